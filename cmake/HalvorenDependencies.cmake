@@ -1,0 +1,14 @@
+# Debian packages: see scripts/packages.txt.
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTOUIC ON)
+set(CMAKE_AUTORCC ON)
+
+find_package(Qt5 5.11 REQUIRED COMPONENTS Core Gui Widgets PrintSupport SerialPort Network Test LinguistTools)
+find_package(PkgConfig REQUIRED)
+find_package(log4cplus REQUIRED)
+find_package(Boost 1.65 REQUIRED)
+find_package(Threads REQUIRED)
+
+pkg_check_modules(FFTW3 REQUIRED IMPORTED_TARGET fftw3)
+pkg_check_modules(MSEED REQUIRED IMPORTED_TARGET mseed)
+pkg_check_modules(QWT IMPORTED_TARGET Qt5Qwt6)

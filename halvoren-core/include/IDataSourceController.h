@@ -1,0 +1,65 @@
+#ifndef HALVOREN_IDATASOURCECONTROLLER_H
+#define HALVOREN_IDATASOURCECONTROLLER_H
+
+#include "HalvorenPluginTypes.h"
+#include "ICalibrationConfiguration.h"
+#include "IDataSource.h"
+#include "IDataSourceConnectionConfiguration.h"
+#include "IDataSourceNode.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+
+class ICalibrationConfigurationWidget;
+class IDataSourceConnectionConfigurationWidget;
+class IDataSourceInternalWidget;
+class QWidget;
+
+// How the rest of the system uses the active device.
+class IDataSourceController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit IDataSourceController(QObject* parent = nullptr) : QObject(parent) {}
+    ~IDataSourceController() override = default;
+
+    virtual QString getActiveDataSourceName() const = 0;
+    virtual QString getVersion(const QString& driverName) const = 0;
+    virtual QString getDescription(const QString& driverName) const = 0;
+    virtual QStringList getPlugins() const = 0;
+    virtual IDataSourceConnectionConfigurationWidget* createDataSourceConnectionConfigurationWidget(
+        const QString& driverName, QWidget* parent) = 0;
+    virtual void createDataSource(const QString& driverName, bool autoConnect, Configuration settings) = 0;
+    virtual void createDataSource(const QString& driverName, bool autoConnect,
+                                  DataSourceConnectionConfiguration configuration) = 0;
+    virtual void destroyActiveDataSource() = 0;
+    virtual bool isDataSourceActive() const = 0;
+    virtual QList<IDataSourceInternalWidget*> createDataSourceInternalWidgets(QWidget* parent) = 0;
+    virtual void connectDataSource() = 0;
+    virtual void disconnectDataSource() = 0;
+    virtual QList<DataSourceNode> getDataSourceNodes() const = 0;
+    virtual void startAcquisition(ParamAcquisitionData parameters) = 0;
+    virtual void stopAcquisition() = 0;
+    virtual void startCalibration(ParamAcquisitionData parameters, CalibrationOperationIdentifier operation,
+                                  CalibrationConfiguration configuration) = 0;
+    virtual CalibrationState getDataSourceCalibrationState() const = 0;
+    virtual void updateAcquisition() = 0;
+    virtual void sendNewManualCommand(QByteArray command) = 0;
+    virtual ConnectionState getDataSourceConnectedState() const = 0;
+    virtual AcquisitionState getDataSourceAcquisitionState() const = 0;
+    virtual ParamAcquisitionData getCurrentAcquisitionData() const = 0;
+    virtual QList<CalibrationOperationIdentifier> getSupportedCalibrationOperations() const = 0;
+    virtual ICalibrationConfigurationWidget* createCalibrationConfigurationWidget(
+        CalibrationOperationIdentifier operation) const = 0;
+
+Q_SIGNALS:
+    void dataSourceChanged();
+    void dataSourceConnectionStateChanged();
+    void dataSourceAcquisitionStateChanged();
+    void paramAcquisitionChanged();
+    void dataSourceCalibrationStateChanged(QVariantMap args);
+};
+
+#endif // HALVOREN_IDATASOURCECONTROLLER_H

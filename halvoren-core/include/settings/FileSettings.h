@@ -1,0 +1,30 @@
+#ifndef HALVOREN_FILESETTINGS_H
+#define HALVOREN_FILESETTINGS_H
+
+#include "settings/ISettings.h"
+
+#include <QScopedPointer>
+
+class FileSettingsPrivate;
+
+// A store over one file in Qt's INI format, optionally read-only.
+class FileSettings : public ISettings
+{
+public:
+    explicit FileSettings(QObject* parent = nullptr);
+    ~FileSettings() override;
+
+    // A file that does not exist yet reads as empty; a malformed or unreadable one is
+    // logged and reads as empty too.
+    void loadFile(const QString& path, bool readOnly);
+
+    QVariant getValue(const QString& key, const QVariant& defaultValue) const override;
+    bool isValueDefined(const QString& key) const override;
+    bool isWritable() const override;
+    bool setValue(const QString& key, const QVariant& value) override;
+
+private:
+    QScopedPointer<FileSettingsPrivate> d;
+};
+
+#endif // HALVOREN_FILESETTINGS_H

@@ -1,0 +1,38 @@
+#ifndef HALVOREN_GLOBALSETTINGS_H
+#define HALVOREN_GLOBALSETTINGS_H
+
+#include <QScopedPointer>
+#include <QString>
+
+class GlobalSettingsPrivate;
+
+// The per-user folders the program needs (user settings, saves, models), in the INI
+// store of organisation and application "HALVOREN". Short-lived instances are fine:
+// each reads the current store and flushes its changes when destroyed.
+class GlobalSettings
+{
+public:
+    GlobalSettings();
+    virtual ~GlobalSettings();
+
+    bool isUserSettingsPathSet() const;
+    bool isSaveSettingsPathSet() const;
+    bool isModelsSettingsPathSet() const;
+
+    QString getUserSettingsPath() const;
+    QString getSaveSettingsPath() const;
+    QString getModelsSettingsPath() const;
+
+    // An empty path removes the key.
+    void setUserSettingsPath(const QString& path);
+    void setSaveSettingsPath(const QString& path);
+    void setModelsSettingsPath(const QString& path);
+
+    // True only when the three keys are stored and their three folders exist.
+    bool isGlobalSettings() const;
+
+private:
+    QScopedPointer<GlobalSettingsPrivate> d;
+};
+
+#endif // HALVOREN_GLOBALSETTINGS_H

@@ -1,0 +1,21 @@
+#ifndef HALVOREN_ISETTINGS_H
+#define HALVOREN_ISETTINGS_H
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+// An abstract key/value store.
+class ISettings : public QObject
+{
+public:
+    explicit ISettings(QObject* parent = nullptr) : QObject(parent) {}
+    ~ISettings() override = default;
+
+    virtual QVariant getValue(const QString& key, const QVariant& defaultValue) const = 0;
+    virtual bool isValueDefined(const QString& key) const = 0;
+    virtual bool isWritable() const = 0;
+    virtual bool setValue(const QString& key, const QVariant& value) = 0;
+};
+
+#endif // HALVOREN_ISETTINGS_H

@@ -1,0 +1,31 @@
+#ifndef HALVOREN_MULTISETTINGS_H
+#define HALVOREN_MULTISETTINGS_H
+
+#include "settings/ISettings.h"
+
+#include <QList>
+#include <QScopedPointer>
+
+class MultiSettingsPrivate;
+
+// Layers stores: the first that defines a key answers, the first writable one takes
+// writes. The stores are not owned.
+class MultiSettings : public ISettings
+{
+public:
+    explicit MultiSettings(QObject* parent = nullptr);
+    ~MultiSettings() override;
+
+    void setSettings(const QList<ISettings*>& settings);
+    QList<ISettings*> getSettings() const;
+
+    QVariant getValue(const QString& key, const QVariant& defaultValue) const override;
+    bool isValueDefined(const QString& key) const override;
+    bool isWritable() const override;
+    bool setValue(const QString& key, const QVariant& value) override;
+
+private:
+    QScopedPointer<MultiSettingsPrivate> d;
+};
+
+#endif // HALVOREN_MULTISETTINGS_H

@@ -1,0 +1,61 @@
+#include "settings/MultiSettings.h"
+
+class MultiSettingsPrivate
+{
+public:
+    QList<ISettings*> m_settings;
+};
+
+MultiSettings::MultiSettings(QObject* parent)
+    : ISettings(parent)
+    , d(new MultiSettingsPrivate)
+{
+}
+
+MultiSettings::~MultiSettings() = default;
+
+void MultiSettings::setSettings(const QList<ISettings*>& settings)
+{
+    d->m_settings = settings;
+}
+
+QList<ISettings*> MultiSettings::getSettings() const
+{
+    return d->m_settings;
+}
+
+QVariant MultiSettings::getValue(const QString& key, const QVariant& defaultValue) const
+{
+    for (ISettings* settings : d->m_settings) {
+        if (settings->isValueDefined(key))
+            return settings->getValue(key, defaultValue);
+    }
+    return defaultValue;
+}
+
+bool MultiSettings::isValueDefined(const QString& key) const
+{
+    for (ISettings* settings : d->m_settings) {
+        if (settings->isValueDefined(key))
+            return true;
+    }
+    return false;
+}
+
+bool MultiSettings::isWritable() const
+{
+    for (ISettings* settings : d->m_settings) {
+        if (settings->isWritable())
+            return true;
+    }
+    return false;
+}
+
+bool MultiSettings::setValue(const QString& key, const QVariant& value)
+{
+    for (ISettings* settings : d->m_settings) {
+        if (settings->isWritable())
+            return settings->setValue(key, value);
+    }
+    return false;
+}

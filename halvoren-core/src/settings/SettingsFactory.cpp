@@ -1,0 +1,84 @@
+#include "settings/SettingsFactory.h"
+
+#include "log/LoggerFactory.h"
+#include "settings/FileSettings.h"
+#include "settings/HalvorenSettings.h"
+#include "settings/MultiSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Halvoren::Core::Log;
+
+class SettingsFactoryPrivate
+{
+public:
+    // Without a user's file every change would be lost: create it from the defaults.
+    bool ensureUserFile(const QString& appSettingsPath, const QString& userSettingsPath) const
+    {
+        if (QFileInfo::exists(userSettingsPath))
+            return true;
+        const QString folder = QFileInfo(userSettingsPath).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            HALVOREN_LOG(m_logger, LogLevels::Error,
+                         QStringLiteral("Cannot create the user settings folder %1: changes will not be kept").arg(folder));
+            return false;
+        }
+        const bool created = QFileInfo::exists(appSettingsPath)
+            ? QFile::copy(appSettingsPath, userSettingsPath)
+            : QFile(userSettingsPath).open(QIODevice::WriteOnly);
+        if (!created) {
+            HALVOREN_LOG(m_logger, LogLevels::Error,
+                         QStringLiteral("Cannot create the user settings file %1: changes will not be kept").arg(userSettingsPath));
+            return false;
+        }
+        // A copy of the read-only defaults file is read-only too.
+        QFile::setPermissions(userSettingsPath,
+                              QFile::permissions(userSettingsPath) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        HALVOREN_LOG(m_logger, LogLevels::Info,
+                     QStringLiteral("User settings file %1 created from the defaults").arg(userSettingsPath));
+        return true;
+    }
+
+    HalvorenSettings* m_settings = nullptr;
+    HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("SettingsFactory"));
+};
+
+SettingsFactory::SettingsFactory(QObject* parent)
+    : QObject(parent)
+    , d(new SettingsFactoryPrivate)
+{
+}
+
+SettingsFactory::~SettingsFactory() = default;
+
+void SettingsFactory::initialize(const QString& appSettingsPath, const QString& userSettingsPath)
+{
+    auto* layers = new MultiSettings(this);
+    QList<ISettings*> stores;
+
+    if (!QFileInfo::exists(appSettingsPath))
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     QStringLiteral("Default settings file %1 not found: built-in defaults are used").arg(appSettingsPath));
+
+    if (d->ensureUserFile(appSettingsPath, userSettingsPath)) {
+        auto* userSettings = new FileSettings(this);
+        userSettings->loadFile(userSettingsPath, false);
+        stores.append(userSettings);
+    }
+
+    auto* appSettings = new FileSettings(this);
+    appSettings->loadFile(appSettingsPath, true);
+    stores.append(appSettings);
+
+    layers->setSettings(stores);
+
+    d->m_settings = new HalvorenSettings(this);
+    d->m_settings->setSettings(layers);
+}
+
+HalvorenSettings* SettingsFactory::getSettings() const
+{
+    return d->m_settings;
+}

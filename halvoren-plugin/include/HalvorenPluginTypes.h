@@ -1,0 +1,61 @@
+#ifndef HALVORENPLUGINTYPES_H
+#define HALVORENPLUGINTYPES_H
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+// Identifier of one selected node; one space for device, imported and saved nodes.
+typedef unsigned int NodeIdentifier;
+static const NodeIdentifier UnknownNodeIdentifier = 0xFFFFFFFF;
+
+enum AcquisitionMode
+{
+    REAL_TIME_ACQ_MODE = 0,
+    DIFFERED_TIME_ACQ_MODE = 1
+};
+
+// One acquisition or calibration request.
+struct ParamAcquisitionData
+{
+    AcquisitionMode mode = REAL_TIME_ACQ_MODE;
+    QDateTime startDateTime;   // UTC start of the window
+    double durationTime = 0.0; // ms
+};
+
+// One block of consecutive samples of one node.
+struct DataPacket
+{
+    NodeIdentifier nodeId = 0;
+    double frequency = 0.0;   // Hz
+    double timestamp = 0.0;   // first sample, ms since 1970-01-01 UTC
+    QString unit;
+    double sensibility = 0.0; // physical value = raw value * sensibility
+    QVector<double> values;   // raw samples in time order
+};
+
+// One group of health-state values.
+struct Category
+{
+    QString name;
+    QMap<QString, QVariant> healthStates;
+};
+
+// The health state of one node at one time.
+struct HealthStatePacket
+{
+    NodeIdentifier nodeId = 0;
+    QList<Category> categories;
+    double timeStamp = 0.0; // ms since 1970-01-01 UTC
+};
+
+Q_DECLARE_METATYPE(ParamAcquisitionData)
+Q_DECLARE_METATYPE(DataPacket)
+Q_DECLARE_METATYPE(Category)
+Q_DECLARE_METATYPE(HealthStatePacket)
+
+#endif // HALVORENPLUGINTYPES_H

@@ -1,0 +1,87 @@
+#ifndef IDATASOURCE_H
+#define IDATASOURCE_H
+
+#include "HalvorenPluginTypes.h"
+#include "ICalibrationConfiguration.h"
+#include "IDataSourceConnectionConfiguration.h"
+#include "IDataSourceNode.h"
+#include "ILogger.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QVariantMap>
+
+enum ConnectionState
+{
+    DISCONNECTED = 0,
+    INITIALISING_CONNECTION = 1,
+    CONNECTED = 2
+};
+
+// The "on" values are 0.
+enum AcquisitionState
+{
+    ACQUISITION_ON = 0,
+    ACQUISITION_OFF = 1
+};
+
+enum CalibrationState
+{
+    CALIBRATION_ON = 0,
+    CALIBRATION_OFF = 1
+};
+
+enum DataSourceEventType
+{
+    ConnectionStateChanged = 0,
+    AcquisitionStateChanged = 1,
+    AvailableNodesChanged = 2,
+    CalibrationStateChanged = 3
+};
+
+// Keys of the argument map of a CalibrationStateChanged event.
+namespace CalibrationStateChangedArgs
+{
+static const QString STATE_KEY = QStringLiteral("State");
+static const QString TIMESTAMP_KEY = QStringLiteral("Timestamp");
+}
+
+// A device data source. It has no meta-object of its own: every implementation declares
+//   dataSourceEvent(DataSourceEventType, QVariantMap)
+//   dataAvailable(DataPacket)
+//   healthStateAvailable(HealthStatePacket)
+// as signals, which the core connects by their signature text.
+class IDataSource : public QObject
+{
+public:
+    enum DataSourceProperty
+    {
+    };
+
+    explicit IDataSource(QObject* parent = nullptr) : QObject(parent) {}
+    ~IDataSource() override = default;
+
+    virtual QVariant getProperty(DataSourceProperty property) const = 0;
+    virtual void setConfiguration(DataSourceConnectionConfiguration configuration) = 0;
+    virtual DataSourceConnectionConfiguration getConfiguration() const = 0;
+    virtual void connectDataSource() = 0;
+    virtual void disconnectDataSource() = 0;
+    virtual ConnectionState getConnectionState() const = 0;
+    virtual AcquisitionState getAcquisitionState() const = 0;
+    virtual QList<DataSourceNode> getAvailableNodes() const = 0;
+    virtual void startAcquisition(ParamAcquisitionData parameters, AcquisitionNodes nodes) = 0;
+    virtual void stopAcquisition() = 0;
+    virtual void updateAcquisition(AcquisitionNodes nodes) = 0;
+    virtual void setListenedHealthStateNodes(AcquisitionNodes nodes) = 0;
+    virtual void updateHealthStates() = 0;
+    virtual void sendManualCommand(QByteArray command) = 0;
+    virtual void initialize(HalvorenLogger logger) = 0;
+    virtual CalibrationState getCalibrationState() const = 0;
+    virtual void startCalibration(ParamAcquisitionData parameters, AcquisitionNodes nodes,
+                                  CalibrationOperationIdentifier operation,
+                                  CalibrationConfiguration configuration) = 0;
+};
+
+Q_DECLARE_METATYPE(DataSourceEventType)
+
+#endif // IDATASOURCE_H

@@ -1,0 +1,268 @@
+#include "LogCapture.h"
+#include "TestSetup.h"
+
+#include "settings/FileSettings.h"
+#include "settings/GlobalSettings.h"
+#include "settings/HalvorenSettings.h"
+#include "settings/MultiSettings.h"
+#include "settings/SettingsFactory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+using namespace Halvoren::Core::Log;
+
+namespace {
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void layeringPrefersTheUserFile();
+    void readOnlyDefaultsAloneRefuseWrites();
+    void defaultsOfEveryAccessor();
+    void storedValuesUseTheirExactKeys();
+    void numbersThatDoNotConvertKeepTheirDefault_data();
+    void numbersThatDoNotConvertKeepTheirDefault();
+    void connexionsRoundTrip();
+    void missingUserFileIsCreatedSoChangesPersist();
+    void missingConfigFolderGivesDefaultsAndAnError();
+    void malformedFileIsReportedAndReadsEmpty();
+    void globalSettingsNeedTheThreeExistingFolders();
+
+private:
+    QScopedPointer<QTemporaryDir> m_folder;
+};
+
+void TestSettings::init()
+{
+    m_folder.reset(new QTemporaryDir);
+}
+
+void TestSettings::layeringPrefersTheUserFile()
+{
+    const QString userPath = m_folder->filePath("user.properties");
+    const QString appPath = m_folder->filePath("app.properties");
+    writeFile(userPath, "[General]\nboth=user\n");
+    writeFile(appPath, "[General]\nboth=app\ndefaultsOnly=app\n");
+    const QByteArray appBefore = readFile(appPath);
+
+    FileSettings user;
+    user.loadFile(userPath, false);
+    FileSettings app;
+    app.loadFile(appPath, true);
+    MultiSettings layers;
+    layers.setSettings({&user, &app});
+
+    QCOMPARE(layers.getValue("both", "none").toString(), QStringLiteral("user"));
+    QCOMPARE(layers.getValue("defaultsOnly", "none").toString(), QStringLiteral("app"));
+    QCOMPARE(layers.getValue("neither", "none").toString(), QStringLiteral("none"));
+    QVERIFY(layers.isWritable());
+    QVERIFY(layers.setValue("defaultsOnly", "changed"));
+    QCOMPARE(layers.getValue("defaultsOnly", "none").toString(), QStringLiteral("changed"));
+    QVERIFY(user.isValueDefined("defaultsOnly"));
+    QCOMPARE(app.getValue("defaultsOnly", "none").toString(), QStringLiteral("app"));
+    QCOMPARE(readFile(appPath), appBefore);
+}
+
+void TestSettings::readOnlyDefaultsAloneRefuseWrites()
+{
+    const QString appPath = m_folder->filePath("app.properties");
+    writeFile(appPath, "[General]\nkey=value\n");
+    {
+        FileSettings app;
+        app.loadFile(appPath, true);
+        MultiSettings layers;
+        layers.setSettings({&app});
+        QVERIFY(!layers.isWritable());
+        QVERIFY(!layers.setValue("key", "other"));
+    }
+    QCOMPARE(readFile(appPath), QByteArray("[General]\nkey=value\n"));
+}
+
+void TestSettings::defaultsOfEveryAccessor()
+{
+    HalvorenSettings settings; // no store: every getter gives its default
+    QCOMPARE(settings.getLanguage(), QStringLiteral("fr"));
+    QCOMPARE(settings.getMainWindowState(), QByteArray());
+    QCOMPARE(settings.getMainWindowStateUsine(), QByteArray());
+    QCOMPARE(settings.getMainWindowGeometryAsQRect(), QRect(0, 0, 800, 600));
+    QCOMPARE(settings.getMainWindowsIsMaximized(), false);
+    QCOMPARE(settings.getMainWindowsMenuBarIsVisible(), true);
+    QCOMPARE(settings.getMainWindowsFloatingDocksIsBan(), false);
+    QCOMPARE(settings.getMainWindowsVisualizationBarIsVisible(), true);
+    QCOMPARE(settings.GetDockMiminized("dock"), false);
+    QCOMPARE(settings.getRecordingFormat(), QStringLiteral("Fichier Zelvo"));
+    QCOMPARE(settings.getRecordingFolder(), QStringLiteral("/"));
+    QCOMPARE(settings.getRecordingHealthStateEnable(), false);
+    QCOMPARE(settings.getGenerateRapportFileName(), QStringLiteral("rapport.rtf"));
+    QVERIFY(settings.getConnexions().isEmpty());
+    QCOMPARE(settings.getSynchronizationTolerance(), 0.1);
+    QCOMPARE(settings.getZoomInHorizontalFactor(), 0.9);
+    QCOMPARE(settings.getZoomInVerticalFactor(), 0.9);
+    QCOMPARE(settings.getSynchronizationHorizontalEnable(), true);
+    QCOMPARE(settings.getSynchronizationVerticalEnable(), false);
+    QCOMPARE(settings.getDisplaySamplesEnable(), false);
+    QCOMPARE(settings.getUpscaleCurvesEnable(), false);
+    QCOMPARE(settings.getCenterAmplitudesEnable(), false);
+    QCOMPARE(settings.getLastPatternNameSelected(), QString());
+    QVERIFY(settings.getCalibrationConfiguration("D", "O").isEmpty());
+}
+
+void TestSettings::storedValuesUseTheirExactKeys()
+{
+    const QString path = m_folder->filePath("user.properties");
+    writeFile(path, "[General]\nZoomInHactor=0.5\nZoomInHFactor=0.25\n");
+    FileSettings user;
+    user.loadFile(path, false);
+    HalvorenSettings settings;
+    settings.setSettings(&user);
+
+    QCOMPARE(settings.getZoomInHorizontalFactor(), 0.5);
+
+    settings.SetDockMinimized("N", true);
+    settings.saveCalibrationConfiguration("D", "O", {{"Order", 8}});
+    settings.setMainWindowsIsMaximized(true);
+    settings.setLanguage("en");
+    settings.saveRecordingFormat("Fichier miniSEED");
+
+    QVERIFY(user.isValueDefined("N.dockIsMinimized"));
+    QVERIFY(user.isValueDefined("calibration..D.O"));
+    QVERIFY(user.isValueDefined("mainWindowGeometryIsMaximized"));
+    QVERIFY(user.isValueDefined("i18n"));
+    QVERIFY(user.isValueDefined("recordingFormat"));
+    QCOMPARE(settings.GetDockMiminized("N"), true);
+    QCOMPARE(settings.getCalibrationConfiguration("D", "O").value("Order").toInt(), 8);
+}
+
+typedef double (HalvorenSettings::*NumberGetter)() const;
+Q_DECLARE_METATYPE(NumberGetter)
+
+void TestSettings::numbersThatDoNotConvertKeepTheirDefault_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<NumberGetter>("getter");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("tolerance") << "synchronizationTolerance" << &HalvorenSettings::getSynchronizationTolerance << 0.1;
+    QTest::newRow("horizontal zoom") << "ZoomInHactor" << &HalvorenSettings::getZoomInHorizontalFactor << 0.9;
+    QTest::newRow("vertical zoom") << "ZoomInVFactor" << &HalvorenSettings::getZoomInVerticalFactor << 0.9;
+}
+
+void TestSettings::numbersThatDoNotConvertKeepTheirDefault()
+{
+    QFETCH(QString, key);
+    QFETCH(NumberGetter, getter);
+    QFETCH(double, expected);
+    const QString path = m_folder->filePath("user.properties");
+    writeFile(path, QStringLiteral("[General]\n%1=abc\n").arg(key).toUtf8());
+    FileSettings user;
+    user.loadFile(path, false);
+    HalvorenSettings settings;
+    settings.setSettings(&user);
+
+    LogCapture capture;
+    QCOMPARE((settings.*getter)(), expected);
+    QVERIFY(capture.contains(LogLevels::Warn, key));
+}
+
+void TestSettings::connexionsRoundTrip()
+{
+    const QString path = m_folder->filePath("user.properties");
+    FileSettings user;
+    user.loadFile(path, false);
+    HalvorenSettings settings;
+    settings.setSettings(&user);
+
+    settings.saveConnexions({});
+    QVERIFY(settings.getConnexions().isEmpty());
+
+    const QList<QVariantMap> list = {{{"name", "VR7"}, {"port", 4001}}, {{"name", "Other"}}};
+    settings.saveConnexions(list);
+    QCOMPARE(settings.getConnexions(), list);
+}
+
+void TestSettings::missingUserFileIsCreatedSoChangesPersist()
+{
+    const QString appPath = m_folder->filePath("config/halvoren.properties");
+    QVERIFY(QDir().mkpath(m_folder->filePath("config")));
+    writeFile(appPath, "[General]\ni18n=fr\nrecordingFolder=/data\n");
+    const QString userPath = m_folder->filePath("user/halvoren.properties");
+    {
+        SettingsFactory factory;
+        factory.initialize(appPath, userPath);
+        QCOMPARE(factory.getSettings()->getRecordingFolder(), QStringLiteral("/data"));
+        factory.getSettings()->setLanguage("en");
+    }
+    QVERIFY(QFile::exists(userPath));
+    SettingsFactory nextStart;
+    nextStart.initialize(appPath, userPath);
+    QCOMPARE(nextStart.getSettings()->getLanguage(), QStringLiteral("en"));
+    QCOMPARE(nextStart.getSettings()->getRecordingFolder(), QStringLiteral("/data"));
+    QVERIFY(readFile(appPath).contains("i18n=fr"));
+}
+
+void TestSettings::missingConfigFolderGivesDefaultsAndAnError()
+{
+    LogCapture capture;
+    SettingsFactory factory;
+    factory.initialize(m_folder->filePath("missing/halvoren.properties"), m_folder->filePath("user/halvoren.properties"));
+    QVERIFY(capture.contains(LogLevels::Error, "missing/halvoren.properties"));
+    QCOMPARE(factory.getSettings()->getRecordingFormat(), QStringLiteral("Fichier Zelvo"));
+}
+
+void TestSettings::malformedFileIsReportedAndReadsEmpty()
+{
+    const QString path = m_folder->filePath("broken.properties");
+    writeFile(path, "[General\n\x01\x02=\n[=]\n");
+    LogCapture capture;
+    FileSettings store;
+    store.loadFile(path, true);
+    QVERIFY(capture.contains(LogLevels::Error, path));
+    QCOMPARE(store.getValue("key", 7).toInt(), 7);
+}
+
+void TestSettings::globalSettingsNeedTheThreeExistingFolders()
+{
+    const QString user = m_folder->filePath("user");
+    const QString saves = m_folder->filePath("saves");
+    const QString models = m_folder->filePath("models");
+    for (const QString& folder : {user, saves, models})
+        QVERIFY(QDir().mkpath(folder));
+    {
+        GlobalSettings global;
+        global.setUserSettingsPath(user);
+        global.setSaveSettingsPath(saves);
+        QVERIFY(!global.isGlobalSettings());
+        global.setModelsSettingsPath(models);
+        QVERIFY(global.isGlobalSettings());
+    }
+    QCOMPARE(GlobalSettings().getSaveSettingsPath(), saves);
+
+    QVERIFY(QDir(models).removeRecursively());
+    QVERIFY(!GlobalSettings().isGlobalSettings());
+
+    GlobalSettings global;
+    global.setUserSettingsPath(QString());
+    QVERIFY(!global.isUserSettingsPathSet());
+    QCOMPARE(global.getUserSettingsPath(), QString());
+}
+
+HALVOREN_TEST_MAIN(TestSettings)
+#include "tst_settings.moc"
