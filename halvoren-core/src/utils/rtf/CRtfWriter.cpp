@@ -247,7 +247,7 @@ bool CRtfWriter::save()
 {
     if (!m_streamOut) {
         HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::Error,
-                     tr("Impossible d'enregistrer le document RTF %1 : le fichier n'est pas ouvert")
+                     tr("Impossible d'enregistrer le document RTF \"%1\" : le fichier n'est pas ouvert")
                          .arg(m_fileName));
         return false;
     }
