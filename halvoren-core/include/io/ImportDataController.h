@@ -1,0 +1,44 @@
+#ifndef HALVOREN_IMPORTDATACONTROLLER_H
+#define HALVOREN_IMPORTDATACONTROLLER_H
+
+#include "HalvorenPluginTypes.h"
+#include "IDataSourceNode.h"
+
+#include <QObject>
+#include <QScopedPointer>
+
+class IDataManager;
+class ImportDataControllerPrivate;
+class ReaderFactory;
+
+// Opens recorded data files as node trees and, when the operator selects their channels,
+// reads the samples in reader threads and hands them to the data manager as packets.
+class ImportDataController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ImportDataController(QObject* parent = nullptr);
+    ~ImportDataController() override;
+
+    void setDataManager(IDataManager* manager);
+    // Opens one file and starts building its tree in a reader thread.
+    void loadNodes(const QString& path);
+    // The root node of every file whose tree is built, in opening order.
+    QList<QSharedPointer<IDataSourceNode> > getImportDataNodes();
+    // Loads the data of the newly selected imported nodes and forgets the deselected ones.
+    void updateAcquisition();
+
+Q_SIGNALS:
+    void dataAvailable(DataPacket packet);
+
+protected:
+    // The readers that recognise files; subclasses may register further formats.
+    ReaderFactory& readerFactory();
+
+private:
+    void loadFile(const QString& path, NodeIdentifier id);
+
+    QScopedPointer<ImportDataControllerPrivate> d;
+};
+
+#endif // HALVOREN_IMPORTDATACONTROLLER_H

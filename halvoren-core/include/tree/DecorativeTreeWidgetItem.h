@@ -1,0 +1,15 @@
+#ifndef HALVOREN_DECORATIVETREEWIDGETITEM_H
+#define HALVOREN_DECORATIVETREEWIDGETITEM_H
+
+#include "tree/CustomTreeWidgetItem.h"
+
+// An information line without check box (unit, sensitivity and filter lines of a node item);
+// it does not count in its parent's check state.
+class DecorativeTreeWidgetItem : public CustomTreeWidgetItem
+{
+public:
+    DecorativeTreeWidgetItem(const QStringList& strings, int type = Type);
+    DecorativeTreeWidgetItem(QTreeWidgetItem* parent, const QStringList& strings, int type = Type);
+};
+
+#endif // HALVOREN_DECORATIVETREEWIDGETITEM_H
