@@ -1,0 +1,67 @@
+#ifndef HALVOREN_DATA_H
+#define HALVOREN_DATA_H
+
+#include "HalvorenPluginTypes.h"
+
+#include <QPointF>
+#include <QVector>
+
+// One received block of one node's samples: the raw samples as the device sent them and
+// the values every reader is served (physical, or filtered while a display filter is set).
+// A value type; both sample vectors are implicitly shared.
+class Data
+{
+public:
+    Data();
+    explicit Data(const DataPacket& packet);
+
+    QVector<double> getRawValues() const;
+
+    const double& tStart() const { return m_tStart; }
+    const double& tEnd() const { return m_tEnd; }
+    const double& tEndRange() const { return m_tEndRange; }
+    const double& fe() const { return m_frequency; }
+    const double& dt() const { return m_dt; }
+    const double& defaultSensitivity() const { return m_defaultSensitivity; }
+    const double& sensitivity() const { return m_sensitivity; }
+    const double& minValue() const { return m_minValue; }
+    const double& maxValue() const { return m_maxValue; }
+    const double& meanValue() const { return m_meanValue; }
+    const int& count() const { return m_count; }
+
+    // Exclusive bound on the start time of a block that continues this one.
+    double tNextMaxStart() const { return m_tEnd + m_tEndRange; }
+    void setPrecision(const double& precision);
+
+    void resetSensitivity();
+    void setOverriddenSensitivity(double sensitivity);
+
+    double value(const int& i) const { return m_values[i]; }
+    double time(const int& i) const { return m_tStart + i * m_dt; }
+    QPointF point(const int& i) const { return QPointF(time(i), value(i)); }
+
+    void resetFilterValues();
+    void setFilterValues(const QVector<double>& values);
+
+private:
+    void updatePhysicalStatistics();
+
+    double m_tStart = 0.0;
+    double m_frequency = 0.0;
+    QVector<double> m_rawValues;
+    double m_defaultSensitivity = 1.0;
+    double m_sensitivity = 1.0;
+    int m_count = 0;
+    double m_tEnd = 0.0;
+    double m_tEndRange = 0.0;
+    double m_dt = 0.0;
+    double m_rawMinValue = 0.0;
+    double m_minValue = 0.0;
+    double m_rawMaxValue = 0.0;
+    double m_maxValue = 0.0;
+    double m_rawMeanValue = 0.0;
+    double m_meanValue = 0.0;
+    QVector<double> m_values;
+};
+
+#endif // HALVOREN_DATA_H

@@ -1,0 +1,780 @@
+#include "data/DataContainer.h"
+
+#include "data/ContinuousDataPacket.h"
+#include "data/Data.h"
+#include "log/LoggerFactory.h"
+#include "processing/filter/IFilter.h"
+
+#include <QDateTime>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QReadWriteLock>
+
+#include <boost/multi_index/identity.hpp>
+#include <boost/multi_index/ordered_index.hpp>
+#include <boost/multi_index_container.hpp>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <optional>
+
+using Halvoren::Core::Log::LogLevels::Debug;
+using Halvoren::Core::Log::LogLevels::Trace;
+using Halvoren::Core::Log::LogLevels::Warn;
+
+namespace {
+
+// A node keeps at most this many samples; beyond it the oldest blocks go.
+constexpr int MaxNumberOfDrawablePoints = 5000000;
+constexpr double DefaultPrecision = 0.4;
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+struct Unicity {};
+struct TStart {};
+struct TEnd {};
+struct EndRange {};
+
+struct ContinuousDataPacketTStartIndexer
+{
+    typedef double result_type;
+    double operator()(const ContinuousDataPacket* packet) const { return packet->tStart(); }
+};
+
+struct ContinuousDataPacketTEndIndexer
+{
+    typedef double result_type;
+    double operator()(const ContinuousDataPacket* packet) const { return packet->tEnd(); }
+};
+
+struct ContinuousDataPacketEndRangeIndexer
+{
+    typedef double result_type;
+    double operator()(const ContinuousDataPacket* packet) const { return packet->tEndRange(); }
+};
+
+// Largest allowance first, so that the first entry bounds every continuation search.
+struct ContinuousDataPacketEndRangeComparator
+{
+    bool operator()(double a, double b) const { return a > b; }
+};
+
+// Strict bounds for range searches on the time indices.
+struct LowerLimitPredicate
+{
+    double t;
+    bool operator()(double x) const { return x > t; }
+};
+
+struct UpperLimitPredicate
+{
+    double t;
+    bool operator()(double x) const { return x < t; }
+};
+
+namespace bmi = boost::multi_index;
+
+// Keys are read when a chain is inserted: a chain whose times change is taken out first
+// and inserted again afterwards.
+typedef bmi::multi_index_container<
+    ContinuousDataPacket*,
+    bmi::indexed_by<
+        bmi::ordered_unique<bmi::tag<Unicity>, bmi::identity<ContinuousDataPacket*>>,
+        bmi::ordered_non_unique<bmi::tag<TStart>, ContinuousDataPacketTStartIndexer>,
+        bmi::ordered_non_unique<bmi::tag<TEnd>, ContinuousDataPacketTEndIndexer>,
+        bmi::ordered_non_unique<bmi::tag<EndRange>, ContinuousDataPacketEndRangeIndexer,
+                                ContinuousDataPacketEndRangeComparator>>>
+    DataSet;
+
+typedef DataSet::index<TStart>::type DataSetByTStart;
+typedef DataSet::index<TEnd>::type DataSetByTEnd;
+typedef DataSet::index<EndRange>::type DataSetByEndRange;
+
+// The point of the chains nearest to p in time, then in value; the earlier chain wins a
+// full tie.
+std::optional<QPointF> closestPointInPackets(const QPointF& p, const QList<ContinuousDataPacket*>& chains)
+{
+    std::optional<QPointF> best;
+    for (const ContinuousDataPacket* chain : chains) {
+        const std::optional<QPointF> candidate = chain->getClosestPoint(p);
+        if (!candidate)
+            continue;
+        if (!best) {
+            best = candidate;
+            continue;
+        }
+        const double dx = std::abs(candidate->x() - p.x());
+        const double bestDx = std::abs(best->x() - p.x());
+        if (dx < bestDx || (dx == bestDx && std::abs(candidate->y() - p.y()) < std::abs(best->y() - p.y())))
+            best = candidate;
+    }
+    return best;
+}
+
+QList<ContinuousDataPacket*> without(QList<ContinuousDataPacket*> chains, const QList<ContinuousDataPacket*>& removed)
+{
+    for (ContinuousDataPacket* chain : removed)
+        chains.removeAll(chain);
+    return chains;
+}
+
+} // namespace
+
+class DataContainerPrivate
+{
+public:
+    explicit DataContainerPrivate(DataContainer* q) : q(q) {}
+
+    void trace(const QString& text) const { HALVOREN_LOG(m_logger, Trace, text); }
+    // Why a packet cannot be filed, or an empty text.
+    QString rejectionReason(const DataPacket& packet) const;
+    void fileBlock(const Data& block, bool tracing);
+    ContinuousDataPacket* createContinuousDataPacket() const;
+    void removeFirstPacket();
+    void enforceCap();
+    void updateRange();
+    QList<ContinuousDataPacket*> chainsMeeting(double t1, double t2) const;
+    void setUnits(const QString& defaultUnit);
+
+    DataContainer* const q;
+    HalvorenLogger m_logger = Halvoren::Core::Log::LoggerFactory::instance().getLogger(QStringLiteral("DataContainer"));
+    mutable QReadWriteLock m_locker;
+    NodeIdentifier m_nodeId = UnknownNodeIdentifier;
+    bool m_isMaxNumberOfDrawablePointsReached = false;
+    // Read without the container's lock by other threads.
+    std::atomic<double> m_tstart{-1.0};
+    std::atomic<double> m_tend{-1.0};
+    std::atomic<int> m_chainsCount{0};
+    std::atomic<int> m_pointsCount{0};
+    double m_precision = DefaultPrecision;
+    // The units are read without the container's lock too; this small lock guards only them.
+    mutable QMutex m_unitsLocker;
+    QString m_defaultUnit;
+    QString m_unit;
+    bool m_isOverriddenUnit = false;
+    double m_overriddenSensibility = 1.0;
+    bool m_isOverriddenSensibility = false;
+    IFilter* m_filter = nullptr;
+    DataSet m_datas;
+};
+
+QString DataContainerPrivate::rejectionReason(const DataPacket& packet) const
+{
+    if (packet.values.isEmpty())
+        return DataContainer::tr("Le paquet de données reçu pour le noeud %1 contient 0 point, il ne sera pas traité")
+            .arg(packet.nodeId);
+    // Such a packet would have no sample period, or an unordered time span, and would
+    // corrupt the time indices.
+    if (!std::isfinite(packet.frequency) || packet.frequency <= 0.0)
+        return DataContainer::tr("Fréquence d'échantillonnage invalide (%1 Hz) du paquet de données pour le noeud %2, "
+                                 "le paquet ne sera pas traité")
+            .arg(packet.frequency)
+            .arg(packet.nodeId);
+    if (!std::isfinite(packet.timestamp))
+        return DataContainer::tr("Date invalide (%1) du paquet de données pour le noeud %2, le paquet ne sera pas traité")
+            .arg(packet.timestamp)
+            .arg(packet.nodeId);
+    return QString();
+}
+
+ContinuousDataPacket* DataContainerPrivate::createContinuousDataPacket() const
+{
+    auto* chain = new ContinuousDataPacket;
+    if (m_filter)
+        chain->setFilter(m_filter);
+    return chain;
+}
+
+void DataContainerPrivate::setUnits(const QString& defaultUnit)
+{
+    QMutexLocker locker(&m_unitsLocker);
+    m_defaultUnit = defaultUnit;
+    if (!m_isOverriddenUnit)
+        m_unit = defaultUnit;
+}
+
+void DataContainerPrivate::fileBlock(const Data& block, bool tracing)
+{
+    if (tracing)
+        trace(QStringLiteral(" recherche du paquet précédent avec t=%1").arg(number(block.tStart())));
+    const QList<ContinuousDataPacket*> previous = q->packetForEndRange(block.tStart());
+    ContinuousDataPacket* p = previous.size() == 1 ? previous.first() : nullptr;
+    if (tracing) {
+        if (p)
+            trace(QStringLiteral("  paquet précédent trouvé, tend = %1, tnext = %2")
+                      .arg(number(p->tEnd()), number(p->tNextMaxStart())));
+        else if (previous.isEmpty())
+            trace(QStringLiteral("  paquet précédent non trouvé"));
+        else
+            trace(QStringLiteral("  plusieurs paquets trouvés pour le paquet précédent"));
+        trace(QStringLiteral(" recherche du paquet suivant avec tend=%1 et tnext=%2")
+                  .arg(number(block.tEnd()), number(block.tNextMaxStart())));
+    }
+    const QList<ContinuousDataPacket*> next = q->packetForStartRange(block.tEnd(), block.tNextMaxStart());
+    ContinuousDataPacket* n = next.size() == 1 ? next.first() : nullptr;
+    if (tracing) {
+        if (n)
+            trace(QStringLiteral("  paquet suivant trouvé, tstart = %1").arg(number(n->tStart())));
+        else if (next.isEmpty())
+            trace(QStringLiteral("  paquet suivant non trouvé"));
+        else
+            trace(QStringLiteral("  plusieurs paquets trouvés pour le paquet suivant"));
+    }
+
+    auto& byPointer = m_datas.get<Unicity>();
+    if (!p && !n) {
+        if (tracing)
+            trace(QStringLiteral(" création d'un nouveau paquet continu"));
+        ContinuousDataPacket* chain = createContinuousDataPacket();
+        chain->addData(block);
+        m_datas.insert(chain);
+    } else if (p && !n) {
+        if (tracing) {
+            trace(QStringLiteral(" verification de la continuite du nouveau paquet avec le paquet précédent"));
+            trace(QStringLiteral("  t max attendu  : %1").arg(number(p->tNextMaxStart())));
+            trace(QStringLiteral("  t debut paquet : %1").arg(number(block.tStart())));
+            trace(QStringLiteral(" ajout de la donnée au précédent paquet continu"));
+        }
+        byPointer.erase(p);
+        p->addData(block);
+        m_datas.insert(p);
+    } else if (!p && n) {
+        if (tracing) {
+            trace(QStringLiteral(" verification de la continuite du nouveau paquet avec le paquet suivant"));
+            trace(QStringLiteral("  t max attendu  : %1").arg(number(block.tNextMaxStart())));
+            trace(QStringLiteral("  t debut paquet : %1").arg(number(n->tStart())));
+            trace(QStringLiteral(" ajout de la donnée au suivant paquet continu"));
+        }
+        ContinuousDataPacket* chain = createContinuousDataPacket();
+        chain->addData(block);
+        byPointer.erase(n);
+        chain->merge(n);
+        delete n;
+        m_datas.insert(chain);
+    } else if (p != n) {
+        if (tracing)
+            trace(QStringLiteral(" paquet précédent différent du paquet suivant"));
+        byPointer.erase(p);
+        p->addData(block);
+        byPointer.erase(n);
+        p->merge(n);
+        delete n;
+        m_datas.insert(p);
+    } else {
+        HALVOREN_LOG(m_logger, Warn,
+                     DataContainer::tr(" paquet précédent identique au paquet suivant, le paquet ne sera pas traité..."));
+    }
+}
+
+void DataContainerPrivate::removeFirstPacket()
+{
+    auto& byStart = m_datas.get<TStart>();
+    if (byStart.empty())
+        return;
+    ContinuousDataPacket* oldest = *byStart.begin();
+    m_datas.get<Unicity>().erase(oldest);
+    if (oldest->datasCount() >= 2) {
+        oldest->popFirstData();
+        m_datas.insert(oldest);
+    } else {
+        delete oldest;
+    }
+}
+
+int DataContainer::pointsCount() const
+{
+    return d->m_pointsCount.load();
+}
+
+// Drops oldest blocks until the node is back within its cap, however large the blocks
+// that lifted it above; the block just filed stays even when it alone is larger.
+void DataContainerPrivate::enforceCap()
+{
+    int total = 0;
+    for (const ContinuousDataPacket* chain : m_datas)
+        total += chain->count();
+    if (total <= MaxNumberOfDrawablePoints) {
+        m_pointsCount = total;
+        return;
+    }
+    q->setMaxNumberOfDrawablePointerReached(true);
+    auto& byStart = m_datas.get<TStart>();
+    while (total > MaxNumberOfDrawablePoints) {
+        const ContinuousDataPacket* oldest = *byStart.begin();
+        if (m_datas.size() == 1 && oldest->datasCount() == 1)
+            break;
+        total -= oldest->datas().first().count();
+        removeFirstPacket();
+    }
+    m_pointsCount = total;
+}
+
+void DataContainerPrivate::updateRange()
+{
+    m_chainsCount = static_cast<int>(m_datas.size());
+    if (m_datas.empty()) {
+        m_tstart = -1.0;
+        m_tend = -1.0;
+        return;
+    }
+    m_tstart = (*m_datas.get<TStart>().begin())->tStart();
+    m_tend = (*m_datas.get<TEnd>().rbegin())->tEnd();
+}
+
+QList<ContinuousDataPacket*> DataContainerPrivate::chainsMeeting(double t1, double t2) const
+{
+    QList<ContinuousDataPacket*> chains;
+    const auto& byStart = m_datas.get<TStart>();
+    const auto last = byStart.upper_bound(t2);
+    for (auto it = byStart.begin(); it != last; ++it) {
+        if ((*it)->tEnd() >= t1)
+            chains.append(*it);
+    }
+    return chains;
+}
+
+DataContainer::DataContainer(QObject* parent)
+    : QObject(parent)
+    , d(new DataContainerPrivate(this))
+{
+}
+
+DataContainer::~DataContainer()
+{
+    clear();
+    delete d->m_filter;
+}
+
+void DataContainer::setNodeIdentifier(NodeIdentifier nodeId)
+{
+    d->m_nodeId = nodeId;
+}
+
+NodeIdentifier DataContainer::getNodeIdentifier() const
+{
+    return d->m_nodeId;
+}
+
+void DataContainer::setPrecision(const double& precision)
+{
+    d->m_precision = precision;
+}
+
+double DataContainer::getPrecision() const
+{
+    return d->m_precision;
+}
+
+double DataContainer::tStart() const
+{
+    return d->m_tstart.load();
+}
+
+double DataContainer::tEnd() const
+{
+    return d->m_tend.load();
+}
+
+int DataContainer::count() const
+{
+    return d->m_chainsCount.load();
+}
+
+QList<ContinuousDataPacket*> DataContainer::packets() const
+{
+    const auto& byStart = d->m_datas.get<TStart>();
+    return QList<ContinuousDataPacket*>(byStart.begin(), byStart.end());
+}
+
+void DataContainer::setMaxNumberOfDrawablePointerReached(bool reached)
+{
+    const bool firstTime = !d->m_isMaxNumberOfDrawablePointsReached && reached;
+    d->m_isMaxNumberOfDrawablePointsReached = reached;
+    if (firstTime)
+        Q_EMIT maxNumberOfDrawablePointsReached(static_cast<int>(d->m_nodeId));
+}
+
+bool DataContainer::isMaxNumberOfDrawablePointsReached() const
+{
+    return d->m_isMaxNumberOfDrawablePointsReached;
+}
+
+void DataContainer::addPackets(QList<DataPacket>& packets)
+{
+    lockForRead();
+    QString expectedUnit = defaultUnit();
+    unlock();
+
+    for (auto it = packets.begin(); it != packets.end();) {
+        QString reason = d->rejectionReason(*it);
+        if (reason.isEmpty() && it->unit != expectedUnit) {
+            if (expectedUnit.isEmpty()) {
+                if (d->m_logger->isLevelEnabled(Trace))
+                    d->trace(QStringLiteral("Unité du conteneur vide pour le noeud %1 (unité de paquet : %2")
+                                 .arg(it->nodeId)
+                                 .arg(it->unit));
+                expectedUnit = it->unit;
+            } else {
+                reason = tr("Unité du paquet de données différentes du conteneur pour le noeud %1 (unité attendue : "
+                            "%2, unité reçu : %3")
+                             .arg(it->nodeId)
+                             .arg(expectedUnit, it->unit);
+            }
+        }
+        if (reason.isEmpty()) {
+            ++it;
+        } else {
+            HALVOREN_LOG(d->m_logger, Warn, reason);
+            it = packets.erase(it);
+        }
+    }
+
+    for (const DataPacket& packet : packets)
+        addPacket(packet);
+}
+
+void DataContainer::addPacket(DataPacket packet)
+{
+    const QString reason = d->rejectionReason(packet);
+    if (!reason.isEmpty()) {
+        HALVOREN_LOG(d->m_logger, Warn, reason);
+        return;
+    }
+
+    Data block(packet);
+    block.setPrecision(d->m_precision);
+
+    const bool tracing = d->m_logger->isLevelEnabled(Trace);
+    if (tracing) {
+        d->trace(QStringLiteral("DataContainer > addPacket"));
+        d->trace(QStringLiteral(" - tstart = %1").arg(number(block.tStart())));
+        d->trace(QStringLiteral(" - tend = %1").arg(number(block.tEnd())));
+        d->trace(QStringLiteral(" - fe = %1").arg(number(block.fe())));
+        d->trace(QStringLiteral(" - nb points = %1").arg(block.count()));
+    }
+    if (d->m_logger->isLevelEnabled(Debug))
+        HALVOREN_LOG(d->m_logger, Debug,
+                     QStringLiteral("DataPacket reçu, timestamp = %1")
+                         .arg(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(packet.timestamp))
+                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzzz"))));
+
+    QWriteLocker locker(&d->m_locker);
+    d->setUnits(packet.unit);
+    if (d->m_isOverriddenSensibility)
+        block.setOverriddenSensitivity(d->m_overriddenSensibility);
+    d->fileBlock(block, tracing);
+    d->enforceCap();
+    d->updateRange();
+}
+
+void DataContainer::setOverriddenSensitivity(double sensitivity)
+{
+    d->m_isOverriddenSensibility = true;
+    d->m_overriddenSensibility = sensitivity;
+    for (ContinuousDataPacket* chain : d->m_datas)
+        chain->setOverriddenSensitivity(sensitivity);
+}
+
+void DataContainer::resetSensitivity()
+{
+    d->m_isOverriddenSensibility = false;
+    d->m_overriddenSensibility = 1.0;
+    for (ContinuousDataPacket* chain : d->m_datas)
+        chain->resetSensitivity();
+}
+
+void DataContainer::setOverriddenUnit(QString unit)
+{
+    QMutexLocker locker(&d->m_unitsLocker);
+    d->m_isOverriddenUnit = true;
+    d->m_unit = unit;
+}
+
+void DataContainer::resetUnit()
+{
+    QMutexLocker locker(&d->m_unitsLocker);
+    d->m_isOverriddenUnit = false;
+    d->m_unit = d->m_defaultUnit;
+}
+
+QString DataContainer::unit() const
+{
+    QMutexLocker locker(&d->m_unitsLocker);
+    return d->m_unit;
+}
+
+QString DataContainer::defaultUnit() const
+{
+    QMutexLocker locker(&d->m_unitsLocker);
+    return d->m_defaultUnit;
+}
+
+void DataContainer::setFilter(IFilter* filter)
+{
+    if (filter == d->m_filter)
+        return;
+    delete d->m_filter;
+    d->m_filter = filter;
+    for (ContinuousDataPacket* chain : d->m_datas)
+        chain->setFilter(filter);
+}
+
+void DataContainer::removeFilter()
+{
+    setFilter(nullptr);
+}
+
+void DataContainer::lockForRead()
+{
+    d->m_locker.lockForRead();
+}
+
+void DataContainer::lockForWrite()
+{
+    d->m_locker.lockForWrite();
+}
+
+void DataContainer::unlock()
+{
+    d->m_locker.unlock();
+}
+
+void DataContainer::clear()
+{
+    QWriteLocker locker(&d->m_locker);
+    {
+        QMutexLocker unitsLocker(&d->m_unitsLocker);
+        d->m_defaultUnit.clear();
+    }
+    for (ContinuousDataPacket* chain : d->m_datas)
+        delete chain;
+    d->m_datas.clear();
+    d->m_isMaxNumberOfDrawablePointsReached = false;
+    d->m_pointsCount = 0;
+    d->updateRange();
+}
+
+void DataContainer::dump() const
+{
+    if (!d->m_logger->isLevelEnabled(Trace))
+        return;
+    const auto listChains = [this](const auto& index, const std::function<double(const ContinuousDataPacket*)>& key) {
+        for (const ContinuousDataPacket* chain : index)
+            d->trace(QStringLiteral(" %1").arg(number(key(chain))));
+    };
+    d->trace(QStringLiteral("START DUMP OF DATA CONTAINER"));
+    d->trace(QStringLiteral("Start indexer"));
+    listChains(d->m_datas.get<TStart>(), &ContinuousDataPacket::tStart);
+    d->trace(QStringLiteral("End indexer"));
+    listChains(d->m_datas.get<TEnd>(), &ContinuousDataPacket::tEnd);
+    d->trace(QStringLiteral("End range indexer"));
+    listChains(d->m_datas.get<EndRange>(), &ContinuousDataPacket::tEndRange);
+    d->trace(QStringLiteral("END DUMP OF DATA CONTAINER"));
+}
+
+QList<ContinuousDataPacket*> DataContainer::packetForEndRange(const double& t) const
+{
+    const bool tracing = d->m_logger->isLevelEnabled(Trace);
+    if (tracing) {
+        d->trace(QStringLiteral("DataContainer > packetForEndRange"));
+        d->trace(QStringLiteral(" recherche des paquets pour t = %1").arg(number(t)));
+    }
+    QList<ContinuousDataPacket*> chains;
+    if (!d->m_datas.empty()) {
+        const double maxAllowance = (*d->m_datas.get<EndRange>().begin())->tEndRange();
+        if (tracing) {
+            d->trace(QStringLiteral(" plage max : %1").arg(number(maxAllowance)));
+            d->trace(QStringLiteral(" recherche des paquets dont le tend est dans la plage : ]%1 - %2[")
+                         .arg(number(t - maxAllowance), number(t)));
+        }
+        const auto candidates =
+            d->m_datas.get<TEnd>().range(LowerLimitPredicate{t - maxAllowance}, UpperLimitPredicate{t});
+        for (auto it = candidates.first; it != candidates.second; ++it) {
+            ContinuousDataPacket* chain = *it;
+            if (chain->tEnd() < t && chain->tNextMaxStart() > t)
+                chains.append(chain);
+            else if (tracing)
+                d->trace(QStringLiteral(" le paquet ]%1 - %2[ ne contient pas t")
+                             .arg(number(chain->tEnd()), number(chain->tNextMaxStart())));
+        }
+    }
+    if (tracing)
+        d->trace(QStringLiteral("DataContainer > packetForEndRange : %1 paquets trouvés").arg(chains.size()));
+    return chains;
+}
+
+QList<ContinuousDataPacket*> DataContainer::packetForStartRange(const double& t1, const double& t2) const
+{
+    const bool tracing = d->m_logger->isLevelEnabled(Trace);
+    if (tracing) {
+        d->trace(QStringLiteral("DataContainer > packetForStartRange"));
+        d->trace(QStringLiteral(" t1 = %1").arg(number(t1)));
+        d->trace(QStringLiteral(" t2 = %1").arg(number(t2)));
+    }
+    const auto found = d->m_datas.get<TStart>().range(LowerLimitPredicate{t1}, UpperLimitPredicate{t2});
+    const QList<ContinuousDataPacket*> chains(found.first, found.second);
+    if (tracing)
+        d->trace(QStringLiteral("> %1 paquets trouvés").arg(chains.size()));
+    return chains;
+}
+
+QList<ContinuousDataPacket*> DataContainer::packetsForRange(const double& t1, const double& t2) const
+{
+    if (d->m_logger->isLevelEnabled(Trace)) {
+        d->trace(QStringLiteral("DataContainer > packetsForRange"));
+        d->trace(QStringLiteral(" tStart = %1").arg(number(t1)));
+        d->trace(QStringLiteral(" tEnd = %1").arg(number(t2)));
+    }
+    return d->chainsMeeting(t1, t2);
+}
+
+QList<ContinuousDataPacket*> DataContainer::packetsForTime(const double& t) const
+{
+    if (d->m_logger->isLevelEnabled(Trace)) {
+        d->trace(QStringLiteral("DataContainer > packetsForTime"));
+        d->trace(QStringLiteral(" t = %1").arg(number(t)));
+    }
+    return d->chainsMeeting(t, t);
+}
+
+QList<ContinuousDataPacket*> DataContainer::packetsForPoint(const QPointF& point) const
+{
+    if (d->m_logger->isLevelEnabled(Trace)) {
+        d->trace(QStringLiteral("DataContainer > packetsForPoint"));
+        d->trace(QStringLiteral(" point = (%1,%2)").arg(number(point.x()), number(point.y())));
+    }
+    QList<ContinuousDataPacket*> chains = d->chainsMeeting(point.x(), point.x());
+    chains.erase(std::remove_if(chains.begin(), chains.end(),
+                                [&point](const ContinuousDataPacket* chain) { return !chain->contains(point); }),
+                 chains.end());
+    return chains;
+}
+
+QList<ContinuousDataPacket*> DataContainer::packetsLeftForTime(const double& t) const
+{
+    if (d->m_logger->isLevelEnabled(Trace)) {
+        d->trace(QStringLiteral("DataContainer > packetsLeftForTime"));
+        d->trace(QStringLiteral(" t = %1").arg(number(t)));
+    }
+    QList<ContinuousDataPacket*> chains;
+    double greatestEnd = 0.0;
+    for (ContinuousDataPacket* chain : d->m_datas.get<TStart>()) {
+        const double end = chain->tEnd();
+        if (end > t)
+            continue;
+        if (chains.isEmpty() || end > greatestEnd) {
+            chains = {chain};
+            greatestEnd = end;
+        } else if (end == greatestEnd) {
+            chains.append(chain);
+        }
+    }
+    return chains;
+}
+
+QList<ContinuousDataPacket*> DataContainer::packetsRightForTime(const double& t) const
+{
+    if (d->m_logger->isLevelEnabled(Trace)) {
+        d->trace(QStringLiteral("DataContainer > packetsRightForTime"));
+        d->trace(QStringLiteral(" t = %1").arg(number(t)));
+    }
+    QList<ContinuousDataPacket*> chains;
+    const auto& byStart = d->m_datas.get<TStart>();
+    for (auto it = byStart.lower_bound(t); it != byStart.end(); ++it) {
+        if (!chains.isEmpty() && (*it)->tStart() != chains.first()->tStart())
+            break;
+        chains.append(*it);
+    }
+    return chains;
+}
+
+QPointF DataContainer::getClosestPoint(const QPointF& point) const
+{
+    QReadLocker locker(&d->m_locker);
+    std::optional<QPointF> closest = closestPointInPackets(point, packetsForTime(point.x()));
+    if (closest)
+        return *closest;
+
+    const QList<ContinuousDataPacket*> left = packetsLeftForTime(point.x());
+    const QList<ContinuousDataPacket*> right = packetsRightForTime(point.x());
+    if (left.isEmpty() && right.isEmpty())
+        return QPointF();
+    if (left.isEmpty())
+        return right.first()->getFirstPoint();
+    if (right.isEmpty())
+        return left.first()->getLastPoint();
+    const QPointF before = left.first()->getLastPoint();
+    const QPointF after = right.first()->getFirstPoint();
+    const double beforeDx = std::abs(before.x() - point.x());
+    const double afterDx = std::abs(after.x() - point.x());
+    if (beforeDx < afterDx
+        || (beforeDx == afterDx && std::abs(before.y() - point.y()) < std::abs(after.y() - point.y())))
+        return before;
+    return after;
+}
+
+QPointF DataContainer::getNextPoint(const QPointF& point) const
+{
+    QReadLocker locker(&d->m_locker);
+    const QList<ContinuousDataPacket*> holding = packetsForPoint(point);
+    for (const ContinuousDataPacket* chain : holding) {
+        if (const std::optional<QPointF> next = chain->getNextPoint(point))
+            return *next;
+    }
+    if (const std::optional<QPointF> closest =
+            closestPointInPackets(point, without(packetsForTime(point.x()), holding)))
+        return *closest;
+
+    // The chains that start exactly at the point's time were looked at above: they either
+    // hold the point or were among those covering its time.
+    const auto& byStart = d->m_datas.get<TStart>();
+    const auto later = byStart.upper_bound(point.x());
+    if (later != byStart.end())
+        return (*later)->getFirstPoint();
+    return point;
+}
+
+QPointF DataContainer::getPreviousPoint(const QPointF& point) const
+{
+    QReadLocker locker(&d->m_locker);
+    const bool debugging = d->m_logger->isLevelEnabled(Debug);
+    const QList<ContinuousDataPacket*> holding = packetsForPoint(point);
+    if (debugging)
+        HALVOREN_LOG(d->m_logger, Debug,
+                     QStringLiteral("Il y a %1 paquets qui matchent le point (%2,%3)")
+                         .arg(holding.size())
+                         .arg(number(point.x()), number(point.y())));
+    for (const ContinuousDataPacket* chain : holding) {
+        if (const std::optional<QPointF> previous = chain->getPreviousPoint(point))
+            return *previous;
+    }
+
+    const QList<ContinuousDataPacket*> covering = packetsForTime(point.x());
+    if (debugging)
+        HALVOREN_LOG(d->m_logger, Debug,
+                     QStringLiteral("Il y a %1 paquets qui contiennent l'abscisse %2)")
+                         .arg(covering.size())
+                         .arg(number(point.x())));
+    if (const std::optional<QPointF> closest = closestPointInPackets(point, without(covering, holding)))
+        return *closest;
+
+    if (debugging)
+        HALVOREN_LOG(d->m_logger, Debug,
+                     QStringLiteral("recherche du point précédent parmis les pacquets à gauche du point (%1,%2)")
+                         .arg(number(point.x()), number(point.y())));
+    // The chains that end exactly at the point's time were looked at above, as for the
+    // next point.
+    const auto& byEnd = d->m_datas.get<TEnd>();
+    const auto earlier = byEnd.lower_bound(point.x());
+    if (earlier != byEnd.begin())
+        return (*std::prev(earlier))->getLastPoint();
+    if (debugging)
+        HALVOREN_LOG(d->m_logger, Debug,
+                     QStringLiteral("Aucun point précédent trouvé pour le point (%1,%2)")
+                         .arg(number(point.x()), number(point.y())));
+    return point;
+}
