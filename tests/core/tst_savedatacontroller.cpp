@@ -1,0 +1,118 @@
+#include "LogCapture.h"
+#include "TestFileNode.h"
+#include "TestSetup.h"
+
+#include "io/SaveDataController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Halvoren::Core::Log;
+
+// A save folder holding validations laid out as the validation manager writes them.
+class TestSaveDataController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void descriptionIsTheValidationFileBesideTheNode();
+    void descriptionOfAFolderWithoutValidationFileIsEmpty();
+    void descriptionOfANodeThatIsNoFileNodeIsEmpty();
+    void removalDeletesTheValidationAndEmptyFolders();
+    void removalKeepsAFolderWithFurtherFiles();
+    void selectionNeedsADataManager();
+
+private:
+    // Creates station/validation with its four files; returns the miniSEED file's path.
+    static QString writeValidation(const QString& saveFolder, const QString& station, const QString& validation,
+                                   const QByteArray& ini = "[Validation]\nstation=STA\n");
+};
+
+QString TestSaveDataController::writeValidation(const QString& saveFolder, const QString& station,
+                                                const QString& validation, const QByteArray& ini)
+{
+    const QString folder = saveFolder + QLatin1Char('/') + station + QLatin1Char('/') + validation;
+    QDir().mkpath(folder);
+    for (const QString& name : {QStringLiteral("dsp.png"), QStringLiteral("plot.png"), QStringLiteral("BDF-10-00.mseed")}) {
+        QFile file(folder + QLatin1Char('/') + name);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("x");
+    }
+    QFile file(folder + QStringLiteral("/validation.ini"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(ini);
+    return folder + QStringLiteral("/BDF-10-00.mseed");
+}
+
+void TestSaveDataController::descriptionIsTheValidationFileBesideTheNode()
+{
+    QTemporaryDir saves;
+    const QByteArray ini = "[Validation]\nstation=STA\nunité=Pa\n";
+    const QString mseed = writeValidation(saves.path(), QStringLiteral("STA"), QStringLiteral("20240102.1000.STA.BDF"), ini);
+    SaveDataController controller;
+    QCOMPARE(controller.getValidationDescription(TestFileNode::create(QStringLiteral("BDF"), IDataSourceNode::DATA, mseed)),
+             QString::fromUtf8(ini));
+}
+
+void TestSaveDataController::descriptionOfAFolderWithoutValidationFileIsEmpty()
+{
+    QTemporaryDir saves;
+    const QString mseed = writeValidation(saves.path(), QStringLiteral("STA"), QStringLiteral("v"));
+    QFile::remove(saves.path() + QStringLiteral("/STA/v/validation.ini"));
+    LogCapture log;
+    SaveDataController controller;
+    QVERIFY(controller.getValidationDescription(TestFileNode::create(QStringLiteral("BDF"), 0, mseed)).isEmpty());
+    QVERIFY(log.contains(LogLevels::Warn, QStringLiteral("Impossible de lire le fichier")));
+}
+
+void TestSaveDataController::descriptionOfANodeThatIsNoFileNodeIsEmpty()
+{
+    LogCapture log;
+    SaveDataController controller;
+    QVERIFY(controller.getValidationDescription(DataSourceNode()).isEmpty());
+    QVERIFY(log.contains(LogLevels::Error, QStringLiteral("Impossible d'obtenir la description d'une validation")));
+}
+
+void TestSaveDataController::removalDeletesTheValidationAndEmptyFolders()
+{
+    QTemporaryDir saves;
+    const QString removed = writeValidation(saves.path(), QStringLiteral("STA"), QStringLiteral("v1"));
+    const QString kept = writeValidation(saves.path(), QStringLiteral("STB"), QStringLiteral("v2"));
+    SaveDataController controller;
+    controller.setSaveDirectoryPath(saves.path());
+
+    controller.removeValidation({TestFileNode::create(QStringLiteral("BDF"), IDataSourceNode::DATA, removed)});
+
+    QVERIFY(!QDir(saves.path() + QStringLiteral("/STA")).exists());
+    QVERIFY(QFile::exists(kept));
+}
+
+void TestSaveDataController::removalKeepsAFolderWithFurtherFiles()
+{
+    QTemporaryDir saves;
+    const QString mseed = writeValidation(saves.path(), QStringLiteral("STA"), QStringLiteral("v1"));
+    const QString folder = saves.path() + QStringLiteral("/STA/v1");
+    QFile further(folder + QStringLiteral("/notes.txt"));
+    QVERIFY(further.open(QIODevice::WriteOnly));
+    further.close();
+    SaveDataController controller;
+    controller.setSaveDirectoryPath(saves.path());
+
+    controller.removeValidation({TestFileNode::create(QStringLiteral("BDF"), IDataSourceNode::DATA, mseed)});
+
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("notes.txt")});
+}
+
+void TestSaveDataController::selectionNeedsADataManager()
+{
+    LogCapture log;
+    SaveDataController controller;
+    controller.updateAcquisition();
+    controller.setDataManager(nullptr);
+    QVERIFY(log.contains(LogLevels::Error, QStringLiteral("le manager de donnée vaut null")));
+    QVERIFY(log.contains(LogLevels::Error, QStringLiteral("Impossible d'utiliser un data Manager qui vaut null")));
+}
+
+HALVOREN_TEST_MAIN(TestSaveDataController)
+#include "tst_savedatacontroller.moc"
