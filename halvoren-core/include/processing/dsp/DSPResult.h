@@ -1,0 +1,25 @@
+#ifndef HALVOREN_DSPRESULT_H
+#define HALVOREN_DSPRESULT_H
+
+#include <QVector>
+
+// Outcome of one power spectral density computation: levels in dB per frequency bin
+// k = 0 … N/2 (bin k at k × fe / N Hz), valid only with NO_ERROR.
+struct DSPResult
+{
+    enum DSPResultCode {
+        NO_ERROR = 0,
+        NO_DATA = 1,
+        DIFFERENT_FE = 2,
+        NOT_ENOUGH_DATA = 3,
+        UNKNOWN_ERROR = 4,
+        // Time range, window or overlap fraction outside their ranges.
+        INVALID_PARAMETERS = 5
+    };
+
+    DSPResultCode resultCode = UNKNOWN_ERROR;
+    QVector<double> data;
+    double fe = 0.0;
+};
+
+#endif // HALVOREN_DSPRESULT_H

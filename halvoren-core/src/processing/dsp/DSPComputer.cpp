@@ -1,0 +1,290 @@
+#include "processing/dsp/DSPComputer.h"
+
+#include "data/ContinuousDataPacket.h"
+#include "data/DataContainer.h"
+#include "log/LoggerFactory.h"
+#include "processing/dsp/FFTComputer.h"
+
+#include <cmath>
+
+using namespace Halvoren::Core::Log;
+
+namespace {
+QString number(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+// Symmetric Hann window of N + 2 points without its two zero ends: no weight is 0.
+QVector<double> hannWindow(unsigned int size)
+{
+    QVector<double> window(static_cast<int>(size));
+    for (unsigned int i = 0; i < size; ++i)
+        window[int(i)] = 0.5 * (1.0 - std::cos(2.0 * M_PI * (i + 1) / (size + 1.0)));
+    return window;
+}
+
+bool sharesOneFrequency(const ContinuousDataPacket* chain)
+{
+    const QList<Data> blocks = chain->datas();
+    for (const Data& block : blocks) {
+        if (block.fe() != blocks.first().fe())
+            return false;
+    }
+    return !blocks.isEmpty();
+}
+}
+
+class DSPComputerPrivate
+{
+public:
+    HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("DSPComputer"));
+    QSharedPointer<DataContainer> m_dataContainer;
+    DSPResult m_lastResult;
+
+    // What one computation takes from the container: a copy of the analysed points, so
+    // that the container's lock is released before the transforms.
+    struct Selection
+    {
+        bool chainFound = false;
+        bool chainOverlapping = false;
+        double fe = 0.0;
+        QVector<double> samples;
+    };
+
+    bool tracing() const { return m_logger->isLevelEnabled(LogLevels::Trace); }
+    void trace(const QString& text) const { HALVOREN_LOG(m_logger, LogLevels::Trace, text); }
+
+    Selection select(double tstart, double tend) const;
+    void copyRange(const ContinuousDataPacket* chain, double tstart, double tend, Selection& selection) const;
+    DSPResult welch(const Selection& selection, double windowSizePercent, double windowOverlapPercent,
+                    bool smoothing) const;
+};
+
+DSPComputerPrivate::Selection DSPComputerPrivate::select(double tstart, double tend) const
+{
+    Selection selection;
+    m_dataContainer->lockForRead();
+    const QList<ContinuousDataPacket*> chains = m_dataContainer->packetsForRange(tstart, tend);
+    const ContinuousDataPacket* chosen = nullptr;
+    for (const ContinuousDataPacket* chain : chains) {
+        selection.chainOverlapping = true;
+        if (sharesOneFrequency(chain)) {
+            chosen = chain; // a later qualifying chain replaces an earlier one
+            if (tracing())
+                trace(QStringLiteral(" fe identiques pour l'ensemble des paquets de points"));
+        } else {
+            HALVOREN_LOG(m_logger, LogLevels::Debug,
+                         QStringLiteral("Impossible de calculer la DSP : la fréquence d'échnatillonage n'est pas la "
+                                        "même pour tous les paquets"));
+        }
+    }
+    if (chosen) {
+        selection.chainFound = true;
+        selection.fe = chosen->datas().first().fe();
+        copyRange(chosen, tstart, tend, selection);
+    }
+    m_dataContainer->unlock();
+    return selection;
+}
+
+void DSPComputerPrivate::copyRange(const ContinuousDataPacket* chain, double tstart, double tend,
+                                   Selection& selection) const
+{
+    const double fe = selection.fe;
+    const int count = chain->count();
+    if (tracing()) {
+        trace(QStringLiteral(" paquet de données"));
+        trace(QStringLiteral("  fe : %1").arg(number(fe)));
+        trace(QStringLiteral("  nb points : %1").arg(count));
+        trace(QStringLiteral("  tstart : %1").arg(number(chain->tStart())));
+        trace(QStringLiteral("  tend : %1").arg(number(chain->tEnd())));
+    }
+
+    qint64 dataRangeStart = 0;
+    if (tstart > chain->tStart())
+        dataRangeStart = qint64((tstart - chain->tStart()) * fe / 1000.0);
+    qint64 dataRangeEnd = count - 1;
+    if (chain->tEnd() > tend) {
+        const double t0 = qMax(tstart, chain->tStart());
+        dataRangeEnd = qint64(dataRangeStart + (tend - t0) * fe / 1000.0 - 1.0);
+    }
+    // Block times may jitter around the nominal grid: stay inside the chain.
+    dataRangeStart = qBound<qint64>(0, dataRangeStart, count - 1);
+    dataRangeEnd = qBound<qint64>(dataRangeStart - 1, dataRangeEnd, count - 1);
+    if (tracing())
+        trace(QStringLiteral(" -> data range = [%1 - %2]").arg(dataRangeStart).arg(dataRangeEnd));
+
+    const int nbPoints = int(dataRangeEnd - dataRangeStart + 1);
+    selection.samples.resize(nbPoints);
+    auto it = chain->at(int(dataRangeStart));
+    for (int i = 0; i < nbPoints; ++i, ++it)
+        selection.samples[i] = it.value();
+}
+
+DSPResult DSPComputerPrivate::welch(const Selection& selection, double windowSizePercent, double windowOverlapPercent,
+                                    bool smoothing) const
+{
+    DSPResult result;
+    const int nbPoints = selection.samples.size();
+    const double windowSize = nbPoints * windowSizePercent;
+    const auto fftDataSize = static_cast<unsigned int>(windowSize); // truncation: 99.9 points give 99
+    if (tracing()) {
+        trace(QStringLiteral("  window size : %1").arg(number(windowSize)));
+        trace(QStringLiteral(" -> FFT Data size : %1").arg(fftDataSize));
+    }
+    if (fftDataSize == 0) {
+        if (tracing())
+            trace(QStringLiteral("Pas assez de points pour calculer la DSP"));
+        result.resultCode = DSPResult::NOT_ENOUGH_DATA;
+        return result;
+    }
+
+    const unsigned int fftOverlap = static_cast<unsigned int>(fftDataSize * windowOverlapPercent);
+    const unsigned int fftOffset = fftDataSize - fftOverlap;
+    const unsigned int fftCount = (unsigned(nbPoints) - fftOverlap) / fftOffset;
+    const unsigned int resultSize = fftDataSize / 2 + 1;
+    const QVector<double> apodizationWindow = hannWindow(fftDataSize);
+    double apodizationWindowNorm = 0.0;
+    for (double weight : apodizationWindow)
+        apodizationWindowNorm += weight * weight;
+    if (tracing()) {
+        trace(QStringLiteral(" -> FFT count : %1").arg(fftCount));
+        trace(QStringLiteral(" -> FFT size : %1").arg(fftDataSize));
+        trace(QStringLiteral(" -> FFT overlap : %1").arg(fftOverlap));
+        trace(QStringLiteral(" -> FFT offset : %1").arg(fftOffset));
+        trace(QStringLiteral(" Norme de la fenêtre d'apodisation = %1").arg(number(apodizationWindowNorm)));
+        trace(QStringLiteral(" Facteur de normalisation = %1").arg(number(1.0 / (fftCount * apodizationWindowNorm))));
+    }
+
+    // Windows are summed as they come, so memory stays at one window whatever their number.
+    FFTComputer computer;
+    QVector<double> resultSum(int(resultSize), 0.0);
+    unsigned int succeeded = 0;
+    for (unsigned int j = 0; j < fftCount; ++j) {
+        const unsigned int dataOffset = j * fftOffset;
+        if (tracing())
+            trace(QStringLiteral(" FFT %1/%2, plage des données : [%3 - %4]")
+                      .arg(j + 1)
+                      .arg(fftCount)
+                      .arg(dataOffset)
+                      .arg(dataOffset + fftDataSize));
+        if (!computer.computeFFT(selection.samples, dataOffset, fftDataSize, fftDataSize, apodizationWindow)) {
+            HALVOREN_LOG(m_logger, LogLevels::Warn,
+                         DSPComputer::tr(" Echec du calcul de la FFT %1/%2").arg(j + 1).arg(fftCount));
+            continue;
+        }
+        ++succeeded;
+        const double* power = computer.outDatas.constData();
+        for (unsigned int k = 0; k < resultSize; ++k)
+            resultSum[int(k)] += power[k];
+    }
+    if (succeeded == 0) {
+        HALVOREN_LOG(m_logger, LogLevels::Warn, DSPComputer::tr("Impossible de calculer la DSP : aucune FFT n'a abouti"));
+        result.resultCode = DSPResult::UNKNOWN_ERROR;
+        return result;
+    }
+
+    if (tracing())
+        trace(QStringLiteral("Fusion de résultats des FFTs"));
+    // One-sided density: the power of the negative frequencies folds onto the inner bins;
+    // 0 Hz and, for an even length, the Nyquist bin have no mirror and are not doubled.
+    const double scale = 1.0 / (succeeded * apodizationWindowNorm * selection.fe);
+    for (unsigned int k = 0; k < resultSize; ++k) {
+        const bool mirrored = k != 0 && !(fftDataSize % 2 == 0 && k == fftDataSize / 2);
+        resultSum[int(k)] *= (mirrored ? 2.0 : 1.0) * scale;
+    }
+    if (smoothing) {
+        if (tracing())
+            trace(QStringLiteral("Lissage par fraction d'octave"));
+        resultSum = DSPComputer::smooth<double>(resultSum, 0.1);
+    }
+
+    if (tracing())
+        trace(QStringLiteral("Mise en forme des résultats"));
+    const double minimumPower = std::pow(10.0, DSPComputer::minimumLevel / 10.0);
+    result.data.resize(int(resultSize));
+    for (unsigned int k = 0; k < resultSize; ++k) {
+        const double power = resultSum.at(int(k));
+        result.data[int(k)] = power > minimumPower ? 10.0 * std::log10(power) : DSPComputer::minimumLevel;
+    }
+    result.fe = selection.fe;
+    result.resultCode = DSPResult::NO_ERROR;
+    if (tracing())
+        trace(QStringLiteral("Calcul de la DSP terminé"));
+    return result;
+}
+
+DSPComputer::DSPComputer(QObject* parent)
+    : QObject(parent)
+    , d(new DSPComputerPrivate)
+{
+}
+
+DSPComputer::~DSPComputer() = default;
+
+void DSPComputer::setDataContainer(QSharedPointer<DataContainer> dataContainer)
+{
+    d->m_dataContainer = std::move(dataContainer);
+}
+
+void DSPComputer::computeDSP(double tstart, double tend, double windowSizePercent, double windowOverlapPercent,
+                             bool smoothing)
+{
+    if (d->tracing()) {
+        d->trace(QStringLiteral("Initialisation du calcul de la DSP"));
+        d->trace(QStringLiteral(" taille de fenetre : %1").arg(number(windowSizePercent)));
+        d->trace(QStringLiteral(" recouvrement de fenetre : %1").arg(number(windowOverlapPercent)));
+        d->trace(QStringLiteral(" filtrage par fraction d'octave : %1").arg(smoothing ? 1 : 0));
+    }
+
+    DSPResult result;
+    if (!d->m_dataContainer) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de calculer la DSP : aucun conteneur de données n'est défini"));
+        result.resultCode = DSPResult::NO_DATA;
+    } else if (!(windowOverlapPercent >= 0.0 && windowOverlapPercent < 1.0)) {
+        if (d->tracing())
+            d->trace(QStringLiteral("Impossible de calculer la DSP : le paramètre de recouvrement n'est pas valide"));
+        result.resultCode = DSPResult::INVALID_PARAMETERS;
+    } else if (!(windowSizePercent > 0.0 && windowSizePercent <= 1.0) || !(tstart < tend)) {
+        if (d->tracing())
+            d->trace(QStringLiteral("Impossible de calculer la DSP : la plage ou la taille de fenêtre n'est pas valide"));
+        result.resultCode = DSPResult::INVALID_PARAMETERS;
+    } else {
+        const DSPComputerPrivate::Selection selection = d->select(tstart, tend);
+        if (selection.chainFound) {
+            result = d->welch(selection, windowSizePercent, windowOverlapPercent, smoothing);
+        } else if (selection.chainOverlapping) {
+            if (d->tracing())
+                d->trace(QStringLiteral("Impossible de calculer la DSP : fréqence d'échantillonnage différente"));
+            result.resultCode = DSPResult::DIFFERENT_FE;
+        } else {
+            if (d->tracing())
+                d->trace(QStringLiteral("Impossible de calculer la DSP : pas assez de points"));
+            result.resultCode = DSPResult::NO_DATA;
+        }
+    }
+    d->m_lastResult = result;
+}
+
+DSPResult DSPComputer::result() const
+{
+    return d->m_lastResult;
+}
+
+QVector<double> DSPComputer::gausswin(int size, double alpha)
+{
+    QVector<double> window(qMax(size, 0), 0.0);
+    const int halfSize = (size + 1) / 2;
+    const double step = size > 1 ? double(size) / (size - 1) : 0.0;
+    double n = -size * 0.5;
+    const double efact = 2.0 * alpha / size;
+    for (int i = 0; i < halfSize; ++i) {
+        const double e = efact * n;
+        window[i] = std::exp(-0.5 * e * e);
+        window[size - 1 - i] = window[i];
+        n += step;
+    }
+    return window;
+}
