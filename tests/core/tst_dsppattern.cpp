@@ -216,7 +216,10 @@ void TestDspPattern::readTitlesTakesEveryVisibleFileOfTheFolder()
         titles.append(info->getTitle());
     titles.sort();
     QCOMPARE(titles, QStringList({"A", "B"}));
+
+    LogCapture log;
     QVERIFY(reader.readTitles(m_folder->filePath("absent")).isEmpty());
+    QVERIFY(log.contains(LogLevels::Error, "Impossible de lire le répertoire des gabarits: " + m_folder->filePath("absent")));
 }
 
 void TestDspPattern::pointOutOfRangeIsZero()

@@ -85,6 +85,10 @@ QList<PDspPatternInfo> DspPatternReader::readTitles(const QString& path)
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Lecture des gabarits à partir du répertoire: %1").arg(path));
     QList<PDspPatternInfo> infos;
+    if (!QFileInfo(path).isDir()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible de lire le répertoire des gabarits: %1").arg(path));
+        return infos;
+    }
     const QFileInfoList entries = QDir(path).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& entry : entries)
         infos.append(readTitle(entry.absoluteFilePath()));
