@@ -17,7 +17,6 @@ public:
     QHash<QString, PDspPatternInfo> m_titleToInfo;
     // The loaded curves of each pattern, in legend order.
     QHash<PDspPatternInfo, QList<PDspPattern>> m_infoToPattern;
-    QString m_dspPath;
     QString m_activeDspPatternName;
     HalvorenSettings* m_settings = nullptr;
 
@@ -38,7 +37,6 @@ DspPatternManager::~DspPatternManager() = default;
 void DspPatternManager::initialize(const QString& path)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Chargement du répertoire des modèles de DSP: %1").arg(path));
-    d->m_dspPath = path;
     DspPatternReader reader;
     const QList<PDspPatternInfo> infos = reader.readTitles(path);
     for (const PDspPatternInfo& info : infos)
