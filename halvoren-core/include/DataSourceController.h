@@ -1,0 +1,81 @@
+#ifndef HALVOREN_DATASOURCECONTROLLER_H
+#define HALVOREN_DATASOURCECONTROLLER_H
+
+#include "IDataSourceController.h"
+
+#include <QScopedPointer>
+
+class IDataManager;
+class DataSourceControllerPrivate;
+
+// The one place through which the program uses a device: knows the driver plug-ins,
+// holds at most one active data source (running in its own thread), checks and forwards
+// the operator's requests to it, turns its events into state signals and hands its
+// packets to the data manager. A process-wide singleton.
+class DataSourceController : public IDataSourceController
+{
+    Q_OBJECT
+public:
+    // How long disposing of a source may wait for its disconnection, and then for its thread.
+    static const int DefaultShutdownTimeout = 10000; // ms
+
+    static DataSourceController* instance();
+
+    // Scans the "plugins" folder beside the program's folder; once, after setDataManager.
+    void initialize();
+    // Scans the given folder instead.
+    void initialize(const QString& pluginFolder);
+
+    void setDataManager(IDataManager* dataManager);
+    const IDataManager* getDataManager() const;
+    DataSourceConnectionConfiguration getDataSourceConnectionConfiguration() const;
+    void updateHealthStates();
+    void setShutdownTimeout(int msec);
+
+    QString getActiveDataSourceName() const override;
+    QString getVersion(const QString& driverName) const override;
+    QString getDescription(const QString& driverName) const override;
+    QStringList getPlugins() const override;
+    IDataSourceConnectionConfigurationWidget* createDataSourceConnectionConfigurationWidget(
+        const QString& driverName, QWidget* parent) override;
+    void createDataSource(const QString& driverName, bool autoConnect, Configuration settings) override;
+    void createDataSource(const QString& driverName, bool autoConnect,
+                          DataSourceConnectionConfiguration configuration) override;
+    void destroyActiveDataSource() override;
+    bool isDataSourceActive() const override;
+    QList<IDataSourceInternalWidget*> createDataSourceInternalWidgets(QWidget* parent) override;
+    void connectDataSource() override;
+    void disconnectDataSource() override;
+    QList<DataSourceNode> getDataSourceNodes() const override;
+    void startAcquisition(ParamAcquisitionData parameters) override;
+    void stopAcquisition() override;
+    void startCalibration(ParamAcquisitionData parameters, CalibrationOperationIdentifier operation,
+                          CalibrationConfiguration configuration) override;
+    CalibrationState getDataSourceCalibrationState() const override;
+    void updateAcquisition() override;
+    void sendNewManualCommand(QByteArray command) override;
+    ConnectionState getDataSourceConnectedState() const override;
+    AcquisitionState getDataSourceAcquisitionState() const override;
+    ParamAcquisitionData getCurrentAcquisitionData() const override;
+    QList<CalibrationOperationIdentifier> getSupportedCalibrationOperations() const override;
+    ICalibrationConfigurationWidget* createCalibrationConfigurationWidget(
+        CalibrationOperationIdentifier operation) const override;
+
+protected:
+    explicit DataSourceController(QObject* parent = nullptr);
+    ~DataSourceController() override;
+
+private Q_SLOTS:
+    void onDataSourceEvent(DataSourceEventType type, QVariantMap args);
+    void onDataSourceConnectionStateChanged();
+    void onDataSourceAcquisitionStateChanged();
+    void onDataSourceAvailableNodesChanged();
+    void onDataSourceCalibrationStateChanged(QVariantMap args);
+
+private:
+    friend class DataSourceControllerPrivate;
+    static DataSourceController* s_instance;
+    QScopedPointer<DataSourceControllerPrivate> d;
+};
+
+#endif // HALVOREN_DATASOURCECONTROLLER_H

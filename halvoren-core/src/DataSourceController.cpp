@@ -1,0 +1,558 @@
+#include "DataSourceController.h"
+
+#include "DataSourceDriverManager.h"
+#include "DataSourceThread.h"
+#include "IDataManager.h"
+#include "IDataSourceConnectionConfigurationWidget.h"
+#include "IDataSourceDriver.h"
+#include "IDataSourceInternalWidget.h"
+#include "log/LoggerFactory.h"
+#include "utils/qt/SignalWaiter.h"
+
+#include <QDeadlineTimer>
+
+using namespace Halvoren::Core::Log;
+
+DataSourceController* DataSourceController::s_instance = nullptr;
+
+class DataSourceControllerPrivate
+{
+public:
+    explicit DataSourceControllerPrivate(DataSourceController* controller)
+        : q(controller), m_logger(LoggerFactory::instance().getLogger(QStringLiteral("DataSourceController")))
+    {
+    }
+
+    void createActiveDataSource(const QString& driverName, IDataSourceDriver* driver, bool autoConnect,
+                                DataSourceConnectionConfiguration configuration);
+    void disposeActiveDataSource(bool deferredDeletion);
+    bool waitForDisconnectionAnnounced(const DataSourceThread* dataSource);
+    AcquisitionNodes acquiredNodes(IDataSourceNode::NodeFeatures features) const;
+    // Fills "mode %1, debut: %2, durée %3 ms" of a request's debug record.
+    static QString describeRequest(const QString& text, const ParamAcquisitionData& parameters);
+
+    DataSourceController* q;
+    HalvorenLogger m_logger;
+    DataSourceDriverManager m_dataSourceDriverManager;
+    IDataManager* m_dataManager = nullptr;
+    QString m_activeDataSourceName;
+    DataSourceThread* m_activeDataSource = nullptr;
+    ParamAcquisitionData currentParamAcquisitionData;
+    // The connection state last passed on by dataSourceConnectionStateChanged().
+    ConnectionState m_announcedConnectionState = DISCONNECTED;
+    int m_shutdownTimeout = DataSourceController::DefaultShutdownTimeout;
+};
+
+void DataSourceControllerPrivate::createActiveDataSource(const QString& driverName, IDataSourceDriver* driver,
+                                                         bool autoConnect,
+                                                         DataSourceConnectionConfiguration configuration)
+{
+    auto* dataSource = new DataSourceThread;
+    dataSource->setObjectName(QStringLiteral("DataSourceThread"));
+    dataSource->setShutdownTimeout(m_shutdownTimeout);
+    if (!dataSource->createDataSource(driver, configuration)) {
+        HALVOREN_LOG(m_logger, LogLevels::Error,
+                     DataSourceController::tr("Impossible de créer la source de données : le pilote '%1' n'en a "
+                                              "fourni aucune !")
+                         .arg(driverName));
+        delete dataSource;
+        return;
+    }
+    m_activeDataSource = dataSource;
+    m_activeDataSourceName = driverName;
+    m_announcedConnectionState = DISCONNECTED;
+
+    QObject::connect(dataSource, SIGNAL(dataSourceEvent(DataSourceEventType, QVariantMap)), q,
+                     SLOT(onDataSourceEvent(DataSourceEventType, QVariantMap)));
+    if (m_dataManager) {
+        QObject::connect(dataSource, SIGNAL(dataAvailable(DataPacket)), m_dataManager,
+                         SLOT(onDataAvailable(DataPacket)));
+        QObject::connect(dataSource, SIGNAL(healthStateAvailable(HealthStatePacket)), m_dataManager,
+                         SLOT(onHealthStateAvailable(HealthStatePacket)));
+    }
+    emit q->dataSourceChanged();
+
+    if (configuration && autoConnect && configuration->isAutoConnect())
+        q->connectDataSource();
+}
+
+void DataSourceControllerPrivate::disposeActiveDataSource(bool deferredDeletion)
+{
+    HALVOREN_LOG(m_logger, LogLevels::Info, DataSourceController::tr("Déchargement de la source de données active"));
+    DataSourceThread* dataSource = m_activeDataSource;
+    bool disconnectionAnnounced = false;
+    const ConnectionState state = q->getDataSourceConnectedState();
+    if (state != DISCONNECTED) {
+        HALVOREN_LOG(m_logger, LogLevels::Info,
+                     DataSourceController::tr("La source de données est connectée : déconnexion de la source de "
+                                              "données"));
+        m_announcedConnectionState = state;
+        q->disconnectDataSource();
+        disconnectionAnnounced = waitForDisconnectionAnnounced(dataSource);
+        // Other requests run during the wait; one of them may already have disposed of it.
+        if (m_activeDataSource != dataSource)
+            return;
+        if (!disconnectionAnnounced) {
+            HALVOREN_LOG(m_logger, LogLevels::Error,
+                         DataSourceController::tr("La source de données ne s'est pas déconnectée dans les %1 ms : "
+                                                  "elle est déchargée malgré tout")
+                             .arg(m_shutdownTimeout));
+        }
+    }
+
+    m_activeDataSource = nullptr;
+    m_activeDataSourceName.clear();
+    if (deferredDeletion)
+        dataSource->deleteLater();
+    else
+        delete dataSource;
+
+    // A disconnection already announced during the wait is not announced a second time.
+    if (!disconnectionAnnounced)
+        emit q->dataSourceConnectionStateChanged();
+    emit q->dataSourceChanged();
+}
+
+bool DataSourceControllerPrivate::waitForDisconnectionAnnounced(const DataSourceThread* dataSource)
+{
+    const QDeadlineTimer deadline(m_shutdownTimeout);
+    while (m_activeDataSource == dataSource && m_announcedConnectionState != DISCONNECTED) {
+        const qint64 remaining = deadline.remainingTime();
+        if (remaining <= 0)
+            return false;
+        SignalWaiter::wait(q, SIGNAL(dataSourceConnectionStateChanged()), static_cast<int>(remaining));
+    }
+    return m_announcedConnectionState == DISCONNECTED;
+}
+
+AcquisitionNodes DataSourceControllerPrivate::acquiredNodes(IDataSourceNode::NodeFeatures features) const
+{
+    return m_dataManager ? m_dataManager->getDataSourceAcquiredNodes(features) : AcquisitionNodes();
+}
+
+QString DataSourceControllerPrivate::describeRequest(const QString& text, const ParamAcquisitionData& parameters)
+{
+    return text.arg(QString::number(static_cast<int>(parameters.mode)),
+                    parameters.startDateTime.toUTC().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz")),
+                    QString::number(parameters.durationTime, 'g', 6));
+}
+
+DataSourceController::DataSourceController(QObject* parent)
+    : IDataSourceController(parent), d(new DataSourceControllerPrivate(this))
+{
+}
+
+DataSourceController::~DataSourceController()
+{
+    if (d->m_activeDataSource)
+        d->disposeActiveDataSource(false);
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+DataSourceController* DataSourceController::instance()
+{
+    if (!s_instance)
+        s_instance = new DataSourceController;
+    return s_instance;
+}
+
+void DataSourceController::initialize()
+{
+    d->m_dataSourceDriverManager.initialize();
+}
+
+void DataSourceController::initialize(const QString& pluginFolder)
+{
+    d->m_dataSourceDriverManager.initialize(pluginFolder);
+}
+
+void DataSourceController::setDataManager(IDataManager* dataManager)
+{
+    d->m_dataManager = dataManager;
+}
+
+const IDataManager* DataSourceController::getDataManager() const
+{
+    return d->m_dataManager;
+}
+
+DataSourceConnectionConfiguration DataSourceController::getDataSourceConnectionConfiguration() const
+{
+    return d->m_activeDataSource ? d->m_activeDataSource->getConfiguration() : DataSourceConnectionConfiguration();
+}
+
+void DataSourceController::setShutdownTimeout(int msec)
+{
+    d->m_shutdownTimeout = msec;
+}
+
+QString DataSourceController::getActiveDataSourceName() const
+{
+    return d->m_activeDataSourceName;
+}
+
+QString DataSourceController::getVersion(const QString& driverName) const
+{
+    return d->m_dataSourceDriverManager.getVersion(driverName);
+}
+
+QString DataSourceController::getDescription(const QString& driverName) const
+{
+    return d->m_dataSourceDriverManager.getDescription(driverName);
+}
+
+QStringList DataSourceController::getPlugins() const
+{
+    return d->m_dataSourceDriverManager.getPlugins();
+}
+
+IDataSourceConnectionConfigurationWidget* DataSourceController::createDataSourceConnectionConfigurationWidget(
+    const QString& driverName, QWidget* parent)
+{
+    IDataSourceDriver* driver = d->m_dataSourceDriverManager.load(driverName);
+    if (!driver) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("La source de données est nulle, impossible d'initier la connection"));
+        return nullptr;
+    }
+    return driver->createDataSourceConnectionConfigurationWidget(parent);
+}
+
+void DataSourceController::createDataSource(const QString& driverName, bool autoConnect, Configuration settings)
+{
+    // The driver is loaded before the working source is let go: a driver that fails to
+    // load leaves the current source as it is.
+    IDataSourceDriver* driver = d->m_dataSourceDriverManager.load(driverName);
+    if (!driver) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de créer la source de données : aucun pilote chargé !"));
+        return;
+    }
+    if (isDataSourceActive())
+        destroyActiveDataSource();
+    DataSourceConnectionConfiguration configuration = driver->createDataSourceConnectionConfiguration();
+    if (configuration)
+        configuration->setConfiguration(settings);
+    d->createActiveDataSource(driverName, driver, autoConnect, configuration);
+}
+
+void DataSourceController::createDataSource(const QString& driverName, bool autoConnect,
+                                            DataSourceConnectionConfiguration configuration)
+{
+    IDataSourceDriver* driver = d->m_dataSourceDriverManager.load(driverName);
+    if (!driver) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de créer la source de données : aucun pilote chargé !"));
+        return;
+    }
+    if (isDataSourceActive())
+        destroyActiveDataSource();
+    d->createActiveDataSource(driverName, driver, autoConnect, configuration);
+}
+
+void DataSourceController::destroyActiveDataSource()
+{
+    if (!d->m_activeDataSource) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Impossible de détruire la source de données active !"));
+        return;
+    }
+    d->disposeActiveDataSource(true);
+}
+
+bool DataSourceController::isDataSourceActive() const
+{
+    return d->m_activeDataSource != nullptr;
+}
+
+QList<IDataSourceInternalWidget*> DataSourceController::createDataSourceInternalWidgets(QWidget* parent)
+{
+    if (!d->m_activeDataSource) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de créer le dialogue de configuration interne: aucune source donnéee chargé !"));
+        return {};
+    }
+    const QList<IDataSourceInternalWidget*> pages =
+        d->m_activeDataSource->getDriver()->createDataSourceInternalWidget(parent);
+    // The pages talk to the plug-in's own source, not to the thread facade.
+    for (IDataSourceInternalWidget* page : pages)
+        page->setDataSource(d->m_activeDataSource->getDataSource());
+    return pages;
+}
+
+void DataSourceController::connectDataSource()
+{
+    if (!d->m_activeDataSource) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("La source de données est nulle, impossible d'initier la connection"));
+        return;
+    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Initialisation de la connexion à la source de données"));
+    d->m_activeDataSource->connectDataSource();
+}
+
+void DataSourceController::disconnectDataSource()
+{
+    if (!d->m_activeDataSource) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("La source de données est nulle, impossible de fermer la connection"));
+        return;
+    }
+    if (d->m_activeDataSource->getAcquisitionState() == ACQUISITION_ON) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Arrêt de l'acquisition courante"));
+        stopAcquisition();
+    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Déconnexion de la source de données"));
+    d->m_activeDataSource->disconnectDataSource();
+}
+
+QList<DataSourceNode> DataSourceController::getDataSourceNodes() const
+{
+    return d->m_activeDataSource ? d->m_activeDataSource->getAvailableNodes() : QList<DataSourceNode>();
+}
+
+void DataSourceController::startAcquisition(ParamAcquisitionData parameters)
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 DataSourceControllerPrivate::describeRequest(
+                     QStringLiteral("Lancement de l'acquisition demandée (Date en UTC) : mode %1, debut: %2, durée %3 ms"),
+                     parameters));
+    if (!d->m_activeDataSource) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de démarrer l'acquisition : aucune source de données active !"));
+        return;
+    }
+    if (getDataSourceConnectedState() != CONNECTED) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de démarrer l'acquisition : la source de données n'est pas connectée !"));
+        return;
+    }
+    d->currentParamAcquisitionData = parameters;
+    emit paramAcquisitionChanged();
+    if (d->m_dataManager)
+        d->m_dataManager->prepareAcquisition();
+
+    const AcquisitionNodes nodes = d->acquiredNodes(IDataSourceNode::DATA);
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("%1 noeuds sélectionnés pour l'acquisition").arg(nodes.size()));
+    d->m_activeDataSource->startAcquisition(parameters, nodes);
+}
+
+void DataSourceController::stopAcquisition()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Arret de l'acquisition en cours demandé"));
+    if (!d->m_activeDataSource) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible d'arrêter l'acquisition : Aucune source de données active !"));
+        return;
+    }
+    if (getDataSourceAcquisitionState() != ACQUISITION_ON) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible d'arrêter l'acquisition : Aucune acquisition en cour!"));
+        return;
+    }
+    d->m_activeDataSource->stopAcquisition();
+}
+
+void DataSourceController::startCalibration(ParamAcquisitionData parameters, CalibrationOperationIdentifier operation,
+                                            CalibrationConfiguration configuration)
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 DataSourceControllerPrivate::describeRequest(
+                     QStringLiteral("Lancement de l'étalonnage demandé(Date en UTC) : mode %1, debut: %2, durée %3 ms"),
+                     parameters));
+    if (!d->m_activeDataSource) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de démarrer l'étalonnage : aucune source de données active !"));
+        return;
+    }
+    if (getDataSourceConnectedState() != CONNECTED) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de démarrer l'acquisition : la source de données n'est pas connectée !"));
+        return;
+    }
+    // A calibration during a running acquisition keeps that acquisition's parameters and containers.
+    if (getDataSourceAcquisitionState() == ACQUISITION_OFF) {
+        d->currentParamAcquisitionData = parameters;
+        emit paramAcquisitionChanged();
+        if (d->m_dataManager)
+            d->m_dataManager->prepareAcquisition();
+    }
+    const AcquisitionNodes nodes = d->acquiredNodes(IDataSourceNode::DATA);
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("%1 noeuds sélectionnés pour l'opération d'étalonnage").arg(nodes.size()));
+    d->m_activeDataSource->startCalibration(parameters, nodes, operation, configuration);
+}
+
+CalibrationState DataSourceController::getDataSourceCalibrationState() const
+{
+    return d->m_activeDataSource ? d->m_activeDataSource->getCalibrationState() : CALIBRATION_OFF;
+}
+
+void DataSourceController::updateAcquisition()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Mise à jour des noeuds en acquisition demandée"));
+    if (!d->m_activeDataSource) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de mettre à jour l'acquisition : Aucune source de données active !"));
+        return;
+    }
+    if (getDataSourceAcquisitionState() == ACQUISITION_ON)
+        d->m_activeDataSource->updateAcquisition(d->acquiredNodes(IDataSourceNode::DATA));
+    d->m_activeDataSource->setListenedHealthStateNodes(d->acquiredNodes(IDataSourceNode::HEALTHSTATE));
+}
+
+void DataSourceController::updateHealthStates()
+{
+    if (!d->m_activeDataSource) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Attention, on demande les états de santés d'une source de donnée innactive"));
+        return;
+    }
+    if (d->m_dataManager)
+        d->m_dataManager->waitForHealthState();
+    d->m_activeDataSource->updateHealthStates();
+}
+
+void DataSourceController::sendNewManualCommand(QByteArray command)
+{
+    if (!d->m_activeDataSource) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("La source de données est nulle, impossible d'initier la connection"));
+        return;
+    }
+    d->m_activeDataSource->sendManualCommand(command);
+}
+
+ConnectionState DataSourceController::getDataSourceConnectedState() const
+{
+    return d->m_activeDataSource ? d->m_activeDataSource->getConnectionState() : DISCONNECTED;
+}
+
+AcquisitionState DataSourceController::getDataSourceAcquisitionState() const
+{
+    return d->m_activeDataSource ? d->m_activeDataSource->getAcquisitionState() : ACQUISITION_OFF;
+}
+
+ParamAcquisitionData DataSourceController::getCurrentAcquisitionData() const
+{
+    return d->currentParamAcquisitionData;
+}
+
+QList<CalibrationOperationIdentifier> DataSourceController::getSupportedCalibrationOperations() const
+{
+    if (!d->m_activeDataSource)
+        return {};
+    return d->m_activeDataSource->getDriver()->getSupportedCalibrationOperations();
+}
+
+ICalibrationConfigurationWidget* DataSourceController::createCalibrationConfigurationWidget(
+    CalibrationOperationIdentifier operation) const
+{
+    if (!d->m_activeDataSource)
+        return nullptr;
+    return d->m_activeDataSource->getDriver()->createCalibrationConfigurationWidget(operation);
+}
+
+void DataSourceController::onDataSourceEvent(DataSourceEventType type, QVariantMap args)
+{
+    switch (type) {
+    case ConnectionStateChanged:
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("L'état de la connexion a changé"));
+        onDataSourceConnectionStateChanged();
+        break;
+    case AcquisitionStateChanged:
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("L'état de l'acquisition a changé"));
+        onDataSourceAcquisitionStateChanged();
+        break;
+    case AvailableNodesChanged:
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("La liste des noeuds disponibles a changée"));
+        onDataSourceAvailableNodesChanged();
+        break;
+    case CalibrationStateChanged:
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("L'état de la calibration à changé"));
+        onDataSourceCalibrationStateChanged(args);
+        break;
+    }
+}
+
+void DataSourceController::onDataSourceConnectionStateChanged()
+{
+    if (!d->m_activeDataSource) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de changer l'état de la connection de la source de données : aucun source de "
+                        "donnée chargé !"));
+        return;
+    }
+    const ConnectionState state = d->m_activeDataSource->getConnectionState();
+    switch (state) {
+    case DISCONNECTED:
+        HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Déconnecté"));
+        break;
+    case INITIALISING_CONNECTION:
+        HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Connexion en cours d'initialisation..."));
+        break;
+    case CONNECTED:
+        HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Connecté"));
+        break;
+    default:
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Etat inconnu : %1").arg(static_cast<int>(state)));
+        break;
+    }
+    d->m_announcedConnectionState = state;
+    emit dataSourceConnectionStateChanged();
+}
+
+void DataSourceController::onDataSourceAcquisitionStateChanged()
+{
+    if (!d->m_activeDataSource) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de récupérer l'état de l'acquisition de la source de données : aucun source de "
+                        "données n'est chargée !"));
+        return;
+    }
+    const AcquisitionState state = d->m_activeDataSource->getAcquisitionState();
+    switch (state) {
+    case ACQUISITION_ON:
+        HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Acquisition démarrée"));
+        break;
+    case ACQUISITION_OFF:
+        HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Acquisition arretée"));
+        break;
+    default:
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Etat de l'acquisition inconnu : %1").arg(static_cast<int>(state)));
+        break;
+    }
+    emit dataSourceAcquisitionStateChanged();
+}
+
+void DataSourceController::onDataSourceAvailableNodesChanged()
+{
+    if (d->m_dataManager)
+        d->m_dataManager->updateDataSourceNodes();
+}
+
+void DataSourceController::onDataSourceCalibrationStateChanged(QVariantMap args)
+{
+    if (!d->m_activeDataSource) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de récupérer l'état de la l'étalonnage de la source de données : aucun source "
+                        "de donnée chargé !"));
+        return;
+    }
+    const CalibrationState state = d->m_activeDataSource->getCalibrationState();
+    switch (state) {
+    case CALIBRATION_ON:
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Etalonnage en cours"));
+        break;
+    case CALIBRATION_OFF:
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Etalonnage arrêté"));
+        break;
+    default:
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Etat de l'étalonnage inconnu : %1").arg(static_cast<int>(state)));
+        break;
+    }
+    emit dataSourceCalibrationStateChanged(args);
+}

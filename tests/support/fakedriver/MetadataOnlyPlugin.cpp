@@ -1,0 +1,6 @@
+#include "MetadataOnlyPlugin.h"
+
+MetadataOnlyPlugin::MetadataOnlyPlugin(QObject* parent)
+    : QObject(parent)
+{
+}
