@@ -17,7 +17,8 @@ public:
     virtual ~IFakeDataSourceControl() = default;
 
     // Commands received so far, oldest first ("startAcquisition 1,2" lists the node ids),
-    // and the name of the thread each one ran in.
+    // and the name of the thread each one ran in. Each is also logged at DEBUG as
+    // "Commande reçue : <command>" through the logger the core handed to the source.
     virtual QStringList receivedCommands() const = 0;
     virtual QStringList commandThreads() const = 0;
     // The thread the source was created in.

@@ -184,9 +184,13 @@ void FakeDataSource::releaseThread()
 
 void FakeDataSource::record(const QString& command)
 {
-    QMutexLocker locker(&m_mutex);
-    m_commands.append(command);
-    m_commandThreads.append(QThread::currentThread()->objectName());
+    {
+        QMutexLocker locker(&m_mutex);
+        m_commands.append(command);
+        m_commandThreads.append(QThread::currentThread()->objectName());
+    }
+    if (m_logger)
+        HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::Debug, QStringLiteral("Commande reçue : ") + command);
 }
 
 void FakeDataSource::setConnection(ConnectionState state)
