@@ -33,7 +33,7 @@ public:
     {
         if (!QMetaObject::invokeMethod(m_threadableDataSource, slot, Qt::QueuedConnection, a1, a2, a3, a4)) {
             HALVOREN_LOG(m_logger, LogLevels::Error,
-                         QStringLiteral("Impossible de transmettre la commande '%1' à la source de données")
+                         DataSourceThread::tr("Impossible de transmettre la commande '%1' à la source de données")
                              .arg(QLatin1String(slot)));
         }
     }
@@ -97,8 +97,7 @@ bool DataSourceThread::createDataSource(IDataSourceDriver* driver, DataSourceCon
 {
     if (QThread::currentThread() == d->m_workerThread) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     QStringLiteral("DataSourceThread::createDataSource ne peut être appelé depuis le thread de la "
-                                    "source de données"));
+                     tr("La source de données ne peut être créée depuis son propre thread"));
         return false;
     }
     d->m_threadableDataSource->setDriver(driver);

@@ -63,7 +63,7 @@ void RunnableObject::start()
         QMutexLocker locker(&d->m_poolMutex);
         if (d->m_inPool) {
             HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                         QStringLiteral("Le traitement '%1' est déjà lancé").arg(objectName()));
+                         tr("Le traitement '%1' est déjà lancé").arg(objectName()));
             return;
         }
         d->m_inPool = true;
@@ -84,8 +84,8 @@ void RunnableObject::start()
     if (!started) {
         // Other tasks hold the pool's threads: queue the worker so it runs as soon as one is free.
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
-                     QStringLiteral("Aucun thread libre pour le traitement '%1' : il démarrera dès qu'un thread se "
-                                    "libérera (threads actifs : %2 sur %3)")
+                     tr("Aucun thread libre pour le traitement '%1' : il démarrera dès qu'un thread se "
+                        "libérera (threads actifs : %2 sur %3)")
                          .arg(objectName())
                          .arg(pool->activeThreadCount())
                          .arg(pool->maxThreadCount()));
