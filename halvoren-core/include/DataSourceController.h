@@ -73,7 +73,6 @@ private Q_SLOTS:
     void onDataSourceCalibrationStateChanged(QVariantMap args);
 
 private:
-    friend class DataSourceControllerPrivate;
     static DataSourceController* s_instance;
     QScopedPointer<DataSourceControllerPrivate> d;
 };

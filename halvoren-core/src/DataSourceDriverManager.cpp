@@ -24,15 +24,14 @@ public:
         QString description;
     };
 
-    explicit DataSourceDriverManagerPrivate(DataSourceDriverManager* manager)
-        : q(manager), m_logger(LoggerFactory::instance().getLogger(QStringLiteral("DataSourceDriverManager")))
+    DataSourceDriverManagerPrivate()
+        : m_logger(LoggerFactory::instance().getLogger(QStringLiteral("DataSourceDriverManager")))
     {
     }
 
     void scanFolder(const QString& folderPath);
     void scanFile(const QString& filePath);
 
-    DataSourceDriverManager* q;
     HalvorenLogger m_logger;
     QHash<QString, PluginInfo> m_nameToPluginInfo;
 };
@@ -97,7 +96,7 @@ void DataSourceDriverManagerPrivate::scanFile(const QString& filePath)
 }
 
 DataSourceDriverManager::DataSourceDriverManager(QObject* parent)
-    : QObject(parent), d(new DataSourceDriverManagerPrivate(this))
+    : QObject(parent), d(new DataSourceDriverManagerPrivate)
 {
 }
 
