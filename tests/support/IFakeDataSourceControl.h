@@ -3,6 +3,7 @@
 
 #include "HalvorenPluginTypes.h"
 #include "IDataSource.h"
+#include "IDataSourceNode.h"
 
 #include <QStringList>
 #include <QtPlugin>
@@ -32,6 +33,8 @@ public:
     virtual void changeAcquisitionState(AcquisitionState state) = 0;
     virtual void changeCalibrationState(CalibrationState state, double timestamp) = 0;
     virtual void announceAvailableNodesChanged() = 0;
+    // The node tree the source offers from now on (none at creation).
+    virtual void setAvailableNodes(const QList<DataSourceNode>& nodes) = 0;
     virtual void sendPacket(const DataPacket& packet) = 0;
     virtual void sendHealthState(const HealthStatePacket& packet) = 0;
 

@@ -59,7 +59,8 @@ AcquisitionState FakeDataSource::getAcquisitionState() const
 
 QList<DataSourceNode> FakeDataSource::getAvailableNodes() const
 {
-    return {};
+    QMutexLocker locker(&m_mutex);
+    return m_nodes;
 }
 
 void FakeDataSource::startAcquisition(ParamAcquisitionData parameters, AcquisitionNodes nodes)
@@ -160,6 +161,12 @@ void FakeDataSource::changeCalibrationState(CalibrationState state, double times
 void FakeDataSource::announceAvailableNodesChanged()
 {
     inSourceThread([this] { emit dataSourceEvent(AvailableNodesChanged, QVariantMap()); });
+}
+
+void FakeDataSource::setAvailableNodes(const QList<DataSourceNode>& nodes)
+{
+    QMutexLocker locker(&m_mutex);
+    m_nodes = nodes;
 }
 
 void FakeDataSource::sendPacket(const DataPacket& packet)

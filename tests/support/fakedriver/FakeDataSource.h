@@ -47,6 +47,7 @@ public:
     void changeAcquisitionState(AcquisitionState state) override;
     void changeCalibrationState(CalibrationState state, double timestamp) override;
     void announceAvailableNodesChanged() override;
+    void setAvailableNodes(const QList<DataSourceNode>& nodes) override;
     void sendPacket(const DataPacket& packet) override;
     void sendHealthState(const HealthStatePacket& packet) override;
     void blockThread() override;
@@ -73,6 +74,7 @@ private:
     mutable QMutex m_mutex;
     QStringList m_commands;
     QStringList m_commandThreads;
+    QList<DataSourceNode> m_nodes;
     const QString m_creationThread;
     DataSourceConnectionConfiguration m_configuration;
     HalvorenLogger m_logger;

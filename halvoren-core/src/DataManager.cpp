@@ -1,0 +1,997 @@
+#include "DataManager.h"
+
+#include "DataNodesManager.h"
+#include "HealthStateContainer.h"
+#include "IDataSourceController.h"
+#include "acq/DataWorker.h"
+#include "data/DataContainer.h"
+#include "io/ImportDataController.h"
+#include "io/ImportTreeWidgetItem.h"
+#include "io/RecordDataController.h"
+#include "io/SaveDataController.h"
+#include "log/LoggerFactory.h"
+#include "processing/filter/CFilterFactory.h"
+#include "tree/SelectionTreeWidgetItem.h"
+#include "utils/qt/RunnableObjectManager.h"
+
+#include <QDateTime>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+
+#include <cmath>
+
+using namespace Halvoren::Core::Log;
+
+namespace
+{
+bool hasFeature(const DataSourceNode& node, IDataSourceNode::NodeFeatures feature)
+{
+    return !node.isNull() && FlagsUtils::testFlag(node->getFeatures(), feature);
+}
+
+bool isAcquirable(const DataSourceNode& node)
+{
+    return hasFeature(node, IDataSourceNode::DATA) || hasFeature(node, IDataSourceNode::HEALTHSTATE);
+}
+
+bool showsChecked(QTreeWidgetItem* item)
+{
+    const int state = item->data(0, Qt::CheckStateRole).toInt();
+    return state == Qt::Checked || state == Qt::PartiallyChecked;
+}
+}
+
+// A child object of the data manager, destroyed with it.
+class DataManagerPrivate : public QObject
+{
+public:
+    enum ItemSource
+    {
+        DataSourceItem = 0,
+        ImportItem = 1,
+        SaveItem = 2
+    };
+
+    explicit DataManagerPrivate(DataManager* manager) : QObject(manager), q(manager) {}
+
+    NodeIdentifier createNodeIdentifier() { return NodeIdentifier(++m_highestId); }
+
+    void createDataSourceAcquiredNode(DataSourceNode node) { createAcquiredNode(m_dataSourceNodeManager, node); }
+    void createImportAcquiredNode(DataSourceNode node) { createAcquiredNode(m_importNodeManager, node); }
+    void createSaveAcquiredNode(DataSourceNode node) { createAcquiredNode(m_saveNodeManager, node); }
+
+    void createAcquiredNode(DataNodesManager& origin, const DataSourceNode& node)
+    {
+        const NodeIdentifier id = createNodeIdentifier();
+        {
+            QMutexLocker locker(&m_mapsLock);
+            origin.addAcquiredNode(id, node);
+        }
+        createContainers(id, node);
+    }
+
+    // The container gets its settings before it is published in m_datas, so the data worker
+    // never files a packet into a container that is still being set up.
+    void createContainers(NodeIdentifier id, const DataSourceNode& node)
+    {
+        if (!hasFeature(node, IDataSourceNode::DATA))
+            return;
+
+        HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("Création d'un conteneur de données pour le noeud %1").arg(id));
+        PDataContainer container(new DataContainer(nullptr));
+        container->setNodeIdentifier(id);
+        QObject::connect(container.data(), SIGNAL(maxNumberOfDrawablePointsReached(int)), q,
+                         SIGNAL(maxNumberOfDrawablePointsReached(int)));
+
+        if (SelectionTreeWidgetItem* item = getItem(node)) {
+            const OverridingParameters overriding = q->getOverridingParameters(item);
+            if (overriding.isOverriddenUnit) {
+                HALVOREN_LOG(m_logger, LogLevels::Trace,
+                             QStringLiteral("Container du noeud d'identifiant %1 créé avec une surcharge d'unité").arg(id));
+                container->setOverriddenUnit(overriding.unit);
+            }
+            if (overriding.isOverriddenSensitivity) {
+                HALVOREN_LOG(m_logger, LogLevels::Trace,
+                             QStringLiteral("Container du noeud d'identifiant %1 créé avec une surcharge de sensisbilité").arg(id));
+                container->setOverriddenSensitivity(overriding.sensitivity);
+            }
+            const FilteringParameters filtering = q->getFilteringParameters(item);
+            if (filtering.isFilteringEnabled) {
+                HALVOREN_LOG(m_logger, LogLevels::Trace,
+                             QStringLiteral("Container du noeud d'identifiant %1 créé avec un filtre").arg(id));
+                if (IFilter* filter = m_filterFactory.createFilter(filtering))
+                    container->setFilter(filter);
+            }
+        } else {
+            HALVOREN_LOG(m_logger, LogLevels::Trace,
+                         QStringLiteral("impossible de trouver l'item correspondant au noeud d'identifiant %1 pour une "
+                                        "surcharge d'unité et de sensibilité eventuelle")
+                             .arg(id));
+        }
+
+        QMutexLocker locker(&m_mapsLock);
+        m_datas.insert(id, container);
+    }
+
+    bool contains(NodeIdentifier id) const
+    {
+        return m_dataSourceNodeManager.contains(id) || m_importNodeManager.contains(id) || m_saveNodeManager.contains(id);
+    }
+
+    SelectionTreeWidgetItem* getItem(NodeIdentifier id) const
+    {
+        for (const DataNodesManager* origin : origins()) {
+            if (SelectionTreeWidgetItem* item = origin->getItem(id))
+                return item;
+        }
+        return nullptr;
+    }
+
+    SelectionTreeWidgetItem* getItem(const DataSourceNode& node) const
+    {
+        for (const DataNodesManager* origin : origins()) {
+            if (SelectionTreeWidgetItem* item = origin->getItem(node))
+                return item;
+        }
+        return nullptr;
+    }
+
+    // The origin whose trees hold the item, in the order data source, imports, saved validations.
+    DataNodesManager* originOfItem(SelectionTreeWidgetItem* item) const
+    {
+        for (DataNodesManager* origin : origins()) {
+            if (origin->containsItem(item))
+                return origin;
+        }
+        return nullptr;
+    }
+
+    DataNodesManager* originOfIdentifier(NodeIdentifier id) const
+    {
+        for (DataNodesManager* origin : origins()) {
+            if (origin->contains(id))
+                return origin;
+        }
+        return nullptr;
+    }
+
+    QList<DataNodesManager*> origins() const
+    {
+        auto* self = const_cast<DataManagerPrivate*>(this);
+        return {&self->m_dataSourceNodeManager, &self->m_importNodeManager, &self->m_saveNodeManager};
+    }
+
+    // Rebuilds an origin's root items from its available nodes, keeping existing items with
+    // their check state and information lines.
+    void updateAvailableNodesItemRoot(DataNodesManager& origin, ItemSource source)
+    {
+        QList<SelectionTreeWidgetItem*> stale = origin.getAvailableNodesItemsRoot();
+        const QList<DataSourceNode> nodes = origin.getAvailableNodes();
+        if (source != SaveItem && nodes.isEmpty()) {
+            HALVOREN_LOG(m_logger, LogLevels::Error,
+                         DataManager::tr("Impossible d'acquérir les voies de la source de données : aucune voies disponible !"));
+            return;
+        }
+
+        for (const DataSourceNode& node : nodes) {
+            if (node.isNull())
+                continue;
+            SelectionTreeWidgetItem* item = origin.getItem(node);
+            if (item)
+                stale.removeAll(item);
+            else
+                item = createRootItem(origin, node, source);
+            addNodesTreeWidgetItemRecurse(item, node, source);
+        }
+
+        for (SelectionTreeWidgetItem* item : qAsConst(stale)) {
+            origin.removeAvailableNodeItem(item);
+            delete item;
+        }
+    }
+
+    SelectionTreeWidgetItem* createRootItem(DataNodesManager& origin, const DataSourceNode& node, ItemSource source)
+    {
+        const QStringList texts{node->getName()};
+        SelectionTreeWidgetItem* item = nullptr;
+        switch (source) {
+        case DataSourceItem:
+            if (m_logger->isLevelEnabled(LogLevels::Debug))
+                HALVOREN_LOG(m_logger, LogLevels::Debug,
+                             QStringLiteral("Création d'un SelectionTreeWidgetItem pour le noeud %1").arg(node->getName()));
+            item = new SelectionTreeWidgetItem(texts, q, 0);
+            item->setExpanded(true);
+            origin.addAvailableNodeItemRoot(item);
+            item->setDataSourceNode(node);
+            break;
+        case ImportItem:
+            // Binding checks the item before it is a root: that check selects nothing.
+            item = new ImportTreeWidgetItem(texts, q, 0);
+            item->setExpanded(true);
+            item->setDataSourceNode(node);
+            origin.addAvailableNodeItemRoot(item);
+            break;
+        case SaveItem:
+            item = new SelectionTreeWidgetItem(texts, q, 0);
+            item->setToolTip(0, validationDescription(node));
+            item->setExpanded(true);
+            item->setDataSourceNode(node);
+            origin.addAvailableNodeItemRoot(item);
+            break;
+        }
+        return item;
+    }
+
+    void addNodesTreeWidgetItemRecurse(SelectionTreeWidgetItem* parent, const DataSourceNode& node, ItemSource source)
+    {
+        if (!parent) {
+            HALVOREN_LOG(m_logger, LogLevels::Error,
+                         QStringLiteral("itemParent de la méthode addNodesTreeWidgetItemRecurse vaut null !"));
+            return;
+        }
+
+        QList<SelectionTreeWidgetItem*> stale;
+        for (int i = 0; i < parent->childCount(); ++i) {
+            if (auto* child = dynamic_cast<SelectionTreeWidgetItem*>(parent->child(i)))
+                stale.append(child);
+        }
+
+        const QList<DataSourceNode> children = node->getNodes();
+        if (children.isEmpty() && m_logger->isLevelEnabled(LogLevels::Debug))
+            HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Le noeud %1 ne possède aucune enfant").arg(node->getName()));
+
+        for (const DataSourceNode& childNode : children) {
+            if (childNode.isNull())
+                continue;
+            SelectionTreeWidgetItem* item = getItem(childNode);
+            if (item) {
+                if (item->parent() == parent)
+                    stale.removeAll(item);
+            } else {
+                item = source == ImportItem
+                    ? new ImportTreeWidgetItem(parent, QStringList{childNode->getName()}, q, 0)
+                    : new SelectionTreeWidgetItem(parent, QStringList{childNode->getName()}, q, 0);
+                if (source == SaveItem)
+                    item->setToolTip(0, validationDescription(childNode));
+                item->setExpanded(true);
+                // An imported item selects its node here, like an operator's click.
+                item->setDataSourceNode(childNode);
+            }
+            addNodesTreeWidgetItemRecurse(item, childNode, source);
+        }
+
+        for (SelectionTreeWidgetItem* item : qAsConst(stale)) {
+            parent->removeChild(item);
+            delete item;
+        }
+    }
+
+    QString validationDescription(const DataSourceNode& node) const
+    {
+        return m_saveDataController ? m_saveDataController->getValidationDescription(node) : QString();
+    }
+
+    // The descendants of an item that are node items: a child, its subtree, then the next child.
+    QList<SelectionTreeWidgetItem*> getOrdonnedChildrenRecursive(SelectionTreeWidgetItem* item) const
+    {
+        QList<SelectionTreeWidgetItem*> descendants;
+        for (int i = 0; i < item->childCount(); ++i) {
+            if (auto* child = dynamic_cast<SelectionTreeWidgetItem*>(item->child(i))) {
+                descendants.append(child);
+                descendants += getOrdonnedChildrenRecursive(child);
+            }
+        }
+        return descendants;
+    }
+
+    int getCountAcquirableNodeSelected() const
+    {
+        return getCountAcquirableNodeSelected(m_dataSourceNodeManager, m_dataSourceNodeManager.getAvailableNodes())
+            + getCountAcquirableNodeSelected(m_saveNodeManager, m_saveNodeManager.getAvailableNodes())
+            + getCountAcquirableNodeSelected(m_importNodeManager, m_importNodeManager.getAvailableNodes());
+    }
+
+    int getCountAcquirableNodeSelected(const DataNodesManager& origin, const QList<DataSourceNode>& nodes) const
+    {
+        int count = 0;
+        for (const DataSourceNode& node : nodes) {
+            if (node.isNull())
+                continue;
+            if (hasFeature(node, IDataSourceNode::DATA)) {
+                SelectionTreeWidgetItem* item = origin.getItem(node);
+                if (item && showsChecked(item))
+                    ++count;
+            }
+            count += getCountAcquirableNodeSelected(origin, node->getNodes());
+        }
+        return count;
+    }
+
+    // The limit rule: unselecting is always allowed, and so is selecting a node without samples.
+    bool mayUpdate(SelectionTreeWidgetItem* item, int state) const
+    {
+        return state == Qt::Unchecked || !hasFeature(item->getDataSourceNode(), IDataSourceNode::DATA)
+            || q->getNumberOfAcquirabletNodesSelected() < q->getMaxAcquirableNodeSelected();
+    }
+
+    // One origin's part of a check change: acquires or releases the item's node.
+    void updateOriginNodeSelected(DataNodesManager& origin, SelectionTreeWidgetItem* item, bool selected)
+    {
+        const bool isDataSource = &origin == &m_dataSourceNodeManager;
+        if (!item) {
+            HALVOREN_LOG(m_logger, LogLevels::Error,
+                         isDataSource ? DataManager::tr("Impossible de mettre l'acquisition de la source de données à jour à partir d'un item qui vaut null !")
+                                      : DataManager::tr("Impossible de mettre l'acquisition d'import de fichier à jour à partir d'un item qui vaut null !"));
+            return;
+        }
+        const DataSourceNode node = item->getDataSourceNode();
+        if (node.isNull()) {
+            HALVOREN_LOG(m_logger, LogLevels::Error,
+                         isDataSource ? DataManager::tr("Impossible de mettre l'acquisition de la source de données à jour à partir d'un noeud qui vaut null !")
+                                      : DataManager::tr("Impossible de mettre l'acquisition d'import de fichier à jour à partir d'une source de donnée qui vaut null !"));
+            return;
+        }
+        if (isDataSource)
+            HALVOREN_LOG(m_logger, LogLevels::Debug,
+                         QStringLiteral("updateDataSourceNodeSelected for %1 with %2").arg(item->text(0)).arg(selected ? 1 : 0));
+        if (!isAcquirable(node))
+            return;
+
+        bool changed = false;
+        if (selected) {
+            if (origin.contains(node)) {
+                if (isDataSource)
+                    HALVOREN_LOG(m_logger, LogLevels::Debug,
+                                 QStringLiteral("Le noeud %1 est déja dans la liste des noeuds acquis").arg(item->text(0)));
+            } else {
+                if (isDataSource)
+                    HALVOREN_LOG(m_logger, LogLevels::Debug,
+                                 QStringLiteral("Ajout du noeud %1 dans la liste des noeuds en acquisition").arg(item->text(0)));
+                createAcquiredNode(origin, node);
+                changed = true;
+            }
+        } else {
+            const NodeIdentifier id = origin.getAcquiredNodeIdentifier(node);
+            if (id != UnknownNodeIdentifier) {
+                if (isDataSource)
+                    HALVOREN_LOG(m_logger, LogLevels::Debug,
+                                 QStringLiteral("Suppression du noeud %1 de la liste des noeuds en acquisition").arg(item->text(0)));
+                QMutexLocker locker(&m_mapsLock);
+                origin.removeAcquiredNode(id);
+                m_datas.remove(id);
+                changed = true;
+            }
+        }
+        if (!changed)
+            return;
+
+        q->updateCountAcquirableNodeSelected(item, selected);
+        if (isDataSource) {
+            if (m_dataSourceController)
+                m_dataSourceController->updateAcquisition();
+        } else if (&origin == &m_importNodeManager) {
+            if (m_importDataController)
+                m_importDataController->updateAcquisition();
+        } else if (m_saveDataController) {
+            m_saveDataController->updateAcquisition();
+        }
+        Q_EMIT q->selectedNodesChanged();
+    }
+
+    DataManager* q;
+    IDataSourceController* m_dataSourceController = nullptr;
+    ImportDataController* m_importDataController = nullptr;
+    SaveDataController* m_saveDataController = nullptr;
+    RecordDataController* m_recordDataController = nullptr;
+    HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("DataManager"));
+    DataNodesManager m_dataSourceNodeManager;
+    DataNodesManager m_importNodeManager;
+    DataNodesManager m_saveNodeManager;
+    QPointer<DataWorker> m_acqWorker;
+    QMap<NodeIdentifier, PDataContainer> m_datas;
+    QMap<NodeIdentifier, PHealthStatContainer> m_healthStateContainer;
+    int m_nbAcquiriableNodeSelected = 0;
+    int m_nbMaxAcquirableNodeSelected = 8;
+    int m_highestId = 0;
+    CFilterFactory m_filterFactory;
+    // Keeps the data worker's lookups of the container and acquired-node maps apart from the
+    // GUI thread's changes of them; never held while packets are filed.
+    mutable QMutex m_mapsLock;
+};
+
+DataManager::DataManager(QObject* parent)
+    : IDataManager(parent)
+    , d(new DataManagerPrivate(this))
+{
+    auto* worker = new DataWorker(nullptr);
+    d->m_acqWorker = worker;
+    RunnableObjectManager::instance()->registerRunnable(worker);
+    worker->setObjectName(QStringLiteral("Data worker"));
+    worker->setDataManager(this);
+    worker->start();
+}
+
+// The worker's loop may be inside processDataPackets: wait for it to return before this
+// object goes. The runnable-object manager deletes the worker once it has finished.
+DataManager::~DataManager()
+{
+    if (d->m_acqWorker) {
+        d->m_acqWorker->stopWork();
+        d->m_acqWorker->waitFinished();
+    }
+    // Root items that no tree widget took would otherwise be lost.
+    for (DataNodesManager* origin : d->origins()) {
+        for (SelectionTreeWidgetItem* item : origin->getAvailableNodesItemsRoot()) {
+            if (!item->treeWidget())
+                delete item;
+        }
+    }
+}
+
+void DataManager::setDataSourceController(IDataSourceController* controller)
+{
+    d->m_dataSourceController = controller;
+    if (!controller)
+        return;
+    connect(controller, SIGNAL(dataSourceConnectionStateChanged()), this, SLOT(updateConnectionState()));
+    connect(controller, SIGNAL(dataSourceChanged()), this, SLOT(onDataSourceChanged()));
+}
+
+void DataManager::setImportDataController(ImportDataController* controller)
+{
+    d->m_importDataController = controller;
+}
+
+void DataManager::setSaveDataController(SaveDataController* controller)
+{
+    d->m_saveDataController = controller;
+}
+
+void DataManager::setRecordDataController(RecordDataController* controller)
+{
+    d->m_recordDataController = controller;
+}
+
+// ---- Packet intake ----
+
+void DataManager::onDataAvailable(DataPacket data)
+{
+    if (d->m_logger->isLevelEnabled(LogLevels::Trace)) {
+        const QString time = QDateTime::fromMSecsSinceEpoch(std::isfinite(data.timestamp) ? qint64(data.timestamp) : 0).toLocalTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace,
+                     QStringLiteral("Nouveau DataPacket reçu, nodeId = %1, tstart = %2, nbSamples = %3, fe = %4")
+                         .arg(data.nodeId)
+                         .arg(time)
+                         .arg(data.values.size())
+                         .arg(data.frequency));
+    }
+
+    if (d->m_acqWorker)
+        d->m_acqWorker->push(data);
+
+    if (!d->m_recordDataController) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace,
+                     QStringLiteral("Impossible d'enregistrer la nouvelle donnée acquise ca le controller de sauvegarde vaut null"));
+        return;
+    }
+    // Only live packets of the source's acquired nodes are recorded.
+    if (d->m_recordDataController->isRecording() && isDataSourceAcquiredNode(data.nodeId))
+        d->m_recordDataController->dataRecord(data);
+}
+
+void DataManager::processDataPackets(const QList<DataPacket>& packets)
+{
+    // Grouped by node, ascending, in arrival order within a node: one dataChanged per node and batch.
+    QMap<NodeIdentifier, QList<DataPacket> > byNode;
+    for (const DataPacket& packet : packets)
+        byNode[packet.nodeId].append(packet);
+
+    for (auto it = byNode.begin(); it != byNode.end(); ++it) {
+        const NodeIdentifier id = it.key();
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Traitement des paquets pour le container %1").arg(id));
+
+        PDataContainer container;
+        bool acquired = false;
+        {
+            QMutexLocker locker(&d->m_mapsLock);
+            container = d->m_datas.value(id);
+            if (!container)
+                acquired = getNodesToVisualizes(IDataSourceNode::DATA).contains(id);
+        }
+
+        if (container) {
+            container->addPackets(it.value());
+            Q_EMIT dataChanged(id);
+        } else if (!acquired) {
+            HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Données associées au noeud %1, noeud inexistant pour l'acquisition").arg(id));
+        } else {
+            HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Conteneur de données inexistant pour le noeud %1").arg(id));
+        }
+    }
+}
+
+void DataManager::onHealthStateAvailable(HealthStatePacket healtState)
+{
+    const NodeIdentifier id = healtState.nodeId;
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Etat de santé reçue pour le noeud %1").arg(id));
+    if (!d->contains(id)) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("Le healthStatePacket d'Id %1 est produit alors qu'il n'est plus dans la map d'acquisition").arg(id));
+        return;
+    }
+
+    // A new container for each packet: readers keep the packet they were given.
+    PHealthStatContainer container(new HealthStateContainer);
+    container->setPacket(healtState);
+    d->m_healthStateContainer.insert(id, container);
+    if (d->m_recordDataController)
+        d->m_recordDataController->healthStateRecord(healtState);
+    Q_EMIT healthStateChanged(id);
+}
+
+void DataManager::prepareAcquisition()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Préparation du datamanager pour l'acquisition"));
+
+    // Containers of nodes that no origin holds any more (the former source's, after a
+    // disconnection) are released here: a view that still shows one keeps its own reference.
+    {
+        QMutexLocker locker(&d->m_mapsLock);
+        for (auto it = d->m_datas.begin(); it != d->m_datas.end();) {
+            if (d->contains(it.key()))
+                ++it;
+            else
+                it = d->m_datas.erase(it);
+        }
+    }
+
+    const AcquisitionNodes nodes = d->m_dataSourceNodeManager.getAcquiredNodes(IDataSourceNode::DATA);
+    for (auto it = nodes.constBegin(); it != nodes.constEnd(); ++it) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Nettoyage des données du noeud %1").arg(it.key()));
+        if (const PDataContainer container = getData(it.key()))
+            container->clear();
+        Q_EMIT dataChanged(it.key());
+    }
+    Q_EMIT selectedNodesChanged();
+}
+
+PDataContainer DataManager::getData(NodeIdentifier id) const
+{
+    QMutexLocker locker(&d->m_mapsLock);
+    return d->m_datas.value(id);
+}
+
+PHealthStatContainer DataManager::getHealthState(NodeIdentifier id) const
+{
+    return d->m_healthStateContainer.value(id);
+}
+
+QString DataManager::getCompleteName(NodeIdentifier id) const
+{
+    DataNodesManager* origin = d->originOfIdentifier(id);
+    return origin ? origin->getCompleteName(id) : QString();
+}
+
+int DataManager::getNumberOfAcquirabletNodesSelected() const
+{
+    return d->m_nbAcquiriableNodeSelected;
+}
+
+int DataManager::getMaxAcquirableNodeSelected() const
+{
+    return d->m_nbMaxAcquirableNodeSelected;
+}
+
+void DataManager::waitForHealthState()
+{
+    Q_EMIT healthStateRequested();
+}
+
+void DataManager::updateSavePath()
+{
+    Q_EMIT updateSavePathRequested();
+}
+
+// ---- Reaction to the data source ----
+
+void DataManager::updateConnectionState()
+{
+    if (!d->m_dataSourceController || !d->m_dataSourceController->isDataSourceActive())
+        return;
+    if (d->m_dataSourceController->getDataSourceConnectedState() != DISCONNECTED)
+        return;
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Suppression des données lié à la source de données déconnecté"));
+    cleanSelection();
+}
+
+void DataManager::onDataSourceChanged()
+{
+    if (d->m_dataSourceController && !d->m_dataSourceController->isDataSourceActive())
+        cleanSelection();
+}
+
+// Packets still queued for the former source's nodes are filed into their containers, which
+// stay: dropping the worker's queue here would also lose queued packets of imported files.
+void DataManager::cleanSelection()
+{
+    {
+        QMutexLocker locker(&d->m_mapsLock);
+        d->m_dataSourceNodeManager.removeAllAcquiredNodes();
+    }
+    d->m_dataSourceNodeManager.cleanAvailableNodeItemRoot();
+    d->m_dataSourceNodeManager.cleanAvailableNodes();
+    d->m_nbAcquiriableNodeSelected = d->getCountAcquirableNodeSelected();
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("AcquiriableNodeSelected count = %1").arg(d->m_nbAcquiriableNodeSelected));
+    Q_EMIT availableNodesChanged();
+    Q_EMIT selectedNodesChanged();
+}
+
+// ---- Selection trees ----
+
+QList<DataSourceNode> DataManager::getNodes() const
+{
+    return d->m_dataSourceNodeManager.getAvailableNodes();
+}
+
+AcquisitionNodes DataManager::getNodesToVisualizes(IDataSourceNode::NodeFeatures features) const
+{
+    AcquisitionNodes nodes;
+    // Identifiers never collide between origins.
+    for (const DataNodesManager* origin : d->origins()) {
+        const AcquisitionNodes acquired = origin->getAcquiredNodes(features);
+        for (auto it = acquired.constBegin(); it != acquired.constEnd(); ++it)
+            nodes.insert(it.key(), it.value());
+    }
+    return nodes;
+}
+
+AcquisitionNodes DataManager::getDataSourceAcquiredNodes(IDataSourceNode::NodeFeatures features) const
+{
+    return d->m_dataSourceNodeManager.getAcquiredNodes(features);
+}
+
+DataSourceNode DataManager::getDataSourceAcquiredNode(NodeIdentifier id) const
+{
+    return d->m_dataSourceNodeManager.getAcquiredNode(id);
+}
+
+bool DataManager::isDataSourceAcquiredNode(NodeIdentifier id) const
+{
+    return d->m_dataSourceNodeManager.contains(id);
+}
+
+QList<SelectionTreeWidgetItem*> DataManager::getDataSourceAvailableNodesItemsRoot() const
+{
+    return d->m_dataSourceNodeManager.getAvailableNodesItemsRoot();
+}
+
+AcquisitionNodes DataManager::getImportAcquiredNodes(IDataSourceNode::NodeFeatures features) const
+{
+    return d->m_importNodeManager.getAcquiredNodes(features);
+}
+
+DataSourceNode DataManager::getImportAcquiredNode(NodeIdentifier id) const
+{
+    return d->m_importNodeManager.getAcquiredNode(id);
+}
+
+QList<SelectionTreeWidgetItem*> DataManager::getImportAvailableNodesItemsRoot() const
+{
+    return d->m_importNodeManager.getAvailableNodesItemsRoot();
+}
+
+AcquisitionNodes DataManager::getSaveAcquiredNodes(IDataSourceNode::NodeFeatures features) const
+{
+    return d->m_saveNodeManager.getAcquiredNodes(features);
+}
+
+DataSourceNode DataManager::getSaveAcquiredNode(NodeIdentifier id) const
+{
+    return d->m_saveNodeManager.getAcquiredNode(id);
+}
+
+QList<SelectionTreeWidgetItem*> DataManager::getSaveAvailableNodesItemsRoot() const
+{
+    return d->m_saveNodeManager.getAvailableNodesItemsRoot();
+}
+
+void DataManager::updateDataSourceNodes()
+{
+    onDataSourceAvailableNodesChanged();
+}
+
+void DataManager::onDataSourceAvailableNodesChanged()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("data source Nodes available..."));
+    d->m_dataSourceNodeManager.setAvailableNodes(d->m_dataSourceController ? d->m_dataSourceController->getDataSourceNodes()
+                                                                           : QList<DataSourceNode>());
+    updateDataSourceAvailableNodesItemRoot();
+    Q_EMIT availableNodesChanged();
+}
+
+void DataManager::onImportAvailableNodesChanged()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("import nodes available..."));
+    d->m_importNodeManager.setAvailableNodes(d->m_importDataController ? d->m_importDataController->getImportDataNodes()
+                                                                       : QList<DataSourceNode>());
+    updateImportAvailableNodesItemRoot();
+    Q_EMIT availableNodesChanged();
+}
+
+void DataManager::onSaveAvailableNodesChanged()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("save nodes available..."));
+    d->m_saveNodeManager.setAvailableNodes(d->m_saveDataController ? d->m_saveDataController->getImportDataNodes()
+                                                                   : QList<DataSourceNode>());
+    updateSaveAvailableNodesItemRoot();
+    Q_EMIT availableNodesChanged();
+}
+
+void DataManager::updateDataSourceAvailableNodesItemRoot()
+{
+    d->updateAvailableNodesItemRoot(d->m_dataSourceNodeManager, DataManagerPrivate::DataSourceItem);
+}
+
+void DataManager::updateImportAvailableNodesItemRoot()
+{
+    d->updateAvailableNodesItemRoot(d->m_importNodeManager, DataManagerPrivate::ImportItem);
+}
+
+void DataManager::updateSaveAvailableNodesItemRoot()
+{
+    d->updateAvailableNodesItemRoot(d->m_saveNodeManager, DataManagerPrivate::SaveItem);
+}
+
+void DataManager::computeNewState(SelectionTreeWidgetItem* item, QVariant state)
+{
+    if (!item)
+        return;
+    const int checkState = state.toInt();
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("computeNewState for %1 with %2").arg(item->text(0)).arg(checkState));
+    const bool selected = checkState == Qt::Checked || checkState == Qt::PartiallyChecked;
+
+    if (d->mayUpdate(item, checkState))
+        updateNodeSelected(item, selected);
+
+    // An ancestor (a station carrying health states) follows whether any of its children shows checked.
+    for (QTreeWidgetItem* ancestor = item->parent(); ancestor; ancestor = ancestor->parent()) {
+        auto* selectionAncestor = dynamic_cast<SelectionTreeWidgetItem*>(ancestor);
+        if (!selectionAncestor)
+            continue;
+        bool any = false;
+        for (int i = 0; i < ancestor->childCount() && !any; ++i)
+            any = showsChecked(ancestor->child(i));
+        updateNodeSelected(selectionAncestor, any);
+    }
+
+    // Descendants in tree order, until the limit of sample nodes is reached.
+    const QList<SelectionTreeWidgetItem*> descendants = d->getOrdonnedChildrenRecursive(item);
+    for (SelectionTreeWidgetItem* descendant : descendants) {
+        if (!descendant->getDataSourceNode().isNull() && d->mayUpdate(descendant, checkState))
+            updateNodeSelected(descendant, selected);
+    }
+}
+
+void DataManager::updateNodeSelected(SelectionTreeWidgetItem* item, bool selected)
+{
+    if (d->m_dataSourceNodeManager.containsItem(item))
+        updateDataSourceNodeSelected(item, selected);
+    else if (d->m_importNodeManager.containsItem(item))
+        updateImportedNode(item, selected);
+    else if (d->m_saveNodeManager.containsItem(item))
+        updateSavedNode(item, selected);
+    else
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Le noeud n'appartient à aucun manager..."));
+}
+
+void DataManager::updateDataSourceNodeSelected(SelectionTreeWidgetItem* item, bool selected)
+{
+    d->updateOriginNodeSelected(d->m_dataSourceNodeManager, item, selected);
+}
+
+void DataManager::updateImportedNode(SelectionTreeWidgetItem* item, bool selected)
+{
+    d->updateOriginNodeSelected(d->m_importNodeManager, item, selected);
+}
+
+void DataManager::updateSavedNode(SelectionTreeWidgetItem* item, bool selected)
+{
+    d->updateOriginNodeSelected(d->m_saveNodeManager, item, selected);
+}
+
+void DataManager::updateCountAcquirableNodeSelected(SelectionTreeWidgetItem* item, bool selected)
+{
+    int& count = d->m_nbAcquiriableNodeSelected;
+    if (item && hasFeature(item->getDataSourceNode(), IDataSourceNode::DATA)) {
+        if (!selected) {
+            if (--count < 0) {
+                HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                             QStringLiteral("Attention: le nombre de noeud sélectionnée (%1) est passé en dessous de 0, il est "
+                                            "automatiquement remise à 0 ")
+                                 .arg(count));
+                count = 0;
+            }
+        } else if (count < d->m_nbMaxAcquirableNodeSelected) {
+            ++count;
+        }
+    }
+    if (count > d->m_nbMaxAcquirableNodeSelected)
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("Attention: le nombre de noeud sélectionnée (%1) est supérieur au nombre maximum de "
+                                    "noeuds sélectionnables (%2)")
+                         .arg(count)
+                         .arg(d->m_nbMaxAcquirableNodeSelected));
+}
+
+bool DataManager::isAcquiredItem(const SelectionTreeWidgetItem* item) const
+{
+    if (!item) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de savoir si l'item %1 est en dans la map d'acquisition car il vaut null"));
+        return false;
+    }
+    if (d->m_logger->isLevelEnabled(LogLevels::Trace))
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Demande de l'état d'acquisition de l'item %1").arg(item->text(0)));
+    const DataSourceNode node = item->getDataSourceNode();
+    if (node.isNull())
+        return false;
+    for (const DataNodesManager* origin : d->origins()) {
+        if (origin->contains(node))
+            return true;
+    }
+    return false;
+}
+
+void DataManager::removeNodesFromAcquisition(QList<unsigned int> ids)
+{
+    for (unsigned int id : qAsConst(ids)) {
+        SelectionTreeWidgetItem* item = d->getItem(NodeIdentifier(id));
+        if (!item) {
+            HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Noeud %1 nul").arg(id));
+            continue;
+        }
+        item->setData(0, Qt::CheckStateRole, Qt::Unchecked);
+    }
+    Q_EMIT selectedNodesChanged();
+}
+
+void DataManager::removeSaveItems(QList<SelectionTreeWidgetItem*> items)
+{
+    if (items.isEmpty())
+        return;
+
+    QList<DataSourceNode> leaves;
+    for (SelectionTreeWidgetItem* item : qAsConst(items)) {
+        for (const DataSourceNode& leaf : d->m_saveNodeManager.getLeavesNodesRecurse(item)) {
+            if (!leaves.contains(leaf))
+                leaves.append(leaf);
+        }
+    }
+
+    for (const DataSourceNode& leaf : qAsConst(leaves)) {
+        SelectionTreeWidgetItem* item = d->m_saveNodeManager.getItem(leaf);
+        if (!item) {
+            HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                         QStringLiteral("Impossible de trouver l'item (save) associé au node %1").arg(leaf ? leaf->getName() : QString()));
+            continue;
+        }
+        item->setData(0, Qt::CheckStateRole, Qt::Unchecked);
+        d->m_saveNodeManager.removeAvailableNodeItem(item);
+        delete item;
+    }
+
+    if (d->m_saveDataController)
+        d->m_saveDataController->removeValidation(leaves);
+}
+
+// ---- Unit, sensitivity and filter settings ----
+
+OverridingParameters DataManager::getOverridingParameters(NodeIdentifier id) const
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Demande des paramètres de surcharge pour le noeud d'identifiant %1").arg(id));
+    DataNodesManager* origin = d->originOfIdentifier(id);
+    if (!origin) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de récupèrer les paramètres de surcharge du noeud d'identifiant %1 car il n'a pas été trouvé").arg(id));
+        return OverridingParameters();
+    }
+    return origin->getOverridingParameters(origin->getAcquiredNode(id));
+}
+
+OverridingParameters DataManager::getOverridingParameters(SelectionTreeWidgetItem* item) const
+{
+    if (!item) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible de récupèrer les paramèters de surcharge pour un item nul"));
+        return OverridingParameters();
+    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Demande des paramètres de surcharge pour l'item %1").arg(item->text(0)));
+    DataNodesManager* origin = d->originOfItem(item);
+    if (!origin) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de récupèrer les paramèters de surcharge de l'item %1 car il n'a pas été trouvé").arg(item->text(0)));
+        return OverridingParameters();
+    }
+    return origin->getOverridingParameters(item->getDataSourceNode());
+}
+
+FilteringParameters DataManager::getFilteringParameters(SelectionTreeWidgetItem* item) const
+{
+    if (!item) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible de déterminer les paramètres de filtrage d'un item nul"));
+        return FilteringParameters();
+    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Récupération des paramètres de filtrage pour le noeud %1").arg(item->text(0)));
+    DataNodesManager* origin = d->originOfItem(item);
+    if (!origin) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de déterminer les paramètres de filtrage pour le noeud %1 car il n'a pas été trouvé").arg(item->text(0)));
+        return FilteringParameters();
+    }
+    return origin->getFilteringParameters(item->getDataSourceNode());
+}
+
+void DataManager::setOverridingParameters(SelectionTreeWidgetItem* item, OverridingParameters parameters)
+{
+    if (!item) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible de surcharger l'unité d'un item null"));
+        return;
+    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Modification des paramètres de surcharge pour le noeud %1").arg(item->text(0)));
+    if (DataNodesManager* origin = d->originOfItem(item))
+        origin->setOverridingParameters(item->getDataSourceNode(), parameters);
+    else
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de modifier les paramèters de surcharge pour le noeud %1 car il n'a pas été trouvé").arg(item->text(0)));
+
+    const NodeIdentifier id = getNodesToVisualizes(IDataSourceNode::DATA).key(item->getDataSourceNode(), UnknownNodeIdentifier);
+    if (item->getDataSourceNode().isNull() || id == UnknownNodeIdentifier)
+        return; // kept for the node's next selection
+    const PDataContainer container = getData(id);
+    if (!container) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Le noeud d'identifiant %1 ne correspond à aucun conteneur de donnée").arg(id));
+        return;
+    }
+    container->lockForWrite();
+    if (parameters.isOverriddenUnit)
+        container->setOverriddenUnit(parameters.unit);
+    else
+        container->resetUnit();
+    if (parameters.isOverriddenSensitivity)
+        container->setOverriddenSensitivity(parameters.sensitivity);
+    else
+        container->resetSensitivity();
+    container->unlock();
+    Q_EMIT dataChanged(id);
+}
+
+void DataManager::setFilteringParameters(SelectionTreeWidgetItem* item, FilteringParameters parameters)
+{
+    if (!item) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible d'appliquer des paramètres de filtrage à un item nul"));
+        return;
+    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Application des paramètres de filtrage pour le noeud %1").arg(item->text(0)));
+    if (DataNodesManager* origin = d->originOfItem(item))
+        origin->setFilteringParameters(item->getDataSourceNode(), parameters);
+    else
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible d'appliquer les paramètres de filtrage au noeud %1 car il n'a pas été trouvé").arg(item->text(0)));
+
+    const NodeIdentifier id = getNodesToVisualizes(IDataSourceNode::DATA).key(item->getDataSourceNode(), UnknownNodeIdentifier);
+    if (item->getDataSourceNode().isNull() || id == UnknownNodeIdentifier)
+        return; // kept for the node's next selection
+    const PDataContainer container = getData(id);
+    if (!container) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("le noeud d'identifiant %1 ne correspond à aucun conteneur de donnée").arg(id));
+        return;
+    }
+    container->lockForWrite();
+    IFilter* filter = parameters.isFilteringEnabled ? d->m_filterFactory.createFilter(parameters) : nullptr;
+    if (filter)
+        container->setFilter(filter);
+    else
+        container->removeFilter();
+    container->unlock();
+    Q_EMIT dataChanged(id);
+}
