@@ -133,6 +133,7 @@ private Q_SLOTS:
     void aRequestEqualToTheShownStateChangesNothing();
     void disconnectionEmptiesTheDeviceTreeAndKeepsImports();
     void preparingAnAcquisitionReleasesFormerContainers();
+    void queuedImportedPacketsSurviveADisconnection();
     void importingWhileSixAreSelectedAcquiresTwo();
     void aFileNoReaderRecognisesAddsNoTree();
     void removingAnImportedIdentifierUnchecksItsItem();
@@ -557,6 +558,22 @@ void TestDataManager::preparingAnAcquisitionReleasesFormerContainers()
     QCOMPARE(m_manager->getData(newId)->pointsCount(), 0);
     QCOMPARE(m_manager->getData(importedId)->pointsCount(), 30);
     QCOMPARE(changed.count(), 1);
+}
+
+void TestDataManager::queuedImportedPacketsSurviveADisconnection()
+{
+    offerDeviceTree(1, false);
+    deviceItem(0)->setCheckState(0, Qt::Checked);
+    importFile({QStringLiteral("STA/BDF")});
+    const NodeIdentifier importedId = m_manager->getImportAcquiredNodes(IDataSourceNode::DATA).firstKey();
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager->getData(importedId)->pointsCount(), 30, 5000);
+
+    // Packets still queued for the worker when the source's selection is dropped.
+    for (int block = 3; block < 203; ++block)
+        QMetaObject::invokeMethod(m_manager.data(), "onDataAvailable", Q_ARG(DataPacket, packet(importedId, 1000.0 * block)));
+    m_manager->cleanSelection();
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager->getData(importedId)->pointsCount(), 30 + 200 * 10, 5000);
 }
 
 void TestDataManager::importingWhileSixAreSelectedAcquiresTwo()
