@@ -1,0 +1,86 @@
+#include "frames/VR7AnswerParsers.h"
+
+#include <QStringList>
+
+namespace {
+
+QString text(const QByteArray& field)
+{
+    return QString::fromLatin1(field);
+}
+
+// Two bits of a decimal value pick one of four texts.
+QString bitPairText(const QString& value, int mask, int shift, const QStringList& texts)
+{
+    const int index = (value.toInt() & mask) >> shift;
+    return texts.value(index);
+}
+
+} // namespace
+
+bool processFlashPacket(QList<QByteArray> fields, VR7FlashStr* flashStr)
+{
+    if (fields.size() != 10 || !flashStr)
+        return true;
+    flashStr->SeedNumber = fields.at(0).toShort() != 0;
+    flashStr->SLSeqNumber = text(fields.at(1));
+    flashStr->currBlockNumber = fields.at(2).toInt();
+    flashStr->currPageNumber = fields.at(3).toInt();
+    flashStr->erasingErrorNumber = fields.at(4).toInt();
+    flashStr->progErrorNumber = fields.at(5).toInt();
+    flashStr->readErrorNumber = fields.at(6).toInt();
+    flashStr->currReadingPage = fields.at(7).toInt();
+    flashStr->seqNumberRequired = text(fields.at(8));
+    flashStr->counter = text(fields.at(9));
+    return false;
+}
+
+bool processPPSPacket(QList<QByteArray> fields, VR7PPSStr* ppsStr)
+{
+    if (!ppsStr)
+        return true;
+    if (fields.size() == 1) {
+        ppsStr->ppsInfo = text(fields.at(0));
+        return false;
+    }
+    if (fields.size() != 16)
+        return true;
+    ppsStr->ppsInfo = QStringLiteral("INFO");
+    ppsStr->firmVersion = text(fields.at(0));
+    ppsStr->hour = fields.at(1).toUInt();
+    ppsStr->day = fields.at(2).toUInt();
+    ppsStr->month = fields.at(3).toUInt();
+    ppsStr->year = fields.at(4).toUInt();
+    ppsStr->field6 = text(fields.at(5));
+    ppsStr->field7 = text(fields.at(6));
+    ppsStr->dUTCandTrimble = text(fields.at(7));
+    ppsStr->field9 = text(fields.at(8));
+    ppsStr->field10 = text(fields.at(9));
+    ppsStr->satellites = fields.at(10).toUInt();
+    ppsStr->field12 = text(fields.at(11));
+    ppsStr->field13 = text(fields.at(12));
+    ppsStr->field14 = text(fields.at(13));
+    ppsStr->dephasage1 = text(fields.at(14));
+    ppsStr->dephasage2 = text(fields.at(15));
+    return false;
+}
+
+QString getDeltaUTCGPS(QString value)
+{
+    static const QStringList texts = {QStringLiteral("Inconnu"), QStringLiteral("Invalide"),
+                                      QStringLiteral("Valide"), QStringLiteral("####")};
+    return bitPairText(value, 0xC0, 6, texts);
+}
+
+QString getTrimbleSyntax(QString value)
+{
+    static const QStringList texts = {QStringLiteral("Inconnu"), QStringLiteral("Lassen-iQ"),
+                                      QStringLiteral("C2626"), QStringLiteral("####")};
+    return bitPairText(value, 0x300, 8, texts);
+}
+
+QString getDephasageSyntax(int field16, double field17)
+{
+    const double nanoseconds = field17 * 1e12 + field16 / 0.15;
+    return QString::number(nanoseconds, 'g', 6) + QStringLiteral(" ns");
+}

@@ -1,0 +1,20 @@
+#ifndef VR7ANSWERPARSERS_H
+#define VR7ANSWERPARSERS_H
+
+#include "frames/VR7HealthChannelStr.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Parsers of the answers that fill a record only; each takes the fields after the header
+// and returns true when the answer is malformed (the record is then left untouched).
+bool processFlashPacket(QList<QByteArray> fields, VR7FlashStr* flashStr);
+bool processPPSPacket(QList<QByteArray> fields, VR7PPSStr* ppsStr);
+
+// Texts of the time-reference fields shown in the health states.
+QString getDeltaUTCGPS(QString value);
+QString getTrimbleSyntax(QString value);
+QString getDephasageSyntax(int field16, double field17);
+
+#endif // VR7ANSWERPARSERS_H

@@ -1,0 +1,50 @@
+#ifndef VR7FRAME_H
+#define VR7FRAME_H
+
+#include <QByteArray>
+#include <QList>
+#include <QMetaType>
+
+// What the receive buffer holds.
+enum SerialBufferMode
+{
+    NMEA = 0,
+    SEEDLINK = 1
+};
+
+// The kind of one decoded device message.
+enum FRAMETYPE
+{
+    STAT_FRAME = 0,
+    CONF_FRAME = 1,
+    WCONF_FRAME = 2,
+    FLASH_FRAME = 3,
+    PPS_FRAME = 4,
+    PERCAL_FRAME = 5,
+    GOPERCAL_FRAME = 6,
+    ID_FRAME = 7,
+    ADCENV_FRAME = 8,
+    FIRMWARE_CHECKSUM_FRAME = 9,
+    SEEDLINK_FRAME = 10,
+    SEEDLINK_CMD_END = 11,
+    SEEDLINK_CMD_OK = 12,
+    SEEDLINK_ENTER_OK = 13,
+    OK_FRAME = 14,
+    ERROR_FRAME = 15,
+    BADID_FRAME = 16,
+    UNKNOWN_FRAME = 17
+};
+
+// One decoded device message.
+struct VR7Frame
+{
+    // -1 for a sentence read from the link; else ms since 1970-01-01 UTC.
+    qint64 timestamp = -1;
+    FRAMETYPE type = UNKNOWN_FRAME;
+    // The sentence's fields after its header, checksum excluded.
+    QList<QByteArray> fields;
+};
+
+Q_DECLARE_METATYPE(VR7Frame)
+
+#endif // VR7FRAME_H

@@ -1,0 +1,772 @@
+#include "frames/VR7FrameManager.h"
+
+#include "frames/VR7AnswerParsers.h"
+#include "frames/VR7FrameManagerPrivate.h"
+#include "frames/VR7Frames.h"
+#include "nodes/NodeBuilder.h"
+#include "records/VR7InternalState.h"
+#include "records/VR7PeriodicCalibrationParameters.h"
+#include "Utils/SilentLogger.h"
+
+#include <QMutexLocker>
+
+using namespace Halvoren::Core::Log;
+
+const QString VR7FrameManager::ROOTNODENAME = QStringLiteral("VR7");
+const QString VR7FrameManager::CHANNELLOG = QStringLiteral("LOG");
+const QString VR7FrameManager::CHANNELBDF = QStringLiteral("BDF");
+const QString VR7FrameManager::CHANNELLKO = QStringLiteral("LKO");
+const QString VR7FrameManager::CHANNELLDO = QStringLiteral("LDO");
+
+namespace {
+
+// Characters that end a field or a sentence in each form.
+const QByteArray ControlReserved = QByteArrayLiteral(",*$\r\n");
+const QByteArray SeedLinkReserved = QByteArrayLiteral(" ,*$\r\n");
+
+QString text(const QByteArray& field)
+{
+    return QString::fromLatin1(field);
+}
+
+QString bufferModeText(SerialBufferMode mode)
+{
+    switch (mode) {
+    case NMEA:
+        return QStringLiteral("NMEA");
+    case SEEDLINK:
+        return QStringLiteral("SEEDLINK");
+    }
+    return QStringLiteral("INCONNU !");
+}
+
+QByteArray withFields(QByteArray body, const QList<QByteArray>& fields)
+{
+    for (const QByteArray& field : fields)
+        body += VR7Frames::NMEA_SEP + field;
+    return body;
+}
+
+QByteArray windowTime(const QDateTime& dateTime)
+{
+    const QDate date = dateTime.date();
+    const QTime time = dateTime.time();
+    return QString::asprintf("%d,%d,%d,%d,%d,%d", date.year(), date.month(), date.day(), time.hour(),
+                             time.minute(), time.second())
+        .toLatin1();
+}
+
+} // namespace
+
+VR7FrameManager::VR7FrameManager(QObject* parent)
+    : QObject(parent), d(new VR7FrameManagerPrivate)
+{
+    qRegisterMetaType<VR7Frame>("VR7Frame");
+    qRegisterMetaType<VR7Frame>("NMEAFrame");
+    // The frame manager works on a record of its own until the data source hands its own.
+    d->m_internConfig.reset(new VR7InternalConfiguration);
+    d->m_logChannelInfo.healthStateStr.gain = 1;
+    d->m_logChannelInfo.adcEnvStr.LKOName = CHANNELLKO;
+    d->m_logChannelInfo.adcEnvStr.LDOName = CHANNELLDO;
+}
+
+VR7FrameManager::~VR7FrameManager() = default;
+
+void VR7FrameManager::initialize(QSharedPointer<VR7InternalConfiguration> intconf, VR7InternalState* vr7InternalState,
+                                 VR7PeriodicCalibrationParameters* periodicCalibrationParameters)
+{
+    if (intconf)
+        d->m_internConfig = intconf;
+    d->m_internalState = vr7InternalState;
+    d->m_periodicCalibrationParameters = periodicCalibrationParameters;
+}
+
+void VR7FrameManager::setLogger(HalvorenLogger logger)
+{
+    d->m_logger = SilentLogger::orSilent(logger);
+}
+
+void VR7FrameManager::push(const QByteArray& blockData)
+{
+    d->m_buffer.append(blockData);
+    const int excess = d->m_buffer.size() - VR7FrameManagerPrivate::MaxBufferSize;
+    if (excess > 0) {
+        d->m_buffer.remove(0, excess);
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Tampon de réception saturé : %1 octets inexploitables ont été supprimés").arg(excess));
+    }
+}
+
+QByteArray VR7FrameManager::getBufferContent() const
+{
+    return d->m_buffer;
+}
+
+void VR7FrameManager::resetBuffer()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Effacement du buffer"));
+    d->m_buffer.clear();
+}
+
+SerialBufferMode VR7FrameManager::getBufferType() const
+{
+    return d->m_bufferMode;
+}
+
+void VR7FrameManager::setBufferType(SerialBufferMode bufferMode)
+{
+    if (d->m_logger->isLevelEnabled(LogLevels::Debug)) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("Switch buffer to mode %1").arg(bufferModeText(bufferMode)));
+    }
+    d->m_bufferMode = bufferMode;
+}
+
+void VR7FrameManager::dumpState() const
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Info, QStringLiteral("Buffer size = %1").arg(d->m_buffer.size()));
+    HALVOREN_LOG(d->m_logger, LogLevels::Info,
+                 QStringLiteral("Buffer mode = %1").arg(bufferModeText(d->m_bufferMode)));
+}
+
+VR7Frame VR7FrameManager::processNMEAFrame()
+{
+    const QByteArray sentence = d->extractFrame(d->m_buffer);
+    if (sentence.isEmpty())
+        return VR7Frame();
+    return decodeNMEAFrame(sentence, -1);
+}
+
+VR7Frame VR7FrameManager::decodeNMEAFrame(const QByteArray& frame, qint64 timestamp)
+{
+    const QString sentence = VR7FrameManagerPrivate::sentenceText(frame);
+    HALVOREN_LOG_FRAME(d->m_logger, LogLevels::Incoming, tr("VR7 << %1 ").arg(sentence), frame);
+
+    VR7Frame decoded;
+    decoded.timestamp = timestamp;
+    const VR7FrameManagerPrivate::VR7FrameStruct split = d->decodeFrame(frame);
+    if (!split.isComplete) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Trame non valide : %1").arg(sentence));
+        return decoded;
+    }
+    decoded.fields = split.fields;
+    // A corrupted answer must not reach the device records.
+    if (!d->hasValidChecksum(frame)) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Somme de contrôle invalide, trame ignorée : %1").arg(sentence));
+        return decoded;
+    }
+
+    VR7HealthChannelStr& info = d->m_logChannelInfo;
+    const QByteArray& header = split.header;
+    FRAMETYPE type = UNKNOWN_FRAME;
+    QString invalidText;
+    if (header == VR7Frames::CONF_RESPONSE) {
+        if (processConfPacket(split.fields))
+            invalidText = tr("La trame $PVR7CONF n'est pas valide : %1");
+        else
+            type = CONF_FRAME;
+    } else if (header == VR7Frames::STAT_RESPONSE) {
+        if (processStatPacket(split.fields))
+            invalidText = tr("La trame $PVR7STAT n'est pas valide : %1");
+        else
+            type = STAT_FRAME;
+    } else if (header == VR7Frames::FLASH_RESPONSE) {
+        if (processFlashPacket(split.fields, &info.flashStr))
+            invalidText = tr("La trame $PVR7FLASH n'est pas valide : %1");
+        else
+            type = FLASH_FRAME;
+    } else if (header == VR7Frames::PPS_RESPONSE) {
+        if (processPPSPacket(split.fields, &info.ppsStr))
+            invalidText = tr("La trame $PVR7PPS n'est pas valide : %1");
+        else
+            type = PPS_FRAME;
+    } else if (header == VR7Frames::PERCAL_RESPONSE) {
+        if (processPercalPacket(split.fields, &info.perCalStr))
+            invalidText = tr("La trame $PVR7PERCAL n'est pas valide : %1");
+        else
+            type = PERCAL_FRAME;
+    } else if (header == VR7Frames::GOPERCAL_RESPONSE) {
+        type = GOPERCAL_FRAME;
+    } else if (header == VR7Frames::ID_REPONSE) {
+        if (processIdPacket(split.fields, info.serialId))
+            invalidText = tr("La trame $PVR7ID n'est pas valide : %1");
+        else
+            type = ID_FRAME;
+    } else if (header == VR7Frames::ADCENV_REPONSE) {
+        if (processADCEnvPacket(split.fields, &info.adcEnvStr))
+            invalidText = tr("La trame $PVR7ADCENV n'est pas valide : %1");
+        else
+            type = ADCENV_FRAME;
+    } else if (header == VR7Frames::ERROR_REPONSE) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Erreur : %1 ").arg(sentence));
+        const bool badId = split.fields.size() == 1 && split.fields.first() == "BADID";
+        type = badId ? BADID_FRAME : ERROR_FRAME;
+    } else if (header == VR7Frames::OK_REPONSE) {
+        processOKPacket(split.fields);
+        type = OK_FRAME;
+    } else if (header == VR7Frames::FWCKSUM_REPONSE) {
+        if (processFirmwareChecksumPacket(split.fields))
+            invalidText = tr("La trame $PVR7FWCKSUM n'est pas valide : %1");
+        else
+            type = FIRMWARE_CHECKSUM_FRAME;
+    } else {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Trame non traitée : %1").arg(sentence));
+    }
+    if (!invalidText.isEmpty())
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, invalidText.arg(sentence));
+
+    decoded.type = type;
+    if (type != UNKNOWN_FRAME)
+        Q_EMIT frameReceived(decoded);
+    return decoded;
+}
+
+FRAMETYPE VR7FrameManager::processSeedLinkPacket()
+{
+    QByteArray packet;
+    const FRAMETYPE type = d->takeSeedLinkItem(&packet);
+    if (type != UNKNOWN_FRAME) {
+        VR7Frame frame;
+        // No record is decoded here, so a packet carries no time of its own.
+        frame.timestamp = type == SEEDLINK_FRAME ? 0 : -1;
+        frame.type = type;
+        Q_EMIT frameReceived(frame);
+    }
+    return type;
+}
+
+bool VR7FrameManager::processConfPacket(QList<QByteArray> fields)
+{
+    if (fields.size() != 11)
+        return true;
+    VR7InternalConfiguration* configuration = d->m_internConfig.data();
+    configuration->beginUpdate();
+    configuration->setSampleRate(fields.at(1));
+    configuration->setADCGain(fields.at(2));
+    configuration->setLEDEnable(fields.at(3) == "1");
+    configuration->setRS232BaudRate(fields.at(4));
+    configuration->setNetwork(fields.at(5));
+    configuration->setLocation(fields.at(6));
+    configuration->setStation(fields.at(7));
+    configuration->setADCEntry(fields.at(8));
+    configuration->setBDFChannel(fields.at(9));
+    configuration->setAutoname(fields.at(10));
+    configuration->endUpdate();
+    updateListINode(text(fields.at(5)), text(fields.at(7)) + QLatin1Char('_') + text(fields.at(6)), text(fields.at(9)));
+    return false;
+}
+
+bool VR7FrameManager::processOKPacket(QList<QByteArray> fields)
+{
+    Q_UNUSED(fields)
+    return false;
+}
+
+bool VR7FrameManager::processFirmwareChecksumPacket(QList<QByteArray> fields)
+{
+    return fields.size() != 1;
+}
+
+bool VR7FrameManager::processStatPacket(QList<QByteArray> fields)
+{
+    if (fields.size() == 10) {
+        VR7HealthStateStr& status = d->m_logChannelInfo.healthStateStr;
+        status.voltage = fields.at(0).toInt();
+        status.firmware = text(fields.at(1));
+        status.uptime = fields.at(2).toUInt();
+        status.gain = fields.at(3).toUInt();
+        status.hoodState = text(fields.at(4));
+        status.GPIOSensorState = text(fields.at(5));
+        status.datationSource = text(fields.at(6));
+        status.diffAuxInput = fields.at(7).toInt();
+        status.asymAuxInput = fields.at(8).toInt();
+        status.internTemp = fields.at(9).toInt();
+        if (VR7InternalState* state = d->m_internalState) {
+            state->setLastStatPacketTimestamp(QDateTime::currentMSecsSinceEpoch());
+            state->setFirmware(status.firmware);
+            state->setMode(VR7InternalState::NORMAL_MODE);
+            state->setUptime(status.uptime);
+            state->setMagnetState(status.GPIOSensorState);
+        }
+        return false;
+    }
+    if (fields.size() != 1)
+        return true;
+    if (fields.first() != "DUMPMODE") {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("La trame devrait retourner le mode dump..."));
+        return true;
+    }
+    if (d->m_internalState)
+        d->m_internalState->setMode(VR7InternalState::DUMP_MODE);
+    HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Le VR7 fonctionne en mode DUMP"));
+    return false;
+}
+
+bool VR7FrameManager::processIdPacket(QList<QByteArray> fields, QString& serialId)
+{
+    if (fields.size() != 2)
+        return true;
+    serialId = text(fields.at(0));
+    d->m_internConfig->setSerialNumber(serialId);
+    return false;
+}
+
+bool VR7FrameManager::processADCEnvPacket(QList<QByteArray> fields, VR7ADCEnvStr* adcEnvStr)
+{
+    if (fields.size() != 10 || !adcEnvStr)
+        return true;
+    adcEnvStr->voltageCoeffA = fields.at(0).toInt();
+    adcEnvStr->voltageCoeffB = fields.at(1).toInt();
+    adcEnvStr->diffAuxInputCoeffA = fields.at(2).toInt();
+    adcEnvStr->diffAuxInputCoeffB = fields.at(3).toInt();
+    adcEnvStr->asymAuxInputCoeffA = fields.at(4).toInt();
+    adcEnvStr->asymAuxInputCoeffB = fields.at(5).toInt();
+    adcEnvStr->internTempA = fields.at(6).toFloat();
+    adcEnvStr->internTempB = fields.at(7).toFloat();
+    adcEnvStr->LKOName = text(fields.at(8));
+    adcEnvStr->LDOName = text(fields.at(9));
+
+    const QString network = d->m_internConfig->getNetwork();
+    const QString stationLoc = d->m_internConfig->getStation() + QLatin1Char('_') + d->m_internConfig->getLocation();
+    for (const QString& channel : {adcEnvStr->LDOName, adcEnvStr->LKOName}) {
+        if (!getChannelNodeByName(network, stationLoc, channel))
+            addNewChannel(network, stationLoc, channel);
+    }
+    return false;
+}
+
+bool VR7FrameManager::processPercalPacket(QList<QByteArray> fields, VR7PerCalibStr* perCalStr)
+{
+    if (fields.size() != 6 || !perCalStr)
+        return true;
+    perCalStr->field1 = fields.at(0).toInt();
+    perCalStr->field2 = fields.at(1).toInt();
+    perCalStr->field3 = fields.at(2).toInt();
+    perCalStr->field4 = fields.at(3).toInt();
+    perCalStr->field5 = fields.at(4).toInt();
+    perCalStr->field6 = fields.at(5).toInt();
+    if (VR7PeriodicCalibrationParameters* parameters = d->m_periodicCalibrationParameters) {
+        parameters->setPeriodicity(fields.at(0).toInt());
+        parameters->setFirstExecutionDateTime(
+            QDateTime::fromMSecsSinceEpoch(fields.at(1).toLongLong() * 1000, Qt::UTC));
+        CalibrationOperationIdentifier type = UnknownCalibratonIdentifier;
+        if (fields.at(2).toInt() == 0)
+            type = SinusCalibrationIdentifier;
+        else if (fields.at(2).toInt() == 1)
+            type = MLSCalibrationIdentifier;
+        parameters->setCalibrationType(type);
+        parameters->setAdditionalsParameters(fields.mid(3));
+    }
+    return false;
+}
+
+VR7HealthChannelStr VR7FrameManager::getLogChannelInfo() const
+{
+    return d->m_logChannelInfo;
+}
+
+int VR7FrameManager::getFe() const
+{
+    bool ok = false;
+    const int sampleRate = d->m_internConfig->getSampleRate().toInt(&ok, 10);
+    return ok ? sampleRate : 0;
+}
+
+QString VR7FrameManager::getFirmwareVersion() const
+{
+    return d->m_logChannelInfo.healthStateStr.firmware;
+}
+
+QString VR7FrameManager::getDatationSource() const
+{
+    return d->m_logChannelInfo.healthStateStr.datationSource;
+}
+
+QByteArray VR7FrameManager::getRequestOperationnalConfigCommand() const
+{
+    return d->buildNMEACommand(VR7Frames::REQUEST_CONF_COMMAND);
+}
+
+QByteArray VR7FrameManager::getChangeLEDStateCommand(bool enable) const
+{
+    return d->buildNMEACommand(VR7Frames::CHANGE_CONF_COMMAND + ",,," + (enable ? "1" : "0") + ",,,,,,,");
+}
+
+QByteArray VR7FrameManager::getChangeOperationnalConfigCommand(QSharedPointer<VR7InternalConfiguration> configuration) const
+{
+    if (!configuration)
+        return QByteArray();
+    const QList<QByteArray> fields = {
+        configuration->getSampleRate().toLatin1(),
+        configuration->getADCGain().toLatin1(),
+        configuration->isLEDEnable() ? QByteArrayLiteral("1") : QByteArrayLiteral("0"),
+        configuration->getRS232BaudRate().toLatin1(),
+        configuration->getNetwork().toLatin1(),
+        configuration->getLocation().toLatin1(),
+        configuration->getStation().toLatin1(),
+        configuration->getADCEntry().toLatin1(),
+        configuration->getBDFChannel().toLatin1(),
+        configuration->getAutoname().toLatin1(),
+    };
+    if (!d->acceptsFields(VR7Frames::CHANGE_CONF_COMMAND, fields, ControlReserved))
+        return QByteArray();
+    return d->buildNMEACommand(withFields(VR7Frames::CHANGE_CONF_COMMAND, fields));
+}
+
+QByteArray VR7FrameManager::getWriteOperationnalConfigCommand() const
+{
+    return d->buildNMEACommand(VR7Frames::WRITE_CONF_COMMAND);
+}
+
+QByteArray VR7FrameManager::getRequestStatCommand() const
+{
+    return d->buildNMEACommand(VR7Frames::REQUEST_STAT_COMMAND);
+}
+
+QByteArray VR7FrameManager::getRequestADCEnvCommand() const
+{
+    return d->buildNMEACommand(VR7Frames::REQUEST_ADCENV_COMMAND);
+}
+
+QByteArray VR7FrameManager::getRequestCardIdCommand() const
+{
+    return d->buildNMEACommand(VR7Frames::REQUEST_CARD_ID_COMMAND);
+}
+
+QByteArray VR7FrameManager::getChangeCardIdCommand(const QByteArray& serialId) const
+{
+    if (!d->acceptsFields(VR7Frames::CHANGE_CARD_ID_COMMAND, {serialId}, ControlReserved))
+        return QByteArray();
+    return d->buildNMEACommand(withFields(VR7Frames::CHANGE_CARD_ID_COMMAND, {serialId}));
+}
+
+QByteArray VR7FrameManager::getRequestFlashCommand() const
+{
+    return d->buildNMEACommand(VR7Frames::REQUEST_FLASH_COMMAND);
+}
+
+QByteArray VR7FrameManager::getRequestPPSCommand() const
+{
+    return d->buildNMEACommand(VR7Frames::REQUEST_PPS_COMMAND);
+}
+
+QByteArray VR7FrameManager::getStartSinusCalibrationCommand(int frequency, int amplitude, int repeat) const
+{
+    return d->buildNMEACommand(withFields(VR7Frames::START_SINUS_CALIB_COMMAND,
+                                          {QByteArray::number(frequency), QByteArray::number(amplitude),
+                                           QByteArray::number(repeat)}));
+}
+
+QByteArray VR7FrameManager::getStartMLSCalibrationCommand(int order, int amplitude, int repeat) const
+{
+    return d->buildNMEACommand(withFields(VR7Frames::START_MLS_CALIB_COMMAND,
+                                          {QByteArray::number(order), QByteArray::number(amplitude),
+                                           QByteArray::number(repeat)}));
+}
+
+QByteArray VR7FrameManager::getStopCalibCommand() const
+{
+    return d->buildNMEACommand(VR7Frames::STOP_CALIB_COMMAND);
+}
+
+QByteArray VR7FrameManager::getRequestPeriodicCalCommand() const
+{
+    return d->buildNMEACommand(VR7Frames::REQUEST_PERIODIC_CAL_COMMAND);
+}
+
+QByteArray VR7FrameManager::getApplyPeriodicCalCommand(VR7PeriodicCalibrationParameters* parameters) const
+{
+    if (!parameters)
+        return QByteArray();
+    QList<QByteArray> fields;
+    const int periodicity = parameters->periodicity();
+    if (periodicity < 0) {
+        fields << "0" << "0";
+    } else {
+        fields << QByteArray::number(periodicity)
+               << QByteArray::number(parameters->firstExecutionDateTime().toMSecsSinceEpoch() / 1000);
+    }
+    const CalibrationOperationIdentifier type = parameters->calibrationType();
+    if (type == SinusCalibrationIdentifier) {
+        fields << "0";
+    } else if (type == MLSCalibrationIdentifier) {
+        fields << "1";
+    } else {
+        // The device knows only these two; a sentence without its type would shift the fields.
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Type d'étalonnage inconnu ou non supporté pour l'étalonnage périodique : %1").arg(static_cast<int>(type)));
+        return QByteArray();
+    }
+    const QList<QByteArray> additional = parameters->additionalParameters();
+    QList<QByteArray> calibrationParameters;
+    for (int i = 0; i < 3; ++i)
+        calibrationParameters << additional.value(i);
+    if (!d->acceptsFields(VR7Frames::APPLY_PERIODIC_CAL_COMMAND, calibrationParameters, ControlReserved))
+        return QByteArray();
+    return d->buildNMEACommand(withFields(VR7Frames::APPLY_PERIODIC_CAL_COMMAND, fields + calibrationParameters));
+}
+
+QByteArray VR7FrameManager::getRequestWorkConfCommand() const
+{
+    return d->buildNMEACommand(VR7Frames::REQUEST_WORK_CONF_COMMAND);
+}
+
+QByteArray VR7FrameManager::getWipeDataCommand() const
+{
+    return d->buildNMEACommand(VR7Frames::WIPE_COMMAND + ",DATA");
+}
+
+QByteArray VR7FrameManager::getWipeAllCommand() const
+{
+    return d->buildNMEACommand(VR7Frames::WIPE_COMMAND + ",ALL");
+}
+
+QByteArray VR7FrameManager::getRebootCommand() const
+{
+    return d->buildNMEACommand(VR7Frames::REBOOT_COMMAND);
+}
+
+QByteArray VR7FrameManager::getRebootPPSCardCommand() const
+{
+    return d->buildNMEACommand(VR7Frames::REBOOT_COMMAND + ",PPS");
+}
+
+QByteArray VR7FrameManager::getRebootK4RCardCommand() const
+{
+    return d->buildNMEACommand(VR7Frames::REBOOT_COMMAND + ",CAL");
+}
+
+QByteArray VR7FrameManager::getStopCommand() const
+{
+    return d->buildNMEACommand(VR7Frames::STOP_COMMAND);
+}
+
+QByteArray VR7FrameManager::getUploadPageBlockCommand(unsigned char blockNumber, const QByteArray& blockContent) const
+{
+    if (!d->acceptsFields(VR7Frames::UPLOAD_PAGE_BLOCK_COMMAND, {blockContent}, ControlReserved))
+        return QByteArray();
+    return d->buildNMEACommand(
+        withFields(VR7Frames::UPLOAD_PAGE_BLOCK_COMMAND, {QByteArray::number(blockNumber), blockContent}));
+}
+
+QByteArray VR7FrameManager::getTransferPageCommand(unsigned int pageIdx) const
+{
+    return d->buildNMEACommand(withFields(VR7Frames::TRANSFER_PAGE_COMMAND, {QByteArray::number(pageIdx)}));
+}
+
+QByteArray VR7FrameManager::getComputeFirmwareChecksumCommand() const
+{
+    return d->buildNMEACommand(VR7Frames::COMPUTE_FIRMWARE_CHECKSUM_COMMAND);
+}
+
+QByteArray VR7FrameManager::getTransferFirmwareCommand() const
+{
+    return d->buildNMEACommand(VR7Frames::TRANSFER_FIRMWARE_COMMAND);
+}
+
+QByteArray VR7FrameManager::getEnterSEEDLinkCommand() const
+{
+    return d->buildSEEDLinkCommand(VR7Frames::ENTER_SEEDLINK_COMMAND);
+}
+
+QByteArray VR7FrameManager::getSelectChannelCommand(const QByteArray& channelFilter) const
+{
+    if (!d->acceptsFields(VR7Frames::SELECT_CHANNEL_COMMAND, {channelFilter}, SeedLinkReserved))
+        return QByteArray();
+    return d->buildSEEDLinkCommand(VR7Frames::SELECT_CHANNEL_COMMAND + VR7Frames::SEEDLINK_SEP + channelFilter);
+}
+
+QByteArray VR7FrameManager::getStartAcquisitionCommand() const
+{
+    return d->buildSEEDLinkCommand(VR7Frames::START_REALTIME_ACQ_COMMAND);
+}
+
+QByteArray VR7FrameManager::getStartAcquisitionCommand(QDateTime startDateTime, QDateTime endDateTime) const
+{
+    return d->buildSEEDLinkCommand(VR7Frames::START_DIFFERED_ACQ_COMMAND + VR7Frames::SEEDLINK_SEP
+                                   + windowTime(startDateTime) + VR7Frames::SEEDLINK_SEP + windowTime(endDateTime));
+}
+
+QByteArray VR7FrameManager::getRequestLOGCommand() const
+{
+    return d->buildSEEDLinkCommand(VR7Frames::REQUEST_LOG_COMMAND);
+}
+
+QByteArray VR7FrameManager::getLeaveSEEDLinkCommand() const
+{
+    return d->buildSEEDLinkCommand(VR7Frames::LEAVE_SEEDLINK_COMMAND);
+}
+
+QList<DataSourceNode> VR7FrameManager::getAvailableNodes() const
+{
+    QMutexLocker locker(&d->m_treeMutex);
+    return d->m_nodeMgr->getNodes();
+}
+
+void VR7FrameManager::resetNodes()
+{
+    {
+        QMutexLocker locker(&d->m_treeMutex);
+        d->m_stationNode.clear();
+        d->m_listChannelNode.clear();
+        d->m_listStationNode.clear();
+        d->m_nodeMgr->removeAllNodes();
+    }
+    QMutexLocker locker(&d->m_acqNodesMapMutex);
+    d->m_acqNodesMap.clear();
+}
+
+void VR7FrameManager::updateListINode(QString network, QString stationLoc, QString channel)
+{
+    const bool trace = d->isTraceEnabled();
+    bool treeChanged = false;
+    {
+        QMutexLocker locker(&d->m_treeMutex);
+        const QSharedPointer<VR7Node>& root = d->m_nodeMgr;
+        QSharedPointer<VR7Node> networkNode;
+        QSharedPointer<VR7Node> stationNode;
+        bool addChannel = true;
+        if (root->getNodes().isEmpty()) {
+            if (trace)
+                HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Conf cas empty"));
+            const QSharedPointer<VR7Node> device = NodeBuilder::addNode(root, ROOTNODENAME);
+            networkNode = NodeBuilder::addNode(device, network);
+            stationNode = NodeBuilder::addNode(networkNode, stationLoc);
+        } else {
+            const QSharedPointer<VR7Node> device = root->getNodeInChildList(ROOTNODENAME);
+            networkNode = device ? device->getNodeInChildList(network) : QSharedPointer<VR7Node>();
+            if (!networkNode) {
+                if (trace)
+                    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Conf cas network null %1").arg(network));
+                networkNode = NodeBuilder::addNode(device, network);
+                stationNode = NodeBuilder::addNode(networkNode, stationLoc);
+            } else {
+                stationNode = networkNode->getNodeInChildList(stationLoc);
+                if (stationNode) {
+                    if (trace)
+                        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Ce noeud est déjà dans la liste"));
+                    addChannel = false;
+                } else {
+                    if (trace)
+                        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Conf cas station null %1").arg(stationLoc));
+                    stationNode = NodeBuilder::addNode(networkNode, stationLoc);
+                }
+            }
+        }
+        if (networkNode && stationNode && addChannel) {
+            d->m_listChannelNode.append(NodeBuilder::addNode(stationNode, channel));
+            if (!d->m_stationNode)
+                d->m_stationNode = stationNode;
+            d->m_listStationNode.append(stationNode);
+            treeChanged = true;
+        }
+    }
+    if (treeChanged) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral(" Envoi du signal deviceNodesListChanged"));
+        Q_EMIT deviceNodesListChanged();
+    }
+}
+
+void VR7FrameManager::addNewChannel(QString network, QString stationLoc, QString name)
+{
+    if (name == CHANNELLOG)
+        return;
+    {
+        QMutexLocker locker(&d->m_treeMutex);
+        // Records name channels only under a station that a configuration answer announced.
+        if (d->m_listChannelNode.isEmpty())
+            return;
+        const QSharedPointer<VR7Node> device = d->m_nodeMgr->getNodeInChildList(ROOTNODENAME);
+        if (!device)
+            return;
+        QSharedPointer<VR7Node> networkNode = device->getNodeInChildList(network);
+        QSharedPointer<VR7Node> stationNode;
+        if (!networkNode) {
+            networkNode = NodeBuilder::addNode(device, network);
+            stationNode = NodeBuilder::addNode(networkNode, stationLoc);
+        } else {
+            stationNode = networkNode->getNodeInChildList(stationLoc);
+            if (!stationNode)
+                stationNode = NodeBuilder::addNode(networkNode, stationLoc);
+        }
+        d->m_listChannelNode.append(NodeBuilder::addNode(stationNode, name));
+    }
+    Q_EMIT deviceNodesListChanged();
+}
+
+DataSourceNode VR7FrameManager::getStationNodeByName(QString network, QString staLoc) const
+{
+    QMutexLocker locker(&d->m_treeMutex);
+    for (const DataSourceNode& station : qAsConst(d->m_listStationNode)) {
+        const DataSourceNode parent = station->getParent();
+        if (station->getName() == staLoc && parent && parent->getName() == network)
+            return station;
+    }
+    return DataSourceNode();
+}
+
+DataSourceNode VR7FrameManager::getChannelNodeByName(QString network, QString staLoc, QString name) const
+{
+    QMutexLocker locker(&d->m_treeMutex);
+    for (const DataSourceNode& channel : qAsConst(d->m_listChannelNode)) {
+        if (channel->getName() != name)
+            continue;
+        const DataSourceNode station = channel->getParent();
+        if (!station || station->getName() != staLoc)
+            continue;
+        const DataSourceNode networkNode = station->getParent();
+        if (networkNode && networkNode->getName() == network)
+            return channel;
+    }
+    return DataSourceNode();
+}
+
+void VR7FrameManager::setAcquiredNodesMap(AcquisitionNodes nodes)
+{
+    QMutexLocker locker(&d->m_acqNodesMapMutex);
+    d->m_acqNodesMap = nodes;
+}
+
+namespace {
+
+NodeIdentifier lookUp(const AcquisitionNodes& map, const DataSourceNode& node)
+{
+    if (!node)
+        return UnknownNodeIdentifier;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (it.value().data() == node.data())
+            return it.key();
+    }
+    return UnknownNodeIdentifier;
+}
+
+} // namespace
+
+NodeIdentifier VR7FrameManager::getAcquiredNodeId(DataSourceNode node)
+{
+    QMutexLocker locker(&d->m_acqNodesMapMutex);
+    return lookUp(d->m_acqNodesMap, node);
+}
+
+void VR7FrameManager::setHealthStateNodesMap(AcquisitionNodes nodes)
+{
+    QMutexLocker locker(&d->m_healthStatesNodesMapMutex);
+    d->m_healthStatesNodesMap = nodes;
+}
+
+NodeIdentifier VR7FrameManager::getHealthStateNodeId(DataSourceNode node) const
+{
+    QMutexLocker locker(&d->m_healthStatesNodesMapMutex);
+    return lookUp(d->m_healthStatesNodesMap, node);
+}
+
+bool VR7FrameManager::isLiveStationHealthStatesRegistered() const
+{
+    DataSourceNode station;
+    {
+        QMutexLocker locker(&d->m_treeMutex);
+        station = d->m_stationNode;
+    }
+    return station && getHealthStateNodeId(station) != UnknownNodeIdentifier;
+}

@@ -1,0 +1,137 @@
+#ifndef VR7FRAMEMANAGER_H
+#define VR7FRAMEMANAGER_H
+
+#include "frames/VR7Frame.h"
+#include "frames/VR7HealthChannelStr.h"
+#include "records/VR7InternalConfiguration.h"
+
+#include "HalvorenPluginTypes.h"
+#include "IDataSourceNode.h"
+#include "ILogger.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QScopedPointer>
+#include <QSharedPointer>
+#include <QString>
+
+class VR7FrameManagerPrivate;
+class VR7InternalState;
+class VR7PeriodicCalibrationParameters;
+
+// The codec of the device link: keeps the receive buffer, frames the outgoing sentences,
+// cuts answers and SeedLink packets out of the byte stream, parses the answers into the
+// device records and grows the device's node tree. Lives in the data-source thread; only
+// the node tree and the node maps are read from other threads.
+class VR7FrameManager : public QObject
+{
+    Q_OBJECT
+public:
+    static const QString ROOTNODENAME;
+    static const QString CHANNELLOG;
+    static const QString CHANNELBDF;
+    static const QString CHANNELLKO;
+    static const QString CHANNELLDO;
+
+    explicit VR7FrameManager(QObject* parent = nullptr);
+    ~VR7FrameManager() override;
+
+    // The records that the answers write; they belong to the data source.
+    void initialize(QSharedPointer<VR7InternalConfiguration> intconf, VR7InternalState* vr7InternalState,
+                    VR7PeriodicCalibrationParameters* periodicCalibrationParameters);
+    void setLogger(HalvorenLogger logger);
+
+    // Receive buffer.
+    void push(const QByteArray& blockData);
+    QByteArray getBufferContent() const;
+    void resetBuffer();
+    SerialBufferMode getBufferType() const;
+    void setBufferType(SerialBufferMode bufferMode);
+    void dumpState() const;
+
+    // Cuts the next complete sentence out of the buffer and decodes it; UNKNOWN_FRAME, with
+    // the buffer untouched, when no sentence is complete.
+    VR7Frame processNMEAFrame();
+    // Decodes one sentence; announces it with frameReceived unless it is unusable.
+    VR7Frame decodeNMEAFrame(const QByteArray& frame, qint64 timestamp);
+    // Takes the next SeedLink packet or text answer out of the buffer without decoding the
+    // record, and announces it; UNKNOWN_FRAME when nothing complete is there.
+    FRAMETYPE processSeedLinkPacket();
+
+    // Answer parsers: each takes the fields after the header and returns true when the
+    // answer is malformed (nothing is then written).
+    bool processConfPacket(QList<QByteArray> fields);
+    bool processOKPacket(QList<QByteArray> fields);
+    bool processFirmwareChecksumPacket(QList<QByteArray> fields);
+    bool processStatPacket(QList<QByteArray> fields);
+    bool processIdPacket(QList<QByteArray> fields, QString& serialId);
+    bool processADCEnvPacket(QList<QByteArray> fields, VR7ADCEnvStr* adcEnvStr);
+    bool processPercalPacket(QList<QByteArray> fields, VR7PerCalibStr* perCalStr);
+
+    // The last value of every answer.
+    VR7HealthChannelStr getLogChannelInfo() const;
+    // The configured sample rate in Hz; 0 when it is not a number.
+    int getFe() const;
+    QString getFirmwareVersion() const;
+    QString getDatationSource() const;
+
+    // Sentence builders. Each returns the complete sentence; a sentence whose fields would
+    // hold a protocol separator is refused: empty result and an error log.
+    QByteArray getRequestOperationnalConfigCommand() const;
+    QByteArray getChangeLEDStateCommand(bool enable) const;
+    QByteArray getChangeOperationnalConfigCommand(QSharedPointer<VR7InternalConfiguration> configuration) const;
+    QByteArray getWriteOperationnalConfigCommand() const;
+    QByteArray getRequestStatCommand() const;
+    QByteArray getRequestADCEnvCommand() const;
+    QByteArray getRequestCardIdCommand() const;
+    QByteArray getChangeCardIdCommand(const QByteArray& serialId) const;
+    QByteArray getRequestFlashCommand() const;
+    QByteArray getRequestPPSCommand() const;
+    QByteArray getStartSinusCalibrationCommand(int frequency, int amplitude, int repeat) const;
+    QByteArray getStartMLSCalibrationCommand(int order, int amplitude, int repeat) const;
+    QByteArray getStopCalibCommand() const;
+    QByteArray getRequestPeriodicCalCommand() const;
+    QByteArray getApplyPeriodicCalCommand(VR7PeriodicCalibrationParameters* parameters) const;
+    QByteArray getRequestWorkConfCommand() const;
+    QByteArray getWipeDataCommand() const;
+    QByteArray getWipeAllCommand() const;
+    QByteArray getRebootCommand() const;
+    QByteArray getRebootPPSCardCommand() const;
+    QByteArray getRebootK4RCardCommand() const;
+    QByteArray getStopCommand() const;
+    QByteArray getUploadPageBlockCommand(unsigned char blockNumber, const QByteArray& blockContent) const;
+    QByteArray getTransferPageCommand(unsigned int pageIdx) const;
+    QByteArray getComputeFirmwareChecksumCommand() const;
+    QByteArray getTransferFirmwareCommand() const;
+    QByteArray getEnterSEEDLinkCommand() const;
+    QByteArray getSelectChannelCommand(const QByteArray& channelFilter) const;
+    QByteArray getStartAcquisitionCommand() const;
+    // The builder writes both date-times as given: callers convert them to UTC.
+    QByteArray getStartAcquisitionCommand(QDateTime startDateTime, QDateTime endDateTime) const;
+    QByteArray getRequestLOGCommand() const;
+    QByteArray getLeaveSEEDLinkCommand() const;
+
+    // Node tree and node maps.
+    QList<DataSourceNode> getAvailableNodes() const;
+    void resetNodes();
+    void updateListINode(QString network, QString stationLoc, QString channel);
+    void addNewChannel(QString network, QString stationLoc, QString name);
+    DataSourceNode getStationNodeByName(QString network, QString staLoc) const;
+    DataSourceNode getChannelNodeByName(QString network, QString staLoc, QString name) const;
+    void setAcquiredNodesMap(AcquisitionNodes nodes);
+    NodeIdentifier getAcquiredNodeId(DataSourceNode node);
+    void setHealthStateNodesMap(AcquisitionNodes nodes);
+    NodeIdentifier getHealthStateNodeId(DataSourceNode node) const;
+    bool isLiveStationHealthStatesRegistered() const;
+
+Q_SIGNALS:
+    void frameReceived(VR7Frame frame);
+    void deviceNodesListChanged();
+
+private:
+    QScopedPointer<VR7FrameManagerPrivate> d;
+};
+
+#endif // VR7FRAMEMANAGER_H

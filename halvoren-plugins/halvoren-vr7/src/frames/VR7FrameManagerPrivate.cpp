@@ -1,0 +1,264 @@
+#include "frames/VR7FrameManagerPrivate.h"
+
+#include "frames/VR7Frames.h"
+#include "Utils/SilentLogger.h"
+
+#include <QtEndian>
+
+using namespace Halvoren::Core::Log;
+
+namespace {
+
+// XOR of `count` 32-bit words read in little-endian order.
+unsigned int cksum32(const unsigned char* bytes, int count)
+{
+    unsigned int result = 0;
+    for (int i = 0; i < count; ++i)
+        result ^= qFromLittleEndian<quint32>(bytes + 4 * i);
+    return result;
+}
+
+// The check byte of `length` bytes: their XOR folded into one byte.
+unsigned char cksum8(const unsigned char* bytes, int length)
+{
+    const unsigned int word = cksum32(bytes, length / 4);
+    return static_cast<unsigned char>((word ^ (word >> 8) ^ (word >> 16) ^ (word >> 24)) & 0xFF);
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool isHexDigit(char c)
+{
+    return isDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+int hexValue(char c)
+{
+    if (isDigit(c))
+        return c - '0';
+    return (c >= 'a' ? c - 'a' : c - 'A') + 10;
+}
+
+// The device's own check of a 512-byte record: a numeric sequence number and, except for
+// the ACE channel, byte 56 holding the XOR of the record computed with that byte as 0.
+bool checkDataBlock(const char* record)
+{
+    if (!isDigit(record[0]) || !isDigit(record[1]) || !isDigit(record[2]))
+        return false;
+    if (record[15] == 'A' && record[16] == 'C' && record[17] == 'E')
+        return true;
+    unsigned char copy[VR7FrameManagerPrivate::MiniSeedRecordSize];
+    memcpy(copy, record, sizeof(copy));
+    const unsigned char kept = copy[56];
+    copy[56] = 0;
+    return cksum8(copy, sizeof(copy)) == kept;
+}
+
+// SeedLink numbers its packets with six hexadecimal characters.
+bool isSequenceField(const char* field)
+{
+    for (int i = 0; i < 6; ++i) {
+        if (!isHexDigit(field[i]))
+            return false;
+    }
+    return true;
+}
+
+QString escapedText(const QByteArray& field)
+{
+    QString text = QString::fromLatin1(field);
+    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return text;
+}
+
+} // namespace
+
+VR7FrameManagerPrivate::VR7FrameManagerPrivate()
+    : m_logger(SilentLogger::instance()), m_nodeMgr(new VR7Node)
+{
+}
+
+char VR7FrameManagerPrivate::computeChecksum(const QByteArray& ba) const
+{
+    char checksum = 0;
+    for (const char c : ba)
+        checksum ^= c;
+    return checksum;
+}
+
+QByteArray VR7FrameManagerPrivate::buildNMEACommand(const QByteArray& rawCmd) const
+{
+    return VR7Frames::NMEA_START_CMD + buildSEEDLinkCommand(rawCmd);
+}
+
+QByteArray VR7FrameManagerPrivate::buildSEEDLinkCommand(const QByteArray& rawCmd) const
+{
+    const unsigned char checksum = static_cast<unsigned char>(computeChecksum(rawCmd));
+    return rawCmd + VR7Frames::CHECKSUM_SEP + QByteArray::number(checksum, 16).toUpper().rightJustified(2, '0')
+           + VR7Frames::CMD_END;
+}
+
+QByteArray VR7FrameManagerPrivate::extractFrame(QByteArray& buffer) const
+{
+    const int start = buffer.indexOf("$P");
+    if (start < 0)
+        return QByteArray();
+    const int end = buffer.indexOf(VR7Frames::CMD_END, start);
+    if (end < 0)
+        return QByteArray();
+    // A "$P" cut short by line noise must not swallow the answer that follows it: the
+    // sentence begins at the last "$P" in front of its CR LF.
+    const int sentenceStart = buffer.lastIndexOf("$P", end);
+    const int sentenceEnd = end + VR7Frames::CMD_END.size();
+    if (sentenceStart > 0) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("%1 octets ignorés devant la trame").arg(sentenceStart));
+    }
+    const QByteArray sentence = buffer.mid(sentenceStart, sentenceEnd - sentenceStart);
+    buffer.remove(0, sentenceEnd);
+    return sentence;
+}
+
+VR7FrameManagerPrivate::VR7FrameStruct VR7FrameManagerPrivate::decodeFrame(QByteArray frame) const
+{
+    VR7FrameStruct split;
+    QByteArray content;
+    const int star = frame.indexOf(VR7Frames::CHECKSUM_SEP);
+    if (star < 0) {
+        // Without a checksum the line end would stick to the last field.
+        content = frame;
+        while (content.endsWith('\n') || content.endsWith('\r'))
+            content.chop(1);
+    } else {
+        if (star + 3 > frame.size())
+            return split;
+        split.checksum = frame.mid(star + 1, 2);
+        content = frame.left(star);
+    }
+    QList<QByteArray> parts = content.split(',');
+    split.header = parts.takeFirst();
+    split.fields = parts;
+    split.isComplete = true;
+    return split;
+}
+
+bool VR7FrameManagerPrivate::hasValidChecksum(const QByteArray& frame) const
+{
+    const int star = frame.indexOf(VR7Frames::CHECKSUM_SEP);
+    if (star < 0)
+        return true;
+    if (star + 3 > frame.size() || !isHexDigit(frame.at(star + 1)) || !isHexDigit(frame.at(star + 2)))
+        return false;
+    const int received = hexValue(frame.at(star + 1)) * 16 + hexValue(frame.at(star + 2));
+    QByteArray body = frame.left(star);
+    if (body.startsWith(VR7Frames::NMEA_START_CMD))
+        body.remove(0, 1);
+    return static_cast<unsigned char>(computeChecksum(body)) == received;
+}
+
+FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(QByteArray* packet)
+{
+    int from = 0;
+    for (;;) {
+        const int p = m_buffer.indexOf("SL", from);
+        if (p < 0)
+            break;
+        if (isTraceEnabled()) {
+            HALVOREN_LOG(m_logger, LogLevels::Trace,
+                         QStringLiteral("SL idx found at %1, buffer size = %2").arg(p).arg(m_buffer.size()));
+        }
+        // "SL" also occurs inside records and noise: a packet needs a sequence field and a
+        // record that passes its check, otherwise the search goes on one byte further.
+        if (m_buffer.size() >= p + SeedLinkHeaderSize && !isSequenceField(m_buffer.constData() + p + 2)) {
+            from = p + 1;
+            continue;
+        }
+        if (m_buffer.size() < p + SeedLinkPacketSize) {
+            if (isTraceEnabled()) {
+                HALVOREN_LOG(m_logger, LogLevels::Trace,
+                             QStringLiteral("Pas assez de données pour décoder le paquet seedlink, attendu=%1, courant = %2")
+                                 .arg(p + SeedLinkPacketSize).arg(m_buffer.size()));
+            }
+            return UNKNOWN_FRAME;
+        }
+        if (!checkDataBlock(m_buffer.constData() + p + SeedLinkHeaderSize)) {
+            HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Somme de contrôle de la trame SEEDLink non valide !"));
+            from = p + 1;
+            continue;
+        }
+        *packet = m_buffer.mid(p, SeedLinkPacketSize);
+        if (p > 0) {
+            HALVOREN_LOG(m_logger, LogLevels::Debug,
+                         QStringLiteral("%1 octets ignorés devant le paquet seedlink").arg(p));
+        }
+        m_buffer.remove(0, p + SeedLinkPacketSize);
+        HALVOREN_LOG_FRAME(m_logger, LogLevels::Incoming,
+                           tr("VR7 << %1").arg(QString::fromLatin1(packet->left(15))), *packet);
+        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("seedlink packet complete !"));
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("Packet ID = %1").arg(QString::fromLatin1(packet->mid(2, 6))));
+        return SEEDLINK_FRAME;
+    }
+
+    struct TextAnswer
+    {
+        QByteArray start;
+        bool throughLineEnd;
+        FRAMETYPE type;
+        const char* traceText;
+    };
+    static const TextAnswer answers[] = {
+        {QByteArrayLiteral("END"), false, SEEDLINK_CMD_END, "end packet found at %1"},
+        {QByteArrayLiteral("OK"), false, SEEDLINK_CMD_OK, "ok packet found at %1"},
+        {QByteArrayLiteral("SeedLink"), true, SEEDLINK_ENTER_OK, "seedlink enter packet found at %1"},
+    };
+    for (const TextAnswer& answer : answers) {
+        const int position = m_buffer.indexOf(answer.start);
+        if (position < 0)
+            continue;
+        int end = position + answer.start.size();
+        if (answer.throughLineEnd) {
+            const int lineEnd = m_buffer.indexOf(VR7Frames::CMD_END, end);
+            if (lineEnd < 0)
+                continue;
+            end = lineEnd + VR7Frames::CMD_END.size();
+        }
+        if (isTraceEnabled())
+            HALVOREN_LOG(m_logger, LogLevels::Trace, QString::fromLatin1(answer.traceText).arg(position));
+        const QByteArray text = m_buffer.mid(position, end - position);
+        HALVOREN_LOG_FRAME(m_logger, LogLevels::Incoming, tr("VR7 << %1").arg(sentenceText(text)), text);
+        m_buffer.remove(0, end);
+        return answer.type;
+    }
+    return UNKNOWN_FRAME;
+}
+
+bool VR7FrameManagerPrivate::acceptsFields(const QByteArray& command, const QList<QByteArray>& fields,
+                                           const QByteArray& reservedCharacters) const
+{
+    for (const QByteArray& field : fields) {
+        for (const char reserved : reservedCharacters) {
+            if (field.contains(reserved)) {
+                HALVOREN_LOG(m_logger, LogLevels::Error,
+                             tr("Commande %1 refusée : la valeur « %2 » contient un caractère réservé du protocole")
+                                 .arg(QString::fromLatin1(command), escapedText(field)));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool VR7FrameManagerPrivate::isTraceEnabled() const
+{
+    return m_logger->isLevelEnabled(LogLevels::Trace);
+}
+
+QString VR7FrameManagerPrivate::sentenceText(const QByteArray& sentence)
+{
+    return QString::fromLatin1(sentence).trimmed();
+}

@@ -1,0 +1,85 @@
+#ifndef VR7FRAMEMANAGERPRIVATE_H
+#define VR7FRAMEMANAGERPRIVATE_H
+
+#include "frames/VR7Frame.h"
+#include "frames/VR7HealthChannelStr.h"
+#include "nodes/VR7Node.h"
+#include "records/VR7InternalConfiguration.h"
+
+#include "ILogger.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QList>
+#include <QMutex>
+#include <QSharedPointer>
+
+class VR7FrameManager;
+class VR7InternalState;
+class VR7PeriodicCalibrationParameters;
+
+class VR7FrameManagerPrivate
+{
+    Q_DECLARE_TR_FUNCTIONS(VR7FrameManager)
+public:
+    // The result of splitting one sentence.
+    struct VR7FrameStruct
+    {
+        bool isComplete = false;
+        QByteArray header;          // first field, "$" included
+        QList<QByteArray> fields;   // the fields after the header
+        QByteArray checksum;        // the two characters after "*"; empty without "*"
+    };
+
+    // "SL", six sequence characters, one miniSEED record.
+    static const int SeedLinkPacketSize = 520;
+    static const int SeedLinkHeaderSize = 8;
+    static const int MiniSeedRecordSize = 512;
+    // A buffer that grows past this without being consumed holds only noise at its front.
+    static const int MaxBufferSize = 4 * 1024 * 1024;
+
+    VR7FrameManagerPrivate();
+
+    char computeChecksum(const QByteArray& ba) const;
+    QByteArray buildNMEACommand(const QByteArray& rawCmd) const;
+    QByteArray buildSEEDLinkCommand(const QByteArray& rawCmd) const;
+
+    // The next complete sentence, removed from the buffer with the noise in front of it;
+    // empty when none is complete yet.
+    QByteArray extractFrame(QByteArray& buffer) const;
+    VR7FrameStruct decodeFrame(QByteArray frame) const;
+    // A sentence without "*" carries no checksum and passes.
+    bool hasValidChecksum(const QByteArray& frame) const;
+
+    // Takes the next SeedLink packet (the 520 bytes into *packet) or text answer out of the
+    // buffer; UNKNOWN_FRAME when nothing complete is there.
+    FRAMETYPE takeSeedLinkItem(QByteArray* packet);
+
+    // Refuses (with an error log) fields holding one of the reserved characters, which
+    // would end the field or the sentence early and smuggle in another command.
+    bool acceptsFields(const QByteArray& command, const QList<QByteArray>& fields,
+                       const QByteArray& reservedCharacters) const;
+
+    bool isTraceEnabled() const;
+    static QString sentenceText(const QByteArray& sentence);
+
+    QSharedPointer<VR7InternalConfiguration> m_internConfig;
+    VR7InternalState* m_internalState = nullptr;
+    VR7PeriodicCalibrationParameters* m_periodicCalibrationParameters = nullptr;
+    VR7HealthChannelStr m_logChannelInfo;
+    QByteArray m_buffer;
+    SerialBufferMode m_bufferMode = NMEA;
+    HalvorenLogger m_logger;
+    QList<DataSourceNode> m_listChannelNode;
+    QList<DataSourceNode> m_listStationNode;
+    DataSourceNode m_stationNode;
+    QSharedPointer<VR7Node> m_nodeMgr;
+    QMutex m_acqNodesMapMutex;
+    AcquisitionNodes m_acqNodesMap;
+    mutable QMutex m_healthStatesNodesMapMutex;
+    AcquisitionNodes m_healthStatesNodesMap;
+    // Guards the node lists and the live station against getAvailableNodes from other threads.
+    mutable QMutex m_treeMutex;
+};
+
+#endif // VR7FRAMEMANAGERPRIVATE_H

@@ -1,0 +1,250 @@
+#include "transports/VR7DeviceManager.h"
+
+#include "transports/SystemSerialPortLister.h"
+#include "transports/VR7SerialDevice.h"
+#include "transports/VR7TcpDevice.h"
+#include "Utils/SilentLogger.h"
+
+#include <QTimer>
+
+using namespace Halvoren::Core::Log;
+
+class VR7DeviceManagerPrivate
+{
+public:
+    QSharedPointer<VR7Configuration> m_config;
+    QSharedPointer<VR7Device> m_currentDevice;
+    QTimer* m_pollReadTimer = nullptr;
+    bool m_reading = false;
+    HalvorenLogger m_logger = SilentLogger::instance();
+    bool m_isManufactoryFirmware = false;
+    QSharedPointer<ISerialPortLister> m_serialPortLister{new SystemSerialPortLister};
+};
+
+namespace {
+
+QString commandText(const QByteArray& cmd)
+{
+    return QString::fromLatin1(cmd).trimmed();
+}
+
+} // namespace
+
+VR7DeviceManager::VR7DeviceManager(QObject* parent)
+    : QObject(parent), d(new VR7DeviceManagerPrivate)
+{
+    d->m_pollReadTimer = new QTimer(this);
+    d->m_pollReadTimer->setInterval(20);
+    connect(d->m_pollReadTimer, &QTimer::timeout, this, &VR7DeviceManager::readDevice);
+}
+
+VR7DeviceManager::~VR7DeviceManager()
+{
+    if (d->m_currentDevice)
+        d->m_currentDevice->QObject::disconnect(this);
+}
+
+void VR7DeviceManager::setConfiguration(QSharedPointer<VR7Configuration> configuration)
+{
+    d->m_config = configuration;
+}
+
+QSharedPointer<VR7Configuration> VR7DeviceManager::getConfiguration() const
+{
+    return d->m_config;
+}
+
+int VR7DeviceManager::getTimeout() const
+{
+    return d->m_config ? d->m_config->getTimeout() : VR7Configuration().getTimeout();
+}
+
+void VR7DeviceManager::setLogger(HalvorenLogger logger)
+{
+    d->m_logger = SilentLogger::orSilent(logger);
+}
+
+void VR7DeviceManager::setSerialPortLister(QSharedPointer<ISerialPortLister> lister)
+{
+    if (lister)
+        d->m_serialPortLister = lister;
+}
+
+namespace {
+
+// The device is released from inside its own signal emissions: it is deleted only once
+// control is back in the event loop.
+QSharedPointer<VR7Device> deferredDeletion(VR7Device* device)
+{
+    return QSharedPointer<VR7Device>(device, &QObject::deleteLater);
+}
+
+} // namespace
+
+bool VR7DeviceManager::startConnection()
+{
+    if (d->m_logger->isLevelEnabled(LogLevels::Trace))
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("VR7DeviceManager::startConnection()"));
+    if (!d->m_config) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible d'ouvrir la connexion : aucune configuration de connexion"));
+        return false;
+    }
+    if (d->m_currentDevice)
+        stopConnection();
+
+    QSharedPointer<VR7Device> device;
+    switch (d->m_config->getProtocole()) {
+    case VR7Configuration::TCPIP: {
+        auto* tcpDevice = new VR7TcpDevice;
+        tcpDevice->setAddress(d->m_config->getIPAddress());
+        tcpDevice->setPort(d->m_config->getTcpPort());
+        device = deferredDeletion(tcpDevice);
+        break;
+    }
+    case VR7Configuration::USB:
+    case VR7Configuration::RS232: {
+        auto* serialDevice = new VR7SerialDevice;
+        serialDevice->setPort(d->m_config->getPortCom());
+        const bool usb = d->m_config->getProtocole() == VR7Configuration::USB;
+        serialDevice->setUSB(usb);
+        if (!usb)
+            serialDevice->setBaudRate(d->m_config->getBaudRate());
+        serialDevice->setPortLister(d->m_serialPortLister);
+        device = deferredDeletion(serialDevice);
+        break;
+    }
+    }
+
+    d->m_currentDevice = device;
+    device->setLogger(d->m_logger);
+    device->setTimeout(getTimeout());
+    connect(device.data(), &VR7Device::connected, this, &VR7DeviceManager::onDeviceConnected);
+    connect(device.data(), &VR7Device::disconnected, this, &VR7DeviceManager::onDeviceDisconnected);
+    d->m_pollReadTimer->start();
+    d->m_isManufactoryFirmware = device->isManufactoryFirmware();
+    device->connect();
+    return true;
+}
+
+void VR7DeviceManager::stopConnection()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Fermeture de la connexion"));
+    const bool trace = d->m_logger->isLevelEnabled(LogLevels::Trace);
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("close current device"));
+    if (!d->m_currentDevice) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Impossible d'arreter la connexion : connexion non initialisée !"));
+        return;
+    }
+    if (trace)
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Stop poll read timer"));
+    d->m_pollReadTimer->stop();
+    if (trace)
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("closeDevice : disconnect device"));
+    // Our own reference keeps the device alive while it reports its disconnection.
+    const QSharedPointer<VR7Device> device = d->m_currentDevice;
+    device->disconnect();
+    if (d->m_currentDevice == device) {
+        device->QObject::disconnect(this);
+        d->m_currentDevice.clear();
+    }
+}
+
+bool VR7DeviceManager::isManufactoryFirmware() const
+{
+    return d->m_isManufactoryFirmware;
+}
+
+bool VR7DeviceManager::sendCommand(QByteArray cmd, int nbTry)
+{
+    if (cmd.isEmpty()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible d'envoyer une commande vide"));
+        return false;
+    }
+    const QSharedPointer<VR7Device> device = d->m_currentDevice;
+    if (!device) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible d'envoyer la commande %1 : connexion non initialisée !").arg(commandText(cmd)));
+        return false;
+    }
+    if (!device->isConnected()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible d'envoyer la commande %1 : device déconnecté !").arg(commandText(cmd)));
+        return false;
+    }
+    if (device->writeCommand(cmd))
+        return true;
+    if (nbTry > 0) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Tentative de réenvoi de la commande, %1 essais restant").arg(nbTry));
+        return sendCommand(cmd, nbTry - 1);
+    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Echec de l'envoi de la commande"));
+    return false;
+}
+
+bool VR7DeviceManager::sendByte(char c)
+{
+    const QSharedPointer<VR7Device> device = d->m_currentDevice;
+    if (!device) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible d'écrire l'octet : connexion non initialisée !"));
+        return false;
+    }
+    if (!device->writeByte(c)) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Echec de l'écriture de l'octet"));
+        return false;
+    }
+    return true;
+}
+
+void VR7DeviceManager::dumpState() const
+{
+}
+
+void VR7DeviceManager::readDevice()
+{
+    const QSharedPointer<VR7Device> device = d->m_currentDevice;
+    // A nested tick (from a wait inside a dataAvailable receiver) leaves the bytes for later.
+    if (!device || d->m_reading)
+        return;
+    d->m_reading = true;
+    if (!device->atEnd()) {
+        const QByteArray block = device->read(device->bytesAvailable());
+        if (!block.isEmpty()) {
+            HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                         QStringLiteral("Nouvelles données du port série : bloc de taille %1").arg(block.size()));
+            Q_EMIT dataAvailable(block);
+        }
+    }
+    d->m_reading = false;
+}
+
+void VR7DeviceManager::read(int count)
+{
+    const QSharedPointer<VR7Device> device = d->m_currentDevice;
+    if (!device)
+        return;
+    if (d->m_logger->isLevelEnabled(LogLevels::Trace))
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Lecture de %1 octets sur le port série").arg(count));
+    const QByteArray block = device->read(count);
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Nouvelles données du port série : bloc de taille %1").arg(block.size()));
+    Q_EMIT dataAvailable(block);
+}
+
+void VR7DeviceManager::onDeviceConnected()
+{
+    Q_EMIT deviceConnected();
+}
+
+void VR7DeviceManager::onDeviceDisconnected()
+{
+    d->m_pollReadTimer->stop();
+    if (d->m_currentDevice) {
+        // A released device can say nothing more to this manager.
+        d->m_currentDevice->QObject::disconnect(this);
+        d->m_currentDevice.clear();
+    }
+    Q_EMIT deviceDisconnected();
+}

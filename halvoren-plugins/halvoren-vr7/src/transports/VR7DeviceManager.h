@@ -1,0 +1,59 @@
+#ifndef VR7DEVICEMANAGER_H
+#define VR7DEVICEMANAGER_H
+
+#include "transports/ISerialPortLister.h"
+#include "VR7Configuration.h"
+
+#include "ILogger.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QScopedPointer>
+#include <QSharedPointer>
+
+class VR7DeviceManagerPrivate;
+
+// Owns the byte link to one VR7: opens the transport chosen by the connection settings,
+// polls it every 20 ms and hands every received block on through dataAvailable, writes
+// sentences and single bytes, and reports when the link comes up or goes away.
+class VR7DeviceManager : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VR7DeviceManager(QObject* parent = nullptr);
+    ~VR7DeviceManager() override;
+
+    void setConfiguration(QSharedPointer<VR7Configuration> configuration);
+    QSharedPointer<VR7Configuration> getConfiguration() const;
+    // The time-out of every awaited answer, in ms.
+    int getTimeout() const;
+    void setLogger(HalvorenLogger logger);
+    // The ports seen by the serial links' presence watch and boot-monitor test.
+    void setSerialPortLister(QSharedPointer<ISerialPortLister> lister);
+
+    // Opens a new link after closing the current one; whether it came up is told by
+    // deviceConnected or deviceDisconnected.
+    bool startConnection();
+    bool isManufactoryFirmware() const;
+    // Writes one whole sentence, retrying a failed write nbTry more times.
+    bool sendCommand(QByteArray cmd, int nbTry);
+    bool sendByte(char c);
+    void dumpState() const;
+
+public Q_SLOTS:
+    void stopConnection();
+    void readDevice();
+    void read(int count);
+    void onDeviceConnected();
+    void onDeviceDisconnected();
+
+Q_SIGNALS:
+    void deviceConnected();
+    void deviceDisconnected();
+    void dataAvailable(QByteArray data);
+
+private:
+    QScopedPointer<VR7DeviceManagerPrivate> d;
+};
+
+#endif // VR7DEVICEMANAGER_H

@@ -1,0 +1,148 @@
+#include "transports/VR7TcpDevice.h"
+
+#include "Utils/SilentLogger.h"
+
+#include <QMetaEnum>
+#include <QTcpSocket>
+
+using namespace Halvoren::Core::Log;
+
+class VR7TcpDevicePrivate
+{
+public:
+    HalvorenLogger m_logger = SilentLogger::instance();
+    int m_timeout = 5000;
+    QString m_address;
+    int m_port = 0;
+    QTcpSocket* m_socket = nullptr;
+};
+
+VR7TcpDevice::VR7TcpDevice(QObject* parent)
+    : VR7Device(parent), d(new VR7TcpDevicePrivate)
+{
+}
+
+VR7TcpDevice::~VR7TcpDevice() = default;
+
+void VR7TcpDevice::setLogger(HalvorenLogger logger)
+{
+    d->m_logger = SilentLogger::orSilent(logger);
+}
+
+void VR7TcpDevice::setTimeout(int timeout)
+{
+    d->m_timeout = timeout;
+}
+
+int VR7TcpDevice::getTimeout() const
+{
+    return d->m_timeout;
+}
+
+void VR7TcpDevice::connect()
+{
+    delete d->m_socket;
+    d->m_socket = new QTcpSocket(this);
+    QObject::connect(d->m_socket, &QTcpSocket::connected, this, &VR7TcpDevice::onSocketConnected);
+    QObject::connect(d->m_socket, &QTcpSocket::errorOccurred, this, &VR7TcpDevice::onSocketError);
+    d->m_socket->connectToHost(d->m_address, static_cast<quint16>(d->m_port), QIODevice::ReadWrite,
+                               QAbstractSocket::AnyIPProtocol);
+}
+
+void VR7TcpDevice::disconnect()
+{
+    if (d->m_socket)
+        d->m_socket->close();
+    Q_EMIT disconnected();
+}
+
+bool VR7TcpDevice::isConnected() const
+{
+    return d->m_socket && d->m_socket->isOpen();
+}
+
+bool VR7TcpDevice::writeCommand(QByteArray cmd)
+{
+    if (!d->m_socket)
+        return false;
+    const QString command = QString::fromLatin1(cmd).trimmed();
+    const qint64 accepted = d->m_socket->write(cmd);
+    if (accepted == -1) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Erreur : echec de l'écriture de la commande %1 sur la connexion TCP/IP !").arg(command));
+        return false;
+    }
+    if (accepted != cmd.size()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Nombre de bits écrit (%1) différents du nombre de bits de la commande a écrire (%2)")
+                         .arg(accepted).arg(cmd.size()));
+    }
+    // An error met while waiting closes the socket through onSocketError.
+    if (d->m_socket->bytesToWrite() > 0 && !d->m_socket->waitForBytesWritten(d->m_timeout)) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Erreur : Temps écoulé pour la commande %1 !").arg(command));
+        return false;
+    }
+    HALVOREN_LOG_FRAME(d->m_logger, LogLevels::Outgoing,
+                       tr("%1:%2 >> Commande envoyée : %3").arg(d->m_address).arg(d->m_port).arg(command), cmd);
+    return true;
+}
+
+bool VR7TcpDevice::writeByte(char c)
+{
+    Q_UNUSED(c)
+    HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                 tr("L'opération d'écriture octet par octet par n'est pas implémentée pour le mode TCP/IP"));
+    return false;
+}
+
+QByteArray VR7TcpDevice::read(int count)
+{
+    return d->m_socket ? d->m_socket->read(count) : QByteArray();
+}
+
+QByteArray VR7TcpDevice::readAll()
+{
+    return d->m_socket ? d->m_socket->readAll() : QByteArray();
+}
+
+bool VR7TcpDevice::atEnd() const
+{
+    return !d->m_socket || d->m_socket->atEnd();
+}
+
+int VR7TcpDevice::bytesAvailable() const
+{
+    return d->m_socket ? static_cast<int>(d->m_socket->bytesAvailable()) : 0;
+}
+
+void VR7TcpDevice::setAddress(const QString& address)
+{
+    d->m_address = address;
+}
+
+QString VR7TcpDevice::getAddress() const
+{
+    return d->m_address;
+}
+
+void VR7TcpDevice::setPort(int port)
+{
+    d->m_port = port;
+}
+
+int VR7TcpDevice::getPort() const
+{
+    return d->m_port;
+}
+
+void VR7TcpDevice::onSocketConnected()
+{
+    Q_EMIT connected();
+}
+
+void VR7TcpDevice::onSocketError(QAbstractSocket::SocketError error)
+{
+    const QString name = QString::fromLatin1(QMetaEnum::fromType<QAbstractSocket::SocketError>().valueToKey(error));
+    HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Erreur de connnexion : %1(%2)").arg(name).arg(error));
+    disconnect();
+}
