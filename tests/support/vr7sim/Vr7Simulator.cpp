@@ -1,0 +1,716 @@
+#include "Vr7Simulator.h"
+
+#include "MiniSeedRecordPacker.h"
+#include "Vr7SimulatorPty.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+const int FirmwareImageSize = 63360;
+const int FirmwarePageSize = 264;
+const int FirmwareBlockSize = 66;
+const QByteArray LogMarker = QByteArrayLiteral("#VR7#LOGPERIODIC\n");
+
+struct StreamChannel
+{
+    QByteArray name;
+    Vr7Simulator::ChannelRole role;
+    double rate;
+    qint64 nextIndex;
+};
+
+enum class StreamMode
+{
+    Idle,
+    RealTime,
+    Window
+};
+
+qint64 firstIndexAt(double timeMs, double rate)
+{
+    return static_cast<qint64>(std::ceil(timeMs * rate / 1000.0 - 1e-9));
+}
+
+double indexTime(qint64 index, double rate)
+{
+    return index * 1000.0 / rate;
+}
+
+// "2014,3,7,9,5,0" as UTC; invalid when malformed.
+QDateTime parseWindowTime(const QByteArray& text)
+{
+    const QList<QByteArray> parts = text.split(',');
+    if (parts.size() != 6)
+        return QDateTime();
+    int values[6];
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        values[i] = parts.at(i).toInt(&ok);
+        if (!ok)
+            return QDateTime();
+    }
+    return QDateTime(QDate(values[0], values[1], values[2]), QTime(values[3], values[4], values[5]), Qt::UTC);
+}
+
+} // namespace
+
+class Vr7SimulatorPrivate
+{
+public:
+    explicit Vr7SimulatorPrivate(Vr7Simulator* owner) : q(owner) {}
+
+    void onBytesReceived(const QByteArray& bytes);
+    void handleLine(QByteArray line);
+    void handleControl(const QByteArray& body);
+    void handleSeedLink(const QByteArray& body);
+    void answerControl(const QByteArray& body);
+    void write(const QByteArray& bytes);
+    void resetSession();
+
+    QByteArray configurationBody() const;
+    QByteArray statusBody() const;
+    QByteArray identifierBody() const;
+    QByteArray environmentBody() const;
+    QByteArray flashBody() const;
+    QByteArray timeReferenceBody() const;
+    QByteArray scheduleBody() const;
+    bool applyConfiguration(const QList<QByteArray>& fields);
+    bool applySchedule(const QList<QByteArray>& fields);
+    bool storeFirmwareBlock(const QList<QByteArray>& fields);
+    bool commitFirmwarePage(const QList<QByteArray>& fields);
+    qint32 firmwareChecksum() const;
+
+    void startRealTime();
+    bool startWindow(const QList<QByteArray>& arguments);
+    void stopStream();
+    void onStreamTick();
+    QList<StreamChannel> streamChannels(double fromMs) const;
+    bool sendNextItem(bool realTime, double limitMs);
+    void sendDataRecord(StreamChannel& channel);
+    void sendPeriodicLog(double timeMs);
+    void sendLogRecordAt(double timeMs, const QByteArray& text);
+    void sendPacket(const QByteArray& record, Vr7SimulatorRecord entry);
+    MiniSeedRecordHeader recordHeader(const QByteArray& channel, double rate, double startMs);
+
+    Vr7Simulator* q;
+    Vr7SimulatorState m_state;
+    QTcpServer* m_server = nullptr;
+    QPointer<QTcpSocket> m_client;
+    Vr7SimulatorPty* m_pty = nullptr;
+    QByteArray m_input;
+    QList<QByteArray> m_received;
+    int m_rejected = 0;
+    QList<Vr7SimulatorRecord> m_records;
+    bool m_inSeedLink = false;
+
+    StreamMode m_streamMode = StreamMode::Idle;
+    QTimer* m_streamTimer = nullptr;
+    QList<StreamChannel> m_channels;
+    double m_clockMs = 0.0;
+    double m_windowEndMs = 0.0;
+    double m_nextLogMs = 0.0;
+    int m_packetSequence = 0;
+    int m_recordSequence = 0;
+
+    QByteArray m_firmwareImage = QByteArray(FirmwareImageSize, '\xFF');
+    QByteArray m_firmwarePage = QByteArray(FirmwarePageSize, '\xFF');
+};
+
+void Vr7SimulatorPrivate::onBytesReceived(const QByteArray& bytes)
+{
+    m_input.append(bytes);
+    int end;
+    while ((end = m_input.indexOf('\n')) >= 0) {
+        const QByteArray line = m_input.left(end);
+        m_input.remove(0, end + 1);
+        handleLine(line);
+    }
+}
+
+void Vr7SimulatorPrivate::handleLine(QByteArray line)
+{
+    while (line.endsWith('\r'))
+        line.chop(1);
+    if (line.isEmpty())
+        return;
+    const int star = line.lastIndexOf('*');
+    if (star < 0 || star + 3 != line.size()) {
+        ++m_rejected;
+        return;
+    }
+    const bool control = line.startsWith('$');
+    const QByteArray body = line.mid(control ? 1 : 0, star - (control ? 1 : 0));
+    if (line.mid(star + 1).toUpper() != Vr7Simulator::checksumText(body)) {
+        ++m_rejected;
+        return;
+    }
+    m_received.append(body);
+    Q_EMIT q->sentenceReceived(body);
+    if (m_state.silent)
+        return;
+    const QByteArray word = body.left(body.indexOf(control ? ',' : ' '));
+    if (m_state.answerOverrides.contains(word)) {
+        write(m_state.answerOverrides.value(word));
+        return;
+    }
+    if (control)
+        handleControl(body);
+    else
+        handleSeedLink(body);
+}
+
+void Vr7SimulatorPrivate::handleControl(const QByteArray& body)
+{
+    QList<QByteArray> fields = body.split(',');
+    const QByteArray word = fields.takeFirst();
+    if (word == "PVR7QRUN" || word == "PVR7QCONF") {
+        answerControl(configurationBody());
+    } else if (word == "PVR7SCONF") {
+        answerControl(applyConfiguration(fields) ? configurationBody() : QByteArrayLiteral("PVR7ERROR,SCONF"));
+    } else if (word == "PVR7WCONF" || word == "PVR7STOP" || word == "PVR7CALSTOP") {
+        answerControl("PVR7OK");
+    } else if (word == "PVR7CALSINSTART" || word == "PVR7CALMLSSTART") {
+        answerControl(fields.size() == 3 ? QByteArrayLiteral("PVR7OK") : QByteArrayLiteral("PVR7ERROR,CAL"));
+    } else if (word == "PVR7QSTAT") {
+        answerControl(statusBody());
+    } else if (word == "PVR7QADCENV") {
+        answerControl(environmentBody());
+    } else if (word == "PVR7QID") {
+        answerControl(identifierBody());
+    } else if (word == "PVR7WSERIAL") {
+        if (fields.size() == 1 && !fields.first().isEmpty()) {
+            m_state.serialNumber = fields.first();
+            answerControl("PVR7OK");
+        } else {
+            answerControl("PVR7ERROR,BADID");
+        }
+    } else if (word == "PVR7QFLASH") {
+        answerControl(flashBody());
+    } else if (word == "PVR7QPPS") {
+        answerControl(timeReferenceBody());
+    } else if (word == "PVR7QPERCAL") {
+        answerControl(scheduleBody());
+    } else if (word == "PVR7WPERCAL") {
+        answerControl(applySchedule(fields) ? scheduleBody() : QByteArrayLiteral("PVR7ERROR,PERCAL"));
+    } else if (word == "PVR7WDFC") {
+        answerControl(storeFirmwareBlock(fields) ? QByteArrayLiteral("PVR7OK") : QByteArrayLiteral("PVR7ERROR,WDFC"));
+    } else if (word == "PVR7PDFC") {
+        answerControl(commitFirmwarePage(fields) ? QByteArrayLiteral("PVR7OK") : QByteArrayLiteral("PVR7ERROR,PDFC"));
+    } else if (word == "PVR7CKFW") {
+        answerControl("PVR7FWCKSUM," + QByteArray::number(firmwareChecksum()));
+    } else if (word == "PVR7BOOT" || word == "PVR7WIPE" || word == "PVR7CFW") {
+        // The device restarts or erases without a word.
+        stopStream();
+        m_inSeedLink = false;
+    } else {
+        answerControl("PVR7ERROR,CMD");
+    }
+}
+
+void Vr7SimulatorPrivate::handleSeedLink(const QByteArray& body)
+{
+    QList<QByteArray> words = body.split(' ');
+    const QByteArray word = words.takeFirst();
+    if (word == "HELLO") {
+        m_inSeedLink = true;
+        write("SeedLink v3.1 VR7 simulator\r\n");
+    } else if (word == "SELECT") {
+        write(words.size() == 1 ? QByteArrayLiteral("OK\r\n") : QByteArrayLiteral("ERROR\r\n"));
+    } else if (word == "DATA") {
+        startRealTime();
+    } else if (word == "TIME") {
+        if (!startWindow(words))
+            write("ERROR\r\n");
+    } else if (word == "LOG") {
+        q->sendLogRecord();
+    } else if (word == "BYE") {
+        stopStream();
+        m_inSeedLink = false;
+    } else {
+        write("ERROR\r\n");
+    }
+}
+
+void Vr7SimulatorPrivate::answerControl(const QByteArray& body)
+{
+    const QByteArray sentence = Vr7Simulator::controlSentence(body);
+    // Inside a SeedLink transaction the answer travels as the text of a log record.
+    if (m_inSeedLink) {
+        const double now = m_streamMode == StreamMode::Idle ? QDateTime::currentMSecsSinceEpoch() : m_clockMs;
+        sendLogRecordAt(now, sentence);
+    } else {
+        write(sentence);
+    }
+}
+
+void Vr7SimulatorPrivate::write(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    if (m_client)
+        m_client->write(bytes);
+    else if (m_pty && m_pty->isOpen())
+        m_pty->write(bytes);
+}
+
+void Vr7SimulatorPrivate::resetSession()
+{
+    stopStream();
+    m_inSeedLink = false;
+    m_input.clear();
+}
+
+QByteArray Vr7SimulatorPrivate::configurationBody() const
+{
+    const Vr7SimulatorState& s = m_state;
+    return QByteArrayList{"PVR7CONF", s.configurationMode, s.sampleRate, s.adcGain, s.ledEnabled ? "1" : "0",
+                          s.baudRate, s.network, s.location, s.station, s.adcEntry, s.pressureChannel, s.autoname}
+        .join(',');
+}
+
+QByteArray Vr7SimulatorPrivate::statusBody() const
+{
+    const Vr7SimulatorState& s = m_state;
+    if (s.dumpMode)
+        return "PVR7STAT,DUMPMODE";
+    return QByteArrayList{"PVR7STAT", QByteArray::number(s.voltage), s.firmware, QByteArray::number(s.uptime),
+                          QByteArray::number(s.gain), s.hoodState, s.magnetContact, s.timeSource,
+                          QByteArray::number(s.differentialInput), QByteArray::number(s.singleEndedInput),
+                          QByteArray::number(s.internalTemperature)}
+        .join(',');
+}
+
+QByteArray Vr7SimulatorPrivate::identifierBody() const
+{
+    return "PVR7ID," + m_state.serialNumber + "," + m_state.identifierExtra;
+}
+
+QByteArray Vr7SimulatorPrivate::environmentBody() const
+{
+    const Vr7SimulatorState& s = m_state;
+    QByteArrayList fields{"PVR7ADCENV"};
+    fields << s.environmentCoefficients << s.internalTemperatureA << s.internalTemperatureB << s.temperatureChannel
+           << s.atmosphericChannel;
+    return fields.join(',');
+}
+
+QByteArray Vr7SimulatorPrivate::flashBody() const
+{
+    QByteArrayList fields{"PVR7FLASH"};
+    fields << m_state.flashFields;
+    return fields.join(',');
+}
+
+QByteArray Vr7SimulatorPrivate::timeReferenceBody() const
+{
+    QByteArrayList fields{"PVR7PPS"};
+    if (m_state.fullTimeReference)
+        fields << m_state.timeReferenceFields;
+    else
+        fields << m_state.timeReferenceState;
+    return fields.join(',');
+}
+
+QByteArray Vr7SimulatorPrivate::scheduleBody() const
+{
+    const Vr7SimulatorState& s = m_state;
+    QByteArrayList fields{"PVR7PERCAL", QByteArray::number(s.calibrationPeriod),
+                          QByteArray::number(s.calibrationFirstRun), QByteArray::number(s.calibrationTypeCode)};
+    fields << s.calibrationParameters;
+    return fields.join(',');
+}
+
+bool Vr7SimulatorPrivate::applyConfiguration(const QList<QByteArray>& fields)
+{
+    if (fields.size() != 10)
+        return false;
+    // Empty fields keep their value: the LED switch is sent alone that way.
+    QByteArray* targets[] = {&m_state.sampleRate, &m_state.adcGain, nullptr, &m_state.baudRate, &m_state.network,
+                             &m_state.location, &m_state.station, &m_state.adcEntry, &m_state.pressureChannel,
+                             &m_state.autoname};
+    for (int i = 0; i < 10; ++i) {
+        if (fields.at(i).isEmpty())
+            continue;
+        if (targets[i])
+            *targets[i] = fields.at(i);
+        else
+            m_state.ledEnabled = fields.at(i) == "1";
+    }
+    return true;
+}
+
+bool Vr7SimulatorPrivate::applySchedule(const QList<QByteArray>& fields)
+{
+    if (fields.size() != 6)
+        return false;
+    m_state.calibrationPeriod = fields.at(0).toInt();
+    m_state.calibrationFirstRun = fields.at(1).toLongLong();
+    m_state.calibrationTypeCode = fields.at(2).toInt();
+    m_state.calibrationParameters = fields.mid(3);
+    return true;
+}
+
+bool Vr7SimulatorPrivate::storeFirmwareBlock(const QList<QByteArray>& fields)
+{
+    if (fields.size() != 2 || fields.at(1).size() != 2 * FirmwareBlockSize)
+        return false;
+    bool ok = false;
+    const int block = fields.at(0).toInt(&ok);
+    if (!ok || block < 0 || block > 3)
+        return false;
+    const QByteArray& letters = fields.at(1);
+    for (int i = 0; i < FirmwareBlockSize; ++i) {
+        const int high = letters.at(2 * i) - 'A';
+        const int low = letters.at(2 * i + 1) - 'A';
+        if (high < 0 || high > 15 || low < 0 || low > 15)
+            return false;
+        m_firmwarePage[block * FirmwareBlockSize + i] = static_cast<char>((high << 4) | low);
+    }
+    return true;
+}
+
+bool Vr7SimulatorPrivate::commitFirmwarePage(const QList<QByteArray>& fields)
+{
+    bool ok = false;
+    const int page = fields.value(0).toInt(&ok);
+    if (fields.size() != 1 || !ok || page < 0 || (page + 1) * FirmwarePageSize > FirmwareImageSize)
+        return false;
+    m_firmwareImage.replace(page * FirmwarePageSize, FirmwarePageSize, m_firmwarePage);
+    m_firmwarePage.fill('\xFF');
+    return true;
+}
+
+qint32 Vr7SimulatorPrivate::firmwareChecksum() const
+{
+    quint32 checksum = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(m_firmwareImage.constData());
+    for (int i = 0; i < FirmwareImageSize; i += 4)
+        checksum ^= bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) | (static_cast<quint32>(bytes[i + 3]) << 24);
+    return static_cast<qint32>(checksum);
+}
+
+QList<StreamChannel> Vr7SimulatorPrivate::streamChannels(double fromMs) const
+{
+    QList<StreamChannel> channels;
+    const double pressureRate = m_state.sampleRate.toDouble();
+    if (pressureRate > 0)
+        channels.append({m_state.pressureChannel, Vr7Simulator::Pressure, pressureRate, firstIndexAt(fromMs, pressureRate)});
+    const double environmentRate = m_state.environmentSampleRate;
+    if (environmentRate > 0) {
+        channels.append({m_state.temperatureChannel, Vr7Simulator::Temperature, environmentRate,
+                         firstIndexAt(fromMs, environmentRate)});
+        channels.append({m_state.atmosphericChannel, Vr7Simulator::AtmosphericPressure, environmentRate,
+                         firstIndexAt(fromMs, environmentRate)});
+    }
+    return channels;
+}
+
+void Vr7SimulatorPrivate::startRealTime()
+{
+    stopStream();
+    m_clockMs = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+    m_channels = streamChannels(m_clockMs);
+    m_nextLogMs = m_clockMs + m_state.logPeriodMs;
+    m_streamMode = StreamMode::RealTime;
+    m_streamTimer->start(m_state.streamTickMs);
+}
+
+bool Vr7SimulatorPrivate::startWindow(const QList<QByteArray>& arguments)
+{
+    if (arguments.size() != 2)
+        return false;
+    const QDateTime begin = parseWindowTime(arguments.at(0));
+    const QDateTime end = parseWindowTime(arguments.at(1));
+    if (!begin.isValid() || !end.isValid() || end <= begin)
+        return false;
+    stopStream();
+    m_clockMs = static_cast<double>(begin.toMSecsSinceEpoch());
+    m_windowEndMs = static_cast<double>(end.toMSecsSinceEpoch());
+    m_channels = streamChannels(m_clockMs);
+    m_nextLogMs = m_clockMs + m_state.logPeriodMs;
+    m_streamMode = StreamMode::Window;
+    m_streamTimer->start(m_state.streamTickMs);
+    return true;
+}
+
+void Vr7SimulatorPrivate::stopStream()
+{
+    m_streamMode = StreamMode::Idle;
+    if (m_streamTimer)
+        m_streamTimer->stop();
+}
+
+void Vr7SimulatorPrivate::onStreamTick()
+{
+    if (m_streamMode == StreamMode::RealTime) {
+        m_clockMs += m_state.streamTickMs * m_state.speed;
+        while (m_streamMode == StreamMode::RealTime && sendNextItem(true, m_clockMs)) {
+        }
+        return;
+    }
+    if (m_streamMode != StreamMode::Window)
+        return;
+    for (int sent = 0; sent < m_state.windowRecordsPerTick; ++sent) {
+        if (!sendNextItem(false, m_windowEndMs)) {
+            stopStream();
+            write("END");
+            Q_EMIT q->windowFinished();
+            return;
+        }
+    }
+}
+
+// Sends the earliest item that is due: a record whose samples have all been taken (real
+// time) or that starts inside the window, or the next periodic log record.
+bool Vr7SimulatorPrivate::sendNextItem(bool realTime, double limitMs)
+{
+    const int samples = m_state.samplesPerRecord;
+    StreamChannel* earliest = nullptr;
+    double earliestStart = 0.0;
+    for (StreamChannel& channel : m_channels) {
+        const double start = indexTime(channel.nextIndex, channel.rate);
+        const double due = realTime ? indexTime(channel.nextIndex + samples, channel.rate) : start;
+        const bool ready = realTime ? due <= limitMs : due < limitMs;
+        if (ready && (!earliest || start < earliestStart)) {
+            earliest = &channel;
+            earliestStart = start;
+        }
+    }
+    const bool logDue = m_state.logPeriodMs > 0 && (realTime ? m_nextLogMs <= limitMs : m_nextLogMs < limitMs);
+    if (logDue && (!earliest || m_nextLogMs <= earliestStart)) {
+        const double logTime = m_nextLogMs;
+        m_nextLogMs += m_state.logPeriodMs;
+        sendPeriodicLog(logTime);
+        return true;
+    }
+    if (!earliest)
+        return false;
+    sendDataRecord(*earliest);
+    return true;
+}
+
+MiniSeedRecordHeader Vr7SimulatorPrivate::recordHeader(const QByteArray& channel, double rate, double startMs)
+{
+    MiniSeedRecordHeader header;
+    header.network = m_state.network;
+    header.station = m_state.station;
+    header.location = m_state.location;
+    header.channel = channel;
+    header.sampleRate = rate;
+    // Record times have a resolution of 100 µs.
+    header.startTimeUs = std::llround(startMs * 10.0) * 100;
+    m_recordSequence = m_recordSequence % 999999 + 1;
+    header.sequenceNumber = m_recordSequence;
+    return header;
+}
+
+void Vr7SimulatorPrivate::sendDataRecord(StreamChannel& channel)
+{
+    QVector<qint32> samples(m_state.samplesPerRecord);
+    for (int i = 0; i < samples.size(); ++i)
+        samples[i] = Vr7Simulator::sampleValue(channel.role, channel.nextIndex + i);
+    const double startMs = indexTime(channel.nextIndex, channel.rate);
+    channel.nextIndex += samples.size();
+
+    const MiniSeedRecordHeader header = recordHeader(channel.name, channel.rate, startMs);
+    Vr7SimulatorRecord entry;
+    entry.channel = channel.name;
+    entry.startTimeMs = header.startTimeUs / 1000.0;
+    entry.sampleRate = channel.rate;
+    entry.samples = samples;
+    sendPacket(MiniSeedRecordPacker::packIntegers(header, samples), entry);
+}
+
+void Vr7SimulatorPrivate::sendPeriodicLog(double timeMs)
+{
+    QByteArray text = LogMarker;
+    for (const QByteArray& body : {statusBody(), configurationBody(), flashBody(), timeReferenceBody(), scheduleBody()}) {
+        // The lines are the answers without their "$PVR7" prefix.
+        const QByteArray line = body.mid(4) + '*' + Vr7Simulator::checksumText(body) + '\n';
+        if (text.size() + line.size() <= MiniSeedRecordPacker::MaxTextLength)
+            text += line;
+    }
+    sendLogRecordAt(timeMs, text);
+}
+
+void Vr7SimulatorPrivate::sendLogRecordAt(double timeMs, const QByteArray& text)
+{
+    const MiniSeedRecordHeader header = recordHeader("LOG", 0.0, timeMs);
+    Vr7SimulatorRecord entry;
+    entry.channel = "LOG";
+    entry.startTimeMs = header.startTimeUs / 1000.0;
+    entry.text = text.left(MiniSeedRecordPacker::MaxTextLength);
+    sendPacket(MiniSeedRecordPacker::packText(header, entry.text), entry);
+}
+
+void Vr7SimulatorPrivate::sendPacket(const QByteArray& record, Vr7SimulatorRecord entry)
+{
+    if (record.size() != MiniSeedRecordPacker::RecordLength)
+        return;
+    m_packetSequence = (m_packetSequence + 1) & 0xFFFFFF;
+    entry.packet = "SL" + QByteArray::number(m_packetSequence, 16).toUpper().rightJustified(6, '0') + record;
+    m_records.append(entry);
+    write(entry.packet);
+}
+
+Vr7Simulator::Vr7Simulator(QObject* parent)
+    : QObject(parent), d(new Vr7SimulatorPrivate(this))
+{
+    d->m_streamTimer = new QTimer(this);
+    connect(d->m_streamTimer, &QTimer::timeout, this, [this] { d->onStreamTick(); });
+}
+
+Vr7Simulator::~Vr7Simulator() = default;
+
+Vr7SimulatorState& Vr7Simulator::state()
+{
+    return d->m_state;
+}
+
+bool Vr7Simulator::listenTcp(quint16 port)
+{
+    if (!d->m_server) {
+        d->m_server = new QTcpServer(this);
+        connect(d->m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = d->m_server->nextPendingConnection()) {
+                // One peer at a time, like the device's single port.
+                if (d->m_client)
+                    d->m_client->abort();
+                d->resetSession();
+                d->m_client = socket;
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                    if (socket == d->m_client)
+                        d->onBytesReceived(socket->readAll());
+                });
+                connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                    socket->deleteLater();
+                    if (socket != d->m_client)
+                        return;
+                    d->m_client.clear();
+                    d->resetSession();
+                    Q_EMIT peerDisconnected();
+                });
+                Q_EMIT peerConnected();
+            }
+        });
+    }
+    return d->m_server->isListening() || d->m_server->listen(QHostAddress::LocalHost, port);
+}
+
+quint16 Vr7Simulator::tcpPort() const
+{
+    return d->m_server ? d->m_server->serverPort() : 0;
+}
+
+bool Vr7Simulator::openPty()
+{
+    if (!d->m_pty) {
+        d->m_pty = new Vr7SimulatorPty(this);
+        connect(d->m_pty, &Vr7SimulatorPty::bytesReceived, this,
+                [this](const QByteArray& bytes) { d->onBytesReceived(bytes); });
+    }
+    d->resetSession();
+    return d->m_pty->open();
+}
+
+QString Vr7Simulator::ptyPath() const
+{
+    return d->m_pty ? d->m_pty->slavePath() : QString();
+}
+
+void Vr7Simulator::closeConnection()
+{
+    d->resetSession();
+    if (d->m_client) {
+        QTcpSocket* client = d->m_client;
+        d->m_client.clear();
+        client->disconnectFromHost();
+        client->deleteLater();
+        Q_EMIT peerDisconnected();
+    } else if (d->m_pty && d->m_pty->isOpen()) {
+        d->m_pty->close();
+        Q_EMIT peerDisconnected();
+    }
+}
+
+void Vr7Simulator::sendRaw(const QByteArray& bytes)
+{
+    d->write(bytes);
+}
+
+void Vr7Simulator::sendLogRecord()
+{
+    d->sendPeriodicLog(d->m_streamMode == StreamMode::Idle ? QDateTime::currentMSecsSinceEpoch() : d->m_clockMs);
+}
+
+QList<QByteArray> Vr7Simulator::receivedSentences() const
+{
+    return d->m_received;
+}
+
+int Vr7Simulator::rejectedSentenceCount() const
+{
+    return d->m_rejected;
+}
+
+QList<Vr7SimulatorRecord> Vr7Simulator::sentRecords() const
+{
+    return d->m_records;
+}
+
+void Vr7Simulator::clearHistory()
+{
+    d->m_received.clear();
+    d->m_records.clear();
+    d->m_rejected = 0;
+}
+
+bool Vr7Simulator::isInSeedLink() const
+{
+    return d->m_inSeedLink;
+}
+
+bool Vr7Simulator::isStreaming() const
+{
+    return d->m_streamMode != StreamMode::Idle;
+}
+
+QByteArray Vr7Simulator::firmwareImage() const
+{
+    return d->m_firmwareImage;
+}
+
+qint32 Vr7Simulator::sampleValue(ChannelRole role, qint64 index)
+{
+    switch (role) {
+    case Pressure:
+        // A slow sine with a small ramp, so that neighbouring samples differ.
+        return static_cast<qint32>(std::lround(4000.0 * std::sin(2.0 * M_PI * static_cast<double>(index % 250) / 250.0)))
+               + static_cast<qint32>(index % 7);
+    case Temperature:
+        return 2150 + static_cast<qint32>(index % 40);
+    case AtmosphericPressure:
+        return 101325 - static_cast<qint32>(index % 30);
+    }
+    return 0;
+}
+
+QByteArray Vr7Simulator::checksumText(const QByteArray& body)
+{
+    unsigned char checksum = 0;
+    for (const char c : body)
+        checksum ^= static_cast<unsigned char>(c);
+    return QByteArray::number(checksum, 16).toUpper().rightJustified(2, '0');
+}
+
+QByteArray Vr7Simulator::controlSentence(const QByteArray& body)
+{
+    return '$' + body + '*' + checksumText(body) + "\r\n";
+}

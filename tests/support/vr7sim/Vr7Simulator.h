@@ -1,0 +1,90 @@
+#ifndef HALVOREN_VR7SIMULATOR_H
+#define HALVOREN_VR7SIMULATOR_H
+
+#include "Vr7SimulatorState.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QScopedPointer>
+#include <QString>
+#include <QVector>
+
+class Vr7SimulatorPrivate;
+
+// One record the simulated VR7 streamed.
+struct Vr7SimulatorRecord
+{
+    QByteArray channel;
+    double startTimeMs = 0.0; // first sample, ms since 1970-01-01 UTC
+    double sampleRate = 0.0;
+    QVector<qint32> samples;  // data channels
+    QByteArray text;          // log channel
+    QByteArray packet;        // the 520 bytes sent
+};
+
+// A VR7 as its protocol describes it, for tests and for people without the device. It
+// listens on TCP (127.0.0.1) and on a pseudo-terminal, checks the checksum of every
+// sentence, answers the control queries from a state the tests can change, and speaks
+// SeedLink: HELLO, SELECT, DATA (live stream), TIME (a window of its memory, then END),
+// LOG and BYE. Records are 512-byte miniSEED records of a known signal, each sent as
+// "SL" + six hexadecimal digits + record, with periodic records of the "LOG" channel.
+// While in SeedLink, answers to control sentences travel as "LOG" records.
+class Vr7Simulator : public QObject
+{
+    Q_OBJECT
+public:
+    enum ChannelRole
+    {
+        Pressure,
+        Temperature,
+        AtmosphericPressure
+    };
+
+    explicit Vr7Simulator(QObject* parent = nullptr);
+    ~Vr7Simulator() override;
+
+    Vr7SimulatorState& state();
+
+    // Listens on 127.0.0.1; port 0 takes any free port.
+    bool listenTcp(quint16 port = 0);
+    quint16 tcpPort() const;
+    bool openPty();
+    QString ptyPath() const;
+
+    // Drops the current peer: the TCP connection is closed, the terminal hung up.
+    void closeConnection();
+    // Sends bytes as they are, for noise and damaged frames.
+    void sendRaw(const QByteArray& bytes);
+    // Sends one periodic log record now (in SeedLink or not).
+    void sendLogRecord();
+
+    // Bodies of the sentences accepted so far ("PVR7QSTAT", "HELLO", ...), in order.
+    QList<QByteArray> receivedSentences() const;
+    // Lines dropped for a missing or wrong checksum.
+    int rejectedSentenceCount() const;
+    QList<Vr7SimulatorRecord> sentRecords() const;
+    void clearHistory();
+    bool isInSeedLink() const;
+    bool isStreaming() const;
+    // The firmware image as the update commands left it.
+    QByteArray firmwareImage() const;
+
+    // The known signal: sample `index` counted from 1970-01-01 at the channel's rate.
+    static qint32 sampleValue(ChannelRole role, qint64 index);
+    // "$" + body + "*" + checksum + CR LF.
+    static QByteArray controlSentence(const QByteArray& body);
+    static QByteArray checksumText(const QByteArray& body);
+
+Q_SIGNALS:
+    void sentenceReceived(QByteArray body);
+    void peerConnected();
+    void peerDisconnected();
+    void windowFinished();
+
+private:
+    friend class Vr7SimulatorPrivate;
+    QScopedPointer<Vr7SimulatorPrivate> d;
+};
+
+#endif // HALVOREN_VR7SIMULATOR_H

@@ -1,0 +1,78 @@
+#ifndef HALVOREN_VR7SIMULATORSTATE_H
+#define HALVOREN_VR7SIMULATORSTATE_H
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+
+// Everything the simulated VR7 answers from. Tests change it freely between exchanges.
+struct Vr7SimulatorState
+{
+    // Operating configuration (configuration answer, fields 0 to 10).
+    QByteArray configurationMode = "1";
+    QByteArray sampleRate = "100";
+    QByteArray adcGain = "4";
+    bool ledEnabled = true;
+    QByteArray baudRate = "9600";
+    QByteArray network = "NX";
+    QByteArray location = "LX";
+    QByteArray station = "SX";
+    QByteArray adcEntry = "0";
+    QByteArray pressureChannel = "BDF";
+    QByteArray autoname = "0";
+
+    // Status answer; dumpMode makes it the single field "DUMPMODE".
+    bool dumpMode = false;
+    int voltage = 12345;           // mV
+    QByteArray firmware = "2.14";
+    quint32 uptime = 3600;          // s
+    quint32 gain = 1;
+    QByteArray hoodState = "C";
+    QByteArray magnetContact = "H";
+    QByteArray timeSource = "G";
+    int differentialInput = 2150;   // hundredths of a degree
+    int singleEndedInput = 101325;  // hundredths of a hPa
+    int internalTemperature = 3125; // hundredths of a degree
+
+    // Identifier answer.
+    QByteArray serialNumber = "VR7SIM000042";
+    QByteArray identifierExtra = "1";
+
+    // Digitizer-environment answer.
+    QList<QByteArray> environmentCoefficients = {"1", "0", "1", "0", "1", "0"};
+    QByteArray internalTemperatureA = "0.5";
+    QByteArray internalTemperatureB = "-12.25";
+    QByteArray temperatureChannel = "LKO";
+    QByteArray atmosphericChannel = "LDO";
+
+    // Flash-memory answer, its ten fields.
+    QList<QByteArray> flashFields = {"1", "00012A", "17", "3", "0", "1", "2", "5", "000000", "42"};
+
+    // Time-reference answer: sixteen fields, or the single state text when not full.
+    bool fullTimeReference = true;
+    QByteArray timeReferenceState = "NOPPS";
+    QList<QByteArray> timeReferenceFields = {"12", "102030", "7", "3", "2014", "0", "0", "448", "0", "0",
+                                             "9", "0", "0", "0", "3", "0.0"};
+
+    // Scheduled calibration: period (s, -1 never), first run (s since the epoch), type code
+    // (0 sine, 1 MLS) and the three parameters.
+    int calibrationPeriod = -1;
+    qint64 calibrationFirstRun = 0;
+    int calibrationTypeCode = 0;
+    QList<QByteArray> calibrationParameters = {"1000", "100", "1"};
+
+    // Data stream.
+    int samplesPerRecord = 100;
+    double environmentSampleRate = 1.0; // Hz, 0 streams no environment channel
+    int logPeriodMs = 10000;            // data time between periodic log records, 0 for none
+    int streamTickMs = 100;             // wall time between stream steps
+    double speed = 1.0;                 // data ms streamed per wall ms in real time
+    int windowRecordsPerTick = 64;      // records sent per step of a time window
+
+    // Behaviour: silent answers nothing; an override replaces the answer to a command word
+    // (e.g. "PVR7QRUN" or "HELLO") with raw bytes, nothing when empty.
+    bool silent = false;
+    QMap<QByteArray, QByteArray> answerOverrides;
+};
+
+#endif // HALVOREN_VR7SIMULATORSTATE_H
