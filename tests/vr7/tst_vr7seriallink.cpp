@@ -1,0 +1,334 @@
+#include "LogCapture.h"
+#include "TestSetup.h"
+#include "Vr7Simulator.h"
+
+#include "log/LoggerFactory.h"
+#include "transports/ISerialPortLister.h"
+#include "transports/VR7DeviceManager.h"
+#include "transports/VR7SerialDevice.h"
+
+#include <QSignalSpy>
+
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace Halvoren::Core::Log;
+
+namespace {
+
+// Qt does not list pseudo-terminals: the tests say which ports exist.
+class FakePortLister : public ISerialPortLister
+{
+public:
+    QList<SerialPortDescription> availablePorts() const override { return ports; }
+    QList<SerialPortDescription> ports;
+};
+
+SerialPortDescription port(const QString& path)
+{
+    SerialPortDescription description;
+    description.portName = path.section('/', -1);
+    description.systemLocation = path;
+    return description;
+}
+
+// A terminal whose far end nobody reads, so that writes stall once it is full.
+struct SilentPty
+{
+    SilentPty()
+    {
+        char name[256] = {};
+        openpty(&master, &slave, name, nullptr, nullptr);
+        struct termios settings;
+        tcgetattr(slave, &settings);
+        cfmakeraw(&settings);
+        tcsetattr(slave, TCSANOW, &settings);
+        path = QString::fromLocal8Bit(name);
+    }
+    ~SilentPty()
+    {
+        close(master);
+        close(slave);
+    }
+    speed_t speed() const
+    {
+        struct termios settings;
+        tcgetattr(slave, &settings);
+        return cfgetospeed(&settings);
+    }
+
+    int master = -1;
+    int slave = -1;
+    QString path;
+};
+
+HalvorenLogger logger()
+{
+    return LoggerFactory::instance().getLogger(QStringLiteral("VR7SerialDevice"));
+}
+
+} // namespace
+
+class TestVR7SerialLink : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void bootMonitorDetection_data();
+    void bootMonitorDetection();
+    void openingAMissingPortFails();
+    void nothingWorksBeforeConnecting();
+    void sentenceOverTheTerminal();
+    void vanishedPortEndsTheLink();
+    void hangUpEndsTheLinkOnce();
+    void stalledWriteTimesOut();
+    void managerRetriesAFailedWrite();
+    void lineSpeedOnlyForRS232_data();
+    void lineSpeedOnlyForRS232();
+};
+
+void TestVR7SerialLink::cleanup()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestVR7SerialLink::bootMonitorDetection_data()
+{
+    QTest::addColumn<bool>("usb");
+    QTest::addColumn<bool>("identified");
+    QTest::addColumn<int>("vendor");
+    QTest::addColumn<int>("product");
+    QTest::addColumn<bool>("bootMonitor");
+    QTest::addColumn<QStringList>("warnings");
+
+    QTest::newRow("RS232") << false << true << 0x03EB << 0x6124 << false << QStringList();
+    QTest::newRow("boot monitor") << true << true << 0x03EB << 0x6124 << true
+                                  << QStringList{"Le logiciel interne du VR7 ne semble pas installé."};
+    QTest::newRow("device firmware") << true << true << int(VR7SerialDevice::DeviceVendorIdentifier)
+                                     << int(VR7SerialDevice::DeviceProductIdentifier) << false << QStringList();
+    QTest::newRow("other device") << true << true << 0x0403 << 0x6001 << false
+                                  << QStringList{"Identifiant produit et vendeur inconnu !"};
+    QTest::newRow("no identifiers") << true << false << 0 << 0 << false
+                                    << QStringList{"Numéro de produit non disponible.", "Numéro de vendeur non disponible.",
+                                                   "Identifiant produit et vendeur inconnu !"};
+}
+
+void TestVR7SerialLink::bootMonitorDetection()
+{
+    QFETCH(bool, usb);
+    QFETCH(bool, identified);
+    QFETCH(int, vendor);
+    QFETCH(int, product);
+    QFETCH(bool, bootMonitor);
+    QFETCH(QStringList, warnings);
+
+    QSharedPointer<FakePortLister> lister(new FakePortLister);
+    SerialPortDescription described = port(QStringLiteral("/dev/ttyACM3"));
+    described.hasVendorIdentifier = identified;
+    described.vendorIdentifier = static_cast<quint16>(vendor);
+    described.hasProductIdentifier = identified;
+    described.productIdentifier = static_cast<quint16>(product);
+    lister->ports << port(QStringLiteral("/dev/ttyS0")) << described;
+
+    LogCapture capture;
+    VR7SerialDevice device;
+    device.setLogger(logger());
+    device.setPortLister(lister);
+    device.setUSB(usb);
+    device.setPort(QStringLiteral("ttyACM3"));
+    QCOMPARE(device.isManufactoryFirmware(), bootMonitor);
+    QStringList logged;
+    for (const LogCapture::Entry& entry : capture.entries()) {
+        if (entry.level == LogLevels::Warn)
+            logged << entry.message;
+    }
+    QCOMPARE(logged, warnings);
+}
+
+void TestVR7SerialLink::openingAMissingPortFails()
+{
+    LogCapture capture;
+    VR7SerialDevice device;
+    device.setLogger(logger());
+    device.setPort(QStringLiteral("/nonexistent/ttyVR7"));
+    QSignalSpy connected(&device, &VR7Device::connected);
+    QSignalSpy disconnected(&device, &VR7Device::disconnected);
+    device.connect();
+    QCOMPARE(disconnected.count(), 1); // before connect() returned
+    QCOMPARE(connected.count(), 0);
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Impossible d'ouvrir la connexion sur le port série")));
+    QVERIFY(!device.isConnected());
+}
+
+void TestVR7SerialLink::nothingWorksBeforeConnecting()
+{
+    VR7SerialDevice device;
+    QVERIFY(!device.writeCommand("$PVR7QSTAT*20\r\n"));
+    QVERIFY(!device.writeByte('x'));
+    QVERIFY(device.read(4).isEmpty());
+    QVERIFY(device.atEnd());
+    QCOMPARE(device.bytesAvailable(), 0);
+    QVERIFY(!device.isConnected());
+}
+
+void TestVR7SerialLink::sentenceOverTheTerminal()
+{
+    Vr7Simulator simulator;
+    QVERIFY(simulator.openPty());
+    QSharedPointer<FakePortLister> lister(new FakePortLister);
+    lister->ports << port(simulator.ptyPath());
+
+    LogCapture capture;
+    VR7SerialDevice device;
+    device.setLogger(logger());
+    device.setPortLister(lister);
+    device.setPort(simulator.ptyPath());
+    device.setTimeout(2000);
+    QSignalSpy connected(&device, &VR7Device::connected);
+    device.connect();
+    QCOMPARE(connected.count(), 1); // before connect() returned
+    QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Connexion sur le port série réussie")));
+
+    const QByteArray query = "$PVR7QID*3F\r\n";
+    QVERIFY(device.writeCommand(query));
+    QTRY_COMPARE_WITH_TIMEOUT(simulator.receivedSentences(), QList<QByteArray>({"PVR7QID"}), 5000);
+    QByteArray answer;
+    QTRY_VERIFY_WITH_TIMEOUT((answer += device.readAll()).endsWith("\r\n"), 5000);
+    QCOMPARE(answer, Vr7Simulator::controlSentence("PVR7ID,VR7SIM000042,1"));
+    QVERIFY(device.writeByte('\n'));
+
+    bool logged = false;
+    for (const LogCapture::Entry& entry : capture.entries()) {
+        logged = logged || (entry.level == LogLevels::Outgoing && entry.isFrame && entry.frame == query
+                            && entry.message == simulator.ptyPath() + QStringLiteral(" >> Commande envoyée : $PVR7QID*3F "));
+    }
+    QVERIFY(logged);
+    device.disconnect();
+}
+
+void TestVR7SerialLink::vanishedPortEndsTheLink()
+{
+    Vr7Simulator simulator;
+    QVERIFY(simulator.openPty());
+    QSharedPointer<FakePortLister> lister(new FakePortLister);
+    lister->ports << port(simulator.ptyPath());
+
+    LogCapture capture;
+    VR7SerialDevice device;
+    device.setLogger(logger());
+    device.setPortLister(lister);
+    device.setPort(simulator.ptyPath());
+    QSignalSpy disconnected(&device, &VR7Device::disconnected);
+    device.connect();
+    QVERIFY(device.isConnected());
+    lister->ports.clear(); // unplugged
+    QVERIFY(disconnected.wait(3000));
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Perte la connexion.")));
+    QVERIFY(!device.isConnected());
+}
+
+void TestVR7SerialLink::hangUpEndsTheLinkOnce()
+{
+    Vr7Simulator simulator;
+    QVERIFY(simulator.openPty());
+    QSharedPointer<FakePortLister> lister(new FakePortLister);
+    lister->ports << port(simulator.ptyPath());
+
+    LogCapture capture;
+    VR7SerialDevice device;
+    device.setLogger(logger());
+    device.setPortLister(lister);
+    device.setPort(simulator.ptyPath());
+    QSignalSpy disconnected(&device, &VR7Device::disconnected);
+    device.connect();
+    simulator.closeConnection();
+    QVERIFY(disconnected.wait(3000));
+    QTRY_VERIFY_WITH_TIMEOUT(!device.isConnected(), 1000);
+    QCOMPARE(disconnected.count(), 1);
+    // The port fails every read once its far end is gone: one report, not a flood.
+    QVERIFY(capture.count(LogLevels::Error, QStringLiteral("Erreur sur le port série")) <= 2);
+}
+
+void TestVR7SerialLink::stalledWriteTimesOut()
+{
+    SilentPty pty;
+    QSharedPointer<FakePortLister> lister(new FakePortLister);
+    lister->ports << port(pty.path);
+    LogCapture capture;
+    VR7SerialDevice device;
+    device.setLogger(logger());
+    device.setPortLister(lister);
+    device.setPort(pty.path);
+    device.setTimeout(100);
+    device.connect();
+    QVERIFY(device.isConnected());
+    QVERIFY(!device.writeCommand(QByteArray(256 * 1024, 'x')));
+    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Erreur : Temps écoulé pour la commande")));
+    QVERIFY(device.isConnected()); // a failed write does not close the link
+    device.disconnect();
+}
+
+void TestVR7SerialLink::managerRetriesAFailedWrite()
+{
+    SilentPty pty;
+    QSharedPointer<FakePortLister> lister(new FakePortLister);
+    lister->ports << port(pty.path);
+    QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
+    configuration->setPortCom(pty.path + QStringLiteral(" (pseudo-terminal)"));
+    configuration->setTimeout(100);
+
+    LogCapture capture;
+    VR7DeviceManager manager;
+    manager.setLogger(LoggerFactory::instance().getLogger(QStringLiteral("VR7DeviceManager")));
+    manager.setSerialPortLister(lister);
+    manager.setConfiguration(configuration);
+    QSignalSpy connected(&manager, &VR7DeviceManager::deviceConnected);
+    QVERIFY(manager.startConnection());
+    QCOMPARE(connected.count(), 1);
+
+    QVERIFY(!manager.sendCommand(QByteArray(256 * 1024, 'x'), 2));
+    QStringList retries;
+    for (const LogCapture::Entry& entry : capture.entries()) {
+        if (entry.level == LogLevels::Warn && entry.message.startsWith(QStringLiteral("Tentative")))
+            retries << entry.message;
+    }
+    QCOMPARE(retries, QStringList({"Tentative de réenvoi de la commande, 2 essais restant",
+                                   "Tentative de réenvoi de la commande, 1 essais restant"}));
+    QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("Echec de l'envoi de la commande")), 1);
+    manager.stopConnection();
+}
+
+void TestVR7SerialLink::lineSpeedOnlyForRS232_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<int>("speed");
+    QTest::newRow("RS232") << int(VR7Configuration::RS232) << int(B19200);
+    QTest::newRow("USB") << int(VR7Configuration::USB) << int(B9600);
+}
+
+void TestVR7SerialLink::lineSpeedOnlyForRS232()
+{
+    QFETCH(int, protocol);
+    QFETCH(int, speed);
+    SilentPty pty;
+    QSharedPointer<FakePortLister> lister(new FakePortLister);
+    lister->ports << port(pty.path);
+    QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
+    configuration->setProtocole(VR7Configuration::PROTOCOLE(protocol));
+    configuration->setPortCom(pty.path);
+    configuration->setBaudRate(19200);
+
+    VR7DeviceManager manager;
+    manager.setSerialPortLister(lister);
+    manager.setConfiguration(configuration);
+    QSignalSpy connected(&manager, &VR7DeviceManager::deviceConnected);
+    manager.startConnection();
+    QCOMPARE(connected.count(), 1);
+    QCOMPARE(int(pty.speed()), speed);
+    manager.stopConnection();
+}
+
+HALVOREN_TEST_MAIN(TestVR7SerialLink)
+#include "tst_vr7seriallink.moc"
