@@ -155,7 +155,7 @@ void Vr7SimulatorPrivate::handleLine(QByteArray line)
     Q_EMIT q->sentenceReceived(body);
     if (m_state.silent)
         return;
-    const QByteArray word = body.left(body.indexOf(control ? ',' : ' '));
+    const QByteArray word = body.split(control ? ',' : ' ').first();
     if (m_state.answerOverrides.contains(word)) {
         write(m_state.answerOverrides.value(word));
         return;
