@@ -336,6 +336,12 @@ private Q_SLOTS:
         h.endDay = h.beginDay - 1;
         QTest::newRow("end before begin") << headerBytes(h) << int(ErrFormat) << int(ErrFormat);
         h = good;
+        h.endDay = h.beginDay + 1; // a later day, but its milliseconds take the end back
+        h.endMs = -200000000;
+        QTest::newRow("span reversed by milliseconds") << headerBytes(h) << int(ErrFormat) << int(ErrFormat);
+        QTest::newRow("fuzzer: reversed span") << load(TestSetup::testData(QStringLiteral("signalfile/fuzz-reversed-span.sig")))
+                                               << int(ErrFormat) << int(ErrFormat);
+        h = good;
         h.endDay = h.beginDay + 20; // millions of samples announced by a header alone
         QTest::newRow("count beyond the file") << headerBytes(h) << int(ErrFormat) << int(ErrFormat);
 

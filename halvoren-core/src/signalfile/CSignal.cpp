@@ -593,11 +593,18 @@ int CSignal::ReadHeader(const char* name)
     // Fields the rest of the library divides by, allocates from or indexes with.
     const bool knownType = m_sampleType >= Char && m_sampleType <= Double;
     const bool usableFrequency = std::isfinite(m_frequency) && m_frequency > 0.0f;
-    if (!knownType || m_samplesPerBlock <= 0 || !usableFrequency || m_fileEnd < m_fileBegin) {
+    if (!knownType || m_samplesPerBlock <= 0 || !usableFrequency) {
         std::printf("- CSignal::ReadHeader - bad format\n");
         return ErrFormat;
     }
     m_state = HeaderRead;
+    // The span must run forward: out-of-day millisecond fields can reverse it even when
+    // the day numbers do not.
+    if (m_fileEnd < m_fileBegin || LengthMsFile() < 0) {
+        std::printf("- CSignal::ReadHeader - bad format\n");
+        m_state = Empty;
+        return ErrFormat;
+    }
     // No coding stores more than two samples per byte: a larger count is not this file's.
     const long long dataBytes = std::max(fileSize - headerLength, 0LL);
     if (NbSampleFile() > 2 * dataBytes) {
