@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CFileName.h"
+#include "signalfile/SignalFileErrors.h"
 
 namespace Halvoren::Core::SignalFile {
 
