@@ -8,7 +8,8 @@
 
 // One received block of one node's samples: the raw samples as the device sent them and
 // the values every reader is served (physical, or filtered while a display filter is set).
-// A value type; both sample vectors are implicitly shared.
+// A value type; both sample vectors are implicitly shared. Physical values are derived from
+// the raw samples when read, so an unfiltered block costs no second copy of its samples.
 class Data
 {
 public:
@@ -36,7 +37,7 @@ public:
     void resetSensitivity();
     void setOverriddenSensitivity(double sensitivity);
 
-    double value(const int& i) const { return m_values[i]; }
+    double value(const int& i) const { return m_isFiltered ? m_values[i] : m_rawValues[i] * m_sensitivity; }
     double time(const int& i) const { return m_tStart + i * m_dt; }
     QPointF point(const int& i) const { return QPointF(time(i), value(i)); }
 
@@ -61,7 +62,9 @@ private:
     double m_maxValue = 0.0;
     double m_rawMeanValue = 0.0;
     double m_meanValue = 0.0;
+    // The filtered values; empty while the physical values are served.
     QVector<double> m_values;
+    bool m_isFiltered = false;
 };
 
 #endif // HALVOREN_DATA_H

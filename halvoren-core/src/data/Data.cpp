@@ -17,12 +17,8 @@ Data::Data(const DataPacket& packet)
     if (m_count == 0)
         return;
 
-    // One pass over the raw samples for their statistics and the physical values: this
-    // runs for every received block, so the samples are read only once.
+    // One pass over the raw samples: this runs for every received block.
     const double* raw = m_rawValues.constData();
-    m_values.resize(m_count);
-    double* served = m_values.data();
-    const double s = m_sensitivity;
     double rawMin = raw[0];
     double rawMax = raw[0];
     double sum = 0.0;
@@ -31,7 +27,6 @@ Data::Data(const DataPacket& packet)
         rawMin = v < rawMin ? v : rawMin;
         rawMax = v > rawMax ? v : rawMax;
         sum += v;
-        served[i] = v * s;
     }
     m_rawMinValue = rawMin;
     m_rawMaxValue = rawMax;
@@ -63,17 +58,15 @@ void Data::setOverriddenSensitivity(double sensitivity)
 
 void Data::resetFilterValues()
 {
-    m_values.resize(m_count);
-    const double* raw = m_rawValues.constData();
-    double* served = m_values.data();
-    for (int i = 0; i < m_count; ++i)
-        served[i] = raw[i] * m_sensitivity;
+    m_values = QVector<double>(); // clear() would keep the memory
+    m_isFiltered = false;
     updatePhysicalStatistics();
 }
 
 void Data::setFilterValues(const QVector<double>& values)
 {
     m_values = values;
+    m_isFiltered = true;
     if (values.isEmpty())
         return;
     const auto [minIt, maxIt] = std::minmax_element(values.cbegin(), values.cend());

@@ -130,11 +130,21 @@ public:
     explicit DataContainerPrivate(DataContainer* q) : q(q) {}
 
     void trace(const QString& text) const { HALVOREN_LOG(m_logger, Trace, text); }
+    // Takes a chain out of the indices, changes its times, and files it again under its new
+    // keys, after the chains that share them.
+    template<typename Change>
+    void reindex(ContinuousDataPacket* chain, Change change)
+    {
+        auto node = m_datas.get<Unicity>().extract(chain);
+        change();
+        m_datas.insert(std::move(node));
+    }
     // Why a packet cannot be filed, or an empty text.
     QString rejectionReason(const DataPacket& packet) const;
     void fileBlock(const Data& block, bool tracing);
     ContinuousDataPacket* createContinuousDataPacket() const;
-    void removeFirstPacket();
+    // Returns the number of samples removed.
+    int removeFirstPacket();
     void enforceCap();
     void updateRange();
     QList<ContinuousDataPacket*> chainsMeeting(double t1, double t2) const;
@@ -239,9 +249,7 @@ void DataContainerPrivate::fileBlock(const Data& block, bool tracing)
             trace(QStringLiteral("  t debut paquet : %1").arg(number(block.tStart())));
             trace(QStringLiteral(" ajout de la donnée au précédent paquet continu"));
         }
-        byPointer.erase(p);
-        p->addData(block);
-        m_datas.insert(p);
+        reindex(p, [&] { p->addData(block); });
     } else if (!p && n) {
         if (tracing) {
             trace(QStringLiteral(" verification de la continuite du nouveau paquet avec le paquet suivant"));
@@ -258,36 +266,37 @@ void DataContainerPrivate::fileBlock(const Data& block, bool tracing)
     } else if (p != n) {
         if (tracing)
             trace(QStringLiteral(" paquet précédent différent du paquet suivant"));
-        byPointer.erase(p);
-        p->addData(block);
         byPointer.erase(n);
-        p->merge(n);
+        reindex(p, [&] {
+            p->addData(block);
+            p->merge(n);
+        });
         delete n;
-        m_datas.insert(p);
     } else {
         HALVOREN_LOG(m_logger, Warn,
                      DataContainer::tr(" paquet précédent identique au paquet suivant, le paquet ne sera pas traité..."));
     }
 }
 
-void DataContainerPrivate::removeFirstPacket()
+int DataContainerPrivate::removeFirstPacket()
 {
     auto& byStart = m_datas.get<TStart>();
     if (byStart.empty())
-        return;
+        return 0;
     ContinuousDataPacket* oldest = *byStart.begin();
-    m_datas.get<Unicity>().erase(oldest);
+    const int before = oldest->count();
     if (oldest->datasCount() >= 2) {
-        oldest->popFirstData();
-        m_datas.insert(oldest);
-    } else {
-        delete oldest;
+        reindex(oldest, [oldest] { oldest->popFirstData(); });
+        return before - oldest->count();
     }
+    m_datas.get<Unicity>().erase(oldest);
+    delete oldest;
+    return before;
 }
 
 int DataContainer::pointsCount() const
 {
-    return d->m_pointsCount.load();
+    return d->m_pointsCount.load(std::memory_order_acquire);
 }
 
 // Drops oldest blocks until the node is back within its cap, however large the blocks
@@ -298,31 +307,29 @@ void DataContainerPrivate::enforceCap()
     for (const ContinuousDataPacket* chain : m_datas)
         total += chain->count();
     if (total <= MaxNumberOfDrawablePoints) {
-        m_pointsCount = total;
+        m_pointsCount.store(total, std::memory_order_release);
         return;
     }
     q->setMaxNumberOfDrawablePointerReached(true);
     auto& byStart = m_datas.get<TStart>();
     while (total > MaxNumberOfDrawablePoints) {
-        const ContinuousDataPacket* oldest = *byStart.begin();
-        if (m_datas.size() == 1 && oldest->datasCount() == 1)
+        if (m_datas.size() == 1 && (*byStart.begin())->datasCount() == 1)
             break;
-        total -= oldest->datas().first().count();
-        removeFirstPacket();
+        total -= removeFirstPacket();
     }
-    m_pointsCount = total;
+    m_pointsCount.store(total, std::memory_order_release);
 }
 
 void DataContainerPrivate::updateRange()
 {
-    m_chainsCount = static_cast<int>(m_datas.size());
+    m_chainsCount.store(static_cast<int>(m_datas.size()), std::memory_order_release);
     if (m_datas.empty()) {
-        m_tstart = -1.0;
-        m_tend = -1.0;
+        m_tstart.store(-1.0, std::memory_order_release);
+        m_tend.store(-1.0, std::memory_order_release);
         return;
     }
-    m_tstart = (*m_datas.get<TStart>().begin())->tStart();
-    m_tend = (*m_datas.get<TEnd>().rbegin())->tEnd();
+    m_tstart.store((*m_datas.get<TStart>().begin())->tStart(), std::memory_order_release);
+    m_tend.store((*m_datas.get<TEnd>().rbegin())->tEnd(), std::memory_order_release);
 }
 
 QList<ContinuousDataPacket*> DataContainerPrivate::chainsMeeting(double t1, double t2) const
@@ -371,17 +378,17 @@ double DataContainer::getPrecision() const
 
 double DataContainer::tStart() const
 {
-    return d->m_tstart.load();
+    return d->m_tstart.load(std::memory_order_acquire);
 }
 
 double DataContainer::tEnd() const
 {
-    return d->m_tend.load();
+    return d->m_tend.load(std::memory_order_acquire);
 }
 
 int DataContainer::count() const
 {
-    return d->m_chainsCount.load();
+    return d->m_chainsCount.load(std::memory_order_acquire);
 }
 
 QList<ContinuousDataPacket*> DataContainer::packets() const
@@ -409,31 +416,34 @@ void DataContainer::addPackets(QList<DataPacket>& packets)
     QString expectedUnit = defaultUnit();
     unlock();
 
-    for (auto it = packets.begin(); it != packets.end();) {
-        QString reason = d->rejectionReason(*it);
-        if (reason.isEmpty() && it->unit != expectedUnit) {
+    // Read through const access so that a batch shared with the caller is not copied
+    // unless a packet has to be taken out of it.
+    for (int i = 0; i < packets.size();) {
+        const DataPacket& packet = packets.at(i);
+        QString reason = d->rejectionReason(packet);
+        if (reason.isEmpty() && packet.unit != expectedUnit) {
             if (expectedUnit.isEmpty()) {
                 if (d->m_logger->isLevelEnabled(Trace))
                     d->trace(QStringLiteral("Unité du conteneur vide pour le noeud %1 (unité de paquet : %2")
-                                 .arg(it->nodeId)
-                                 .arg(it->unit));
-                expectedUnit = it->unit;
+                                 .arg(packet.nodeId)
+                                 .arg(packet.unit));
+                expectedUnit = packet.unit;
             } else {
                 reason = tr("Unité du paquet de données différentes du conteneur pour le noeud %1 (unité attendue : "
                             "%2, unité reçu : %3")
-                             .arg(it->nodeId)
-                             .arg(expectedUnit, it->unit);
+                             .arg(packet.nodeId)
+                             .arg(expectedUnit, packet.unit);
             }
         }
         if (reason.isEmpty()) {
-            ++it;
+            ++i;
         } else {
             HALVOREN_LOG(d->m_logger, Warn, reason);
-            it = packets.erase(it);
+            packets.removeAt(i);
         }
     }
 
-    for (const DataPacket& packet : packets)
+    for (const DataPacket& packet : qAsConst(packets))
         addPacket(packet);
 }
 
@@ -554,7 +564,7 @@ void DataContainer::clear()
         delete chain;
     d->m_datas.clear();
     d->m_isMaxNumberOfDrawablePointsReached = false;
-    d->m_pointsCount = 0;
+    d->m_pointsCount.store(0, std::memory_order_release);
     d->updateRange();
 }
 

@@ -195,7 +195,7 @@ public:
     bool computeCoefficients();
     QString refusalReason() const;
     void initialize(double initValue);
-    double step(double x);
+    void run(const double* input, double scale, double* output, int n);
 
     HalvorenLogger m_logger =
         Halvoren::Core::Log::LoggerFactory::instance().getLogger(QStringLiteral("CButterworthFilterInstance"));
@@ -296,6 +296,12 @@ bool CButterworthFilterInstancePrivate::computeCoefficients()
     m_an.resize(numerator.size());
     for (size_t k = 0; k < numerator.size(); ++k)
         m_an[k] = numerator[k] * scale;
+    // A running filter whose design changed size keeps its newest history; missing older
+    // entries count as zero, as if the longer design had always run.
+    if (!m_initialize) {
+        m_xn.resize(m_an.size(), 0.0);
+        m_yn.resize(m_bn.size(), 0.0);
+    }
 
     if (m_logger->isLevelEnabled(Debug)) {
         HALVOREN_LOG(m_logger, Debug, QStringLiteral("CAnBnFilterInstance::computeCoefficients, %1").arg(design));
@@ -319,32 +325,34 @@ void CButterworthFilterInstancePrivate::initialize(double initValue)
     m_yn.assign(m_bn.size(), initValue);
     HALVOREN_LOG(m_logger, Debug, QStringLiteral("CAnBnFilterInstance::initialize, nInit = %1").arg(steps));
     for (int i = 0; i < steps; ++i)
-        step(initValue);
+        run(&initValue, 1.0, nullptr, 1);
 }
 
-// Direct form I; m_xn and m_yn hold the newest value first and never more entries than
-// their coefficients. Only a valid design runs, so there is always at least one coefficient.
-double CButterworthFilterInstancePrivate::step(double x)
+// Direct form I over a run of inputs. m_xn and m_yn hold the newest value first and exactly
+// as many entries as their coefficients, so they are shifted in place.
+void CButterworthFilterInstancePrivate::run(const double* input, double scale, double* output, int n)
 {
-    const auto pushFront = [](Coefficients& history, size_t capacity, double v) {
-        if (!history.empty() && history.size() >= capacity) {
-            history.resize(capacity);
-            std::move_backward(history.begin(), history.end() - 1, history.end());
-            history[0] = v;
-        } else {
-            history.insert(history.begin(), v);
-        }
-    };
-
-    pushFront(m_xn, m_an.size(), x);
-    double y = 0.0;
-    const size_t na = std::min(m_an.size(), m_xn.size());
-    for (size_t i = 0; i < na; ++i)
-        y += m_an[i] * m_xn[i];
-    for (size_t i = 1; i < m_bn.size() && i < m_yn.size(); ++i)
-        y -= m_bn[i] * m_yn[i - 1];
-    pushFront(m_yn, m_bn.size(), y);
-    return y;
+    const size_t na = m_an.size();
+    const size_t nb = m_bn.size();
+    const double* a = m_an.data();
+    const double* b = m_bn.data();
+    double* xn = m_xn.data();
+    double* yn = m_yn.data();
+    for (int i = 0; i < n; ++i) {
+        for (size_t k = na - 1; k > 0; --k)
+            xn[k] = xn[k - 1];
+        xn[0] = input[i] * scale;
+        double y = 0.0;
+        for (size_t k = 0; k < na; ++k)
+            y += a[k] * xn[k];
+        for (size_t k = 1; k < nb; ++k)
+            y -= b[k] * yn[k - 1];
+        for (size_t k = nb - 1; k > 0; --k)
+            yn[k] = yn[k - 1];
+        yn[0] = y;
+        if (output)
+            output[i] = y;
+    }
 }
 
 CButterworthFilterInstance::CButterworthFilterInstance()
@@ -392,10 +400,10 @@ void CButterworthFilterInstance::filter(Data& data)
         d->initialize(startsFromFirstSample ? raw[0] * s : 0.0);
     }
 
+    // The block's previous filtered values go first, so that the new ones reuse their memory
+    // rather than fragment the heap while a whole node is refiltered.
+    data.resetFilterValues();
     QVector<double> filtered(n);
-    double* out = filtered.data();
-    const double* in = raw.constData();
-    for (int i = 0; i < n; ++i)
-        out[i] = d->step(in[i] * s);
+    d->run(raw.constData(), s, filtered.data(), n);
     data.setFilterValues(filtered);
 }
