@@ -4,6 +4,7 @@
 
 #include "log/LoggerFactory.h"
 #include "transports/ISerialPortLister.h"
+#include "transports/SystemSerialPortLister.h"
 #include "transports/VR7DeviceManager.h"
 #include "transports/VR7SerialDevice.h"
 
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void nothingWorksBeforeConnecting();
     void sentenceOverTheTerminal();
     void vanishedPortEndsTheLink();
+    void portNamedByItsPathIsPresentWhileItExists();
     void hangUpEndsTheLinkOnce();
     void stalledWriteTimesOut();
     void managerRetriesAFailedWrite();
@@ -227,6 +229,20 @@ void TestVR7SerialLink::vanishedPortEndsTheLink()
     QVERIFY(disconnected.wait(3000));
     QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Perte la connexion.")));
     QVERIFY(!device.isConnected());
+}
+
+void TestVR7SerialLink::portNamedByItsPathIsPresentWhileItExists()
+{
+    const SystemSerialPortLister lister;
+    QString path;
+    {
+        SilentPty pty;
+        path = pty.path;
+        QVERIFY(lister.isPresent(path));
+    }
+    QVERIFY(!lister.isPresent(path));
+    QVERIFY(!lister.isPresent(QStringLiteral("/nonexistent/ttyVR7")));
+    QVERIFY(!lister.isPresent(QStringLiteral("ttyVR7-nowhere")));
 }
 
 void TestVR7SerialLink::hangUpEndsTheLinkOnce()

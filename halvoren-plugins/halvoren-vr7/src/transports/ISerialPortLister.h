@@ -25,6 +25,17 @@ class ISerialPortLister
 public:
     virtual ~ISerialPortLister() = default;
     virtual QList<SerialPortDescription> availablePorts() const = 0;
+
+    // Whether the port still exists; by default, whether it is listed.
+    virtual bool isPresent(const QString& port) const
+    {
+        const QList<SerialPortDescription> ports = availablePorts();
+        for (const SerialPortDescription& candidate : ports) {
+            if (candidate.isNamed(port))
+                return true;
+        }
+        return false;
+    }
 };
 
 #endif // ISERIALPORTLISTER_H

@@ -1,5 +1,6 @@
 #include "transports/SystemSerialPortLister.h"
 
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
 QList<SerialPortDescription> SystemSerialPortLister::availablePorts() const
@@ -18,4 +19,10 @@ QList<SerialPortDescription> SystemSerialPortLister::availablePorts() const
         ports.append(port);
     }
     return ports;
+}
+
+bool SystemSerialPortLister::isPresent(const QString& port) const
+{
+    const QFileInfo device(port);
+    return (device.isAbsolute() && device.exists()) || ISerialPortLister::isPresent(port);
 }

@@ -8,6 +8,9 @@ class SystemSerialPortLister : public ISerialPortLister
 {
 public:
     QList<SerialPortDescription> availablePorts() const override;
+    // Qt does not list every terminal (virtual ports, pseudo-terminals): a port named by
+    // its device path also exists while that device file does.
+    bool isPresent(const QString& port) const override;
 };
 
 #endif // SYSTEMSERIALPORTLISTER_H

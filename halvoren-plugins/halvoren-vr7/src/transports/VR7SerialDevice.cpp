@@ -269,11 +269,8 @@ void VR7SerialDevice::onSerialPortBytesWritten(qint64 bytes)
 
 void VR7SerialDevice::checkPinoutSignals()
 {
-    const QList<SerialPortDescription> ports = d->m_portLister->availablePorts();
-    for (const SerialPortDescription& port : ports) {
-        if (port.isNamed(d->m_port))
-            return;
-    }
+    if (d->m_portLister->isPresent(d->m_port))
+        return;
     HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Perte la connexion."));
     disconnect();
 }
