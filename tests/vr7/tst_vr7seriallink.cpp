@@ -87,6 +87,7 @@ private Q_SLOTS:
     void hangUpEndsTheLinkOnce();
     void stalledWriteTimesOut();
     void managerRetriesAFailedWrite();
+    void managerWithoutAnOpenablePortKeepsNoLink();
     void lineSpeedOnlyForRS232_data();
     void lineSpeedOnlyForRS232();
 };
@@ -314,6 +315,23 @@ void TestVR7SerialLink::managerRetriesAFailedWrite()
                                    "Tentative de réenvoi de la commande, 1 essais restant"}));
     QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("Echec de l'envoi de la commande")), 1);
     manager.stopConnection();
+}
+
+void TestVR7SerialLink::managerWithoutAnOpenablePortKeepsNoLink()
+{
+    QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
+    configuration->setPortCom(QStringLiteral("/nonexistent/ttyVR7"));
+    LogCapture capture;
+    VR7DeviceManager manager;
+    manager.setLogger(LoggerFactory::instance().getLogger(QStringLiteral("VR7DeviceManager")));
+    manager.setConfiguration(configuration);
+    QSignalSpy connected(&manager, &VR7DeviceManager::deviceConnected);
+    QSignalSpy disconnected(&manager, &VR7DeviceManager::deviceDisconnected);
+    QVERIFY(manager.startConnection());
+    QCOMPARE(disconnected.count(), 1); // before startConnection() returned
+    QCOMPARE(connected.count(), 0);
+    QVERIFY(!manager.sendCommand("$PVR7QSTAT*20\r\n", 0));
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("connexion non initialisée !")));
 }
 
 void TestVR7SerialLink::lineSpeedOnlyForRS232_data()

@@ -23,6 +23,7 @@ int main(int argc, char** argv)
     parser.process(app);
 
     QTextStream out(stdout);
+    out.setCodec("UTF-8");
     Vr7Simulator simulator;
     simulator.state().sampleRate = parser.value(rateOption).toLatin1();
     bool portOk = false;
