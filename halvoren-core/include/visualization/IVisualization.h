@@ -1,0 +1,24 @@
+#ifndef HALVOREN_IVISUALIZATION_H
+#define HALVOREN_IVISUALIZATION_H
+
+#include "HalvorenPluginTypes.h"
+
+#include <QImage>
+#include <QList>
+
+// What the core asks of the program's time-series view: marker queries and plot images.
+// The view implements it and registers itself with the visualization controller.
+class IVisualization
+{
+public:
+    virtual ~IVisualization() = default;
+
+    // Whether the plots of the listed nodes carry markers.
+    virtual bool isMarkersExist(QList<NodeIdentifier> nodeIds) = 0;
+    // Images of the selected plots; a width or height of 0 keeps the natural size.
+    virtual QList<QImage> createImage(int width, int height) = 0;
+    // Image of one node's plot; (0, 0) keeps the size shown.
+    virtual QImage createImage(NodeIdentifier nodeId, int width, int height) = 0;
+};
+
+#endif // HALVOREN_IVISUALIZATION_H
