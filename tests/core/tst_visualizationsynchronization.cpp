@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <cmath>
 
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void newDataRedrawOnePlotOrAllWhenSynchronised();
     void switchingSynchronisationIsSavedAndRedrawsAll();
     void pauseFreezesTheDefaultViewsUntilResume();
+    void dataChangesFromTheWorkerThreadAreHandledInTheGuiThread();
 
 private:
     void addNodeWithSamples(NodeIdentifier id, VisualizationTestDataManager::Origin origin, double t0,
@@ -309,6 +311,19 @@ void TestVisualizationSynchronization::pauseFreezesTheDefaultViewsUntilResume()
     QCOMPARE(base(1), QRectF(-11000, 0, 30000, 29));
     QCOMPARE(m_controller->getCurrentView(1), base(1));
     QCOMPARE(idsOf(redraws), QList<NodeIdentifier>({1, 1}));
+}
+
+void TestVisualizationSynchronization::dataChangesFromTheWorkerThreadAreHandledInTheGuiThread()
+{
+    addNodeWithSamples(1, VisualizationTestDataManager::File, 0, ramp(10));
+    QThread* handlingThread = nullptr;
+    connect(m_controller.data(), &VisualizationController::plotDataChanged, this,
+            [&handlingThread] { handlingThread = QThread::currentThread(); }, Qt::DirectConnection);
+
+    QScopedPointer<QThread> worker(QThread::create([this] { Q_EMIT m_manager->dataChanged(1); }));
+    worker->start();
+    QTRY_COMPARE_WITH_TIMEOUT(handlingThread, QThread::currentThread(), 5000);
+    worker->wait();
 }
 
 HALVOREN_TEST_MAIN(TestVisualizationSynchronization)

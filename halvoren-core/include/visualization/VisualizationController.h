@@ -81,8 +81,6 @@ private Q_SLOTS:
     void onMaxNumberOfDrawablePointsReached(int nodeId);
 
 private:
-    friend class VisualizationControllerPrivate;
-
     void updateLastAcquisitionBoundingBox();
     void updateXRect(QList<NodeIdentifier> nodeIds);
     void updateYRect(QList<NodeIdentifier> nodeIds);
