@@ -560,14 +560,17 @@ void TestVisualizationController::pointLimitToast()
 
 void TestVisualizationController::pointLimitOfARealContainerIsToastedOnce()
 {
-    const int limit = 5000000;
+    // Two halves fill the node exactly to its 5,000,000-point limit; the next sample and
+    // the next half each pass it, and drop an oldest block.
+    const int half = 2500000;
     m_manager->addNode(4, VisualizationTestDataManager::File);
     m_manager->select();
     LogCapture log;
-    m_manager->addSamples(4, 0, 100.0, QVector<double>(limit, 1.0));
+    m_manager->addSamples(4, 0, 100.0, QVector<double>(half, 1.0));
+    m_manager->addSamples(4, 1e8, 100.0, QVector<double>(half, 2.0));
     QCOMPARE(log.count(LogLevels::WarnToast), 0);
-    m_manager->addSamples(4, limit * 10.0, 100.0, {2.0});
-    m_manager->addSamples(4, limit * 20.0, 100.0, QVector<double>(limit, 3.0));
+    m_manager->addSamples(4, 2e8, 100.0, {3.0});
+    m_manager->addSamples(4, 3e8, 100.0, QVector<double>(half, 4.0));
     QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("La voie VR7/XX/STA_00/voie4 a atteint la limite")), 1);
 }
 
