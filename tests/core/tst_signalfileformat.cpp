@@ -123,13 +123,18 @@ private Q_SLOTS:
                 QTest::addRow("type %d, %d samples", type, count) << type << count;
             }
         }
+        for (int type : {3, 4}) {
+            for (int count : {0, 1, 257}) {
+                QTest::addRow("type %d, %d samples", type, count) << type << count;
+            }
+        }
     }
 
     void roundTrip()
     {
         QFETCH(int, type);
         QFETCH(int, count);
-        const QVector<int> values = extremes(type, count);
+        const QVector<int> values = extremes(type > CSignal::Long ? CSignal::Short : type, count);
         CSignal written;
         written.SetSta("STA");
         written.SetChan("HHZ");
@@ -150,6 +155,10 @@ private Q_SLOTS:
         // The table has one entry per block and one past the last, which is the file's size.
         const QByteArray bytes = load(QString::fromUtf8(file));
         const int H = fieldAt<short>(bytes, 6);
+        if (type >= CSignal::Float) {
+            QCOMPARE(bytes.size(), H + count * (type == CSignal::Float ? 4 : 8)); // raw samples
+            return;
+        }
         const int blocks = (count + 255) / 256;
         QCOMPARE(fieldAt<int>(bytes, H), H + 4 * (blocks + 1));
         QCOMPARE(fieldAt<int>(bytes, H + 4 * blocks), bytes.size());

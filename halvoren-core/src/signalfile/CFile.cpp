@@ -108,7 +108,9 @@ int CFile::Open(const char* mode, int flags)
         const int error = IsEmpty() ? ENOENT : errno;
         const int code = openErrorCode(error);
         std::printf("- Cfile::Open - error in %s\n", Buf());
-        std::printf("- Cfile::Open - %s\n", std::strerror(error));
+        char message[256];
+        // The GNU strerror_r, safe when several imports run at once.
+        std::printf("- Cfile::Open - %s\n", strerror_r(error, message, sizeof message));
         std::printf("%s\n", code == ErrFileAccess ? "- Cfile::Open - ERR_FILE_ACCESS"
                             : code == ErrFileNoEnt ? "- Cfile::Open - ERR_FILE_NOENT"
                                                    : "- Cfile::Open - ERR_FILE");

@@ -380,7 +380,8 @@ int CSignal::Copy(const CSignal& other)
         return ErrParam;
     if (this == &other)
         return 0;
-    const long long bytes = std::min(other.DataSize(), other.SampleToSize(other.m_nbSamples));
+    // Every sample the buffer holds: the count derived from the span can be one short.
+    const long long bytes = other.SampleToSize(other.m_nbSamples);
     char* samples = MemAlloc(std::max(bytes, 0LL));
     if (!samples)
         return ErrMemory;
