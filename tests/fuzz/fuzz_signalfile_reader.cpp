@@ -48,6 +48,8 @@ void readThroughSignal(const std::string& path)
     CSignal signal;
     if (signal.Read(path.c_str()) < 0)
         return;
+    signal.Avg();
+    signal.ConvertToFloat();
     CSignal window;
     if (window.ReadHeader(path.c_str()) == 0)
         window.Read(window.BegTimeFile() + window.LengthMsFile() / 3, 1000);
