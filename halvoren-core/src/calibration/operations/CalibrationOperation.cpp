@@ -1,0 +1,193 @@
+#include "calibration/operations/CalibrationOperation.h"
+
+#include "IDataSourceController.h"
+#include "calibration/steps/CalibrationStepFactory.h"
+#include "calibration/steps/CenterViewStep.h"
+#include "calibration/steps/DoCalibrationStep.h"
+#include "calibration/steps/PrepareCalibrationStep.h"
+#include "log/LoggerFactory.h"
+
+#include <QList>
+
+#include <atomic>
+
+using namespace Halvoren::Core::Log;
+
+class CalibrationOperationPrivate
+{
+public:
+    HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("CalibrationOperation"));
+    IDataSourceController* m_dataSourceController = nullptr;
+    std::atomic<bool> m_running{false};
+    CalibrationConfiguration m_configuration;
+    QList<CalibrationStep*> m_pendingSteps;
+};
+
+CalibrationOperation::CalibrationOperation(QObject* parent)
+    : QObject(parent)
+    , d(new CalibrationOperationPrivate)
+{
+}
+
+CalibrationOperation::~CalibrationOperation() = default;
+
+CalibrationConfiguration CalibrationOperation::getConfiguration() const { return d->m_configuration; }
+
+void CalibrationOperation::setConfiguration(CalibrationConfiguration configuration)
+{
+    d->m_configuration = configuration;
+}
+
+bool CalibrationOperation::checkSelectedChannels() const { return true; }
+
+void CalibrationOperation::addStep(CalibrationStep* step)
+{
+    if (!step) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Impossible d'ajouter une étape de calibration nulle !"));
+        return;
+    }
+    if (d->m_pendingSteps.contains(step)) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Impossible d'ajouter deux foix la même étape de calibration"));
+        return;
+    }
+    step->setParent(this);
+    d->m_pendingSteps.append(step);
+}
+
+void CalibrationOperation::setDataSourceController(IDataSourceController* controller)
+{
+    d->m_dataSourceController = controller;
+    if (!controller)
+        return;
+    connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this,
+            &CalibrationOperation::onDataSourceConnectionStateChanged);
+    connect(controller, &IDataSourceController::dataSourceChanged, this, &CalibrationOperation::onDataSourceChanged);
+}
+
+IDataSourceController* CalibrationOperation::getDataSourceController() const { return d->m_dataSourceController; }
+
+bool CalibrationOperation::isRunning() const { return d->m_running; }
+
+void CalibrationOperation::startExecution()
+{
+    if (!d->m_dataSourceController || d->m_dataSourceController->getDataSourceConnectedState() != CONNECTED) {
+        fail(tr("Impossible de démarrer l'opération d'étalonnnage : la source de données n'est pas connectée."));
+        return;
+    }
+    if (!checkSelectedChannels()) {
+        fail(tr("Impossible de démarrer l'étalonnage : aucune voie ne supporte pas l'étalonnage sélectionné."));
+        return;
+    }
+    if (d->m_pendingSteps.isEmpty()) {
+        fail(tr("Aucune étape d'étalonnage n'a été créée !"));
+        return;
+    }
+    d->m_running = true;
+    executeNextStep();
+    Q_EMIT started();
+}
+
+void CalibrationOperation::executeNextStep()
+{
+    if (d->m_pendingSteps.isEmpty()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible d'éxecuter la prochaine étape, aucune étape disponible !"));
+        return;
+    }
+    CalibrationStep* step = d->m_pendingSteps.first();
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Execution de l'étape d'étalonnage : %1")
+                     .arg(QString::fromLatin1(step->metaObject()->className())));
+    connect(step, &CalibrationStep::errorDetected, this, &CalibrationOperation::onErrorDetected);
+    connect(step, &CalibrationStep::finished, this, &CalibrationOperation::onStepFinished);
+    step->execute();
+}
+
+void CalibrationOperation::onStepFinished()
+{
+    if (d->m_pendingSteps.isEmpty()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Fin d'une étape d'étalonnage alors qu'aucune étape n'est en cours"));
+        if (d->m_running.exchange(false))
+            Q_EMIT finished();
+        return;
+    }
+    CalibrationStep* step = d->m_pendingSteps.takeFirst();
+    if (!step) {
+        fail(tr("Etape de l'étalonnage nulle !"));
+        return;
+    }
+    // A step that finished is done with: its later signals reach nobody.
+    disconnect(step, nullptr, nullptr, nullptr);
+
+    if (!d->m_running)
+        return;
+    if (!d->m_pendingSteps.isEmpty()) {
+        executeNextStep();
+        return;
+    }
+    d->m_running = false;
+    Q_EMIT finished();
+}
+
+void CalibrationOperation::onErrorDetected()
+{
+    if (d->m_pendingSteps.isEmpty()) {
+        fail(tr("Une erreur est survenue lors de l'execution d'une étape d'étalonnage inconnue"));
+        return;
+    }
+    fail(tr("Une erreur est survenue lors de l'execution de l'étape d'étalonnage %1")
+             .arg(QString::fromLatin1(d->m_pendingSteps.first()->metaObject()->className())));
+}
+
+void CalibrationOperation::onDataSourceChanged()
+{
+    fail(tr("La source de données à changée !"));
+}
+
+void CalibrationOperation::onDataSourceConnectionStateChanged()
+{
+    if (d->m_dataSourceController->getDataSourceConnectedState() != CONNECTED)
+        fail(tr("Perte de connexion avec la source de données !"));
+}
+
+void CalibrationOperation::cancelExcecution()
+{
+    IDataSourceController* controller = d->m_dataSourceController;
+    if (controller && controller->getDataSourceConnectedState() == CONNECTED
+        && controller->getDataSourceAcquisitionState() == ACQUISITION_ON)
+        controller->stopAcquisition();
+    d->m_running = false;
+    Q_EMIT canceled();
+}
+
+void CalibrationOperation::fail(const QString& message)
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Error, message);
+    d->m_running = false;
+    Q_EMIT error();
+}
+
+void CalibrationOperation::createRealTimeSteps(CalibrationStepFactory* factory)
+{
+    auto* prepare = new PrepareCalibrationStep;
+    prepare->setDataSourceController(d->m_dataSourceController);
+    addStep(prepare);
+
+    ParamAcquisitionData acquisition;
+    acquisition.mode = REAL_TIME_ACQ_MODE;
+    acquisition.durationTime = 0;
+    auto* calibrate = new DoCalibrationStep;
+    calibrate->setAcquisitionConfiguration(acquisition);
+    calibrate->setCalibrationType(getType());
+    calibrate->setCalibrationConfiguration(getConfiguration());
+    calibrate->setDataSourceController(d->m_dataSourceController);
+    addStep(calibrate);
+
+    CalibrationStep* centerView = factory->createCenterViewStep();
+    if (auto* center = qobject_cast<CenterViewStep*>(centerView)) {
+        connect(calibrate, &DoCalibrationStep::calibrationStarted, center, &CenterViewStep::setStartTime);
+        connect(calibrate, &DoCalibrationStep::calibrationFinished, center, &CenterViewStep::setEndTime);
+    }
+    addStep(centerView);
+}

@@ -1,0 +1,65 @@
+#ifndef HALVOREN_CALIBRATIONOPERATION_H
+#define HALVOREN_CALIBRATIONOPERATION_H
+
+#include "ICalibrationConfiguration.h"
+
+#include <QObject>
+#include <QScopedPointer>
+
+class CalibrationOperationPrivate;
+class CalibrationStep;
+class CalibrationStepFactory;
+class IDataSourceController;
+
+// A calibration run: a queue of steps executed one after the other in the run's thread.
+// The run fails when the data source changes or loses its connection, and ends with exactly
+// one of finished(), error() or canceled() (a source change after the end still reports).
+class CalibrationOperation : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CalibrationOperation(QObject* parent = nullptr);
+    ~CalibrationOperation() override;
+
+    virtual void createSteps(CalibrationStepFactory* factory) = 0;
+    virtual CalibrationOperationIdentifier getType() const = 0;
+    virtual CalibrationConfiguration getConfiguration() const;
+    virtual void setConfiguration(CalibrationConfiguration configuration);
+    virtual bool checkSelectedChannels() const;
+    virtual void executeNextStep();
+
+    // Queues the step and takes it as a child; null and repeated steps are refused.
+    void addStep(CalibrationStep* step);
+    void setDataSourceController(IDataSourceController* controller);
+    IDataSourceController* getDataSourceController() const;
+    // Safe from any thread.
+    bool isRunning() const;
+
+public Q_SLOTS:
+    virtual void startExecution();
+    // Called from the controller's (GUI) thread.
+    virtual void cancelExcecution();
+
+protected Q_SLOTS:
+    virtual void onStepFinished();
+    virtual void onErrorDetected();
+    virtual void onDataSourceChanged();
+    virtual void onDataSourceConnectionStateChanged();
+
+Q_SIGNALS:
+    void started();
+    void error();
+    void canceled();
+    void finished();
+
+protected:
+    // The real-time kinds: prepare, calibrate, centre the view.
+    void createRealTimeSteps(CalibrationStepFactory* factory);
+
+private:
+    void fail(const QString& message);
+
+    QScopedPointer<CalibrationOperationPrivate> d;
+};
+
+#endif // HALVOREN_CALIBRATIONOPERATION_H

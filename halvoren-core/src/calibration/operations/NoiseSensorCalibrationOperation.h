@@ -1,0 +1,17 @@
+#ifndef HALVOREN_NOISESENSORCALIBRATIONOPERATION_H
+#define HALVOREN_NOISESENSORCALIBRATIONOPERATION_H
+
+#include "calibration/operations/CalibrationOperation.h"
+
+// Sensor noise over a deferred window: stop any acquisition, calibrate, show the spectrum.
+class NoiseSensorCalibrationOperation : public CalibrationOperation
+{
+    Q_OBJECT
+public:
+    explicit NoiseSensorCalibrationOperation(QObject* parent = nullptr) : CalibrationOperation(parent) {}
+
+    void createSteps(CalibrationStepFactory* factory) override;
+    CalibrationOperationIdentifier getType() const override { return NoiseSensorCalibrationIdentifier; }
+};
+
+#endif // HALVOREN_NOISESENSORCALIBRATIONOPERATION_H

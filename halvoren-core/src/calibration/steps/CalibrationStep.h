@@ -1,0 +1,23 @@
+#ifndef HALVOREN_CALIBRATIONSTEP_H
+#define HALVOREN_CALIBRATIONSTEP_H
+
+#include <QObject>
+
+// One step of a calibration run: execute() does its work, possibly waits for events, and
+// then emits finished(), possibly from inside execute() itself.
+class CalibrationStep : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CalibrationStep(QObject* parent = nullptr) : QObject(parent) {}
+    ~CalibrationStep() override = default;
+
+    virtual void execute() = 0;
+
+Q_SIGNALS:
+    void finished();
+    // Fails the whole run.
+    void errorDetected();
+};
+
+#endif // HALVOREN_CALIBRATIONSTEP_H

@@ -1,0 +1,17 @@
+#ifndef HALVOREN_PREPARECALIBRATIONSTEP_H
+#define HALVOREN_PREPARECALIBRATIONSTEP_H
+
+#include "calibration/steps/DataSourceCalibrationStep.h"
+
+// Makes way for a real-time calibration: a deferred acquisition is stopped, a real-time one
+// goes on and the calibration runs during it.
+class PrepareCalibrationStep : public DataSourceCalibrationStep
+{
+    Q_OBJECT
+public:
+    explicit PrepareCalibrationStep(QObject* parent = nullptr) : DataSourceCalibrationStep(parent) {}
+
+    void execute() override;
+};
+
+#endif // HALVOREN_PREPARECALIBRATIONSTEP_H

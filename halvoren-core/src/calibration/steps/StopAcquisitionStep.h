@@ -1,0 +1,16 @@
+#ifndef HALVOREN_STOPACQUISITIONSTEP_H
+#define HALVOREN_STOPACQUISITIONSTEP_H
+
+#include "calibration/steps/DataSourceCalibrationStep.h"
+
+// Stops any running acquisition and waits until it has stopped.
+class StopAcquisitionStep : public DataSourceCalibrationStep
+{
+    Q_OBJECT
+public:
+    explicit StopAcquisitionStep(QObject* parent = nullptr) : DataSourceCalibrationStep(parent) {}
+
+    void execute() override;
+};
+
+#endif // HALVOREN_STOPACQUISITIONSTEP_H

@@ -1,0 +1,19 @@
+#ifndef HALVOREN_REPORTBYSTATION_H
+#define HALVOREN_REPORTBYSTATION_H
+
+#include "validation/ReportByChannel.h"
+
+#include <QMap>
+
+// The validations of one date, by station.
+class ReportByStation
+{
+public:
+    void addValidation(const ReportValidation& validation);
+    void exportToDoc(CRTFDocument& document) const;
+
+private:
+    QMap<QString, ReportByChannel> m_validationByStation;
+};
+
+#endif // HALVOREN_REPORTBYSTATION_H
