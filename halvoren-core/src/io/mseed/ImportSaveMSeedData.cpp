@@ -131,7 +131,7 @@ double ImportSaveMSeedData::sensitivity() const { return d->m_sensitivity; }
 
 void ImportSaveMSeedData::readInfo()
 {
-    if (!d->m_fileInfo.exists() || !d->m_fileNodeRoot)
+    if (!d->m_fileNodeRoot || !QFileInfo::exists(d->m_fileInfo.absoluteFilePath()))
         return;
 
     // Names come from the folders: SAVE/STATION/YYYYMMDD.HHmm.STATION.CHANNEL/file.
@@ -166,7 +166,7 @@ void ImportSaveMSeedData::readInfo()
 
 void ImportSaveMSeedData::computeUnitAndSentivity()
 {
-    if (!d->m_fileInfo.exists())
+    if (!QFileInfo::exists(d->m_fileInfo.absoluteFilePath()))
         return;
     QFile ini(d->m_fileInfo.absoluteDir().absoluteFilePath(d->m_iniFileName));
     if (!ini.exists())
