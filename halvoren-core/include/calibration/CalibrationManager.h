@@ -1,0 +1,65 @@
+#ifndef HALVOREN_CALIBRATIONMANAGER_H
+#define HALVOREN_CALIBRATIONMANAGER_H
+
+#include "ICalibrationConfiguration.h"
+
+#include <QObject>
+#include <QScopedPointer>
+#include <QStringList>
+
+class CalibrationManagerPrivate;
+class HalvorenSettings;
+class ICalibrationConfigurationWidget;
+class IDataSourceController;
+
+// Runs the device's calibrations, chosen by their display names, one at a time: each run is
+// a queue of steps in a thread of its own that drives the data-source controller and reaches
+// the program's views through the handlers registered here.
+class CalibrationManager : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CalibrationManager(QObject* parent = nullptr);
+    ~CalibrationManager() override;
+
+    void setDataSourceController(IDataSourceController* controller);
+    void setSettings(HalvorenSettings* settings);
+
+    // A receiver and a slot as Qt's SLOT macro writes it ("1show()"); the text must live as
+    // long as the program. They apply to the runs started afterwards.
+    void registerShowDSPHandler(QObject* receiver, const char* slot);
+    void registerCenterViewHandler(QObject* receiver, const char* slot);
+
+    // Display names in ascending order.
+    QStringList getCalibrationList() const;
+    CalibrationOperationIdentifier getTypeFromName(const QString& name) const;
+    bool isCalibrationSupported(const QString& name) const;
+    // The active driver's editor for that calibration, owned by the caller; null when none.
+    ICalibrationConfigurationWidget* createConfigurationWidget(const QString& name) const;
+
+    void executeCalibration(const QString& name, const CalibrationConfiguration& configuration);
+    void cancelCalibration();
+    bool isCalibrationRunning() const;
+
+    // Parameters kept per driver and calibration, under the calibration's untranslated name
+    // so that they survive a change of language.
+    CalibrationConfiguration loadCalibrationConfiguration(const QString& name);
+    void saveCalibrationConfiguration(const QString& name, const CalibrationConfiguration& configuration);
+
+    void getLastCalibration(QString& name, CalibrationConfiguration& configuration) const;
+
+Q_SIGNALS:
+    // A run started, finished, failed or was cancelled.
+    void calibrationStateChanged();
+
+private Q_SLOTS:
+    void onCalibrationStarted();
+    void onCalibrationFinished();
+    void onCalibrationError();
+    void onCalibrationCanceled();
+
+private:
+    QScopedPointer<CalibrationManagerPrivate> d;
+};
+
+#endif // HALVOREN_CALIBRATIONMANAGER_H

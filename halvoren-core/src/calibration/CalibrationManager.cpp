@@ -1,0 +1,279 @@
+#include "calibration/CalibrationManager.h"
+
+#include "IDataSourceController.h"
+#include "calibration/operations/ClosedNoiseSensorCalibrationOperation.h"
+#include "calibration/operations/MLSCalibrationOperation.h"
+#include "calibration/operations/OpenedNoiseSensorCalibrationOperation.h"
+#include "calibration/operations/PolarityCalibrationOperation.h"
+#include "calibration/operations/SinusCalibrationOperation.h"
+#include "calibration/steps/CalibrationStepFactory.h"
+#include "log/LoggerFactory.h"
+#include "settings/HalvorenSettings.h"
+#include "utils/factory/CFactory.h"
+
+#include <QMap>
+#include <QThread>
+
+#include <memory>
+
+using namespace Halvoren::Core::Log;
+
+namespace
+{
+const char* const closedNoiseName = QT_TRANSLATE_NOOP("CalibrationManager", "Bruit capteur bouché");
+const char* const openedNoiseName = QT_TRANSLATE_NOOP("CalibrationManager", "Bruit capteur ouvert");
+const char* const sinusName = QT_TRANSLATE_NOOP("CalibrationManager", "Sinus");
+const char* const mlsName = QT_TRANSLATE_NOOP("CalibrationManager", "MLS");
+const char* const polarityName = QT_TRANSLATE_NOOP("CalibrationManager", "Polarité");
+}
+
+class CalibrationManagerPrivate
+{
+public:
+    // The operation of that display name, or null.
+    std::unique_ptr<CalibrationOperation> probe(const QString& name) const
+    {
+        return std::unique_ptr<CalibrationOperation>(m_calibrationOperationFactory.createObject(name));
+    }
+
+    template <typename Operation>
+    void registerOperation(const char* sourceName)
+    {
+        const QString displayName = CalibrationManager::tr(sourceName);
+        m_calibrationOperationFactory.registerObject<Operation>(displayName);
+        m_untranslatedNames.insert(displayName, QString::fromUtf8(sourceName));
+    }
+
+    // The key under which the calibration's parameters are kept.
+    QString settingsName(const QString& name) const { return m_untranslatedNames.value(name, name); }
+
+    QString activeDriverName() const
+    {
+        return m_dataSourceController ? m_dataSourceController->getActiveDataSourceName() : QString();
+    }
+
+    void disposeOfRun();
+
+    HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("CalibrationManager"));
+    IDataSourceController* m_dataSourceController = nullptr;
+    CFactory<CalibrationOperation> m_calibrationOperationFactory;
+    CalibrationStepFactory m_calibrationStepFactory;
+    CalibrationOperation* m_activeCalibration = nullptr;
+    QThread* m_activeCalibrationThread = nullptr;
+    QString m_lastExecutedCalibrationName;
+    HalvorenSettings* m_settings = nullptr;
+    CalibrationConfiguration m_lastExecutedCalibrationConfiguration;
+    QMap<QString, QString> m_untranslatedNames;
+};
+
+void CalibrationManagerPrivate::disposeOfRun()
+{
+    if (m_activeCalibration) {
+        m_activeCalibration->deleteLater();
+        m_activeCalibration = nullptr;
+    }
+    if (m_activeCalibrationThread) {
+        // The operation's deferred deletion runs as the thread ends.
+        QObject::connect(m_activeCalibrationThread, &QThread::finished, m_activeCalibrationThread, &QObject::deleteLater);
+        m_activeCalibrationThread->quit();
+        m_activeCalibrationThread = nullptr;
+    }
+}
+
+CalibrationManager::CalibrationManager(QObject* parent)
+    : QObject(parent)
+    , d(new CalibrationManagerPrivate)
+{
+    d->registerOperation<ClosedNoiseSensorCalibrationOperation>(closedNoiseName);
+    d->registerOperation<OpenedNoiseSensorCalibrationOperation>(openedNoiseName);
+    d->registerOperation<SinusCalibrationOperation>(sinusName);
+    d->registerOperation<MLSCalibrationOperation>(mlsName);
+    d->registerOperation<PolarityCalibrationOperation>(polarityName);
+}
+
+CalibrationManager::~CalibrationManager()
+{
+    d->disposeOfRun();
+    // Runs that ended may still be finishing: no thread is destroyed while it runs.
+    const QList<QThread*> threads = findChildren<QThread*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QThread* thread : threads) {
+        thread->quit();
+        thread->wait();
+    }
+}
+
+void CalibrationManager::setDataSourceController(IDataSourceController* controller)
+{
+    d->m_dataSourceController = controller;
+}
+
+void CalibrationManager::setSettings(HalvorenSettings* settings) { d->m_settings = settings; }
+
+void CalibrationManager::registerShowDSPHandler(QObject* receiver, const char* slot)
+{
+    d->m_calibrationStepFactory.setShowDSPHandler(receiver, slot);
+}
+
+void CalibrationManager::registerCenterViewHandler(QObject* receiver, const char* slot)
+{
+    d->m_calibrationStepFactory.setCenterViewHandler(receiver, slot);
+}
+
+QStringList CalibrationManager::getCalibrationList() const
+{
+    return d->m_calibrationOperationFactory.registeredObjects();
+}
+
+CalibrationOperationIdentifier CalibrationManager::getTypeFromName(const QString& name) const
+{
+    const auto probe = d->probe(name);
+    return probe ? probe->getType() : UnknownCalibratonIdentifier;
+}
+
+bool CalibrationManager::isCalibrationSupported(const QString& name) const
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Vérification si l'étalonnage %1 est supporté par la source de données active").arg(name));
+    const QList<CalibrationOperationIdentifier> supported = d->m_dataSourceController
+        ? d->m_dataSourceController->getSupportedCalibrationOperations()
+        : QList<CalibrationOperationIdentifier>();
+    const auto probe = d->probe(name);
+    if (!probe) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de vérifier si l'étalonnage %1 est supporté par la source de données : "
+                        "l'étalonnage n'as pu être créé")
+                         .arg(name));
+        return false;
+    }
+    const bool isSupported = supported.contains(probe->getType());
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Calibration '%1' supportée par le pilote : %2").arg(name, isSupported ? tr("oui") : tr("non")));
+    return isSupported;
+}
+
+ICalibrationConfigurationWidget* CalibrationManager::createConfigurationWidget(const QString& name) const
+{
+    const auto probe = d->probe(name);
+    if (!probe) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de vérifier si l'étalonnage %1 est supporté par la source de données : "
+                        "l'étalonnage n'as pu être créé")
+                         .arg(name));
+        return nullptr;
+    }
+    return d->m_dataSourceController ? d->m_dataSourceController->createCalibrationConfigurationWidget(probe->getType())
+                                     : nullptr;
+}
+
+void CalibrationManager::executeCalibration(const QString& name, const CalibrationConfiguration& configuration)
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Execution de l'étalonnage %1").arg(name));
+    if (d->m_activeCalibration) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible d'éxecuter l'étalonnage %1 : un étalonnage est déjà en cours").arg(name));
+        return;
+    }
+    CalibrationOperation* operation = d->m_calibrationOperationFactory.createObject(name);
+    if (!operation) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible d'éxecuter l'étalonnage %1 : l'étalonnage n'as pu être créé").arg(name));
+        return;
+    }
+
+    d->m_activeCalibration = operation;
+    operation->setConfiguration(configuration);
+    operation->setDataSourceController(d->m_dataSourceController);
+    // The steps are built here, in the GUI thread, and move with the operation.
+    operation->createSteps(&d->m_calibrationStepFactory);
+
+    auto* thread = new QThread(this);
+    d->m_activeCalibrationThread = thread;
+    operation->moveToThread(thread);
+    connect(thread, &QThread::started, operation, &CalibrationOperation::startExecution);
+    connect(operation, &CalibrationOperation::started, this, &CalibrationManager::onCalibrationStarted);
+    connect(operation, &CalibrationOperation::error, this, &CalibrationManager::onCalibrationError);
+    connect(operation, &CalibrationOperation::finished, this, &CalibrationManager::onCalibrationFinished);
+    connect(operation, &CalibrationOperation::canceled, this, &CalibrationManager::onCalibrationCanceled);
+    thread->start(QThread::InheritPriority);
+
+    d->m_lastExecutedCalibrationName = name;
+    d->m_lastExecutedCalibrationConfiguration = configuration;
+}
+
+void CalibrationManager::cancelCalibration()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Annulation de l'étalonnage en cours"));
+    if (!d->m_activeCalibration) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Aucun étalonnage à arrêter..."));
+        return;
+    }
+    d->m_activeCalibration->cancelExcecution();
+}
+
+bool CalibrationManager::isCalibrationRunning() const
+{
+    return d->m_activeCalibration && d->m_activeCalibration->isRunning();
+}
+
+CalibrationConfiguration CalibrationManager::loadCalibrationConfiguration(const QString& name)
+{
+    if (!d->m_settings) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Impossible d'enregistrement la configuration de l' étalonnage dans les préférences utilisateur, "
+                        "l'objet de préférences est nul."));
+        return CalibrationConfiguration();
+    }
+    return d->m_settings->getCalibrationConfiguration(d->activeDriverName(), d->settingsName(name));
+}
+
+void CalibrationManager::saveCalibrationConfiguration(const QString& name, const CalibrationConfiguration& configuration)
+{
+    if (!d->m_settings) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Impossible d'enregistrement la configuration de l' étalonnage dans les préférences utilisateur, "
+                        "l'objet de préférences est nul."));
+        return;
+    }
+    d->m_settings->saveCalibrationConfiguration(d->activeDriverName(), d->settingsName(name), configuration);
+}
+
+void CalibrationManager::getLastCalibration(QString& name, CalibrationConfiguration& configuration) const
+{
+    name = d->m_lastExecutedCalibrationName;
+    configuration = d->m_lastExecutedCalibrationConfiguration;
+}
+
+void CalibrationManager::onCalibrationStarted()
+{
+    if (sender() != d->m_activeCalibration)
+        return;
+    HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Opération d'étalonnage démarrée"));
+    Q_EMIT calibrationStateChanged();
+}
+
+void CalibrationManager::onCalibrationFinished()
+{
+    if (sender() != d->m_activeCalibration)
+        return;
+    HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Opération d'étalonnage finie"));
+    d->disposeOfRun();
+    Q_EMIT calibrationStateChanged();
+}
+
+void CalibrationManager::onCalibrationError()
+{
+    if (sender() != d->m_activeCalibration)
+        return;
+    HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Erreur détectée lors de l'opération d'étalonnage"));
+    d->disposeOfRun();
+    Q_EMIT calibrationStateChanged();
+}
+
+void CalibrationManager::onCalibrationCanceled()
+{
+    if (sender() != d->m_activeCalibration)
+        return;
+    HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Opération d'étalonnage annulée"));
+    d->disposeOfRun();
+    Q_EMIT calibrationStateChanged();
+}

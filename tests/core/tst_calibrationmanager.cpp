@@ -1,0 +1,493 @@
+#include "IFakeDataSourceControl.h"
+#include "IFakeDriverControl.h"
+#include "LogCapture.h"
+#include "RecordingDataManager.h"
+#include "TestSetup.h"
+
+#include "DataSourceController.h"
+#include "DataSourceDriverManager.h"
+#include "calibration/CalibrationManager.h"
+#include "calibration/steps/DoCalibrationStep.h"
+#include "settings/FileSettings.h"
+#include "settings/HalvorenSettings.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+using namespace Halvoren::Core::Log;
+
+namespace
+{
+class ScopedController : public DataSourceController
+{
+};
+
+// Stands in for the program's views: the centre-view and show-spectrum handlers.
+class ViewHandlers : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QPair<QDateTime, QDateTime> > views;
+    int shows = 0;
+    QStringList order;
+
+public Q_SLOTS:
+    void setView(QDateTime start, QDateTime end)
+    {
+        views.append(qMakePair(start, end));
+        order.append(QStringLiteral("view"));
+    }
+    void show()
+    {
+        ++shows;
+        order.append(QStringLiteral("show"));
+    }
+};
+
+// Translates the calibration names as another language would.
+class EnglishNames : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        if (qstrcmp(context, "CalibrationManager") != 0)
+            return QString();
+        if (QString::fromUtf8(sourceText) == QStringLiteral("Sinus"))
+            return QStringLiteral("Sine");
+        if (QString::fromUtf8(sourceText) == QStringLiteral("Polarité"))
+            return QStringLiteral("Polarity");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+const double startTime = 1.4e12;
+}
+
+// The calibration workflow against the real data-source controller and the fake driver.
+class TestCalibrationManager : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void registry_data();
+    void registry();
+    void supportWithoutSource();
+    void parametersAreKeptUnderTheUntranslatedName();
+    void mlsRunCentresTheViewOnce();
+    void sineRunShowsTheSpectrumLast();
+    void noiseRunStopsTheAcquisitionAndCalibratesTheWindow();
+    void deferredAcquisitionIsStoppedBeforeACalibration();
+    void realTimeAcquisitionGoesOnDuringACalibration();
+    void connectionLossFailsTheRun();
+    void changedSourceFailsTheRun();
+    void refusedStartLeavesTheManagerIdle();
+    void secondRunIsRefusedWhilePending();
+    void cancelReturnsIdleAndStopsTheAcquisition();
+    void cancelWithoutRun();
+    void silentDeviceIsBoundedThenStopped();
+    void expectedDurations_data();
+    void expectedDurations();
+
+private:
+    IFakeDataSourceControl* fakeSource() const
+    {
+        return qobject_cast<IFakeDataSourceControl*>(m_driverControl->lastDataSource());
+    }
+    void connectSource();
+    void startAcquisition(AcquisitionMode mode);
+    // Waits until the fake source received a command starting with `prefix`.
+    bool waitForCommand(const QString& prefix, int count = 1);
+    void waitUntilIdle();
+
+    IFakeDriverControl* m_driverControl = nullptr;
+    QScopedPointer<RecordingDataManager> m_dataManager;
+    QScopedPointer<ScopedController> m_controller;
+    QScopedPointer<CalibrationManager> m_manager;
+    QScopedPointer<ViewHandlers> m_views;
+};
+
+void TestCalibrationManager::initTestCase()
+{
+    DataSourceDriverManager manager;
+    manager.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
+    m_driverControl = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(manager.load("FakeDriver")));
+    QVERIFY(m_driverControl);
+}
+
+void TestCalibrationManager::init()
+{
+    m_dataManager.reset(new RecordingDataManager);
+    m_controller.reset(new ScopedController);
+    m_controller->setDataManager(m_dataManager.data());
+    m_controller->initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
+    m_views.reset(new ViewHandlers);
+    m_manager.reset(new CalibrationManager);
+    m_manager->setDataSourceController(m_controller.data());
+    m_manager->registerCenterViewHandler(m_views.data(), "1setView(QDateTime,QDateTime)");
+    m_manager->registerShowDSPHandler(m_views.data(), "1show()");
+}
+
+void TestCalibrationManager::cleanup()
+{
+    m_manager.reset();
+    m_controller.reset();
+    m_dataManager.reset();
+    m_views.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(m_driverControl->liveDataSources(), 0, 5000);
+}
+
+void TestCalibrationManager::connectSource()
+{
+    m_controller->createDataSource("FakeDriver", false, Configuration());
+    m_controller->connectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceConnectedState(), CONNECTED, 5000);
+}
+
+void TestCalibrationManager::startAcquisition(AcquisitionMode mode)
+{
+    ParamAcquisitionData parameters;
+    parameters.mode = mode;
+    parameters.startDateTime = QDateTime::currentDateTimeUtc();
+    parameters.durationTime = 60000;
+    m_controller->startAcquisition(parameters);
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+}
+
+bool TestCalibrationManager::waitForCommand(const QString& prefix, int count)
+{
+    const auto received = [this, &prefix]() {
+        int found = 0;
+        for (const QString& command : fakeSource()->receivedCommands())
+            found += command.startsWith(prefix) ? 1 : 0;
+        return found;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(received(), count, 5000);
+    return true;
+}
+
+void TestCalibrationManager::waitUntilIdle()
+{
+    // Idle again: a new run is accepted.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager->findChildren<QThread*>().isEmpty(), 5000);
+    QVERIFY(!m_manager->isCalibrationRunning());
+}
+
+void TestCalibrationManager::registry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("type");
+    QTest::newRow("closed noise") << "Bruit capteur bouché" << 1;
+    QTest::newRow("opened noise") << "Bruit capteur ouvert" << 1;
+    QTest::newRow("sine") << "Sinus" << 2;
+    QTest::newRow("mls") << "MLS" << 3;
+    QTest::newRow("polarity") << "Polarité" << 4;
+    QTest::newRow("trailing blank") << "Sinus " << 0;
+}
+
+void TestCalibrationManager::registry()
+{
+    QFETCH(QString, name);
+    QFETCH(int, type);
+    QCOMPARE(int(m_manager->getTypeFromName(name)), type);
+    QCOMPARE(m_manager->getCalibrationList(),
+             (QStringList{"Bruit capteur bouché", "Bruit capteur ouvert", "MLS", "Polarité", "Sinus"}));
+}
+
+void TestCalibrationManager::supportWithoutSource()
+{
+    LogCapture log;
+    QVERIFY(!m_manager->isCalibrationSupported("MLS"));
+    const auto entries = log.entries();
+    QVERIFY(std::any_of(entries.begin(), entries.end(), [](const LogCapture::Entry& entry) {
+        return entry.level == LogLevels::Debug && entry.message.startsWith("Calibration 'MLS'")
+            && entry.message.endsWith("non");
+    }));
+    QVERIFY(!m_manager->isCalibrationSupported("Inconnu"));
+    QVERIFY(log.contains(LogLevels::Error, "l'étalonnage n'as pu être créé"));
+    QVERIFY(!m_manager->createConfigurationWidget("Inconnu"));
+}
+
+void TestCalibrationManager::parametersAreKeptUnderTheUntranslatedName()
+{
+    QTemporaryDir folder;
+    FileSettings user;
+    user.loadFile(folder.filePath("user.properties"), false);
+    HalvorenSettings settings;
+    settings.setSettings(&user);
+
+    LogCapture log;
+    m_manager->saveCalibrationConfiguration("Sinus", {{"Frequency", 0.5}});
+    QVERIFY(log.contains(LogLevels::Warn, "l'objet de préférences est nul"));
+    QVERIFY(m_manager->loadCalibrationConfiguration("Sinus").isEmpty());
+
+    m_manager->setSettings(&settings);
+    m_manager->saveCalibrationConfiguration("Sinus", {{"Frequency", 0.5}});
+    // No source: the driver name is empty, three dots before the name.
+    QVERIFY(user.isValueDefined("calibration...Sinus"));
+
+    // Another language shows other names; the parameters stay where they were.
+    EnglishNames english;
+    QCoreApplication::installTranslator(&english);
+    CalibrationManager translated;
+    translated.setSettings(&settings);
+    translated.setDataSourceController(m_controller.data());
+    QVERIFY(translated.getCalibrationList().contains("Sine"));
+    QCOMPARE(translated.getTypeFromName("Sine"), SinusCalibrationIdentifier);
+    QCOMPARE(translated.loadCalibrationConfiguration("Sine").value("Frequency").toDouble(), 0.5);
+    translated.saveCalibrationConfiguration("Polarity", {{"Repeat", 2}});
+    QCoreApplication::removeTranslator(&english);
+    QCOMPARE(m_manager->loadCalibrationConfiguration("Polarité").value("Repeat").toInt(), 2);
+}
+
+void TestCalibrationManager::mlsRunCentresTheViewOnce()
+{
+    connectSource();
+    QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    m_manager->executeCalibration("MLS", {{"Order", 13}, {"Repeat", 4}});
+    QVERIFY(!m_manager->isCalibrationRunning() || state.count() == 1);
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 1, 5000);
+    QVERIFY(m_manager->isCalibrationRunning());
+    QVERIFY(waitForCommand("startCalibration 0  3 Order,Repeat"));
+
+    // The device reports its start (the fake's answer), then its end.
+    const double end = startTime + 90000;
+    fakeSource()->changeCalibrationState(CALIBRATION_ON, startTime);
+    fakeSource()->changeCalibrationState(CALIBRATION_OFF, end);
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
+    waitUntilIdle();
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_views->views.size(), 1, 5000);
+    QCOMPARE(m_views->views.first().first, QDateTime::fromMSecsSinceEpoch(qint64(startTime)));
+    QCOMPARE(m_views->views.first().second, QDateTime::fromMSecsSinceEpoch(qint64(end)));
+    QCOMPARE(m_views->shows, 0);
+
+    QString name;
+    CalibrationConfiguration configuration;
+    m_manager->getLastCalibration(name, configuration);
+    QCOMPARE(name, QStringLiteral("MLS"));
+    QCOMPARE(configuration.value("Order").toInt(), 13);
+}
+
+void TestCalibrationManager::sineRunShowsTheSpectrumLast()
+{
+    connectSource();
+    QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    m_manager->executeCalibration("Sinus", {{"Frequency", 1000.0}, {"Repeat", 10}});
+    QVERIFY(waitForCommand("startCalibration 0  2"));
+    fakeSource()->changeCalibrationState(CALIBRATION_OFF, startTime);
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_views->order, (QStringList{"view", "show"}), 5000);
+    waitUntilIdle();
+}
+
+void TestCalibrationManager::noiseRunStopsTheAcquisitionAndCalibratesTheWindow()
+{
+    connectSource();
+    startAcquisition(REAL_TIME_ACQ_MODE);
+    QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    const QDateTime start(QDate(2014, 6, 1), QTime(10, 0), Qt::UTC);
+    m_manager->executeCalibration("Bruit capteur ouvert",
+                                  {{"StartDate", start}, {"Duration", QTime(1, 30)}});
+    // The acquisition stops first, then the deferred window of 1 h 30 is calibrated.
+    QVERIFY(waitForCommand("stopAcquisition"));
+    QVERIFY(waitForCommand("startCalibration 5400000  1 Duration,StartDate"));
+    QCOMPARE(m_controller->getCurrentAcquisitionData().startDateTime, start);
+    QCOMPARE(m_controller->getCurrentAcquisitionData().mode, DIFFERED_TIME_ACQ_MODE);
+    fakeSource()->changeCalibrationState(CALIBRATION_OFF, startTime);
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_views->shows, 1, 5000);
+    QVERIFY(m_views->views.isEmpty());
+    waitUntilIdle();
+}
+
+void TestCalibrationManager::deferredAcquisitionIsStoppedBeforeACalibration()
+{
+    connectSource();
+    startAcquisition(DIFFERED_TIME_ACQ_MODE);
+    m_manager->executeCalibration("Polarité", {});
+    QVERIFY(waitForCommand("startCalibration"));
+    const QStringList commands = fakeSource()->receivedCommands();
+    const int stop = commands.indexOf(QRegularExpression("^stopAcquisition.*"));
+    const int calibrate = commands.indexOf(QRegularExpression("^startCalibration.*"));
+    QVERIFY(stop >= 0);
+    QVERIFY(stop < calibrate);
+    m_manager->cancelCalibration();
+    waitUntilIdle();
+}
+
+void TestCalibrationManager::realTimeAcquisitionGoesOnDuringACalibration()
+{
+    connectSource();
+    startAcquisition(REAL_TIME_ACQ_MODE);
+    QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    m_manager->executeCalibration("MLS", {});
+    QVERIFY(waitForCommand("startCalibration"));
+    QVERIFY(!fakeSource()->receivedCommands().contains("stopAcquisition"));
+    QCOMPARE(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON);
+    fakeSource()->changeCalibrationState(CALIBRATION_OFF, startTime);
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
+    waitUntilIdle();
+    QCOMPARE(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON);
+}
+
+void TestCalibrationManager::connectionLossFailsTheRun()
+{
+    connectSource();
+    LogCapture log;
+    QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    m_manager->executeCalibration("MLS", {});
+    QVERIFY(waitForCommand("startCalibration"));
+    fakeSource()->changeConnectionState(DISCONNECTED);
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
+    QVERIFY(log.contains(LogLevels::Error, "Perte de connexion avec la source de données !"));
+    QVERIFY(log.contains(LogLevels::Error, "Erreur détectée lors de l'opération d'étalonnage"));
+    waitUntilIdle();
+    // The device's later end reaches nobody.
+    QSignalSpy calibrationEvent(m_controller.data(), &DataSourceController::dataSourceCalibrationStateChanged);
+    fakeSource()->changeCalibrationState(CALIBRATION_OFF, startTime);
+    QVERIFY(calibrationEvent.wait(5000));
+    QCoreApplication::processEvents();
+    QVERIFY(m_views->views.isEmpty());
+    QCOMPARE(state.count(), 2);
+}
+
+void TestCalibrationManager::changedSourceFailsTheRun()
+{
+    connectSource();
+    LogCapture log;
+    QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    m_manager->executeCalibration("Sinus", {});
+    QVERIFY(waitForCommand("startCalibration"));
+    m_controller->destroyActiveDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
+    QVERIFY(log.contains(LogLevels::Error, "La source de données à changée !"));
+    waitUntilIdle();
+}
+
+void TestCalibrationManager::refusedStartLeavesTheManagerIdle()
+{
+    m_controller->createDataSource("FakeDriver", false, Configuration());
+    LogCapture log;
+    QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    m_manager->executeCalibration("MLS", {});
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 1, 5000);
+    QVERIFY(log.contains(LogLevels::Error, "la source de données n'est pas connectée."));
+    QVERIFY(!log.contains(LogLevels::Info, "Opération d'étalonnage démarrée"));
+    waitUntilIdle();
+
+    log.clear();
+    m_manager->executeCalibration("MLS", {});
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
+    QVERIFY(!log.contains(LogLevels::Error, "déjà en cours"));
+    waitUntilIdle();
+}
+
+void TestCalibrationManager::secondRunIsRefusedWhilePending()
+{
+    connectSource();
+    LogCapture log;
+    m_manager->executeCalibration("MLS", {});
+    m_manager->executeCalibration("Sinus", {});
+    QVERIFY(log.contains(LogLevels::Error, "Impossible d'éxecuter l'étalonnage Sinus : un étalonnage est déjà en cours"));
+    m_manager->executeCalibration("Inconnu", {});
+    m_manager->cancelCalibration();
+    waitUntilIdle();
+    log.clear();
+    m_manager->executeCalibration("Inconnu", {});
+    QVERIFY(log.contains(LogLevels::Error, "Impossible d'éxecuter l'étalonnage Inconnu : l'étalonnage n'as pu être créé"));
+    QVERIFY(m_manager->findChildren<QThread*>().isEmpty());
+}
+
+void TestCalibrationManager::cancelReturnsIdleAndStopsTheAcquisition()
+{
+    connectSource();
+    QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    m_manager->executeCalibration("MLS", {});
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 1, 5000);
+    QVERIFY(waitForCommand("startCalibration"));
+    // The calibration runs inside an acquisition.
+    fakeSource()->changeAcquisitionState(ACQUISITION_ON);
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+
+    m_manager->cancelCalibration();
+    // Idle before cancelCalibration() returned.
+    QCOMPARE(state.count(), 2);
+    QVERIFY(!m_manager->isCalibrationRunning());
+    QVERIFY(waitForCommand("stopAcquisition"));
+    waitUntilIdle();
+}
+
+void TestCalibrationManager::cancelWithoutRun()
+{
+    LogCapture log;
+    QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    m_manager->cancelCalibration();
+    QVERIFY(log.contains(LogLevels::Warn, "Aucun étalonnage à arrêter..."));
+    QCOMPARE(state.count(), 0);
+}
+
+void TestCalibrationManager::silentDeviceIsBoundedThenStopped()
+{
+    connectSource();
+    startAcquisition(REAL_TIME_ACQ_MODE);
+    fakeSource()->setAnswering(false);
+    LogCapture log;
+
+    DoCalibrationStep step;
+    step.setDataSourceController(m_controller.data());
+    step.setCalibrationType(NoiseSensorCalibrationIdentifier);
+    step.setEndTimeMargin(200);
+    QSignalSpy error(&step, &CalibrationStep::errorDetected);
+    QSignalSpy finished(&step, &CalibrationStep::finished);
+    step.execute();
+    QVERIFY(error.wait(5000));
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(log.contains(LogLevels::Error, "n'a pas signalé la fin de l'étalonnage"));
+    // Stopping the acquisition stops the device's calibration.
+    QVERIFY(waitForCommand("stopAcquisition"));
+}
+
+void TestCalibrationManager::expectedDurations_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<CalibrationConfiguration>("configuration");
+    QTest::addColumn<double>("duration");
+    QTest::addColumn<qint64>("expected");
+
+    QTest::newRow("sine 1 Hz x10") << 2 << 0 << CalibrationConfiguration{{"Frequency", 1000.0}, {"Repeat", 10.0}}
+                                   << 0.0 << qint64(14000);
+    QTest::newRow("sine 40 mHz x3") << 2 << 0 << CalibrationConfiguration{{"Frequency", 40.0}, {"Repeat", 3.0}}
+                                    << 0.0 << qint64(79000);
+    // The slowest rate (8 Hz) bounds the MLS length.
+    QTest::newRow("mls order 13 x4") << 3 << 0 << CalibrationConfiguration{{"Order", 13}, {"Repeat", 4}} << 0.0
+                                     << qint64(8191 * 4 * 1000 / 8 + 4000);
+    QTest::newRow("deferred window") << 1 << 1 << CalibrationConfiguration() << 5400000.0 << qint64(5400000);
+}
+
+void TestCalibrationManager::expectedDurations()
+{
+    QFETCH(int, type);
+    QFETCH(int, mode);
+    QFETCH(CalibrationConfiguration, configuration);
+    QFETCH(double, duration);
+    QFETCH(qint64, expected);
+
+    ParamAcquisitionData acquisition;
+    acquisition.mode = AcquisitionMode(mode);
+    acquisition.durationTime = duration;
+    DoCalibrationStep step;
+    step.setAcquisitionConfiguration(acquisition);
+    step.setCalibrationType(CalibrationOperationIdentifier(type));
+    step.setCalibrationConfiguration(configuration);
+    QCOMPARE(step.expectedDuration(), expected);
+}
+
+HALVOREN_TEST_MAIN(TestCalibrationManager)
+#include "tst_calibrationmanager.moc"
