@@ -6,6 +6,7 @@
 
 #include "DataSourceController.h"
 #include "DataSourceDriverManager.h"
+#include "IDataSourceDriver.h"
 #include "calibration/CalibrationManager.h"
 #include "calibration/steps/DoCalibrationStep.h"
 #include "settings/FileSettings.h"
@@ -167,8 +168,7 @@ bool TestCalibrationManager::waitForCommand(const QString& prefix, int count)
             found += command.startsWith(prefix) ? 1 : 0;
         return found;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(received(), count, 5000);
-    return true;
+    return QTest::qWaitFor([&received, count]() { return received() >= count; }, 5000);
 }
 
 void TestCalibrationManager::waitUntilIdle()
