@@ -296,7 +296,7 @@ void TestCalibrationManager::noiseRunStopsTheAcquisitionAndCalibratesTheWindow()
                                   {{"StartDate", start}, {"Duration", QTime(1, 30)}});
     // The acquisition stops first, then the deferred window of 1 h 30 is calibrated.
     QVERIFY(waitForCommand("stopAcquisition"));
-    QVERIFY(waitForCommand("startCalibration 5400000  1 Duration,StartDate"));
+    QVERIFY(waitForCommand("startCalibration 5.4e+06  1 Duration,StartDate"));
     QCOMPARE(m_controller->getCurrentAcquisitionData().startDateTime, start);
     QCOMPARE(m_controller->getCurrentAcquisitionData().mode, DIFFERED_TIME_ACQ_MODE);
     fakeSource()->changeCalibrationState(CALIBRATION_OFF, startTime);
