@@ -451,6 +451,7 @@ void TestCalibrationManager::silentDeviceIsBoundedThenStopped()
     QVERIFY(log.contains(LogLevels::Error, "n'a pas signalé la fin de l'étalonnage"));
     // Stopping the acquisition stops the device's calibration.
     QVERIFY(waitForCommand("stopAcquisition"));
+    fakeSource()->setAnswering(true);
 }
 
 void TestCalibrationManager::expectedDurations_data()
