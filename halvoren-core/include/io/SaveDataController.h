@@ -8,6 +8,7 @@
 #include <QScopedPointer>
 
 class IDataManager;
+class QTreeWidgetItem;
 class SaveDataControllerPrivate;
 
 // The browser of the validations kept in the save folder: their node trees for the data
@@ -20,12 +21,21 @@ public:
     ~SaveDataController() override;
 
     void setDataManager(IDataManager* dataManager);
+    // Used by the next scan; nothing is scanned now.
     void setSaveDirectoryPath(const QString& saveDirectoryPath);
+    // Rescans the save folder: the miniSEED files of its validation folders (two levels
+    // down), merged into the view trees. Announces a change once, when there was one.
+    void loadSaveNodes();
+    // Reads the tree of one saved miniSEED file.
+    void loadNodes(const QString& filePath);
     // The top nodes (years) of the saved validations.
     QList<DataSourceNode> getImportDataNodes();
     // Loads the data of the newly selected saved nodes and forgets the deselected ones.
     void updateAcquisition();
-    // Deletes the validations of the given nodes from disk, then asks for a rescan.
+    // Hands the save-tree items to the data manager, which deletes their validations.
+    void removeValidation(QList<QTreeWidgetItem*> selectedItems);
+    // Deletes the validations of the given nodes from disk and from the view trees, then asks
+    // for a rescan. Only files inside the save folder are deleted.
     void removeValidation(QList<DataSourceNode> nodesToRemove);
     // The whole text of the validation.ini beside the node's miniSEED file.
     QString getValidationDescription(DataSourceNode node);
@@ -33,6 +43,9 @@ public:
 Q_SIGNALS:
     void dataAvailable(DataPacket packet);
     void saveAvailableNodesChanged();
+
+private Q_SLOTS:
+    void onNewNodesDetected();
 
 private:
     void loadFile(const QString& filePath, NodeIdentifier nodeId);
