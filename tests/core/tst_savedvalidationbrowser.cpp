@@ -1,0 +1,291 @@
+#include "LogCapture.h"
+#include "TestSetup.h"
+
+#include "DataManager.h"
+#include "data/ContinuousDataPacket.h"
+#include "data/DataContainer.h"
+#include "io/SaveDataController.h"
+#include "io/mseed/SaveMSeedViewNode.h"
+#include "tree/SelectionTreeWidgetItem.h"
+#include "validation/ValidationMSeedFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+using namespace Halvoren::Core::Log;
+
+// The browser of the save folder with the real data manager: scans, merges into lasting view
+// trees, loads a validation's samples, and deletes validations.
+class TestSavedValidationBrowser : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void scanMergesAndAnnouncesOnce();
+    void rescanKeepsViewNodeIdentity();
+    void scanLooksAtTwoLevelsOnlyAndFollowsNoLink();
+    void selectingAChannelLoadsItsSamples();
+    void loadedFileSurvivesARescan();
+    void removalPrunesAndDeletes();
+    void removalRefusesFilesOutsideTheSaveFolder();
+
+private:
+    // A validation folder as the validation manager writes it; returns the miniSEED path.
+    QString writeValidation(const QString& station, const QString& folder, const QString& channelFile,
+                            const QVector<double>& values = {1.0, 2.0, 3.0}, const QString& sensitivity = "0.5");
+    QSharedPointer<SaveMSeedViewNode> topNode(const QString& name) const;
+    QSharedPointer<SaveMSeedViewNode> viewNode(const QStringList& path) const;
+    SelectionTreeWidgetItem* saveItem(const QStringList& path) const;
+
+    QTemporaryDir m_saves;
+    QPointer<DataManager> m_manager;
+    SaveDataController* m_browser = nullptr;
+};
+
+QString TestSavedValidationBrowser::writeValidation(const QString& station, const QString& folder,
+                                                    const QString& channelFile, const QVector<double>& values,
+                                                    const QString& sensitivity)
+{
+    const QString path = m_saves.path() + QLatin1Char('/') + station + QLatin1Char('/') + folder;
+    QDir().mkpath(path);
+    QFile ini(path + QStringLiteral("/validation.ini"));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write(QStringLiteral("CalibrationType = MLS\nValidationState = Succès\nSensitivity = %1\nUnit = Pa\n\n"
+                                 "[Commentaries]\n\n\n[CalibrationParameters]\n\n")
+                      .arg(sensitivity)
+                      .toUtf8());
+    ini.close();
+    ValidationMSeedFile file;
+    file.open(path + QLatin1Char('/') + channelFile);
+    file.setCodes(QStringLiteral("XX"), station, QStringLiteral("00"), QStringLiteral("BDF"));
+    DataPacket packet;
+    packet.frequency = 20.0;
+    packet.timestamp = 1394620200000.0;
+    packet.values = values;
+    file.write(packet);
+    file.close();
+    return path + QLatin1Char('/') + channelFile;
+}
+
+void TestSavedValidationBrowser::init()
+{
+    m_manager = new DataManager;
+    m_browser = new SaveDataController;
+    m_browser->setDataManager(m_manager);
+    m_manager->setSaveDataController(m_browser);
+    m_browser->setSaveDirectoryPath(m_saves.path());
+    // The selection dock's part: a save-path refresh rescans at once.
+    connect(m_manager.data(), &IDataManager::updateSavePathRequested, m_browser, &SaveDataController::loadSaveNodes);
+}
+
+void TestSavedValidationBrowser::cleanup()
+{
+    delete m_browser; // waits for its reader threads
+    delete m_manager;
+    QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
+    QCoreApplication::sendPostedEvents();
+    QDir(m_saves.path()).removeRecursively();
+    QDir().mkpath(m_saves.path());
+}
+
+QSharedPointer<SaveMSeedViewNode> TestSavedValidationBrowser::topNode(const QString& name) const
+{
+    for (const DataSourceNode& node : m_browser->getImportDataNodes()) {
+        if (node->getName() == name)
+            return node.dynamicCast<SaveMSeedViewNode>();
+    }
+    return {};
+}
+
+QSharedPointer<SaveMSeedViewNode> TestSavedValidationBrowser::viewNode(const QStringList& path) const
+{
+    QSharedPointer<SaveMSeedViewNode> node = topNode(path.first());
+    for (int i = 1; node && i < path.size(); ++i)
+        node = node->getViewNode(path.at(i));
+    return node;
+}
+
+SelectionTreeWidgetItem* TestSavedValidationBrowser::saveItem(const QStringList& path) const
+{
+    QList<SelectionTreeWidgetItem*> items = m_manager->getSaveAvailableNodesItemsRoot();
+    QTreeWidgetItem* found = nullptr;
+    for (SelectionTreeWidgetItem* item : items) {
+        if (item->text(0) == path.first())
+            found = item;
+    }
+    for (int i = 1; found && i < path.size(); ++i) {
+        QTreeWidgetItem* next = nullptr;
+        for (int c = 0; c < found->childCount(); ++c) {
+            if (found->child(c)->text(0) == path.at(i))
+                next = found->child(c);
+        }
+        found = next;
+    }
+    return dynamic_cast<SelectionTreeWidgetItem*>(found);
+}
+
+void TestSavedValidationBrowser::scanMergesAndAnnouncesOnce()
+{
+    writeValidation("ST01", "20150101.0800.ST01.BHZ", "BHZ-08-00.mseed");
+    writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed");
+    writeValidation("ST01", "20140312.1030.ST01.BHN", "BHN-10-30.MSEED");
+    QSignalSpy changed(m_browser, &SaveDataController::saveAvailableNodesChanged);
+    m_browser->loadSaveNodes();
+    QCOMPARE(changed.count(), 1);
+
+    QCOMPARE(m_browser->getImportDataNodes().size(), 2);
+    const auto station = viewNode({"2014", "03", "12", "ST01"});
+    QVERIFY(station);
+    QCOMPARE(station->getViewNodes().size(), 2);
+    QCOMPARE(station->getProperty(IDataSourceNode::NodeTypeProperty).toInt(), int(IDataSourceNode::STATION));
+    const auto channel = viewNode({"2014", "03", "12", "ST01", "BHN-10-30"});
+    QVERIFY(channel);
+    QCOMPARE(channel->getFeatures(), int(IDataSourceNode::DATA));
+    QCOMPARE(channel->getCompleteFileName(),
+             QFileInfo(m_saves.path() + "/ST01/20140312.1030.ST01.BHN/BHN-10-30.MSEED").canonicalFilePath());
+    // The data manager's save tree shows it, with the validation.ini as tool tip.
+    SelectionTreeWidgetItem* item = saveItem({"2014", "03", "12", "ST01", "BHN-10-30"});
+    QVERIFY(item);
+    QVERIFY(item->toolTip(0).startsWith("CalibrationType = MLS"));
+}
+
+void TestSavedValidationBrowser::rescanKeepsViewNodeIdentity()
+{
+    writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed");
+    m_browser->loadSaveNodes();
+    const auto year = topNode("2014");
+    const auto channel = viewNode({"2014", "03", "12", "ST01", "BHZ-10-30"});
+    QVERIFY(channel);
+
+    QSignalSpy changed(m_browser, &SaveDataController::saveAvailableNodesChanged);
+    m_browser->loadSaveNodes();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(topNode("2014"), year);
+    QCOMPARE(viewNode({"2014", "03", "12", "ST01", "BHZ-10-30"}), channel);
+
+    // A new station of the same day goes after the existing one.
+    writeValidation("ST02", "20140312.1100.ST02.BHZ", "BHZ-11-00.mseed");
+    m_browser->loadSaveNodes();
+    const auto day = viewNode({"2014", "03", "12"});
+    QCOMPARE(day->getViewNodes().size(), 2);
+    QCOMPARE(day->getViewNodes().at(1)->getName(), QStringLiteral("ST02"));
+    QCOMPARE(viewNode({"2014", "03", "12", "ST01", "BHZ-10-30"}), channel);
+
+    // A folder deleted outside the program keeps its view nodes.
+    QDir(m_saves.path() + "/ST02").removeRecursively();
+    m_browser->loadSaveNodes();
+    QVERIFY(viewNode({"2014", "03", "12", "ST02"}));
+}
+
+void TestSavedValidationBrowser::scanLooksAtTwoLevelsOnlyAndFollowsNoLink()
+{
+    QTemporaryDir outside;
+    QDir().mkpath(outside.path() + "/20140101.0000.X.BHZ");
+    ValidationMSeedFile file;
+    QVERIFY(file.open(outside.path() + "/20140101.0000.X.BHZ/BHZ-00-00.mseed"));
+    QVERIFY(file.close());
+    QDir().mkpath(m_saves.path() + "/LINKED");
+    QVERIFY(QFile::link(outside.path(), m_saves.path() + "/OUT"));
+    QVERIFY(QFile::link(outside.path() + "/20140101.0000.X.BHZ", m_saves.path() + "/LINKED/20140101.0000.X.BHZ"));
+    QFile top(m_saves.path() + "/top.mseed");
+    QVERIFY(top.open(QIODevice::WriteOnly));
+    top.close();
+    QDir().mkpath(m_saves.path() + "/ST01/20140312.1030.ST01.BHZ/deeper");
+    QFile deep(m_saves.path() + "/ST01/20140312.1030.ST01.BHZ/deeper/BHZ-10-30.mseed");
+    QVERIFY(deep.open(QIODevice::WriteOnly));
+    deep.close();
+
+    m_browser->loadSaveNodes();
+    QVERIFY(m_browser->getImportDataNodes().isEmpty());
+}
+
+void TestSavedValidationBrowser::selectingAChannelLoadsItsSamples()
+{
+    writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed", {1.0, -2.0, 4.0}, "0.5");
+    m_browser->loadSaveNodes();
+    SelectionTreeWidgetItem* item = saveItem({"2014", "03", "12", "ST01", "BHZ-10-30"});
+    QVERIFY(item);
+    item->setCheckState(0, Qt::Checked);
+
+    const AcquisitionNodes selected = m_manager->getSaveAcquiredNodes(IDataSourceNode::DATA);
+    QCOMPARE(selected.size(), 1);
+    const NodeIdentifier id = selected.firstKey();
+    const PDataContainer container = m_manager->getData(id);
+    QVERIFY(container);
+    QTRY_COMPARE_WITH_TIMEOUT(container->pointsCount(), 3, 5000);
+    container->lockForRead();
+    const Data block = container->packets().first()->datas().first();
+    container->unlock();
+    QCOMPARE(block.getRawValues(), (QVector<double>{1.0, -2.0, 4.0}));
+    QCOMPARE(block.defaultSensitivity(), 0.5);
+    QCOMPARE(container->defaultUnit(), QStringLiteral("Pa"));
+    QCOMPARE(block.tStart(), 1394620200000.0);
+}
+
+void TestSavedValidationBrowser::loadedFileSurvivesARescan()
+{
+    writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed");
+    m_browser->loadSaveNodes();
+    SelectionTreeWidgetItem* item = saveItem({"2014", "03", "12", "ST01", "BHZ-10-30"});
+    QVERIFY(item);
+    item->setCheckState(0, Qt::Checked);
+    const NodeIdentifier id = m_manager->getSaveAcquiredNodes(IDataSourceNode::DATA).firstKey();
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager->getData(id)->pointsCount(), 3, 5000);
+
+    // Nothing changed on disk and the one file is loaded: the scan reads nothing again.
+    QSignalSpy changed(m_browser, &SaveDataController::saveAvailableNodesChanged);
+    m_browser->loadSaveNodes();
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(m_manager->getData(id)->pointsCount(), 3);
+}
+
+void TestSavedValidationBrowser::removalPrunesAndDeletes()
+{
+    const QString removed = writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed");
+    const QString kept = writeValidation("ST02", "20150101.0800.ST02.BHZ", "BHZ-08-00.mseed");
+    m_browser->loadSaveNodes();
+    const auto channel = viewNode({"2014", "03", "12", "ST01", "BHZ-10-30"});
+    QVERIFY(channel);
+
+    m_browser->removeValidation(QList<DataSourceNode>{channel});
+    QVERIFY(!QFile::exists(removed));
+    QVERIFY(!QDir(m_saves.path() + "/ST01").exists());
+    QVERIFY(QFile::exists(kept));
+    // The branch and its top year went; the other year stays.
+    QVERIFY(!topNode("2014"));
+    QVERIFY(topNode("2015"));
+    QVERIFY(!saveItem({"2014"}));
+}
+
+void TestSavedValidationBrowser::removalRefusesFilesOutsideTheSaveFolder()
+{
+    QTemporaryDir outside;
+    QDir().mkpath(outside.path() + "/v");
+    const QString victim = outside.path() + "/v/validation.ini";
+    QFile file(victim);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QFile mseed(outside.path() + "/v/BHZ-00-00.mseed");
+    QVERIFY(mseed.open(QIODevice::WriteOnly));
+    mseed.close();
+    // A node whose file is reached through a link inside the save folder.
+    QDir().mkpath(m_saves.path() + "/ST01");
+    QVERIFY(QFile::link(outside.path() + "/v", m_saves.path() + "/ST01/20140312.1030.ST01.BHZ"));
+    auto node = QSharedPointer<SaveMSeedViewNode>::create("BHZ-00-00");
+    node->setCompletFileName(m_saves.path() + "/ST01/20140312.1030.ST01.BHZ/BHZ-00-00.mseed");
+
+    LogCapture log;
+    m_browser->removeValidation(QList<DataSourceNode>{node});
+    QVERIFY(QFile::exists(victim));
+    QVERIFY(QFile::exists(outside.path() + "/v/BHZ-00-00.mseed"));
+    QVERIFY(log.contains(LogLevels::Error, "Suppression refusée"));
+}
+
+HALVOREN_TEST_MAIN(TestSavedValidationBrowser)
+#include "tst_savedvalidationbrowser.moc"
