@@ -299,7 +299,8 @@ void TestVR7Records::recordsCanBeReadWhileWritten()
     writer->start();
     int reads = 0;
     while (!writer->isFinished()) {
-        QVERIFY(state.firmware().startsWith(QStringLiteral("firmware")) || state.firmware().isEmpty());
+        const QString firmware = state.firmware(); // one read: the writer may change it between two
+        QVERIFY(firmware.startsWith(QStringLiteral("firmware")) || firmware.isEmpty());
         QVERIFY(schedule.additionalParameters().size() % 3 == 0);
         ++reads;
     }
