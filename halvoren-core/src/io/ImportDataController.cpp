@@ -3,6 +3,8 @@
 #include "IDataManager.h"
 #include "io/ImportFileNode.h"
 #include "io/ReaderFactory.h"
+#include "io/mseed/ImportMSeedData.h"
+#include "io/zelvo/ImportZelvoData.h"
 #include "log/LoggerFactory.h"
 
 #include <QThread>
@@ -23,16 +25,22 @@ ImportDataController::ImportDataController(QObject* parent)
     : QObject(parent)
     , d(new ImportDataControllerPrivate)
 {
+    // Signal files first: their test only looks at the magic.
+    d->m_readerFactory.registerReader<ImportZelvoData>();
+    d->m_readerFactory.registerReader<ImportMSeedData>();
 }
 
-// Reader threads are children of the controller: let each finish its file before they go.
+// Reader threads are children of the controller: the readers stop at their next record when
+// asked, and each thread is joined before it goes.
 ImportDataController::~ImportDataController()
 {
     const QList<QThread*> threads = findChildren<QThread*>(QString(), Qt::FindDirectChildrenOnly);
     for (QThread* thread : threads) {
+        thread->requestInterruption();
         thread->quit();
-        thread->wait();
     }
+    for (QThread* thread : threads)
+        thread->wait();
 }
 
 ReaderFactory& ImportDataController::readerFactory()

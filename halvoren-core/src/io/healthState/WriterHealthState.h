@@ -1,0 +1,31 @@
+#ifndef HALVOREN_WRITERHEALTHSTATE_H
+#define HALVOREN_WRITERHEALTHSTATE_H
+
+#include "HalvorenPluginTypes.h"
+
+#include <QObject>
+#include <QScopedPointer>
+
+class WriterHealthStatePrivate;
+
+// Appends one health-state packet to a text file: per category a "[name]" line and one
+// "key = value" line per entry, then an empty line.
+class WriterHealthState : public QObject
+{
+    Q_OBJECT
+public:
+    explicit WriterHealthState(QObject* parent = nullptr);
+    ~WriterHealthState() override;
+
+    void setFileName(QString fileName);
+    QString getFileName() const;
+    // Opens the file for appending, creating it when missing.
+    bool startWriting();
+    void writeHealthState(HealthStatePacket packet);
+    bool close();
+
+private:
+    QScopedPointer<WriterHealthStatePrivate> d;
+};
+
+#endif // HALVOREN_WRITERHEALTHSTATE_H

@@ -1,0 +1,373 @@
+#include "LogCapture.h"
+#include "RecordingFixtures.h"
+#include "TestFileNode.h"
+#include "TestSetup.h"
+
+#include "io/healthState/WriterHealthState.h"
+#include "io/mseed/SaveMSeedData.h"
+#include "io/mseed/SaveMSeedSDSData.h"
+#include "io/mseed/WriterMSeed.h"
+#include "io/packet/IOPackets.h"
+
+#include <libmseed.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace RecordingFixtures;
+using namespace Halvoren::Core::Log;
+
+class TestRecordingWriters : public QObject
+{
+    Q_OBJECT
+
+private:
+    QByteArray readAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private Q_SLOTS:
+    void healthStateFileIsWrittenByteForByte()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("healthState.ini"));
+        HealthStatePacket first;
+        first.nodeId = 3;
+        first.categories.append({QStringLiteral("A"), {{QStringLiteral("k2"), QStringLiteral("x")},
+                                                       {QStringLiteral("k1"), 1},
+                                                       {QStringLiteral("Temp"), QStringLiteral("21 °C")}}});
+        first.categories.append({QStringLiteral("B"), {}});
+        HealthStatePacket second;
+        second.categories.append({QStringLiteral("C"), {{QStringLiteral("z"), 2.5}}});
+
+        for (const HealthStatePacket& packet : {first, second}) {
+            WriterHealthState writer;
+            writer.setFileName(path);
+            QVERIFY(writer.startWriting());
+            writer.writeHealthState(packet);
+            QVERIFY(writer.close());
+        }
+        QCOMPARE(readAll(path), QByteArray("[A]\nTemp = 21 \xc2\xb0" "C\nk1 = 1\nk2 = x\n[B]\n\n[C]\nz = 2.5\n\n"));
+    }
+
+    void healthStateWriteWithoutOpenIsRefused()
+    {
+        QTemporaryDir dir;
+        LogCapture log;
+        WriterHealthState writer;
+        writer.setFileName(dir.filePath(QStringLiteral("h.ini")));
+        writer.writeHealthState(HealthStatePacket());
+        QVERIFY(log.contains(LogLevels::Error, QStringLiteral("non ouvert")));
+        QVERIFY(!QFile::exists(writer.getFileName()));
+        QVERIFY(!writer.close());
+    }
+
+    void packetFileRecordsHaveTheirFixedLayout()
+    {
+        QTemporaryDir dir;
+        IOPackets io;
+        io.setFileName(dir.filePath(QStringLiteral("p.temp")));
+        QVERIFY(io.startWriting());
+        DataPacket withUnit = packet(7, 1234.5, 3, 10.0, QStringLiteral("°C"), 0.25);
+        DataPacket nullUnit = packet(8, 99.0, 0, 1.0, QString());
+        io.writeData(withUnit);
+        io.writeData(nullUnit);
+        QVERIFY(io.close());
+        QVERIFY(!io.close());
+
+        const QByteArray bytes = readAll(io.getFileName());
+        QCOMPARE(bytes.size(), (36 + 4 + 24) + 36);
+        QCOMPARE(bytes.mid(20, 4), QByteArray("\x00\x00\x00\x04", 4));
+        QCOMPARE(bytes.mid(64 + 20, 4), QByteArray("\xff\xff\xff\xff"));
+        QCOMPARE(io.size(), qint64(bytes.size()));
+
+        QVERIFY(io.startReading());
+        const QList<DataPacket> back = io.readData();
+        io.close();
+        QCOMPARE(back.size(), 2);
+        QCOMPARE(back[0].nodeId, 7u);
+        QCOMPARE(back[0].unit, QStringLiteral("°C"));
+        QCOMPARE(back[0].values, withUnit.values);
+        QCOMPARE(back[0].timestamp, 1234.5);
+        QCOMPARE(back[0].sensibility, 0.25);
+        QVERIFY(back[1].unit.isNull());
+        QVERIFY(back[1].values.isEmpty());
+        QVERIFY(io.destroy());
+        QVERIFY(!QFile::exists(io.getFileName()));
+    }
+
+    void truncatedLastRecordIsDropped_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::newRow("inside the timestamp") << 62;
+        QTest::newRow("inside the unit") << 54;
+        QTest::newRow("inside the samples") << 30;
+        QTest::newRow("one sample short") << 8;
+        QTest::newRow("one byte short") << 1;
+    }
+
+    void truncatedLastRecordIsDropped()
+    {
+        QFETCH(int, cut);
+        QTemporaryDir dir;
+        IOPackets io;
+        io.setFileName(dir.filePath(QStringLiteral("p.temp")));
+        QVERIFY(io.startWriting());
+        io.writeData(packet(1, 0.0, 5));
+        io.writeData(packet(1, 50.0, 5, 100.0, QStringLiteral("Pa"), 0.5, 5.0));
+        io.close();
+        QFile file(io.getFileName());
+        QVERIFY(file.resize(file.size() - cut));
+
+        LogCapture log;
+        QVERIFY(io.startReading());
+        const QList<DataPacket> back = io.readData();
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back[0].values, QVector<double>({0, 1, 2, 3, 4}));
+        QVERIFY(log.contains(LogLevels::Warn, io.getFileName()));
+    }
+
+    void miniSeedWriterRecordsReadBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("dossier été/out.mseed"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        const double t0 = utcMs(QStringLiteral("2024-05-02T05:30:15.250"));
+        {
+            WriterMSeed writer;
+            QVERIFY(writer.setFileName(path));
+            writer.setNetwork(QStringLiteral("XX"));
+            writer.setStation(QStringLiteral("ABC"));
+            writer.setLocation(QStringLiteral("00"));
+            writer.setChannel(QStringLiteral("PDF"));
+            writer.setDataPacket(packet(1, t0, 100, 100.0, QStringLiteral("Pa"), 0.5, -50.25));
+            QVERIFY(writer.write());
+            // Flushed record by record: the file is complete while the writer still holds it.
+            QCOMPARE(QFileInfo(path).size(), qint64(4096));
+            writer.setDataPacket(packet(1, t0 + 1000.0, 1000, 100.0));
+            QVERIFY(writer.write());
+        }
+        const QList<Record> records = readMSeed(path);
+        QCOMPARE(QFileInfo(path).size(), qint64(4096) * records.size());
+        QCOMPARE(records.size(), 1 + 2);
+        QCOMPARE(records[0].recordLength, 4096);
+        QCOMPARE(int(records[0].encoding), int(DE_FLOAT64));
+        QCOMPARE(records[0].network, QStringLiteral("XX"));
+        QCOMPARE(records[0].station, QStringLiteral("ABC"));
+        QCOMPARE(records[0].location, QStringLiteral("00"));
+        QCOMPARE(records[0].channel, QStringLiteral("PDF"));
+        QCOMPARE(records[0].startMicroseconds, qint64(t0) * 1000);
+        QCOMPARE(records[0].sampleRate, 100.0);
+        QCOMPARE(records[0].samples, packet(1, t0, 100, 100.0, QString(), 1.0, -50.25).values);
+        QVector<double> second = records[1].samples + records[2].samples;
+        QCOMPARE(second, packet(1, 0, 1000).values);
+        QCOMPARE(records[1].startMicroseconds, qint64(t0 + 1000.0) * 1000);
+    }
+
+    void miniSeedWriterAppendsOrOverwrites()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("v.mseed"));
+        const auto writeOne = [&](bool overwrite, double first) {
+            WriterMSeed writer;
+            writer.setFileName(path);
+            if (overwrite)
+                writer.enableOverWrite(true);
+            writer.setDataPacket(packet(1, 0.0, 10, 10.0, QString(), 1.0, first));
+            return writer.write();
+        };
+        QVERIFY(writeOne(false, 0));
+        QVERIFY(writeOne(false, 100));
+        QCOMPARE(readMSeed(path).size(), 2);
+        QVERIFY(writeOne(true, 200));
+        const QList<Record> records = readMSeed(path);
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0].samples.first(), 200.0);
+    }
+
+    void miniSeedWriterTimesAreTruncatedMicroseconds()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.mseed"));
+        WriterMSeed writer;
+        writer.setFileName(path);
+        writer.setDataPacket(packet(1, 1000.0006, 3, 10.0));
+        QVERIFY(writer.write());
+        QCOMPARE(readMSeed(path).value(0).startMicroseconds, qint64(1000000));
+    }
+
+    void miniSeedWriterRefusals()
+    {
+        QTemporaryDir dir;
+        LogCapture log;
+        WriterMSeed empty;
+        const QString path = dir.filePath(QStringLiteral("e.mseed"));
+        QVERIFY(empty.setFileName(path));
+        empty.setDataPacket(packet(1, 0.0, 0));
+        QVERIFY(!empty.write());
+        QVERIFY(log.contains(LogLevels::Error, QStringLiteral("Erreur d'écriture du paquet miniSEED")));
+        QCOMPARE(QFileInfo(path).size(), qint64(0));
+
+        WriterMSeed unopened;
+        const QString bad = dir.filePath(QStringLiteral("missing/folder/x.mseed"));
+        QVERIFY(!unopened.setFileName(bad));
+        QVERIFY(log.contains(LogLevels::Error, QStringLiteral("Echec de l'ouverture du fichier %1").arg(bad)));
+        unopened.setDataPacket(packet(1, 0.0, 3));
+        QVERIFY(!unopened.write());
+    }
+
+    void singleFileRecordingNamesAndCodes()
+    {
+        QTemporaryDir dir;
+        Tree a = deviceTree(QStringLiteral("XX"), QStringLiteral("ABC_1"), QString(), QStringLiteral("PDF"));
+        Tree b = deviceTree(QStringLiteral("XX"), QStringLiteral("ABC_1"), QString(), QStringLiteral("LKO"));
+        Tree c = deviceTree(QStringLiteral("XX"), QStringLiteral("DEF"), QStringLiteral("10"), QStringLiteral("BDF"));
+        SaveMSeedData writer;
+        writer.setRecordFolder(dir.path());
+        writer.updateAcquisitionMap({{1, a.channel}, {2, b.channel}, {3, c.channel}, {4, a.station}});
+
+        writer.onDataPacketToSave(packet(1, utcMs(QStringLiteral("2024-05-02T05:30:15.100")), 10));
+        writer.onDataPacketToSave(packet(2, utcMs(QStringLiteral("2024-05-02T05:30:15.900")), 10));
+        writer.onDataPacketToSave(packet(3, utcMs(QStringLiteral("2024-05-02T05:30:16.000")), 10));
+        // A day later the channel stays in its file.
+        writer.onDataPacketToSave(packet(1, utcMs(QStringLiteral("2024-05-03T07:00:00.000")), 10));
+        writer.onDataPacketToSave(packet(99, 0.0, 10));
+        HealthStatePacket health;
+        health.nodeId = 4;
+        health.categories.append({QStringLiteral("GPS"), {{QStringLiteral("fix"), 1}}});
+        writer.onHealthStatePacketToSave(health);
+        QSignalSpy finished(&writer, &SaveData::writingFinished);
+        writer.onStopRecording();
+        QCOMPARE(finished.count(), 1);
+
+        QDir folder(dir.path());
+        QCOMPARE(folder.entryList(QDir::Files, QDir::Name),
+                 QStringList({QStringLiteral("healthState.ini"), QStringLiteral("save_20240502_053015.mseed"),
+                              QStringLiteral("save_20240502_053016.mseed")}));
+        const QList<Record> shared = readMSeed(folder.filePath(QStringLiteral("save_20240502_053015.mseed")));
+        QCOMPARE(shared.size(), 3);
+        // The station level "ABC_1" carries the location: the records say so too.
+        QCOMPARE(shared[0].station, QStringLiteral("ABC"));
+        QCOMPARE(shared[0].location, QStringLiteral("1"));
+        QCOMPARE(shared[0].channel, QStringLiteral("PDF"));
+        QCOMPARE(shared[1].channel, QStringLiteral("LKO"));
+        QCOMPARE(shared[2].channel, QStringLiteral("PDF"));
+        const QList<Record> other = readMSeed(folder.filePath(QStringLiteral("save_20240502_053016.mseed")));
+        QCOMPARE(other.value(0).station, QStringLiteral("DEF"));
+        QCOMPARE(other.value(0).location, QStringLiteral("10"));
+        QCOMPARE(readAll(folder.filePath(QStringLiteral("healthState.ini"))), QByteArray("[GPS]\nfix = 1\n\n"));
+    }
+
+    void missingNetworkAndLocationLevelsGetDefaults()
+    {
+        QTemporaryDir dir;
+        auto station = TestFileNode::create(QStringLiteral("STA"));
+        station->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::STATION);
+        auto channel = station->addChild(QStringLiteral("HHZ"), IDataSourceNode::DATA);
+        channel->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::CHANNEL);
+        SaveMSeedData writer;
+        writer.setRecordFolder(dir.path());
+        writer.updateAcquisitionMap({{5, channel}});
+        writer.onDataPacketToSave(packet(5, 0.0, 4));
+        const QList<Record> records = readMSeed(dir.filePath(QStringLiteral("save_19700101_000000.mseed")));
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0].network, QStringLiteral("XX"));
+        QCOMPARE(records[0].location, QStringLiteral("00"));
+        QCOMPARE(records[0].station, QStringLiteral("STA"));
+    }
+
+    void sdsRecordingPaths_data()
+    {
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<QStringList>("times");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("midnight starts the next day")
+            << QStringLiteral("ABC") << QStringLiteral("00") << QStringLiteral("PDF")
+            << QStringList({QStringLiteral("2024-05-02T23:59:59.000"), QStringLiteral("2024-05-03T00:00:00.000")})
+            << QStringList({QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC.00.PDF.D.2024.123.mseed"),
+                            QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC.00.PDF.D.2024.124.mseed")});
+        QTest::newRow("new year")
+            << QStringLiteral("ABC") << QStringLiteral("00") << QStringLiteral("PDF")
+            << QStringList({QStringLiteral("2023-12-31T23:59:59.000"), QStringLiteral("2024-01-01T00:00:00.000")})
+            << QStringList({QStringLiteral("2023/XX/ABC/PDF.D/XX.ABC.00.PDF.D.2023.365.mseed"),
+                            QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC.00.PDF.D.2024.001.mseed")});
+        QTest::newRow("long codes") << QStringLiteral("STATIONLONG_2") << QStringLiteral("00")
+                                    << QStringLiteral("ABCDEFGHIJ") << QStringList({QStringLiteral("2024-05-02T01:00:00")})
+                                    << QStringList({QStringLiteral(
+                                           "2024/XX/STATIONL/ABCDEFGH.D/XX.STATIONL.00.ABCDEFGH.D.2024.123.mseed")});
+        QTest::newRow("empty location") << QStringLiteral("ABC") << QString(QLatin1String("")) << QStringLiteral("PDF")
+                                        << QStringList({QStringLiteral("2024-05-02T01:00:00")})
+                                        << QStringList({QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC..PDF.D.2024.123.mseed")});
+        QTest::newRow("station carrying its location")
+            << QStringLiteral("ABC_1") << QString() << QStringLiteral("PDF")
+            << QStringList({QStringLiteral("2024-05-02T01:00:00")})
+            << QStringList({QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC.1.PDF.D.2024.123.mseed")});
+    }
+
+    void sdsRecordingPaths()
+    {
+        QFETCH(QString, station);
+        QFETCH(QString, location);
+        QFETCH(QString, channel);
+        QFETCH(QStringList, times);
+        QFETCH(QStringList, files);
+        QTemporaryDir dir;
+        Tree tree = deviceTree(QStringLiteral("XX"), station, location, channel);
+        SaveMSeedSDSData writer;
+        writer.setRecordFolder(dir.path());
+        writer.updateAcquisitionMap({{1, tree.channel}});
+        for (const QString& time : times)
+            writer.onDataPacketToSave(packet(1, utcMs(time), 100));
+        writer.onStopRecording();
+        for (int i = 0; i < files.size(); ++i) {
+            const QList<Record> records = readMSeed(dir.filePath(files[i]));
+            QCOMPARE(records.size(), 1);
+            QCOMPARE(records[0].startMicroseconds, qint64(utcMs(times[i])) * 1000);
+        }
+    }
+
+    void sdsHealthStatePaths()
+    {
+        QTemporaryDir dir;
+        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("ABC_1"), QString(), QStringLiteral("PDF"));
+        SaveMSeedSDSData writer;
+        writer.setRecordFolder(dir.path());
+        writer.updateAcquisitionMap({{1, tree.network}, {2, tree.station}, {3, tree.channel}});
+        LogCapture log;
+        for (NodeIdentifier id : {1u, 2u, 3u, 2u, 9u}) {
+            HealthStatePacket health;
+            health.nodeId = id;
+            health.timeStamp = utcMs(QStringLiteral("2024-05-02T01:00:00"));
+            health.categories.append({QStringLiteral("N"), {{QStringLiteral("id"), id}}});
+            writer.onHealthStatePacketToSave(health);
+        }
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("2024/XX/healthState.ini"))), QByteArray("[N]\nid = 1\n\n"));
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("2024/XX/ABC/healthState.ini"))),
+                 QByteArray("[N]\nid = 2\n\n[N]\nid = 2\n\n"));
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("2024/XX/ABC/PDFhealthState.ini"))), QByteArray("[N]\nid = 3\n\n"));
+        QVERIFY(!log.contains(LogLevels::Debug, QStringLiteral("n'appartien à aucun type")));
+    }
+
+    void restartedRecordingAppendsToTheDayFile()
+    {
+        QTemporaryDir dir;
+        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("ABC"), QStringLiteral("00"), QStringLiteral("PDF"));
+        for (int run = 0; run < 2; ++run) {
+            SaveMSeedSDSData writer;
+            writer.setRecordFolder(dir.path());
+            writer.updateAcquisitionMap({{1, tree.channel}});
+            writer.onDataPacketToSave(packet(1, utcMs(QStringLiteral("2024-05-02T01:00:00")) + run * 1000.0, 10));
+        }
+        QCOMPARE(readMSeed(dir.filePath(QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC.00.PDF.D.2024.123.mseed"))).size(), 2);
+    }
+};
+
+HALVOREN_TEST_MAIN(TestRecordingWriters)
+#include "tst_recordingwriters.moc"

@@ -1,0 +1,298 @@
+#include "LogCapture.h"
+#include "RecordingFixtures.h"
+#include "TestSetup.h"
+
+#include "io/zelvo/SaveZelvoData.h"
+#include "io/zelvo/SaveZelvoTreeData.h"
+#include "io/zelvo/WriterZelvo.h"
+#include "signalfile/SignalFile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <vector>
+
+using namespace RecordingFixtures;
+using namespace Halvoren::Core::Log;
+
+namespace {
+// A signal file read back through the library's exported functions.
+struct Signal
+{
+    int result = -99;
+    QString station;
+    QString channel;
+    QString unit;
+    float frequency = 0.0f;
+    float sensitivity = 0.0f;
+    double begin = 0.0;
+    QVector<double> samples;
+};
+
+Signal readSignal(const QString& path)
+{
+    Signal s;
+    QByteArray name = path.toUtf8();
+    int nameLength = name.size();
+    int error = 0;
+    char station[32] = {};
+    char channel[32] = {};
+    char unit[32] = {};
+    int count = 0;
+    int type = 0;
+    s.result = getSignalInfo(name.constData(), &nameLength, &error, station, channel, unit, &s.frequency, &s.begin,
+                             &count, &type, &s.sensitivity);
+    if (s.result != 0)
+        return s;
+    s.station = QString::fromUtf8(station);
+    s.channel = QString::fromUtf8(channel);
+    s.unit = QString::fromUtf8(unit);
+    std::vector<float> buffer(size_t(count) + 10);
+    int year = 0, month = 0, day = 0, hour = -1, minute = 0, bufferLength = int(buffer.size()), debug = 0, read = 0;
+    float second = 0.0f, duration = -1.0f, sensitivity = 0.0f, frequency = 0.0f;
+    s.result = litSigElvo(name.constData(), &nameLength, &year, &month, &day, &hour, &minute, &second, &duration,
+                          &bufferLength, &debug, &error, station, channel, unit, &read, &sensitivity, &frequency,
+                          buffer.data());
+    for (int i = 0; i < read; ++i)
+        s.samples.append(buffer[size_t(i)]);
+    return s;
+}
+
+// Every file under the folder, as paths relative to it, sorted.
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+QVector<double> range(double first, int count)
+{
+    QVector<double> values;
+    for (int i = 0; i < count; ++i)
+        values.append(first + i);
+    return values;
+}
+}
+
+class TestZelvoRecording : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void continuousRunBecomesOneSignalFile()
+    {
+        QTemporaryDir dir;
+        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("ABCDEF"), QString(), QStringLiteral("PDF"));
+        SaveZelvoData writer;
+        writer.setRecordFolder(dir.path());
+        writer.updateAcquisitionMap({{1, tree.channel}});
+        const double t0 = utcMs(QStringLiteral("2024-05-02T05:30:15.250"));
+        for (int i = 0; i < 3; ++i)
+            writer.onDataPacketToSave(packet(1, t0 + i * 1000.0, 100, 100.0, QStringLiteral("°C"), 0.5, i * 100.0));
+        QCOMPARE(filesUnder(dir.path()), QStringList(QStringLiteral("2024-123/05/ABC13015.00temp")));
+        QSignalSpy finished(&writer, &SaveData::writingFinished);
+        writer.onStopRecording();
+        QCOMPARE(finished.count(), 1);
+
+        QCOMPARE(filesUnder(dir.path()), QStringList(QStringLiteral("2024-123/05/ABC13015.00c")));
+        const Signal s = readSignal(dir.filePath(QStringLiteral("2024-123/05/ABC13015.00c")));
+        QCOMPARE(s.result, 0);
+        QCOMPARE(s.station, QStringLiteral("ABCDEF"));
+        QCOMPARE(s.channel, QStringLiteral("PDF"));
+        QCOMPARE(s.unit, QStringLiteral("°C"));
+        QCOMPARE(s.frequency, 100.0f);
+        QCOMPARE(s.sensitivity, 0.5f);
+        QCOMPARE(qRound64(s.begin * 1000.0), qint64(t0));
+        QCOMPARE(s.samples, range(0, 300));
+    }
+
+    void newFileRules_data()
+    {
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<double>("sensitivity");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<int>("files");
+        // The first packet's last sample is at t0 + 990 ms; the next one is due at t0 + 1000 ms.
+        QTest::newRow("on time") << 1000.0 << 0.5 << QStringLiteral("Pa") << 1;
+        QTest::newRow("earliest continuation") << 996.0 << 0.5 << QStringLiteral("Pa") << 1;
+        QTest::newRow("latest continuation") << 1004.0 << 0.5 << QStringLiteral("Pa") << 1;
+        QTest::newRow("too early") << 995.999 << 0.5 << QStringLiteral("Pa") << 2;
+        QTest::newRow("too late") << 1004.001 << 0.5 << QStringLiteral("Pa") << 2;
+        QTest::newRow("sensitivity changed") << 1000.0 << 0.25 << QStringLiteral("Pa") << 2;
+        QTest::newRow("unit changed") << 1000.0 << 0.5 << QStringLiteral("hPa") << 2;
+    }
+
+    void newFileRules()
+    {
+        QFETCH(double, offset);
+        QFETCH(double, sensitivity);
+        QFETCH(QString, unit);
+        QFETCH(int, files);
+        QTemporaryDir dir;
+        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("STA"), QString(), QStringLiteral("PDF"));
+        SaveZelvoData writer;
+        writer.setRecordFolder(dir.path());
+        writer.updateAcquisitionMap({{1, tree.channel}});
+        const double t0 = utcMs(QStringLiteral("2024-05-02T05:30:15.000"));
+        writer.onDataPacketToSave(packet(1, t0, 100));
+        writer.onDataPacketToSave(packet(1, t0 + offset, 100, 100.0, unit, sensitivity, 100.0));
+        writer.onStopRecording();
+        QCOMPARE(filesUnder(dir.path()).size(), files);
+        const Signal first = readSignal(dir.filePath(QStringLiteral("2024-123/05/STA13015.00c")));
+        QCOMPARE(first.samples, range(0, files == 1 ? 200 : 100));
+        if (files == 2) {
+            const QString second = offset < 1000.0 ? QStringLiteral("STA13015.01c") : QStringLiteral("STA13016.00c");
+            QCOMPARE(readSignal(dir.filePath(QStringLiteral("2024-123/05/") + second)).samples, range(100, 100));
+        }
+    }
+
+    void abbreviationsAndCounters()
+    {
+        QTemporaryDir dir;
+        QList<Tree> trees;
+        AcquisitionNodes nodes;
+        for (int i = 0; i < 16; ++i) {
+            trees.append(deviceTree(QStringLiteral("XX"), QStringLiteral("ST"), QString(), QStringLiteral("C%1").arg(i)));
+            nodes.insert(NodeIdentifier(i + 1), trees.last().channel);
+        }
+        // Left by an earlier run: the new file takes the next counter.
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("2024-123/05"))));
+        QFile leftover(dir.filePath(QStringLiteral("2024-123/05/ST10000.00temp")));
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.close();
+
+        LogCapture log;
+        SaveZelvoData writer;
+        writer.setRecordFolder(dir.path());
+        writer.updateAcquisitionMap(nodes);
+        const double t0 = utcMs(QStringLiteral("2024-05-02T05:00:00.000"));
+        for (NodeIdentifier id = 1; id <= 16; ++id)
+            writer.onDataPacketToSave(packet(id, t0, 10));
+        // A gap within the same second: a second file of channel 1 in that second.
+        writer.onDataPacketToSave(packet(1, t0 + 500.0, 10));
+        writer.onStopRecording();
+
+        const QStringList files = filesUnder(dir.path());
+        QVERIFY2(files.contains(QStringLiteral("2024-123/05/ST10000.01c")), qPrintable(files.join(' ')));
+        QVERIFY(files.contains(QStringLiteral("2024-123/05/ST10000.02c")));
+        QVERIFY(files.contains(QStringLiteral("2024-123/05/ST10000.00temp")));
+        QVERIFY(files.contains(QStringLiteral("2024-123/05/ST90000.00c")));
+        QVERIFY(files.contains(QStringLiteral("2024-123/05/STa0000.00c")));
+        QVERIFY(files.contains(QStringLiteral("2024-123/05/STf0000.00c")));
+        QVERIFY(files.contains(QStringLiteral("2024-123/05/ST100000.00c")));
+        QCOMPARE(files.size(), 18);
+        QCOMPARE(log.count(LogLevels::Warn, QStringLiteral("son ABBR fera donc plus de 4")), 1);
+    }
+
+    void channelLeavingIsConvertedAtOnceAndKeepsItsAbbreviation()
+    {
+        QTemporaryDir dir;
+        Tree a = deviceTree(QStringLiteral("XX"), QStringLiteral("STA"), QString(), QStringLiteral("PDF"));
+        Tree b = deviceTree(QStringLiteral("XX"), QStringLiteral("STA"), QString(), QStringLiteral("LKO"));
+        SaveZelvoData writer;
+        writer.setRecordFolder(dir.path());
+        writer.updateAcquisitionMap({{1, a.channel}, {2, b.channel}});
+        const double t0 = utcMs(QStringLiteral("2024-05-02T05:00:00.000"));
+        writer.onDataPacketToSave(packet(1, t0, 10));
+        writer.onDataPacketToSave(packet(2, t0, 10));
+        writer.updateAcquisitionMap({{2, b.channel}});
+        QCOMPARE(filesUnder(dir.path()),
+                 QStringList({QStringLiteral("2024-123/05/STA10000.00c"), QStringLiteral("2024-123/05/STA20000.00temp")}));
+        writer.updateAcquisitionMap({{1, a.channel}, {2, b.channel}});
+        writer.onDataPacketToSave(packet(1, t0 + 60000.0, 10));
+        writer.onStopRecording();
+        QCOMPARE(filesUnder(dir.path()),
+                 QStringList({QStringLiteral("2024-123/05/STA10000.00c"), QStringLiteral("2024-123/05/STA10100.00c"),
+                              QStringLiteral("2024-123/05/STA20000.00c")}));
+    }
+
+    void singleFileEndsWithTheUtcDay()
+    {
+        QTemporaryDir dir;
+        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("STA"), QString(), QStringLiteral("LKO"));
+        SaveZelvoData writer;
+        writer.setRecordFolder(dir.path());
+        writer.updateAcquisitionMap({{1, tree.channel}});
+        const double t0 = utcMs(QStringLiteral("2024-05-02T23:59:50.000"));
+        writer.onDataPacketToSave(packet(1, t0, 10, 1.0));
+        writer.onDataPacketToSave(packet(1, t0 + 10000.0, 10, 1.0, QStringLiteral("Pa"), 0.5, 10.0));
+        writer.onStopRecording();
+        QCOMPARE(filesUnder(dir.path()),
+                 QStringList({QStringLiteral("2024-123/23/STA15950.00c"), QStringLiteral("2024-124/00/STA10000.00c")}));
+        QCOMPARE(readSignal(dir.filePath(QStringLiteral("2024-124/00/STA10000.00c"))).samples, range(10, 10));
+    }
+
+    void treeSplitsAtTheUtcHour()
+    {
+        QTemporaryDir dir;
+        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("STA"), QString(), QStringLiteral("PDF"));
+        LogCapture log;
+        SaveZelvoTreeData writer;
+        writer.setRecordFolder(dir.path());
+        writer.updateAcquisitionMap({{1, tree.channel}});
+        const double t0 = utcMs(QStringLiteral("2024-05-02T05:59:58.000"));
+        for (int i = 0; i < 3; ++i)
+            writer.onDataPacketToSave(packet(1, t0 + i * 1000.0, 100, 100.0, QStringLiteral("Pa"), 0.5, i * 100.0));
+        writer.onStopRecording();
+        QCOMPARE(filesUnder(dir.path()),
+                 QStringList({QStringLiteral("2024-123/05/STA15958.00c"), QStringLiteral("2024-123/06/STA10000.00c")}));
+        QCOMPARE(readSignal(dir.filePath(QStringLiteral("2024-123/05/STA15958.00c"))).samples, range(0, 200));
+        QCOMPARE(readSignal(dir.filePath(QStringLiteral("2024-123/06/STA10000.00c"))).samples, range(200, 100));
+        QVERIFY(log.contains(LogLevels::Debug, QStringLiteral("Changement d'horaire détecter pour le nodeId 1: 05 -> 06")));
+    }
+
+    void failedConversionKeepsTheTemporaryFile()
+    {
+        QTemporaryDir dir;
+        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("STA"), QString(), QStringLiteral("PDF"));
+        LogCapture log;
+        SaveZelvoData writer;
+        writer.setRecordFolder(dir.path());
+        writer.updateAcquisitionMap({{1, tree.channel}});
+        // The library refuses a signal without a frequency.
+        writer.onDataPacketToSave(packet(1, utcMs(QStringLiteral("2024-05-02T05:00:00.000")), 10, 0.0));
+        writer.onStopRecording();
+        QCOMPARE(filesUnder(dir.path()), QStringList(QStringLiteral("2024-123/05/STA10000.00temp")));
+        QVERIFY(log.contains(LogLevels::Error, QStringLiteral("STA10000.00temp")));
+    }
+
+    void healthStatesGoToOneFilePerHour()
+    {
+        QTemporaryDir dir;
+        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("STA"), QString(), QStringLiteral("PDF"));
+        SaveZelvoData writer;
+        writer.setRecordFolder(dir.path());
+        writer.updateAcquisitionMap({{1, tree.station}});
+        for (const QString& time : {QStringLiteral("2024-05-02T05:10:00"), QStringLiteral("2024-05-02T05:50:00"),
+                                    QStringLiteral("2024-05-02T06:10:00")}) {
+            HealthStatePacket health;
+            health.nodeId = 1;
+            health.timeStamp = utcMs(time);
+            writer.onHealthStatePacketToSave(health);
+        }
+        QCOMPARE(filesUnder(dir.path()), QStringList({QStringLiteral("2024-123/05/healthState.ini"),
+                                                      QStringLiteral("2024-123/06/healthState.ini")}));
+        QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("2024-123/05/healthState.ini"))).size(), qint64(2));
+    }
+
+    void writerNeedsPackets()
+    {
+        LogCapture log;
+        WriterZelvo writer;
+        writer.setFileName(QStringLiteral("/nonexistent/x.00c"));
+        QVERIFY(writer.write() != 0);
+        QVERIFY(log.contains(LogLevels::Error, QStringLiteral("sans donnée : /nonexistent/x.00c")));
+    }
+};
+
+HALVOREN_TEST_MAIN(TestZelvoRecording)
+#include "tst_zelvorecording.moc"
