@@ -168,9 +168,16 @@ void RecordingDataManager::waitForHealthState()
 
 void RecordingDataManager::removeNodesFromAcquisition(QList<unsigned int>) {}
 
-OverridingParameters RecordingDataManager::getOverridingParameters(NodeIdentifier) const
+void RecordingDataManager::setNodeOverrides(NodeIdentifier id, const OverridingParameters& parameters)
 {
-    return {};
+    QMutexLocker locker(&m_mutex);
+    m_overrides.insert(id, parameters);
+}
+
+OverridingParameters RecordingDataManager::getOverridingParameters(NodeIdentifier id) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_overrides.value(id);
 }
 
 OverridingParameters RecordingDataManager::getOverridingParameters(SelectionTreeWidgetItem*) const

@@ -22,6 +22,8 @@ public:
     explicit RecordingDataManager(QObject* parent = nullptr);
 
     void setAcquiredNodes(IDataSourceNode::NodeFeatures features, const AcquisitionNodes& nodes);
+    // The unit and sensitivity overrides getOverridingParameters(NodeIdentifier) answers.
+    void setNodeOverrides(NodeIdentifier id, const OverridingParameters& parameters);
     // "prepareAcquisition", "updateDataSourceNodes", "waitForHealthState", in call order.
     QStringList calls() const;
     QList<ReceivedPacket> receivedPackets() const;
@@ -74,6 +76,7 @@ private:
 
     mutable QMutex m_mutex;
     QMap<int, AcquisitionNodes> m_acquiredNodes;
+    QMap<NodeIdentifier, OverridingParameters> m_overrides;
     QStringList m_calls;
     QList<ReceivedPacket> m_receivedPackets;
     QList<HealthStatePacket> m_receivedHealthStates;

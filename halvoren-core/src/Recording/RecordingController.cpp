@@ -1,0 +1,196 @@
+#include "Recording/RecordingController.h"
+
+#include "IDataSourceController.h"
+#include "io/RecordDataController.h"
+#include "log/LoggerFactory.h"
+#include "settings/HalvorenSettings.h"
+
+
+using namespace Halvoren::Core::Log;
+
+namespace {
+const QString UnknownFormat = QStringLiteral("UNKNOWN_FORMAT");
+
+// In the order loading compares them.
+const QList<QPair<QString, FormatType> >& formatNames()
+{
+    static const QList<QPair<QString, FormatType> > names{
+        {QStringLiteral("ZELVO_SINGLE_FILE"), ZELVO_SINGLE_FILE},
+        {QStringLiteral("ZELVO_TREE"), ZELVO_TREE},
+        {QStringLiteral("MSEED_SDS"), MSEED_SDS},
+        {QStringLiteral("MSEED_SINGLE_FILE"), MSEED_SINGLE_FILE}};
+    return names;
+}
+}
+
+class RecordingControllerPrivate
+{
+public:
+    HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("RecordingController"));
+    IDataSourceController* m_dataSourceController = nullptr;
+    RecordDataController* m_recordDataController = nullptr;
+    HalvorenSettings* m_settings = nullptr;
+    QString m_folder;
+    FormatType m_format = ZELVO_SINGLE_FILE;
+    bool m_enableHealthStateRecord = false;
+};
+
+RecordingController::RecordingController(QObject* parent)
+    : QObject(parent)
+    , d(new RecordingControllerPrivate)
+{
+}
+
+RecordingController::~RecordingController() = default;
+
+void RecordingController::setRecordDataController(RecordDataController* controller)
+{
+    d->m_recordDataController = controller;
+    if (controller)
+        connect(controller, &RecordDataController::recordingStateChanged, this,
+                &RecordingController::onRecordingStateChanged);
+}
+
+void RecordingController::setDataSourceController(IDataSourceController* controller)
+{
+    d->m_dataSourceController = controller;
+    if (!controller)
+        return;
+    connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this,
+            &RecordingController::onDataSourceConnectionStateChanged);
+    connect(controller, &IDataSourceController::dataSourceAcquisitionStateChanged, this,
+            &RecordingController::onDataSourceAcquisitionStateChanged);
+}
+
+void RecordingController::setSettings(HalvorenSettings* settings)
+{
+    if (!settings) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible d'utiliser les préférences car son pointeur vaut null"));
+        return;
+    }
+    d->m_settings = settings;
+}
+
+void RecordingController::setFormat(const FormatType& format)
+{
+    d->m_format = format;
+}
+
+FormatType RecordingController::getFormat() const
+{
+    return d->m_format;
+}
+
+void RecordingController::setFolder(const QString& folder)
+{
+    d->m_folder = folder;
+}
+
+QString RecordingController::getFolder() const
+{
+    return d->m_folder;
+}
+
+void RecordingController::enableHealthStateRecording(const bool& enabled)
+{
+    d->m_enableHealthStateRecord = enabled;
+}
+
+bool RecordingController::isEnableHealthStateRecording() const
+{
+    return d->m_enableHealthStateRecord;
+}
+
+void RecordingController::updateSettings()
+{
+    if (!d->m_settings) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible d'utiliser les préférences car son pointeur vaut null"));
+        return;
+    }
+    QString text = UnknownFormat;
+    for (const auto& name : formatNames()) {
+        if (name.second == d->m_format)
+            text = name.first;
+    }
+    d->m_settings->saveRecordingFormat(text);
+    d->m_settings->saveRecordingFolder(d->m_folder);
+    d->m_settings->saveRecordingHealthStateEnable(d->m_enableHealthStateRecord);
+}
+
+void RecordingController::loadSettings()
+{
+    if (!d->m_settings) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible d'utiliser les préférences car son pointeur vaut null"));
+        return;
+    }
+    const QString text = d->m_settings->getRecordingFormat();
+    d->m_format = ZELVO_SINGLE_FILE;
+    for (const auto& name : formatNames()) {
+        if (name.first == text) {
+            d->m_format = name.second;
+            break;
+        }
+    }
+    d->m_folder = d->m_settings->getRecordingFolder();
+    d->m_enableHealthStateRecord = d->m_settings->getRecordingHealthStateEnable();
+}
+
+void RecordingController::startRecording()
+{
+    if (!d->m_recordDataController)
+        return;
+    if (d->m_recordDataController->isRecording()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace,
+                     QStringLiteral("Impossible de démarer l'enregistrement si il est déjà en cour"));
+        return;
+    }
+    d->m_recordDataController->setHealthStateRecordingEnabled(d->m_enableHealthStateRecord);
+    d->m_recordDataController->setFormat(d->m_format);
+    d->m_recordDataController->setFolder(d->m_folder);
+    d->m_recordDataController->enableRecording(true);
+}
+
+void RecordingController::stopRecording()
+{
+    if (d->m_recordDataController && d->m_recordDataController->isRecording())
+        d->m_recordDataController->enableRecording(false);
+}
+
+bool RecordingController::isRecording() const
+{
+    return d->m_recordDataController && d->m_recordDataController->isRecording();
+}
+
+void RecordingController::onRecordingStateChanged()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 isRecording() ? QStringLiteral("RecordingController::onRecordingStateChanged : recording activated")
+                               : QStringLiteral("RecordingController::onRecordingStateChanged : recording deactivated"));
+    emit recordingStateChanged();
+}
+
+void RecordingController::onDataSourceConnectionStateChanged()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Changement de l'état de connexion de la source de données"));
+    if (isRecording() && d->m_dataSourceController
+        && d->m_dataSourceController->getDataSourceConnectedState() == DISCONNECTED) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("Source de données déconnectée : arrêt de l'enregistrement"));
+        stopRecording();
+    }
+}
+
+void RecordingController::onDataSourceAcquisitionStateChanged()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Changement de l'état d'acquisition de la source de données"));
+    if (isRecording() && d->m_dataSourceController
+        && d->m_dataSourceController->getDataSourceAcquisitionState() == ACQUISITION_OFF) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Acquisition stoppée : arrêt de l'enregistrement"));
+        stopRecording();
+    }
+}

@@ -1,0 +1,394 @@
+#include "IFakeDriverControl.h"
+#include "LogCapture.h"
+#include "RecordingDataManager.h"
+#include "RecordingFixtures.h"
+#include "TestSetup.h"
+
+#include "DataSourceController.h"
+#include "DataSourceDriverManager.h"
+#include "Recording/RecordingController.h"
+#include "io/RecordDataController.h"
+#include "io/RecordWorker.h"
+#include "io/SaveData.h"
+#include "settings/FileSettings.h"
+#include "settings/HalvorenSettings.h"
+#include "signalfile/SignalFile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QPointer>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace RecordingFixtures;
+using namespace Halvoren::Core::Log;
+
+namespace {
+// A writer that notes every call it gets, with the thread; it can hold its first data packet
+// until the test lets it go, to fill the worker's queue meanwhile.
+class NotingWriter : public SaveData
+{
+public:
+    bool needNewFile(DataPacket) override { return false; }
+    void updateAcquisitionMap(AcquisitionNodes nodes) override
+    {
+        calls.append(QStringLiteral("map %1").arg(nodes.size()));
+    }
+    void onDataPacketToSave(DataPacket packet) override
+    {
+        if (holdFirst && calls.isEmpty()) {
+            entered.release();
+            release.acquire();
+        }
+        calls.append(QStringLiteral("data %1").arg(packet.timestamp));
+        threads.insert(QThread::currentThread());
+    }
+    void onHealthStatePacketToSave(HealthStatePacket packet) override
+    {
+        calls.append(QStringLiteral("health %1").arg(packet.timeStamp));
+    }
+    void onStopRecording() override
+    {
+        calls.append(QStringLiteral("stop"));
+        emit writingFinished();
+    }
+
+    bool holdFirst = false;
+    QSemaphore entered;
+    QSemaphore release;
+    QStringList calls;
+    QSet<QThread*> threads;
+};
+
+QString signalUnit(const QString& path, float* sensitivity)
+{
+    const QByteArray name = path.toUtf8();
+    int length = name.size(), error = 0, count = 0, type = 0;
+    char station[32] = {}, channel[32] = {}, unit[32] = {};
+    float frequency = 0.0f;
+    double begin = 0.0;
+    getSignalInfo(name.constData(), &length, &error, station, channel, unit, &frequency, &begin, &count, &type,
+                  sensitivity);
+    return QString::fromUtf8(unit);
+}
+
+QStringList filesUnder(const QString& folder, const QString& pattern)
+{
+    QStringList files;
+    QDirIterator it(folder, {pattern}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
+}
+
+const IDataSourceNode::NodeFeatures Recorded =
+    IDataSourceNode::NodeFeatures(IDataSourceNode::DATA | IDataSourceNode::HEALTHSTATE);
+}
+
+class TestRecordingControl : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void workerWritesEveryPacketQueuedBeforeTheStop()
+    {
+        LogCapture log;
+        auto* writer = new NotingWriter;
+        writer->holdFirst = true;
+        QPointer<SaveData> writerAlive(writer);
+        auto* worker = new RecordWorker;
+        worker->setWriter(writer);
+        QSignalSpy finished(worker, &RunnableObject::workFinished);
+        worker->start();
+        worker->enqueueDataPacket(packet(1, -1.0, 1));
+        QVERIFY(writer->entered.tryAcquire(1, 5000));
+        for (int i = 0; i < 1000; ++i) {
+            if (i == 500)
+                worker->enqueueHealthStatePacket(HealthStatePacket{1, {}, 500.5});
+            worker->enqueueDataPacket(packet(1, i, 1));
+        }
+        worker->stopRecording();
+        worker->enqueueDataPacket(packet(1, 5000.0, 1));
+        writer->release.release();
+        QVERIFY(finished.wait(5000));
+
+        QVERIFY(log.contains(LogLevels::Debug, QStringLiteral("1001 paquets restant à écrire")));
+        QCOMPARE(writer->calls.size(), 1 + 1001 + 1);
+        QCOMPARE(writer->calls.first(), QStringLiteral("data -1"));
+        QCOMPARE(writer->calls.at(501), QStringLiteral("data 499"));
+        QCOMPARE(writer->calls.at(502), QStringLiteral("health 500.5"));
+        QCOMPARE(writer->calls.at(1002), QStringLiteral("data 999"));
+        QCOMPARE(writer->calls.last(), QStringLiteral("stop"));
+        QCOMPARE(writer->threads.size(), 1);
+        QVERIFY(!writer->threads.contains(QThread::currentThread()));
+        delete worker;
+        QVERIFY(writerAlive.isNull());
+    }
+
+    void workerStopsAtOnceWhenIdleAndOrdersMapChanges()
+    {
+        auto* writer = new NotingWriter;
+        RecordWorker worker;
+        worker.setWriter(writer);
+        QSignalSpy finished(&worker, &RunnableObject::workFinished);
+        worker.start();
+        worker.enqueueDataPacket(packet(1, 1.0, 1));
+        worker.updateAcquisitionMap({});
+        worker.enqueueDataPacket(packet(1, 2.0, 1));
+        worker.stopRecording();
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(writer->calls, QStringList({QStringLiteral("data 1"), QStringLiteral("map 0"),
+                                             QStringLiteral("data 2"), QStringLiteral("stop")}));
+    }
+
+    void thousandPacketsQueuedBeforeAStopAreAllRecorded()
+    {
+        QTemporaryDir dir;
+        RecordingDataManager manager;
+        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("ABC_1"), QString(), QStringLiteral("PDF"));
+        manager.setAcquiredNodes(Recorded, {{1, tree.channel}});
+        auto* controller = new RecordDataController;
+        controller->setDataManager(&manager);
+        controller->setFormat(MSEED_SINGLE_FILE);
+        controller->setFolder(dir.path());
+        QSignalSpy state(controller, &RecordDataController::recordingStateChanged);
+        controller->enableRecording(true);
+        controller->enableRecording(true);
+        QCOMPARE(state.count(), 1);
+        QVERIFY(controller->isRecording());
+        const double t0 = utcMs(QStringLiteral("2024-05-02T05:30:15.000"));
+        for (int i = 0; i < 1000; ++i)
+            controller->dataRecord(packet(1, t0 + i * 100.0, 10, 100.0, QStringLiteral("Pa"), 1.0, i * 10.0));
+        QSignalSpy stop(controller, &RecordDataController::stopRecording);
+        controller->enableRecording(false);
+        controller->enableRecording(false);
+        QCOMPARE(stop.count(), 1);
+        QCOMPARE(state.count(), 2);
+        QVERIFY(!controller->isRecording());
+        controller->dataRecord(packet(1, t0 + 200000.0, 10));
+        // The controller waits for its workers to finish their files when it goes.
+        delete controller;
+
+        const QList<Record> records = readMSeed(dir.filePath(QStringLiteral("save_20240502_053015.mseed")));
+        QCOMPARE(records.size(), 1000);
+        QCOMPARE(records.last().startMicroseconds, qint64(t0 + 999 * 100.0) * 1000);
+        QCOMPARE(records.last().samples.last(), 9999.0);
+    }
+
+    void workerIsDeletedOnceWhenItFinishes()
+    {
+        QTemporaryDir dir;
+        RecordingDataManager manager;
+        RecordDataController controller;
+        controller.setDataManager(&manager);
+        controller.setFormat(MSEED_SDS);
+        controller.setFolder(dir.path());
+        controller.enableRecording(true);
+        QPointer<RecordWorker> worker = controller.findChild<RecordWorker*>();
+        QVERIFY(!worker); // no parent: the controller keeps it by pointer
+        LogCapture log;
+        controller.enableRecording(false);
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(LogLevels::Debug, QStringLiteral(" le worker était le worker actif")), 5000);
+        QCOMPARE(log.count(LogLevels::Debug, QStringLiteral("Suppression du worker")), 1);
+        // A new recording after the old one finished gets a fresh worker.
+        controller.enableRecording(true);
+        QVERIFY(controller.isRecording());
+    }
+
+    void overridesAreAppliedToRecordedPackets_data()
+    {
+        QTest::addColumn<bool>("unitOverridden");
+        QTest::addColumn<bool>("sensitivityOverridden");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<float>("sensitivity");
+        QTest::newRow("none") << false << false << QStringLiteral("Pa") << 0.5f;
+        QTest::newRow("unit only") << true << false << QStringLiteral("°C") << 0.5f;
+        QTest::newRow("sensitivity only") << false << true << QStringLiteral("Pa") << 2.0f;
+        QTest::newRow("both") << true << true << QStringLiteral("°C") << 2.0f;
+    }
+
+    void overridesAreAppliedToRecordedPackets()
+    {
+        QFETCH(bool, unitOverridden);
+        QFETCH(bool, sensitivityOverridden);
+        QFETCH(QString, unit);
+        QFETCH(float, sensitivity);
+        QTemporaryDir dir;
+        RecordingDataManager manager;
+        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("STA"), QString(), QStringLiteral("PDF"));
+        manager.setAcquiredNodes(Recorded, {{1, tree.channel}});
+        OverridingParameters overrides;
+        overrides.isOverriddenUnit = unitOverridden;
+        overrides.unit = QStringLiteral("°C");
+        overrides.isOverriddenSensitivity = sensitivityOverridden;
+        overrides.sensitivity = 2.0;
+        manager.setNodeOverrides(1, overrides);
+        {
+            RecordDataController controller;
+            controller.setDataManager(&manager);
+            controller.setFormat(ZELVO_SINGLE_FILE);
+            controller.setFolder(dir.path());
+            controller.enableRecording(true);
+            controller.dataRecord(packet(1, utcMs(QStringLiteral("2024-05-02T05:00:00")), 10));
+            controller.enableRecording(false);
+        }
+        const QStringList files = filesUnder(dir.path(), QStringLiteral("*c"));
+        QCOMPARE(files.size(), 1);
+        float stored = 0.0f;
+        QCOMPARE(signalUnit(files.first(), &stored), unit);
+        QCOMPARE(stored, sensitivity);
+    }
+
+    void healthStatesFollowTheirSwitchAndSelectionChanges()
+    {
+        QTemporaryDir dir;
+        RecordingDataManager manager;
+        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("STA"), QString(), QStringLiteral("PDF"));
+        manager.setAcquiredNodes(Recorded, {{1, tree.channel}});
+        const HealthStatePacket health{2, {}, utcMs(QStringLiteral("2024-05-02T05:00:00"))};
+        for (bool enabled : {false, true}) {
+            QTemporaryDir folder;
+            {
+                RecordDataController controller;
+                controller.setDataManager(&manager);
+                controller.setFormat(MSEED_SINGLE_FILE);
+                controller.setFolder(folder.path());
+                controller.setHealthStateRecordingEnabled(enabled);
+                controller.enableRecording(true);
+                // The station joins the recording: its health states are written under its name.
+                manager.setAcquiredNodes(Recorded, {{1, tree.channel}, {2, tree.station}});
+                emit manager.selectedNodesChanged();
+                controller.healthStateRecord(health);
+                controller.enableRecording(false);
+                manager.setAcquiredNodes(Recorded, {{1, tree.channel}});
+            }
+            QCOMPARE(QFile::exists(folder.filePath(QStringLiteral("healthState.ini"))), enabled);
+        }
+    }
+
+    void unknownFormatLeavesRecordingOff()
+    {
+        LogCapture log;
+        RecordDataController controller;
+        QSignalSpy state(&controller, &RecordDataController::recordingStateChanged);
+        controller.setFormat(FormatType(7));
+        controller.enableRecording(true);
+        QVERIFY(!controller.isRecording());
+        QCOMPARE(state.count(), 0);
+        QVERIFY(log.contains(LogLevels::Error, QStringLiteral("Aucun writer ne correspond")));
+    }
+
+    void recordingSettings_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("format");
+        QTest::newRow("absent") << QString() << int(ZELVO_SINGLE_FILE);
+        QTest::newRow("tree") << QStringLiteral("ZELVO_TREE") << int(ZELVO_TREE);
+        QTest::newRow("sds") << QStringLiteral("MSEED_SDS") << int(MSEED_SDS);
+        QTest::newRow("single miniSEED") << QStringLiteral("MSEED_SINGLE_FILE") << int(MSEED_SINGLE_FILE);
+        QTest::newRow("lower case") << QStringLiteral("zelvo_tree") << int(ZELVO_SINGLE_FILE);
+        QTest::newRow("unknown") << QStringLiteral("UNKNOWN_FORMAT") << int(ZELVO_SINGLE_FILE);
+    }
+
+    void recordingSettings()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, format);
+        QTemporaryDir dir;
+        FileSettings user;
+        user.loadFile(dir.filePath(QStringLiteral("user.properties")), false);
+        HalvorenSettings settings;
+        settings.setSettings(&user);
+        if (!stored.isNull())
+            settings.saveRecordingFormat(stored);
+        RecordingController controller;
+        controller.setSettings(&settings);
+        controller.loadSettings();
+        QCOMPARE(int(controller.getFormat()), format);
+        QCOMPARE(controller.getFolder(), QStringLiteral("/"));
+        QVERIFY(!controller.isEnableHealthStateRecording());
+
+        controller.setFormat(FormatType(format));
+        controller.setFolder(dir.path());
+        controller.enableHealthStateRecording(true);
+        controller.updateSettings();
+        RecordingController reloaded;
+        reloaded.setSettings(&settings);
+        reloaded.loadSettings();
+        QCOMPARE(int(reloaded.getFormat()), format);
+        QCOMPARE(reloaded.getFolder(), dir.path());
+        QVERIFY(reloaded.isEnableHealthStateRecording());
+
+        controller.setFormat(FormatType(9));
+        controller.updateSettings();
+        QCOMPARE(settings.getRecordingFormat(), QStringLiteral("UNKNOWN_FORMAT"));
+    }
+
+    void settingsRefuseANullStore()
+    {
+        LogCapture log;
+        RecordingController controller;
+        controller.setSettings(nullptr);
+        controller.loadSettings();
+        controller.updateSettings();
+        QCOMPARE(log.count(LogLevels::Error, QStringLiteral("son pointeur vaut null")), 3);
+    }
+
+    void recordingFollowsTheDataSource()
+    {
+        DataSourceDriverManager drivers;
+        drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
+        auto* driverControl = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load("FakeDriver")));
+        QVERIFY(driverControl);
+        QTemporaryDir dir;
+        RecordingDataManager manager;
+        {
+            DataSourceController source;
+            source.setDataManager(&manager);
+            source.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
+            RecordDataController records;
+            records.setDataManager(&manager);
+            RecordingController recording;
+            recording.setDataSourceController(&source);
+            recording.setRecordDataController(&records);
+            recording.setFormat(MSEED_SDS);
+            recording.setFolder(dir.path());
+            QSignalSpy state(&recording, &RecordingController::recordingStateChanged);
+
+            source.createDataSource("FakeDriver", false, Configuration());
+            QSignalSpy connection(&source, &DataSourceController::dataSourceConnectionStateChanged);
+            source.connectDataSource();
+            QTRY_COMPARE_WITH_TIMEOUT(connection.count(), 2, 5000);
+            recording.startRecording();
+            recording.startRecording();
+            QCOMPARE(state.count(), 1);
+            QVERIFY(recording.isRecording());
+
+            ParamAcquisitionData parameters;
+            parameters.startDateTime = QDateTime(QDate(2024, 1, 2), QTime(10, 0), Qt::UTC);
+            QSignalSpy acquisition(&source, &DataSourceController::dataSourceAcquisitionStateChanged);
+            source.startAcquisition(parameters);
+            QVERIFY(acquisition.wait(5000));
+            QVERIFY(recording.isRecording());
+            source.stopAcquisition();
+            QTRY_VERIFY_WITH_TIMEOUT(!recording.isRecording(), 5000);
+            QCOMPARE(state.count(), 2);
+
+            recording.startRecording();
+            QVERIFY(recording.isRecording());
+            source.disconnectDataSource();
+            QTRY_VERIFY_WITH_TIMEOUT(!recording.isRecording(), 5000);
+            QCOMPARE(state.count(), 4);
+            recording.stopRecording();
+            QCOMPARE(state.count(), 4);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(driverControl->liveDataSources(), 0, 5000);
+    }
+};
+
+HALVOREN_TEST_MAIN(TestRecordingControl)
+#include "tst_recordingcontrol.moc"
