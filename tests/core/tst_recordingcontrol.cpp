@@ -6,6 +6,7 @@
 
 #include "DataSourceController.h"
 #include "DataSourceDriverManager.h"
+#include "IDataSourceDriver.h"
 #include "Recording/RecordingController.h"
 #include "io/RecordDataController.h"
 #include "io/RecordWorker.h"
@@ -85,6 +86,14 @@ QStringList filesUnder(const QString& folder, const QString& pattern)
     return files;
 }
 
+// A controller of its own; the program reaches the singleton through instance().
+class ScopedController : public DataSourceController
+{
+public:
+    ScopedController() = default;
+    ~ScopedController() override = default;
+};
+
 const IDataSourceNode::NodeFeatures Recorded =
     IDataSourceNode::NodeFeatures(IDataSourceNode::DATA | IDataSourceNode::HEALTHSTATE);
 }
@@ -114,14 +123,14 @@ private Q_SLOTS:
         worker->stopRecording();
         worker->enqueueDataPacket(packet(1, 5000.0, 1));
         writer->release.release();
-        QVERIFY(finished.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
 
         QVERIFY(log.contains(LogLevels::Debug, QStringLiteral("1001 paquets restant à écrire")));
         QCOMPARE(writer->calls.size(), 1 + 1001 + 1);
         QCOMPARE(writer->calls.first(), QStringLiteral("data -1"));
-        QCOMPARE(writer->calls.at(501), QStringLiteral("data 499"));
-        QCOMPARE(writer->calls.at(502), QStringLiteral("health 500.5"));
-        QCOMPARE(writer->calls.at(1002), QStringLiteral("data 999"));
+        QCOMPARE(writer->calls.at(500), QStringLiteral("data 499"));
+        QCOMPARE(writer->calls.at(501), QStringLiteral("health 500.5"));
+        QCOMPARE(writer->calls.at(1001), QStringLiteral("data 999"));
         QCOMPARE(writer->calls.last(), QStringLiteral("stop"));
         QCOMPARE(writer->threads.size(), 1);
         QVERIFY(!writer->threads.contains(QThread::currentThread()));
@@ -140,7 +149,7 @@ private Q_SLOTS:
         worker.updateAcquisitionMap({});
         worker.enqueueDataPacket(packet(1, 2.0, 1));
         worker.stopRecording();
-        QVERIFY(finished.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
         QCOMPARE(writer->calls, QStringList({QStringLiteral("data 1"), QStringLiteral("map 0"),
                                              QStringLiteral("data 2"), QStringLiteral("stop")}));
     }
@@ -270,6 +279,20 @@ private Q_SLOTS:
         }
     }
 
+    void queuedPacketsSurviveAWorkerThePoolNeverRan()
+    {
+        auto* writer = new NotingWriter;
+        QStringList journal;
+        connect(writer, &SaveData::writingFinished, this, [&] { journal = writer->calls; });
+        {
+            RecordWorker worker;
+            worker.setWriter(writer);
+            worker.enqueueDataPacket(packet(1, 1.0, 1));
+            worker.stopRecording();
+        }
+        QCOMPARE(journal, QStringList({QStringLiteral("data 1"), QStringLiteral("stop")}));
+    }
+
     void unknownFormatLeavesRecordingOff()
     {
         LogCapture log;
@@ -347,7 +370,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         RecordingDataManager manager;
         {
-            DataSourceController source;
+            ScopedController source;
             source.setDataManager(&manager);
             source.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
             RecordDataController records;

@@ -2,8 +2,8 @@
 #define HALVOREN_FORMATTYPE_H
 
 // The recording formats the operator chooses from; the values are stored in the settings
-// through their names.
-enum FormatType
+// through their names. The fixed underlying type keeps a stray stored value well defined.
+enum FormatType : int
 {
     ZELVO_SINGLE_FILE = 0,
     MSEED_SINGLE_FILE = 1,

@@ -32,6 +32,7 @@ public:
     QQueue<SavePacket> m_packetsQueue;
     QWaitCondition m_queueWaitCondition;
     QScopedPointer<SaveData> m_writer;
+    bool m_loopEntered = false;
 };
 
 RecordWorker::RecordWorker(QObject* parent)
@@ -45,6 +46,10 @@ RecordWorker::~RecordWorker()
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Destrution du RecordWorker"));
     // The writer is in use until the loop has ended.
     stopAndWait();
+    // A run the pool had not begun yet was withdrawn: what was queued is written here, so
+    // that no packet handed to the recording is lost.
+    if (!d->m_loopEntered)
+        doWork();
 }
 
 void RecordWorker::setWriter(SaveData* writer)
@@ -99,6 +104,7 @@ void RecordWorker::stopWork()
 
 void RecordWorker::doWork()
 {
+    d->m_loopEntered = true;
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Démarrage du processus d'écriture des paquets"));
     forever {
         QQueue<RecordWorkerPrivate::SavePacket> items;
