@@ -128,6 +128,8 @@ void BM_RefilterFullNode(benchmark::State& state)
     std::unique_ptr<DataContainer> container = fullNode();
     std::vector<double> destination;
     copySeconds(NodeCap, destination);
+    // A first, untimed refiltering maps the memory of the filtered values, as for filing.
+    container->setFilter(new CButterworthFilter(BandPass, 0.1, 5.0, 2));
     double refilter = 0.0;
     double copy = 0.0;
     for (auto _ : state) {

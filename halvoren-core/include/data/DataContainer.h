@@ -92,7 +92,6 @@ Q_SIGNALS:
 private:
     Q_DISABLE_COPY(DataContainer)
     QScopedPointer<DataContainerPrivate> d;
-    friend class DataContainerPrivate;
 };
 
 typedef QSharedPointer<DataContainer> PDataContainer;

@@ -294,11 +294,6 @@ int DataContainerPrivate::removeFirstPacket()
     return before;
 }
 
-int DataContainer::pointsCount() const
-{
-    return d->m_pointsCount.load(std::memory_order_acquire);
-}
-
 // Drops oldest blocks until the node is back within its cap, however large the blocks
 // that lifted it above; the block just filed stays even when it alone is larger.
 void DataContainerPrivate::enforceCap()
@@ -389,6 +384,11 @@ double DataContainer::tEnd() const
 int DataContainer::count() const
 {
     return d->m_chainsCount.load(std::memory_order_acquire);
+}
+
+int DataContainer::pointsCount() const
+{
+    return d->m_pointsCount.load(std::memory_order_acquire);
 }
 
 QList<ContinuousDataPacket*> DataContainer::packets() const
