@@ -1,0 +1,79 @@
+#ifndef HALVOREN_VALIDATIONMANAGER_H
+#define HALVOREN_VALIDATIONMANAGER_H
+
+#include "HalvorenPluginTypes.h"
+#include "validation/Validation.h"
+#include "validation/ValidationConfiguration.h"
+
+#include <QList>
+#include <QObject>
+#include <QScopedPointer>
+#include <QSharedPointer>
+
+class HalvorenSettings;
+class IDataManager;
+class IDspPatternManager;
+class IVisualizationController;
+class SelectionTreeWidgetItem;
+class ValidationManagerPrivate;
+class ValidationTreeWidgetItem;
+
+// The keeper of validations: turns the live channels shown into validation records, saves
+// them as folders of the save folder, watches that folder, writes validation reports and
+// tells the validation panel what it may do.
+class ValidationManager : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ValidationManager(QObject* parent = nullptr);
+    ~ValidationManager() override;
+
+    void setSettings(HalvorenSettings* settings);
+    // Starts the watcher of the folder.
+    void setSaveDirectoryPath(const QString& path);
+    const QString& getSaveDirectoryPath() const;
+    void setDataManager(IDataManager* dataManager);
+    // Must be a VisualizationController, whose plot images the records take.
+    void setVisualizationController(IVisualizationController* visualizationController);
+    // Must be a DspPatternManager, whose spectrum image the records take.
+    void setDspPatternManager(IDspPatternManager* dspPatternManager);
+
+    bool canRegister() const;
+    bool canExecuteCalibration() const;
+    bool canGenerateReport() const;
+
+    // One record per selected live channel; nothing is written yet.
+    QList<QSharedPointer<Validation> > createValidations(ValidationConfiguration configuration);
+    bool isSaveAlreadyExists(QSharedPointer<Validation> validation) const;
+    // Writes the record's folder whole, replacing an earlier save of it, or leaves the save
+    // folder as it was; false (with a message for the operator) on failure.
+    bool createSave(QSharedPointer<Validation> validation) const;
+
+    QString getActiveDspPatternName() const;
+    QList<SelectionTreeWidgetItem*> getSaveAvailableNodesItemsRoot() const;
+
+    // Full path of the report file.
+    void setGenerateReportDirectoryPath(const QString& path);
+    QString getGenerateReportDirectoryPath() const;
+    // The report of the given saved validations, written to the report path.
+    void generateReport(QList<ValidationTreeWidgetItem*> items);
+
+public Q_SLOTS:
+    // One look at the save folder.
+    void checkForModifiedValidations();
+
+Q_SIGNALS:
+    void canExecuteCalibrationChanged();
+    void canRegisterChanged();
+    void canGenerateReportChanged();
+    void canValidationBeSaved();
+
+private Q_SLOTS:
+    void onDataSourceNodesIdsChanged();
+
+private:
+    QScopedPointer<ValidationManagerPrivate> d;
+    friend class ValidationManagerPrivate;
+};
+
+#endif // HALVOREN_VALIDATIONMANAGER_H

@@ -1,0 +1,685 @@
+#include "validation/ValidationManager.h"
+
+#include "IDataManager.h"
+#include "ValidationTreeWidgetItem.h"
+#include "data/ContinuousDataPacket.h"
+#include "data/DataContainer.h"
+#include "io/ImportFileNode.h"
+#include "log/LoggerFactory.h"
+#include "model/pattern/DspPatternManager.h"
+#include "settings/HalvorenSettings.h"
+#include "utils/rtf/CRTFDocument.h"
+#include "utils/timeConversion/TimeConversion.h"
+#include "validation/Report.h"
+#include "validation/ValidationMSeedFile.h"
+#include "visualization/VisualizationController.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTextStream>
+#include <QTimer>
+
+using namespace Halvoren::Core::Log;
+
+namespace
+{
+const QString iniFileName = QStringLiteral("validation.ini");
+const QString logTimeFormat = QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz");
+const int watcherInterval = 5000;
+
+QString formatLogTime(double ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC).toString(logTimeFormat);
+}
+
+// Node names become folder names: a name must stay one folder inside its parent.
+QString folderSafeName(QString name)
+{
+    for (QChar& c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QChar(0))
+            c = QLatin1Char('_');
+    }
+    if (!name.isEmpty() && name.count(QLatin1Char('.')) == name.size())
+        name.fill(QLatin1Char('_'));
+    return name;
+}
+
+// The folder part of a path, before its last "/".
+QString folderOf(const QString& path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')));
+}
+}
+
+class ValidationManagerPrivate
+{
+    Q_DECLARE_TR_FUNCTIONS(ValidationManager)
+
+public:
+    QString getNodeName(DataSourceNode node, IDataSourceNode::NodeType type) const;
+    QString computeValidationFileName(DataSourceNode node, double tStart) const;
+    double getDefaultSensitivity(NodeIdentifier id) const;
+    bool writeData(const QString& fileName, NodeIdentifier id, double tStart, double tEnd) const;
+    // Writes the four files of the record into `folder`; false with the reason on failure.
+    bool writeSaveFiles(const QSharedPointer<Validation>& validation, const QString& folder,
+                        const QString& mseedName, QString& reason) const;
+    // Moves the written folder in place of the record's folder, whole.
+    bool replaceFolder(const QString& writtenFolder, const QString& folder, QString& reason) const;
+
+    ValidationConfiguration computeValidationConfiguration(const QSharedPointer<ImportFileNode>& node) const;
+    QDate computeValidationDate(const QSharedPointer<ImportFileNode>& node) const;
+    QString computeValidationStationName(const QSharedPointer<ImportFileNode>& node) const;
+    QString computeValidationChannelName(const QSharedPointer<ImportFileNode>& node) const;
+    QImage computeVisualizationImage(const QSharedPointer<ImportFileNode>& node) const;
+    QImage computeDspImage(const QSharedPointer<ImportFileNode>& node) const;
+    QString computeAbstract(const ValidationConfiguration& configuration) const;
+    QString computeResults(const ValidationConfiguration& configuration) const;
+
+    HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("ValidationManager"));
+    IDataManager* m_dataManager = nullptr;
+    IDspPatternManager* m_dspPatternManager = nullptr;
+    IVisualizationController* m_visualizationController = nullptr;
+    HalvorenSettings* m_settings = nullptr;
+    QList<NodeIdentifier> m_dataSourceNodeIds;
+    QTimer* m_validationWatcherTimer = nullptr;
+    bool m_isExistValidations = false;
+    QString m_lastValidationFileName;
+    QString m_saveDirectoryPath;
+    QString m_generateReportDirectoryPath;
+};
+
+// ---------------------------------------------------------------------------------------
+// Names and paths
+
+QString ValidationManagerPrivate::getNodeName(DataSourceNode node, IDataSourceNode::NodeType type) const
+{
+    const QString startName = node ? node->getName() : QString();
+    QString name;
+    bool found = false;
+    // The walk goes to the root: the wanted node nearest the root gives the name.
+    for (DataSourceNode current = node; current; current = current->getParent()) {
+        if (current->getProperty(IDataSourceNode::NodeTypeProperty).toInt() != type)
+            continue;
+        if (!found)
+            HALVOREN_LOG(m_logger, LogLevels::Debug,
+                         QStringLiteral("Le noeud parent %1 du noeud %2 a été trouvé avec le type recherché %3")
+                             .arg(current->getName(), startName)
+                             .arg(int(type)));
+        else
+            HALVOREN_LOG(m_logger, LogLevels::Debug,
+                         QStringLiteral("Attention: plusieurs noeuds parent du noeud %1 sont de même type %2")
+                             .arg(startName)
+                             .arg(int(type)));
+        name = current->getName();
+        found = true;
+    }
+    if (found)
+        return name;
+
+    HALVOREN_LOG(m_logger, LogLevels::Debug,
+                 QStringLiteral("Attention: Aucun noeud parent du noeud %1 a été trouvé avec le type recherché %2")
+                     .arg(startName)
+                     .arg(int(type)));
+    if (type == IDataSourceNode::NETWORK)
+        return QStringLiteral("XX");
+    if (type == IDataSourceNode::LOCALISATION)
+        return QStringLiteral("00");
+    return QString();
+}
+
+QString ValidationManagerPrivate::computeValidationFileName(DataSourceNode node, double tStart) const
+{
+    const QString station = folderSafeName(getNodeName(node, IDataSourceNode::STATION));
+    const QString channel = folderSafeName(getNodeName(node, IDataSourceNode::CHANNEL));
+    const QString folder = TimeConversion::getFileNameYear(tStart) + TimeConversion::getFileNameMonth(tStart)
+        + TimeConversion::getFileNameDayOfMonth(tStart) + QLatin1Char('.') + TimeConversion::getFileNameHour(tStart)
+        + TimeConversion::getFileNameMin(tStart) + QLatin1Char('.') + station + QLatin1Char('.') + channel;
+    return m_saveDirectoryPath + QLatin1Char('/') + station + QLatin1Char('/') + folder + QLatin1Char('/') + iniFileName;
+}
+
+// ---------------------------------------------------------------------------------------
+// Saving
+
+double ValidationManagerPrivate::getDefaultSensitivity(NodeIdentifier id) const
+{
+    const PDataContainer container = m_dataManager ? m_dataManager->getData(id) : PDataContainer();
+    if (!container)
+        return 1.0;
+    double sensitivity = 1.0;
+    container->lockForRead();
+    const QList<ContinuousDataPacket*> chains = container->packets();
+    if (!chains.isEmpty() && chains.first()->datasCount() > 0)
+        sensitivity = chains.first()->datas().first().defaultSensitivity();
+    container->unlock();
+    return sensitivity;
+}
+
+bool ValidationManagerPrivate::writeData(const QString& fileName, NodeIdentifier id, double tStart, double tEnd) const
+{
+    HALVOREN_LOG(m_logger, LogLevels::Debug,
+                 QStringLiteral("Ecriture des données dans le fichier %1 au format mSeed ").arg(fileName));
+    const PDataContainer container = m_dataManager->getData(id);
+    if (!container) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Aucune donnée à écrire dans le fichier %1 ").arg(fileName));
+        return false;
+    }
+    const DataSourceNode node = m_dataManager->getDataSourceAcquiredNode(id);
+    const QString network = getNodeName(node, IDataSourceNode::NETWORK);
+    const QString station = getNodeName(node, IDataSourceNode::STATION);
+    const QString location = getNodeName(node, IDataSourceNode::LOCALISATION);
+    const QString channel = getNodeName(node, IDataSourceNode::CHANNEL);
+    HALVOREN_LOG(m_logger, LogLevels::Debug,
+                 QStringLiteral("récupération des paquets pour la plage de temps %1 - %2")
+                     .arg(formatLogTime(tStart), formatLogTime(tEnd)));
+
+    ValidationMSeedFile file;
+    if (!file.open(fileName))
+        return false;
+    file.setCodes(network, station, location, channel);
+
+    bool written = true;
+    // The data worker waits until the whole range is written.
+    container->lockForRead();
+    const QList<ContinuousDataPacket*> chains = container->packetsForRange(tStart, tEnd);
+    HALVOREN_LOG(m_logger, LogLevels::Debug,
+                 QStringLiteral("network: %1, station %2, location %3, channel %4 ").arg(network, station, location, channel));
+    const QString unit = container->unit();
+    for (const ContinuousDataPacket* chain : chains) {
+        const Range range = chain->getIndexesForRange(tStart, tEnd);
+        if (range.idx1 == -1 || range.idx2 == -1)
+            continue;
+        // Whole blocks, from the one holding the first point in range to the one holding the last.
+        const auto last = chain->at(range.idx2).dataBlocIt();
+        for (auto block = chain->at(range.idx1).dataBlocIt();; ++block) {
+            DataPacket packet;
+            packet.values = block->getRawValues();
+            packet.timestamp = block->tStart();
+            packet.frequency = block->fe();
+            packet.sensibility = block->sensitivity();
+            packet.unit = unit;
+            written = file.write(packet) && written;
+            if (block == last)
+                break;
+        }
+    }
+    container->unlock();
+    return file.close() && written;
+}
+
+bool ValidationManagerPrivate::writeSaveFiles(const QSharedPointer<Validation>& validation, const QString& folder,
+                                              const QString& mseedName, QString& reason) const
+{
+    QFile ini(folder + QLatin1Char('/') + iniFileName);
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        reason = ini.errorString();
+        return false;
+    }
+    QTextStream stream(&ini);
+    stream << validation->getValidationParamters();
+    stream.flush();
+    ini.close();
+    if (stream.status() != QTextStream::Ok || ini.error() != QFileDevice::NoError) {
+        reason = tr("écriture de %1 incomplète").arg(iniFileName);
+        return false;
+    }
+
+    if (!writeData(folder + QLatin1Char('/') + mseedName, validation->getNodeIdentifier(), validation->getTStart(),
+                   validation->getTEnd())) {
+        reason = tr("écriture de %1 impossible").arg(mseedName);
+        return false;
+    }
+
+    const QImage dspImage = validation->getDspImage();
+    if (dspImage.isNull()) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("L'image de la dsp liée à la validation vaut null: aucun fichier image n'est généré"));
+    } else if (!dspImage.save(folder + QStringLiteral("/dsp.png"))) {
+        reason = tr("écriture de %1 impossible").arg(QStringLiteral("dsp.png"));
+        return false;
+    }
+
+    const QImage plotImage = validation->getVisuImage();
+    if (plotImage.isNull()) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("L'image de la visualisation des données liées à la validation vaut null: aucun "
+                                    "fichier image n'est généré"));
+    } else if (!plotImage.save(folder + QStringLiteral("/plot.png"))) {
+        reason = tr("écriture de %1 impossible").arg(QStringLiteral("plot.png"));
+        return false;
+    }
+    return true;
+}
+
+bool ValidationManagerPrivate::replaceFolder(const QString& writtenFolder, const QString& folder, QString& reason) const
+{
+    QDir parent(folderOf(folder));
+    const QString name = QFileInfo(folder).fileName();
+    // Hidden, so that neither the watcher nor the browser takes it for a validation.
+    const QString previous = QStringLiteral(".%1.previous").arg(name);
+    QDir(parent.filePath(previous)).removeRecursively();
+
+    const bool hadPrevious = QFileInfo::exists(folder);
+    if (hadPrevious && !parent.rename(name, previous)) {
+        reason = tr("impossible de remplacer la sauvegarde existante");
+        return false;
+    }
+    if (!QDir().rename(writtenFolder, folder)) {
+        if (hadPrevious)
+            parent.rename(previous, name);
+        reason = tr("impossible de mettre la sauvegarde en place");
+        return false;
+    }
+    if (hadPrevious)
+        QDir(parent.filePath(previous)).removeRecursively();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Report
+
+ValidationConfiguration ValidationManagerPrivate::computeValidationConfiguration(const QSharedPointer<ImportFileNode>& node) const
+{
+    const QString completeFileName = node->getCompleteFileName();
+    QFile file(folderOf(completeFileName) + QLatin1Char('/') + iniFileName);
+    ValidationConfiguration configuration;
+    if (!file.exists()) {
+        HALVOREN_LOG(m_logger, LogLevels::Error,
+                     tr("Impossible de récupèrer le contenu d'une validation d'un fichier qui n'éxite pas %1")
+                         .arg(completeFileName));
+        return configuration;
+    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return configuration;
+    QTextStream stream(&file);
+    stream >> configuration;
+    return configuration;
+}
+
+QDate ValidationManagerPrivate::computeValidationDate(const QSharedPointer<ImportFileNode>& node) const
+{
+    const QString folder = folderOf(node->getCompleteFileName()).section(QLatin1Char('/'), -1);
+    return QDate(folder.mid(0, 4).toInt(), folder.mid(4, 2).toInt(), folder.mid(6, 2).toInt());
+}
+
+QString ValidationManagerPrivate::computeValidationStationName(const QSharedPointer<ImportFileNode>& node) const
+{
+    const QStringList components = folderOf(node->getCompleteFileName()).split(QLatin1Char('/'));
+    if (components.size() < 2) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("le fichier %1 de validation du noeud %2 ne respecte pas le modèle des fichier de validation")
+                         .arg(node->getCompleteFileName(), node->getName()));
+        return QString();
+    }
+    return components.at(components.size() - 2);
+}
+
+QString ValidationManagerPrivate::computeValidationChannelName(const QSharedPointer<ImportFileNode>& node) const
+{
+    const QString channel = QFileInfo(node->getCompleteFileName()).fileName();
+    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Channel Name de la validation : %1").arg(channel));
+    return channel;
+}
+
+QImage ValidationManagerPrivate::computeVisualizationImage(const QSharedPointer<ImportFileNode>& node) const
+{
+    return QImageReader(folderOf(node->getCompleteFileName()) + QStringLiteral("/plot.png")).read();
+}
+
+QImage ValidationManagerPrivate::computeDspImage(const QSharedPointer<ImportFileNode>& node) const
+{
+    return QImageReader(folderOf(node->getCompleteFileName()) + QStringLiteral("/dsp.png")).read();
+}
+
+QString ValidationManagerPrivate::computeAbstract(const ValidationConfiguration& configuration) const
+{
+    using namespace ValidationParameter;
+    QString abstract;
+    if (configuration.contains(CalibrationType))
+        abstract += tr("Type de l'étallonage") + QStringLiteral(": ") + configuration.value(CalibrationType).toString()
+            + lineFeed;
+    if (configuration.contains(CalibrationParameters)) {
+        abstract += tr("Paramètre de l'étallonage") + QStringLiteral(": ") + lineFeed;
+        const QVariantMap parameters = configuration.value(CalibrationParameters).toMap();
+        for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it)
+            abstract += it.key() + QStringLiteral(": ") + it.value().toString() + lineFeed;
+        abstract += lineFeed;
+    }
+    return abstract;
+}
+
+QString ValidationManagerPrivate::computeResults(const ValidationConfiguration& configuration) const
+{
+    using namespace ValidationParameter;
+    QString results;
+    if (configuration.contains(Commentary))
+        results += tr("Commentaires") + QStringLiteral(": ") + lineFeed + configuration.value(Commentary).toString()
+            + lineFeed + lineFeed;
+    if (configuration.contains(ValidationStatus))
+        results += tr("Status de validation") + QStringLiteral(": ") + configuration.value(ValidationStatus).toString()
+            + lineFeed;
+    return results;
+}
+
+// ---------------------------------------------------------------------------------------
+
+ValidationManager::ValidationManager(QObject* parent)
+    : QObject(parent)
+    , d(new ValidationManagerPrivate)
+{
+}
+
+ValidationManager::~ValidationManager() = default;
+
+void ValidationManager::setSettings(HalvorenSettings* settings)
+{
+    if (!settings) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible d'utiliser les préférences car son pointeur vaut null"));
+        return;
+    }
+    d->m_settings = settings;
+    d->m_generateReportDirectoryPath = settings->getGenerateRapportFileName();
+}
+
+void ValidationManager::setSaveDirectoryPath(const QString& path)
+{
+    d->m_saveDirectoryPath = path;
+    if (!d->m_validationWatcherTimer) {
+        d->m_validationWatcherTimer = new QTimer(this);
+        connect(d->m_validationWatcherTimer, &QTimer::timeout, this, &ValidationManager::checkForModifiedValidations);
+    }
+    d->m_validationWatcherTimer->start(watcherInterval);
+}
+
+const QString& ValidationManager::getSaveDirectoryPath() const { return d->m_saveDirectoryPath; }
+
+void ValidationManager::setDataManager(IDataManager* dataManager) { d->m_dataManager = dataManager; }
+
+void ValidationManager::setVisualizationController(IVisualizationController* visualizationController)
+{
+    d->m_visualizationController = visualizationController;
+    if (!visualizationController)
+        return;
+    connect(visualizationController, &IVisualizationController::visualizedPlotsChanged, this,
+            &ValidationManager::canExecuteCalibrationChanged);
+    connect(visualizationController, &IVisualizationController::visualizedPlotsChanged, this,
+            &ValidationManager::canRegisterChanged);
+    connect(visualizationController, &IVisualizationController::visualizedPlotsChanged, this,
+            &ValidationManager::onDataSourceNodesIdsChanged);
+    connect(visualizationController, &IVisualizationController::currentViewChanged, this,
+            &ValidationManager::canValidationBeSaved);
+}
+
+void ValidationManager::setDspPatternManager(IDspPatternManager* dspPatternManager)
+{
+    d->m_dspPatternManager = dspPatternManager;
+}
+
+bool ValidationManager::canRegister() const
+{
+    if (!d->m_visualizationController || !d->m_dataManager)
+        return false;
+    const QList<NodeIdentifier> ids = d->m_visualizationController->getVisualizedNodeIds();
+    for (NodeIdentifier id : ids) {
+        if (d->m_dataManager->isDataSourceAcquiredNode(id))
+            return true;
+    }
+    return false;
+}
+
+bool ValidationManager::canExecuteCalibration() const { return canRegister(); }
+
+bool ValidationManager::canGenerateReport() const { return d->m_isExistValidations; }
+
+void ValidationManager::onDataSourceNodesIdsChanged()
+{
+    QList<NodeIdentifier> live;
+    if (d->m_visualizationController && d->m_dataManager) {
+        const QList<NodeIdentifier> ids = d->m_visualizationController->getVisualizedNodeIds();
+        for (NodeIdentifier id : ids) {
+            if (d->m_dataManager->isDataSourceAcquiredNode(id))
+                live.append(id);
+        }
+    }
+
+    bool changed = false;
+    for (NodeIdentifier id : qAsConst(live)) {
+        if (!d->m_dataSourceNodeIds.contains(id)) {
+            changed = true;
+            break;
+        }
+        d->m_dataSourceNodeIds.removeAll(id);
+    }
+    // What is left disappeared from the view.
+    if (!changed && !d->m_dataSourceNodeIds.isEmpty())
+        changed = true;
+    d->m_dataSourceNodeIds = live;
+    if (changed)
+        Q_EMIT canValidationBeSaved();
+}
+
+QList<QSharedPointer<Validation> > ValidationManager::createValidations(ValidationConfiguration configuration)
+{
+    QList<QSharedPointer<Validation> > validations;
+    if (!d->m_dataManager || !d->m_visualizationController) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de créer les validations : le gestionnaire de données ou le contrôleur de "
+                        "visualisation vaut null"));
+        return validations;
+    }
+    auto* visualizationController = qobject_cast<VisualizationController*>(d->m_visualizationController);
+    auto* dspPatternManager = qobject_cast<DspPatternManager*>(d->m_dspPatternManager);
+    // Every record of one registration shows the spectral view as it is now.
+    const QImage dspImage = dspPatternManager ? dspPatternManager->createImage() : QImage();
+
+    const AcquisitionNodes nodes = d->m_dataManager->getDataSourceAcquiredNodes(IDataSourceNode::DATA);
+    for (auto it = nodes.constBegin(); it != nodes.constEnd(); ++it) {
+        const NodeIdentifier id = it.key();
+        const PDataContainer container = d->m_dataManager->getData(id);
+        QString unit;
+        if (container) {
+            container->lockForRead();
+            unit = container->defaultUnit();
+            container->unlock();
+        }
+        configuration.insert(ValidationParameter::Sensitivity, d->getDefaultSensitivity(id));
+        configuration.insert(ValidationParameter::Unit, unit);
+
+        const QRectF view = d->m_visualizationController->getCurrentView(id);
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("Sauvegarde des données de la voie %1 sur la plage de temps %2 - %3")
+                         .arg(id)
+                         .arg(formatLogTime(view.left()), formatLogTime(view.right())));
+
+        QSharedPointer<Validation> validation(new Validation);
+        validation->setValidationConfiguration(configuration);
+        validation->setNodeIdentifier(id);
+        validation->setData(container);
+        validation->setTStart(view.left());
+        validation->setTEnd(view.right());
+        validation->setFileName(d->computeValidationFileName(it.value(), view.left()));
+        validation->setDspImage(dspImage);
+        validation->setVisuImage(visualizationController ? visualizationController->createImage(id, 0, 0) : QImage());
+        validations.append(validation);
+    }
+    return validations;
+}
+
+bool ValidationManager::isSaveAlreadyExists(QSharedPointer<Validation> validation) const
+{
+    return validation && QFile::exists(validation->getFileName());
+}
+
+bool ValidationManager::createSave(QSharedPointer<Validation> validation) const
+{
+    if (!validation) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible de sauvegarder une validation null"));
+        return false;
+    }
+    const QString fileName = validation->getFileName();
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Création de la sauvegarde %1").arg(fileName));
+    if (!d->m_dataManager) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de sauvegarder la validation %1 : le gestionnaire de données vaut null").arg(fileName));
+        return false;
+    }
+
+    const NodeIdentifier id = validation->getNodeIdentifier();
+    const PDataContainer container = d->m_dataManager->getData(id);
+    int chains = 0;
+    if (container) {
+        container->lockForRead();
+        chains = container->count();
+        container->unlock();
+    }
+    if (chains < 1) {
+        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                     tr("Impossible de sauvegarder une validation (%1) qui ne contient pas de donnée")
+                         .arg(d->m_dataManager->getCompleteName(id)));
+        return false;
+    }
+
+    const QString folder = folderOf(fileName);
+    const QString stationFolder = folderOf(folder);
+    const QString folderName = folder.section(QLatin1Char('/'), -1);
+    const QString channel = folderName.section(QLatin1Char('.'), -1);
+    const double tStart = validation->getTStart();
+    const QString mseedName = channel + QLatin1Char('-') + TimeConversion::getFileNameHour(tStart) + QLatin1Char('-')
+        + TimeConversion::getFileNameMin(tStart) + QStringLiteral(".mseed");
+
+    const auto fail = [this, &fileName](const QString& reason) {
+        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
+                     tr("Echec de la sauvegarde de la validation %1 : %2").arg(fileName, reason));
+        return false;
+    };
+    if (!QDir().mkpath(stationFolder))
+        return fail(tr("impossible de créer le dossier %1").arg(stationFolder));
+
+    // The files are written aside, then the folder takes the place of an earlier save whole,
+    // so that a failure leaves no half-written validation and new data never sit beside
+    // stale files.
+    // Hidden, so that neither the watcher nor the browser takes it for a validation; a
+    // leftover of an interrupted save goes first.
+    const QString written = stationFolder + QStringLiteral("/.") + folderName + QStringLiteral(".writing");
+    QDir(written).removeRecursively();
+    if (!QDir().mkdir(written))
+        return fail(tr("impossible de créer le dossier %1").arg(written));
+    QString reason;
+    if (!d->writeSaveFiles(validation, written, mseedName, reason) || !d->replaceFolder(written, folder, reason)) {
+        QDir(written).removeRecursively();
+        return fail(reason);
+    }
+
+    d->m_lastValidationFileName = folder + QLatin1Char('/') + mseedName;
+    d->m_dataManager->updateSavePath();
+    return true;
+}
+
+QString ValidationManager::getActiveDspPatternName() const
+{
+    return d->m_dspPatternManager ? d->m_dspPatternManager->getActiveDspPatternName() : QString();
+}
+
+QList<SelectionTreeWidgetItem*> ValidationManager::getSaveAvailableNodesItemsRoot() const
+{
+    return d->m_dataManager ? d->m_dataManager->getSaveAvailableNodesItemsRoot() : QList<SelectionTreeWidgetItem*>();
+}
+
+void ValidationManager::setGenerateReportDirectoryPath(const QString& path)
+{
+    if (d->m_settings && path != d->m_generateReportDirectoryPath)
+        d->m_settings->saveGenerateRapportFileName(path);
+    d->m_generateReportDirectoryPath = path;
+}
+
+QString ValidationManager::getGenerateReportDirectoryPath() const { return d->m_generateReportDirectoryPath; }
+
+void ValidationManager::checkForModifiedValidations()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("On entre dans la détection de modification de validation"));
+    bool noneFound = true;
+    bool lastMissing = true;
+
+    // Validations lie two levels down (station, then validation folder): the walk looks no
+    // deeper and follows no link, so it stays short whatever the folder holds.
+    const QDir::Filters folders = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+    if (!d->m_saveDirectoryPath.isEmpty()) {
+        const QFileInfoList stations = QDir(d->m_saveDirectoryPath).entryInfoList(folders, QDir::Unsorted);
+        for (const QFileInfo& station : stations) {
+            HALVOREN_LOG(d->m_logger, LogLevels::Trace,
+                         QStringLiteral("On entre dans le répertoire %1 de validation").arg(station.absoluteFilePath()));
+            const QFileInfoList validationFolders =
+                QDir(station.absoluteFilePath()).entryInfoList(folders, QDir::Unsorted);
+            for (const QFileInfo& validationFolder : validationFolders) {
+                HALVOREN_LOG(d->m_logger, LogLevels::Trace,
+                             QStringLiteral("On entre dans le répertoire %1 de validation")
+                                 .arg(validationFolder.absoluteFilePath()));
+                const QFileInfoList files = QDir(validationFolder.absoluteFilePath())
+                                                .entryInfoList({QStringLiteral("*.mseed")},
+                                                               QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
+                if (!files.isEmpty())
+                    noneFound = false;
+                for (const QFileInfo& file : files) {
+                    if (file.absoluteFilePath() == d->m_lastValidationFileName)
+                        lastMissing = false;
+                }
+            }
+        }
+    }
+
+    if (d->m_isExistValidations != !noneFound) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("L'état de l'existance de mofication a changé vers %1").arg(noneFound ? 0 : 1));
+        d->m_isExistValidations = !noneFound;
+        Q_EMIT canGenerateReportChanged();
+    }
+    if (lastMissing)
+        Q_EMIT canValidationBeSaved();
+}
+
+void ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items)
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Génération d'un rapport contenant %1 validations").arg(items.size()));
+    Report report;
+    for (ValidationTreeWidgetItem* item : qAsConst(items)) {
+        const DataSourceNode saveNode = item ? item->getSaveNode() : DataSourceNode();
+        if (!saveNode) {
+            HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                         QStringLiteral("L'item %1 n'a pas de node valide !").arg(item ? item->text(0) : QString()));
+            continue;
+        }
+        const QSharedPointer<ImportFileNode> node = saveNode.dynamicCast<ImportFileNode>();
+        if (!node) {
+            HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Impossible de caster en file node la node de l'item"));
+            continue;
+        }
+        const ValidationConfiguration configuration = d->computeValidationConfiguration(node);
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("Intégration de la validation %1 dans le rapport").arg(node->getCompleteFileName()));
+        ReportValidation entry;
+        entry.setCompleteFileName(node->getCompleteFileName());
+        entry.setValidationDate(d->computeValidationDate(node));
+        entry.setStation(d->computeValidationStationName(node));
+        entry.setChannel(d->computeValidationChannelName(node));
+        entry.setVisualizationImage(d->computeVisualizationImage(node));
+        entry.setDspImage(d->computeDspImage(node));
+        entry.setAbstract(d->computeAbstract(configuration));
+        entry.setResults(d->computeResults(configuration));
+        report.addValidation(entry);
+    }
+
+    CRTFDocument document;
+    if (!document.Open(d->m_generateReportDirectoryPath)) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de générer le document %1: Il est peut être actuellement ouvert par un autre éditeur")
+                         .arg(d->m_generateReportDirectoryPath));
+        return;
+    }
+    report.exportToDoc(document);
+    if (!document.Close())
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible d'écrire le document %1").arg(d->m_generateReportDirectoryPath));
+}

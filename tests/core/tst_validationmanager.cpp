@@ -1,0 +1,522 @@
+#include "IFakeDataSourceControl.h"
+#include "IFakeDriverControl.h"
+#include "LogCapture.h"
+#include "TestFileNode.h"
+#include "TestSetup.h"
+
+#include "DataManager.h"
+#include "DataSourceController.h"
+#include "DataSourceDriverManager.h"
+#include "IDataSourceDriver.h"
+#include "data/ContinuousDataPacket.h"
+#include "data/DataContainer.h"
+#include "io/SaveDataController.h"
+#include "io/mseed/SaveMSeedViewNode.h"
+#include "model/pattern/DspPatternManager.h"
+#include "model/pattern/IDsp.h"
+#include "settings/FileSettings.h"
+#include "settings/HalvorenSettings.h"
+#include "tree/SelectionTreeWidgetItem.h"
+#include "validation/ValidationManager.h"
+#include "visualization/IVisualization.h"
+#include "visualization/VisualizationController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <libmseed.h>
+
+using namespace Halvoren::Core::Log;
+
+namespace
+{
+class ScopedController : public DataSourceController
+{
+};
+
+// The program's views as the core sees them: one plot image per node, a spectrum image.
+class TestViews : public IVisualization, public IDsp
+{
+public:
+    bool isMarkersExist(QList<NodeIdentifier>) override { return false; }
+    QList<QImage> createImage(int, int) override { return {}; }
+    QImage createImage(NodeIdentifier nodeId, int, int) override
+    {
+        if (!plots)
+            return QImage();
+        QImage image(320, 200, QImage::Format_RGB32);
+        image.fill(QColor(10 * int(nodeId), 100, 200));
+        return image;
+    }
+    QImage createImage() override
+    {
+        QImage image(300, 180, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        return image;
+    }
+    bool plots = true;
+};
+
+const double t0 = 1709622240000.0; // 2024-03-05 07:04:00 UTC
+const double frequency = 10.0;
+
+// Blocks of 20 samples at 10 Hz, two seconds each.
+DataPacket block(NodeIdentifier id, int index, double sensitivity = 2.5e-06)
+{
+    DataPacket packet;
+    packet.nodeId = id;
+    packet.frequency = frequency;
+    packet.timestamp = t0 + 2000.0 * index;
+    packet.unit = QStringLiteral("Pa");
+    packet.sensibility = sensitivity;
+    for (int i = 0; i < 20; ++i)
+        packet.values.append(100.0 * index + i - 7.5);
+    return packet;
+}
+
+// Every record of a miniSEED file, as libmseed decodes it.
+QList<DataPacket> readRecords(const QString& path, QStringList* codes = nullptr)
+{
+    QList<DataPacket> packets;
+    MSFileParam* file = nullptr;
+    MSRecord* record = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    while (ms_readmsr_r(&file, &record, name.constData(), 0, nullptr, nullptr, 1, 1, 0) == MS_NOERROR) {
+        DataPacket packet;
+        packet.timestamp = double(record->starttime / 1000);
+        packet.frequency = record->samprate;
+        const auto* samples = static_cast<const double*>(record->datasamples);
+        if (record->sampletype == 'd' && record->reclen == 4096)
+            packet.values = QVector<double>(samples, samples + record->numsamples);
+        if (codes)
+            *codes = QStringList{record->network, record->station, record->location, record->channel};
+        packets.append(packet);
+    }
+    ms_readmsr_r(&file, &record, nullptr, 0, nullptr, nullptr, 0, 0, 0);
+    return packets;
+}
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+}
+
+// Validations made from live channels of the fake driver's source, with the real data
+// manager, visualization controller and save-folder browser.
+class TestValidationManager : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void capabilitiesFollowTheLivePlots();
+    void recordOfALiveChannel();
+    void savedFolderFilesAndIniText();
+    void savedRecordsEqualTheRawBlocks();
+    void browserFindsAndReloadsTheSave();
+    void overwriteReplacesTheFolderWhole();
+    void failedSaveIsReportedAndLeavesNothing();
+    void channelWithoutDataIsRefused();
+    void nodeNamesStayInsideTheSaveFolder();
+    void watcherFollowsTheSaveFolder();
+    void reportPathIsKeptInTheSettings();
+
+private:
+    void offerChannels(const QString& station, const QStringList& channels);
+    NodeIdentifier selectChannel(int row);
+    void feed(NodeIdentifier id, int blocks);
+    ValidationConfiguration panelConfiguration() const;
+
+    IFakeDriverControl* m_driver = nullptr;
+    IFakeDataSourceControl* m_fake = nullptr;
+    QScopedPointer<ScopedController> m_controller;
+    QPointer<DataManager> m_dataManager;
+    SaveDataController* m_browser = nullptr;
+    VisualizationController* m_visualization = nullptr;
+    DspPatternManager* m_patterns = nullptr;
+    ValidationManager* m_manager = nullptr;
+    QScopedPointer<TestViews> m_views;
+    QScopedPointer<QTemporaryDir> m_folder;
+    QScopedPointer<FileSettings> m_userSettings;
+    QScopedPointer<HalvorenSettings> m_settings;
+    QSharedPointer<TestFileNode> m_device;
+    QString m_saves;
+};
+
+void TestValidationManager::initTestCase()
+{
+    DataSourceDriverManager drivers;
+    drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
+    m_driver = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load(QStringLiteral("FakeDriver"))));
+    QVERIFY(m_driver);
+}
+
+void TestValidationManager::init()
+{
+    m_folder.reset(new QTemporaryDir);
+    m_saves = QFileInfo(m_folder->filePath("saves")).absoluteFilePath();
+    QDir().mkpath(m_saves);
+    m_userSettings.reset(new FileSettings);
+    m_userSettings->loadFile(m_folder->filePath("user.properties"), false);
+    m_settings.reset(new HalvorenSettings);
+    m_settings->setSettings(m_userSettings.data());
+    m_views.reset(new TestViews);
+
+    m_dataManager = new DataManager;
+    m_controller.reset(new ScopedController);
+    m_controller->setDataManager(m_dataManager);
+    m_controller->initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
+    m_dataManager->setDataSourceController(m_controller.data());
+    m_browser = new SaveDataController;
+    m_browser->setDataManager(m_dataManager);
+    m_browser->setSaveDirectoryPath(m_saves);
+    m_dataManager->setSaveDataController(m_browser);
+    // The selection dock's part: a save-path refresh rescans at once.
+    connect(m_dataManager.data(), &IDataManager::updateSavePathRequested, m_browser, &SaveDataController::loadSaveNodes);
+
+    m_visualization = new VisualizationController;
+    m_visualization->setDataManager(m_dataManager);
+    m_visualization->setVisualization(m_views.data());
+    m_patterns = new DspPatternManager;
+    m_patterns->setDsp(m_views.data());
+
+    m_manager = new ValidationManager;
+    m_manager->setSettings(m_settings.data());
+    m_manager->setSaveDirectoryPath(m_saves);
+    m_manager->setDataManager(m_dataManager);
+    m_manager->setVisualizationController(m_visualization);
+    m_manager->setDspPatternManager(m_patterns);
+
+    m_controller->createDataSource(QStringLiteral("FakeDriver"), false, Configuration());
+    m_fake = qobject_cast<IFakeDataSourceControl*>(m_driver->lastDataSource());
+    QVERIFY(m_fake);
+}
+
+void TestValidationManager::cleanup()
+{
+    delete m_manager;
+    delete m_visualization;
+    delete m_patterns;
+    m_controller.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(m_driver->liveDataSources(), 0, 5000);
+    delete m_dataManager;
+    QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
+    QCoreApplication::sendPostedEvents();
+    delete m_browser;
+    m_device.reset();
+}
+
+// device / XX / station / 00 / channels, typed as the device's tree is.
+void TestValidationManager::offerChannels(const QString& station, const QStringList& channels)
+{
+    m_device = TestFileNode::create(QStringLiteral("VR7"));
+    auto network = m_device->addChild(QStringLiteral("XX"));
+    network->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::NETWORK);
+    auto stationNode = network->addChild(station);
+    stationNode->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::STATION);
+    auto location = stationNode->addChild(QStringLiteral("00"));
+    location->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::LOCALISATION);
+    for (const QString& channel : channels)
+        location->addChild(channel, IDataSourceNode::DATA)
+            ->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::CHANNEL);
+    m_fake->setAvailableNodes({m_device});
+    m_dataManager->updateDataSourceNodes();
+}
+
+NodeIdentifier TestValidationManager::selectChannel(int row)
+{
+    QTreeWidgetItem* item = m_dataManager->getDataSourceAvailableNodesItemsRoot().value(0);
+    for (int level = 0; item && level < 3; ++level)
+        item = item->child(0);
+    item = item ? item->child(row) : nullptr;
+    if (!item)
+        return UnknownNodeIdentifier;
+    const AcquisitionNodes before = m_dataManager->getDataSourceAcquiredNodes(IDataSourceNode::DATA);
+    item->setCheckState(0, Qt::Checked);
+    for (const NodeIdentifier id : m_dataManager->getDataSourceAcquiredNodes(IDataSourceNode::DATA).keys()) {
+        if (!before.contains(id))
+            return id;
+    }
+    return UnknownNodeIdentifier;
+}
+
+void TestValidationManager::feed(NodeIdentifier id, int blocks)
+{
+    const int points = m_dataManager->getData(id)->pointsCount();
+    for (int i = 0; i < blocks; ++i)
+        m_fake->sendPacket(block(id, i));
+    QTRY_COMPARE_WITH_TIMEOUT(m_dataManager->getData(id)->pointsCount(), points + 20 * blocks, 5000);
+}
+
+ValidationConfiguration TestValidationManager::panelConfiguration() const
+{
+    return {{ValidationParameter::CalibrationType, QStringLiteral("Sinus")},
+            {ValidationParameter::CalibrationParameters,
+             QVariantMap{{"Frequency", 1000.0}, {"Amplitude", 10000.0}, {"Repeat", 10.0}, {"Digitizer", false}}},
+            {ValidationParameter::SelectedPattern, QStringLiteral("IDC")},
+            {ValidationParameter::Commentary, QStringLiteral("Capteur neuf,\nbonne réponse")},
+            {ValidationParameter::ValidationStatus, QStringLiteral("Succès")}};
+}
+
+void TestValidationManager::capabilitiesFollowTheLivePlots()
+{
+    QVERIFY(!m_manager->canRegister());
+    QVERIFY(m_manager->createValidations(panelConfiguration()).isEmpty());
+    QSignalSpy register_(m_manager, &ValidationManager::canRegisterChanged);
+    QSignalSpy saveable(m_manager, &ValidationManager::canValidationBeSaved);
+    offerChannels("STA", {"BDF", "LDO"});
+    selectChannel(0);
+    QTRY_VERIFY_WITH_TIMEOUT(register_.count() > 0, 5000);
+    QVERIFY(m_manager->canRegister());
+    QVERIFY(m_manager->canExecuteCalibration());
+    QVERIFY(saveable.count() > 0);
+}
+
+void TestValidationManager::recordOfALiveChannel()
+{
+    offerChannels("STA", {"BDF", "LDO"});
+    const NodeIdentifier bdf = selectChannel(0);
+    const NodeIdentifier ldo = selectChannel(1);
+    feed(bdf, 3);
+    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0) + 1000), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 3000));
+
+    const QList<QSharedPointer<Validation> > records = m_manager->createValidations(panelConfiguration());
+    QCOMPARE(records.size(), 2);
+    const QSharedPointer<Validation> record = records.first();
+    QCOMPARE(record->getNodeIdentifier(), bdf);
+    QCOMPARE(records.at(1)->getNodeIdentifier(), ldo);
+    QCOMPARE(record->getTStart(), t0 + 1000);
+    QCOMPARE(record->getTEnd(), t0 + 3000);
+    QCOMPARE(record->getFileName(), m_saves + "/STA/20240305.0704.STA.BDF/validation.ini");
+    QCOMPARE(record->getValidationParamters().value(ValidationParameter::Sensitivity).toDouble(), 2.5e-06);
+    QCOMPARE(record->getValidationParamters().value(ValidationParameter::Unit).toString(), QStringLiteral("Pa"));
+    // A channel that never received a block.
+    QCOMPARE(records.at(1)->getValidationParamters().value(ValidationParameter::Sensitivity).toDouble(), 1.0);
+    QCOMPARE(record->getDspImage().size(), QSize(300, 180));
+    QCOMPARE(record->getVisuImage().size(), QSize(320, 200));
+    QVERIFY(record->getVisuImage() != records.at(1)->getVisuImage());
+    QVERIFY(!m_manager->isSaveAlreadyExists(record));
+}
+
+void TestValidationManager::savedFolderFilesAndIniText()
+{
+    offerChannels("STA", {"BDF"});
+    const NodeIdentifier id = selectChannel(0);
+    feed(id, 3);
+    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 5900));
+    const QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).first();
+    QVERIFY(m_manager->createSave(record));
+    QVERIFY(m_manager->isSaveAlreadyExists(record));
+
+    const QString folder = m_saves + "/STA/20240305.0704.STA.BDF";
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    QCOMPARE(files, (QStringList{"BDF-07-04.mseed", "dsp.png", "plot.png", "validation.ini"}));
+    // Nothing of the writing is left beside it.
+    QCOMPARE(QDir(m_saves + "/STA").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"20240305.0704.STA.BDF"});
+    QCOMPARE(readText(folder + "/validation.ini"),
+             QStringLiteral("CalibrationType = Sinus\nValidationState = Succès\nSensitivity = 2.5e-06\nUnit = Pa\n\n"
+                            "[Commentaries]\nCapteur neuf,\nbonne réponse\n\n"
+                            "[CalibrationParameters]\nAmplitude = 10000\nDigitizer = false\nFrequency = 1000\n"
+                            "Repeat = 10\n\n"));
+    QCOMPARE(QImage(folder + "/dsp.png").size(), QSize(300, 180));
+    QCOMPARE(QImage(folder + "/plot.png").pixelColor(5, 5), record->getVisuImage().pixelColor(5, 5));
+}
+
+void TestValidationManager::savedRecordsEqualTheRawBlocks()
+{
+    offerChannels("STA", {"BDF"});
+    const NodeIdentifier id = selectChannel(0);
+    feed(id, 4);
+    // The range touches blocks 1 and 2 only; each is written whole.
+    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0) + 2500), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 4100));
+    const QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).first();
+    QVERIFY(m_manager->createSave(record));
+
+    QStringList codes;
+    const QList<DataPacket> records = readRecords(m_saves + "/STA/20240305.0704.STA.BDF/BDF-07-04.mseed", &codes);
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(codes, (QStringList{"XX", "STA", "00", "BDF"}));
+    for (int i = 0; i < 2; ++i) {
+        const DataPacket expected = block(id, i + 1);
+        QCOMPARE(records.at(i).values, expected.values);
+        QCOMPARE(records.at(i).timestamp, expected.timestamp);
+        QCOMPARE(records.at(i).frequency, frequency);
+    }
+}
+
+void TestValidationManager::browserFindsAndReloadsTheSave()
+{
+    offerChannels("STA", {"BDF"});
+    const NodeIdentifier id = selectChannel(0);
+    feed(id, 2);
+    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 3900));
+    QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
+
+    // The save's refresh has rescanned before createSave returned.
+    QTreeWidgetItem* item = nullptr;
+    for (SelectionTreeWidgetItem* root : m_dataManager->getSaveAvailableNodesItemsRoot())
+        item = root->text(0) == "2024" ? root : item;
+    for (const QString& name : {"03", "05", "STA", "BDF-07-04"}) {
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; item && i < item->childCount(); ++i)
+            next = item->child(i)->text(0) == name ? item->child(i) : next;
+        item = next;
+    }
+    QVERIFY(item);
+    const DataSourceNode viewNode = static_cast<SelectionTreeWidgetItem*>(item)->getDataSourceNode();
+
+    // A rescan keeps the very node the selection refers to.
+    m_browser->loadSaveNodes();
+    QCOMPARE(static_cast<SelectionTreeWidgetItem*>(item)->getDataSourceNode(), viewNode);
+
+    item->setCheckState(0, Qt::Checked);
+    const AcquisitionNodes saved = m_dataManager->getSaveAcquiredNodes(IDataSourceNode::DATA);
+    QCOMPARE(saved.size(), 1);
+    const PDataContainer reloaded = m_dataManager->getData(saved.firstKey());
+    QTRY_COMPARE_WITH_TIMEOUT(reloaded->pointsCount(), 40, 5000);
+    const PDataContainer live = m_dataManager->getData(id);
+    reloaded->lockForRead();
+    live->lockForRead();
+    for (int i = 0; i < 40; ++i)
+        QCOMPARE(reloaded->packets().first()->value(i), live->packets().first()->value(i));
+    QCOMPARE(reloaded->packets().first()->datas().first().defaultSensitivity(), 2.5e-06);
+    live->unlock();
+    reloaded->unlock();
+    QCOMPARE(reloaded->defaultUnit(), QStringLiteral("Pa"));
+}
+
+void TestValidationManager::overwriteReplacesTheFolderWhole()
+{
+    offerChannels("STA", {"BDF"});
+    const NodeIdentifier id = selectChannel(0);
+    feed(id, 4);
+    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 7900));
+    QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
+    const QString folder = m_saves + "/STA/20240305.0704.STA.BDF";
+    QCOMPARE(readRecords(folder + "/BDF-07-04.mseed").size(), 4);
+
+    // Same minute, a narrower range, no plot image this time.
+    m_views->plots = false;
+    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 1900));
+    const QSharedPointer<Validation> second = m_manager->createValidations(panelConfiguration()).first();
+    QVERIFY(m_manager->isSaveAlreadyExists(second));
+    QVERIFY(m_manager->createSave(second));
+    QCOMPARE(readRecords(folder + "/BDF-07-04.mseed").size(), 1);
+    // No stale picture beside the new data.
+    QVERIFY(!QFile::exists(folder + "/plot.png"));
+    QVERIFY(QFile::exists(folder + "/dsp.png"));
+}
+
+void TestValidationManager::failedSaveIsReportedAndLeavesNothing()
+{
+    offerChannels("STA", {"BDF"});
+    const NodeIdentifier id = selectChannel(0);
+    feed(id, 1);
+    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 1900));
+    // The station folder cannot be made: a file holds its name.
+    QFile blocker(m_saves + "/STA");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    LogCapture log;
+    QSignalSpy refresh(m_dataManager.data(), &IDataManager::updateSavePathRequested);
+    QVERIFY(!m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
+    QVERIFY(log.contains(LogLevels::ErrorToast, "Echec de la sauvegarde de la validation"));
+    QCOMPARE(refresh.count(), 0);
+    QCOMPARE(QDir(m_saves).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"STA"});
+
+    // Nor does the watcher take the failed save for a saved one.
+    QSignalSpy report(m_manager, &ValidationManager::canGenerateReportChanged);
+    m_manager->checkForModifiedValidations();
+    QCOMPARE(report.count(), 0);
+    QVERIFY(!m_manager->canGenerateReport());
+}
+
+void TestValidationManager::channelWithoutDataIsRefused()
+{
+    offerChannels("STA", {"BDF"});
+    selectChannel(0);
+    LogCapture log;
+    QVERIFY(!m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
+    QVERIFY(log.contains(LogLevels::WarnToast, "qui ne contient pas de donnée"));
+    QVERIFY(QDir(m_saves).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    QVERIFY(!m_manager->createSave(QSharedPointer<Validation>()));
+}
+
+void TestValidationManager::nodeNamesStayInsideTheSaveFolder()
+{
+    offerChannels("a/../../b", {".."});
+    const NodeIdentifier id = selectChannel(0);
+    feed(id, 1);
+    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 1900));
+    const QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).first();
+    QCOMPARE(record->getFileName(), m_saves + "/a_.._.._b/20240305.0704.a_.._.._b.__/validation.ini");
+    QVERIFY(m_manager->createSave(record));
+    QVERIFY(QFile::exists(m_saves + "/a_.._.._b/20240305.0704.a_.._.._b.__/__-07-04.mseed"));
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"saves"});
+}
+
+void TestValidationManager::watcherFollowsTheSaveFolder()
+{
+    QSignalSpy report(m_manager, &ValidationManager::canGenerateReportChanged);
+    QSignalSpy saveable(m_manager, &ValidationManager::canValidationBeSaved);
+    m_manager->checkForModifiedValidations();
+    QCOMPARE(report.count(), 0);
+    QCOMPARE(saveable.count(), 1); // nothing saved since start-up
+
+    // A validation reached through a link is not counted.
+    QTemporaryDir outside;
+    QDir().mkpath(outside.path() + "/v");
+    QFile linked(outside.path() + "/v/BDF-00-00.mseed");
+    QVERIFY(linked.open(QIODevice::WriteOnly));
+    linked.close();
+    QDir().mkpath(m_saves + "/LNK");
+    QVERIFY(QFile::link(outside.path() + "/v", m_saves + "/LNK/20240101.0000.LNK.BDF"));
+    m_manager->checkForModifiedValidations();
+    QCOMPARE(report.count(), 0);
+
+    offerChannels("STA", {"BDF"});
+    const NodeIdentifier id = selectChannel(0);
+    feed(id, 1);
+    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 1900));
+    QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
+    saveable.clear();
+    m_manager->checkForModifiedValidations();
+    QCOMPARE(report.count(), 1);
+    QVERIFY(m_manager->canGenerateReport());
+    QCOMPARE(saveable.count(), 0);
+
+    QVERIFY(QDir(m_saves + "/STA").removeRecursively());
+    m_manager->checkForModifiedValidations();
+    QCOMPARE(report.count(), 2);
+    QVERIFY(!m_manager->canGenerateReport());
+    QCOMPARE(saveable.count(), 1);
+}
+
+void TestValidationManager::reportPathIsKeptInTheSettings()
+{
+    QCOMPARE(m_manager->getGenerateReportDirectoryPath(), QStringLiteral("rapport.rtf"));
+    m_manager->setGenerateReportDirectoryPath("rapport.rtf");
+    QVERIFY(!m_userSettings->isValueDefined("generateRapportFileName"));
+    m_manager->setGenerateReportDirectoryPath(m_folder->filePath("r.rtf"));
+    QCOMPARE(m_settings->getGenerateRapportFileName(), m_folder->filePath("r.rtf"));
+    LogCapture log;
+    m_manager->setSettings(nullptr);
+    QVERIFY(log.contains(LogLevels::Error, "son pointeur vaut null"));
+}
+
+HALVOREN_TEST_MAIN(TestValidationManager)
+#include "tst_validationmanager.moc"
