@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -89,6 +90,7 @@ public:
 
     void startRealTime();
     bool startWindow(const QList<QByteArray>& arguments);
+    void placeWindowInMemory();
     void stopStream();
     void onStreamTick();
     QList<StreamChannel> streamChannels(double fromMs) const;
@@ -107,6 +109,7 @@ public:
     QByteArray m_input;
     QList<QByteArray> m_received;
     int m_rejected = 0;
+    QByteArray m_bootMonitorBytes;
     QList<Vr7SimulatorRecord> m_records;
     bool m_inSeedLink = false;
 
@@ -125,6 +128,11 @@ public:
 
 void Vr7SimulatorPrivate::onBytesReceived(const QByteArray& bytes)
 {
+    if (m_state.bootMonitor) {
+        m_bootMonitorBytes.append(bytes);
+        Q_EMIT q->bootMonitorBytesReceived();
+        return;
+    }
     m_input.append(bytes);
     int end;
     while ((end = m_input.indexOf('\n')) >= 0) {
@@ -170,6 +178,10 @@ void Vr7SimulatorPrivate::handleControl(const QByteArray& body)
 {
     QList<QByteArray> fields = body.split(',');
     const QByteArray word = fields.takeFirst();
+    if (m_state.answerBodyOverrides.contains(word)) {
+        answerControl(m_state.answerBodyOverrides.value(word));
+        return;
+    }
     if (word == "PVR7QRUN" || word == "PVR7QCONF") {
         answerControl(configurationBody());
     } else if (word == "PVR7SCONF") {
@@ -434,10 +446,27 @@ bool Vr7SimulatorPrivate::startWindow(const QList<QByteArray>& arguments)
     m_clockMs = static_cast<double>(begin.toMSecsSinceEpoch());
     m_windowEndMs = static_cast<double>(end.toMSecsSinceEpoch());
     m_channels = streamChannels(m_clockMs);
+    if (m_state.memoryEndMs > m_state.memoryBeginMs)
+        placeWindowInMemory();
     m_nextLogMs = m_clockMs + m_state.logPeriodMs;
     m_streamMode = StreamMode::Window;
     m_streamTimer->start(m_state.streamTickMs);
     return true;
+}
+
+// Only what the memory holds is sent: the window is cut to the memory's span, and each
+// channel starts at the stored record that holds the window's first instant.
+void Vr7SimulatorPrivate::placeWindowInMemory()
+{
+    const double memoryBegin = static_cast<double>(m_state.memoryBeginMs);
+    m_clockMs = std::max(m_clockMs, memoryBegin);
+    m_windowEndMs = std::min(m_windowEndMs, static_cast<double>(m_state.memoryEndMs));
+    const qint64 recordLength = std::max(1, m_state.samplesPerRecord);
+    for (StreamChannel& channel : m_channels) {
+        const qint64 memoryFirst = firstIndexAt(memoryBegin, channel.rate);
+        const qint64 offset = std::max<qint64>(0, firstIndexAt(m_clockMs, channel.rate) - memoryFirst);
+        channel.nextIndex = memoryFirst + offset / recordLength * recordLength;
+    }
 }
 
 void Vr7SimulatorPrivate::stopStream()
@@ -650,6 +679,12 @@ void Vr7Simulator::sendLogRecord()
     d->sendPeriodicLog(d->m_streamMode == StreamMode::Idle ? QDateTime::currentMSecsSinceEpoch() : d->m_clockMs);
 }
 
+void Vr7Simulator::endStream()
+{
+    d->stopStream();
+    d->write("END");
+}
+
 QList<QByteArray> Vr7Simulator::receivedSentences() const
 {
     return d->m_received;
@@ -670,6 +705,7 @@ void Vr7Simulator::clearHistory()
     d->m_received.clear();
     d->m_records.clear();
     d->m_rejected = 0;
+    d->m_bootMonitorBytes.clear();
 }
 
 bool Vr7Simulator::isInSeedLink() const
@@ -685,6 +721,11 @@ bool Vr7Simulator::isStreaming() const
 QByteArray Vr7Simulator::firmwareImage() const
 {
     return d->m_firmwareImage;
+}
+
+QByteArray Vr7Simulator::bootMonitorBytes() const
+{
+    return d->m_bootMonitorBytes;
 }
 
 qint32 Vr7Simulator::sampleValue(ChannelRole role, qint64 index)

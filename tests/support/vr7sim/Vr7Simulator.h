@@ -58,6 +58,8 @@ public:
     void sendRaw(const QByteArray& bytes);
     // Sends one periodic log record now (in SeedLink or not).
     void sendLogRecord();
+    // The device closes the stream it is sending: no more records, then "END".
+    void endStream();
 
     // Bodies of the sentences accepted so far ("PVR7QSTAT", "HELLO", ...), in order.
     QList<QByteArray> receivedSentences() const;
@@ -69,6 +71,8 @@ public:
     bool isStreaming() const;
     // The firmware image as the update commands left it.
     QByteArray firmwareImage() const;
+    // Every byte the boot monitor received, in order.
+    QByteArray bootMonitorBytes() const;
 
     // The known signal: sample `index` counted from 1970-01-01 at the channel's rate.
     static qint32 sampleValue(ChannelRole role, qint64 index);
@@ -81,6 +85,7 @@ Q_SIGNALS:
     void peerConnected();
     void peerDisconnected();
     void windowFinished();
+    void bootMonitorBytesReceived();
 
 private:
     friend class Vr7SimulatorPrivate;

@@ -69,10 +69,25 @@ struct Vr7SimulatorState
     double speed = 1.0;                 // data ms streamed per wall ms in real time
     int windowRecordsPerTick = 64;      // records sent per step of a time window
 
+    // Flash memory: the span its records cover (ms since the epoch). Records sit at fixed
+    // places from the span's start, so a time window gets every stored record that
+    // overlaps it, the first one possibly starting before the window. Both 0: every window
+    // is served from its first instant.
+    qint64 memoryBeginMs = 0;
+    qint64 memoryEndMs = 0;
+
     // Behaviour: silent answers nothing; an override replaces the answer to a command word
     // (e.g. "PVR7QRUN" or "HELLO") with raw bytes, nothing when empty.
     bool silent = false;
     QMap<QByteArray, QByteArray> answerOverrides;
+    // Replaces the answer body to a control command word ("PVR7CALMLSSTART" ->
+    // "PVR7ERROR,CAL"); the answer still travels the device's way, as a sentence or, inside
+    // SeedLink, as a log record.
+    QMap<QByteArray, QByteArray> answerBodyOverrides;
+
+    // Without firmware the microcontroller's boot monitor answers instead: it takes every
+    // byte as it comes (see Vr7Simulator::bootMonitorBytes) and says nothing.
+    bool bootMonitor = false;
 };
 
 #endif // HALVOREN_VR7SIMULATORSTATE_H

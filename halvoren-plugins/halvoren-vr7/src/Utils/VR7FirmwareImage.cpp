@@ -1,0 +1,50 @@
+#include "Utils/VR7FirmwareImage.h"
+
+#include <QtEndian>
+
+namespace {
+
+void writeSizeWord(QByteArray& image, int fileSize)
+{
+    qToLittleEndian<quint32>(static_cast<quint32>(fileSize),
+                             reinterpret_cast<uchar*>(image.data() + VR7FirmwareImage::SizeWordOffset));
+}
+
+} // namespace
+
+QByteArray VR7FirmwareImage::updateImage(const QByteArray& file)
+{
+    QByteArray image(ImageSize, '\xFF');
+    image.replace(0, qMin(file.size(), ImageSize), file.left(ImageSize));
+    writeSizeWord(image, file.size());
+    return image;
+}
+
+QByteArray VR7FirmwareImage::factoryImage(const QByteArray& file)
+{
+    QByteArray image = file;
+    if (image.size() >= SizeWordOffset + 4)
+        writeSizeWord(image, file.size());
+    return image;
+}
+
+quint32 VR7FirmwareImage::checksum(const QByteArray& image)
+{
+    quint32 sum = 0;
+    const auto* bytes = reinterpret_cast<const uchar*>(image.constData());
+    for (int offset = 0; offset + 4 <= image.size(); offset += 4)
+        sum ^= qFromLittleEndian<quint32>(bytes + offset);
+    return sum;
+}
+
+QByteArray VR7FirmwareImage::blockLetters(const QByteArray& block)
+{
+    QByteArray letters(2 * BlockSize, 'P');
+    const int count = qMin(block.size(), BlockSize);
+    for (int i = 0; i < count; ++i) {
+        const auto byte = static_cast<uchar>(block.at(i));
+        letters[2 * i] = static_cast<char>('A' + (byte >> 4));
+        letters[2 * i + 1] = static_cast<char>('A' + (byte & 0x0F));
+    }
+    return letters;
+}
