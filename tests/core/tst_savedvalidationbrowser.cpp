@@ -7,7 +7,7 @@
 #include "io/SaveDataController.h"
 #include "io/mseed/SaveMSeedViewNode.h"
 #include "tree/SelectionTreeWidgetItem.h"
-#include "validation/ValidationMSeedFile.h"
+#include "io/mseed/WriterMSeed.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,15 +61,19 @@ QString TestSavedValidationBrowser::writeValidation(const QString& station, cons
                       .arg(sensitivity)
                       .toUtf8());
     ini.close();
-    ValidationMSeedFile file;
-    file.open(path + QLatin1Char('/') + channelFile);
-    file.setCodes(QStringLiteral("XX"), station, QStringLiteral("00"), QStringLiteral("BDF"));
+    WriterMSeed writer;
+    writer.enableOverWrite(true);
+    writer.setFileName(path + QLatin1Char('/') + channelFile);
+    writer.setNetwork(QStringLiteral("XX"));
+    writer.setStation(station);
+    writer.setLocation(QStringLiteral("00"));
+    writer.setChannel(QStringLiteral("BDF"));
     DataPacket packet;
     packet.frequency = 20.0;
     packet.timestamp = 1394620200000.0;
     packet.values = values;
-    file.write(packet);
-    file.close();
+    writer.setDataPacket(packet);
+    writer.write();
     return path + QLatin1Char('/') + channelFile;
 }
 
@@ -187,9 +191,9 @@ void TestSavedValidationBrowser::scanLooksAtTwoLevelsOnlyAndFollowsNoLink()
 {
     QTemporaryDir outside;
     QDir().mkpath(outside.path() + "/20140101.0000.X.BHZ");
-    ValidationMSeedFile file;
-    QVERIFY(file.open(outside.path() + "/20140101.0000.X.BHZ/BHZ-00-00.mseed"));
-    QVERIFY(file.close());
+    QFile file(outside.path() + "/20140101.0000.X.BHZ/BHZ-00-00.mseed");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
     QDir().mkpath(m_saves.path() + "/LINKED");
     QVERIFY(QFile::link(outside.path(), m_saves.path() + "/OUT"));
     QVERIFY(QFile::link(outside.path() + "/20140101.0000.X.BHZ", m_saves.path() + "/LINKED/20140101.0000.X.BHZ"));

@@ -4,7 +4,7 @@
 #include "io/mseed/ImportSaveMSeedData.h"
 #include "io/mseed/SaveMSeedMainNode.h"
 #include "io/mseed/SaveMSeedViewNode.h"
-#include "validation/ValidationMSeedFile.h"
+#include "io/mseed/WriterMSeed.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,20 +47,25 @@ QString TestSavedValidationNodes::makeValidation(const QString& root, const QStr
         ini.write(iniText.toUtf8());
     }
     const QString mseed = path + QStringLiteral("/BHZ-10-30.mseed");
-    ValidationMSeedFile file;
-    if (!file.open(mseed))
+    WriterMSeed writer;
+    writer.enableOverWrite(true);
+    if (!writer.setFileName(mseed))
         return QString();
     DataPacket packet;
     packet.frequency = 20.0;
     packet.timestamp = 1394620200000.0;
     packet.values = {1.5, -2.25, 3.0};
-    file.setCodes(QStringLiteral("XX"), station, QStringLiteral("00"), QStringLiteral("BHZ"));
-    file.write(packet);
+    writer.setNetwork(QStringLiteral("XX"));
+    writer.setStation(station);
+    writer.setLocation(QStringLiteral("00"));
+    writer.setChannel(QStringLiteral("BHZ"));
+    writer.setDataPacket(packet);
+    writer.write();
     packet.timestamp += 1000.0;
     packet.values = {7.0, 8.0};
-    file.setCodes(QStringLiteral("XX"), station, QStringLiteral("00"), QStringLiteral("BHN"));
-    file.write(packet);
-    return file.close() ? mseed : QString();
+    writer.setChannel(QStringLiteral("BHN"));
+    writer.setDataPacket(packet);
+    return writer.write() ? mseed : QString();
 }
 
 void TestSavedValidationNodes::findAddAndHas()

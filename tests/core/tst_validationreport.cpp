@@ -4,7 +4,6 @@
 #include "ValidationTreeWidgetItem.h"
 #include "io/SaveDataController.h"
 #include "io/mseed/SaveMSeedViewNode.h"
-#include "validation/ValidationMSeedFile.h"
 #include "validation/ValidationManager.h"
 
 #include <QDir>
@@ -82,9 +81,9 @@ void TestValidationReport::writeValidation(const QString& station, const QString
     QImage dsp(300, 200, QImage::Format_RGB32);
     dsp.fill(colour.darker());
     QVERIFY(dsp.save(path + "/dsp.png"));
-    ValidationMSeedFile file;
-    QVERIFY(file.open(path + '/' + channelFile));
-    QVERIFY(file.close());
+    QFile mseed(path + '/' + channelFile);
+    QVERIFY(mseed.open(QIODevice::WriteOnly));
+    mseed.close();
 }
 
 void TestValidationReport::selectChannels(const QStringList& paths)

@@ -5,13 +5,13 @@
 #include "data/ContinuousDataPacket.h"
 #include "data/DataContainer.h"
 #include "io/ImportFileNode.h"
+#include "io/mseed/WriterMSeed.h"
 #include "log/LoggerFactory.h"
 #include "model/pattern/DspPatternManager.h"
 #include "settings/HalvorenSettings.h"
 #include "utils/rtf/CRTFDocument.h"
 #include "utils/timeConversion/TimeConversion.h"
 #include "validation/Report.h"
-#include "validation/ValidationMSeedFile.h"
 #include "visualization/VisualizationController.h"
 
 #include <QDateTime>
@@ -175,10 +175,11 @@ bool ValidationManagerPrivate::writeData(const QString& fileName, NodeIdentifier
                  QStringLiteral("récupération des paquets pour la plage de temps %1 - %2")
                      .arg(formatLogTime(tStart), formatLogTime(tEnd)));
 
-    ValidationMSeedFile file;
-    if (!file.open(fileName))
+    // An earlier save of the same validation is replaced, not appended to.
+    WriterMSeed writer;
+    writer.enableOverWrite(true);
+    if (!writer.setFileName(fileName))
         return false;
-    file.setCodes(network, station, location, channel);
 
     bool written = true;
     // The data worker waits until the whole range is written.
@@ -200,13 +201,18 @@ bool ValidationManagerPrivate::writeData(const QString& fileName, NodeIdentifier
             packet.frequency = block->fe();
             packet.sensibility = block->sensitivity();
             packet.unit = unit;
-            written = file.write(packet) && written;
+            writer.setNetwork(network);
+            writer.setStation(station);
+            writer.setLocation(location);
+            writer.setChannel(channel);
+            writer.setDataPacket(packet);
+            written = writer.write() && written;
             if (block == last)
                 break;
         }
     }
     container->unlock();
-    return file.close() && written;
+    return written;
 }
 
 bool ValidationManagerPrivate::writeSaveFiles(const QSharedPointer<Validation>& validation, const QString& folder,
