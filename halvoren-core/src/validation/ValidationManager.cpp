@@ -578,7 +578,7 @@ bool ValidationManager::createSave(QSharedPointer<Validation> validation) const
         return fail(reason);
     }
 
-    d->m_lastValidationFileName = folder + QLatin1Char('/') + mseedName;
+    d->m_lastValidationFileName = QDir::cleanPath(QFileInfo(folder + QLatin1Char('/') + mseedName).absoluteFilePath());
     d->m_dataManager->updateSavePath();
     return true;
 }
@@ -628,7 +628,7 @@ void ValidationManager::checkForModifiedValidations()
                 if (!files.isEmpty())
                     noneFound = false;
                 for (const QFileInfo& file : files) {
-                    if (file.absoluteFilePath() == d->m_lastValidationFileName)
+                    if (QDir::cleanPath(file.absoluteFilePath()) == d->m_lastValidationFileName)
                         lastMissing = false;
                 }
             }
