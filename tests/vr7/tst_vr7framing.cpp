@@ -6,6 +6,7 @@
 #include "frames/VR7FrameManager.h"
 #include "log/LoggerFactory.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 
@@ -272,11 +273,18 @@ void TestVR7Framing::textAnswers()
     VR7FrameManager frameManager;
     QSignalSpy announced(&frameManager, &VR7FrameManager::frameReceived);
     frameManager.push(bytes);
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
     QCOMPARE(int(frameManager.processSeedLinkPacket()), type);
     QCOMPARE(frameManager.getBufferContent(), left);
     QCOMPARE(announced.count(), type == UNKNOWN_FRAME ? 0 : 1);
-    if (!announced.isEmpty())
-        QCOMPARE(announced.first().first().value<VR7Frame>().timestamp, qint64(-1));
+    if (announced.isEmpty())
+        return;
+    // The end of the stream is dated (a calibration ends with it); the answers are not.
+    const qint64 timestamp = announced.first().first().value<VR7Frame>().timestamp;
+    if (type == SEEDLINK_CMD_END)
+        QVERIFY(timestamp >= before && timestamp <= QDateTime::currentMSecsSinceEpoch());
+    else
+        QCOMPARE(timestamp, qint64(-1));
 }
 
 void TestVR7Framing::endIsNotLookedForWhileAPacketIsIncomplete()

@@ -3,11 +3,13 @@
 #include "frames/VR7AnswerParsers.h"
 #include "frames/VR7FrameManagerPrivate.h"
 #include "frames/VR7Frames.h"
+#include "frames/VR7HealthStatePacketBuilder.h"
 #include "nodes/NodeBuilder.h"
 #include "records/VR7InternalState.h"
 #include "records/VR7PeriodicCalibrationParameters.h"
 #include "Utils/SilentLogger.h"
 
+#include <QIODevice>
 #include <QMutexLocker>
 
 using namespace Halvoren::Core::Log;
@@ -224,16 +226,162 @@ VR7Frame VR7FrameManager::decodeNMEAFrame(const QByteArray& frame, qint64 timest
 
 FRAMETYPE VR7FrameManager::processSeedLinkPacket()
 {
+    DataPacket packet;
+    packet.nodeId = UnknownNodeIdentifier;
+    return processSeedLinkPacket(false, packet, false, QStringList(), nullptr);
+}
+
+FRAMETYPE VR7FrameManager::processSeedLinkPacket(bool isAcquiring, DataPacket& dp, bool save, QStringList channels,
+                                                 QIODevice* outDevice)
+{
     QByteArray packet;
     const FRAMETYPE type = d->takeSeedLinkItem(&packet);
-    if (type != UNKNOWN_FRAME) {
-        VR7Frame frame;
-        // No record is decoded here, so a packet carries no time of its own.
-        frame.timestamp = type == SEEDLINK_FRAME ? 0 : -1;
-        frame.type = type;
-        Q_EMIT frameReceived(frame);
+    if (type == UNKNOWN_FRAME)
+        return type;
+    VR7Frame frame;
+    frame.type = type;
+    if (type == SEEDLINK_FRAME) {
+        const qint64 recordTime =
+            isAcquiring ? processMSeedData(packet.mid(VR7FrameManagerPrivate::SeedLinkHeaderSize), dp, save, channels,
+                                           outDevice)
+                        : -1;
+        // A packet that yields no data block still carries its record's time.
+        frame.timestamp = recordTime >= 0 ? recordTime : static_cast<qint64>(dp.timestamp);
+    } else if (type == SEEDLINK_CMD_END) {
+        // The device ends the stream now: its listeners are told when.
+        frame.timestamp = QDateTime::currentMSecsSinceEpoch();
     }
+    Q_EMIT frameReceived(frame);
     return type;
+}
+
+qint64 VR7FrameManager::processMSeedData(const QByteArray& mseedData, DataPacket& dp, bool save,
+                                         const QStringList& channels, QIODevice* outDevice)
+{
+    VR7MiniSeedRecord& record = d->m_record;
+    const int result = record.parse(mseedData.constData(), mseedData.size(), VR7FrameManagerPrivate::MiniSeedRecordSize);
+    if (result != 0) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Problème de décodage du paquet MSRecord : %1 (%2)").arg(VR7MiniSeedRecord::errorText(result)).arg(result));
+        return -1;
+    }
+    if (mseedData.size() < VR7FrameManagerPrivate::MiniSeedRecordSize
+        || !VR7FrameManagerPrivate::checkDataBlock(mseedData.constData())) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Somme de contrôle de la trame SEEDLink non valide !"));
+        return -1;
+    }
+
+    const QString channel = record.channel();
+    const qint64 recordTime = record.startTimeUs() / 1000;
+    const bool trace = d->isTraceEnabled();
+    if (d->m_logger->isLevelEnabled(LogLevels::Debug))
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("MSeed canal = %1").arg(channel));
+    if (trace) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("dStarTime      = %1").arg(recordTime));
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("m_AcqStartTime = %2").arg(d->m_AcqStartTime));
+    }
+    const QString network = record.network();
+    const QString stationLoc = record.station() + QLatin1Char('_') + record.location();
+
+    if (channel == CHANNELLOG) {
+        if (save && channels.contains(channel))
+            d->saveRecord(mseedData, outDevice);
+        if (d->hasConsistentSamples(record)) {
+            const NodeIdentifier nodeId = getHealthStateNodeId(getStationNodeByName(network, stationLoc));
+            processLogPacket(record.text(), nodeId, recordTime);
+        }
+        return recordTime;
+    }
+    if (recordTime < d->m_AcqStartTime)
+        return recordTime;
+
+    const DataSourceNode channelNode = getChannelNodeByName(network, stationLoc, channel);
+    if (save) {
+        if (channels.contains(channel))
+            d->saveRecord(mseedData, outDevice);
+        else if (trace)
+            HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("La voie ne fait pas partie des voies à sauvegarder"));
+    }
+    const NodeIdentifier nodeId = getAcquiredNodeId(channelNode);
+    if (nodeId == UnknownNodeIdentifier) {
+        if (trace)
+            HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Le canal %1 n'est pas dans la liste").arg(channel));
+        if (!channelNode) {
+            addNewChannel(network, stationLoc, channel);
+            HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral(" Envoi du signal deviceNodesListChanged"));
+        }
+        return recordTime;
+    }
+    if (d->m_logger->isLevelEnabled(LogLevels::Debug))
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral(" sequence_number = %1").arg(record.sequenceNumber()));
+    if (trace)
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" sampletype = %1").arg(QLatin1Char(record.sampleType())));
+    // Zeros standing in for samples that were never decoded would read as a flat signal.
+    if (!d->hasConsistentSamples(record))
+        return recordTime;
+
+    d->fillUnitAndSensitivity(channel, dp);
+    dp.nodeId = nodeId;
+    dp.frequency = record.sampleRate();
+    dp.timestamp = static_cast<double>(recordTime);
+    dp.values += record.values();
+    if (trace)
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Unité du Paquet = %1").arg(dp.unit));
+    if (d->m_logger->isLevelEnabled(LogLevels::Debug)) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("Emit DataPacket dt %1 : %2 samples")
+                         .arg(QDateTime::fromMSecsSinceEpoch(recordTime, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
+                         .arg(record.decodedSampleCount()));
+    }
+    return recordTime;
+}
+
+void VR7FrameManager::setAcquisitionStartTime(qint64 ms)
+{
+    d->m_AcqStartTime = ms;
+    d->m_rawUnitChannels.clear();
+}
+
+void VR7FrameManager::processLogPacket(const QByteArray& data, NodeIdentifier nodeId, qint64 time)
+{
+    if (d->isTraceEnabled())
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" VR7FrameManager::processLogPacket start"));
+    const int marker = data.indexOf(VR7FrameManagerPrivate::PeriodicLogMarker);
+    if (marker < 0) {
+        // One answer sentence, carried by the stream while it runs.
+        decodeNMEAFrame(data, time);
+        return;
+    }
+    const QList<QByteArray> lines = data.mid(marker).split('\n');
+    if (lines.size() < 3) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Aucune données dans la trame de log periodique"));
+        return;
+    }
+    // The marker line goes, and so does whatever follows the last line feed.
+    for (int i = 1; i < lines.size() - 1; ++i) {
+        if (!lines.at(i).isEmpty())
+            decodeNMEAFrame(VR7Frames::NMEA_START_CMD + QByteArrayLiteral("PVR7") + lines.at(i), time);
+    }
+    sendHealthStatePacket(nodeId, time);
+}
+
+void VR7FrameManager::sendHealthStatePacket(NodeIdentifier nodeId, qint64 time)
+{
+    Q_EMIT newHealthStateAvailable(VR7HealthStatePacketBuilder::build(
+        nodeId, time, QDateTime::currentMSecsSinceEpoch(), d->m_logChannelInfo, *d->m_internConfig,
+        d->m_internalState, d->m_periodicCalibrationParameters));
+}
+
+void VR7FrameManager::sendHealthStatePacket(qint64 time)
+{
+    DataSourceNode station;
+    {
+        const QMutexLocker locker(&d->m_treeMutex);
+        station = d->m_stationNode;
+    }
+    const NodeIdentifier nodeId = getHealthStateNodeId(station);
+    if (nodeId != UnknownNodeIdentifier)
+        sendHealthStatePacket(nodeId, time);
 }
 
 bool VR7FrameManager::processConfPacket(QList<QByteArray> fields)

@@ -16,7 +16,9 @@
 #include <QScopedPointer>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 
+class QIODevice;
 class VR7FrameManagerPrivate;
 class VR7InternalState;
 class VR7PeriodicCalibrationParameters;
@@ -59,6 +61,25 @@ public:
     // Takes the next SeedLink packet or text answer out of the buffer without decoding the
     // record, and announces it; UNKNOWN_FRAME when nothing complete is there.
     FRAMETYPE processSeedLinkPacket();
+    // The same; when acquiring, the packet's record is decoded into dp (processMSeedData).
+    FRAMETYPE processSeedLinkPacket(bool isAcquiring, DataPacket& dp, bool save, QStringList channels,
+                                    QIODevice* outDevice);
+    // Checks and decodes one 512-byte record: a record of the log channel becomes health
+    // states, a record of an acquired node fills dp, and in download mode (save) a record
+    // of one of the channels is written unchanged to outDevice. The record's start time in
+    // ms since 1970-01-01 UTC, or -1 when it could not be read.
+    qint64 processMSeedData(const QByteArray& mseedData, DataPacket& dp, bool save, const QStringList& channels,
+                            QIODevice* outDevice);
+    // Records starting before this time (ms since 1970-01-01 UTC) are dropped; 0 drops none.
+    void setAcquisitionStartTime(qint64 ms);
+
+    // The text of one record of the log channel: a periodic log (several answer lines and
+    // then a health-state packet) or one answer sentence.
+    void processLogPacket(const QByteArray& data, NodeIdentifier nodeId, qint64 time);
+    // Builds a health-state packet from the last answers and emits it.
+    void sendHealthStatePacket(NodeIdentifier nodeId, qint64 time);
+    // The same for the live station, when its health states are listened to.
+    void sendHealthStatePacket(qint64 time);
 
     // Answer parsers: each takes the fields after the header and returns true when the
     // answer is malformed (nothing is then written).
@@ -129,6 +150,7 @@ public:
 Q_SIGNALS:
     void frameReceived(VR7Frame frame);
     void deviceNodesListChanged();
+    void newHealthStateAvailable(HealthStatePacket healthState);
 
 private:
     QScopedPointer<VR7FrameManagerPrivate> d;

@@ -3,7 +3,10 @@
 #include "frames/VR7Frames.h"
 #include "Utils/SilentLogger.h"
 
+#include <QIODevice>
 #include <QtEndian>
+
+#include <cmath>
 
 using namespace Halvoren::Core::Log;
 
@@ -42,9 +45,11 @@ int hexValue(char c)
     return (c >= 'a' ? c - 'a' : c - 'A') + 10;
 }
 
+} // namespace
+
 // The device's own check of a 512-byte record: a numeric sequence number and, except for
 // the ACE channel, byte 56 holding the XOR of the record computed with that byte as 0.
-bool checkDataBlock(const char* record)
+bool VR7FrameManagerPrivate::checkDataBlock(const char* record)
 {
     if (!isDigit(record[0]) || !isDigit(record[1]) || !isDigit(record[2]))
         return false;
@@ -56,6 +61,8 @@ bool checkDataBlock(const char* record)
     copy[56] = 0;
     return cksum8(copy, sizeof(copy)) == kept;
 }
+
+namespace {
 
 // SeedLink numbers its packets with six hexadecimal characters.
 bool isSequenceField(const char* field)
@@ -76,6 +83,8 @@ QString escapedText(const QByteArray& field)
 }
 
 } // namespace
+
+const QByteArray VR7FrameManagerPrivate::PeriodicLogMarker = QByteArrayLiteral("#VR7#LOGPERIODIC");
 
 VR7FrameManagerPrivate::VR7FrameManagerPrivate()
     : m_logger(SilentLogger::instance()), m_nodeMgr(new VR7Node)
@@ -261,4 +270,83 @@ bool VR7FrameManagerPrivate::isTraceEnabled() const
 QString VR7FrameManagerPrivate::sentenceText(const QByteArray& sentence)
 {
     return QString::fromLatin1(sentence).trimmed();
+}
+
+void VR7FrameManagerPrivate::saveRecord(const QByteArray& record, QIODevice* outDevice) const
+{
+    if (!outDevice) {
+        if (isTraceEnabled())
+            HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("Le fichier de sortie n'est pas initialisé !"));
+        return;
+    }
+    if (outDevice->write(record) != record.size()) {
+        HALVOREN_LOG(m_logger, LogLevels::Error,
+                     tr("Echec de l'écriture de la trame miniSEED dans le fichier de sortie : %1").arg(outDevice->errorString()));
+        return;
+    }
+    if (isTraceEnabled())
+        HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("Sauvegarde de la trame miniSEED dans le fichier de sortie"));
+}
+
+bool VR7FrameManagerPrivate::hasConsistentSamples(const VR7MiniSeedRecord& record) const
+{
+    if (record.decodedSampleCount() != record.headerSampleCount()) {
+        HALVOREN_LOG(m_logger, LogLevels::Warn,
+                     tr("Enregistrement miniSEED ignoré : %1 échantillons décodés pour %2 annoncés")
+                         .arg(record.decodedSampleCount())
+                         .arg(record.headerSampleCount()));
+        return false;
+    }
+    if (record.decodedSampleCount() <= 0) {
+        HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Aucune donnée d'échantillon dans ce paquet"));
+        return false;
+    }
+    if (!record.hasDecodedSamples()) {
+        HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Format de données inconnu : %1").arg(QLatin1Char(record.sampleType())));
+        return false;
+    }
+    return true;
+}
+
+void VR7FrameManagerPrivate::fillUnitAndSensitivity(const QString& channel, DataPacket& packet)
+{
+    QString unit;
+    double sensitivity = 0.0;
+    if (channel == m_internConfig->getBDFChannel()) {
+        const double nominalGain = m_internConfig->getNumerisorGainNominal(); // µV per count
+        const double statusGain = m_logChannelInfo.healthStateStr.gain;
+        bool isNumber = false;
+        double adcGain = m_internConfig->getADCGain().toDouble(&isNumber);
+        if (!isNumber)
+            adcGain = 0.0;
+        // ADC input "0" is the pressure-derivative sensor, any other the pressure sensor.
+        const bool derivative = m_internConfig->getADCEntry() == QLatin1String("0");
+        unit = derivative ? QStringLiteral("Pa/s") : QStringLiteral("Pa");
+        const double sensorSensitivity = derivative ? m_internConfig->getDerivPressure() : m_internConfig->getPressure();
+        sensitivity = nominalGain / (statusGain * sensorSensitivity * adcGain) * 0.001;
+    } else if (channel == m_logChannelInfo.adcEnvStr.LDOName) {
+        unit = QStringLiteral("hPa");
+        sensitivity = m_internConfig->getAtmospPressure();
+    } else if (channel == m_logChannelInfo.adcEnvStr.LKOName) {
+        unit = QStringLiteral("°C");
+        sensitivity = m_internConfig->getTemperature();
+    } else {
+        // A channel the device never described: its values are raw counts.
+        unit = QStringLiteral("lsb");
+        sensitivity = 1.0;
+    }
+    // A zero gain or a gain that is no number gives no physical value: the samples are
+    // shown as the raw counts they are, rather than as zeros or infinities.
+    if (sensitivity == 0.0 || !std::isfinite(sensitivity)) {
+        if (!m_rawUnitChannels.contains(channel)) {
+            m_rawUnitChannels.insert(channel);
+            HALVOREN_LOG(m_logger, LogLevels::Warn,
+                         tr("Sensibilité de la voie %1 incalculable (gain nul ou non numérique) : valeurs brutes en lsb")
+                             .arg(channel));
+        }
+        unit = QStringLiteral("lsb");
+        sensitivity = 1.0;
+    }
+    packet.unit = unit;
+    packet.sensibility = sensitivity;
 }

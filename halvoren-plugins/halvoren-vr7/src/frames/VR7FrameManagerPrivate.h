@@ -3,17 +3,21 @@
 
 #include "frames/VR7Frame.h"
 #include "frames/VR7HealthChannelStr.h"
+#include "frames/VR7MiniSeedRecord.h"
 #include "nodes/VR7Node.h"
 #include "records/VR7InternalConfiguration.h"
 
+#include "HalvorenPluginTypes.h"
 #include "ILogger.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QSharedPointer>
 
+class QIODevice;
 class VR7FrameManager;
 class VR7InternalState;
 class VR7PeriodicCalibrationParameters;
@@ -51,6 +55,18 @@ public:
     // A sentence without "*" carries no checksum and passes.
     bool hasValidChecksum(const QByteArray& frame) const;
 
+    // The device's check of one 512-byte record.
+    static bool checkDataBlock(const char* record);
+    // Opens the text of a periodic log record.
+    static const QByteArray PeriodicLogMarker;
+
+    // Record decoding (download file, sample checks, physical unit).
+    void saveRecord(const QByteArray& record, QIODevice* outDevice) const;
+    // The decoded samples are the ones the header announces, of a known type; warns and
+    // answers false otherwise.
+    bool hasConsistentSamples(const VR7MiniSeedRecord& record) const;
+    void fillUnitAndSensitivity(const QString& channel, DataPacket& packet);
+
     // Takes the next SeedLink packet (the 520 bytes into *packet) or text answer out of the
     // buffer; UNKNOWN_FRAME when nothing complete is there.
     FRAMETYPE takeSeedLinkItem(QByteArray* packet);
@@ -80,6 +96,12 @@ public:
     AcquisitionNodes m_healthStatesNodesMap;
     // Guards the node lists and the live station against getAvailableNodes from other threads.
     mutable QMutex m_treeMutex;
+    // Data records older than this (ms since 1970-01-01 UTC) are dropped; 0 drops none.
+    qint64 m_AcqStartTime = 0;
+    // Reused by every record of the stream.
+    VR7MiniSeedRecord m_record;
+    // Channels whose unit fell back to raw counts during this acquisition, warned once.
+    QSet<QString> m_rawUnitChannels;
 };
 
 #endif // VR7FRAMEMANAGERPRIVATE_H

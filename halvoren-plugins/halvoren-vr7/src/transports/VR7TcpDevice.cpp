@@ -4,6 +4,7 @@
 
 #include <QMetaEnum>
 #include <QTcpSocket>
+#include <QTimer>
 
 using namespace Halvoren::Core::Log;
 
@@ -15,7 +16,18 @@ public:
     QString m_address;
     int m_port = 0;
     QTcpSocket* m_socket = nullptr;
+    // A peer that never answers the connection request would leave the link opening forever.
+    QTimer* m_connectTimer = nullptr;
 };
+
+namespace {
+
+bool isOpening(const QTcpSocket* socket)
+{
+    return socket->state() == QAbstractSocket::HostLookupState || socket->state() == QAbstractSocket::ConnectingState;
+}
+
+} // namespace
 
 VR7TcpDevice::VR7TcpDevice(QObject* parent)
     : VR7Device(parent), d(new VR7TcpDevicePrivate)
@@ -47,10 +59,19 @@ void VR7TcpDevice::connect()
     QObject::connect(d->m_socket, &QTcpSocket::errorOccurred, this, &VR7TcpDevice::onSocketError);
     d->m_socket->connectToHost(d->m_address, static_cast<quint16>(d->m_port), QIODevice::ReadWrite,
                                QAbstractSocket::AnyIPProtocol);
+    if (!d->m_connectTimer) {
+        d->m_connectTimer = new QTimer(this);
+        d->m_connectTimer->setSingleShot(true);
+        QObject::connect(d->m_connectTimer, &QTimer::timeout, this, &VR7TcpDevice::onConnectTimeout);
+    }
+    if (d->m_timeout > 0 && isOpening(d->m_socket))
+        d->m_connectTimer->start(d->m_timeout);
 }
 
 void VR7TcpDevice::disconnect()
 {
+    if (d->m_connectTimer)
+        d->m_connectTimer->stop();
     if (d->m_socket)
         d->m_socket->close();
     Q_EMIT disconnected();
@@ -137,6 +158,7 @@ int VR7TcpDevice::getPort() const
 
 void VR7TcpDevice::onSocketConnected()
 {
+    d->m_connectTimer->stop();
     Q_EMIT connected();
 }
 
@@ -144,5 +166,15 @@ void VR7TcpDevice::onSocketError(QAbstractSocket::SocketError error)
 {
     const QString name = QString::fromLatin1(QMetaEnum::fromType<QAbstractSocket::SocketError>().valueToKey(error));
     HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Erreur de connnexion : %1(%2)").arg(name).arg(error));
+    disconnect();
+}
+
+void VR7TcpDevice::onConnectTimeout()
+{
+    if (!d->m_socket || !isOpening(d->m_socket))
+        return;
+    HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                 tr("Erreur de connnexion : pas de réponse de %1:%2 en %3 ms").arg(d->m_address).arg(d->m_port).arg(d->m_timeout));
+    d->m_socket->abort();
     disconnect();
 }

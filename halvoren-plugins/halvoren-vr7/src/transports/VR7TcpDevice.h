@@ -8,7 +8,7 @@
 
 class VR7TcpDevicePrivate;
 
-// The link over TCP. Connects asynchronously; refuses byte-wise writes, so the factory
+// The link over TCP. Connects asynchronously, within the link's time-out; refuses byte-wise writes, so the factory
 // programming through the boot monitor is not possible over it.
 class VR7TcpDevice : public VR7Device
 {
@@ -38,6 +38,7 @@ public:
 private Q_SLOTS:
     void onSocketConnected();
     void onSocketError(QAbstractSocket::SocketError error);
+    void onConnectTimeout();
 
 private:
     QScopedPointer<VR7TcpDevicePrivate> d;

@@ -1,0 +1,49 @@
+#include "Calibration/ICalibration.h"
+
+ICalibration::ICalibration(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ICalibration::~ICalibration() = default;
+
+void ICalibration::setConfiguration(CalibrationConfiguration configuration)
+{
+    m_calibrationConfiguration = configuration;
+}
+
+CalibrationConfiguration ICalibration::getConfiguration() const
+{
+    return m_calibrationConfiguration;
+}
+
+VR7FrameManager* ICalibration::getFrameManager() const
+{
+    return m_frameManager;
+}
+
+void ICalibration::setFrameManager(VR7FrameManager* frameManager)
+{
+    m_frameManager = frameManager;
+}
+
+VR7DeviceManager* ICalibration::getDeviceManager() const
+{
+    return m_deviceManager;
+}
+
+void ICalibration::setDeviceManager(VR7DeviceManager* deviceManager)
+{
+    m_deviceManager = deviceManager;
+}
+
+bool ICalibration::wasCanceled() const
+{
+    return m_bCanceled;
+}
+
+void ICalibration::stopCalib()
+{
+    m_bCanceled = true;
+    Q_EMIT canceled();
+}

@@ -1,0 +1,47 @@
+#ifndef ICALIBRATION_H
+#define ICALIBRATION_H
+
+#include "ICalibrationConfiguration.h"
+
+#include <QObject>
+
+class VR7DeviceManager;
+class VR7FrameManager;
+
+// One calibration procedure run on the device inside a SeedLink acquisition. It reports
+// its course by its four signals (times in ms since 1970-01-01 UTC); the data source
+// releases it once it finished, failed or was canceled.
+class ICalibration : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ICalibration(QObject* parent = nullptr);
+    ~ICalibration() override;
+
+    virtual void setConfiguration(CalibrationConfiguration configuration);
+    CalibrationConfiguration getConfiguration() const;
+    VR7FrameManager* getFrameManager() const;
+    void setFrameManager(VR7FrameManager* frameManager);
+    VR7DeviceManager* getDeviceManager() const;
+    void setDeviceManager(VR7DeviceManager* deviceManager);
+    bool wasCanceled() const;
+
+public Q_SLOTS:
+    virtual void exec() = 0;
+    // Sends nothing: marks the procedure canceled and says so.
+    virtual void stopCalib();
+
+Q_SIGNALS:
+    void finished(double timestamp);
+    void started(double timestamp);
+    void error();
+    void canceled();
+
+protected:
+    CalibrationConfiguration m_calibrationConfiguration;
+    VR7FrameManager* m_frameManager = nullptr;
+    VR7DeviceManager* m_deviceManager = nullptr;
+    bool m_bCanceled = false;
+};
+
+#endif // ICALIBRATION_H

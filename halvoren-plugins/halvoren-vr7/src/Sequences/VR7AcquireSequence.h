@@ -1,0 +1,41 @@
+#ifndef VR7ACQUIRESEQUENCE_H
+#define VR7ACQUIRESEQUENCE_H
+
+#include "Sequences/VR7Sequence.h"
+
+#include "HalvorenPluginTypes.h"
+
+#include <QScopedPointer>
+
+class VR7AcquireSequencePrivate;
+
+// Turns the control link into a SeedLink transaction: HELLO, SELECT, then DATA (live
+// stream) or TIME (a window of the device's memory), and hands every decoded record of an
+// acquired channel on as a DataPacket until a stop, the window's end or the link's loss.
+class VR7AcquireSequence : public VR7Sequence
+{
+    Q_OBJECT
+public:
+    explicit VR7AcquireSequence(QObject* parent = nullptr);
+    ~VR7AcquireSequence() override;
+
+    void setAcquisitionConfiguration(const ParamAcquisitionData& paramAcq);
+    bool processFrameBuffer() override;
+
+public Q_SLOTS:
+    void start() override;
+    virtual void stopAcquisition();
+
+Q_SIGNALS:
+    void acqStarted();
+    void dataAvailable(DataPacket data);
+
+private:
+    bool openTransaction();
+    QByteArray startSentence();
+    void onLinkLost();
+
+    QScopedPointer<VR7AcquireSequencePrivate> d;
+};
+
+#endif // VR7ACQUIRESEQUENCE_H

@@ -1,0 +1,72 @@
+#include "Sequences/VR7ConfigureSequence.h"
+
+#include "commands/VR7Command.h"
+#include "frames/VR7FrameManager.h"
+#include "records/VR7InternalConfiguration.h"
+#include "transports/VR7DeviceManager.h"
+
+using namespace Halvoren::Core::Log;
+
+class VR7ConfigureSequencePrivate
+{
+public:
+    QSharedPointer<VR7InternalConfiguration> m_configuration;
+    bool m_changerSerialNumber = false;
+};
+
+VR7ConfigureSequence::VR7ConfigureSequence(QObject* parent)
+    : VR7Sequence(parent), d(new VR7ConfigureSequencePrivate)
+{
+}
+
+VR7ConfigureSequence::~VR7ConfigureSequence() = default;
+
+void VR7ConfigureSequence::setConfiguration(QSharedPointer<VR7InternalConfiguration> configuration)
+{
+    d->m_configuration = configuration;
+}
+
+void VR7ConfigureSequence::setChangeSerialNumber(bool changeSerialNumber)
+{
+    d->m_changerSerialNumber = changeSerialNumber;
+}
+
+void VR7ConfigureSequence::start()
+{
+    const RunningScope running(this);
+    bool ok = runStep(m_frameManager->getChangeOperationnalConfigCommand(d->m_configuration), CONF_FRAME,
+                      tr("Echec de l'envoi de la commande SCONF"))
+              && runStep(m_frameManager->getWriteOperationnalConfigCommand(), OK_FRAME,
+                         tr("Echec de l'envoi de la commande WCONF"));
+    if (ok && d->m_changerSerialNumber) {
+        ok = runStep(m_frameManager->getChangeCardIdCommand(d->m_configuration->getSerialNumber().toLatin1()), OK_FRAME,
+                     tr("Echec du changement du numéro de série"));
+    }
+    // The device reboots without a word.
+    if (ok)
+        ok = m_deviceManager->sendCommand(m_frameManager->getRebootCommand(), 0);
+    if (!ok) {
+        HALVOREN_LOG(m_logger, LogLevels::Error,
+                     tr("Erreur lors de l'execution de la séquence de modification de la configuration du VR7"));
+        Q_EMIT error();
+        return;
+    }
+    Q_EMIT finished();
+}
+
+bool VR7ConfigureSequence::runStep(const QByteArray& sentence, FRAMETYPE answer, const QString& failure)
+{
+    // An empty sentence is one the builder refused (no configuration, or a field that
+    // would break the sentence): nothing is sent.
+    bool ok = !sentence.isEmpty();
+    if (ok) {
+        VR7Command command;
+        command.setCommand(sentence);
+        command.setExpectedFrameType(answer, true);
+        executeCmd(command);
+        ok = command.result() == VR7Command::Ok;
+    }
+    if (!ok)
+        HALVOREN_LOG(m_logger, LogLevels::Error, failure);
+    return ok;
+}

@@ -1,0 +1,29 @@
+#ifndef VR7CONNECTSEQUENCE_H
+#define VR7CONNECTSEQUENCE_H
+
+#include "Sequences/VR7Sequence.h"
+
+// Opens the link and identifies the device: leaves any SeedLink transaction, then asks
+// for the operating configuration, the status, the digitizer environment and the serial
+// identifier. A link to the microcontroller's boot monitor is accepted without a word.
+class VR7ConnectSequence : public VR7Sequence
+{
+    Q_OBJECT
+public:
+    explicit VR7ConnectSequence(QObject* parent = nullptr);
+    ~VR7ConnectSequence() override;
+
+    bool processFrameBuffer() override;
+
+public Q_SLOTS:
+    void start() override;
+    virtual void onDeviceConnected();
+
+protected Q_SLOTS:
+    virtual void doConnect();
+
+private:
+    bool sendLeaveSeedLink();
+};
+
+#endif // VR7CONNECTSEQUENCE_H

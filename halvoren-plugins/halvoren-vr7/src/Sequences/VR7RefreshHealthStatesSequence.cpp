@@ -1,0 +1,39 @@
+#include "Sequences/VR7RefreshHealthStatesSequence.h"
+
+#include "commands/VR7Command.h"
+#include "frames/VR7FrameManager.h"
+#include "transports/VR7DeviceManager.h"
+
+#include <QDateTime>
+
+VR7RefreshHealthStatesSequence::VR7RefreshHealthStatesSequence(QObject* parent)
+    : VR7Sequence(parent)
+{
+}
+
+VR7RefreshHealthStatesSequence::~VR7RefreshHealthStatesSequence() = default;
+
+void VR7RefreshHealthStatesSequence::start()
+{
+    const RunningScope running(this);
+    if (m_frameManager->getBufferType() == SEEDLINK) {
+        // The log records that answer come with the stream and become health states there.
+        m_deviceManager->sendCommand(m_frameManager->getRequestLOGCommand(), 0);
+        Q_EMIT finished();
+        return;
+    }
+    const QByteArray queries[] = {
+        m_frameManager->getRequestCardIdCommand(), m_frameManager->getRequestStatCommand(),
+        m_frameManager->getRequestWorkConfCommand(), m_frameManager->getRequestFlashCommand(),
+        m_frameManager->getRequestPPSCommand(), m_frameManager->getRequestPeriodicCalCommand(),
+    };
+    // Each query ends on the first answer or at the time-out; the answers fill the frame
+    // manager's records, whatever each command's own result.
+    for (const QByteArray& query : queries) {
+        VR7Command command;
+        command.setCommand(query);
+        executeCmd(command);
+    }
+    m_frameManager->sendHealthStatePacket(QDateTime::currentMSecsSinceEpoch());
+    Q_EMIT finished();
+}

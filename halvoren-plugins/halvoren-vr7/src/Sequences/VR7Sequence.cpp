@@ -1,0 +1,81 @@
+#include "Sequences/VR7Sequence.h"
+
+#include "commands/VR7Command.h"
+#include "frames/VR7FrameManager.h"
+#include "transports/VR7DeviceManager.h"
+#include "Utils/SilentLogger.h"
+
+using namespace Halvoren::Core::Log;
+
+VR7Sequence::VR7Sequence(QObject* parent)
+    : QObject(parent), m_logger(SilentLogger::instance())
+{
+}
+
+VR7Sequence::~VR7Sequence() = default;
+
+void VR7Sequence::setDeviceManager(VR7DeviceManager* deviceManager)
+{
+    m_deviceManager = deviceManager;
+}
+
+void VR7Sequence::setFrameManager(VR7FrameManager* frameManager)
+{
+    m_frameManager = frameManager;
+}
+
+void VR7Sequence::dumpState() const
+{
+    HALVOREN_LOG(m_logger, LogLevels::Warn, tr("méthode dump state non implémentée pour la séquence courante"));
+}
+
+bool VR7Sequence::processFrameBuffer()
+{
+    const RunningScope running(this);
+    return m_frameManager && m_frameManager->processNMEAFrame().type != UNKNOWN_FRAME;
+}
+
+void VR7Sequence::setLogger(HalvorenLogger logger)
+{
+    m_logger = SilentLogger::orSilent(logger);
+}
+
+void VR7Sequence::dispose(VR7Sequence* sequence)
+{
+    sequence->m_released = true;
+    // Nothing reaches a released sequence any more, and nothing it still emits reaches
+    // anyone: an operation still running in it only unwinds.
+    sequence->disconnect();
+    if (sequence->m_deviceManager)
+        QObject::disconnect(sequence->m_deviceManager, nullptr, sequence, nullptr);
+    if (sequence->m_frameManager)
+        QObject::disconnect(sequence->m_frameManager, nullptr, sequence, nullptr);
+    if (sequence->parent())
+        QObject::disconnect(sequence->parent(), nullptr, sequence, nullptr);
+    if (sequence->m_runningDepth == 0)
+        sequence->deleteLater();
+}
+
+bool VR7Sequence::isReleased() const
+{
+    return m_released;
+}
+
+void VR7Sequence::executeCmd(VR7Command& cmd)
+{
+    connect(m_frameManager, &VR7FrameManager::frameReceived, &cmd, &VR7Command::onFrameReceived);
+    cmd.setDeviceManager(m_deviceManager);
+    cmd.execute();
+}
+
+VR7Sequence::RunningScope::RunningScope(VR7Sequence* sequence)
+    : m_sequence(sequence)
+{
+    ++m_sequence->m_runningDepth;
+}
+
+VR7Sequence::RunningScope::~RunningScope()
+{
+    if (--m_sequence->m_runningDepth == 0 && m_sequence->m_released)
+        m_sequence->deleteLater();
+}

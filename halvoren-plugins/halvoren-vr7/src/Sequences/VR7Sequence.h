@@ -1,0 +1,73 @@
+#ifndef VR7SEQUENCE_H
+#define VR7SEQUENCE_H
+
+#include "ILogger.h"
+
+#include <QObject>
+
+class VR7Command;
+class VR7DeviceManager;
+class VR7FrameManager;
+
+// Base of the dialogues with the VR7: each sends a fixed series of sentences, waits for
+// the answers it needs and ends by emitting finished() or error(). Everything runs in the
+// data-source thread; the waits run nested event loops.
+//
+// A sequence is held by a shared pointer whose deleter is dispose(): its owner may let go
+// of it from inside one of the sequence's own waits, so the object is destroyed only once
+// none of its operations is running any more.
+class VR7Sequence : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VR7Sequence(QObject* parent = nullptr);
+    ~VR7Sequence() override;
+
+    void setDeviceManager(VR7DeviceManager* deviceManager);
+    void setFrameManager(VR7FrameManager* frameManager);
+
+    virtual void dumpState() const;
+    // Lets the sequence decode what the receive buffer holds; true when it decoded a
+    // sentence or a packet, so that its caller calls again.
+    virtual bool processFrameBuffer();
+    virtual void setLogger(HalvorenLogger logger);
+
+    // Deleter of the owner's shared pointer: destroys the sequence now, or as soon as the
+    // operation running it returns.
+    static void dispose(VR7Sequence* sequence);
+    // The owner let go of the sequence: whatever it still emits concerns nobody.
+    bool isReleased() const;
+
+public Q_SLOTS:
+    virtual void start() = 0;
+
+Q_SIGNALS:
+    void finished();
+    void error();
+
+protected:
+    // Marks an operation of the sequence as running for its lifetime.
+    class RunningScope
+    {
+    public:
+        explicit RunningScope(VR7Sequence* sequence);
+        ~RunningScope();
+
+    private:
+        Q_DISABLE_COPY(RunningScope)
+        VR7Sequence* m_sequence;
+    };
+
+    // Connects the command to the decoded frames, gives it the link and executes it.
+    void executeCmd(VR7Command& cmd);
+
+    VR7DeviceManager* m_deviceManager = nullptr;
+    VR7FrameManager* m_frameManager = nullptr;
+    HalvorenLogger m_logger;
+
+private:
+    int m_runningDepth = 0;
+    bool m_released = false;
+};
+
+#endif // VR7SEQUENCE_H

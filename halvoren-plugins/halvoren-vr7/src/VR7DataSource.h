@@ -1,0 +1,89 @@
+#ifndef VR7DATASOURCE_H
+#define VR7DATASOURCE_H
+
+#include "IDataSource.h"
+
+#include <QScopedPointer>
+#include <QSharedPointer>
+
+class VR7DataSourcePrivate;
+class VR7InternalConfiguration;
+class VR7InternalState;
+class VR7PeriodicCalibrationParameters;
+
+// The VR7 as the core sees it: owns the link, the codec, the device's records, the one
+// active command sequence and the active calibration, keeps the connection, acquisition
+// and calibration states and relays data and health-state packets. Lives and works in the
+// data-source thread; its state getters answer from any thread.
+class VR7DataSource : public IDataSource
+{
+    Q_OBJECT
+public:
+    explicit VR7DataSource(QObject* parent = nullptr);
+    ~VR7DataSource() override;
+
+    // The device's records, filled by its answers; the same objects for the source's life.
+    QSharedPointer<VR7InternalConfiguration> getInternalConfiguration() const;
+    VR7InternalState* getVR7InternalState() const;
+    VR7PeriodicCalibrationParameters* getVR7PeriodicCalibrationParameters() const;
+    // Debugging aids, for the data-source thread.
+    QByteArray getBufferContent() const;
+    void dumpState();
+
+public Q_SLOTS:
+    QVariant getProperty(IDataSource::DataSourceProperty property) const override;
+    void setConfiguration(DataSourceConnectionConfiguration configuration) override;
+    DataSourceConnectionConfiguration getConfiguration() const override;
+    void connectDataSource() override;
+    void disconnectDataSource() override;
+    ConnectionState getConnectionState() const override;
+    AcquisitionState getAcquisitionState() const override;
+    QList<DataSourceNode> getAvailableNodes() const override;
+    void startAcquisition(ParamAcquisitionData paramAcquisition, AcquisitionNodes nodes) override;
+    void stopAcquisition() override;
+    void updateAcquisition(AcquisitionNodes nodes) override;
+    void setListenedHealthStateNodes(AcquisitionNodes nodes) override;
+    void updateHealthStates() override;
+    void sendManualCommand(QByteArray command) override;
+    void initialize(HalvorenLogger logger) override;
+    CalibrationState getCalibrationState() const override;
+    void startCalibration(ParamAcquisitionData paramAcquisition, AcquisitionNodes nodes,
+                          CalibrationOperationIdentifier calibrationOperationIdentifier,
+                          CalibrationConfiguration calibrationConfiguration) override;
+
+    // Writes the configuration into the device, then reboots it; the source disconnects
+    // once the device took it.
+    void applyNewConfiguration(QSharedPointer<VR7InternalConfiguration> configuration, bool changeSerialNumber);
+
+Q_SIGNALS:
+    void availableStateChanged();
+    void dataSourceEvent(DataSourceEventType eventType, QVariantMap eventArgs);
+    void dataAvailable(DataPacket data);
+    void healthStateAvailable(HealthStatePacket healtState);
+    void acquisitionStopRequired();
+    void configureSequenceFailed();
+    void changeLEDStateFinished();
+
+private Q_SLOTS:
+    void onDeviceDisconnected();
+    void onDataAvailable(QByteArray dataBloc);
+    void onAvailableNodesChanged();
+    void onConnectionSequenceFinished();
+    void onConnectionSequenceError();
+    void onActiveSequenceFinished();
+    void onActiveSequenceError();
+    void onRefreshSequenceFinished();
+    void onAcqStarted();
+    void onAcqFinished();
+    void onApplyConfigurationSequenceFinished();
+    void onCalibrationStarted(double timestamp);
+    void onCalibrationFinished(double timestamp);
+    void onCalibrationError();
+    void onCalibrationCanceled();
+
+private:
+    friend class VR7DataSourcePrivate;
+    QScopedPointer<VR7DataSourcePrivate> d;
+};
+
+#endif // VR7DATASOURCE_H

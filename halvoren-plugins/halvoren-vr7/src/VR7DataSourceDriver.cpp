@@ -1,0 +1,81 @@
+#include "VR7DataSourceDriver.h"
+
+#include "records/VR7InternalConfiguration.h"
+#include "records/VR7PeriodicCalibrationParameters.h"
+#include "VR7Configuration.h"
+#include "VR7DataSource.h"
+
+class VR7DataSourceDriverPrivate
+{
+public:
+    DriverFeaturesFlags m_features = 3;
+    HalvorenLogger m_logger;
+    QList<CalibrationOperationIdentifier> m_supportedCalibrationOperationIdentifier;
+};
+
+VR7DataSourceDriver::VR7DataSourceDriver()
+    : d(new VR7DataSourceDriverPrivate)
+{
+    d->m_supportedCalibrationOperationIdentifier = {NoiseSensorCalibrationIdentifier, SinusCalibrationIdentifier,
+                                                    MLSCalibrationIdentifier, PolarityCalibrationIdentifier};
+    // The device pages invoke the data source across threads with these.
+    qRegisterMetaType<QSharedPointer<VR7InternalConfiguration>>("QSharedPointer<VR7InternalConfiguration>");
+    qRegisterMetaType<QSharedPointer<VR7PeriodicCalibrationParameters>>(
+        "QSharedPointer<VR7PeriodicCalibrationParameters>");
+}
+
+VR7DataSourceDriver::~VR7DataSourceDriver() = default;
+
+QVariant VR7DataSourceDriver::getProperty(DataSourceDriverProperty property) const
+{
+    Q_UNUSED(property)
+    return QVariant();
+}
+
+// The plug-in's pages (connection settings, maintenance, calibration editors) are not
+// part of it yet: the core gets none.
+IDataSourceConnectionConfigurationWidget* VR7DataSourceDriver::createDataSourceConnectionConfigurationWidget(QWidget* parent)
+{
+    Q_UNUSED(parent)
+    return nullptr;
+}
+
+IDataSource* VR7DataSourceDriver::createDataSource(DataSourceConnectionConfiguration configuration)
+{
+    auto* dataSource = new VR7DataSource;
+    dataSource->setConfiguration(configuration);
+    return dataSource;
+}
+
+DataSourceConnectionConfiguration VR7DataSourceDriver::createDataSourceConnectionConfiguration()
+{
+    return DataSourceConnectionConfiguration(new VR7Configuration);
+}
+
+QList<IDataSourceInternalWidget*> VR7DataSourceDriver::createDataSourceInternalWidget(QWidget* parent)
+{
+    Q_UNUSED(parent)
+    return QList<IDataSourceInternalWidget*>();
+}
+
+DriverFeaturesFlags VR7DataSourceDriver::getFeatures() const
+{
+    return d->m_features;
+}
+
+void VR7DataSourceDriver::setLogger(HalvorenLogger logger)
+{
+    d->m_logger = logger;
+}
+
+QList<CalibrationOperationIdentifier> VR7DataSourceDriver::getSupportedCalibrationOperations() const
+{
+    return d->m_supportedCalibrationOperationIdentifier;
+}
+
+ICalibrationConfigurationWidget* VR7DataSourceDriver::createCalibrationConfigurationWidget(
+    CalibrationOperationIdentifier calibrationOperationIdentifier) const
+{
+    Q_UNUSED(calibrationOperationIdentifier)
+    return nullptr;
+}

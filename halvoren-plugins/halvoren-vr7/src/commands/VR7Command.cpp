@@ -1,0 +1,135 @@
+#include "commands/VR7Command.h"
+
+#include "transports/VR7DeviceManager.h"
+
+#include "utils/qt/SignalWaiter.h"
+
+class VR7CommandPrivate
+{
+public:
+    bool m_waitResponse = false;
+    QByteArray m_cmd;
+    bool m_bRestrictive = true;
+    // No frame is ever announced with this type: a command without an expected type
+    // awaits nothing in particular.
+    FRAMETYPE m_expectedFrameType = UNKNOWN_FRAME;
+    VR7DeviceManager* m_deviceManager = nullptr;
+    VR7Command::Result m_result = VR7Command::SendError;
+    VR7Frame m_response;
+};
+
+namespace {
+
+// Packets and SeedLink answers flow beside the control dialogue while data streams; they
+// never answer a control sentence.
+bool isStreamFrame(FRAMETYPE type)
+{
+    return type == SEEDLINK_FRAME || type == SEEDLINK_CMD_END || type == SEEDLINK_CMD_OK || type == SEEDLINK_ENTER_OK;
+}
+
+} // namespace
+
+VR7Command::VR7Command(QObject* parent)
+    : QObject(parent), d(new VR7CommandPrivate)
+{
+}
+
+VR7Command::~VR7Command()
+{
+    delete d;
+}
+
+void VR7Command::setCommand(const QByteArray& command)
+{
+    d->m_cmd = command;
+}
+
+QByteArray VR7Command::command() const
+{
+    return d->m_cmd;
+}
+
+void VR7Command::setExpectedFrameType(FRAMETYPE expectedFrameType, bool bRestrictive)
+{
+    d->m_expectedFrameType = expectedFrameType;
+    d->m_bRestrictive = bRestrictive;
+}
+
+void VR7Command::setDeviceManager(VR7DeviceManager* deviceManager)
+{
+    d->m_deviceManager = deviceManager;
+}
+
+VR7DeviceManager* VR7Command::deviceManager() const
+{
+    return d->m_deviceManager;
+}
+
+VR7Command::Result VR7Command::result() const
+{
+    return d->m_result;
+}
+
+VR7Frame VR7Command::response() const
+{
+    return d->m_response;
+}
+
+void VR7Command::execute()
+{
+    VR7DeviceManager* deviceManager = d->m_deviceManager;
+    if (!deviceManager) {
+        d->m_result = SendError;
+        return;
+    }
+    const int timeout = deviceManager->getTimeout();
+    // A serial write waits in a nested event loop, where the answer may already be
+    // decoded: listen before writing.
+    d->m_waitResponse = true;
+    connect(deviceManager, &VR7DeviceManager::deviceDisconnected, this, &VR7Command::onLinkLost,
+            Qt::UniqueConnection);
+    if (!deviceManager->sendCommand(d->m_cmd, 0)) {
+        d->m_waitResponse = false;
+        d->m_result = SendError;
+        return;
+    }
+    if (!d->m_waitResponse)
+        return; // settled while the sentence was being written
+    if (!SignalWaiter::wait(this, SIGNAL(finished()), timeout)) {
+        // Still listening: a late answer updates the result, though nobody awaits it.
+        d->m_result = Timeout;
+    }
+}
+
+void VR7Command::onFrameReceived(VR7Frame frame)
+{
+    if (!d->m_waitResponse)
+        return;
+    d->m_response = frame;
+    if (frame.type == d->m_expectedFrameType) {
+        settle(Ok);
+        return;
+    }
+    if (d->m_bRestrictive) {
+        if (frame.type != UNKNOWN_FRAME && !isStreamFrame(frame.type))
+            settle(Error);
+        return;
+    }
+    if (frame.type == ERROR_FRAME || frame.type == BADID_FRAME)
+        settle(Error);
+}
+
+// No answer can come over a link that is gone: waiting out the time-out would only keep
+// the sequence (and any new connection) waiting.
+void VR7Command::onLinkLost()
+{
+    if (d->m_waitResponse)
+        settle(SendError);
+}
+
+void VR7Command::settle(Result result)
+{
+    d->m_waitResponse = false;
+    d->m_result = result;
+    Q_EMIT finished();
+}

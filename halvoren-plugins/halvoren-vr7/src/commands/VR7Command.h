@@ -1,0 +1,59 @@
+#ifndef VR7COMMAND_H
+#define VR7COMMAND_H
+
+#include "frames/VR7Frame.h"
+
+#include <QByteArray>
+#include <QObject>
+
+class VR7CommandPrivate;
+class VR7DeviceManager;
+
+// One request to the VR7 and the wait for its answer: execute() writes the sentence and
+// waits, in a nested event loop of the data-source thread, until a decoded frame settles
+// the command or the connection's time-out runs out.
+class VR7Command : public QObject
+{
+    Q_OBJECT
+public:
+    enum Result
+    {
+        Ok = 0,        // the awaited answer came
+        SendError = 1, // the sentence could not be written, or the link went away meanwhile
+        Timeout = 2,   // no settling answer within the time-out
+        Error = 3      // an answer settled the command as failed
+    };
+    Q_ENUM(Result)
+
+    explicit VR7Command(QObject* parent = nullptr);
+    ~VR7Command() override;
+
+    void setCommand(const QByteArray& command);
+    QByteArray command() const;
+    // A restrictive command fails on the first recognised answer that is not its own; a
+    // non-restrictive one only on an explicit refusal. Without this call the command
+    // awaits no type and ends on the first answer, as failed.
+    void setExpectedFrameType(FRAMETYPE expectedFrameType, bool bRestrictive);
+    void setDeviceManager(VR7DeviceManager* deviceManager);
+    VR7DeviceManager* deviceManager() const;
+
+    // SendError until the first execution.
+    Result result() const;
+    // The last frame offered while listening.
+    VR7Frame response() const;
+
+public Q_SLOTS:
+    virtual void execute();
+    virtual void onFrameReceived(VR7Frame frame);
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    void onLinkLost();
+    void settle(Result result);
+
+    VR7CommandPrivate* d;
+};
+
+#endif // VR7COMMAND_H
