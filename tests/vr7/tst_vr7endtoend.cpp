@@ -1,0 +1,378 @@
+#include "LogCapture.h"
+#include "TestSetup.h"
+
+#include "Vr7Simulator.h"
+
+#include "DataManager.h"
+#include "DataSourceController.h"
+#include "HealthStateContainer.h"
+#include "data/ContinuousDataPacket.h"
+#include "data/DataContainer.h"
+#include "tree/SelectionTreeWidgetItem.h"
+
+#include <QSignalSpy>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Halvoren::Core::Log;
+
+// The whole road through the core: the controller loads the staged VR7 plug-in, which
+// talks to the simulated VR7 over TCP or a pseudo-terminal, and the data manager files
+// what comes back.
+
+namespace {
+
+class ScopedController : public DataSourceController
+{
+public:
+    ScopedController() = default;
+    ~ScopedController() override = default;
+};
+
+enum Link
+{
+    Tcp,
+    Pty
+};
+
+const QString PressureUnit = QStringLiteral("Pa/s");
+// 2.356 µV per count / (status gain 1 × 2.0 V/(Pa/s) × ADC gain 4) × 0.001
+const double PressureSensitivity = 0.0002945;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Link)
+
+class TestVR7EndToEnd : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void connectAcquireAndStop_data();
+    void connectAcquireAndStop();
+    void timeWindowStartsAtItsStart();
+    void healthStatesFromTheLogChannel();
+    void linkLossDuringAcquisition_data();
+    void linkLossDuringAcquisition();
+    void linkLossDuringHandshake();
+
+private:
+    void createSource(Link link, int timeoutMs = 5000);
+    void connectSource();
+    // The selection-tree item of a device node, by the names from the device down.
+    SelectionTreeWidgetItem* item(const QStringList& path) const;
+    NodeIdentifier selectedId(const QStringList& path) const;
+    QList<Data> blocks(NodeIdentifier id) const;
+    QList<Vr7SimulatorRecord> sentRecords(const QByteArray& channel) const;
+    // The sentences the simulator received from the first `first` on.
+    QList<QByteArray> dialogue(const QByteArray& first) const;
+    static ParamAcquisitionData realTime();
+
+    QScopedPointer<Vr7Simulator> m_simulator;
+    QScopedPointer<DataManager> m_dataManager;
+    QScopedPointer<ScopedController> m_controller;
+    QList<int> m_connectionStates;
+};
+
+void TestVR7EndToEnd::init()
+{
+    m_simulator.reset(new Vr7Simulator);
+    // Twenty seconds of data a second: a record of the pressure channel every 50 ms and a
+    // periodic log record every 500 ms.
+    m_simulator->state().speed = 20.0;
+    m_simulator->state().streamTickMs = 20;
+    m_dataManager.reset(new DataManager);
+    m_controller.reset(new ScopedController);
+    m_controller->setDataManager(m_dataManager.data());
+    m_dataManager->setDataSourceController(m_controller.data());
+    m_controller->initialize(QStringLiteral(HALVOREN_STAGE_DIR "/plugins"));
+    m_connectionStates.clear();
+    connect(m_controller.data(), &DataSourceController::dataSourceConnectionStateChanged, this,
+            [this] { m_connectionStates << m_controller->getDataSourceConnectedState(); });
+}
+
+void TestVR7EndToEnd::cleanup()
+{
+    m_controller->disconnect(this);
+    m_controller.reset();
+    m_dataManager.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
+    QCoreApplication::sendPostedEvents();
+    m_simulator.reset();
+}
+
+void TestVR7EndToEnd::createSource(Link link, int timeoutMs)
+{
+    Configuration settings;
+    settings.insert(QStringLiteral("Timeout"), timeoutMs);
+    if (link == Tcp) {
+        QVERIFY(m_simulator->listenTcp());
+        settings.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
+        settings.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
+        settings.insert(QStringLiteral("TCPPort"), int(m_simulator->tcpPort()));
+    } else {
+        QVERIFY(m_simulator->openPty());
+        settings.insert(QStringLiteral("Protocol"), QStringLiteral("RS232"));
+        settings.insert(QStringLiteral("PortCom"), m_simulator->ptyPath());
+        settings.insert(QStringLiteral("BaudRate"), 115200);
+    }
+    QVERIFY(m_controller->getPlugins().contains(QStringLiteral("VR7 Driver")));
+    m_controller->createDataSource(QStringLiteral("VR7 Driver"), false, settings);
+    QVERIFY(m_controller->isDataSourceActive());
+}
+
+void TestVR7EndToEnd::connectSource()
+{
+    m_controller->connectDataSource();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_connectionStates.isEmpty() && m_connectionStates.last() == CONNECTED, 5000);
+    // The tree comes with the configuration and environment answers.
+    QTRY_VERIFY_WITH_TIMEOUT(item({"VR7", "NX", "SX_LX", "LKO"}), 5000);
+}
+
+SelectionTreeWidgetItem* TestVR7EndToEnd::item(const QStringList& path) const
+{
+    QTreeWidgetItem* current = nullptr;
+    for (SelectionTreeWidgetItem* root : m_dataManager->getDataSourceAvailableNodesItemsRoot()) {
+        if (root->text(0) == path.first())
+            current = root;
+    }
+    for (int level = 1; current && level < path.size(); ++level) {
+        QTreeWidgetItem* child = nullptr;
+        for (int row = 0; row < current->childCount(); ++row) {
+            if (current->child(row)->text(0) == path.at(level))
+                child = current->child(row);
+        }
+        current = child;
+    }
+    return dynamic_cast<SelectionTreeWidgetItem*>(current);
+}
+
+NodeIdentifier TestVR7EndToEnd::selectedId(const QStringList& path) const
+{
+    const AcquisitionNodes selected =
+        m_dataManager->getDataSourceAcquiredNodes(IDataSourceNode::NodeFeatures(IDataSourceNode::DATA | IDataSourceNode::HEALTHSTATE));
+    for (auto it = selected.cbegin(); it != selected.cend(); ++it) {
+        QStringList names;
+        // The device's unnamed root stays out of the path.
+        for (DataSourceNode node = it.value(); node && !node->getName().isEmpty(); node = node->getParent())
+            names.prepend(node->getName());
+        if (names == path)
+            return it.key();
+    }
+    return UnknownNodeIdentifier;
+}
+
+QList<Data> TestVR7EndToEnd::blocks(NodeIdentifier id) const
+{
+    QList<Data> blocks;
+    const PDataContainer container = m_dataManager->getData(id);
+    if (!container)
+        return blocks;
+    container->lockForRead();
+    for (ContinuousDataPacket* packet : container->packets())
+        blocks << packet->datas();
+    container->unlock();
+    std::sort(blocks.begin(), blocks.end(), [](const Data& a, const Data& b) { return a.tStart() < b.tStart(); });
+    return blocks;
+}
+
+QList<Vr7SimulatorRecord> TestVR7EndToEnd::sentRecords(const QByteArray& channel) const
+{
+    QList<Vr7SimulatorRecord> records;
+    for (const Vr7SimulatorRecord& record : m_simulator->sentRecords()) {
+        if (record.channel == channel)
+            records << record;
+    }
+    return records;
+}
+
+QList<QByteArray> TestVR7EndToEnd::dialogue(const QByteArray& first) const
+{
+    const QList<QByteArray> sentences = m_simulator->receivedSentences();
+    const int start = sentences.indexOf(first);
+    return start < 0 ? QList<QByteArray>() : sentences.mid(start);
+}
+
+ParamAcquisitionData TestVR7EndToEnd::realTime()
+{
+    ParamAcquisitionData parameters;
+    parameters.mode = REAL_TIME_ACQ_MODE;
+    parameters.startDateTime = QDateTime::currentDateTimeUtc();
+    return parameters;
+}
+
+void TestVR7EndToEnd::connectAcquireAndStop_data()
+{
+    QTest::addColumn<Link>("link");
+    QTest::newRow("tcp") << Tcp;
+    QTest::newRow("pty") << Pty;
+}
+
+void TestVR7EndToEnd::connectAcquireAndStop()
+{
+    QFETCH(Link, link);
+    createSource(link);
+    connectSource();
+    QCOMPARE(m_connectionStates.first(), int(INITIALISING_CONNECTION));
+    QCOMPARE(m_connectionStates.last(), int(CONNECTED));
+    // The handshake: leave any SeedLink transaction, then identify the device.
+    QCOMPARE(m_simulator->receivedSentences(),
+             QList<QByteArray>({"BYE", "PVR7QRUN", "PVR7QSTAT", "PVR7QADCENV", "PVR7QID"}));
+
+    item({"VR7", "NX", "SX_LX", "BDF"})->setCheckState(0, Qt::Checked);
+    const NodeIdentifier pressure = selectedId({"VR7", "NX", "SX_LX", "BDF"});
+    QVERIFY(pressure != UnknownNodeIdentifier);
+    m_simulator->clearHistory();
+    m_controller->startAcquisition(realTime());
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(blocks(pressure).size() >= 5, 10000);
+    m_controller->stopAcquisition();
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->receivedSentences().contains("BYE"), 5000);
+    // Selecting the channel also listens to its station, whose health states are asked for
+    // first: the acquisition waits for that dialogue to end.
+    QCOMPARE(dialogue(QByteArray("HELLO")), QList<QByteArray>({"HELLO", "SELECT ???", "DATA", "BYE"}));
+
+    // Every block filed is the simulator's record, in its order, from the first one on.
+    const QList<Data> filed = blocks(pressure);
+    const QList<Vr7SimulatorRecord> sent = sentRecords("BDF");
+    QVERIFY(filed.size() <= sent.size());
+    for (int i = 0; i < filed.size(); ++i) {
+        QCOMPARE(filed.at(i).tStart(), std::floor(sent.at(i).startTimeMs));
+        QCOMPARE(filed.at(i).fe(), 100.0);
+        QCOMPARE(filed.at(i).sensitivity(), PressureSensitivity);
+        const QVector<double> raw = filed.at(i).getRawValues();
+        QCOMPARE(raw.size(), sent.at(i).samples.size());
+        for (int s = 0; s < raw.size(); ++s)
+            QCOMPARE(raw.at(s), double(sent.at(i).samples.at(s)));
+    }
+    const PDataContainer container = m_dataManager->getData(pressure);
+    QCOMPARE(container->unit(), PressureUnit);
+
+    m_controller->disconnectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceConnectedState(), DISCONNECTED, 5000);
+}
+
+void TestVR7EndToEnd::timeWindowStartsAtItsStart()
+{
+    createSource(Tcp);
+    connectSource();
+    item({"VR7", "NX", "SX_LX", "BDF"})->setCheckState(0, Qt::Checked);
+    const NodeIdentifier pressure = selectedId({"VR7", "NX", "SX_LX", "BDF"});
+    m_simulator->clearHistory();
+
+    ParamAcquisitionData window;
+    window.mode = DIFFERED_TIME_ACQ_MODE;
+    // Not on a record boundary: the device sends from a quarter of an hour before.
+    window.startDateTime = QDateTime(QDate(2014, 6, 1), QTime(10, 0, 0, 500), Qt::UTC);
+    window.durationTime = 30999; // the window ends on a whole second: 30 s
+    m_controller->startAcquisition(window);
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+    // The device ends the window by itself.
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
+    QCOMPARE(dialogue(QByteArray("HELLO")),
+             QList<QByteArray>({"HELLO", "SELECT ???", "TIME 2014,6,1,9,45,0 2014,6,1,10,0,30", "BYE"}));
+
+    const double start = window.startDateTime.toMSecsSinceEpoch();
+    QList<Vr7SimulatorRecord> expected;
+    for (const Vr7SimulatorRecord& record : sentRecords("BDF")) {
+        if (record.startTimeMs >= start)
+            expected << record;
+    }
+    QVERIFY(expected.size() < sentRecords("BDF").size());
+    QTRY_COMPARE_WITH_TIMEOUT(blocks(pressure).size(), expected.size(), 5000);
+    const QList<Data> filed = blocks(pressure);
+    for (int i = 0; i < filed.size(); ++i) {
+        QCOMPARE(filed.at(i).tStart(), std::floor(expected.at(i).startTimeMs));
+        QCOMPARE(filed.at(i).getRawValues().first(), double(expected.at(i).samples.first()));
+    }
+}
+
+void TestVR7EndToEnd::healthStatesFromTheLogChannel()
+{
+    createSource(Tcp);
+    connectSource();
+    // Listening to the station asks the device for its health states at once.
+    QSignalSpy healthStates(m_dataManager.data(), &IDataManager::healthStateChanged);
+    item({"VR7", "NX", "SX_LX"})->setCheckState(0, Qt::Checked);
+    const NodeIdentifier station = selectedId({"VR7", "NX", "SX_LX"});
+    QVERIFY(station != UnknownNodeIdentifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!healthStates.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->receivedSentences().contains("PVR7QPERCAL"), 5000);
+
+    // During an acquisition they come from the periodic log records.
+    healthStates.clear();
+    m_controller->startAcquisition(realTime());
+    QTRY_VERIFY_WITH_TIMEOUT(healthStates.size() >= 2, 10000);
+    m_controller->stopAcquisition();
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
+
+    const HealthStatePacket packet = m_dataManager->getHealthState(station)->getPacket();
+    QCOMPARE(packet.nodeId, station);
+    QStringList names;
+    for (const Category& category : packet.categories)
+        names << category.name;
+    QCOMPARE(names, QStringList({"Système", "Contrôle", "Configuration", "Datation", "Mémoire"}));
+    QCOMPARE(packet.categories.at(0).healthStates.value("Numéro de série").toString(), QStringLiteral("VR7SIM000042"));
+    QCOMPARE(packet.categories.at(1).healthStates.value("Tension d'alimentation").toString(), QStringLiteral("12.345 V"));
+    QCOMPARE(packet.categories.at(2).healthStates.value("Fréquence d'échantillonage").toString(), QStringLiteral("100 Hz"));
+    QCOMPARE(packet.categories.at(3).healthStates.value("Trimble").toString(), QStringLiteral("Lassen-iQ"));
+    QCOMPARE(packet.categories.at(4).healthStates.value("Numéro de bloc en cours").toInt(), 17);
+}
+
+void TestVR7EndToEnd::linkLossDuringAcquisition_data()
+{
+    connectAcquireAndStop_data();
+}
+
+void TestVR7EndToEnd::linkLossDuringAcquisition()
+{
+    QFETCH(Link, link);
+    createSource(link);
+    connectSource();
+    item({"VR7", "NX", "SX_LX", "BDF"})->setCheckState(0, Qt::Checked);
+    const NodeIdentifier pressure = selectedId({"VR7", "NX", "SX_LX", "BDF"});
+    m_controller->startAcquisition(realTime());
+    QTRY_VERIFY_WITH_TIMEOUT(!blocks(pressure).isEmpty(), 10000);
+
+    m_simulator->closeConnection();
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceConnectedState(), DISCONNECTED, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
+
+    // Nothing is left behind: the next connection and acquisition work.
+    if (link == Pty)
+        QVERIFY(m_simulator->openPty());
+    m_simulator->clearHistory();
+    m_connectionStates.clear();
+    connectSource();
+    QCOMPARE(m_simulator->receivedSentences().first(), QByteArray("BYE"));
+    item({"VR7", "NX", "SX_LX", "BDF"})->setCheckState(0, Qt::Checked);
+    m_controller->startAcquisition(realTime());
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+}
+
+void TestVR7EndToEnd::linkLossDuringHandshake()
+{
+    createSource(Tcp);
+    // The device closes the link when asked for its status.
+    connect(m_simulator.data(), &Vr7Simulator::sentenceReceived, this, [this](const QByteArray& body) {
+        if (body == "PVR7QSTAT")
+            m_simulator->closeConnection();
+    });
+    m_controller->connectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_connectionStates.size(), 2, 5000);
+    QCOMPARE(m_connectionStates, QList<int>({INITIALISING_CONNECTION, DISCONNECTED}));
+
+    m_simulator->disconnect(this);
+    m_connectionStates.clear();
+    connectSource();
+    QCOMPARE(m_connectionStates.last(), int(CONNECTED));
+}
+
+HALVOREN_TEST_MAIN(TestVR7EndToEnd)
+#include "tst_vr7endtoend.moc"
