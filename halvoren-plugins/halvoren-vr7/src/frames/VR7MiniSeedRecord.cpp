@@ -41,6 +41,11 @@ QString VR7MiniSeedRecord::errorText(int code)
     }
 }
 
+int VR7MiniSeedRecord::recordLength() const
+{
+    return m_record ? m_record->reclen : 0;
+}
+
 QString VR7MiniSeedRecord::network() const
 {
     return m_record ? QString::fromLatin1(m_record->network) : QString();

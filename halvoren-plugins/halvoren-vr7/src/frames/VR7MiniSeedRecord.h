@@ -23,6 +23,8 @@ public:
     // The operator's text for a result code of parse().
     static QString errorText(int code);
 
+    // The length the record has, in bytes.
+    int recordLength() const;
     QString network() const;
     QString station() const;
     QString location() const;

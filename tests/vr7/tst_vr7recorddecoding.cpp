@@ -1,0 +1,460 @@
+#include "LogCapture.h"
+#include "TestSetup.h"
+
+#include "MiniSeedRecordPacker.h"
+#include "Vr7Simulator.h"
+
+#include "frames/VR7FrameManager.h"
+#include "frames/VR7MiniSeedRecord.h"
+#include "log/LoggerFactory.h"
+#include "records/VR7InternalConfiguration.h"
+#include "records/VR7InternalState.h"
+#include "records/VR7PeriodicCalibrationParameters.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+using namespace Halvoren::Core::Log;
+
+namespace {
+
+// One record as libmseed's own reader printed it.
+struct ReferenceRecord
+{
+    qint64 sampleCount = 0;
+    double sampleRate = 0.0;
+    qint64 startTimeUs = 0;
+    QVector<double> values;
+    QByteArray text;
+};
+
+qint64 referenceTime(const QRegularExpressionMatch& match)
+{
+    QDate date;
+    if (match.captured(QStringLiteral("doy")).isEmpty()) {
+        date = QDate::fromString(match.captured(QStringLiteral("date")), Qt::ISODate);
+    } else {
+        date = QDate(match.captured(QStringLiteral("year")).toInt(), 1, 1)
+                   .addDays(match.captured(QStringLiteral("doy")).toInt() - 1);
+    }
+    const QTime time = QTime::fromString(match.captured(QStringLiteral("time")), QStringLiteral("hh:mm:ss"));
+    return QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch() * 1000 + match.captured(QStringLiteral("us")).toLongLong();
+}
+
+// The records of a ".ref" file: a header line per record, then its samples.
+QList<ReferenceRecord> readReference(const QString& path)
+{
+    static const QRegularExpression header(QStringLiteral(
+        "(\\d+) samples, ([0-9.]+) Hz, (?:(?<year>\\d{4}),(?<doy>\\d{3}),|(?<date>\\d{4}-\\d\\d-\\d\\d)T)(?<time>\\d\\d:\\d\\d:\\d\\d)\\.(?<us>\\d{6})"));
+    QList<ReferenceRecord> records;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return records;
+    bool text = false;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        const QRegularExpressionMatch match = header.match(QString::fromLatin1(line));
+        if (match.hasMatch()) {
+            ReferenceRecord record;
+            record.sampleCount = match.captured(1).toLongLong();
+            record.sampleRate = match.captured(2).toDouble();
+            record.startTimeUs = referenceTime(match);
+            records << record;
+            text = false;
+        } else if (records.isEmpty() || line.startsWith('#')) {
+            continue;
+        } else if (line.startsWith("ASCII Data:")) {
+            text = true;
+        } else if (text) {
+            records.last().text += line;
+        } else {
+            for (const QByteArray& value : line.simplified().split(' ')) {
+                if (!value.isEmpty())
+                    records.last().values << value.toDouble();
+            }
+        }
+    }
+    return records;
+}
+
+HalvorenLogger logger()
+{
+    return LoggerFactory::instance().getLogger(QStringLiteral("VR7FrameManager"));
+}
+
+QByteArray sentence(const QByteArray& body)
+{
+    return Vr7Simulator::controlSentence(body);
+}
+
+const qint64 RecordTimeMs = 1401616800000; // 2014-06-01 10:00:00 UTC
+
+QVector<qint32> ramp(int count, qint32 first)
+{
+    QVector<qint32> samples(count);
+    for (int i = 0; i < count; ++i)
+        samples[i] = first + 7 * i - (i % 3) * 1000;
+    return samples;
+}
+
+QByteArray dataRecord(const QByteArray& channel, qint64 startMs = RecordTimeMs, const QVector<qint32>& samples = ramp(100, -5000))
+{
+    MiniSeedRecordHeader header;
+    header.network = "NX";
+    header.station = "SX";
+    header.location = "LX";
+    header.channel = channel;
+    header.sampleRate = 100.0;
+    header.startTimeUs = startMs * 1000;
+    return MiniSeedRecordPacker::packIntegers(header, samples);
+}
+
+QByteArray logRecord(const QByteArray& text, qint64 startMs = RecordTimeMs)
+{
+    MiniSeedRecordHeader header;
+    header.network = "NX";
+    header.station = "SX";
+    header.location = "LX";
+    header.channel = "LOG";
+    header.startTimeUs = startMs * 1000;
+    return MiniSeedRecordPacker::packText(header, text);
+}
+
+// The frame manager of a data source that met a VR7 with the given pressure channel and
+// input: its node tree holds the pressure, environment and one foreign channel, all
+// acquired under identifiers 1 to 4, and the station's health states are listened to
+// under 9.
+class Fixture
+{
+public:
+    explicit Fixture(const QByteArray& pressureChannel = "BDF", const QByteArray& adcGain = "4",
+                     const QByteArray& adcInput = "0")
+        : configuration(new VR7InternalConfiguration)
+    {
+        frameManager.setLogger(logger());
+        frameManager.initialize(configuration, &state, &schedule);
+        frameManager.decodeNMEAFrame(
+            sentence("PVR7CONF,1,100," + adcGain + ",1,9600,NX,LX,SX," + adcInput + "," + pressureChannel + ",0"), -1);
+        frameManager.decodeNMEAFrame(sentence("PVR7ADCENV,1,0,1,0,1,0,0.5,-12.25,LKO,LDO"), -1);
+        frameManager.addNewChannel("NX", "SX_LX", "HHZ");
+        AcquisitionNodes acquired;
+        NodeIdentifier id = 1;
+        for (const QString& channel : {QString::fromLatin1(pressureChannel), QStringLiteral("LDO"),
+                                       QStringLiteral("LKO"), QStringLiteral("HHZ")})
+            acquired.insert(id++, frameManager.getChannelNodeByName("NX", "SX_LX", channel));
+        frameManager.setAcquiredNodesMap(acquired);
+        frameManager.setHealthStateNodesMap({{9, frameManager.getStationNodeByName("NX", "SX_LX")}});
+    }
+
+    DataPacket decode(const QByteArray& record)
+    {
+        DataPacket packet;
+        packet.nodeId = UnknownNodeIdentifier;
+        frameManager.processMSeedData(record, packet, false, QStringList(), nullptr);
+        return packet;
+    }
+
+    QSharedPointer<VR7InternalConfiguration> configuration;
+    VR7InternalState state;
+    VR7PeriodicCalibrationParameters schedule;
+    VR7FrameManager frameManager;
+};
+
+} // namespace
+
+class TestVR7RecordDecoding : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void referenceRecordsDecodeExactly_data();
+    void referenceRecordsDecodeExactly();
+    void acquiredRecordBecomesAPacket();
+    void unitAndSensitivity_data();
+    void unitAndSensitivity();
+    void rawCountsFallbackIsWarnedOncePerAcquisition();
+    void acquisitionStartTimeFilter_data();
+    void acquisitionStartTimeFilter();
+    void damagedRecordsAreDropped_data();
+    void damagedRecordsAreDropped();
+    void unknownChannelJoinsTheTree();
+    void logRecordsBecomeHealthStatesOrAnswers();
+    void downloadWritesTheChosenChannels();
+    void streamPacketCarriesItsRecordTime();
+};
+
+void TestVR7RecordDecoding::referenceRecordsDecodeExactly_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reference");
+    const QList<QPair<const char*, const char*>> files = {
+        {"Int32-512byte.mseed", "read-Int32-512byte-encoded.ref"},
+        {"Int32-4096byte.mseed", "read-Int32-4096byte-encoded.ref"},
+        {"Int16-encoded.mseed", "read-Int16-encoded.ref"},
+        {"Float32-encoded.mseed", "read-Float32-encoded.ref"},
+        {"Float64-encoded.mseed", "read-Float64-encoded.ref"},
+        {"Steim1-AllDifferences-BE.mseed", "read-Steim1-bigendian.ref"},
+        {"Steim1-AllDifferences-LE.mseed", "read-Steim1-littleendian.ref"},
+        {"Steim2-AllDifferences-BE.mseed", "read-Steim2-bigendian.ref"},
+        {"Steim2-AllDifferences-LE.mseed", "read-Steim2-littleendian.ref"},
+        {"Int32-oneseries-mixedlengths-mixedorder.mseed", "read-Int32-oneseries-mixedlengths-mixedorder.ref"},
+        {"text-encoded.mseed", "read-text-encoded.ref"},
+    };
+    for (const auto& file : files)
+        QTest::newRow(file.first) << QString::fromLatin1(file.first) << QString::fromLatin1(file.second);
+}
+
+void TestVR7RecordDecoding::referenceRecordsDecodeExactly()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reference);
+    const QList<ReferenceRecord> expected = readReference(TestSetup::testData(QStringLiteral("mseed-libmseed/") + reference));
+    QVERIFY(!expected.isEmpty());
+    QFile input(TestSetup::testData(QStringLiteral("mseed-libmseed/") + file));
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    const QByteArray bytes = input.readAll();
+
+    VR7MiniSeedRecord record;
+    int offset = 0;
+    for (const ReferenceRecord& reference : expected) {
+        QCOMPARE(record.parse(bytes.constData() + offset, bytes.size() - offset, 0), 0);
+        offset += record.recordLength();
+        QCOMPARE(record.decodedSampleCount(), reference.sampleCount);
+        QCOMPARE(record.headerSampleCount(), reference.sampleCount);
+        // The reference prints the rate with eight significant digits.
+        QVERIFY(qAbs(record.sampleRate() - reference.sampleRate) <= 1e-7 * reference.sampleRate);
+        QCOMPARE(record.startTimeUs(), reference.startTimeUs);
+        if (record.sampleType() == 'a') {
+            // The reference prints the text with a line end of its own.
+            QCOMPARE(record.text() + '\n', reference.text);
+            continue;
+        }
+        const QVector<double> values = record.values();
+        QCOMPARE(values.size(), reference.values.size());
+        for (int i = 0; i < values.size(); ++i) {
+            if (record.sampleType() == 'i')
+                QCOMPARE(values.at(i), reference.values.at(i));
+            else
+                QVERIFY2(qFuzzyCompare(values.at(i), reference.values.at(i)), qPrintable(QString::number(i)));
+        }
+    }
+    QCOMPARE(offset, bytes.size());
+}
+
+void TestVR7RecordDecoding::acquiredRecordBecomesAPacket()
+{
+    Fixture fixture;
+    const QVector<qint32> samples = ramp(100, -5000);
+    const DataPacket packet = fixture.decode(dataRecord("BDF", RecordTimeMs + 250, samples));
+    QCOMPARE(packet.nodeId, NodeIdentifier(1));
+    QCOMPARE(packet.frequency, 100.0);
+    QCOMPARE(packet.timestamp, double(RecordTimeMs + 250));
+    QCOMPARE(packet.values.size(), samples.size());
+    for (int i = 0; i < samples.size(); ++i)
+        QCOMPARE(packet.values.at(i), double(samples.at(i)));
+}
+
+void TestVR7RecordDecoding::unitAndSensitivity_data()
+{
+    QTest::addColumn<QByteArray>("pressureChannel");
+    QTest::addColumn<QByteArray>("adcGain");
+    QTest::addColumn<QByteArray>("adcInput");
+    QTest::addColumn<double>("nominalGain");
+    QTest::addColumn<QByteArray>("statusGain");
+    QTest::addColumn<QByteArray>("channel");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("sensitivity");
+    QTest::addColumn<bool>("warned");
+
+    // 2.356 / (1 × 2.0 × 4) × 0.001
+    QTest::newRow("pressure derivative") << QByteArray("BDF") << QByteArray("4") << QByteArray("0") << 2.356
+                                         << QByteArray() << QByteArray("BDF") << "Pa/s" << 0.0002945 << false;
+    // 2.356 / (2 × 20.0 × 4) × 0.001
+    QTest::newRow("pressure, status gain 2") << QByteArray("BDF") << QByteArray("4") << QByteArray("1") << 2.356
+                                             << QByteArray("2") << QByteArray("BDF") << "Pa" << 0.000014725 << false;
+    QTest::newRow("renamed pressure channel") << QByteArray("BDX") << QByteArray("4") << QByteArray("0") << 2.356
+                                              << QByteArray() << QByteArray("BDX") << "Pa/s" << 0.0002945 << false;
+    QTest::newRow("atmospheric pressure") << QByteArray("BDF") << QByteArray("4") << QByteArray("0") << 2.356
+                                          << QByteArray() << QByteArray("LDO") << "hPa" << 0.01 << false;
+    QTest::newRow("temperature") << QByteArray("BDF") << QByteArray("4") << QByteArray("0") << 2.356 << QByteArray()
+                                 << QByteArray("LKO") << "°C" << 0.01 << false;
+    QTest::newRow("channel the device never described")
+        << QByteArray("BDF") << QByteArray("4") << QByteArray("0") << 2.356 << QByteArray() << QByteArray("HHZ")
+        << "lsb" << 1.0 << false;
+    QTest::newRow("nominal gain 0") << QByteArray("BDF") << QByteArray("4") << QByteArray("0") << 0.0 << QByteArray()
+                                    << QByteArray("BDF") << "lsb" << 1.0 << true;
+    QTest::newRow("status gain 0") << QByteArray("BDF") << QByteArray("4") << QByteArray("0") << 2.356
+                                   << QByteArray("0") << QByteArray("BDF") << "lsb" << 1.0 << true;
+    QTest::newRow("ADC gain no number") << QByteArray("BDF") << QByteArray("x4") << QByteArray("0") << 2.356
+                                        << QByteArray() << QByteArray("BDF") << "lsb" << 1.0 << true;
+}
+
+void TestVR7RecordDecoding::unitAndSensitivity()
+{
+    QFETCH(QByteArray, pressureChannel);
+    QFETCH(QByteArray, adcGain);
+    QFETCH(QByteArray, adcInput);
+    QFETCH(double, nominalGain);
+    QFETCH(QByteArray, statusGain);
+    QFETCH(QByteArray, channel);
+    QFETCH(QString, unit);
+    QFETCH(double, sensitivity);
+    QFETCH(bool, warned);
+
+    Fixture fixture(pressureChannel, adcGain, adcInput);
+    fixture.configuration->setNumerisorGainNominal(nominalGain);
+    if (!statusGain.isEmpty())
+        fixture.frameManager.decodeNMEAFrame(sentence("PVR7STAT,12345,2.14,3600," + statusGain + ",C,H,G,2150,101325,3125"), -1);
+    LogCapture capture;
+    const DataPacket packet = fixture.decode(dataRecord(channel));
+    QVERIFY(packet.nodeId != UnknownNodeIdentifier);
+    QCOMPARE(packet.unit, unit);
+    QVERIFY2(qAbs(packet.sensibility - sensitivity) <= 1e-12 * sensitivity, qPrintable(QString::number(packet.sensibility, 'g', 17)));
+    QCOMPARE(capture.contains(LogLevels::Warn, QStringLiteral("valeurs brutes en lsb")), warned);
+}
+
+void TestVR7RecordDecoding::rawCountsFallbackIsWarnedOncePerAcquisition()
+{
+    Fixture fixture;
+    fixture.configuration->setNumerisorGainNominal(0.0);
+    LogCapture capture;
+    fixture.decode(dataRecord("BDF"));
+    fixture.decode(dataRecord("BDF", RecordTimeMs + 1000));
+    QCOMPARE(capture.count(LogLevels::Warn, QStringLiteral("valeurs brutes en lsb")), 1);
+    fixture.frameManager.setAcquisitionStartTime(0);
+    fixture.decode(dataRecord("BDF", RecordTimeMs + 2000));
+    QCOMPARE(capture.count(LogLevels::Warn, QStringLiteral("valeurs brutes en lsb")), 2);
+}
+
+void TestVR7RecordDecoding::acquisitionStartTimeFilter_data()
+{
+    QTest::addColumn<qint64>("startTime");
+    QTest::addColumn<bool>("delivered");
+    QTest::newRow("no start time") << qint64(0) << true;
+    QTest::newRow("record at the start") << RecordTimeMs << true;
+    QTest::newRow("record 1 ms before the start") << RecordTimeMs + 1 << false;
+}
+
+void TestVR7RecordDecoding::acquisitionStartTimeFilter()
+{
+    QFETCH(qint64, startTime);
+    QFETCH(bool, delivered);
+    Fixture fixture;
+    fixture.frameManager.setAcquisitionStartTime(startTime);
+    QCOMPARE(fixture.decode(dataRecord("BDF")).nodeId != UnknownNodeIdentifier, delivered);
+}
+
+void TestVR7RecordDecoding::damagedRecordsAreDropped_data()
+{
+    QTest::addColumn<int>("announcedSamples");
+    QTest::addColumn<bool>("breakCheckByte");
+    QTest::addColumn<QString>("warning");
+    // The library itself refuses a record whose data hold fewer samples than announced.
+    QTest::newRow("header announces one sample more") << 101 << false << "Problème de décodage du paquet MSRecord";
+    QTest::newRow("no sample") << 0 << false << "Aucune donnée d'échantillon dans ce paquet";
+    QTest::newRow("wrong check byte") << 100 << true << "Somme de contrôle de la trame SEEDLink non valide !";
+}
+
+void TestVR7RecordDecoding::damagedRecordsAreDropped()
+{
+    QFETCH(int, announcedSamples);
+    QFETCH(bool, breakCheckByte);
+    QFETCH(QString, warning);
+    Fixture fixture;
+    QByteArray record = dataRecord("BDF");
+    record[30] = static_cast<char>(announcedSamples >> 8); // big-endian header sample count
+    record[31] = static_cast<char>(announcedSamples & 0xFF);
+    MiniSeedRecordPacker::setCheckByte(record);
+    if (breakCheckByte)
+        record[MiniSeedRecordPacker::CheckByteOffset] = static_cast<char>(record.at(MiniSeedRecordPacker::CheckByteOffset) ^ 0x5A);
+    LogCapture capture;
+    const DataPacket packet = fixture.decode(record);
+    QCOMPARE(packet.nodeId, UnknownNodeIdentifier);
+    QVERIFY(packet.values.isEmpty());
+    QVERIFY2(capture.contains(LogLevels::Warn, warning), qPrintable(warning));
+}
+
+void TestVR7RecordDecoding::unknownChannelJoinsTheTree()
+{
+    Fixture fixture;
+    QSignalSpy nodesChanged(&fixture.frameManager, &VR7FrameManager::deviceNodesListChanged);
+    QCOMPARE(fixture.decode(dataRecord("BHN")).nodeId, UnknownNodeIdentifier);
+    QVERIFY(fixture.frameManager.getChannelNodeByName("NX", "SX_LX", "BHN"));
+    QCOMPARE(nodesChanged.count(), 1);
+    fixture.decode(dataRecord("BHN", RecordTimeMs + 1000));
+    QCOMPARE(nodesChanged.count(), 1);
+}
+
+void TestVR7RecordDecoding::logRecordsBecomeHealthStatesOrAnswers()
+{
+    Fixture fixture;
+    // Log records are not subject to the acquisition's start time.
+    fixture.frameManager.setAcquisitionStartTime(RecordTimeMs + 60000);
+    QSignalSpy healthStates(&fixture.frameManager, &VR7FrameManager::newHealthStateAvailable);
+    QSignalSpy frames(&fixture.frameManager, &VR7FrameManager::frameReceived);
+
+    const QByteArray status = "STAT,12000,2.15,60,1,C,H,G,2150,101325,3125";
+    fixture.decode(logRecord("#VR7#LOGPERIODIC\n" + status + "*" + Vr7Simulator::checksumText("PVR7" + status) + "\n"));
+    QCOMPARE(healthStates.count(), 1);
+    const HealthStatePacket packet = healthStates.first().first().value<HealthStatePacket>();
+    QCOMPARE(packet.nodeId, NodeIdentifier(9));
+    QCOMPARE(packet.timeStamp, double(RecordTimeMs));
+    QCOMPARE(fixture.frameManager.getFirmwareVersion(), QStringLiteral("2.15"));
+
+    // One answer sentence travels alone, stamped with its record's time.
+    frames.clear();
+    fixture.decode(logRecord(sentence("PVR7OK"), RecordTimeMs + 5));
+    QCOMPARE(healthStates.count(), 1);
+    QCOMPARE(frames.first().first().value<VR7Frame>().type, OK_FRAME);
+    QCOMPARE(frames.first().first().value<VR7Frame>().timestamp, RecordTimeMs + 5);
+
+    // A station nobody listens to still gets its packet, without a node.
+    fixture.frameManager.setHealthStateNodesMap(AcquisitionNodes());
+    fixture.decode(logRecord("#VR7#LOGPERIODIC\n" + status + "*" + Vr7Simulator::checksumText("PVR7" + status) + "\n"));
+    QCOMPARE(healthStates.count(), 2);
+    QCOMPARE(healthStates.last().first().value<HealthStatePacket>().nodeId, UnknownNodeIdentifier);
+}
+
+void TestVR7RecordDecoding::downloadWritesTheChosenChannels()
+{
+    Fixture fixture;
+    fixture.frameManager.setAcquiredNodesMap(AcquisitionNodes());
+    QBuffer output;
+    QVERIFY(output.open(QIODevice::WriteOnly));
+    const QByteArray pressure = dataRecord("BDF");
+    const QByteArray temperature = dataRecord("LKO");
+    const QByteArray log = logRecord("#VR7#LOGPERIODIC\n\n");
+    QSignalSpy healthStates(&fixture.frameManager, &VR7FrameManager::newHealthStateAvailable);
+    for (const QByteArray& record : {pressure, temperature, log}) {
+        DataPacket packet;
+        packet.nodeId = UnknownNodeIdentifier;
+        fixture.frameManager.processMSeedData(record, packet, true, {"BDF", "LOG"}, &output);
+        QCOMPARE(packet.nodeId, UnknownNodeIdentifier);
+    }
+    // Unchanged, even though no node is acquired; the log record still gives health states.
+    QCOMPARE(output.data(), pressure + log);
+    QCOMPARE(healthStates.count(), 1);
+}
+
+void TestVR7RecordDecoding::streamPacketCarriesItsRecordTime()
+{
+    Fixture fixture;
+    QSignalSpy frames(&fixture.frameManager, &VR7FrameManager::frameReceived);
+    fixture.frameManager.push("SL00002A" + dataRecord("HHZ", RecordTimeMs + 42) + "SL00002B" + dataRecord("BDF"));
+    DataPacket packet;
+    packet.nodeId = UnknownNodeIdentifier;
+    QCOMPARE(fixture.frameManager.processSeedLinkPacket(true, packet, false, QStringList(), nullptr), SEEDLINK_FRAME);
+    QCOMPARE(packet.nodeId, NodeIdentifier(4));
+    QCOMPARE(frames.last().first().value<VR7Frame>().timestamp, RecordTimeMs + 42);
+    // Not acquiring: the record is taken but not decoded.
+    DataPacket ignored;
+    ignored.nodeId = UnknownNodeIdentifier;
+    QCOMPARE(fixture.frameManager.processSeedLinkPacket(false, ignored, false, QStringList(), nullptr), SEEDLINK_FRAME);
+    QCOMPARE(ignored.nodeId, UnknownNodeIdentifier);
+    QVERIFY(fixture.frameManager.getBufferContent().isEmpty());
+}
+
+HALVOREN_TEST_MAIN(TestVR7RecordDecoding)
+#include "tst_vr7recorddecoding.moc"
