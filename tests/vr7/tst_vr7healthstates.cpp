@@ -1,0 +1,264 @@
+#include "LogCapture.h"
+#include "TestSetup.h"
+
+#include "Vr7Simulator.h"
+
+#include "frames/VR7FrameManager.h"
+#include "frames/VR7HealthStatePacketBuilder.h"
+#include "log/LoggerFactory.h"
+#include "records/VR7InternalConfiguration.h"
+#include "records/VR7InternalState.h"
+#include "records/VR7PeriodicCalibrationParameters.h"
+
+#include <QSignalSpy>
+
+using namespace Halvoren::Core::Log;
+
+namespace {
+
+HalvorenLogger logger()
+{
+    return LoggerFactory::instance().getLogger(QStringLiteral("VR7FrameManager"));
+}
+
+const QByteArray Status = "PVR7STAT,12345,2.14,3600,1,C,H,G,2150,101325,3125";
+
+// A periodic log line: the answer without "$PVR7", with its checksum.
+QByteArray logLine(const QByteArray& body)
+{
+    return body.mid(4) + '*' + Vr7Simulator::checksumText(body);
+}
+
+QDateTime utc(int year, int month, int day, int hour, int minute, int second = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
+}
+
+// A frame manager that heard the device's answers.
+class Fixture
+{
+public:
+    Fixture()
+        : configuration(new VR7InternalConfiguration)
+    {
+        frameManager.setLogger(logger());
+        frameManager.initialize(configuration, &state, &schedule);
+    }
+
+    void answer(const QByteArray& body) { frameManager.decodeNMEAFrame(Vr7Simulator::controlSentence(body), -1); }
+
+    QMap<QString, QVariant> category(const HealthStatePacket& packet, const QString& name) const
+    {
+        for (const Category& category : packet.categories) {
+            if (category.name == name)
+                return category.healthStates;
+        }
+        return QMap<QString, QVariant>();
+    }
+
+    QSharedPointer<VR7InternalConfiguration> configuration;
+    VR7InternalState state;
+    VR7PeriodicCalibrationParameters schedule;
+    VR7FrameManager frameManager;
+};
+
+} // namespace
+
+class TestVR7HealthStates : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void packetFromTheAnswers();
+    void nextScheduledCalibration_data();
+    void nextScheduledCalibration();
+    void lastStatusDateIsUtc();
+    void datationWithoutTimeBoardDetails_data();
+    void datationWithoutTimeBoardDetails();
+    void periodicLogRecords_data();
+    void periodicLogRecords();
+    void refreshPacketOnlyForAListenedStation();
+};
+
+void TestVR7HealthStates::packetFromTheAnswers()
+{
+    Fixture fixture;
+    fixture.answer("PVR7CONF,1,100,4,1,9600,NX,LX,SX,0,BDF,0");
+    fixture.answer(Status);
+    fixture.answer("PVR7ID,VR7SIM000042,1");
+    fixture.answer("PVR7FLASH,1,00012A,17,3,0,1,2,5,000000,42");
+    fixture.answer("PVR7PPS,12,102030,7,3,2014,0,0,448,0,0,9,0,0,0,3,0.0");
+    fixture.answer("PVR7PERCAL,3600," + QByteArray::number(utc(2014, 6, 1, 10, 0).toSecsSinceEpoch()) + ",1,1000,100,1");
+    // The uptime counts from the boot that the last status implies: 3600 s before it.
+    const qint64 lastStatus = utc(2014, 6, 1, 12, 0).toMSecsSinceEpoch();
+    fixture.state.setLastStatPacketTimestamp(lastStatus);
+    const qint64 now = lastStatus + 65000;
+    const qint64 packetTime = utc(2014, 6, 1, 12, 30).toMSecsSinceEpoch();
+
+    const HealthStatePacket packet = VR7HealthStatePacketBuilder::build(
+        7, packetTime, now, fixture.frameManager.getLogChannelInfo(), *fixture.configuration, &fixture.state, &fixture.schedule);
+    QCOMPARE(packet.nodeId, NodeIdentifier(7));
+    QCOMPARE(packet.timeStamp, double(packetTime));
+    QStringList names;
+    for (const Category& category : packet.categories)
+        names << category.name;
+    QCOMPARE(names, QStringList({"Système", "Contrôle", "Configuration", "Datation", "Mémoire"}));
+
+    const QMap<QString, QVariant> system{
+        {"Prochaine calibration programmée", "01/06/2014 13:00:00"},
+        {"LED", "Active"},
+        {"Débit RS232", "9600 bds"},
+        {"Uptime", "1 heure, 1 min, 5 sec"},
+        {"Numéro de série", "VR7SIM000042"},
+        {"Version Firmware", "2.14"}};
+    QCOMPARE(fixture.category(packet, "Système"), system);
+    const QMap<QString, QVariant> control{
+        {"Contact bobine-aimant", "Non"},
+        {"Ouverture capot", "Fermé"},
+        {"Tension d'alimentation", "12.345 V"},
+        {"Température", "21.5 °C"},
+        {"Pression atmosphérique", "1013.25 hPa"},
+        {"Température interne", "31.25 °C"}};
+    QCOMPARE(fixture.category(packet, "Contrôle"), control);
+    const QMap<QString, QVariant> configuration{
+        {"Entrée", "Dérivée de pression"},
+        {"Gain ADC", "4"},
+        {"Gain électrique", 1u},
+        {"Fréquence d'échantillonage", "100 Hz"}};
+    QCOMPARE(fixture.category(packet, "Configuration"), configuration);
+    const QMap<QString, QVariant> datation{
+        {"Delta UTC/GPS", "####"},
+        {"Trimble", "Lassen-iQ"},
+        {"Déphasage", "20 ns"},
+        {"Date dernier statut", "07/03/2014 10:20:30"},
+        {"Nombre de satellites", 9u},
+        {"GPS synchronisé", "Oui"},
+        {"Version Firmware", "1.2"}};
+    QCOMPARE(fixture.category(packet, "Datation"), datation);
+    const QMap<QString, QVariant> memory{
+        {"Compteur de détection d’évènements", "42"},
+        {"Page en cours de lecture", 5},
+        {"Nombre d’erreurs de lecture de page", 2},
+        {"Nombre d’erreurs de programmation de page", 1},
+        {"Nombre d’erreurs d’effacement de bloc", 0},
+        {"Numéro de page en cours", 3},
+        {"Numéro de bloc en cours", 17},
+        {"Numéro de séquence SEEDlink", "00012A"}};
+    QCOMPARE(fixture.category(packet, "Mémoire"), memory);
+}
+
+void TestVR7HealthStates::nextScheduledCalibration_data()
+{
+    QTest::addColumn<QDateTime>("first");
+    QTest::addColumn<int>("periodicity");
+    QTest::addColumn<QDateTime>("packetTime");
+    QTest::addColumn<QString>("expected");
+    const QDateTime ten = utc(2014, 6, 1, 10, 0);
+    QTest::newRow("between two runs") << ten << 3600 << utc(2014, 6, 1, 12, 30) << "01/06/2014 13:00:00";
+    QTest::newRow("exactly on a run") << ten << 3600 << utc(2014, 6, 1, 12, 0) << "01/06/2014 13:00:00";
+    QTest::newRow("first run ahead") << ten << 3600 << utc(2014, 6, 1, 9, 0) << "01/06/2014 10:00:00";
+    QTest::newRow("single run in the past") << ten << 0 << utc(2014, 6, 1, 12, 0) << "Aucune";
+    QTest::newRow("single run ahead") << ten << 0 << utc(2014, 6, 1, 9, 0) << "01/06/2014 10:00:00";
+    QTest::newRow("never, first run in the past") << ten << -1 << utc(2014, 6, 1, 12, 0) << "Aucune";
+    QTest::newRow("no schedule known") << QDateTime() << 3600 << utc(2014, 6, 1, 12, 0) << "Aucune";
+}
+
+void TestVR7HealthStates::nextScheduledCalibration()
+{
+    QFETCH(QDateTime, first);
+    QFETCH(int, periodicity);
+    QFETCH(QDateTime, packetTime);
+    QFETCH(QString, expected);
+    QCOMPARE(VR7HealthStatePacketBuilder::nextScheduledCalibration(first, periodicity, packetTime.toMSecsSinceEpoch()),
+             expected);
+}
+
+void TestVR7HealthStates::lastStatusDateIsUtc()
+{
+    // 02:30 on the night the clocks go forward does not exist in local time in Paris.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Paris");
+    VR7PPSStr pps;
+    pps.hour = 23000;
+    pps.day = 30;
+    pps.month = 3;
+    pps.year = 2014;
+    const QString text = VR7HealthStatePacketBuilder::lastStatusDate(pps);
+    qputenv("TZ", zone);
+    QCOMPARE(text, QStringLiteral("30/03/2014 02:30:00"));
+}
+
+void TestVR7HealthStates::datationWithoutTimeBoardDetails_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("synchronised");
+    QTest::newRow("GPS") << QByteArray("G") << "Oui";
+    QTest::newRow("other satellites") << QByteArray("Z") << "Oui";
+    QTest::newRow("not synchronised") << QByteArray("X") << "Non";
+    QTest::newRow("anything else") << QByteArray("Q") << "Erreur";
+}
+
+void TestVR7HealthStates::datationWithoutTimeBoardDetails()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QString, synchronised);
+    Fixture fixture;
+    fixture.answer("PVR7STAT,12345,2.14,3600,1,C,L," + source + ",2150,101325,3125");
+    fixture.answer("PVR7PPS,NOPPS");
+    const HealthStatePacket packet = VR7HealthStatePacketBuilder::build(
+        1, 0, 0, fixture.frameManager.getLogChannelInfo(), *fixture.configuration, &fixture.state, &fixture.schedule);
+    const QMap<QString, QVariant> datation{{"GPS synchronisé", synchronised}, {"Version Firmware", QString()}};
+    QCOMPARE(fixture.category(packet, "Datation"), datation);
+    QCOMPARE(fixture.category(packet, "Contrôle").value("Contact bobine-aimant").toString(), QStringLiteral("Oui"));
+}
+
+void TestVR7HealthStates::periodicLogRecords_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("packets");
+    QTest::addColumn<QStringList>("firmware");
+    QTest::addColumn<bool>("emptyLogError");
+    const QByteArray status = logLine(Status);
+    const QByteArray marker = "#VR7#LOGPERIODIC";
+    QTest::newRow("one status line") << marker + "\n" + status + "\n" << 1 << QStringList("2.14") << false;
+    QTest::newRow("noise before the marker") << "xx" + marker + "\n" + status + "\n" << 1 << QStringList("2.14") << false;
+    QTest::newRow("empty lines skipped") << marker + "\n\n" + status + "\n\n" << 1 << QStringList("2.14") << false;
+    QTest::newRow("no final line feed") << marker + "\n" + status << 0 << QStringList("") << true;
+    QTest::newRow("one answer sentence") << Vr7Simulator::controlSentence(Status) << 0 << QStringList("2.14") << false;
+}
+
+void TestVR7HealthStates::periodicLogRecords()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, packets);
+    QFETCH(QStringList, firmware);
+    QFETCH(bool, emptyLogError);
+    Fixture fixture;
+    LogCapture capture;
+    QSignalSpy healthStates(&fixture.frameManager, &VR7FrameManager::newHealthStateAvailable);
+    QSignalSpy frames(&fixture.frameManager, &VR7FrameManager::frameReceived);
+    fixture.frameManager.processLogPacket(text, 3, 1401616800000);
+    QCOMPARE(healthStates.count(), packets);
+    QCOMPARE(fixture.frameManager.getFirmwareVersion(), firmware.first());
+    QCOMPARE(capture.contains(LogLevels::Error, QStringLiteral("Aucune données dans la trame de log periodique")),
+             emptyLogError);
+    for (const QList<QVariant>& frame : frames)
+        QCOMPARE(frame.first().value<VR7Frame>().timestamp, qint64(1401616800000));
+}
+
+void TestVR7HealthStates::refreshPacketOnlyForAListenedStation()
+{
+    Fixture fixture;
+    fixture.answer("PVR7CONF,1,100,4,1,9600,NX,LX,SX,0,BDF,0");
+    QSignalSpy healthStates(&fixture.frameManager, &VR7FrameManager::newHealthStateAvailable);
+    fixture.frameManager.sendHealthStatePacket(1000);
+    QCOMPARE(healthStates.count(), 0);
+    fixture.frameManager.setHealthStateNodesMap({{5, fixture.frameManager.getStationNodeByName("NX", "SX_LX")}});
+    fixture.frameManager.sendHealthStatePacket(1000);
+    QCOMPARE(healthStates.count(), 1);
+    QCOMPARE(healthStates.first().first().value<HealthStatePacket>().nodeId, NodeIdentifier(5));
+    QCOMPARE(healthStates.first().first().value<HealthStatePacket>().timeStamp, 1000.0);
+}
+
+HALVOREN_TEST_MAIN(TestVR7HealthStates)
+#include "tst_vr7healthstates.moc"
