@@ -1,0 +1,481 @@
+#include "LogCapture.h"
+#include "TestSetup.h"
+
+#include "Vr7Simulator.h"
+
+#include "log/LoggerFactory.h"
+#include "records/VR7InternalConfiguration.h"
+#include "records/VR7InternalState.h"
+#include "VR7Configuration.h"
+#include "VR7DataSource.h"
+#include "VR7DataSourceDriver.h"
+
+#include <QSignalSpy>
+
+using namespace Halvoren::Core::Log;
+
+// The VR7 data source and its dialogues against the simulated VR7 over TCP, driven in the
+// test's own thread.
+
+namespace {
+
+const QList<QByteArray> Handshake = {"BYE", "PVR7QRUN", "PVR7QSTAT", "PVR7QADCENV", "PVR7QID"};
+const QList<QByteArray> RefreshQueries = {"PVR7QID", "PVR7QSTAT", "PVR7QCONF", "PVR7QFLASH", "PVR7QPPS", "PVR7QPERCAL"};
+
+ParamAcquisitionData realTime()
+{
+    ParamAcquisitionData parameters;
+    parameters.mode = REAL_TIME_ACQ_MODE;
+    return parameters;
+}
+
+} // namespace
+
+class TestVR7DataSource : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void driverFactory();
+    void handshakeIdentifiesTheDevice();
+    void connectingTwiceOnlyWarns();
+    void handshakeAnswerRefusedEndsDisconnected();
+    void connectionRefusedByThePeer();
+    void connectionUnansweredTimesOut();
+    void acquisitionRefusals();
+    void unansweredGreetingEndsTheAcquisition();
+    void stopLeavesTheStream();
+    void configurationIsWrittenThenTheDeviceReboots_data();
+    void configurationIsWrittenThenTheDeviceReboots();
+    void configurationRefusedKeepsTheSourceConnected();
+    void configurationWhileDisconnected();
+    void refreshQueriesTheDeviceThenPublishes();
+    void refreshOfASilentDeviceStillPublishes();
+    void refreshDuringAStreamOnlyAsksForTheLog();
+    void refreshWaitsForTheHandshake();
+    void acquisitionWaitsForTheRefresh();
+    void calibrationRefusals();
+    void severalAnswersInOneBlock();
+
+private:
+    void createSource(int timeoutMs = 2000, int port = -1);
+    void connectSource();
+    void listenToTheStation();
+    QList<QByteArray> sentencesSince(int first) const;
+    // The values of dataSourceEvent of this type, in order.
+    QList<int> states(DataSourceEventType type) const;
+
+    QScopedPointer<Vr7Simulator> m_simulator;
+    QScopedPointer<VR7DataSource> m_source;
+    QScopedPointer<QSignalSpy> m_events;
+    QList<QPair<int, int>> m_states;
+};
+
+void TestVR7DataSource::init()
+{
+    m_simulator.reset(new Vr7Simulator);
+    m_simulator->state().speed = 20.0;
+    m_simulator->state().streamTickMs = 20;
+    QVERIFY(m_simulator->listenTcp());
+}
+
+void TestVR7DataSource::cleanup()
+{
+    m_events.reset();
+    m_source.reset();
+    m_simulator.reset();
+    m_states.clear();
+}
+
+void TestVR7DataSource::createSource(int timeoutMs, int port)
+{
+    QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
+    configuration->setProtocole(VR7Configuration::TCPIP);
+    configuration->setIPAddress(QStringLiteral("127.0.0.1"));
+    configuration->setTcpPort(port < 0 ? m_simulator->tcpPort() : port);
+    configuration->setTimeout(timeoutMs);
+    m_source.reset(new VR7DataSource);
+    m_source->initialize(LoggerFactory::instance().getLogger(QStringLiteral("VR7DataSource")));
+    m_source->setConfiguration(configuration);
+    connect(m_source.data(), &VR7DataSource::dataSourceEvent, this, [this](DataSourceEventType type) {
+        const int state = type == ConnectionStateChanged ? m_source->getConnectionState()
+                          : type == AcquisitionStateChanged ? m_source->getAcquisitionState()
+                                                            : -1;
+        m_states.append({type, state});
+    });
+}
+
+void TestVR7DataSource::connectSource()
+{
+    m_source->connectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_source->getConnectionState(), CONNECTED, 5000);
+}
+
+void TestVR7DataSource::listenToTheStation()
+{
+    const DataSourceNode device = m_source->getAvailableNodes().value(0);
+    QVERIFY(device);
+    const DataSourceNode station = device->getNodes().value(0)->getNodes().value(0);
+    QVERIFY(station);
+    m_source->setListenedHealthStateNodes({{11, station}});
+}
+
+QList<QByteArray> TestVR7DataSource::sentencesSince(int first) const
+{
+    return m_simulator->receivedSentences().mid(first);
+}
+
+QList<int> TestVR7DataSource::states(DataSourceEventType type) const
+{
+    QList<int> values;
+    for (const auto& state : m_states) {
+        if (state.first == type)
+            values << state.second;
+    }
+    return values;
+}
+
+void TestVR7DataSource::driverFactory()
+{
+    VR7DataSourceDriver driver;
+    QVERIFY(!driver.getProperty(IDataSourceDriver::DataSourceDriverProperty()).isValid());
+    QCOMPARE(driver.getFeatures(), 3);
+    QCOMPARE(driver.getSupportedCalibrationOperations(),
+             QList<CalibrationOperationIdentifier>({NoiseSensorCalibrationIdentifier, SinusCalibrationIdentifier,
+                                                    MLSCalibrationIdentifier, PolarityCalibrationIdentifier}));
+    const QSharedPointer<VR7Configuration> configuration =
+        driver.createDataSourceConnectionConfiguration().dynamicCast<VR7Configuration>();
+    QVERIFY(configuration);
+    QCOMPARE(configuration->getProtocole(), VR7Configuration::RS232);
+    QCOMPARE(configuration->getBaudRate(), 9600);
+    QCOMPARE(configuration->getTimeout(), 5000);
+    QVERIFY(!configuration->isAutoConnect());
+    QScopedPointer<IDataSource> source(driver.createDataSource(configuration));
+    QVERIFY(qobject_cast<VR7DataSource*>(source.data()));
+    QCOMPARE(source->getConfiguration(), DataSourceConnectionConfiguration(configuration));
+    QCOMPARE(source->getConnectionState(), DISCONNECTED);
+    QCOMPARE(source->getAcquisitionState(), ACQUISITION_OFF);
+    QCOMPARE(source->getCalibrationState(), CALIBRATION_OFF);
+    QVERIFY(QMetaType::type("QSharedPointer<VR7InternalConfiguration>") != QMetaType::UnknownType);
+    QVERIFY(QMetaType::type("QSharedPointer<VR7PeriodicCalibrationParameters>") != QMetaType::UnknownType);
+}
+
+void TestVR7DataSource::handshakeIdentifiesTheDevice()
+{
+    m_simulator->state().timeSource = "X";
+    createSource();
+    LogCapture capture;
+    connectSource();
+    QCOMPARE(states(ConnectionStateChanged), QList<int>({INITIALISING_CONNECTION, CONNECTED}));
+    QCOMPARE(m_simulator->receivedSentences(), Handshake);
+    QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Version du firmware : 2.14")));
+    QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("GPS non synchronisé")));
+    QCOMPARE(m_source->getInternalConfiguration()->getSerialNumber(), QStringLiteral("VR7SIM000042"));
+    QCOMPARE(m_source->getVR7InternalState()->firmware(), QStringLiteral("2.14"));
+    // The device, its network, its station and the pressure and environment channels.
+    const DataSourceNode station = m_source->getAvailableNodes().value(0)->getNodes().value(0)->getNodes().value(0);
+    QStringList channels;
+    for (const DataSourceNode& channel : station->getNodes())
+        channels << channel->getName();
+    QCOMPARE(channels, QStringList({"BDF", "LDO", "LKO"}));
+
+    m_source->disconnectDataSource();
+    QCOMPARE(m_source->getConnectionState(), DISCONNECTED);
+    QVERIFY(m_source->getAvailableNodes().isEmpty());
+}
+
+void TestVR7DataSource::connectingTwiceOnlyWarns()
+{
+    createSource();
+    LogCapture capture;
+    m_source->connectDataSource();
+    m_source->connectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_source->getConnectionState(), CONNECTED, 5000);
+    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("startConnection() required but device is already connected")));
+    QCOMPARE(states(ConnectionStateChanged), QList<int>({INITIALISING_CONNECTION, CONNECTED}));
+    QCOMPARE(m_simulator->receivedSentences(), Handshake);
+}
+
+void TestVR7DataSource::handshakeAnswerRefusedEndsDisconnected()
+{
+    m_simulator->state().answerOverrides.insert("PVR7QRUN", Vr7Simulator::controlSentence("PVR7ERROR,CMD"));
+    createSource();
+    LogCapture capture;
+    m_source->connectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_source->getConnectionState(), DISCONNECTED, 5000);
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Echec de l'envoi de la commande QRUN")));
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Une erreur est survenue lors de l'initialisation de la connexion...")));
+    QCOMPARE(m_simulator->receivedSentences(), QList<QByteArray>({"BYE", "PVR7QRUN"}));
+
+    // Nothing is left behind.
+    m_simulator->state().answerOverrides.clear();
+    m_simulator->clearHistory();
+    connectSource();
+    QCOMPARE(m_simulator->receivedSentences(), Handshake);
+}
+
+void TestVR7DataSource::connectionRefusedByThePeer()
+{
+    const quint16 closedPort = m_simulator->tcpPort();
+    m_simulator.reset(); // nobody listens there any more
+    createSource(2000, closedPort);
+    m_source->connectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_source->getConnectionState(), DISCONNECTED, 5000);
+    QCOMPARE(states(ConnectionStateChanged).first(), int(INITIALISING_CONNECTION));
+    QCOMPARE(states(ConnectionStateChanged).last(), int(DISCONNECTED));
+}
+
+void TestVR7DataSource::connectionUnansweredTimesOut()
+{
+    // An address that drops the connection request: only the time-out ends the attempt.
+    createSource(300);
+    QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
+    configuration->setProtocole(VR7Configuration::TCPIP);
+    configuration->setIPAddress(QStringLiteral("10.255.255.1"));
+    configuration->setTcpPort(2101);
+    configuration->setTimeout(300);
+    m_source->setConfiguration(configuration);
+    LogCapture capture;
+    m_source->connectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_source->getConnectionState(), DISCONNECTED, 3000);
+    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Erreur de connnexion")));
+}
+
+void TestVR7DataSource::acquisitionRefusals()
+{
+    createSource();
+    LogCapture capture;
+    m_source->startAcquisition(realTime(), AcquisitionNodes());
+    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Une acquisition est déjà en cours")));
+
+    m_simulator->state().dumpMode = true;
+    connectSource();
+    QCOMPARE(m_source->getVR7InternalState()->mode(), VR7InternalState::DUMP_MODE);
+    const int sent = m_simulator->receivedSentences().size();
+    m_source->startAcquisition(realTime(), AcquisitionNodes());
+    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Dump Mode : acquisition en temps réel impossible")));
+    QCOMPARE(sentencesSince(sent), QList<QByteArray>());
+
+    // A window of the memory is still possible.
+    ParamAcquisitionData window;
+    window.mode = DIFFERED_TIME_ACQ_MODE;
+    window.startDateTime = QDateTime(QDate(2014, 6, 1), QTime(10, 0), Qt::UTC);
+    window.durationTime = 1999; // one whole second
+    m_source->startAcquisition(window, AcquisitionNodes());
+    QTRY_COMPARE_WITH_TIMEOUT(states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}), 5000);
+    QCOMPARE(sentencesSince(sent), QList<QByteArray>({"HELLO", "SELECT ???", "TIME 2014,6,1,9,45,0 2014,6,1,10,0,1", "BYE"}));
+}
+
+void TestVR7DataSource::unansweredGreetingEndsTheAcquisition()
+{
+    createSource(200);
+    connectSource();
+    m_simulator->state().answerOverrides.insert("HELLO", QByteArray());
+    const int sent = m_simulator->receivedSentences().size();
+    LogCapture capture;
+    m_source->startAcquisition(realTime(), AcquisitionNodes());
+    QTRY_VERIFY_WITH_TIMEOUT(capture.contains(LogLevels::Warn, QStringLiteral(
+                                 "Erreur détectée lors de l'execution de la séquence de démarrage de l'acquisition")),
+                             3000);
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Echec de l'ouverture de la transaction SEEDLink")));
+    QTRY_COMPARE_WITH_TIMEOUT(sentencesSince(sent), QList<QByteArray>({"HELLO", "BYE"}), 3000);
+    QCOMPARE(states(AcquisitionStateChanged), QList<int>({ACQUISITION_OFF}));
+
+    // The failed sequence is gone: the next acquisition starts.
+    m_simulator->state().answerOverrides.clear();
+    m_source->startAcquisition(realTime(), AcquisitionNodes());
+    QTRY_COMPARE_WITH_TIMEOUT(m_source->getAcquisitionState(), ACQUISITION_ON, 3000);
+}
+
+void TestVR7DataSource::stopLeavesTheStream()
+{
+    createSource();
+    connectSource();
+    const int sent = m_simulator->receivedSentences().size();
+    m_source->stopAcquisition(); // nothing runs: nothing happens
+    m_source->startAcquisition(realTime(), AcquisitionNodes());
+    QTRY_COMPARE_WITH_TIMEOUT(m_source->getAcquisitionState(), ACQUISITION_ON, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->sentRecords().size() > 3, 5000);
+    m_source->stopAcquisition();
+    QCOMPARE(m_source->getAcquisitionState(), ACQUISITION_OFF);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_simulator->isInSeedLink(), 3000);
+    QCOMPARE(sentencesSince(sent), QList<QByteArray>({"HELLO", "SELECT ???", "DATA", "BYE"}));
+    QCOMPARE(states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}));
+}
+
+void TestVR7DataSource::configurationIsWrittenThenTheDeviceReboots_data()
+{
+    QTest::addColumn<bool>("changeSerialNumber");
+    QTest::addColumn<bool>("duringAcquisition");
+    QTest::newRow("configuration") << false << false;
+    QTest::newRow("with the serial number") << true << false;
+    QTest::newRow("during an acquisition") << false << true;
+}
+
+void TestVR7DataSource::configurationIsWrittenThenTheDeviceReboots()
+{
+    QFETCH(bool, changeSerialNumber);
+    QFETCH(bool, duringAcquisition);
+    createSource();
+    connectSource();
+    if (duringAcquisition) {
+        m_source->startAcquisition(realTime(), AcquisitionNodes());
+        QTRY_VERIFY_WITH_TIMEOUT(m_simulator->isStreaming(), 3000);
+    }
+    const int sent = m_simulator->receivedSentences().size();
+    QSharedPointer<VR7InternalConfiguration> configuration(new VR7InternalConfiguration);
+    configuration->setConfiguration(m_source->getInternalConfiguration()->getConfiguration());
+    configuration->setSampleRate(QStringLiteral("200"));
+    configuration->setStation(QStringLiteral("SY"));
+    configuration->setSerialNumber(QStringLiteral("VR7NEW000001"));
+    QSignalSpy failed(m_source.data(), &VR7DataSource::configureSequenceFailed);
+    LogCapture capture;
+    m_source->applyNewConfiguration(configuration, changeSerialNumber);
+    QTRY_COMPARE_WITH_TIMEOUT(m_source->getConnectionState(), DISCONNECTED, 5000);
+    QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Réinitialisation du VR7.")));
+    QCOMPARE(failed.count(), 0);
+
+    QList<QByteArray> expected;
+    if (duringAcquisition)
+        expected << "BYE";
+    expected << "PVR7SCONF,200,4,1,9600,NX,LX,SY,0,BDF,0"
+             << "PVR7WCONF";
+    if (changeSerialNumber)
+        expected << "PVR7WSERIAL,VR7NEW000001";
+    expected << "PVR7BOOT";
+    QTRY_COMPARE_WITH_TIMEOUT(sentencesSince(sent), expected, 3000);
+    QCOMPARE(m_simulator->state().sampleRate, QByteArray("200"));
+    QCOMPARE(m_simulator->state().serialNumber, changeSerialNumber ? QByteArray("VR7NEW000001") : QByteArray("VR7SIM000042"));
+    if (duringAcquisition)
+        QCOMPARE(states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}));
+}
+
+void TestVR7DataSource::configurationRefusedKeepsTheSourceConnected()
+{
+    createSource();
+    connectSource();
+    m_simulator->state().answerOverrides.insert("PVR7WCONF", Vr7Simulator::controlSentence("PVR7ERROR,WCONF"));
+    const int sent = m_simulator->receivedSentences().size();
+    QSignalSpy failed(m_source.data(), &VR7DataSource::configureSequenceFailed);
+    LogCapture capture;
+    m_source->applyNewConfiguration(m_source->getInternalConfiguration(), false);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 3000);
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Echec de l'envoi de la commande WCONF")));
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral(
+                                                   "Erreur lors de l'execution de la séquence de modification de la configuration du VR7")));
+    QCOMPARE(sentencesSince(sent).size(), 2);
+    QVERIFY(!m_simulator->receivedSentences().contains("PVR7BOOT"));
+    QCOMPARE(m_source->getConnectionState(), CONNECTED);
+}
+
+void TestVR7DataSource::configurationWhileDisconnected()
+{
+    createSource();
+    QSignalSpy failed(m_source.data(), &VR7DataSource::configureSequenceFailed);
+    LogCapture capture;
+    m_source->applyNewConfiguration(m_source->getInternalConfiguration(), false);
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(capture.entries().size(), 0);
+}
+
+void TestVR7DataSource::refreshQueriesTheDeviceThenPublishes()
+{
+    createSource();
+    connectSource();
+    QSignalSpy healthStates(m_source.data(), &VR7DataSource::healthStateAvailable);
+    const int sent = m_simulator->receivedSentences().size();
+    listenToTheStation();
+    QTRY_COMPARE_WITH_TIMEOUT(healthStates.count(), 1, 5000);
+    QCOMPARE(sentencesSince(sent), RefreshQueries);
+    QCOMPARE(healthStates.first().first().value<HealthStatePacket>().nodeId, NodeIdentifier(11));
+    // Listening to the same station again does not ask again.
+    listenToTheStation();
+    QTest::qWait(100);
+    QCOMPARE(sentencesSince(sent), RefreshQueries);
+}
+
+void TestVR7DataSource::refreshOfASilentDeviceStillPublishes()
+{
+    createSource(50);
+    connectSource();
+    QSignalSpy healthStates(m_source.data(), &VR7DataSource::healthStateAvailable);
+    m_simulator->state().silent = true;
+    const int sent = m_simulator->receivedSentences().size();
+    listenToTheStation();
+    QTRY_COMPARE_WITH_TIMEOUT(healthStates.count(), 1, 3000);
+    QCOMPARE(sentencesSince(sent), RefreshQueries);
+}
+
+void TestVR7DataSource::refreshDuringAStreamOnlyAsksForTheLog()
+{
+    createSource();
+    connectSource();
+    m_source->startAcquisition(realTime(), AcquisitionNodes());
+    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->isStreaming(), 3000);
+    m_simulator->state().logPeriodMs = 0; // only the asked-for log records
+    QSignalSpy healthStates(m_source.data(), &VR7DataSource::healthStateAvailable);
+    const int sent = m_simulator->receivedSentences().size();
+    listenToTheStation();
+    QTRY_COMPARE_WITH_TIMEOUT(sentencesSince(sent), QList<QByteArray>({"LOG"}), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(healthStates.count(), 1, 3000);
+    QCOMPARE(healthStates.first().first().value<HealthStatePacket>().nodeId, NodeIdentifier(11));
+}
+
+void TestVR7DataSource::refreshWaitsForTheHandshake()
+{
+    createSource();
+    m_source->connectDataSource();
+    // Asked for while the handshake runs, the refresh follows it instead of mixing in.
+    m_source->updateHealthStates();
+    QTRY_COMPARE_WITH_TIMEOUT(m_simulator->receivedSentences(), Handshake + RefreshQueries, 5000);
+    QCOMPARE(m_source->getConnectionState(), CONNECTED);
+}
+
+void TestVR7DataSource::acquisitionWaitsForTheRefresh()
+{
+    createSource();
+    connectSource();
+    const int sent = m_simulator->receivedSentences().size();
+    // The acquisition is asked for while the refresh waits for its first answer.
+    connect(m_simulator.data(), &Vr7Simulator::sentenceReceived, this, [this](const QByteArray& body) {
+        if (body == "PVR7QID")
+            QMetaObject::invokeMethod(m_source.data(), [this] { m_source->startAcquisition(realTime(), AcquisitionNodes()); },
+                                      Qt::QueuedConnection);
+    });
+    m_source->updateHealthStates();
+    QTRY_COMPARE_WITH_TIMEOUT(m_source->getAcquisitionState(), ACQUISITION_ON, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sentencesSince(sent), RefreshQueries + QList<QByteArray>({"HELLO", "SELECT ???", "DATA"}),
+                              3000);
+}
+
+void TestVR7DataSource::calibrationRefusals()
+{
+    createSource();
+    LogCapture capture;
+    m_source->startCalibration(realTime(), AcquisitionNodes(), MLSCalibrationIdentifier, CalibrationConfiguration());
+    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral(
+                                                  "Impossible de lancer l'opération d'étalonnage, la source de données n'est pas connectée.")));
+    connectSource();
+    m_source->startCalibration(realTime(), AcquisitionNodes(), UnknownCalibratonIdentifier, CalibrationConfiguration());
+    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("type d'étalonnage inconnu : 0.")));
+    QCOMPARE(m_source->getCalibrationState(), CALIBRATION_OFF);
+    QCOMPARE(m_source->getAcquisitionState(), ACQUISITION_OFF);
+}
+
+void TestVR7DataSource::severalAnswersInOneBlock()
+{
+    createSource();
+    connectSource();
+    // Without a dialogue of its own, the source decodes every sentence of a block at once.
+    LogCapture capture;
+    m_simulator->sendRaw(Vr7Simulator::controlSentence("PVR7OK") + Vr7Simulator::controlSentence("PVR7GOPERCAL")
+                         + Vr7Simulator::controlSentence("PVR7OK"));
+    QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::Incoming), 3, 3000);
+    QVERIFY(m_source->getBufferContent().isEmpty());
+}
+
+HALVOREN_TEST_MAIN(TestVR7DataSource)
+#include "tst_vr7datasource.moc"
