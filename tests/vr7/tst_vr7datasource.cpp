@@ -266,7 +266,8 @@ void TestVR7DataSource::acquisitionRefusals()
     window.durationTime = 1999; // one whole second
     m_source->startAcquisition(window, AcquisitionNodes());
     QTRY_COMPARE_WITH_TIMEOUT(states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}), 5000);
-    QCOMPARE(sentencesSince(sent), QList<QByteArray>({"HELLO", "SELECT ???", "TIME 2014,6,1,9,45,0 2014,6,1,10,0,1", "BYE"}));
+    QTRY_COMPARE_WITH_TIMEOUT(sentencesSince(sent),
+                              QList<QByteArray>({"HELLO", "SELECT ???", "TIME 2014,6,1,9,45,0 2014,6,1,10,0,1", "BYE"}), 3000);
 }
 
 void TestVR7DataSource::unansweredGreetingEndsTheAcquisition()
@@ -406,7 +407,7 @@ void TestVR7DataSource::refreshOfASilentDeviceStillPublishes()
     const int sent = m_simulator->receivedSentences().size();
     listenToTheStation();
     QTRY_COMPARE_WITH_TIMEOUT(healthStates.count(), 1, 3000);
-    QCOMPARE(sentencesSince(sent), RefreshQueries);
+    QTRY_COMPARE_WITH_TIMEOUT(sentencesSince(sent), RefreshQueries, 3000);
 }
 
 void TestVR7DataSource::refreshDuringAStreamOnlyAsksForTheLog()

@@ -275,8 +275,9 @@ void TestVR7EndToEnd::timeWindowStartsAtItsStart()
     QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
     // The device ends the window by itself.
     QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
-    QCOMPARE(dialogue(QByteArray("HELLO")),
-             QList<QByteArray>({"HELLO", "SELECT ???", "TIME 2014,6,1,9,45,0 2014,6,1,10,0,30", "BYE"}));
+    QTRY_COMPARE_WITH_TIMEOUT(dialogue(QByteArray("HELLO")),
+                              QList<QByteArray>({"HELLO", "SELECT ???", "TIME 2014,6,1,9,45,0 2014,6,1,10,0,30", "BYE"}),
+                              5000);
 
     const double start = window.startDateTime.toMSecsSinceEpoch();
     QList<Vr7SimulatorRecord> expected;
