@@ -1,0 +1,197 @@
+#include "RecordingFixtures.h"
+#include "TestSetup.h"
+
+#include "Vr7Simulator.h"
+
+#include "DataManager.h"
+#include "DataSourceController.h"
+#include "Recording/RecordingController.h"
+#include "data/DataContainer.h"
+#include "io/RecordDataController.h"
+#include "io/mseed/ImportMSeedData.h"
+#include "io/zelvo/ImportZelvoData.h"
+#include "tree/SelectionTreeWidgetItem.h"
+
+#include <QDirIterator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <cmath>
+
+// A live acquisition of the simulated VR7, through the staged plug-in and the core, recorded
+// and imported back: the samples and times that come back are the ones the simulator sent.
+
+namespace {
+
+class ScopedController : public DataSourceController
+{
+public:
+    ScopedController() = default;
+    ~ScopedController() override = default;
+};
+
+QList<DataPacket> importNode(ImportData* reader, const QString& path, const QString& completeName)
+{
+    QList<DataPacket> packets;
+    QObject::connect(reader, &ImportData::dataProduced, [&](const DataPacket& p) { packets.append(p); });
+    reader->setCompleteName(completeName);
+    reader->setNodeIdentifier(1);
+    reader->initialize(QFileInfo(path));
+    reader->read();
+    delete reader;
+    return packets;
+}
+
+QStringList filesUnder(const QString& folder, const QString& pattern)
+{
+    QStringList files;
+    QDirIterator it(folder, {pattern}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+class TestVR7Recording : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void recordedAcquisitionImportsBack_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("miniSEED") << int(MSEED_SINGLE_FILE);
+        QTest::newRow("Zelvo") << int(ZELVO_SINGLE_FILE);
+    }
+
+    void recordedAcquisitionImportsBack()
+    {
+        QFETCH(int, format);
+        QTemporaryDir dir;
+        Vr7Simulator simulator;
+        simulator.state().speed = 20.0;
+        simulator.state().streamTickMs = 20;
+        QVERIFY(simulator.listenTcp());
+        {
+            DataManager dataManager;
+            ScopedController controller;
+            RecordDataController records;
+            RecordingController recording;
+            controller.setDataManager(&dataManager);
+            dataManager.setDataSourceController(&controller);
+            dataManager.setRecordDataController(&records);
+            records.setDataManager(&dataManager);
+            recording.setDataSourceController(&controller);
+            recording.setRecordDataController(&records);
+            recording.setFormat(FormatType(format));
+            recording.setFolder(dir.path());
+            controller.initialize(QStringLiteral(HALVOREN_STAGE_DIR "/plugins"));
+
+            Configuration settings;
+            settings.insert(QStringLiteral("Timeout"), 5000);
+            settings.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
+            settings.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
+            settings.insert(QStringLiteral("TCPPort"), int(simulator.tcpPort()));
+            controller.createDataSource(QStringLiteral("VR7 Driver"), false, settings);
+            controller.connectDataSource();
+            QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceConnectedState(), CONNECTED, 5000);
+            SelectionTreeWidgetItem* pressure = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((pressure = findItem(dataManager, {"VR7", "NX", "SX_LX", "BDF"})), 5000);
+            pressure->setCheckState(0, Qt::Checked);
+
+            recording.startRecording();
+            QVERIFY(recording.isRecording());
+            simulator.clearHistory();
+            ParamAcquisitionData parameters;
+            parameters.startDateTime = QDateTime::currentDateTimeUtc();
+            controller.startAcquisition(parameters);
+            QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(sent(simulator).size() >= 8, 10000);
+            // The end of the acquisition stops the recording.
+            controller.stopAcquisition();
+            QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!recording.isRecording(), 5000);
+            controller.disconnectDataSource();
+            QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceConnectedState(), DISCONNECTED, 5000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
+        // The runnable-object manager deletes the finished data worker from the event queue.
+        QCoreApplication::sendPostedEvents();
+
+        const QList<Vr7SimulatorRecord> records = sent(simulator);
+        QVector<double> sentSamples;
+        for (const Vr7SimulatorRecord& record : records) {
+            for (qint32 sample : record.samples)
+                sentSamples.append(sample);
+        }
+        if (format == MSEED_SINGLE_FILE) {
+            const QStringList files = filesUnder(dir.path(), QStringLiteral("save_*.mseed"));
+            QCOMPARE(files.size(), 1);
+            const QString name = QFileInfo(files.first()).fileName();
+            // The station level "SX_LX" gives the station and location codes.
+            const QList<DataPacket> packets =
+                importNode(new ImportMSeedData, files.first(), name + QStringLiteral("/NX/SX/LX/BDF"));
+            QVERIFY(packets.size() >= 1);
+            QVERIFY(packets.size() <= records.size());
+            for (int i = 0; i < packets.size(); ++i) {
+                QCOMPARE(packets[i].timestamp, std::floor(records[i].startTimeMs));
+                QCOMPARE(packets[i].frequency, 100.0);
+                QCOMPARE(packets[i].values.size(), records[i].samples.size());
+                for (int s = 0; s < packets[i].values.size(); ++s)
+                    QCOMPARE(packets[i].values[s], double(records[i].samples[s]));
+            }
+        } else {
+            const QStringList files = filesUnder(dir.path(), QStringLiteral("*c"));
+            QVERIFY(!files.isEmpty());
+            QVector<double> imported;
+            double firstTimestamp = -1.0;
+            for (const QString& file : files) {
+                const QList<DataPacket> packets = importNode(new ImportZelvoData, file, QString());
+                QCOMPARE(packets.size(), 1);
+                if (firstTimestamp < 0)
+                    firstTimestamp = packets[0].timestamp;
+                QCOMPARE(packets[0].unit, QStringLiteral("Pa/s"));
+                imported += packets[0].values;
+            }
+            QCOMPARE(firstTimestamp, std::floor(records.first().startTimeMs));
+            QVERIFY(imported.size() <= sentSamples.size());
+            QVERIFY(imported.size() >= records.first().samples.size());
+            QCOMPARE(imported, sentSamples.mid(0, imported.size()));
+        }
+    }
+
+private:
+    static QList<Vr7SimulatorRecord> sent(const Vr7Simulator& simulator)
+    {
+        QList<Vr7SimulatorRecord> records;
+        for (const Vr7SimulatorRecord& record : simulator.sentRecords()) {
+            if (record.channel == "BDF")
+                records << record;
+        }
+        return records;
+    }
+
+    static SelectionTreeWidgetItem* findItem(DataManager& manager, const QStringList& path)
+    {
+        QTreeWidgetItem* current = nullptr;
+        for (SelectionTreeWidgetItem* root : manager.getDataSourceAvailableNodesItemsRoot()) {
+            if (root->text(0) == path.first())
+                current = root;
+        }
+        for (int level = 1; current && level < path.size(); ++level) {
+            QTreeWidgetItem* child = nullptr;
+            for (int row = 0; row < current->childCount(); ++row) {
+                if (current->child(row)->text(0) == path.at(level))
+                    child = current->child(row);
+            }
+            current = child;
+        }
+        return dynamic_cast<SelectionTreeWidgetItem*>(current);
+    }
+};
+
+HALVOREN_TEST_MAIN(TestVR7Recording)
+#include "tst_vr7recording.moc"
