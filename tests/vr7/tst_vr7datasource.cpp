@@ -10,7 +10,14 @@
 #include "VR7DataSource.h"
 #include "VR7DataSourceDriver.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTcpSocket>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Halvoren::Core::Log;
 
@@ -230,18 +237,30 @@ void TestVR7DataSource::connectionRefusedByThePeer()
 
 void TestVR7DataSource::connectionUnansweredTimesOut()
 {
-    // An address that drops the connection request: only the time-out ends the attempt.
-    createSource(300);
-    QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
-    configuration->setProtocole(VR7Configuration::TCPIP);
-    configuration->setIPAddress(QStringLiteral("10.255.255.1"));
-    configuration->setTcpPort(2101);
-    configuration->setTimeout(300);
-    m_source->setConfiguration(configuration);
+    // A listening socket whose queue of pending connections is full drops further
+    // connection requests: only the time-out ends the attempt.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    QCOMPARE(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    QCOMPARE(::listen(listener, 0), 0);
+    QCOMPARE(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    QTcpSocket queued;
+    queued.connectToHost(QHostAddress::LocalHost, ntohs(address.sin_port));
+    QVERIFY(queued.waitForConnected(2000));
+
+    createSource(300, ntohs(address.sin_port));
     LogCapture capture;
+    QElapsedTimer elapsed;
+    elapsed.start();
     m_source->connectDataSource();
     QTRY_COMPARE_WITH_TIMEOUT(m_source->getConnectionState(), DISCONNECTED, 3000);
-    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Erreur de connnexion")));
+    ::close(listener);
+    QVERIFY(elapsed.elapsed() >= 300);
+    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("pas de réponse de 127.0.0.1")));
 }
 
 void TestVR7DataSource::acquisitionRefusals()
