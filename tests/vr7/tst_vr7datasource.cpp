@@ -11,6 +11,8 @@
 #include "VR7DataSourceDriver.h"
 
 #include <QElapsedTimer>
+#include <QJsonObject>
+#include <QPluginLoader>
 #include <QSignalSpy>
 #include <QTcpSocket>
 
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void cleanup();
 
     void driverFactory();
+    void pluginMetadataAndInstance();
     void handshakeIdentifiesTheDevice();
     void connectingTwiceOnlyWarns();
     void handshakeAnswerRefusedEndsDisconnected();
@@ -168,6 +171,21 @@ void TestVR7DataSource::driverFactory()
     QCOMPARE(source->getCalibrationState(), CALIBRATION_OFF);
     QVERIFY(QMetaType::type("QSharedPointer<VR7InternalConfiguration>") != QMetaType::UnknownType);
     QVERIFY(QMetaType::type("QSharedPointer<VR7PeriodicCalibrationParameters>") != QMetaType::UnknownType);
+}
+
+void TestVR7DataSource::pluginMetadataAndInstance()
+{
+    QPluginLoader loader(QStringLiteral(HALVOREN_STAGE_DIR "/plugins/libHalvoren-VR7.so"));
+    QCOMPARE(loader.metaData().value(QStringLiteral("IID")).toString(), QStringLiteral(IDataSourceDriver_iid));
+    QCOMPARE(loader.metaData().value(QStringLiteral("className")).toString(), QStringLiteral("VR7DataSourceDriver"));
+    const QJsonObject metaData = loader.metaData().value(QStringLiteral("MetaData")).toObject();
+    QCOMPARE(metaData.value(QStringLiteral("name")).toString(), QStringLiteral("VR7 Driver"));
+    QCOMPARE(metaData.value(QStringLiteral("version")).toString(), QStringLiteral("v1.0.1"));
+    QCOMPARE(metaData.value(QStringLiteral("description")).toString(), QStringLiteral("Plugin pour le VR7"));
+    QObject* first = loader.instance();
+    QVERIFY2(first, qPrintable(loader.errorString()));
+    QCOMPARE(loader.instance(), first);
+    QVERIFY(qobject_cast<IDataSourceDriver*>(first));
 }
 
 void TestVR7DataSource::handshakeIdentifiesTheDevice()

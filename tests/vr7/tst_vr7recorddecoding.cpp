@@ -175,6 +175,7 @@ private Q_SLOTS:
     void unitAndSensitivity_data();
     void unitAndSensitivity();
     void rawCountsFallbackIsWarnedOncePerAcquisition();
+    void laterAnswersChangeTheNextPackets();
     void acquisitionStartTimeFilter_data();
     void acquisitionStartTimeFilter();
     void damagedRecordsAreDropped_data();
@@ -326,6 +327,23 @@ void TestVR7RecordDecoding::rawCountsFallbackIsWarnedOncePerAcquisition()
     fixture.frameManager.setAcquisitionStartTime(0);
     fixture.decode(dataRecord("BDF", RecordTimeMs + 2000));
     QCOMPARE(capture.count(LogLevels::Warn, QStringLiteral("valeurs brutes en lsb")), 2);
+}
+
+void TestVR7RecordDecoding::laterAnswersChangeTheNextPackets()
+{
+    Fixture fixture;
+    QCOMPARE(fixture.decode(dataRecord("BDF")).sensibility, 0.0002945);
+    // A status answer with another gain, then a new pressure input.
+    fixture.frameManager.decodeNMEAFrame(sentence("PVR7STAT,12345,2.14,3600,2,C,H,G,2150,101325,3125"), -1);
+    QCOMPARE(fixture.decode(dataRecord("BDF")).sensibility, 0.0002945 / 2);
+    fixture.configuration->setADCEntry(QStringLiteral("1"));
+    const DataPacket pressure = fixture.decode(dataRecord("BDF"));
+    QCOMPARE(pressure.unit, QStringLiteral("Pa"));
+    QCOMPARE(pressure.sensibility, 2.356 / (2 * 20.0 * 4) * 0.001);
+    // A channel no longer acquired gives no packet.
+    fixture.frameManager.setAcquiredNodesMap({{1, fixture.frameManager.getChannelNodeByName("NX", "SX_LX", "LDO")}});
+    QCOMPARE(fixture.decode(dataRecord("BDF")).nodeId, UnknownNodeIdentifier);
+    QCOMPARE(fixture.decode(dataRecord("LDO")).nodeId, NodeIdentifier(1));
 }
 
 void TestVR7RecordDecoding::acquisitionStartTimeFilter_data()

@@ -79,6 +79,8 @@ void VR7FrameManager::initialize(QSharedPointer<VR7InternalConfiguration> intcon
 {
     if (intconf)
         d->m_internConfig = intconf;
+    // Units and sensitivities come from the configuration.
+    connect(d->m_internConfig.data(), &VR7InternalConfiguration::configChanged, this, [this] { d->forgetDecodings(); });
     d->m_internalState = vr7InternalState;
     d->m_periodicCalibrationParameters = periodicCalibrationParameters;
 }
@@ -241,9 +243,10 @@ FRAMETYPE VR7FrameManager::processSeedLinkPacket(bool isAcquiring, DataPacket& d
     VR7Frame frame;
     frame.type = type;
     if (type == SEEDLINK_FRAME) {
+        // The packet's record passed its check when the packet was cut out.
         const qint64 recordTime =
-            isAcquiring ? processMSeedData(packet.mid(VR7FrameManagerPrivate::SeedLinkHeaderSize), dp, save, channels,
-                                           outDevice)
+            isAcquiring ? decodeRecord(packet.constData() + VR7FrameManagerPrivate::SeedLinkHeaderSize, dp, save, channels,
+                                       outDevice)
                         : -1;
         // A packet that yields no data block still carries its record's time.
         frame.timestamp = recordTime >= 0 ? recordTime : static_cast<qint64>(dp.timestamp);
@@ -258,20 +261,56 @@ FRAMETYPE VR7FrameManager::processSeedLinkPacket(bool isAcquiring, DataPacket& d
 qint64 VR7FrameManager::processMSeedData(const QByteArray& mseedData, DataPacket& dp, bool save,
                                          const QStringList& channels, QIODevice* outDevice)
 {
+    if (mseedData.size() != VR7FrameManagerPrivate::MiniSeedRecordSize
+        || !VR7FrameManagerPrivate::checkDataBlock(mseedData.constData())) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Somme de contrôle de la trame SEEDLink non valide !"));
+        return -1;
+    }
+    return decodeRecord(mseedData.constData(), dp, save, channels, outDevice);
+}
+
+namespace {
+
+// The node, identifier, unit and sensitivity of a record's source.
+VR7FrameManagerPrivate::SourceDecoding sourceDecoding(VR7FrameManager& frameManager, VR7FrameManagerPrivate& d,
+                                                      const VR7MiniSeedRecord& record)
+{
+    const VR7MiniSeedRecord::SourceKey key = record.sourceKey();
+    if (const VR7FrameManagerPrivate::SourceDecoding* known = d.knownDecoding(key))
+        return *known;
+    VR7FrameManagerPrivate::SourceDecoding source;
+    source.key = key;
+    source.network = record.network();
+    source.stationLoc = record.station() + QLatin1Char('_') + record.location();
+    source.channel = record.channel();
+    if (source.channel == VR7FrameManager::CHANNELLOG) {
+        source.nodeId =
+            frameManager.getHealthStateNodeId(frameManager.getStationNodeByName(source.network, source.stationLoc));
+    } else {
+        source.channelNode = frameManager.getChannelNodeByName(source.network, source.stationLoc, source.channel);
+        source.nodeId = frameManager.getAcquiredNodeId(source.channelNode);
+        if (source.nodeId != UnknownNodeIdentifier)
+            d.unitAndSensitivity(source.channel, source.unit, source.sensitivity);
+    }
+    d.m_sourceDecodings.append(source);
+    return source;
+}
+
+} // namespace
+
+qint64 VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save, const QStringList& channels,
+                                     QIODevice* outDevice)
+{
     VR7MiniSeedRecord& record = d->m_record;
-    const int result = record.parse(mseedData.constData(), mseedData.size(), VR7FrameManagerPrivate::MiniSeedRecordSize);
+    const int result = record.parse(data, VR7FrameManagerPrivate::MiniSeedRecordSize, VR7FrameManagerPrivate::MiniSeedRecordSize);
     if (result != 0) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
                      tr("Problème de décodage du paquet MSRecord : %1 (%2)").arg(VR7MiniSeedRecord::errorText(result)).arg(result));
         return -1;
     }
-    if (mseedData.size() < VR7FrameManagerPrivate::MiniSeedRecordSize
-        || !VR7FrameManagerPrivate::checkDataBlock(mseedData.constData())) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Somme de contrôle de la trame SEEDLink non valide !"));
-        return -1;
-    }
 
-    const QString channel = record.channel();
+    const VR7FrameManagerPrivate::SourceDecoding source = sourceDecoding(*this, *d, record);
+    const QString& channel = source.channel;
     const qint64 recordTime = record.startTimeUs() / 1000;
     const bool trace = d->isTraceEnabled();
     if (d->m_logger->isLevelEnabled(LogLevels::Debug))
@@ -280,34 +319,28 @@ qint64 VR7FrameManager::processMSeedData(const QByteArray& mseedData, DataPacket
         HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("dStarTime      = %1").arg(recordTime));
         HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("m_AcqStartTime = %2").arg(d->m_AcqStartTime));
     }
-    const QString network = record.network();
-    const QString stationLoc = record.station() + QLatin1Char('_') + record.location();
 
     if (channel == CHANNELLOG) {
         if (save && channels.contains(channel))
-            d->saveRecord(mseedData, outDevice);
-        if (d->hasConsistentSamples(record)) {
-            const NodeIdentifier nodeId = getHealthStateNodeId(getStationNodeByName(network, stationLoc));
-            processLogPacket(record.text(), nodeId, recordTime);
-        }
+            d->saveRecord(data, outDevice);
+        if (d->hasConsistentSamples(record))
+            processLogPacket(record.text(), source.nodeId, recordTime);
         return recordTime;
     }
     if (recordTime < d->m_AcqStartTime)
         return recordTime;
 
-    const DataSourceNode channelNode = getChannelNodeByName(network, stationLoc, channel);
     if (save) {
         if (channels.contains(channel))
-            d->saveRecord(mseedData, outDevice);
+            d->saveRecord(data, outDevice);
         else if (trace)
             HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("La voie ne fait pas partie des voies à sauvegarder"));
     }
-    const NodeIdentifier nodeId = getAcquiredNodeId(channelNode);
-    if (nodeId == UnknownNodeIdentifier) {
+    if (source.nodeId == UnknownNodeIdentifier) {
         if (trace)
             HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Le canal %1 n'est pas dans la liste").arg(channel));
-        if (!channelNode) {
-            addNewChannel(network, stationLoc, channel);
+        if (!source.channelNode) {
+            addNewChannel(source.network, source.stationLoc, channel);
             HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral(" Envoi du signal deviceNodesListChanged"));
         }
         return recordTime;
@@ -320,8 +353,9 @@ qint64 VR7FrameManager::processMSeedData(const QByteArray& mseedData, DataPacket
     if (!d->hasConsistentSamples(record))
         return recordTime;
 
-    d->fillUnitAndSensitivity(channel, dp);
-    dp.nodeId = nodeId;
+    dp.nodeId = source.nodeId;
+    dp.unit = source.unit;
+    dp.sensibility = source.sensitivity;
     dp.frequency = record.sampleRate();
     dp.timestamp = static_cast<double>(recordTime);
     dp.values += record.values();
@@ -336,10 +370,13 @@ qint64 VR7FrameManager::processMSeedData(const QByteArray& mseedData, DataPacket
     return recordTime;
 }
 
+
 void VR7FrameManager::setAcquisitionStartTime(qint64 ms)
 {
     d->m_AcqStartTime = ms;
+    // A new acquisition: its sources are looked at, and warned about, afresh.
     d->m_rawUnitChannels.clear();
+    d->forgetDecodings();
 }
 
 void VR7FrameManager::processLogPacket(const QByteArray& data, NodeIdentifier nodeId, qint64 time)
@@ -418,6 +455,7 @@ bool VR7FrameManager::processFirmwareChecksumPacket(QList<QByteArray> fields)
 
 bool VR7FrameManager::processStatPacket(QList<QByteArray> fields)
 {
+    d->forgetDecodings(); // the status gain enters the pressure sensitivity
     if (fields.size() == 10) {
         VR7HealthStateStr& status = d->m_logChannelInfo.healthStateStr;
         status.voltage = fields.at(0).toInt();
@@ -462,6 +500,7 @@ bool VR7FrameManager::processIdPacket(QList<QByteArray> fields, QString& serialI
 
 bool VR7FrameManager::processADCEnvPacket(QList<QByteArray> fields, VR7ADCEnvStr* adcEnvStr)
 {
+    d->forgetDecodings(); // the environment channels' names may change
     if (fields.size() != 10 || !adcEnvStr)
         return true;
     adcEnvStr->voltageCoeffA = fields.at(0).toInt();
@@ -754,6 +793,7 @@ QList<DataSourceNode> VR7FrameManager::getAvailableNodes() const
 
 void VR7FrameManager::resetNodes()
 {
+    d->forgetDecodings();
     {
         QMutexLocker locker(&d->m_treeMutex);
         d->m_stationNode.clear();
@@ -767,6 +807,7 @@ void VR7FrameManager::resetNodes()
 
 void VR7FrameManager::updateListINode(QString network, QString stationLoc, QString channel)
 {
+    d->forgetDecodings();
     const bool trace = d->isTraceEnabled();
     bool treeChanged = false;
     {
@@ -818,6 +859,7 @@ void VR7FrameManager::updateListINode(QString network, QString stationLoc, QStri
 
 void VR7FrameManager::addNewChannel(QString network, QString stationLoc, QString name)
 {
+    d->forgetDecodings();
     if (name == CHANNELLOG)
         return;
     {
@@ -872,6 +914,7 @@ DataSourceNode VR7FrameManager::getChannelNodeByName(QString network, QString st
 
 void VR7FrameManager::setAcquiredNodesMap(AcquisitionNodes nodes)
 {
+    d->forgetDecodings();
     QMutexLocker locker(&d->m_acqNodesMapMutex);
     d->m_acqNodesMap = nodes;
 }
@@ -899,6 +942,7 @@ NodeIdentifier VR7FrameManager::getAcquiredNodeId(DataSourceNode node)
 
 void VR7FrameManager::setHealthStateNodesMap(AcquisitionNodes nodes)
 {
+    d->forgetDecodings();
     QMutexLocker locker(&d->m_healthStatesNodesMapMutex);
     d->m_healthStatesNodesMap = nodes;
 }

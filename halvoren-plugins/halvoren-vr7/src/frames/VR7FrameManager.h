@@ -153,6 +153,9 @@ Q_SIGNALS:
     void newHealthStateAvailable(HealthStatePacket healthState);
 
 private:
+    // processMSeedData for a record that passed its check.
+    qint64 decodeRecord(const char* data, DataPacket& dp, bool save, const QStringList& channels, QIODevice* outDevice);
+
     QScopedPointer<VR7FrameManagerPrivate> d;
 };
 

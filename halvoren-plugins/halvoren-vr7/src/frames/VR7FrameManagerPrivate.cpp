@@ -205,11 +205,16 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(QByteArray* packet)
                          QStringLiteral("%1 octets ignorés devant le paquet seedlink").arg(p));
         }
         m_buffer.remove(0, p + SeedLinkPacketSize);
-        HALVOREN_LOG_FRAME(m_logger, LogLevels::Incoming,
-                           tr("VR7 << %1").arg(QString::fromLatin1(packet->left(15))), *packet);
-        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("seedlink packet complete !"));
-        HALVOREN_LOG(m_logger, LogLevels::Debug,
-                     QStringLiteral("Packet ID = %1").arg(QString::fromLatin1(packet->mid(2, 6))));
+        // Every packet passes here: its texts are built only for a logger that wants them.
+        if (m_logger->isLevelEnabled(LogLevels::Incoming)) {
+            HALVOREN_LOG_FRAME(m_logger, LogLevels::Incoming,
+                               tr("VR7 << %1").arg(QString::fromLatin1(packet->left(15))), *packet);
+        }
+        if (m_logger->isLevelEnabled(LogLevels::Debug)) {
+            HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("seedlink packet complete !"));
+            HALVOREN_LOG(m_logger, LogLevels::Debug,
+                         QStringLiteral("Packet ID = %1").arg(QString::fromLatin1(packet->mid(2, 6))));
+        }
         return SEEDLINK_FRAME;
     }
 
@@ -272,14 +277,14 @@ QString VR7FrameManagerPrivate::sentenceText(const QByteArray& sentence)
     return QString::fromLatin1(sentence).trimmed();
 }
 
-void VR7FrameManagerPrivate::saveRecord(const QByteArray& record, QIODevice* outDevice) const
+void VR7FrameManagerPrivate::saveRecord(const char* record, QIODevice* outDevice) const
 {
     if (!outDevice) {
         if (isTraceEnabled())
             HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("Le fichier de sortie n'est pas initialisé !"));
         return;
     }
-    if (outDevice->write(record) != record.size()) {
+    if (outDevice->write(record, MiniSeedRecordSize) != MiniSeedRecordSize) {
         HALVOREN_LOG(m_logger, LogLevels::Error,
                      tr("Echec de l'écriture de la trame miniSEED dans le fichier de sortie : %1").arg(outDevice->errorString()));
         return;
@@ -308,10 +313,8 @@ bool VR7FrameManagerPrivate::hasConsistentSamples(const VR7MiniSeedRecord& recor
     return true;
 }
 
-void VR7FrameManagerPrivate::fillUnitAndSensitivity(const QString& channel, DataPacket& packet)
+void VR7FrameManagerPrivate::unitAndSensitivity(const QString& channel, QString& unit, double& sensitivity)
 {
-    QString unit;
-    double sensitivity = 0.0;
     if (channel == m_internConfig->getBDFChannel()) {
         const double nominalGain = m_internConfig->getNumerisorGainNominal(); // µV per count
         const double statusGain = m_logChannelInfo.healthStateStr.gain;
@@ -347,6 +350,18 @@ void VR7FrameManagerPrivate::fillUnitAndSensitivity(const QString& channel, Data
         unit = QStringLiteral("lsb");
         sensitivity = 1.0;
     }
-    packet.unit = unit;
-    packet.sensibility = sensitivity;
+}
+
+const VR7FrameManagerPrivate::SourceDecoding* VR7FrameManagerPrivate::knownDecoding(const VR7MiniSeedRecord::SourceKey& key) const
+{
+    for (const SourceDecoding& decoding : m_sourceDecodings) {
+        if (decoding.key == key)
+            return &decoding;
+    }
+    return nullptr;
+}
+
+void VR7FrameManagerPrivate::forgetDecodings()
+{
+    m_sourceDecodings.clear();
 }

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QMutex>
 #include <QSet>
+#include <QVector>
 #include <QSharedPointer>
 
 class QIODevice;
@@ -61,11 +62,28 @@ public:
     static const QByteArray PeriodicLogMarker;
 
     // Record decoding (download file, sample checks, physical unit).
-    void saveRecord(const QByteArray& record, QIODevice* outDevice) const;
+    void saveRecord(const char* record, QIODevice* outDevice) const;
     // The decoded samples are the ones the header announces, of a known type; warns and
     // answers false otherwise.
     bool hasConsistentSamples(const VR7MiniSeedRecord& record) const;
-    void fillUnitAndSensitivity(const QString& channel, DataPacket& packet);
+    void unitAndSensitivity(const QString& channel, QString& unit, double& sensitivity);
+
+    // What one source of records leads to, kept until the node tree, the node maps or the
+    // configuration change: looking it up again for every record costs more than decoding.
+    struct SourceDecoding
+    {
+        VR7MiniSeedRecord::SourceKey key;
+        QString network;
+        QString stationLoc;
+        QString channel;
+        DataSourceNode channelNode;
+        // The acquired identifier of a data channel, the health-state one of a log channel.
+        NodeIdentifier nodeId = UnknownNodeIdentifier;
+        QString unit;
+        double sensitivity = 1.0;
+    };
+    const SourceDecoding* knownDecoding(const VR7MiniSeedRecord::SourceKey& key) const;
+    void forgetDecodings();
 
     // Takes the next SeedLink packet (the 520 bytes into *packet) or text answer out of the
     // buffer; UNKNOWN_FRAME when nothing complete is there.
@@ -102,6 +120,7 @@ public:
     VR7MiniSeedRecord m_record;
     // Channels whose unit fell back to raw counts during this acquisition, warned once.
     QSet<QString> m_rawUnitChannels;
+    QVector<SourceDecoding> m_sourceDecodings;
 };
 
 #endif // VR7FRAMEMANAGERPRIVATE_H

@@ -3,6 +3,7 @@
 #include <libmseed.h>
 
 #include <cstdint>
+#include <cstring>
 
 VR7MiniSeedRecord::VR7MiniSeedRecord() = default;
 
@@ -64,6 +65,18 @@ QString VR7MiniSeedRecord::location() const
 QString VR7MiniSeedRecord::channel() const
 {
     return m_record ? QString::fromLatin1(m_record->channel) : QString();
+}
+
+VR7MiniSeedRecord::SourceKey VR7MiniSeedRecord::sourceKey() const
+{
+    SourceKey key{};
+    if (m_record) {
+        std::memcpy(key.data(), m_record->network, 11);
+        std::memcpy(key.data() + 11, m_record->station, 11);
+        std::memcpy(key.data() + 22, m_record->location, 11);
+        std::memcpy(key.data() + 33, m_record->channel, 11);
+    }
+    return key;
 }
 
 qint64 VR7MiniSeedRecord::startTimeUs() const

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
+
 struct MSRecord_s;
 
 // One miniSEED record decoded by the miniSEED library. The library's record structure is
@@ -29,6 +31,9 @@ public:
     QString station() const;
     QString location() const;
     QString channel() const;
+    // The four codes as the header holds them, to tell sources apart cheaply.
+    typedef std::array<char, 44> SourceKey;
+    SourceKey sourceKey() const;
     // Time of the first sample, µs since 1970-01-01 UTC.
     qint64 startTimeUs() const;
     double sampleRate() const;
