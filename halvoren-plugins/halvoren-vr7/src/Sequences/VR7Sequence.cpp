@@ -56,11 +56,6 @@ void VR7Sequence::dispose(VR7Sequence* sequence)
         sequence->deleteLater();
 }
 
-bool VR7Sequence::isReleased() const
-{
-    return m_released;
-}
-
 void VR7Sequence::executeCmd(VR7Command& cmd)
 {
     connect(m_frameManager, &VR7FrameManager::frameReceived, &cmd, &VR7Command::onFrameReceived);

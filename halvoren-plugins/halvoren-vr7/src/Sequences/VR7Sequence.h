@@ -35,8 +35,6 @@ public:
     // Deleter of the owner's shared pointer: destroys the sequence now, or as soon as the
     // operation running it returns.
     static void dispose(VR7Sequence* sequence);
-    // The owner let go of the sequence: whatever it still emits concerns nobody.
-    bool isReleased() const;
 
 public Q_SLOTS:
     virtual void start() = 0;
