@@ -6,12 +6,17 @@
 #include "records/VR7InternalConfiguration.h"
 #include "records/VR7InternalState.h"
 #include "records/VR7PeriodicCalibrationParameters.h"
+#include "commands/VR7Command.h"
 #include "Sequences/VR7AcquireSequence.h"
+#include "Sequences/VR7BaseUploadFirmwareSequence.h"
 #include "Sequences/VR7ConfigureSequence.h"
 #include "Sequences/VR7ConnectSequence.h"
+#include "Sequences/VR7DownloadDataSequence.h"
 #include "Sequences/VR7RefreshHealthStatesSequence.h"
+#include "Sequences/VR7UploadFirmwareSequence.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
+#include "Utils/VR7PluginSettings.h"
 #include "VR7Configuration.h"
 
 #include <QMutex>
@@ -49,7 +54,17 @@ public:
     void setAcquisitionState(AcquisitionState state);
     void setCalibrationState(CalibrationState state, const QVariantMap& eventArgs);
     void releaseCalibration();
+    void announceCalibrationFailure();
     void logResetNotice();
+
+    // One command awaiting its answer, restrictive; false when it did not come.
+    bool runCommand(const QByteArray& sentence, FRAMETYPE answer);
+    // One sentence written without waiting, when connected; the warning when not, the
+    // error when the write failed. True when it was written.
+    bool writeSentence(const QByteArray& sentence, const QString& notConnected, const QString& writeFailure);
+    // Whether a download or a firmware update can start now; logs the refusal when not.
+    bool isReadyForTransfer(const QString& refusal) const;
+    void connectUploadCallbacks(QObject* sequence, QObject* callbackObject);
 
     VR7DataSource* q;
     HalvorenLogger m_logger;
@@ -217,6 +232,60 @@ void VR7DataSourcePrivate::releaseCalibration()
     m_currentCalibration.reset();
 }
 
+void VR7DataSourcePrivate::announceCalibrationFailure()
+{
+    HALVOREN_LOG(m_logger, LogLevels::Error, VR7DataSource::tr("Opération de calibration en échec !"));
+    setCalibrationState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}});
+}
+
+bool VR7DataSourcePrivate::runCommand(const QByteArray& sentence, FRAMETYPE answer)
+{
+    VR7Command command;
+    command.setCommand(sentence);
+    command.setExpectedFrameType(answer, true);
+    QObject::connect(m_frameMgr, &VR7FrameManager::frameReceived, &command, &VR7Command::onFrameReceived);
+    command.setDeviceManager(m_deviceMgr);
+    command.execute();
+    return command.result() == VR7Command::Ok;
+}
+
+bool VR7DataSourcePrivate::writeSentence(const QByteArray& sentence, const QString& notConnected,
+                                         const QString& writeFailure)
+{
+    if (m_connecState != CONNECTED) {
+        HALVOREN_LOG(m_logger, LogLevels::Warn, notConnected);
+        return false;
+    }
+    if (!m_deviceMgr->sendCommand(sentence, 0)) {
+        HALVOREN_LOG(m_logger, LogLevels::Error, writeFailure);
+        return false;
+    }
+    return true;
+}
+
+bool VR7DataSourcePrivate::isReadyForTransfer(const QString& refusal) const
+{
+    if (m_connecState == CONNECTED && m_acqState == ACQUISITION_OFF) {
+        if (canStartSequence())
+            return true;
+    } else {
+        HALVOREN_LOG(m_logger, LogLevels::Warn, refusal);
+    }
+    return false;
+}
+
+void VR7DataSourcePrivate::connectUploadCallbacks(QObject* sequence, QObject* callbackObject)
+{
+    if (!callbackObject)
+        return;
+    // The firmware page is reached by its slots' names, across threads.
+    QObject::connect(sequence, SIGNAL(started()), callbackObject, SLOT(onUploadStarted()));
+    QObject::connect(sequence, SIGNAL(progressChanged(QString,float)), callbackObject,
+                     SLOT(onUploadProgressionChanged(QString,float)));
+    QObject::connect(sequence, SIGNAL(finished()), callbackObject, SLOT(onUploadFinished()));
+    QObject::connect(sequence, SIGNAL(error()), callbackObject, SLOT(onUploadError()));
+}
+
 void VR7DataSourcePrivate::logResetNotice()
 {
     const QSharedPointer<VR7Configuration> linkConfiguration = m_deviceMgr->getConfiguration();
@@ -267,6 +336,22 @@ VR7InternalState* VR7DataSource::getVR7InternalState() const
 VR7PeriodicCalibrationParameters* VR7DataSource::getVR7PeriodicCalibrationParameters() const
 {
     return d->m_periodicCalibrationParameters;
+}
+
+bool VR7DataSource::isAvailable() const
+{
+    return d->m_connecState == CONNECTED && d->m_acqState == ACQUISITION_OFF && !d->m_isDownloadingData
+           && !d->m_isUploadingFirmware;
+}
+
+bool VR7DataSource::isUploadingFirmware() const
+{
+    return d->m_isUploadingFirmware;
+}
+
+void VR7DataSource::setSerialPortLister(QSharedPointer<ISerialPortLister> lister)
+{
+    d->m_deviceMgr->setSerialPortLister(lister);
 }
 
 QByteArray VR7DataSource::getBufferContent() const
@@ -434,10 +519,12 @@ void VR7DataSource::startCalibration(ParamAcquisitionData paramAcquisition, Acqu
         return;
     }
     // A calibration that cannot get its data stream is not made current: it would only
-    // stand in the way of the next one.
+    // stand in the way of the next one. Its end is announced, as a failure.
     const bool needsStream = d->m_acqState == ACQUISITION_OFF;
-    if (needsStream && (d->refusesRealTimeInDumpMode(paramAcquisition) || !d->canStartSequence()))
+    if (needsStream && (d->refusesRealTimeInDumpMode(paramAcquisition) || !d->canStartSequence())) {
+        d->announceCalibrationFailure();
         return;
+    }
 
     calibration->setParent(this);
     d->m_currentCalibration = calibration;
@@ -449,6 +536,7 @@ void VR7DataSource::startCalibration(ParamAcquisitionData paramAcquisition, Acqu
     calibration->setConfiguration(calibrationConfiguration);
     calibration->setFrameManager(d->m_frameMgr);
     calibration->setDeviceManager(d->m_deviceMgr);
+    calibration->setLogger(d->m_logger);
 
     if (!needsStream) {
         calibration->exec();
@@ -457,7 +545,14 @@ void VR7DataSource::startCalibration(ParamAcquisitionData paramAcquisition, Acqu
     d->m_frameMgr->setAcquiredNodesMap(nodes);
     d->m_frameMgr->resetBuffer();
     QSharedPointer<VR7AcquireSequence> sequence = d->newAcquireSequence(paramAcquisition);
+    // A stream that ends before it started leaves the calibration nothing to run on.
+    const QSharedPointer<bool> streamStarted = QSharedPointer<bool>::create(false);
+    connect(sequence.data(), &VR7AcquireSequence::acqStarted, this, [streamStarted] { *streamStarted = true; });
     connect(sequence.data(), &VR7AcquireSequence::acqStarted, calibration.data(), &ICalibration::exec);
+    connect(sequence.data(), &VR7Sequence::finished, this, [this, streamStarted, procedure = calibration.data()] {
+        if (!*streamStarted && d->m_currentCalibration.data() == procedure)
+            onCalibrationError();
+    });
     d->startSequence(sequence);
 }
 
@@ -478,6 +573,143 @@ void VR7DataSource::applyNewConfiguration(QSharedPointer<VR7InternalConfiguratio
     // Queued: the notice disconnects, which must not happen inside the sequence.
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7DataSource::onApplyConfigurationSequenceFinished,
             Qt::QueuedConnection);
+    d->startSequence(sequence);
+}
+
+void VR7DataSource::changeLEDState(bool ledEnable)
+{
+    if (d->m_connecState != CONNECTED) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Source de données déconnectée : impossible de changer l'état de la LED"));
+        Q_EMIT changeLEDStateFinished();
+        return;
+    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Changement de l'état de la LED démandé, état = %1")
+                     .arg(ledEnable ? QStringLiteral("activée") : QStringLiteral("désactivée")));
+    // The configuration answer refreshes the internal configuration on its way.
+    if (d->runCommand(d->m_frameMgr->getChangeLEDStateCommand(ledEnable), CONF_FRAME))
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Changement de l'état de la LED pris en compte"));
+    else
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Echec de l'envoi de la commande pour changer l'état de la LED."));
+    Q_EMIT changeLEDStateFinished();
+}
+
+void VR7DataSource::updateBQTLCardState()
+{
+    // The status answer updates the magnet's state on its way.
+    if (!d->runCommand(d->m_frameMgr->getRequestStatCommand(), STAT_FRAME)) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Echec de l'envoi de la commande de miseà jour de la position de l'aimant."));
+    }
+}
+
+void VR7DataSource::refreshPeriodicCalibrationParameters()
+{
+    // The answer fills the periodic calibration parameters when it comes.
+    d->writeSentence(d->m_frameMgr->getRequestPeriodicCalCommand(),
+                     tr("Impossible de récupérer les paramètres de calibration périodique, le VR7 n'est pas connecté"),
+                     tr("Echec de l'envoi de la commande pour récupérer les paramètres de calibration périodique."));
+}
+
+void VR7DataSource::applyPeriodicCalibrationParameters(
+    QSharedPointer<VR7PeriodicCalibrationParameters> periodicCalibrationParameters)
+{
+    if (d->m_connecState != CONNECTED) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Impossible de mettre à jour les paramètres de calibration périodique, le VR7 n'est pas connecté"));
+        return;
+    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Application de paramètres de calibration périodique"));
+    if (d->runCommand(d->m_frameMgr->getApplyPeriodicCalCommand(periodicCalibrationParameters.data()), PERCAL_FRAME))
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Paramètres de calibration périodique pris en compte"));
+    else
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Echec de la mise à jour de la calibration périodique."));
+}
+
+void VR7DataSource::rebootDevice()
+{
+    if (d->writeSentence(d->m_frameMgr->getRebootCommand(), tr("Impossible de redémarrer le VR7, le VR7 n'est pas connecté"),
+                         tr("Erreur lors de l'envoi de la commande pour redémarrer le VR7")))
+        d->logResetNotice();
+}
+
+void VR7DataSource::rebootPPSCard()
+{
+    if (d->writeSentence(d->m_frameMgr->getRebootPPSCardCommand(),
+                         tr("Impossible de redémarrer la carte PPS, le VR7 n'est pas connecté"),
+                         tr("Erreur lors de l'envoi de la commande pour redémarrer la carte PPS")))
+        d->logResetNotice();
+}
+
+void VR7DataSource::rebootK4RCard()
+{
+    // Only the calibration board restarts: the link stays up.
+    d->writeSentence(d->m_frameMgr->getRebootK4RCardCommand(),
+                     tr("Impossible de redémarrer la carte K4R, le VR7 n'est pas connecté"),
+                     tr("Erreur lors de l'envoi de la commande pour redémarrer la carte K4R"));
+}
+
+void VR7DataSource::eraseVR7DataMemory()
+{
+    if (d->m_connecState == CONNECTED)
+        stopAcquisition();
+    if (d->writeSentence(d->m_frameMgr->getWipeDataCommand(),
+                         tr("Impossible d'effacer la mémoire du VR7, le VR7 n'est pas connecté"),
+                         tr("Echec de l'envoi de la commande pour effacer les données du VR7.")))
+        d->logResetNotice();
+}
+
+void VR7DataSource::eraseVR7AllMemory()
+{
+    if (d->m_connecState == CONNECTED)
+        stopAcquisition();
+    if (d->writeSentence(d->m_frameMgr->getWipeAllCommand(),
+                         tr("Impossible d'effacer la mémoire du VR7, le VR7 n'est pas connecté"),
+                         tr("Echec de l'envoi de la commande pour effacer la mémoire du VR7.")))
+        d->logResetNotice();
+}
+
+void VR7DataSource::downloadData(QStringList selectedChannels, QDateTime startDateTime, double durationMs,
+                                 QString outputFilePath)
+{
+    if (!d->isReadyForTransfer(tr("Impossible de télécharger les données : le VR7 n'est pas connecté ou une "
+                                  "acquisition est en cours")))
+        return;
+    QSharedPointer<VR7DownloadDataSequence> sequence = d->newSequence<VR7DownloadDataSequence>();
+    sequence->setChannels(selectedChannels);
+    sequence->setStartDateTime(startDateTime);
+    sequence->setDuration(durationMs);
+    sequence->setOutputFilePath(outputFilePath);
+    connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this, &VR7DataSource::onDownloadStarted);
+    connect(sequence.data(), &VR7Sequence::finished, this, &VR7DataSource::onDownloadFinished);
+    connect(sequence.data(), &VR7Sequence::error, this, &VR7DataSource::onDownloadError);
+    connect(this, &VR7DataSource::acquisitionStopRequired, sequence.data(), &VR7DownloadDataSequence::stopAcquisition);
+    d->startSequence(sequence);
+}
+
+void VR7DataSource::uploadFirmware(const QString& firmwareFilePath, QObject* callbackObject)
+{
+    if (!d->isReadyForTransfer(tr("Impossible de mettre à jour le firmware : le VR7 n'est pas connecté ou une "
+                                  "acquisition est en cours"))) {
+        if (callbackObject)
+            QMetaObject::invokeMethod(callbackObject, "onUploadError", Qt::QueuedConnection);
+        return;
+    }
+    if (d->m_deviceMgr->isManufactoryFirmware()) {
+        QSharedPointer<VR7BaseUploadFirmwareSequence> sequence = d->newSequence<VR7BaseUploadFirmwareSequence>();
+        sequence->setFirmwareFilePath(firmwareFilePath);
+        sequence->setFirstStageFilePath(VR7PluginSettings::firstStageFilePath());
+        connect(sequence.data(), &VR7Sequence::finished, this, &VR7DataSource::onUploadFirmwareFinished);
+        d->connectUploadCallbacks(sequence.data(), callbackObject);
+        d->startSequence(sequence);
+        return;
+    }
+    QSharedPointer<VR7UploadFirmwareSequence> sequence = d->newSequence<VR7UploadFirmwareSequence>();
+    sequence->setFirmwareFilePath(firmwareFilePath);
+    connect(sequence.data(), &VR7UploadFirmwareSequence::started, this, &VR7DataSource::onUploadFirmwareStarted);
+    connect(sequence.data(), &VR7Sequence::finished, this, &VR7DataSource::onUploadFirmwareFinished);
+    connect(sequence.data(), &VR7Sequence::error, this, &VR7DataSource::onUploadFirmwareError);
+    d->connectUploadCallbacks(sequence.data(), callbackObject);
     d->startSequence(sequence);
 }
 
@@ -581,6 +813,44 @@ void VR7DataSource::onApplyConfigurationSequenceFinished()
     d->logResetNotice();
 }
 
+void VR7DataSource::onDownloadStarted()
+{
+    d->m_isDownloadingData = true;
+    Q_EMIT availableStateChanged();
+    onAcqStarted();
+}
+
+void VR7DataSource::onDownloadFinished()
+{
+    d->m_isDownloadingData = false;
+    Q_EMIT availableStateChanged();
+    onAcqFinished();
+}
+
+void VR7DataSource::onDownloadError()
+{
+    onDownloadFinished();
+}
+
+void VR7DataSource::onUploadFirmwareStarted()
+{
+    d->m_isUploadingFirmware = true;
+    Q_EMIT availableStateChanged();
+}
+
+void VR7DataSource::onUploadFirmwareFinished()
+{
+    d->m_isUploadingFirmware = false;
+    Q_EMIT availableStateChanged();
+    d->logResetNotice();
+}
+
+void VR7DataSource::onUploadFirmwareError()
+{
+    d->m_isUploadingFirmware = false;
+    Q_EMIT availableStateChanged();
+}
+
 void VR7DataSource::onCalibrationStarted(double timestamp)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Commande de calibration envoyée avec succès"));
@@ -598,8 +868,7 @@ void VR7DataSource::onCalibrationFinished(double timestamp)
 
 void VR7DataSource::onCalibrationError()
 {
-    HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Opération de calibration en échec !"));
-    d->setCalibrationState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}});
+    d->announceCalibrationFailure();
     d->releaseCalibration();
 }
 

@@ -3,9 +3,12 @@
 
 #include "IDataSource.h"
 
+#include <QDateTime>
 #include <QScopedPointer>
 #include <QSharedPointer>
+#include <QStringList>
 
+class ISerialPortLister;
 class VR7DataSourcePrivate;
 class VR7InternalConfiguration;
 class VR7InternalState;
@@ -26,9 +29,14 @@ public:
     QSharedPointer<VR7InternalConfiguration> getInternalConfiguration() const;
     VR7InternalState* getVR7InternalState() const;
     VR7PeriodicCalibrationParameters* getVR7PeriodicCalibrationParameters() const;
+    // Connected, no acquisition, no download and no firmware update running.
+    bool isAvailable() const;
+    bool isUploadingFirmware() const;
     // Debugging aids, for the data-source thread.
     QByteArray getBufferContent() const;
     void dumpState();
+    // The ports the serial links see, with their USB identifiers; the system's by default.
+    void setSerialPortLister(QSharedPointer<ISerialPortLister> lister);
 
 public Q_SLOTS:
     QVariant getProperty(IDataSource::DataSourceProperty property) const override;
@@ -51,9 +59,26 @@ public Q_SLOTS:
                           CalibrationOperationIdentifier calibrationOperationIdentifier,
                           CalibrationConfiguration calibrationConfiguration) override;
 
+    // Device actions of the plug-in's own pages, invoked across threads.
+
     // Writes the configuration into the device, then reboots it; the source disconnects
     // once the device took it.
     void applyNewConfiguration(QSharedPointer<VR7InternalConfiguration> configuration, bool changeSerialNumber);
+    void changeLEDState(bool ledEnable);
+    // Asks the device's status, which tells where the magnet stands.
+    void updateBQTLCardState();
+    void refreshPeriodicCalibrationParameters();
+    void applyPeriodicCalibrationParameters(QSharedPointer<VR7PeriodicCalibrationParameters> periodicCalibrationParameters);
+    void rebootDevice();
+    void rebootPPSCard();
+    void rebootK4RCard();
+    void eraseVR7DataMemory();
+    void eraseVR7AllMemory();
+    // Writes the raw records of the chosen channels over the window to the file.
+    void downloadData(QStringList selectedChannels, QDateTime startDateTime, double durationMs, QString outputFilePath);
+    // The callback object's slots onUploadStarted(), onUploadProgressionChanged(QString,float),
+    // onUploadFinished() and onUploadError() follow the update.
+    void uploadFirmware(const QString& firmwareFilePath, QObject* callbackObject);
 
 Q_SIGNALS:
     void availableStateChanged();
@@ -80,6 +105,12 @@ private Q_SLOTS:
     void onCalibrationFinished(double timestamp);
     void onCalibrationError();
     void onCalibrationCanceled();
+    void onDownloadStarted();
+    void onDownloadFinished();
+    void onDownloadError();
+    void onUploadFirmwareStarted();
+    void onUploadFirmwareFinished();
+    void onUploadFirmwareError();
 
 private:
     friend class VR7DataSourcePrivate;

@@ -1,13 +1,25 @@
 #include "Calibration/CalibrationFactory.h"
 
-#include "Calibration/ICalibration.h"
+#include "Calibration/MLSCalibration.h"
+#include "Calibration/NoiseSensorCalibration.h"
+#include "Calibration/PolarityCalibration.h"
+#include "Calibration/SinusCalibration.h"
 
 CalibrationFactory::~CalibrationFactory() = default;
 
 ICalibration* CalibrationFactory::createCalibration(CalibrationOperationIdentifier calibrationOperationIdentifier) const
 {
-    // The procedures of the four operations are not part of the plug-in yet: every
-    // operation is refused as unknown.
-    Q_UNUSED(calibrationOperationIdentifier)
+    switch (calibrationOperationIdentifier) {
+    case NoiseSensorCalibrationIdentifier:
+        return new NoiseSensorCalibration;
+    case SinusCalibrationIdentifier:
+        return new SinusCalibration;
+    case MLSCalibrationIdentifier:
+        return new MLSCalibration;
+    case PolarityCalibrationIdentifier:
+        return new PolarityCalibration;
+    case UnknownCalibratonIdentifier:
+        break;
+    }
     return nullptr;
 }

@@ -1,7 +1,9 @@
 #include "Calibration/ICalibration.h"
 
+#include "Utils/SilentLogger.h"
+
 ICalibration::ICalibration(QObject* parent)
-    : QObject(parent)
+    : QObject(parent), m_logger(SilentLogger::instance())
 {
 }
 
@@ -40,6 +42,11 @@ void ICalibration::setDeviceManager(VR7DeviceManager* deviceManager)
 bool ICalibration::wasCanceled() const
 {
     return m_bCanceled;
+}
+
+void ICalibration::setLogger(HalvorenLogger logger)
+{
+    m_logger = SilentLogger::orSilent(logger);
 }
 
 void ICalibration::stopCalib()

@@ -2,6 +2,7 @@
 #define ICALIBRATION_H
 
 #include "ICalibrationConfiguration.h"
+#include "ILogger.h"
 
 #include <QObject>
 
@@ -25,6 +26,7 @@ public:
     VR7DeviceManager* getDeviceManager() const;
     void setDeviceManager(VR7DeviceManager* deviceManager);
     bool wasCanceled() const;
+    void setLogger(HalvorenLogger logger);
 
 public Q_SLOTS:
     virtual void exec() = 0;
@@ -42,6 +44,7 @@ protected:
     VR7FrameManager* m_frameManager = nullptr;
     VR7DeviceManager* m_deviceManager = nullptr;
     bool m_bCanceled = false;
+    HalvorenLogger m_logger;
 };
 
 #endif // ICALIBRATION_H

@@ -1,6 +1,5 @@
 #include "Sequences/VR7AcquireSequence.h"
 
-#include "commands/VR7Command.h"
 #include "frames/VR7FrameManager.h"
 #include "transports/VR7DeviceManager.h"
 
@@ -44,7 +43,7 @@ void VR7AcquireSequence::start()
     connect(m_deviceManager, &VR7DeviceManager::deviceDisconnected, this, &VR7AcquireSequence::onLinkLost,
             Qt::UniqueConnection);
 
-    if (openTransaction()) {
+    if (openSeedLinkTransaction()) {
         const QByteArray sentence = startSentence();
         if (m_deviceManager->sendCommand(sentence, 0)) {
             d->m_acqRunning = true;
@@ -57,31 +56,6 @@ void VR7AcquireSequence::start()
     Q_EMIT error();
     HALVOREN_LOG(m_logger, LogLevels::Warn,
                  tr("Erreur détectée lors de l'execution de la séquence de démarrage de l'acquisition"));
-}
-
-bool VR7AcquireSequence::openTransaction()
-{
-    HALVOREN_LOG(m_logger, LogLevels::Info, tr("Ouverture de la transaction SEEDLink"));
-    m_frameManager->setBufferType(SEEDLINK);
-    VR7Command hello;
-    hello.setCommand(m_frameManager->getEnterSEEDLinkCommand());
-    hello.setExpectedFrameType(SEEDLINK_ENTER_OK, true);
-    executeCmd(hello);
-    if (hello.result() != VR7Command::Ok) {
-        HALVOREN_LOG(m_logger, LogLevels::Error, tr("Echec de l'ouverture de la transaction SEEDLink"));
-        return false;
-    }
-
-    HALVOREN_LOG(m_logger, LogLevels::Info, tr("Sélection des canaux"));
-    VR7Command select;
-    select.setCommand(m_frameManager->getSelectChannelCommand("???"));
-    select.setExpectedFrameType(SEEDLINK_CMD_OK, true);
-    executeCmd(select);
-    if (select.result() != VR7Command::Ok) {
-        HALVOREN_LOG(m_logger, LogLevels::Error, tr("Echec de l'ouverture de la sélection des canaux"));
-        return false;
-    }
-    return true;
 }
 
 QByteArray VR7AcquireSequence::startSentence()

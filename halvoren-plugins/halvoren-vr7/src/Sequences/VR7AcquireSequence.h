@@ -31,7 +31,6 @@ Q_SIGNALS:
     void dataAvailable(DataPacket data);
 
 private:
-    bool openTransaction();
     QByteArray startSentence();
     void onLinkLost();
 

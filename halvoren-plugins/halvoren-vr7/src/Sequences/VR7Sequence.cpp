@@ -63,6 +63,31 @@ void VR7Sequence::executeCmd(VR7Command& cmd)
     cmd.execute();
 }
 
+bool VR7Sequence::openSeedLinkTransaction()
+{
+    HALVOREN_LOG(m_logger, LogLevels::Info, tr("Ouverture de la transaction SEEDLink"));
+    m_frameManager->setBufferType(SEEDLINK);
+    VR7Command hello;
+    hello.setCommand(m_frameManager->getEnterSEEDLinkCommand());
+    hello.setExpectedFrameType(SEEDLINK_ENTER_OK, true);
+    executeCmd(hello);
+    if (hello.result() != VR7Command::Ok) {
+        HALVOREN_LOG(m_logger, LogLevels::Error, tr("Echec de l'ouverture de la transaction SEEDLink"));
+        return false;
+    }
+
+    HALVOREN_LOG(m_logger, LogLevels::Info, tr("Sélection des canaux"));
+    VR7Command select;
+    select.setCommand(m_frameManager->getSelectChannelCommand("???"));
+    select.setExpectedFrameType(SEEDLINK_CMD_OK, true);
+    executeCmd(select);
+    if (select.result() != VR7Command::Ok) {
+        HALVOREN_LOG(m_logger, LogLevels::Error, tr("Echec de l'ouverture de la sélection des canaux"));
+        return false;
+    }
+    return true;
+}
+
 VR7Sequence::RunningScope::RunningScope(VR7Sequence* sequence)
     : m_sequence(sequence)
 {

@@ -58,6 +58,9 @@ protected:
 
     // Connects the command to the decoded frames, gives it the link and executes it.
     void executeCmd(VR7Command& cmd);
+    // Enters SeedLink and selects every channel code: HELLO, then SELECT "???". False,
+    // with the failed step logged, when either is not acknowledged.
+    bool openSeedLinkTransaction();
 
     VR7DeviceManager* m_deviceManager = nullptr;
     VR7FrameManager* m_frameManager = nullptr;

@@ -1,0 +1,25 @@
+#ifndef NOISESENSORCALIBRATION_H
+#define NOISESENSORCALIBRATION_H
+
+#include "Calibration/ICalibration.h"
+#include "frames/VR7Frame.h"
+
+// The sensor-noise measurement: nothing is sent; the calibration ends when the device
+// closes the stream that carries it.
+class NoiseSensorCalibration : public ICalibration
+{
+    Q_OBJECT
+public:
+    explicit NoiseSensorCalibration(QObject* parent = nullptr);
+    ~NoiseSensorCalibration() override;
+
+public Q_SLOTS:
+    void exec() override;
+    void onFrameReceived(VR7Frame frame);
+
+private:
+    // The time of the last record the stream brought, ms since 1970-01-01 UTC; -1 before.
+    qint64 m_lastRecordTime = -1;
+};
+
+#endif // NOISESENSORCALIBRATION_H

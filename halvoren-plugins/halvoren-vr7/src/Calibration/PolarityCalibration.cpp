@@ -1,0 +1,47 @@
+#include "Calibration/PolarityCalibration.h"
+
+#include "Calibration/MessageBoxLauncher.h"
+#include "frames/VR7FrameManager.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+PolarityCalibration::PolarityCalibration(QObject* parent)
+    : ICalibration(parent)
+{
+}
+
+PolarityCalibration::~PolarityCalibration() = default;
+
+void PolarityCalibration::exec()
+{
+    if (m_frameManager)
+        connect(m_frameManager, &VR7FrameManager::frameReceived, this, &PolarityCalibration::onFrameReceived,
+                Qt::UniqueConnection);
+    auto* launcher = new MessageBoxLauncher;
+    // Queued: the box closes in the GUI thread.
+    connect(launcher, &MessageBoxLauncher::closed, this, &PolarityCalibration::onMsgBoxClosed, Qt::QueuedConnection);
+    launcher->moveToThread(QCoreApplication::instance()->thread());
+    QCoreApplication::postEvent(launcher, new QEvent(static_cast<QEvent::Type>(MessageBoxLauncher::ShowEventType)));
+}
+
+void PolarityCalibration::onFrameReceived(VR7Frame frame)
+{
+    // Only records of the stream carry a time; the stream's other lines tell nothing.
+    if (frame.type != SEEDLINK_FRAME || frame.timestamp < 0)
+        return;
+    const auto time = static_cast<double>(frame.timestamp);
+    if (!m_bFirstFrameReceieved) {
+        m_bFirstFrameReceieved = true;
+        Q_EMIT started(time);
+    }
+    if (m_bMessageBoxClosed) {
+        m_bMessageBoxClosed = false;
+        Q_EMIT finished(time);
+    }
+}
+
+void PolarityCalibration::onMsgBoxClosed()
+{
+    m_bMessageBoxClosed = true;
+}

@@ -1,0 +1,89 @@
+#include "Calibration/TimedCalibration.h"
+
+#include "commands/VR7Command.h"
+#include "frames/VR7FrameManager.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QTimer>
+
+#include <limits>
+
+namespace {
+
+// Runs one exchange awaiting the device's OK; a refusal ends it at once.
+VR7Command::Result runOkExchange(VR7FrameManager* frameManager, VR7DeviceManager* deviceManager,
+                                 const QByteArray& sentence, VR7Frame* answer = nullptr)
+{
+    VR7Command command;
+    command.setCommand(sentence);
+    command.setExpectedFrameType(OK_FRAME, false);
+    if (frameManager)
+        QObject::connect(frameManager, &VR7FrameManager::frameReceived, &command, &VR7Command::onFrameReceived);
+    command.setDeviceManager(deviceManager);
+    command.execute();
+    if (answer)
+        *answer = command.response();
+    return command.result();
+}
+
+} // namespace
+
+TimedCalibration::TimedCalibration(QObject* parent)
+    : ICalibration(parent)
+{
+}
+
+TimedCalibration::~TimedCalibration() = default;
+
+bool TimedCalibration::isWaitableDuration(qint64 expectedDurationMs)
+{
+    return expectedDurationMs <= std::numeric_limits<int>::max() - StartDelayMs;
+}
+
+void TimedCalibration::exec()
+{
+    QByteArray command;
+    qint64 expectedDuration = 0;
+    if (!m_frameManager || !prepare(&command, &expectedDuration)) {
+        Q_EMIT error();
+        return;
+    }
+    m_expectedDuration = static_cast<int>(expectedDuration);
+
+    // The owner may stop and release the procedure while the exchange waits.
+    const QPointer<TimedCalibration> self(this);
+    VR7Frame answer;
+    const VR7Command::Result result = runOkExchange(m_frameManager, m_deviceManager, command, &answer);
+    if (!self || m_bCanceled)
+        return;
+    if (result != VR7Command::Ok) {
+        Q_EMIT error();
+        return;
+    }
+    // Inside the stream the answer carries the time of the record that brought it.
+    const qint64 answerTime = answer.timestamp >= 0 ? answer.timestamp : QDateTime::currentMSecsSinceEpoch();
+    m_startTimestamp = answerTime + StartDelayMs;
+    Q_EMIT started(static_cast<double>(m_startTimestamp));
+    QTimer::singleShot(static_cast<int>(StartDelayMs) + m_expectedDuration, this, &TimedCalibration::fireFinished);
+}
+
+void TimedCalibration::stopCalib()
+{
+    if (m_bCanceled)
+        return;
+    const QPointer<TimedCalibration> self(this);
+    // Whatever the device answers, the calibration is over for us.
+    runOkExchange(m_frameManager, m_deviceManager, m_frameManager ? m_frameManager->getStopCalibCommand() : QByteArray());
+    if (!self || m_bCanceled)
+        return;
+    m_bCanceled = true;
+    Q_EMIT canceled();
+}
+
+void TimedCalibration::fireFinished()
+{
+    if (m_bCanceled)
+        return;
+    Q_EMIT finished(static_cast<double>(m_startTimestamp + m_expectedDuration));
+}

@@ -1,0 +1,43 @@
+#ifndef TIMEDCALIBRATION_H
+#define TIMEDCALIBRATION_H
+
+#include "Calibration/ICalibration.h"
+
+#include <QByteArray>
+
+// A calibration whose excitation the device generates by itself on a start command: the
+// procedure sends that command, announces the start one second after the device's
+// acknowledgement and the end once the expected duration has passed.
+class TimedCalibration : public ICalibration
+{
+    Q_OBJECT
+public:
+    // Added to the device's run time, so that the announced window holds all of it.
+    static constexpr qint64 MarginMs = 3000;
+    // Between the device's acknowledgement and the first excitation sample.
+    static constexpr qint64 StartDelayMs = 1000;
+
+    explicit TimedCalibration(QObject* parent = nullptr);
+    ~TimedCalibration() override;
+
+public Q_SLOTS:
+    void exec() override;
+    // Asks the device to stop, waits for its answer, then reports the calibration
+    // canceled.
+    void stopCalib() override;
+
+protected Q_SLOTS:
+    virtual void fireFinished();
+
+protected:
+    // The start sentence and the expected duration (ms, margin included) of the configured
+    // parameters; false, with the reason logged, when they cannot run.
+    virtual bool prepare(QByteArray* command, qint64* expectedDurationMs) const = 0;
+    // Whether a duration in ms, margin included, can be waited for.
+    static bool isWaitableDuration(qint64 expectedDurationMs);
+
+    qint64 m_startTimestamp = 0;
+    int m_expectedDuration = 0;
+};
+
+#endif // TIMEDCALIBRATION_H

@@ -1,0 +1,144 @@
+#ifndef HALVOREN_VR7SOURCEFIXTURE_H
+#define HALVOREN_VR7SOURCEFIXTURE_H
+
+#include "Vr7Simulator.h"
+
+#include "log/LoggerFactory.h"
+#include "transports/ISerialPortLister.h"
+#include "transports/VR7SerialDevice.h"
+#include "VR7Configuration.h"
+#include "VR7DataSource.h"
+
+#include <QPair>
+#include <QScopedPointer>
+#include <QTest>
+
+// A VR7 data source driven in the test's own thread against the simulated VR7, over TCP
+// or over the simulator's pseudo-terminal seen as a USB port.
+class VR7SourceFixture : public QObject
+{
+public:
+    // Qt does not list pseudo-terminals: the fixture says which port exists and which USB
+    // identity it shows.
+    class PortLister : public ISerialPortLister
+    {
+    public:
+        QList<SerialPortDescription> availablePorts() const override { return ports; }
+        QList<SerialPortDescription> ports;
+    };
+
+    VR7SourceFixture()
+    {
+        simulator.reset(new Vr7Simulator);
+        simulator->state().speed = 20.0;
+        simulator->state().streamTickMs = 20;
+    }
+
+    ~VR7SourceFixture() override
+    {
+        source.reset();
+        simulator.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    bool createTcpSource(int timeoutMs = 2000)
+    {
+        if (!simulator->listenTcp())
+            return false;
+        QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
+        configuration->setProtocole(VR7Configuration::TCPIP);
+        configuration->setIPAddress(QStringLiteral("127.0.0.1"));
+        configuration->setTcpPort(simulator->tcpPort());
+        configuration->setTimeout(timeoutMs);
+        createSource(configuration);
+        return true;
+    }
+
+    // The pseudo-terminal as a USB port showing the device's own identity, or the boot
+    // monitor's.
+    bool createUsbSource(bool bootMonitor, int timeoutMs = 2000)
+    {
+        if (!simulator->openPty())
+            return false;
+        QSharedPointer<PortLister> lister(new PortLister);
+        SerialPortDescription port;
+        port.portName = simulator->ptyPath().section(QLatin1Char('/'), -1);
+        port.systemLocation = simulator->ptyPath();
+        port.hasVendorIdentifier = true;
+        port.hasProductIdentifier = true;
+        port.vendorIdentifier =
+            bootMonitor ? VR7SerialDevice::BootMonitorVendorIdentifier : VR7SerialDevice::DeviceVendorIdentifier;
+        port.productIdentifier =
+            bootMonitor ? VR7SerialDevice::BootMonitorProductIdentifier : VR7SerialDevice::DeviceProductIdentifier;
+        lister->ports << port;
+        QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
+        configuration->setProtocole(VR7Configuration::USB);
+        configuration->setPortCom(simulator->ptyPath());
+        configuration->setTimeout(timeoutMs);
+        createSource(configuration);
+        source->setSerialPortLister(lister);
+        return true;
+    }
+
+    bool connectSource()
+    {
+        source->connectDataSource();
+        return QTest::qWaitFor([this] { return source->getConnectionState() == CONNECTED; }, 5000);
+    }
+
+    bool startRealTimeAcquisition()
+    {
+        ParamAcquisitionData parameters;
+        parameters.mode = REAL_TIME_ACQ_MODE;
+        source->startAcquisition(parameters, AcquisitionNodes());
+        return QTest::qWaitFor(
+            [this] { return source->getAcquisitionState() == ACQUISITION_ON && simulator->isStreaming(); }, 5000);
+    }
+
+    // The values carried by dataSourceEvent of this type, in order: the state read when
+    // it came for connection and acquisition, the argument map for calibration.
+    QList<int> states(DataSourceEventType type) const
+    {
+        QList<int> values;
+        for (const auto& event : events) {
+            if (event.first == type)
+                values << event.second.value(QStringLiteral("State")).toInt();
+        }
+        return values;
+    }
+
+    QList<QVariantMap> calibrationEvents() const
+    {
+        QList<QVariantMap> values;
+        for (const auto& event : events) {
+            if (event.first == CalibrationStateChanged)
+                values << event.second;
+        }
+        return values;
+    }
+
+    QList<QByteArray> sentencesSince(int first) const { return simulator->receivedSentences().mid(first); }
+
+    QScopedPointer<Vr7Simulator> simulator;
+    QScopedPointer<VR7DataSource> source;
+    QList<QPair<DataSourceEventType, QVariantMap>> events;
+
+private:
+    void createSource(QSharedPointer<VR7Configuration> configuration)
+    {
+        source.reset(new VR7DataSource);
+        source->initialize(Halvoren::Core::Log::LoggerFactory::instance().getLogger(QStringLiteral("VR7DataSource")));
+        source->setConfiguration(configuration);
+        connect(source.data(), &VR7DataSource::dataSourceEvent, this,
+                [this](DataSourceEventType type, const QVariantMap& arguments) {
+                    QVariantMap values = arguments;
+                    if (type == ConnectionStateChanged)
+                        values.insert(QStringLiteral("State"), int(source->getConnectionState()));
+                    else if (type == AcquisitionStateChanged)
+                        values.insert(QStringLiteral("State"), int(source->getAcquisitionState()));
+                    events.append({type, values});
+                });
+    }
+};
+
+#endif // HALVOREN_VR7SOURCEFIXTURE_H
