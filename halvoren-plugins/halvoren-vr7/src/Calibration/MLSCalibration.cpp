@@ -2,6 +2,8 @@
 
 #include "frames/VR7FrameManager.h"
 
+#include <limits>
+
 
 using namespace Halvoren::Core::Log;
 
@@ -16,8 +18,10 @@ bool MLSCalibration::expectedDuration(int order, int repeat, int sampleRate, qin
 {
     if (order < 1 || order > MaximumOrder || repeat < 1 || sampleRate <= 0)
         return false;
+    // Both factors stay below 2^31, so their product fits in 64 bits; its count of ms may not.
     const qint64 samples = ((qint64(1) << order) - 1) * repeat;
-    // Both factors stay below 2^31: their product times 1000 fits in 64 bits.
+    if (samples > std::numeric_limits<qint64>::max() / 1000)
+        return false;
     const qint64 duration = samples * 1000 / sampleRate + MarginMs;
     if (!isWaitableDuration(duration))
         return false;

@@ -1,0 +1,385 @@
+#include "LogCapture.h"
+#include "TestSetup.h"
+#include "VR7SourceFixture.h"
+
+#include "Calibration/CalibrationFactory.h"
+#include "Calibration/ICalibration.h"
+#include "Calibration/MLSCalibration.h"
+#include "Calibration/SinusCalibration.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+
+#include <limits>
+
+using namespace Halvoren::Core::Log;
+
+// The calibration procedures run by the VR7 data source against the simulated VR7.
+
+namespace {
+
+ParamAcquisitionData realTime()
+{
+    ParamAcquisitionData parameters;
+    parameters.mode = REAL_TIME_ACQ_MODE;
+    return parameters;
+}
+
+// The log record that carried the device's answer to a start command.
+double answerRecordTime(const Vr7Simulator& simulator)
+{
+    for (const Vr7SimulatorRecord& record : simulator.sentRecords()) {
+        if (record.channel == "LOG" && record.text.startsWith("$PVR7OK*"))
+            return record.startTimeMs;
+    }
+    return -1.0;
+}
+
+QMessageBox* instructionBox()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestVR7Calibration : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void mlsDuration_data();
+    void mlsDuration();
+    void sineDuration_data();
+    void sineDuration();
+    void factoryMakesOneProcedurePerOperation_data();
+    void factoryMakesOneProcedurePerOperation();
+
+    void timedCalibrationReportsItsWindow_data();
+    void timedCalibrationReportsItsWindow();
+    void startRefusedByTheDeviceEndsAtOnce();
+    void invalidParametersSendNothing();
+    void stopAwaitsTheDeviceAnswer();
+    void noiseCalibrationEndsWithTheStream();
+    void polarityFollowsTheOperator();
+    void calibrationWithoutAStreamIsAnnouncedAndReleased();
+
+private:
+    QVariantMap waitForCalibrationEvent(int index, int timeoutMs = 5000);
+
+    QScopedPointer<VR7SourceFixture> m_fixture;
+};
+
+void TestVR7Calibration::init()
+{
+    m_fixture.reset(new VR7SourceFixture);
+    QVERIFY(m_fixture->createTcpSource());
+}
+
+void TestVR7Calibration::cleanup()
+{
+    m_fixture.reset();
+}
+
+QVariantMap TestVR7Calibration::waitForCalibrationEvent(int index, int timeoutMs)
+{
+    if (!QTest::qWaitFor([&] { return m_fixture->calibrationEvents().size() > index; }, timeoutMs))
+        return QVariantMap();
+    return m_fixture->calibrationEvents().at(index);
+}
+
+void TestVR7Calibration::mlsDuration_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<int>("repeat");
+    QTest::addColumn<int>("sampleRate");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<qint64>("duration");
+
+    QTest::newRow("order 13, 4 times, 100 Hz") << 13 << 4 << 100 << true << qint64(8191 * 4 * 1000 / 100 + 3000);
+    QTest::newRow("truncated") << 3 << 1 << 3 << true << qint64(2333 + 3000);
+    QTest::newRow("sample rate 0") << 13 << 4 << 0 << false << qint64(0);
+    QTest::newRow("order 0") << 0 << 4 << 100 << false << qint64(0);
+    QTest::newRow("no repetition") << 13 << 0 << 100 << false << qint64(0);
+    QTest::newRow("order beyond 32 bits") << 40 << 1 << 100 << false << qint64(0);
+    // 2^31 − 1 samples at 100 Hz last almost 250 days: no timer waits that long.
+    QTest::newRow("too long to wait for") << 31 << 1 << 100 << false << qint64(0);
+    QTest::newRow("largest factors") << 31 << std::numeric_limits<int>::max() << 1 << false << qint64(0);
+}
+
+void TestVR7Calibration::mlsDuration()
+{
+    QFETCH(int, order);
+    QFETCH(int, repeat);
+    QFETCH(int, sampleRate);
+    QFETCH(bool, valid);
+    QFETCH(qint64, duration);
+
+    qint64 computed = -1;
+    QCOMPARE(MLSCalibration::expectedDuration(order, repeat, sampleRate, &computed), valid);
+    if (valid)
+        QCOMPARE(computed, duration);
+}
+
+void TestVR7Calibration::sineDuration_data()
+{
+    QTest::addColumn<int>("frequency");
+    QTest::addColumn<int>("repeat");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<qint64>("duration");
+
+    QTest::newRow("1 Hz, 10 periods") << 1000 << 10 << true << qint64(13000);
+    QTest::newRow("40 mHz, 3 periods") << 40 << 3 << true << qint64(78000);
+    QTest::newRow("truncated") << 3000 << 1 << true << qint64(333 + 3000);
+    QTest::newRow("frequency 0") << 0 << 3 << false << qint64(0);
+    QTest::newRow("negative frequency") << -40 << 3 << false << qint64(0);
+    QTest::newRow("no period") << 40 << 0 << false << qint64(0);
+    QTest::newRow("too long to wait for") << 1 << std::numeric_limits<int>::max() << false << qint64(0);
+}
+
+void TestVR7Calibration::sineDuration()
+{
+    QFETCH(int, frequency);
+    QFETCH(int, repeat);
+    QFETCH(bool, valid);
+    QFETCH(qint64, duration);
+
+    qint64 computed = -1;
+    QCOMPARE(SinusCalibration::expectedDuration(frequency, repeat, &computed), valid);
+    if (valid)
+        QCOMPARE(computed, duration);
+}
+
+void TestVR7Calibration::factoryMakesOneProcedurePerOperation_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("procedure");
+
+    QTest::newRow("noise") << int(NoiseSensorCalibrationIdentifier) << "NoiseSensorCalibration";
+    QTest::newRow("sine") << int(SinusCalibrationIdentifier) << "SinusCalibration";
+    QTest::newRow("MLS") << int(MLSCalibrationIdentifier) << "MLSCalibration";
+    QTest::newRow("polarity") << int(PolarityCalibrationIdentifier) << "PolarityCalibration";
+    QTest::newRow("unknown") << int(UnknownCalibratonIdentifier) << QString();
+    QTest::newRow("out of range") << 9 << QString();
+}
+
+void TestVR7Calibration::factoryMakesOneProcedurePerOperation()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, procedure);
+
+    QScopedPointer<ICalibration> calibration(
+        CalibrationFactory().createCalibration(static_cast<CalibrationOperationIdentifier>(operation)));
+    QCOMPARE(calibration ? QString::fromLatin1(calibration->metaObject()->className()) : QString(), procedure);
+    if (calibration)
+        QVERIFY(!calibration->parent());
+}
+
+void TestVR7Calibration::timedCalibrationReportsItsWindow_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("firstKey");
+    QTest::addColumn<int>("firstValue");
+    QTest::addColumn<QByteArray>("sentence");
+    QTest::addColumn<qint64>("expectedDuration");
+
+    // 100 Hz: (2^2 − 1) × 1 samples last 30 ms.
+    QTest::newRow("MLS") << int(MLSCalibrationIdentifier) << MLSCalibrationParameter::ORDER_KEY << 2
+                         << QByteArray("PVR7CALMLSSTART,2,150,1") << qint64(30 + 3000);
+    // One period of 50 Hz lasts 20 ms.
+    QTest::newRow("sine") << int(SinusCalibrationIdentifier) << SinusCalibrationParameter::FREQUENCY_KEY << 50000
+                          << QByteArray("PVR7CALSINSTART,50000,150,1") << qint64(20 + 3000);
+}
+
+void TestVR7Calibration::timedCalibrationReportsItsWindow()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, firstKey);
+    QFETCH(int, firstValue);
+    QFETCH(QByteArray, sentence);
+    QFETCH(qint64, expectedDuration);
+
+    QVERIFY(m_fixture->connectSource());
+    const CalibrationConfiguration configuration{{firstKey, firstValue},
+                                                {MLSCalibrationParameter::AMPLITUDE_KEY, 150},
+                                                {MLSCalibrationParameter::REPEAT_KEY, 1},
+                                                {MLSCalibrationParameter::DIGITIZER_KEY, 1}};
+    LogCapture capture;
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(),
+                                        static_cast<CalibrationOperationIdentifier>(operation), configuration);
+    const QVariantMap started = waitForCalibrationEvent(0);
+    QCOMPARE(started.value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
+    QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_ON);
+    QVERIFY(m_fixture->simulator->receivedSentences().contains(sentence));
+    // The device's answer came inside the stream: the window opens one second after it.
+    const double answerTime = answerRecordTime(*m_fixture->simulator);
+    QVERIFY(answerTime > 0);
+    const double start = started.value(QStringLiteral("Timestamp")).toDouble();
+    QCOMPARE(start, answerTime + 1000);
+    QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Commande de calibration envoyée avec succès")));
+
+    QElapsedTimer wall;
+    wall.start();
+    const QVariantMap finished = waitForCalibrationEvent(1, 10000);
+    QCOMPARE(finished.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QCOMPARE(finished.value(QStringLiteral("Timestamp")).toDouble(), start + expectedDuration);
+    // The end is announced one second plus the expected duration after the answer.
+    QVERIFY(wall.elapsed() >= expectedDuration);
+    QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Opération de calibration terminée !")));
+    QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
+    // The stream the calibration started goes on.
+    QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_ON);
+}
+
+void TestVR7Calibration::startRefusedByTheDeviceEndsAtOnce()
+{
+    m_fixture->simulator->state().answerBodyOverrides.insert("PVR7CALMLSSTART", "PVR7ERROR,CAL");
+    QVERIFY(m_fixture->connectSource());
+    LogCapture capture;
+    const CalibrationConfiguration configuration{{MLSCalibrationParameter::ORDER_KEY, 3},
+                                                {MLSCalibrationParameter::AMPLITUDE_KEY, 100},
+                                                {MLSCalibrationParameter::REPEAT_KEY, 2}};
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), MLSCalibrationIdentifier, configuration);
+    const QVariantMap ended = waitForCalibrationEvent(0);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Opération de calibration en échec !")));
+    QCOMPARE(m_fixture->calibrationEvents().size(), 1);
+
+    // Nothing is left behind: the next calibration runs on the same stream.
+    m_fixture->simulator->state().answerBodyOverrides.clear();
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), MLSCalibrationIdentifier, configuration);
+    QCOMPARE(waitForCalibrationEvent(1).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
+    QVERIFY(!capture.contains(LogLevels::Warn, QStringLiteral("une opération d'étalonnage est déjà en cours")));
+}
+
+void TestVR7Calibration::invalidParametersSendNothing()
+{
+    QVERIFY(m_fixture->connectSource());
+    QVERIFY(m_fixture->startRealTimeAcquisition());
+    LogCapture capture;
+    const CalibrationConfiguration configuration{{SinusCalibrationParameter::FREQUENCY_KEY, 0},
+                                                {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
+                                                {SinusCalibrationParameter::REPEAT_KEY, 2}};
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), SinusCalibrationIdentifier, configuration);
+    QCOMPARE(m_fixture->calibrationEvents().size(), 1);
+    QCOMPARE(m_fixture->calibrationEvents().first().value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Paramètres de calibration sinusoïdale invalides : fréquence 0 mHz")));
+    for (const QByteArray& sentence : m_fixture->simulator->receivedSentences())
+        QVERIFY(!sentence.startsWith("PVR7CAL"));
+}
+
+void TestVR7Calibration::stopAwaitsTheDeviceAnswer()
+{
+    // A stop that waited out the time-out would show here.
+    QVERIFY(m_fixture->createTcpSource(4000));
+    QVERIFY(m_fixture->connectSource());
+    const CalibrationConfiguration configuration{{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
+                                                {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
+                                                {SinusCalibrationParameter::REPEAT_KEY, 60}};
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), SinusCalibrationIdentifier, configuration);
+    QCOMPARE(waitForCalibrationEvent(0).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
+
+    LogCapture capture;
+    QElapsedTimer wall;
+    wall.start();
+    m_fixture->source->stopAcquisition();
+    QVERIFY(wall.elapsed() < 3000);
+    QVERIFY(m_fixture->simulator->receivedSentences().contains("PVR7CALSTOP"));
+    const QVariantMap ended = m_fixture->calibrationEvents().value(1);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Opération de calibration annulée")));
+    QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
+    QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF);
+    QCOMPARE(m_fixture->calibrationEvents().size(), 2);
+}
+
+void TestVR7Calibration::noiseCalibrationEndsWithTheStream()
+{
+    QVERIFY(m_fixture->connectSource());
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), NoiseSensorCalibrationIdentifier,
+                                        CalibrationConfiguration());
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->simulator->isStreaming(), 5000);
+    // Records, log records and answers go by without ending it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->simulator->sentRecords().size() > 3, 5000);
+    m_fixture->simulator->sendLogRecord();
+    m_fixture->source->updateBQTLCardState();
+    QVERIFY(m_fixture->calibrationEvents().isEmpty());
+
+    m_fixture->simulator->endStream();
+    const double lastRecord = m_fixture->simulator->sentRecords().last().startTimeMs;
+    const QVariantMap ended = waitForCalibrationEvent(0);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    // The end line has no time of its own: the stream's last record gives it.
+    QCOMPARE(ended.value(QStringLiteral("Timestamp")).toDouble(), lastRecord);
+    QCOMPARE(m_fixture->calibrationEvents().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+}
+
+void TestVR7Calibration::polarityFollowsTheOperator()
+{
+    QVERIFY(m_fixture->connectSource());
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), PolarityCalibrationIdentifier,
+                                        CalibrationConfiguration());
+    const QVariantMap started = waitForCalibrationEvent(0);
+    QCOMPARE(started.value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
+    QTRY_VERIFY_WITH_TIMEOUT(instructionBox(), 5000);
+    QMessageBox* box = instructionBox();
+    QCOMPARE(box->windowTitle(), QStringLiteral("Etalonnage de la polarité"));
+    QCOMPARE(box->text(), QStringLiteral("Veuillez retourner le capteur VR7 pendant 1 seconde et le remettre à "
+                                         "l'endroit.\r\nCliquer sur Ok, une fois l'opération effectuée."));
+    // More records before the box is closed start nothing more.
+    const int records = m_fixture->simulator->sentRecords().size();
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->simulator->sentRecords().size() > records + 2, 5000);
+    QCOMPARE(m_fixture->calibrationEvents().size(), 1);
+
+    box->accept();
+    const QVariantMap finished = waitForCalibrationEvent(1);
+    QCOMPARE(finished.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(finished.value(QStringLiteral("Timestamp")).toDouble() > started.value(QStringLiteral("Timestamp")).toDouble());
+    QTRY_VERIFY_WITH_TIMEOUT(!instructionBox(), 5000);
+}
+
+void TestVR7Calibration::calibrationWithoutAStreamIsAnnouncedAndReleased()
+{
+    QVERIFY(m_fixture->createTcpSource(300));
+    m_fixture->simulator->state().dumpMode = true;
+    QVERIFY(m_fixture->connectSource());
+    LogCapture capture;
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), NoiseSensorCalibrationIdentifier,
+                                        CalibrationConfiguration());
+    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Dump Mode : acquisition en temps réel impossible")));
+    QCOMPARE(m_fixture->calibrationEvents().size(), 1);
+    QCOMPARE(m_fixture->calibrationEvents().first().value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+
+    // A stream that never starts: the device ignores the greeting.
+    m_fixture->simulator->state().answerOverrides.insert("HELLO", QByteArray());
+    ParamAcquisitionData window;
+    window.mode = DIFFERED_TIME_ACQ_MODE;
+    window.startDateTime = QDateTime(QDate(2014, 6, 1), QTime(0, 0), Qt::UTC);
+    window.durationTime = 60000;
+    m_fixture->source->startCalibration(window, AcquisitionNodes(), NoiseSensorCalibrationIdentifier,
+                                        CalibrationConfiguration());
+    QCOMPARE(waitForCalibrationEvent(1).value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("Opération de calibration en échec !")), 2);
+    QVERIFY(!capture.contains(LogLevels::Warn, QStringLiteral("une opération d'étalonnage est déjà en cours")));
+
+    // The next one is not refused as if one still ran.
+    m_fixture->simulator->state().answerOverrides.clear();
+    m_fixture->source->startCalibration(window, AcquisitionNodes(), NoiseSensorCalibrationIdentifier,
+                                        CalibrationConfiguration());
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->simulator->isStreaming() || m_fixture->calibrationEvents().size() > 2, 5000);
+    QVERIFY(!capture.contains(LogLevels::Warn, QStringLiteral("une opération d'étalonnage est déjà en cours")));
+}
+
+HALVOREN_TEST_MAIN(TestVR7Calibration)
+#include "tst_vr7calibration.moc"
