@@ -1,0 +1,190 @@
+#include "LogCapture.h"
+#include "TestSetup.h"
+#include "VR7SourceFixture.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using namespace Halvoren::Core::Log;
+
+// The memory download of the VR7 data source against the simulated VR7's flash memory.
+
+namespace {
+
+const int PacketHeaderLength = 8;
+
+qint64 utcMs(int minute, int second)
+{
+    return QDateTime(QDate(2014, 6, 1), QTime(0, minute, second), Qt::UTC).toMSecsSinceEpoch();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The raw records the simulator sent for these channels, starting at or after `fromMs`.
+QByteArray expectedRecords(const Vr7Simulator& simulator, const QList<QByteArray>& channels, double fromMs)
+{
+    QByteArray records;
+    for (const Vr7SimulatorRecord& record : simulator.sentRecords()) {
+        if (channels.contains(record.channel) && record.startTimeMs >= fromMs)
+            records += record.packet.mid(PacketHeaderLength);
+    }
+    return records;
+}
+
+} // namespace
+
+class TestVR7Download : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void fileHoldsTheChosenChannelsOfTheWindow();
+    void stopKeepsTheRecordsReceived();
+    void failedDownloadKeepsTheFormerFile_data();
+    void failedDownloadKeepsTheFormerFile();
+    void refusedDownloadWarnsAndSendsNothing();
+
+private:
+    QScopedPointer<VR7SourceFixture> m_fixture;
+    QScopedPointer<QTemporaryDir> m_folder;
+};
+
+void TestVR7Download::init()
+{
+    m_folder.reset(new QTemporaryDir);
+    m_fixture.reset(new VR7SourceFixture);
+    Vr7SimulatorState& state = m_fixture->simulator->state();
+    // 2 s records of the pressure channel, 200 s ones of the environment, a log record
+    // every second.
+    state.memoryBeginMs = utcMs(0, 0);
+    state.memoryEndMs = utcMs(10, 0);
+    state.samplesPerRecord = 200;
+    state.logPeriodMs = 1000;
+    state.streamTickMs = 5;
+}
+
+void TestVR7Download::cleanup()
+{
+    m_fixture.reset();
+    m_folder.reset();
+}
+
+void TestVR7Download::fileHoldsTheChosenChannelsOfTheWindow()
+{
+    QVERIFY(m_fixture->createTcpSource());
+    QVERIFY(m_fixture->connectSource());
+    const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
+    QSignalSpy available(m_fixture->source.data(), &VR7DataSource::availableStateChanged);
+    QSignalSpy windowFinished(m_fixture->simulator.data(), &Vr7Simulator::windowFinished);
+    LogCapture capture;
+    const int first = m_fixture->simulator->receivedSentences().size();
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(utcMs(1, 1), Qt::UTC);
+    m_fixture->source->downloadData({"BDF", "LKO"}, start, 4000.0, path);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}), 5000);
+    QCOMPARE(windowFinished.count(), 1);
+    QCOMPARE(available.count(), 2);
+    QVERIFY(m_fixture->source->isAvailable());
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->sentencesSince(first),
+                              QList<QByteArray>({"HELLO", "SELECT ???", "TIME 2014,6,1,0,1,1 2014,6,1,0,1,5", "BYE"}),
+                              5000);
+    QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Téléchargement des données demandé pour les canaux BDF,LKO sur "
+                                                             "la plage de temps  [01/06/2014 00:01:01.000 - 01/06/2014 "
+                                                             "00:01:05.000]")));
+    QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Fin du téléchargement des données")));
+
+    // The pressure records of 00:01:02 and 00:01:04: the one of 00:01:00, the environment
+    // record of 00:00:00 and the log records are left out.
+    const QByteArray file = readFile(path);
+    QCOMPARE(file.size(), 2 * 512);
+    QCOMPARE(file, expectedRecords(*m_fixture->simulator, {"BDF", "LKO"}, static_cast<double>(start.toMSecsSinceEpoch())));
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList({"memory.mseed"}));
+}
+
+void TestVR7Download::stopKeepsTheRecordsReceived()
+{
+    m_fixture->simulator->state().windowRecordsPerTick = 1;
+    m_fixture->simulator->state().streamTickMs = 20;
+    QVERIFY(m_fixture->createTcpSource());
+    QVERIFY(m_fixture->connectSource());
+    const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC);
+    m_fixture->source->downloadData({"BDF"}, start, 120000.0, path);
+    QTRY_VERIFY_WITH_TIMEOUT(expectedRecords(*m_fixture->simulator, {"BDF"}, utcMs(1, 0)).size() >= 3 * 512, 5000);
+    m_fixture->source->stopAcquisition();
+    QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->simulator->receivedSentences().last(), QByteArray("BYE"), 5000);
+
+    const QByteArray file = readFile(path);
+    QVERIFY(file.size() >= 2 * 512);
+    QCOMPARE(file.size() % 512, 0);
+    QVERIFY(expectedRecords(*m_fixture->simulator, {"BDF"}, utcMs(1, 0)).startsWith(file));
+}
+
+void TestVR7Download::failedDownloadKeepsTheFormerFile_data()
+{
+    QTest::addColumn<bool>("unanswered");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("greeting unanswered") << true << "Echec de l'ouverture de la transaction SEEDLink";
+    QTest::newRow("output folder missing") << false << "Impossible d'ouvrir le fichier de sortie";
+}
+
+void TestVR7Download::failedDownloadKeepsTheFormerFile()
+{
+    QFETCH(bool, unanswered);
+    QFETCH(QString, error);
+
+    QVERIFY(m_fixture->createTcpSource(300));
+    QVERIFY(m_fixture->connectSource());
+    QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
+    {
+        QFile former(path);
+        QVERIFY(former.open(QIODevice::WriteOnly));
+        former.write("former download");
+    }
+    if (unanswered)
+        m_fixture->simulator->state().answerOverrides.insert("HELLO", QByteArray());
+    else
+        path = m_folder->filePath(QStringLiteral("missing/memory.mseed"));
+    const int first = m_fixture->simulator->receivedSentences().size();
+    LogCapture capture;
+    m_fixture->source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC), 4000.0, path);
+
+    QVERIFY(capture.contains(LogLevels::Error, error));
+    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Erreur détectée lors du téléchargement des données")));
+    QCOMPARE(readFile(m_folder->filePath(QStringLiteral("memory.mseed"))), QByteArray("former download"));
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList({"memory.mseed"}));
+    QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF);
+    QVERIFY(m_fixture->source->isAvailable());
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->sentencesSince(first).value(unanswered ? 1 : 0), QByteArray("BYE"), 5000);
+    QCOMPARE(m_fixture->sentencesSince(first).size(), unanswered ? 2 : 1);
+}
+
+void TestVR7Download::refusedDownloadWarnsAndSendsNothing()
+{
+    QVERIFY(m_fixture->createTcpSource());
+    const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
+    LogCapture capture;
+    m_fixture->source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC), 4000.0, path);
+    QCOMPARE(capture.count(LogLevels::Warn, QStringLiteral("Impossible de télécharger les données")), 1);
+
+    QVERIFY(m_fixture->connectSource());
+    QVERIFY(m_fixture->startRealTimeAcquisition());
+    const int first = m_fixture->simulator->receivedSentences().size();
+    m_fixture->source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC), 4000.0, path);
+    QCOMPARE(capture.count(LogLevels::Warn, QStringLiteral("Impossible de télécharger les données")), 2);
+    QVERIFY(m_fixture->sentencesSince(first).isEmpty());
+    QVERIFY(!QFile::exists(path));
+}
+
+HALVOREN_TEST_MAIN(TestVR7Download)
+#include "tst_vr7download.moc"
