@@ -88,6 +88,8 @@ public:
     std::atomic<int> m_acqState{ACQUISITION_OFF};
     QSharedPointer<ICalibration> m_currentCalibration;
     std::atomic<int> m_calibrationState{CALIBRATION_OFF};
+    std::atomic<bool> m_isUploadingFirmware{false};
+    std::atomic<bool> m_isDownloadingData{false};
 };
 
 VR7DataSourcePrivate::VR7DataSourcePrivate(VR7DataSource* owner)
