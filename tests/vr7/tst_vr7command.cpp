@@ -15,6 +15,13 @@ using namespace Halvoren::Core::Log;
 
 Q_DECLARE_METATYPE(QList<int>)
 
+namespace {
+
+// Added to a frame type in the tables: the same type from a line of the periodic log.
+const int PeriodicLog = 100;
+
+} // namespace
+
 // The command exchange over a real link to a simulated VR7 that keeps quiet: the frames
 // that settle a command are offered while it waits, as the frame manager would.
 class TestVR7Command : public QObject
@@ -73,7 +80,8 @@ void TestVR7Command::offerWhileWaiting(VR7Command& command, const QList<int>& ty
     QTimer::singleShot(0, &command, [&command, types] {
         for (const int type : types) {
             VR7Frame frame;
-            frame.type = static_cast<FRAMETYPE>(type);
+            frame.type = static_cast<FRAMETYPE>(type % PeriodicLog);
+            frame.periodicLog = type >= PeriodicLog;
             frame.fields = {QByteArray::number(type)};
             command.onFrameReceived(frame);
         }
@@ -97,6 +105,12 @@ void TestVR7Command::settlingFrames_data()
         << true << int(STAT_FRAME) << true
         << QList<int>{SEEDLINK_FRAME, SEEDLINK_CMD_OK, SEEDLINK_ENTER_OK, SEEDLINK_CMD_END, STAT_FRAME}
         << int(VR7Command::Ok) << int(STAT_FRAME);
+    QTest::newRow("restrictive, periodic log lines pass by")
+        << true << int(PERCAL_FRAME) << true << QList<int>{PeriodicLog + STAT_FRAME, PeriodicLog + CONF_FRAME, PERCAL_FRAME} << int(VR7Command::Ok)
+        << int(PERCAL_FRAME);
+    QTest::newRow("restrictive, answered by the periodic log") << true << int(STAT_FRAME) << true
+                                                               << QList<int>{PeriodicLog + STAT_FRAME} << int(VR7Command::Ok)
+                                                               << int(STAT_FRAME);
     QTest::newRow("restrictive, awaited stream answer") << true << int(SEEDLINK_ENTER_OK) << true
                                                         << QList<int>{SEEDLINK_FRAME, SEEDLINK_ENTER_OK}
                                                         << int(VR7Command::Ok) << int(SEEDLINK_ENTER_OK);

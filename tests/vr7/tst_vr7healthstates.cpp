@@ -242,8 +242,12 @@ void TestVR7HealthStates::periodicLogRecords()
     QCOMPARE(fixture.frameManager.getFirmwareVersion(), firmware.first());
     QCOMPARE(capture.contains(LogLevels::Error, QStringLiteral("Aucune données dans la trame de log periodique")),
              emptyLogError);
-    for (const QList<QVariant>& frame : frames)
+    // The lines of a periodic log are reports, a lone sentence is an answer.
+    const bool periodic = text.contains("#VR7#LOGPERIODIC");
+    for (const QList<QVariant>& frame : frames) {
         QCOMPARE(frame.first().value<VR7Frame>().timestamp, qint64(1401616800000));
+        QCOMPARE(frame.first().value<VR7Frame>().periodicLog, periodic);
+    }
 }
 
 void TestVR7HealthStates::refreshPacketOnlyForAListenedStation()

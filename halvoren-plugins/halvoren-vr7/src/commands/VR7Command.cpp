@@ -20,11 +20,13 @@ public:
 
 namespace {
 
-// Packets and SeedLink answers flow beside the control dialogue while data streams; they
-// never answer a control sentence.
-bool isStreamFrame(FRAMETYPE type)
+// Packets, SeedLink answers and the periodic log flow beside the control dialogue while
+// data streams; they never answer a control sentence.
+bool isStreamFrame(const VR7Frame& frame)
 {
-    return type == SEEDLINK_FRAME || type == SEEDLINK_CMD_END || type == SEEDLINK_CMD_OK || type == SEEDLINK_ENTER_OK;
+    const FRAMETYPE type = frame.type;
+    return frame.periodicLog || type == SEEDLINK_FRAME || type == SEEDLINK_CMD_END || type == SEEDLINK_CMD_OK
+           || type == SEEDLINK_ENTER_OK;
 }
 
 } // namespace
@@ -111,7 +113,7 @@ void VR7Command::onFrameReceived(VR7Frame frame)
         return;
     }
     if (d->m_bRestrictive) {
-        if (frame.type != UNKNOWN_FRAME && !isStreamFrame(frame.type))
+        if (frame.type != UNKNOWN_FRAME && !isStreamFrame(frame))
             settle(Error);
         return;
     }

@@ -43,6 +43,8 @@ struct VR7Frame
     FRAMETYPE type = UNKNOWN_FRAME;
     // The sentence's fields after its header, checksum excluded.
     QList<QByteArray> fields;
+    // A line of the device's periodic log: a report, not the answer to a command.
+    bool periodicLog = false;
 };
 
 Q_DECLARE_METATYPE(VR7Frame)

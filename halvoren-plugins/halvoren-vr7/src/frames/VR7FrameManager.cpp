@@ -143,6 +143,11 @@ VR7Frame VR7FrameManager::processNMEAFrame()
 
 VR7Frame VR7FrameManager::decodeNMEAFrame(const QByteArray& frame, qint64 timestamp)
 {
+    return decodeSentence(frame, timestamp, false);
+}
+
+VR7Frame VR7FrameManager::decodeSentence(const QByteArray& frame, qint64 timestamp, bool periodicLog)
+{
     const QString sentence = VR7FrameManagerPrivate::sentenceText(frame);
     HALVOREN_LOG_FRAME(d->m_logger, LogLevels::Incoming, tr("VR7 << %1 ").arg(sentence), frame);
 
@@ -221,6 +226,7 @@ VR7Frame VR7FrameManager::decodeNMEAFrame(const QByteArray& frame, qint64 timest
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, invalidText.arg(sentence));
 
     decoded.type = type;
+    decoded.periodicLog = periodicLog;
     if (type != UNKNOWN_FRAME)
         Q_EMIT frameReceived(decoded);
     return decoded;
@@ -397,7 +403,7 @@ void VR7FrameManager::processLogPacket(const QByteArray& data, NodeIdentifier no
     // The marker line goes, and so does whatever follows the last line feed.
     for (int i = 1; i < lines.size() - 1; ++i) {
         if (!lines.at(i).isEmpty())
-            decodeNMEAFrame(VR7Frames::NMEA_START_CMD + QByteArrayLiteral("PVR7") + lines.at(i), time);
+            decodeSentence(VR7Frames::NMEA_START_CMD + QByteArrayLiteral("PVR7") + lines.at(i), time, true);
     }
     sendHealthStatePacket(nodeId, time);
 }

@@ -153,6 +153,7 @@ Q_SIGNALS:
     void newHealthStateAvailable(HealthStatePacket healthState);
 
 private:
+    VR7Frame decodeSentence(const QByteArray& frame, qint64 timestamp, bool periodicLog);
     // processMSeedData for a record that passed its check.
     qint64 decodeRecord(const char* data, DataPacket& dp, bool save, const QStringList& channels, QIODevice* outDevice);
 
