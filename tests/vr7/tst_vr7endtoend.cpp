@@ -10,7 +10,9 @@
 #include "data/DataContainer.h"
 #include "tree/SelectionTreeWidgetItem.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -63,6 +65,9 @@ private Q_SLOTS:
 
 private:
     void createSource(Link link, int timeoutMs = 5000);
+    // The serial port is a fixed name leading to the simulator's pseudo-terminal, whose own
+    // name changes when it is opened again.
+    bool pointPortAtThePty();
     void connectSource();
     // The selection-tree item of a device node, by the names from the device down.
     SelectionTreeWidgetItem* item(const QStringList& path) const;
@@ -74,6 +79,7 @@ private:
     static ParamAcquisitionData realTime();
 
     QScopedPointer<Vr7Simulator> m_simulator;
+    QTemporaryDir m_portLink;
     QScopedPointer<DataManager> m_dataManager;
     QScopedPointer<ScopedController> m_controller;
     QList<int> m_connectionStates;
@@ -117,13 +123,21 @@ void TestVR7EndToEnd::createSource(Link link, int timeoutMs)
         settings.insert(QStringLiteral("TCPPort"), int(m_simulator->tcpPort()));
     } else {
         QVERIFY(m_simulator->openPty());
+        QVERIFY(pointPortAtThePty());
         settings.insert(QStringLiteral("Protocol"), QStringLiteral("RS232"));
-        settings.insert(QStringLiteral("PortCom"), m_simulator->ptyPath());
+        settings.insert(QStringLiteral("PortCom"), m_portLink.filePath(QStringLiteral("vr7")));
         settings.insert(QStringLiteral("BaudRate"), 115200);
     }
     QVERIFY(m_controller->getPlugins().contains(QStringLiteral("VR7 Driver")));
     m_controller->createDataSource(QStringLiteral("VR7 Driver"), false, settings);
     QVERIFY(m_controller->isDataSourceActive());
+}
+
+bool TestVR7EndToEnd::pointPortAtThePty()
+{
+    const QString port = m_portLink.filePath(QStringLiteral("vr7"));
+    QFile::remove(port);
+    return QFile::link(m_simulator->ptyPath(), port);
 }
 
 void TestVR7EndToEnd::connectSource()
@@ -346,12 +360,14 @@ void TestVR7EndToEnd::linkLossDuringAcquisition()
     QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
 
     // Nothing is left behind: the next connection and acquisition work.
-    if (link == Pty)
+    if (link == Pty) {
         QVERIFY(m_simulator->openPty());
+        QVERIFY(pointPortAtThePty());
+    }
     m_simulator->clearHistory();
     m_connectionStates.clear();
     connectSource();
-    QCOMPARE(m_simulator->receivedSentences().first(), QByteArray("BYE"));
+    QCOMPARE(m_simulator->receivedSentences().value(0), QByteArray("BYE"));
     item({"VR7", "NX", "SX_LX", "BDF"})->setCheckState(0, Qt::Checked);
     m_controller->startAcquisition(realTime());
     QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
