@@ -48,6 +48,7 @@ private Q_SLOTS:
 
     void fileHoldsTheChosenChannelsOfTheWindow();
     void stopKeepsTheRecordsReceived();
+    void lostLinkEndsTheDownload();
     void failedDownloadKeepsTheFormerFile_data();
     void failedDownloadKeepsTheFormerFile();
     void refusedDownloadWarnsAndSendsNothing();
@@ -127,6 +128,27 @@ void TestVR7Download::stopKeepsTheRecordsReceived()
     QVERIFY(file.size() >= 2 * 512);
     QCOMPARE(file.size() % 512, 0);
     QVERIFY(expectedRecords(*m_fixture->simulator, {"BDF"}, utcMs(1, 0)).startsWith(file));
+}
+
+void TestVR7Download::lostLinkEndsTheDownload()
+{
+    m_fixture->simulator->state().windowRecordsPerTick = 1;
+    m_fixture->simulator->state().streamTickMs = 20;
+    QVERIFY(m_fixture->createTcpSource());
+    QVERIFY(m_fixture->connectSource());
+    const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
+    LogCapture capture;
+    m_fixture->source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC), 120000.0, path);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->simulator->sentRecords().size() > 4, 5000);
+    m_fixture->simulator->closeConnection();
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+    QCOMPARE(m_fixture->source->getConnectionState(), DISCONNECTED);
+    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Liaison avec le VR7 perdue : téléchargement interrompu")));
+    QCOMPARE(readFile(path).size() % 512, 0);
+
+    // Nothing is left behind: the source connects again.
+    QVERIFY(m_fixture->connectSource());
+    QVERIFY(m_fixture->source->isAvailable());
 }
 
 void TestVR7Download::failedDownloadKeepsTheFormerFile_data()

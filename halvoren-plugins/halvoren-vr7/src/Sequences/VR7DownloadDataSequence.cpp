@@ -38,12 +38,8 @@ VR7DownloadDataSequence::VR7DownloadDataSequence(QObject* parent)
 {
 }
 
-VR7DownloadDataSequence::~VR7DownloadDataSequence()
-{
-    // A file never committed leaves any former one in place.
-    if (d->outputDevice)
-        d->outputDevice->cancelWriting();
-}
+// A file never committed leaves any former one in place.
+VR7DownloadDataSequence::~VR7DownloadDataSequence() = default;
 
 void VR7DownloadDataSequence::setChannels(const QStringList& channels)
 {
