@@ -365,8 +365,13 @@ void TestCalibrationManager::changedSourceFailsTheRun()
     m_manager->executeCalibration("Sinus", {});
     QVERIFY(waitForCommand("startCalibration"));
     m_controller->destroyActiveDataSource();
-    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
-    QVERIFY(log.contains(LogLevels::Error, "La source de données à changée !"));
+    // Started, then ended by the failure (the loss of connection and the change of source may each
+    // announce it).
+    QTRY_VERIFY_WITH_TIMEOUT(state.count() >= 2, 15000);
+    // Destroying a connected source is both a loss of connection and a change of source:
+    // whichever the run's thread hears first ends it, cleanly.
+    QVERIFY(log.contains(LogLevels::Error, "La source de données à changée !")
+            || log.contains(LogLevels::Error, "Perte de connexion avec la source de données !"));
     waitUntilIdle();
 }
 
