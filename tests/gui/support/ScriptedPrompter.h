@@ -1,0 +1,80 @@
+#ifndef SCRIPTEDPROMPTER_H
+#define SCRIPTEDPROMPTER_H
+
+#include "dialogs/IPrompter.h"
+
+#include <QList>
+#include <QQueue>
+#include <QUrl>
+
+#include <functional>
+
+// A prompter whose answers a test scripts in advance. It installs itself for its lifetime.
+// Each prompt takes the next answer of its kind; without one, dialogs are rejected, message
+// boxes answer their default (or Cancel/No/Ok, in that order of preference), file choosers and
+// text prompts answer nothing. Every prompt is recorded.
+class ScriptedPrompter : public IPrompter
+{
+public:
+    enum class Kind { Dialog, Information, Warning, Critical, Question, OpenFile, OpenFiles, SaveFile, Folder, Text };
+
+    struct Prompt
+    {
+        Kind kind;
+        QString title;
+        QString text;
+    };
+
+    ScriptedPrompter();
+    ~ScriptedPrompter() override;
+
+    // The handler acts on the shown dialog (fill fields, press buttons) and returns its result.
+    void answerDialog(std::function<int(QDialog*)> handler);
+    void answerMessage(QMessageBox::StandardButton button);
+    void answerFiles(const QStringList& paths);
+    void answerFile(const QString& path) { answerFiles(QStringList{path}); }
+    void answerText(const QString& text, bool ok = true);
+
+    QList<Prompt> prompts() const { return m_prompts; }
+    QList<Prompt> prompts(Kind kind) const;
+    QList<QUrl> openedUrls() const { return m_openedUrls; }
+    // Whether openUrl reports success.
+    void setOpenUrlResult(bool result) { m_openUrlResult = result; }
+
+    int execDialog(QDialog* dialog) override;
+    QMessageBox::StandardButton information(QWidget* parent, const QString& title, const QString& text,
+                                            QMessageBox::StandardButtons buttons) override;
+    QMessageBox::StandardButton warning(QWidget* parent, const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons) override;
+    QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text,
+                                         QMessageBox::StandardButtons buttons) override;
+    QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
+                                         QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                         QString* selectedFilter) override;
+    QStringList openFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                              const QString& filter, QString* selectedFilter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                         QString* selectedFilter) override;
+    QString existingFolder(QWidget* parent, const QString& caption, const QString& folder) override;
+    QString text(QWidget* parent, const QString& title, const QString& label, const QString& initialText,
+                 bool* ok) override;
+    bool openUrl(const QUrl& url) override;
+
+private:
+    QMessageBox::StandardButton message(Kind kind, const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton);
+    QStringList files(Kind kind, const QString& caption);
+
+    QList<Prompt> m_prompts;
+    QQueue<std::function<int(QDialog*)>> m_dialogAnswers;
+    QQueue<QMessageBox::StandardButton> m_messageAnswers;
+    QQueue<QStringList> m_fileAnswers;
+    QQueue<QPair<QString, bool>> m_textAnswers;
+    QList<QUrl> m_openedUrls;
+    bool m_openUrlResult = true;
+};
+
+#endif // SCRIPTEDPROMPTER_H
