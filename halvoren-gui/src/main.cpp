@@ -1,11 +1,25 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "application/HalvorenApplication.h"
+#include "application/ProgramStart.h"
+#include "mainwindow/MainWindow.h"
 
-int main(int argc, char *argv[])
+#include "settings/GlobalSettings.h"
+
+#include <QIcon>
+
+int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Halvoren"));
-    window.show();
+    HalvorenApplication application(argc, argv);
+    application.setWindowIcon(QIcon(QStringLiteral(":/icones/halvoren.ico")));
+
+    GlobalSettings globalSettings;
+
+    application.initialize();
+
+    MainWindow window;
+    ProgramStart::showMainWindow(window);
+
+    const QStringList arguments = application.arguments();
+    ProgramStart::openCommandLine(window, arguments);
+
     return application.exec();
 }

@@ -1,0 +1,53 @@
+#include "CreateDataSourceAction.h"
+
+#include "ConnectionConfigurationManager.h"
+#include "DataSourceController.h"
+#include "log/LoggerFactory.h"
+
+using namespace Halvoren::Core::Log;
+
+class CreateDataSourceActionPrivate
+{
+public:
+    HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("CreateDataSourceAction"));
+    ConnectionConfigurationManager* m_connectionConfigurationManager = nullptr;
+    ConfigurationObject m_configuration;
+    bool m_autoConnect = true;
+};
+
+CreateDataSourceAction::CreateDataSourceAction(const QString& text, QObject* parent)
+    : QAction(QIcon(QStringLiteral(":/icones/setting.png")), text, parent)
+    , d(new CreateDataSourceActionPrivate)
+{
+    connect(this, &QAction::triggered, this, &CreateDataSourceAction::onActionTriggered);
+}
+
+CreateDataSourceAction::~CreateDataSourceAction() = default;
+
+void CreateDataSourceAction::setConnectionConfigurationManager(ConnectionConfigurationManager* manager)
+{
+    d->m_connectionConfigurationManager = manager;
+}
+
+void CreateDataSourceAction::setConfiguration(const ConfigurationObject& configuration)
+{
+    d->m_configuration = configuration;
+}
+
+ConfigurationObject CreateDataSourceAction::configuration() const
+{
+    return d->m_configuration;
+}
+
+void CreateDataSourceAction::onActionTriggered()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Création de la source de données récente %1").arg(d->m_configuration.name));
+    DataSourceController::instance()->createDataSource(d->m_configuration.name, d->m_autoConnect,
+                                                       d->m_configuration.config);
+    if (d->m_connectionConfigurationManager)
+        d->m_connectionConfigurationManager->moveConfigurationObjectToTop(d->m_configuration.idx);
+    else
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de mettre à jour les sources de données récentes : aucun gestionnaire de configurations"));
+}

@@ -1,0 +1,32 @@
+#ifndef CREATEDATASOURCEACTION_H
+#define CREATEDATASOURCEACTION_H
+
+#include "ConfigurationObject.h"
+
+#include <QAction>
+#include <QScopedPointer>
+
+class ConnectionConfigurationManager;
+class CreateDataSourceActionPrivate;
+
+// One entry of the recent data sources: recreates that connection configuration as the
+// active data source (connecting it) and moves it to the top of the recent list.
+class CreateDataSourceAction : public QAction
+{
+    Q_OBJECT
+public:
+    CreateDataSourceAction(const QString& text, QObject* parent);
+    ~CreateDataSourceAction() override;
+
+    void setConnectionConfigurationManager(ConnectionConfigurationManager* manager);
+    void setConfiguration(const ConfigurationObject& configuration);
+    ConfigurationObject configuration() const;
+
+private Q_SLOTS:
+    void onActionTriggered();
+
+private:
+    QScopedPointer<CreateDataSourceActionPrivate> d;
+};
+
+#endif // CREATEDATASOURCEACTION_H

@@ -1,0 +1,684 @@
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include "FlagsUtils.h"
+#include "WindowsSettings.h"
+#include "actions/CreateDataSourceAction.h"
+#include "application/HalvorenApplication.h"
+#include "application/StartupPaths.h"
+#include "dialogs/IPrompter.h"
+#include "dialogs/Prompter.h"
+#include "widgets/ToastWidget.h"
+#include "widgets/docks/CustomDockWidget.h"
+#include "widgets/docks/MinimizationArea.h"
+
+#include "ConnectionConfigurationManager.h"
+#include "DataSourceController.h"
+#include "IDataManager.h"
+#include "IDataSourceInternalWidget.h"
+#include "calibration/CalibrationManager.h"
+#include "data/DataContainer.h"
+#include "io/ImportDataController.h"
+#include "log/LoggerFactory.h"
+#include "settings/HalvorenSettings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QSpacerItem>
+#include <QToolBar>
+#include <QUrl>
+
+#include <algorithm>
+
+using namespace Halvoren::Core::Log;
+
+class MainWindowPrivate
+{
+public:
+    explicit MainWindowPrivate(MainWindow* window)
+        : q(window)
+        , m_logger(LoggerFactory::instance().getLogger(QStringLiteral("MainWindow")))
+    {
+    }
+
+    HalvorenApplication* application() const { return HalvorenApplication::instance(); }
+
+    HalvorenSettings* settings() const
+    {
+        HalvorenApplication* app = application();
+        return app ? app->getSettings() : nullptr;
+    }
+
+    QList<CustomDockWidget*> docksInSavedOrder() const
+    {
+        return {m_selectionDockWidget, m_connectionDockWidget, m_healthStateDockWigdet, m_dspDockWidget,
+                m_validationDockWidget};
+    }
+
+    // Until its own panel lands, a dock shows an empty page titled as that panel.
+    QWidget* createPanel(const QString& title) const
+    {
+        auto* panel = new QWidget(q);
+        panel->setWindowTitle(title);
+        return panel;
+    }
+
+    MinimizationArea* createMinimizationArea(const QString& name, Qt::Orientation orientation,
+                                             Qt::ToolBarArea toolBarArea) const
+    {
+        auto* area = new MinimizationArea(q);
+        area->setObjectName(name);
+        area->setOrientation(orientation);
+        q->addToolBar(toolBarArea, area);
+        return area;
+    }
+
+    MinimizationArea* minimizationArea(Qt::DockWidgetArea dockArea) const
+    {
+        switch (dockArea) {
+        case Qt::LeftDockWidgetArea:
+            return m_leftMinimizationArea;
+        case Qt::RightDockWidgetArea:
+            return m_rightMinimizationArea;
+        case Qt::BottomDockWidgetArea:
+            return m_bottomMinimizationArea;
+        default:
+            return nullptr;
+        }
+    }
+
+    QList<QDockWidget*> dockOnArea(Qt::DockWidgetArea area) const
+    {
+        QList<QDockWidget*> docks;
+        const QList<CustomDockWidget*> all = q->findChildren<CustomDockWidget*>();
+        for (CustomDockWidget* dock : all) {
+            if (dock->isExpanded() && dock->isVisible() && !dock->isFloating() && q->dockWidgetArea(dock) == area)
+                docks.append(dock);
+        }
+        return docks;
+    }
+
+    static int widestDock(const QList<QDockWidget*>& docks)
+    {
+        int widest = 0;
+        for (const QDockWidget* dock : docks)
+            widest = std::max(widest, dock->width());
+        return widest;
+    }
+
+    // Keeps the titles of the bottom area clear of the docks standing on both sides.
+    void updateBottomMinimizationAreaSize()
+    {
+        if (!m_bottomMinimizationArea)
+            return;
+        m_bottomMinimizationArea->setFirstMargin(widestDock(dockOnArea(Qt::LeftDockWidgetArea))
+                                                 + m_leftMinimizationArea->sizeHint().width());
+        m_bottomMinimizationArea->setLastMargin(widestDock(dockOnArea(Qt::RightDockWidgetArea))
+                                                + m_rightMinimizationArea->sizeHint().width());
+    }
+
+    void reloadDockWidgetMinimizationState(HalvorenSettings* settings, CustomDockWidget* dock)
+    {
+        const bool minimized = settings->GetDockMiminized(dock->objectName());
+        if (minimized && dock->isExpanded())
+            dock->collapse();
+        else if (!minimized && !dock->isExpanded())
+            dock->expand();
+    }
+
+    void hideMenuHelper()
+    {
+        if (q->ui->menuBar->isVisible() && q->ui->actionHideMenuBar->isChecked())
+            q->ui->menuBar->hide();
+    }
+
+    void buildProgressDisplay()
+    {
+        auto* progress = new QWidget(q);
+        auto* layout = new QHBoxLayout(progress);
+        layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        m_progressLabel = new QLabel(MainWindow::tr("Acquisition en cours"), progress);
+        m_progressBar = new QProgressBar(progress);
+        m_progressBar->setTextVisible(false);
+        m_progressBar->setRange(0, 0);
+        m_progressBar->setValue(-1);
+        layout->addWidget(m_progressLabel);
+        layout->addWidget(m_progressBar);
+        m_progressLabel->hide();
+        m_progressBar->hide();
+        q->ui->mainToolBar->addWidget(progress);
+    }
+
+    void buildToastBar()
+    {
+        m_toastDockWidget = new QToolBar(q->ui->mainToolBar);
+        m_toastDockWidget->setObjectName(WindowsSettings::ToastWidget);
+        m_toastWidget = new ToastWidget(m_toastDockWidget);
+        q->addToolBarBreak(Qt::TopToolBarArea);
+        q->addToolBar(Qt::TopToolBarArea, m_toastDockWidget);
+        m_toastDockWidget->addWidget(m_toastWidget);
+        QObject::connect(m_toastWidget, &ToastWidget::hideRequested, m_toastDockWidget, &QWidget::hide);
+        QObject::connect(m_toastWidget, &ToastWidget::showRequested, m_toastDockWidget, &QWidget::show);
+        m_toastDockWidget->hide();
+    }
+
+    void removeDriverTabs()
+    {
+        while (q->ui->tabWidget->count() > 1) {
+            QWidget* page = q->ui->tabWidget->widget(1);
+            q->ui->tabWidget->removeTab(1);
+            page->deleteLater();
+        }
+    }
+
+    void loadLastAcquisition()
+    {
+        HalvorenApplication* app = application();
+        ConnectionConfigurationManager* manager = app ? app->getConnectionConfigurationManager() : nullptr;
+        const QList<ConfigurationObject> recent =
+            manager ? manager->getConnectionConfigurationInfos() : QList<ConfigurationObject>();
+        if (recent.isEmpty()) {
+            HALVOREN_LOG(m_logger, LogLevels::Debug,
+                         QStringLiteral("Aucune configuration à charger comme dernière configuration utilisée"));
+            return;
+        }
+        const ConfigurationObject& last = recent.first();
+        DataSourceController::instance()->createDataSource(last.name, false, last.config);
+        HALVOREN_LOG(m_logger, LogLevels::Info, MainWindow::tr("Chargement de la dernière configuration utilisée"));
+    }
+
+    // The language whose manual "Aide" opens; French, the source language, when none is set.
+    QString manualLanguage() const
+    {
+        HalvorenSettings* current = settings();
+        const QString code = current ? current->getLanguage() : QString();
+        return code.isEmpty() ? QStringLiteral("fr") : code;
+    }
+
+    QString manualsFolder() const
+    {
+        HalvorenApplication* app = application();
+        const QString programFolder = app && !app->programFolder().isEmpty() ? app->programFolder()
+                                                                              : QCoreApplication::applicationDirPath();
+        return StartupPaths(programFolder).manualsFolder();
+    }
+
+    MainWindow* q;
+    HalvorenLogger m_logger;
+    MinimizationArea* m_leftMinimizationArea = nullptr;
+    MinimizationArea* m_rightMinimizationArea = nullptr;
+    MinimizationArea* m_bottomMinimizationArea = nullptr;
+    CustomDockWidget* m_connectionDockWidget = nullptr;
+    CustomDockWidget* m_selectionDockWidget = nullptr;
+    CustomDockWidget* m_healthStateDockWigdet = nullptr;
+    CustomDockWidget* m_dspDockWidget = nullptr;
+    CustomDockWidget* m_validationDockWidget = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    ToastWidget* m_toastWidget = nullptr;
+    QToolBar* m_toastDockWidget = nullptr;
+    QLabel* m_progressLabel = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QMap<NodeIdentifier, double> m_progressionValues;
+    bool m_bComputeProgression = false;
+    double m_expectedTStart = 0.0;
+    double m_expectedTEnd = 0.0;
+};
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , ui(new Ui::MainWindow)
+    , d(new MainWindowPrivate(this))
+{
+    setObjectName(QStringLiteral("HalvorenMainWindow"));
+    ui->setupUi(this);
+    installEventFilter(this);
+
+    setWindowTitle(tr("Halvoren %1.%2.%3").arg(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("2")));
+
+    HalvorenApplication* app = d->application();
+
+    // The action manager's shared commands join the window, the tool bar and the menus
+    // "&Fichier", "&Source de données", "&Visualisation" and "&Calibration" here, ahead of
+    // the window's own entries, once that manager is part of the application object.
+    ui->menuFile->addAction(ui->actionQuit);
+
+    d->m_recentMenu = new QMenu(tr("Sources de données récentes"), ui->menuDataSource);
+    d->m_recentMenu->setIcon(QIcon(QStringLiteral(":/icones/setting.png")));
+    ui->menuDataSource->addMenu(d->m_recentMenu);
+    if (ConnectionConfigurationManager* recent = app ? app->getConnectionConfigurationManager() : nullptr) {
+        // Queued: the entry the operator chose is still running its trigger when the list
+        // changes, and the rebuild deletes it.
+        connect(recent, &ConnectionConfigurationManager::recentConfigurationsChanged, this,
+                &MainWindow::updateRecentMenu, Qt::QueuedConnection);
+    }
+    updateRecentMenu();
+
+    DataSourceController* controller = DataSourceController::instance();
+    controller->setParent(this);
+    connect(controller, &IDataSourceController::dataSourceChanged, this, &MainWindow::onDataSourceChanged);
+    connect(controller, &IDataSourceController::dataSourceAcquisitionStateChanged, this,
+            &MainWindow::onDataSourceAcquisitionStateChanged);
+
+    d->buildProgressDisplay();
+
+    if (const IDataManager* dataManager = controller->getDataManager())
+        connect(dataManager, &IDataManager::dataChanged, this, &MainWindow::onDataChanged);
+
+    d->m_leftMinimizationArea = d->createMinimizationArea(QStringLiteral("leftMinimizationArea"), Qt::Vertical,
+                                                          Qt::LeftToolBarArea);
+    d->m_bottomMinimizationArea = d->createMinimizationArea(QStringLiteral("bottomMinimizationArea"),
+                                                            Qt::Horizontal, Qt::BottomToolBarArea);
+    d->m_rightMinimizationArea = d->createMinimizationArea(QStringLiteral("rightMinimizationArea"), Qt::Vertical,
+                                                           Qt::RightToolBarArea);
+    setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    setDockOptions(QMainWindow::ForceTabbedDocks);
+    setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
+    setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+
+    const QDockWidget::DockWidgetFeatures closable =
+        QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable;
+
+    DockWidgetOptions selection;
+    selection.area = Qt::LeftDockWidgetArea;
+    selection.allowedAreas = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea;
+    QWidget* selectionPanel = d->createPanel(tr("Sélection"));
+    d->m_selectionDockWidget = createDockWidget(selectionPanel, selection);
+    d->m_selectionDockWidget->setObjectName(WindowsSettings::SelectionDockWidget);
+    d->m_selectionDockWidget->setMinimumWidth(selectionPanel->minimumWidth());
+
+    DockWidgetOptions connection;
+    connection.area = Qt::BottomDockWidgetArea;
+    connection.allowedAreas = Qt::BottomDockWidgetArea;
+    connection.features = closable;
+    d->m_connectionDockWidget = createDockWidget(d->createPanel(tr("Connexion")), connection);
+    d->m_connectionDockWidget->setObjectName(WindowsSettings::ConnectionDockWidget);
+
+    DockWidgetOptions healthStates;
+    healthStates.area = Qt::RightDockWidgetArea;
+    healthStates.features = closable;
+    healthStates.isVisible = false;
+    d->m_healthStateDockWigdet = createDockWidget(d->createPanel(tr("Etat de santés")), healthStates);
+    d->m_healthStateDockWigdet->setObjectName(WindowsSettings::HealthStateDockWidget);
+
+    DockWidgetOptions dsp;
+    dsp.area = Qt::BottomDockWidgetArea;
+    dsp.features = closable;
+    dsp.isVisible = false;
+    d->m_dspDockWidget = createDockWidget(d->createPanel(tr("DSP")), dsp);
+    d->m_dspDockWidget->setObjectName(WindowsSettings::DspDockWidget);
+
+    DockWidgetOptions validation;
+    validation.area = Qt::RightDockWidgetArea;
+    validation.allowedAreas = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea;
+    validation.features = closable;
+    validation.isVisible = false;
+    d->m_validationDockWidget = createDockWidget(d->createPanel(tr("Validation")), validation);
+    d->m_validationDockWidget->setObjectName(WindowsSettings::ValidationDockWidget);
+
+    // A calibration step that asks for the spectra shows and raises their dock.
+    if (CalibrationManager* calibration = app ? app->getCalibrationManager() : nullptr)
+        calibration->registerShowDSPHandler(d->m_dspDockWidget, SLOT(show()));
+
+    ui->menuDisplay->addSeparator();
+    ui->menuDisplay->addAction(ui->mainToolBar->toggleViewAction());
+    ui->menuDisplay->addAction(ui->actionHideMenuBar);
+    ui->menuDisplay->addSeparator();
+    ui->menuDisplay->addAction(ui->actionBanFloattingDocks);
+    ui->menuDisplay->addSeparator();
+    ui->menuDisplay->addAction(ui->actionSaveLayout);
+    ui->menuDisplay->addAction(ui->actionLoadLayout);
+    ui->menuDisplay->addAction(ui->actionLoadDefaultLayout);
+
+    d->buildToastBar();
+
+    if (app) {
+        app->installEventDetector(ui->menuBar, QEvent::MouseButtonPress, this,
+                                  SLOT(onMenuBarMousePressedEvent(bool)));
+        app->installEventDetector(ui->menuBar, QEvent::NonClientAreaMouseButtonPress, this,
+                                  SLOT(onMenuBarMousePressedEvent(bool)));
+    }
+
+    // Taken at every start, so the factory layout is that of the running version.
+    if (HalvorenSettings* settings = d->settings())
+        settings->setMainWindowStateUsine(saveState(0));
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+}
+
+CustomDockWidget* MainWindow::createDockWidget(QWidget* widget, MainWindow::DockWidgetOptions options)
+{
+    auto* dock = new CustomDockWidget(this);
+    dock->setAllowedAreas(options.allowedAreas);
+    dock->setWidget(widget);
+    dock->setWindowTitle(widget->windowTitle());
+    dock->setFloating(options.floating);
+    dock->setFeatures(options.features);
+
+    QDockWidget* neighbour = nullptr;
+    const QList<QDockWidget*> docks = findChildren<QDockWidget*>();
+    for (QDockWidget* candidate : docks) {
+        if (candidate != dock && dockWidgetArea(candidate) == options.area) {
+            neighbour = candidate;
+            break;
+        }
+    }
+    if (neighbour)
+        tabifyDockWidget(neighbour, dock);
+    else
+        addDockWidget(options.area, dock);
+
+    if (options.features.testFlag(QDockWidget::DockWidgetClosable)) {
+        ui->menuDisplay->addAction(dock->toggleShowAction());
+    } else {
+        ui->menuDisplay->addAction(dock->toggleMinimizeAction());
+        dock->toggleShowAction()->setEnabled(false);
+    }
+    connect(dock->toggleMinimizeAction(), &QAction::triggered, this, &MainWindow::onDockWidgetMinimizationTriggered);
+    if (!options.isVisible)
+        dock->hide();
+    return dock;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::LayoutRequest)
+        d->updateBottomMinimizationAreaSize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::AltModifier && ui->actionHideMenuBar->isChecked()) {
+        ui->menuBar->setVisible(!ui->menuBar->isVisible());
+        ui->menuBar->setFocus();
+    } else {
+        d->hideMenuHelper();
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::onMenuBarMousePressedEvent(bool reachedMenuBar)
+{
+    if (!reachedMenuBar)
+        d->hideMenuHelper();
+}
+
+void MainWindow::on_actionHideMenuBar_triggered()
+{
+    ui->menuBar->setVisible(!ui->actionHideMenuBar->isChecked());
+}
+
+void MainWindow::on_actionQuit_triggered()
+{
+    close();
+    QCoreApplication::quit();
+}
+
+void MainWindow::onDockWidgetMinimizationTriggered(bool expand)
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    auto* dock = action ? qobject_cast<CustomDockWidget*>(action->parent()) : nullptr;
+    if (!dock)
+        return;
+    MinimizationArea* area = d->minimizationArea(dockWidgetArea(dock));
+    if (!area)
+        return;
+    if (expand) {
+        area->removeDock(dock);
+        dock->show();
+    } else {
+        area->addDock(dock);
+        dock->hide();
+    }
+}
+
+void MainWindow::on_actionBanFloattingDocks_triggered(bool enable)
+{
+    const QList<QDockWidget*> docks = findChildren<QDockWidget*>();
+    for (QDockWidget* dock : docks) {
+        QDockWidget::DockWidgetFeatures features = dock->features();
+        if (enable) {
+            FlagsUtils::clearFlag(features, QDockWidget::DockWidgetFloatable);
+            FlagsUtils::clearFlag(features, QDockWidget::DockWidgetMovable);
+            dock->setFeatures(features);
+            if (dock->isFloating())
+                dock->setFloating(false);
+        } else {
+            FlagsUtils::setFlag(features, QDockWidget::DockWidgetFloatable);
+            FlagsUtils::setFlag(features, QDockWidget::DockWidgetMovable);
+            dock->setFeatures(features);
+        }
+    }
+    d->m_bottomMinimizationArea->banUndockAction(enable);
+    d->m_leftMinimizationArea->banUndockAction(enable);
+    d->m_rightMinimizationArea->banUndockAction(enable);
+}
+
+void MainWindow::on_actionSaveLayout_triggered()
+{
+    HalvorenSettings* settings = d->settings();
+    if (!settings) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de sauvegarder la disposition de la fenêtre : aucune préférence chargée"));
+        return;
+    }
+    settings->setMainWindowGeometryAsQRect(geometry());
+    settings->setMainWindowsIsMaximized(isMaximized());
+    settings->setMainWindowsMenuBarIsVisible(!ui->actionHideMenuBar->isChecked());
+    settings->setMainWindowsFloatingDocksIsBan(ui->actionBanFloattingDocks->isChecked());
+    settings->setMainWindowState(saveState(0));
+    for (CustomDockWidget* dock : d->docksInSavedOrder())
+        settings->SetDockMinimized(dock->objectName(), !dock->isExpanded());
+}
+
+void MainWindow::on_actionLoadLayout_triggered()
+{
+    loadUserDisplaySettings();
+}
+
+void MainWindow::loadUserDisplaySettings()
+{
+    HalvorenSettings* settings = d->settings();
+    if (!settings) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de restaurer la disposition de la fenêtre : aucune préférence chargée"));
+        return;
+    }
+    QRect geometry = settings->getMainWindowGeometryAsQRect();
+    if (!geometry.isValid()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Géométrie de la fenêtre enregistrée illisible : la fenêtre prend sa taille par défaut"));
+        geometry = QRect(0, 0, 800, 600);
+    }
+    move(geometry.topLeft());
+    resize(geometry.size());
+    if (settings->getMainWindowsIsMaximized())
+        showMaximized();
+
+    const QByteArray state = settings->getMainWindowState();
+    if (!state.isEmpty() && !restoreState(state, 0))
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Disposition de la fenêtre enregistrée illisible : la disposition courante est conservée"));
+
+    if (ui->actionHideMenuBar->isChecked() == settings->getMainWindowsMenuBarIsVisible())
+        ui->actionHideMenuBar->trigger();
+    if (ui->actionBanFloattingDocks->isChecked() != settings->getMainWindowsFloatingDocksIsBan())
+        ui->actionBanFloattingDocks->trigger();
+    for (CustomDockWidget* dock : d->docksInSavedOrder())
+        d->reloadDockWidgetMinimizationState(settings, dock);
+}
+
+void MainWindow::on_actionLoadDefaultLayout_triggered()
+{
+    for (CustomDockWidget* dock : d->docksInSavedOrder()) {
+        if (!dock->toggleMinimizeAction()->isChecked())
+            dock->toggleMinimizeAction()->trigger();
+        dock->toggleShowAction()->setChecked(dock == d->m_selectionDockWidget || dock == d->m_connectionDockWidget);
+    }
+    if (HalvorenSettings* settings = d->settings()) {
+        const QByteArray factoryState = settings->getMainWindowStateUsine();
+        if (!factoryState.isEmpty() && !restoreState(factoryState, 0))
+            HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                         tr("Disposition usine illisible : la disposition courante est conservée"));
+    }
+    showNormal();
+    resize(800, 600);
+    if (ui->actionHideMenuBar->isChecked())
+        ui->actionHideMenuBar->trigger();
+    if (ui->actionBanFloattingDocks->isChecked())
+        ui->actionBanFloattingDocks->trigger();
+}
+
+void MainWindow::onDataSourceChanged()
+{
+    DataSourceController* controller = DataSourceController::instance();
+    // The pages of a source that is gone must not outlive it.
+    d->removeDriverTabs();
+    if (controller->isDataSourceActive()) {
+        const QList<IDataSourceInternalWidget*> pages = controller->createDataSourceInternalWidgets(this);
+        for (IDataSourceInternalWidget* page : pages)
+            ui->tabWidget->addTab(page, page->windowTitle());
+    }
+
+    QString title = tr("Connexion");
+    const DataSourceConnectionConfiguration configuration =
+        controller->isDataSourceActive() ? controller->getDataSourceConnectionConfiguration()
+                                         : DataSourceConnectionConfiguration();
+    if (configuration)
+        title = tr("Connexion - %1 - %2").arg(controller->getActiveDataSourceName(), configuration->getDescription());
+    d->m_connectionDockWidget->setWindowTitle(title);
+}
+
+void MainWindow::onDataSourceAcquisitionStateChanged()
+{
+    DataSourceController* controller = DataSourceController::instance();
+    if (controller->getDataSourceAcquisitionState() != ACQUISITION_ON) {
+        d->m_bComputeProgression = false;
+        d->m_progressBar->hide();
+        d->m_progressLabel->hide();
+        return;
+    }
+    const ParamAcquisitionData parameters = controller->getCurrentAcquisitionData();
+    if (parameters.mode == REAL_TIME_ACQ_MODE) {
+        d->m_bComputeProgression = false;
+        d->m_progressBar->setMaximum(0);
+        d->m_progressBar->setMinimum(0);
+        d->m_progressBar->setValue(-1);
+        d->m_progressBar->setTextVisible(false);
+    } else {
+        d->m_progressionValues.clear();
+        if (const IDataManager* dataManager = controller->getDataManager()) {
+            const AcquisitionNodes nodes = dataManager->getDataSourceAcquiredNodes(IDataSourceNode::DATA);
+            for (auto it = nodes.cbegin(); it != nodes.cend(); ++it)
+                d->m_progressionValues.insert(it.key(), 0.0);
+        }
+        d->m_progressBar->setMinimum(0);
+        d->m_bComputeProgression = true;
+        d->m_expectedTStart = double(parameters.startDateTime.toMSecsSinceEpoch());
+        d->m_expectedTEnd = d->m_expectedTStart + parameters.durationTime;
+        d->m_progressBar->setMaximum(100);
+        d->m_progressBar->setValue(0);
+        d->m_progressBar->setTextVisible(true);
+    }
+    d->m_progressBar->show();
+    d->m_progressLabel->show();
+}
+
+void MainWindow::onDataChanged(NodeIdentifier nodeId)
+{
+    if (!d->m_bComputeProgression || !d->m_progressionValues.contains(nodeId))
+        return;
+    const IDataManager* dataManager = DataSourceController::instance()->getDataManager();
+    const PDataContainer container = dataManager ? dataManager->getData(nodeId) : PDataContainer();
+    if (!container)
+        return;
+    container->lockForRead();
+    const double tEnd = container->tEnd();
+    container->unlock();
+
+    double fraction = 0.0;
+    if (tEnd >= d->m_expectedTEnd)
+        fraction = 1.0;
+    else if (tEnd > d->m_expectedTStart)
+        fraction = (tEnd - d->m_expectedTStart) / (d->m_expectedTEnd - d->m_expectedTStart);
+    d->m_progressionValues[nodeId] = fraction;
+
+    double sum = 0.0;
+    for (double value : qAsConst(d->m_progressionValues))
+        sum += value;
+    d->m_progressBar->setValue(int(sum / d->m_progressionValues.size() * 100.0));
+}
+
+void MainWindow::updateRecentMenu()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Mise a jour du menu des sources de données récentes"));
+    d->m_recentMenu->clear();
+    HalvorenApplication* app = d->application();
+    ConnectionConfigurationManager* manager = app ? app->getConnectionConfigurationManager() : nullptr;
+    const QList<ConfigurationObject> recent =
+        manager ? manager->getConnectionConfigurationInfos() : QList<ConfigurationObject>();
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("%1 sources de données dispos").arg(recent.size()));
+
+    const QFontMetrics metrics(QApplication::font());
+    for (const ConfigurationObject& configuration : recent) {
+        const QString text = configuration.name + QStringLiteral(": ")
+            + metrics.elidedText(configuration.description, Qt::ElideRight, 500);
+        auto* action = new CreateDataSourceAction(text, d->m_recentMenu);
+        action->setConnectionConfigurationManager(manager);
+        action->setConfiguration(configuration);
+        d->m_recentMenu->addAction(action);
+    }
+    d->m_recentMenu->setEnabled(!d->m_recentMenu->actions().isEmpty());
+}
+
+void MainWindow::runLastAcquisition()
+{
+    d->loadLastAcquisition();
+}
+
+void MainWindow::openFiles(QList<QString> files)
+{
+    HalvorenApplication* app = d->application();
+    ImportDataController* importer = app ? app->getImportDataController() : nullptr;
+    if (!importer) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible d'ouvrir des fichiers car le controleur de fichier est nul"));
+        return;
+    }
+    for (const QString& file : qAsConst(files)) {
+        if (QFileInfo::exists(file))
+            importer->loadNodes(file);
+        else
+            HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Impossible d'ouvrir le fichier %1 : fichier inexistant").arg(file));
+    }
+}
+
+void MainWindow::on_actionHelp_triggered()
+{
+    const QString manual = QDir(d->manualsFolder())
+                               .absoluteFilePath(QStringLiteral("halvoren-mu_%1.pdf").arg(d->manualLanguage()));
+    const QUrl address = QUrl::fromLocalFile(manual);
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Affichage du manuel utilisateur : %1").arg(address.toString()));
+    // A missing file is reported here: some desktops "open" a missing file without failing.
+    if (!QFileInfo(manual).isFile() || !Prompter::instance().openUrl(address)) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Erreur à l'ouverture du manuel utilisateur : %1").arg(address.toString()));
+        d->m_toastWidget->showNotification(tr("Erreur à l'ouverture du manuel utilisateur"), ToastWidget::ErrorToast,
+                                           ToastWidget::DefaultDuration);
+    }
+}

@@ -1,0 +1,45 @@
+#ifndef TOASTWIDGET_H
+#define TOASTWIDGET_H
+
+#include <QScopedPointer>
+#include <QWidget>
+
+namespace Ui {
+class ToastWidget;
+}
+class ToastWidgetPrivate;
+
+// The banner that shows the operator's messages (the toast levels of the log) for a few
+// seconds, coloured by their type. It sits in a tool bar of its own, which the main
+// window shows on showRequested() and hides on hideRequested(). A new toast replaces the
+// shown one at once and gets the full duration again.
+class ToastWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    enum ToastType { InformationToast = 0, WarningToast = 1, ErrorToast = 2 };
+    Q_ENUM(ToastType)
+
+    static const int DefaultDuration = 5000; // ms
+
+    // The parent is the tool bar that carries the banner.
+    explicit ToastWidget(QWidget* parent = nullptr);
+    ~ToastWidget() override;
+
+    void showNotification(const QString& message, ToastWidget::ToastType type, int duration);
+
+public Q_SLOTS:
+    void showToastInfo(QString message);
+    void showToastWarn(QString message);
+    void showToastError(QString message);
+
+Q_SIGNALS:
+    void showRequested();
+    void hideRequested();
+
+private:
+    Ui::ToastWidget* ui;
+    QScopedPointer<ToastWidgetPrivate> d;
+};
+
+#endif // TOASTWIDGET_H
