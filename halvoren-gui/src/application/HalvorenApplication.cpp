@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QThread>
+#include <QThreadPool>
 
 using namespace Halvoren::Core::Log;
 
@@ -35,6 +36,10 @@ HalvorenApplication::HalvorenApplication(int& argc, char** argv)
 HalvorenApplication::~HalvorenApplication()
 {
     m_eventDetectors.clear();
+    // The pool workers stopped by aboutToQuit announce the end of their runs by queued
+    // signals, on which they are deleted: deliver them while the application still can.
+    QThreadPool::globalInstance()->waitForDone(WorkerShutdownTimeout);
+    QCoreApplication::sendPostedEvents();
 }
 
 HalvorenApplication* HalvorenApplication::instance()

@@ -28,6 +28,9 @@ class HalvorenApplication : public QApplication
 {
     Q_OBJECT
 public:
+    // How long the application waits, when it ends, for the pool workers to finish.
+    static const int WorkerShutdownTimeout = 10000; // ms
+
     HalvorenApplication(int& argc, char** argv);
     ~HalvorenApplication() override;
 

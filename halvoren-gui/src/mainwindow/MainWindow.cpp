@@ -356,6 +356,12 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    // The controller is one of the children destroyed after this body: the source it
+    // tears down then must not reach the reactions of a window that is half gone.
+    DataSourceController* controller = DataSourceController::instance();
+    disconnect(controller, nullptr, this, nullptr);
+    if (const IDataManager* dataManager = controller->getDataManager())
+        disconnect(dataManager, nullptr, this, nullptr);
     delete ui;
 }
 

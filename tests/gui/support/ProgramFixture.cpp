@@ -1,0 +1,65 @@
+#include "ProgramFixture.h"
+
+#include "application/HalvorenApplication.h"
+#include "application/ProgramStart.h"
+#include "mainwindow/MainWindow.h"
+
+#include "ConnectionConfigurationManager.h"
+#include "DataSourceController.h"
+#include "settings/HalvorenSettings.h"
+
+#include <QTest>
+
+ProgramFixture::ProgramFixture()
+{
+    application()->initialize(m_installation.programFolder());
+}
+
+ProgramFixture::~ProgramFixture()
+{
+    // The program's own order: the controller goes with the window, before the managers.
+    if (!m_window)
+        m_window.reset(new MainWindow);
+    m_window.reset();
+}
+
+HalvorenApplication* ProgramFixture::application() const
+{
+    return HalvorenApplication::instance();
+}
+
+MainWindow* ProgramFixture::startWindow()
+{
+    closeWindow();
+    m_window.reset(new MainWindow);
+    ProgramStart::showMainWindow(*m_window);
+    QTest::qWaitForWindowExposed(m_window.data());
+    return m_window.data();
+}
+
+void ProgramFixture::closeWindow()
+{
+    if (!m_window)
+        return;
+    DataSourceController::instance()->setParent(nullptr);
+    m_window.reset();
+}
+
+void ProgramFixture::resetState()
+{
+    closeWindow();
+    DataSourceController* controller = DataSourceController::instance();
+    if (controller->isDataSourceActive())
+        controller->destroyActiveDataSource();
+    application()->getConnectionConfigurationManager()->cleanConfiguration();
+    HalvorenSettings* settings = application()->getSettings();
+    settings->setMainWindowState(QByteArray());
+    settings->setMainWindowGeometryAsQRect(QRect(0, 0, 800, 600));
+    settings->setMainWindowsIsMaximized(false);
+    settings->setMainWindowsMenuBarIsVisible(true);
+    settings->setMainWindowsFloatingDocksIsBan(false);
+    settings->setMainWindowsVisualizationBarIsVisible(true);
+    for (const char* dock : {"selectionDockWidget", "connectionDockWidget", "healthStateDockWidget", "dspDockWidget",
+                             "validationDockWidget"})
+        settings->SetDockMinimized(QString::fromLatin1(dock), false);
+}

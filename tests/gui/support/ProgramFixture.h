@@ -1,0 +1,38 @@
+#ifndef PROGRAMFIXTURE_H
+#define PROGRAMFIXTURE_H
+
+#include "TestInstallation.h"
+
+#include <QScopedPointer>
+
+class HalvorenApplication;
+class MainWindow;
+
+// The program started the way its entry starts it, in a test process whose application
+// object is a HalvorenApplication (HALVOREN_GUI_TEST_MAIN): the application is initialised
+// once over a private installation, then each test starts and stops main windows. The
+// data-source controller stays with the fixture between windows, as it would stay with
+// the application in a restarted program.
+class ProgramFixture
+{
+public:
+    ProgramFixture();
+    ~ProgramFixture();
+
+    const TestInstallation& installation() const { return m_installation; }
+    HalvorenApplication* application() const;
+
+    // Builds, shows and lays out a new main window (the previous one is closed first).
+    MainWindow* startWindow();
+    MainWindow* window() const { return m_window.data(); }
+    void closeWindow();
+
+    // Back to a first start: no saved layout, no recent connection, no active source.
+    void resetState();
+
+private:
+    TestInstallation m_installation;
+    QScopedPointer<MainWindow> m_window;
+};
+
+#endif // PROGRAMFIXTURE_H

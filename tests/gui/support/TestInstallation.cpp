@@ -1,0 +1,46 @@
+#include "TestInstallation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TestInstallation::TestInstallation()
+{
+    for (const char* folder : {"bin", "config", "models/pattern", "saves", "manuals", "i18n"})
+        QDir().mkpath(path(QString::fromLatin1(folder)));
+    for (const char* file : {"halvoren.properties", "healthStateValidator.properties"}) {
+        const QString name = QString::fromLatin1(file);
+        QFile::copy(QStringLiteral(HALVOREN_STAGE_DIR "/config/") + name, path(QStringLiteral("config/") + name));
+    }
+    writeFile(QStringLiteral("config/log4cplus.properties"),
+              "log4cplus.rootLogger=TRACE, console\n"
+              "log4cplus.appender.console=log4cplus::ConsoleAppender\n"
+              "log4cplus.appender.console.Threshold=FATAL\n"
+              "log4cplus.appender.console.layout=log4cplus::PatternLayout\n"
+              "log4cplus.appender.console.layout.ConversionPattern=%-5p %c - %m%n\n");
+    QFile::link(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR), path(QStringLiteral("plugins")));
+}
+
+QString TestInstallation::root() const
+{
+    return m_root.path();
+}
+
+QString TestInstallation::programFolder() const
+{
+    return path(QStringLiteral("bin"));
+}
+
+QString TestInstallation::path(const QString& relativePath) const
+{
+    return m_root.path() + QLatin1Char('/') + relativePath;
+}
+
+void TestInstallation::writeFile(const QString& relativePath, const QByteArray& content) const
+{
+    const QString file = path(relativePath);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        out.write(content);
+}

@@ -1,0 +1,27 @@
+#ifndef TESTINSTALLATION_H
+#define TESTINSTALLATION_H
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A private installation tree shaped like the staged one, for one test process:
+// bin/ (the program folder to initialise the application with), config/ (the shipped
+// defaults and rules, a quiet logging configuration), plugins/ (the test drivers),
+// models/pattern, saves/, manuals/ and i18n/.
+class TestInstallation
+{
+public:
+    TestInstallation();
+
+    QString root() const;
+    QString programFolder() const;
+    // root + "/" + relativePath
+    QString path(const QString& relativePath) const;
+    // Writes (or replaces) a file of the tree, creating its folders.
+    void writeFile(const QString& relativePath, const QByteArray& content) const;
+
+private:
+    QTemporaryDir m_root;
+};
+
+#endif // TESTINSTALLATION_H

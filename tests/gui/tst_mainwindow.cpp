@@ -1,0 +1,496 @@
+#include "HalvorenGuiTest.h"
+#include "LogCapture.h"
+#include "ProgramFixture.h"
+#include "ScriptedPrompter.h"
+#include "actions/CreateDataSourceAction.h"
+#include "mainwindow/MainWindow.h"
+#include "widgets/docks/CustomDockWidget.h"
+#include "widgets/docks/CustomTitleBar.h"
+#include "widgets/docks/MinimizationArea.h"
+
+#include "ConnectionConfigurationManager.h"
+#include "DataSourceController.h"
+#include "settings/HalvorenSettings.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+using namespace Halvoren::Core::Log;
+
+// The main window as the operator gets it: its frame, docks and minimization areas, the
+// saved, reloaded and factory layouts, the menu bar that hides, and its reactions to the
+// active data source, the recent connections, files and the manual.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<ProgramFixture> m_program;
+
+    MainWindow* window() const { return m_program->window(); }
+    HalvorenSettings* settings() const { return m_program->application()->getSettings(); }
+    ConnectionConfigurationManager* recentConnections() const
+    {
+        return m_program->application()->getConnectionConfigurationManager();
+    }
+
+    template<typename T>
+    T* child(const QString& name) const
+    {
+        return window()->findChild<T*>(name);
+    }
+    CustomDockWidget* dock(const QString& name) const { return child<CustomDockWidget>(name); }
+    MinimizationArea* area(const QString& name) const { return child<MinimizationArea>(name); }
+    QAction* action(const QString& name) const { return child<QAction>(name); }
+    QMenu* menu(const QString& name) const { return child<QMenu>(name); }
+    QTabWidget* tabs() const { return child<QTabWidget>(QStringLiteral("tabWidget")); }
+
+    static QStringList texts(const QList<QAction*>& actions)
+    {
+        QStringList result;
+        for (QAction* entry : actions)
+            result << (entry->isSeparator() ? QStringLiteral("--") : entry->text());
+        return result;
+    }
+
+    QMenu* recentMenu() const
+    {
+        for (QAction* entry : menu(QStringLiteral("menuDataSource"))->actions())
+            if (entry->menu() && entry->text() == QStringLiteral("Sources de données récentes"))
+                return entry->menu();
+        return nullptr;
+    }
+
+    void addRecent(const QString& port, const QString& description = QString())
+    {
+        recentConnections()->addConfiguration(QStringLiteral("FakeDriver"), QStringLiteral("2.1.0"),
+                                              description.isEmpty() ? QStringLiteral("Fake ") + port : description,
+                                              Configuration{{QStringLiteral("port"), port}});
+    }
+
+    // One key press as the platform delivers it: the modifiers held before the key, which
+    // the event adds the pressed modifier key to (Alt alone reads as exactly Alt).
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(window(), &press);
+    }
+
+    QToolBar* toastBar() const { return child<QToolBar>(QStringLiteral("toastWidget")); }
+    QString toastText() const { return toastBar()->findChild<QLabel*>(QStringLiteral("labelMessage"))->text(); }
+
+private slots:
+    void initTestCase() { m_program.reset(new ProgramFixture); }
+    void cleanupTestCase() { m_program.reset(); }
+
+    void init()
+    {
+        m_program->resetState();
+        m_program->startWindow();
+    }
+
+    void frameHasItsTitleNamesMenusAndToolBars()
+    {
+        QCOMPARE(window()->windowTitle(), QStringLiteral("Halvoren 1.0.2"));
+        QCOMPARE(window()->objectName(), QStringLiteral("HalvorenMainWindow"));
+
+        QStringList menus;
+        for (QAction* entry : window()->menuBar()->actions())
+            menus << entry->menu()->objectName() + QLatin1Char('=') + entry->text();
+        QCOMPARE(menus, (QStringList{"menuFile=&Fichier", QStringLiteral("menuDataSource=&Source de données"),
+                                     "menuView=&Visualisation", "menuCalibration=&Calibration",
+                                     "menuDisplay=&Affichage", "menu=?"}));
+        QCOMPARE(texts(menu(QStringLiteral("menu"))->actions()).mid(0, 2), (QStringList{"Aide", "A propos"}));
+        QCOMPARE(texts(menu(QStringLiteral("menuFile"))->actions()).last(), QStringLiteral("Quitter"));
+        QCOMPARE(texts(menu(QStringLiteral("menuDisplay"))->actions()),
+                 (QStringList{QStringLiteral("Sélection"), "Connexion", QStringLiteral("Etat de santés"), "DSP",
+                              "Validation", "--", "Barre d'outils", "Masquer la barre de menu", "--",
+                              QStringLiteral("Interdire le désancrage"), "--", "Sauvegarder", "Recharger",
+                              QStringLiteral("Charger les préférences usine")}));
+        QVERIFY(recentMenu());
+
+        QCOMPARE(tabs()->count(), 1);
+        QCOMPARE(tabs()->tabText(0), QStringLiteral("Visualisation"));
+        QCOMPARE(tabs()->widget(0)->objectName(), QStringLiteral("visualization"));
+
+        auto* mainToolBar = child<QToolBar>(QStringLiteral("mainToolBar"));
+        QVERIFY(mainToolBar && mainToolBar->isVisible() && !mainToolBar->isFloatable());
+        QCOMPARE(window()->toolBarArea(mainToolBar), Qt::TopToolBarArea);
+        QVERIFY(toastBar() && toastBar()->isHidden());
+        QCOMPARE(window()->toolBarArea(toastBar()), Qt::TopToolBarArea);
+        QVERIFY(window()->toolBarBreak(toastBar()));
+        QVERIFY(window()->findChild<QWidget*>(QStringLiteral("toast")));
+        const QList<QProgressBar*> bars = mainToolBar->findChildren<QProgressBar*>();
+        QCOMPARE(bars.size(), 1);
+        QVERIFY(bars.first()->isHidden());
+    }
+
+    void docksAndAreasAtFirstStart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<Qt::DockWidgetArea>("area");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("closable");
+
+        QTest::newRow("selection") << "selectionDockWidget" << QStringLiteral("Sélection") << Qt::LeftDockWidgetArea
+                                   << true << false;
+        QTest::newRow("connection") << "connectionDockWidget" << "Connexion" << Qt::BottomDockWidgetArea << true << true;
+        QTest::newRow("health states") << "healthStateDockWidget" << QStringLiteral("Etat de santés")
+                                       << Qt::RightDockWidgetArea << false << true;
+        QTest::newRow("spectra") << "dspDockWidget" << "DSP" << Qt::BottomDockWidgetArea << false << true;
+        QTest::newRow("validation") << "validationDockWidget" << "Validation" << Qt::RightDockWidgetArea << false
+                                    << true;
+    }
+
+    void docksAndAreasAtFirstStart()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QFETCH(Qt::DockWidgetArea, area);
+        QFETCH(bool, visible);
+        QFETCH(bool, closable);
+
+        CustomDockWidget* panel = dock(name);
+        QVERIFY(panel);
+        QCOMPARE(panel->windowTitle(), title);
+        QCOMPARE(window()->dockWidgetArea(panel), area);
+        QCOMPARE(panel->isVisible(), visible);
+        QVERIFY(panel->isExpanded());
+        QCOMPARE(panel->features().testFlag(QDockWidget::DockWidgetClosable), closable);
+        QCOMPARE(panel->toggleShowAction()->isEnabled(), closable);
+        QCOMPARE(panel->widget()->windowTitle(), title);
+    }
+
+    void firstStartPlacesTheWindowAndTabifiesTheHiddenDocks()
+    {
+        QCOMPARE(window()->geometry().size(), QSize(800, 600));
+        QVERIFY(!window()->isMaximized());
+        QVERIFY(window()->menuBar()->isVisible());
+        QVERIFY(!action(QStringLiteral("actionBanFloattingDocks"))->isChecked());
+        QCOMPARE(window()->tabifiedDockWidgets(dock(QStringLiteral("connectionDockWidget"))),
+                 QList<QDockWidget*>{dock(QStringLiteral("dspDockWidget"))});
+        dock(QStringLiteral("healthStateDockWidget"))->show();
+        dock(QStringLiteral("validationDockWidget"))->show();
+        QCOMPARE(window()->tabifiedDockWidgets(dock(QStringLiteral("healthStateDockWidget"))),
+                 QList<QDockWidget*>{dock(QStringLiteral("validationDockWidget"))});
+
+        const QStringList areas{"leftMinimizationArea", "bottomMinimizationArea", "rightMinimizationArea"};
+        const QList<Qt::ToolBarArea> edges{Qt::LeftToolBarArea, Qt::BottomToolBarArea, Qt::RightToolBarArea};
+        for (int i = 0; i < areas.size(); ++i) {
+            QVERIFY(area(areas[i]));
+            QCOMPARE(window()->toolBarArea(area(areas[i])), edges[i]);
+            QVERIFY(area(areas[i])->minimizedDocks().isEmpty());
+        }
+        QCOMPARE(window()->dockOptions(), QMainWindow::ForceTabbedDocks);
+        QCOMPARE(window()->corner(Qt::BottomLeftCorner), Qt::LeftDockWidgetArea);
+        QCOMPARE(window()->corner(Qt::TopRightCorner), Qt::RightDockWidgetArea);
+    }
+
+    void minimizingFromTheDisplayMenuMovesTheDockIntoItsArea()
+    {
+        CustomDockWidget* selection = dock(QStringLiteral("selectionDockWidget"));
+        MinimizationArea* left = area(QStringLiteral("leftMinimizationArea"));
+        selection->toggleMinimizeAction()->trigger();
+        QVERIFY(!selection->isExpanded());
+        QVERIFY(selection->isHidden());
+        QCOMPARE(left->minimizedDocks(), QList<CustomDockWidget*>{selection});
+        QCOMPARE(left->titleBar(selection)->title(), QStringLiteral("Sélection"));
+
+        selection->toggleMinimizeAction()->trigger();
+        QVERIFY(selection->isExpanded());
+        QVERIFY(selection->isVisible());
+        QVERIFY(left->minimizedDocks().isEmpty());
+    }
+
+    void areaBarsRestoreUndockAndCloseTheirDock()
+    {
+        CustomDockWidget* connection = dock(QStringLiteral("connectionDockWidget"));
+        MinimizationArea* bottom = area(QStringLiteral("bottomMinimizationArea"));
+
+        connection->titleBar()->button(CustomTitleBar::CollapseButton)->click();
+        QVERIFY(connection->isHidden());
+        QPointer<CustomTitleBar> bar = bottom->titleBar(connection);
+        QVERIFY(bar);
+        bar->button(CustomTitleBar::UndockButton)->click();
+        QVERIFY(connection->isExpanded());
+        QVERIFY(connection->isFloating());
+        QVERIFY(connection->isVisible());
+        QVERIFY(bottom->minimizedDocks().isEmpty());
+        QTRY_VERIFY(bar.isNull());
+
+        connection->setFloating(false);
+        connection->collapse();
+        bottom->titleBar(connection)->button(CustomTitleBar::CloseButton)->click();
+        QVERIFY(connection->isExpanded());
+        QVERIFY(connection->isHidden());
+        QVERIFY(bottom->minimizedDocks().isEmpty());
+        QVERIFY(!connection->toggleShowAction()->isChecked());
+    }
+
+    void bottomAreaKeepsClearOfTheLeftDocks()
+    {
+        CustomDockWidget* selection = dock(QStringLiteral("selectionDockWidget"));
+        MinimizationArea* left = area(QStringLiteral("leftMinimizationArea"));
+        MinimizationArea* bottom = area(QStringLiteral("bottomMinimizationArea"));
+        CustomDockWidget* connection = dock(QStringLiteral("connectionDockWidget"));
+        window()->resizeDocks({selection}, {300}, Qt::Horizontal);
+        connection->collapse();
+        CustomTitleBar* bar = bottom->titleBar(connection);
+        const int selectionWidth = selection->width();
+        QVERIFY(selectionWidth >= 250);
+        QTRY_VERIFY(bar->x() >= selectionWidth);
+
+        selection->collapse();
+        QTRY_VERIFY(left->sizeHint().width() > 0);
+        QTRY_VERIFY(bar->x() < selectionWidth);
+        QVERIFY(bar->x() >= left->sizeHint().width());
+    }
+
+    void savedLayoutComesBackAfterARestart()
+    {
+        dock(QStringLiteral("dspDockWidget"))->show();
+        dock(QStringLiteral("dspDockWidget"))->collapse();
+        dock(QStringLiteral("healthStateDockWidget"))->show();
+        action(QStringLiteral("actionHideMenuBar"))->trigger();
+        action(QStringLiteral("actionBanFloattingDocks"))->trigger();
+        window()->setGeometry(QRect(40, 50, 900, 650));
+        action(QStringLiteral("actionSaveLayout"))->trigger();
+
+        m_program->startWindow();
+        QCOMPARE(window()->geometry().size(), QSize(900, 650));
+        QVERIFY(!dock(QStringLiteral("dspDockWidget"))->isExpanded());
+        QCOMPARE(area(QStringLiteral("bottomMinimizationArea"))->minimizedDocks(),
+                 QList<CustomDockWidget*>{dock(QStringLiteral("dspDockWidget"))});
+        QVERIFY(dock(QStringLiteral("healthStateDockWidget"))->isVisible());
+        QVERIFY(action(QStringLiteral("actionHideMenuBar"))->isChecked());
+        QVERIFY(window()->menuBar()->isHidden());
+        QVERIFY(action(QStringLiteral("actionBanFloattingDocks"))->isChecked());
+        QVERIFY(!dock(QStringLiteral("selectionDockWidget"))->features().testFlag(QDockWidget::DockWidgetFloatable));
+        QVERIFY(area(QStringLiteral("bottomMinimizationArea"))
+                    ->titleBar(dock(QStringLiteral("dspDockWidget")))
+                    ->button(CustomTitleBar::UndockButton)
+                    ->isHidden());
+    }
+
+    void closingSavesNothing()
+    {
+        const QByteArray saved = settings()->getMainWindowState();
+        dock(QStringLiteral("validationDockWidget"))->show();
+        window()->close();
+        QCOMPARE(settings()->getMainWindowState(), saved);
+    }
+
+    void factoryLayoutLeavesTheSavedLayoutForReload()
+    {
+        dock(QStringLiteral("selectionDockWidget"))->collapse();
+        dock(QStringLiteral("validationDockWidget"))->show();
+        action(QStringLiteral("actionHideMenuBar"))->trigger();
+        action(QStringLiteral("actionSaveLayout"))->trigger();
+        window()->showMaximized();
+        const QByteArray saved = settings()->getMainWindowState();
+
+        action(QStringLiteral("actionLoadDefaultLayout"))->trigger();
+        QVERIFY(!window()->isMaximized());
+        QTRY_COMPARE(window()->size(), QSize(800, 600));
+        QVERIFY(window()->menuBar()->isVisible());
+        QVERIFY(!action(QStringLiteral("actionHideMenuBar"))->isChecked());
+        QVERIFY(dock(QStringLiteral("selectionDockWidget"))->isExpanded());
+        QVERIFY(dock(QStringLiteral("selectionDockWidget"))->isVisible());
+        QVERIFY(dock(QStringLiteral("validationDockWidget"))->isHidden());
+        QVERIFY(area(QStringLiteral("leftMinimizationArea"))->minimizedDocks().isEmpty());
+        QCOMPARE(settings()->getMainWindowState(), saved);
+
+        action(QStringLiteral("actionLoadLayout"))->trigger();
+        QVERIFY(!dock(QStringLiteral("selectionDockWidget"))->isExpanded());
+        QVERIFY(dock(QStringLiteral("validationDockWidget"))->isVisible());
+        QVERIFY(window()->menuBar()->isHidden());
+    }
+
+    void floatingBanDocksEveryDockAndLiftsToMovableAndFloatable()
+    {
+        CustomDockWidget* connection = dock(QStringLiteral("connectionDockWidget"));
+        connection->setFloating(true);
+        QAction* ban = action(QStringLiteral("actionBanFloattingDocks"));
+        ban->trigger();
+        QVERIFY(!connection->isFloating());
+        for (CustomDockWidget* panel : window()->findChildren<CustomDockWidget*>()) {
+            QVERIFY(!panel->features().testFlag(QDockWidget::DockWidgetFloatable));
+            QVERIFY(!panel->features().testFlag(QDockWidget::DockWidgetMovable));
+            QVERIFY(panel->titleBar()->button(CustomTitleBar::UndockButton)->isHidden());
+        }
+        ban->trigger();
+        CustomDockWidget* selection = dock(QStringLiteral("selectionDockWidget"));
+        QCOMPARE(selection->features(), QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+        QVERIFY(connection->features().testFlag(QDockWidget::DockWidgetClosable));
+        QVERIFY(connection->features().testFlag(QDockWidget::DockWidgetFloatable));
+    }
+
+    void damagedSavedLayoutStillOpensTheWindow()
+    {
+        settings()->setMainWindowState(QByteArray("\x00\x01 pas un état de fenêtre", 24));
+        settings()->setMainWindowGeometryAsQRect(QRect());
+        LogCapture capture;
+        m_program->startWindow();
+        QVERIFY(window()->isVisible());
+        QCOMPARE(window()->size(), QSize(800, 600));
+        QVERIFY(dock(QStringLiteral("selectionDockWidget"))->isVisible());
+        QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Disposition de la fenêtre enregistrée illisible")));
+        QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Géométrie de la fenêtre enregistrée illisible")));
+    }
+
+    void hiddenMenuBarShowsOnAltAndHidesOnAnyOtherInput()
+    {
+        QMenuBar* bar = window()->menuBar();
+        pressKey(Qt::Key_Alt, Qt::NoModifier);
+        QVERIFY(bar->isVisible());
+
+        action(QStringLiteral("actionHideMenuBar"))->trigger();
+        QVERIFY(bar->isHidden());
+        pressKey(Qt::Key_Alt, Qt::NoModifier);
+        QVERIFY(bar->isVisible());
+        pressKey(Qt::Key_A, Qt::NoModifier);
+        QVERIFY(bar->isHidden());
+        pressKey(Qt::Key_Alt, Qt::ShiftModifier);
+        QVERIFY(bar->isHidden());
+
+        pressKey(Qt::Key_Alt, Qt::NoModifier);
+        QVERIFY(bar->isVisible());
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() - 2, bar->height() / 2));
+        QVERIFY(bar->isVisible());
+        QTest::mouseClick(tabs(), Qt::LeftButton);
+        QVERIFY(bar->isHidden());
+    }
+
+    void driverTabsFollowTheActiveSource()
+    {
+        DataSourceController* controller = DataSourceController::instance();
+        CustomDockWidget* connection = dock(QStringLiteral("connectionDockWidget"));
+        controller->createDataSource(QStringLiteral("FakeDriver"), false, Configuration{{"port", "A"}});
+        QTRY_COMPARE(tabs()->count(), 3);
+        QCOMPARE(connection->windowTitle(), QStringLiteral("Connexion - FakeDriver - Fake A"));
+        QCOMPARE(connection->toggleShowAction()->text(), connection->windowTitle());
+        QPointer<QWidget> firstPage = tabs()->widget(1);
+
+        controller->createDataSource(QStringLiteral("FakeDriver"), false, Configuration{{"port", "B"}});
+        QTRY_VERIFY(firstPage.isNull());
+        QCOMPARE(tabs()->count(), 3);
+        QCOMPARE(tabs()->tabText(0), QStringLiteral("Visualisation"));
+        QCOMPARE(connection->windowTitle(), QStringLiteral("Connexion - FakeDriver - Fake B"));
+
+        QPointer<QWidget> secondPage = tabs()->widget(2);
+        controller->destroyActiveDataSource();
+        QCOMPARE(tabs()->count(), 1);
+        QTRY_VERIFY(secondPage.isNull());
+        QCOMPARE(connection->windowTitle(), QStringLiteral("Connexion"));
+    }
+
+    void recentSourcesMenuListsNewestFirstAndSurvivesItsOwnClick()
+    {
+        QVERIFY(!recentMenu()->isEnabled());
+        for (const char* port : {"1", "2", "3", "4", "5", "6"})
+            addRecent(QString::fromLatin1(port));
+        QTRY_COMPARE(recentMenu()->actions().size(), 5);
+        QVERIFY(recentMenu()->isEnabled());
+        QCOMPARE(texts(recentMenu()->actions()), (QStringList{"FakeDriver: Fake 6", "FakeDriver: Fake 5",
+                                                              "FakeDriver: Fake 4", "FakeDriver: Fake 3",
+                                                              "FakeDriver: Fake 2"}));
+
+        QPointer<QAction> chosen = recentMenu()->actions().at(3);
+        chosen->trigger();
+        // The entry outlives its own trigger; the menu is rebuilt afterwards.
+        QVERIFY(!chosen.isNull());
+        QCOMPARE(DataSourceController::instance()->getDataSourceConnectionConfiguration()->getDescription(),
+                 QStringLiteral("Fake 3"));
+        QTRY_VERIFY(chosen.isNull());
+        QCOMPARE(texts(recentMenu()->actions()).first(), QStringLiteral("FakeDriver: Fake 3"));
+        QCOMPARE(recentMenu()->actions().size(), 5);
+    }
+
+    void longRecentDescriptionIsElidedAfterTheDriverName()
+    {
+        const QString description = QStringLiteral("TCP ") + QString(200, QLatin1Char('x'));
+        addRecent(QStringLiteral("9"), description);
+        QTRY_COMPARE(recentMenu()->actions().size(), 1);
+        const QString text = recentMenu()->actions().first()->text();
+        QVERIFY(text.startsWith(QStringLiteral("FakeDriver: TCP ")));
+        QVERIFY(text.endsWith(QChar(0x2026)));
+        QVERIFY(QFontMetrics(QApplication::font()).horizontalAdvance(text.mid(12)) <= 500);
+    }
+
+    void lastAcquisitionRecreatesTheNewestConnectionUnconnected()
+    {
+        LogCapture capture;
+        window()->runLastAcquisition();
+        QVERIFY(!DataSourceController::instance()->isDataSourceActive());
+        QVERIFY(capture.contains(LogLevels::Debug, QStringLiteral("Aucune configuration à charger")));
+
+        addRecent(QStringLiteral("old"));
+        addRecent(QStringLiteral("new"));
+        window()->runLastAcquisition();
+        DataSourceController* controller = DataSourceController::instance();
+        QVERIFY(controller->isDataSourceActive());
+        QCOMPARE(controller->getDataSourceConnectionConfiguration()->getDescription(), QStringLiteral("Fake new"));
+        QCOMPARE(controller->getDataSourceConnectedState(), DISCONNECTED);
+        QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Chargement de la dernière configuration utilisée")));
+        QCOMPARE(recentConnections()->getConnectionConfigurationInfos().first().description, QStringLiteral("Fake new"));
+    }
+
+    void helpOpensTheManualOfTheLanguageAsALocalFile_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("manual");
+        QTest::newRow("english") << "en" << "halvoren-mu_en.pdf";
+        QTest::newRow("no language: French") << "" << "halvoren-mu_fr.pdf";
+    }
+
+    void helpOpensTheManualOfTheLanguageAsALocalFile()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, manual);
+        m_program->installation().writeFile(QStringLiteral("manuals/") + manual, "%PDF-1.4\n");
+        settings()->setLanguage(language);
+        ScriptedPrompter prompter;
+        action(QStringLiteral("actionHelp"))->trigger();
+        QCOMPARE(prompter.openedUrls(),
+                 QList<QUrl>{QUrl::fromLocalFile(m_program->installation().path(QStringLiteral("manuals/")) + manual)});
+        QVERIFY(toastBar()->isHidden());
+        settings()->setLanguage(QStringLiteral("fr"));
+    }
+
+    void missingManualGivesAnErrorToast()
+    {
+        settings()->setLanguage(QStringLiteral("de"));
+        ScriptedPrompter prompter;
+        LogCapture capture;
+        action(QStringLiteral("actionHelp"))->trigger();
+        QVERIFY(toastBar()->isVisible());
+        QCOMPARE(toastText(), QStringLiteral("Erreur à l'ouverture du manuel utilisateur"));
+        QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("halvoren-mu_de.pdf")));
+        settings()->setLanguage(QStringLiteral("fr"));
+    }
+
+    void realTimeAcquisitionShowsTheBusyBar()
+    {
+        DataSourceController* controller = DataSourceController::instance();
+        controller->createDataSource(QStringLiteral("FakeDriver"), true, Configuration{{"port", "A"}});
+        QTRY_COMPARE(controller->getDataSourceConnectedState(), CONNECTED);
+        QProgressBar* bar = child<QToolBar>(QStringLiteral("mainToolBar"))->findChild<QProgressBar*>();
+        ParamAcquisitionData realTime;
+        realTime.mode = REAL_TIME_ACQ_MODE;
+        controller->startAcquisition(realTime);
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(bar->maximum(), 0);
+        controller->stopAcquisition();
+        QTRY_VERIFY(bar->isHidden());
+    }
+};
+
+HALVOREN_GUI_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

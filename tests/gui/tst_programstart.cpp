@@ -1,0 +1,82 @@
+#include "HalvorenGuiTest.h"
+#include "LogCapture.h"
+#include "ProgramFixture.h"
+#include "application/ProgramStart.h"
+#include "mainwindow/MainWindow.h"
+
+#include "ConnectionConfigurationManager.h"
+#include "DataSourceController.h"
+#include "IDataManager.h"
+#include "tree/SelectionTreeWidgetItem.h"
+
+#include <QDockWidget>
+
+using namespace Halvoren::Core::Log;
+
+// What the program does with its command line once the main window is up: files named
+// after its own path are imported in their order, and without any the most recent
+// connection is recreated, unconnected.
+class TestProgramStart : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<ProgramFixture> m_program;
+
+    static QStringList importedRoots()
+    {
+        QStringList names;
+        const IDataManager* dataManager = DataSourceController::instance()->getDataManager();
+        for (SelectionTreeWidgetItem* root : dataManager->getImportAvailableNodesItemsRoot())
+            names << root->text(0);
+        return names;
+    }
+
+    void addRecent(const QString& port)
+    {
+        m_program->application()->getConnectionConfigurationManager()->addConfiguration(
+            QStringLiteral("FakeDriver"), QStringLiteral("2.1.0"), QStringLiteral("Fake ") + port,
+            Configuration{{QStringLiteral("port"), port}});
+    }
+
+private slots:
+    void initTestCase() { m_program.reset(new ProgramFixture); }
+    void cleanupTestCase() { m_program.reset(); }
+    void init() { m_program->resetState(); }
+
+    void namedFilesAreImportedInOrderAndNoSourceIsRecreated()
+    {
+        addRecent(QStringLiteral("A"));
+        MainWindow* window = m_program->startWindow();
+        const QString first = TestSetup::testData(QStringLiteral("mseed-libmseed/Steim2-AllDifferences-BE.mseed"));
+        const QString second = TestSetup::testData(QStringLiteral("mseed-libmseed/Int32-512byte.mseed"));
+        const QString missing = m_program->installation().path(QStringLiteral("absent.mseed"));
+        LogCapture capture;
+
+        ProgramStart::openCommandLine(*window, {QStringLiteral("/opt/halvoren/bin/halvoren-gui"), first, missing, second});
+
+        QTRY_COMPARE_WITH_TIMEOUT(importedRoots().size(), 2, 10000);
+        QCOMPARE(importedRoots(), (QStringList{"Steim2-AllDifferences-BE.mseed", "Int32-512byte.mseed"}));
+        QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Impossible d'ouvrir le fichier %1 : fichier inexistant").arg(missing)));
+        QVERIFY(!DataSourceController::instance()->isDataSourceActive());
+    }
+
+    void withoutFilesTheNewestConnectionIsRecreatedUnconnected()
+    {
+        addRecent(QStringLiteral("older"));
+        addRecent(QStringLiteral("newest"));
+        MainWindow* window = m_program->startWindow();
+
+        ProgramStart::openCommandLine(*window, {QStringLiteral("halvoren-gui")});
+
+        DataSourceController* controller = DataSourceController::instance();
+        QVERIFY(controller->isDataSourceActive());
+        QCOMPARE(controller->getActiveDataSourceName(), QStringLiteral("FakeDriver"));
+        QCOMPARE(controller->getDataSourceConnectionConfiguration()->getDescription(), QStringLiteral("Fake newest"));
+        QCOMPARE(controller->getDataSourceConnectedState(), DISCONNECTED);
+        QCOMPARE(window->findChild<QDockWidget*>(QStringLiteral("connectionDockWidget"))->windowTitle(),
+                 QStringLiteral("Connexion - FakeDriver - Fake newest"));
+    }
+};
+
+HALVOREN_GUI_TEST_MAIN(TestProgramStart)
+#include "tst_programstart.moc"

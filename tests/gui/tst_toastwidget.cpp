@@ -1,0 +1,188 @@
+#include "LogCapture.h"
+#include "TestSetup.h"
+#include "log/ToastWidgetAppender.h"
+#include "widgets/ToastWidget.h"
+
+#include "log/LoggerFactory.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+
+#include <log4cplus/logger.h>
+
+using namespace Halvoren::Core::Log;
+
+// The operator's messages of the log turned into banners: which levels, their colours,
+// the five seconds, replacement, the close button, messages from other threads, and the
+// appender's life tied to the banner's.
+class TestToastWidget : public QObject
+{
+    Q_OBJECT
+
+    struct Banner
+    {
+        QToolBar bar;
+        ToastWidget* toast = new ToastWidget(&bar);
+
+        Banner()
+        {
+            bar.addWidget(toast);
+            QObject::connect(toast, &ToastWidget::hideRequested, &bar, &QWidget::hide);
+            QObject::connect(toast, &ToastWidget::showRequested, &bar, &QWidget::show);
+        }
+        QString message() const { return toast->findChild<QLabel*>(QStringLiteral("labelMessage"))->text(); }
+        const QPixmap* icon() const { return toast->findChild<QLabel*>(QStringLiteral("labelIcon"))->pixmap(); }
+        QColor background() const { return toast->palette().color(QPalette::Window); }
+    };
+
+    static void log(LogLevel level, const QString& text)
+    {
+        HALVOREN_LOG(LoggerFactory::instance().getLogger(QStringLiteral("TestToastWidget")), level, text);
+    }
+
+    static bool toastAppenderAttached()
+    {
+        return bool(log4cplus::Logger::getRoot().getAppender(ToastWidgetAppender::Name));
+    }
+
+private slots:
+    void toastLevelsAreShownInTheirColours_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QString>("styleSheet");
+
+        QTest::newRow("information") << int(LogLevels::InfoToast) << QColor(126, 175, 218)
+                                     << " background: #7EAFDA; border-radius:5px; border-color: #04A0EB;";
+        QTest::newRow("warning") << int(LogLevels::WarnToast) << QColor(248, 235, 200)
+                                 << " background: #F8EBC8; border-radius:5px; border-color: #EFB201";
+        QTest::newRow("error") << int(LogLevels::ErrorToast) << QColor(254, 219, 217)
+                               << " background: #FEDBD9; border-radius:5px; border-color: #F10301";
+    }
+
+    void toastLevelsAreShownInTheirColours()
+    {
+        QFETCH(int, level);
+        QFETCH(QColor, background);
+        QFETCH(QString, styleSheet);
+        Banner banner;
+        banner.bar.hide();
+
+        log(level, QStringLiteral("Étalonnage terminé à 12 h 30 — « capteur » prêt"));
+        QVERIFY(banner.bar.isVisible());
+        QCOMPARE(banner.message(), QStringLiteral("Étalonnage terminé à 12 h 30 — « capteur » prêt"));
+        QCOMPARE(banner.background(), background);
+        QCOMPARE(banner.bar.styleSheet(), styleSheet);
+        QVERIFY(banner.icon() && !banner.icon()->isNull());
+        QCOMPARE(banner.icon()->size(), QSize(24, 24));
+    }
+
+    void plainLevelsShowNoToast_data()
+    {
+        QTest::addColumn<int>("level");
+        for (int level : {LogLevels::Debug, LogLevels::Info, LogLevels::Incoming, LogLevels::Warn, LogLevels::Error,
+                          LogLevels::Fatal})
+            QTest::newRow(qPrintable(QString::number(level))) << level;
+    }
+
+    void plainLevelsShowNoToast()
+    {
+        QFETCH(int, level);
+        Banner banner;
+        banner.bar.hide();
+        QSignalSpy shown(banner.toast, &ToastWidget::showRequested);
+        log(level, QStringLiteral("pas pour l'opérateur"));
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.count(), 0);
+        QVERIFY(banner.bar.isHidden());
+    }
+
+    void warningHidesAfterFiveSeconds()
+    {
+        Banner banner;
+        banner.bar.hide();
+        QElapsedTimer clock;
+        clock.start();
+        log(LogLevels::WarnToast, QStringLiteral("Tension basse"));
+        QVERIFY(banner.bar.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(banner.bar.isHidden(), 8000);
+        // A coarse timer may fire up to 5 % early.
+        QVERIFY2(clock.elapsed() >= 4750, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void workerThreadToastsAreQueuedToTheGuiThreadInOrder()
+    {
+        Banner banner;
+        banner.bar.hide();
+        QStringList shownOn;
+        connect(banner.toast, &ToastWidget::showRequested, this,
+                [&] { shownOn << QThread::currentThread()->objectName() + QLatin1Char(':') + banner.message(); });
+
+        QThread* worker = QThread::create([] {
+            log(LogLevels::InfoToast, QStringLiteral("premier"));
+            log(LogLevels::ErrorToast, QStringLiteral("Échec de l'import"));
+        });
+        worker->setObjectName(QStringLiteral("Worker"));
+        worker->start();
+        // The worker never waits for the GUI thread: it ends before anything is shown.
+        QVERIFY(worker->wait(5000));
+        QVERIFY(shownOn.isEmpty());
+        delete worker;
+
+        QTRY_COMPARE(shownOn.size(), 2);
+        QCOMPARE(shownOn, (QStringList{"Main Thread:premier", QStringLiteral("Main Thread:Échec de l'import")}));
+        QCOMPARE(banner.background(), QColor(254, 219, 217));
+    }
+
+    void newToastReplacesTheShownOneWithTheFullDuration()
+    {
+        Banner banner;
+        QSignalSpy hidden(banner.toast, &ToastWidget::hideRequested);
+        banner.toast->showNotification(QStringLiteral("un"), ToastWidget::InformationToast, 400);
+        QElapsedTimer sinceSecond;
+        QTimer::singleShot(250, banner.toast, [&] {
+            banner.toast->showNotification(QStringLiteral("deux"), ToastWidget::ErrorToast, 400);
+            sinceSecond.start();
+        });
+        QVERIFY(hidden.wait(3000));
+        QCOMPARE(banner.message(), QStringLiteral("deux"));
+        QCOMPARE(banner.background(), QColor(254, 219, 217));
+        QVERIFY2(sinceSecond.elapsed() >= 390, qPrintable(QString::number(sinceSecond.elapsed())));
+        QCOMPARE(hidden.count(), 1);
+    }
+
+    void closeButtonHidesAtOnceAndTheTimeoutFollowsHarmlessly()
+    {
+        Banner banner;
+        QSignalSpy hidden(banner.toast, &ToastWidget::hideRequested);
+        banner.toast->showNotification(QStringLiteral("fermez-moi"), ToastWidget::WarningToast, 300);
+        QVERIFY(banner.bar.isVisible());
+        banner.toast->findChild<QPushButton*>(QStringLiteral("pushButtonClose"))->click();
+        QCOMPARE(hidden.count(), 1);
+        QVERIFY(banner.bar.isHidden());
+        QVERIFY(hidden.wait(2000));
+        QVERIFY(banner.bar.isHidden());
+    }
+
+    void appenderLivesAsLongAsItsBanner()
+    {
+        QVERIFY(!toastAppenderAttached());
+        {
+            Banner banner;
+            QVERIFY(toastAppenderAttached());
+        }
+        QVERIFY(!toastAppenderAttached());
+        // Logging a toast with no banner left reaches nothing and harms nothing.
+        LogCapture capture;
+        log(LogLevels::ErrorToast, QStringLiteral("personne"));
+        QVERIFY(capture.contains(LogLevels::ErrorToast, QStringLiteral("personne")));
+    }
+};
+
+HALVOREN_TEST_MAIN(TestToastWidget)
+#include "tst_toastwidget.moc"
