@@ -4,7 +4,9 @@
 #include "i18n/I18NManager.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -22,6 +24,8 @@ private slots:
     void languagesAreListedByCodeWithTheirOwnNames();
     void startLanguageInstallsEveryFileOfItsCode_data();
     void startLanguageInstallsEveryFileOfItsCode();
+    void qtsOwnTextsFollowTheLanguage_data();
+    void qtsOwnTextsFollowTheLanguage();
     void changingLanguageOnlyAnnouncesIt_data();
     void changingLanguageOnlyAnnouncesIt();
 
@@ -136,6 +140,36 @@ void TestI18NManager::startLanguageInstallsEveryFileOfItsCode()
     }
     // The translators go with the manager.
     QCOMPARE(translated("GlobalSettingDialog", "Préférences globales"), QStringLiteral("Préférences globales"));
+}
+
+void TestI18NManager::qtsOwnTextsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("cancelText");
+
+    QTest::newRow("french") << "fr" << "Annuler";
+    QTest::newRow("english") << "en" << "Cancel";
+}
+
+// The standard buttons of every dialog come from Qt's own translation, staged beside the
+// program's French file.
+void TestI18NManager::qtsOwnTextsFollowTheLanguage()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, cancelText);
+    if (!QFile::exists(QStringLiteral(HALVOREN_STAGE_DIR "/i18n/qtbase_fr.qm")))
+        QSKIP("Qt's French translations are not installed (qttranslations5-l10n)");
+    for (const QString& name : {QStringLiteral("halvoren-gui_en.qm"), QStringLiteral("halvoren-gui_fr.qm"),
+                                QStringLiteral("qtbase_fr.qm")})
+        stage(name, name);
+
+    I18NManager manager;
+    manager.initialize(m_folder->path());
+    QCOMPARE(manager.availableLanguages().size(), 2);
+    manager.initializeCurrentLanguage(code);
+
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), cancelText);
 }
 
 void TestI18NManager::changingLanguageOnlyAnnouncesIt_data()
