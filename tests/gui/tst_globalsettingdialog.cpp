@@ -30,6 +30,7 @@ private slots:
     void acceptancePreparesFoldersThenStoresPaths_data();
     void acceptancePreparesFoldersThenStoresPaths();
     void existingTargetFilesAreNeverOverwritten();
+    void copiesOfReadOnlyDefaultsAreWritable();
 
 private:
     QString path(const QString& relative) const { return QDir(m_root->path()).filePath(relative); }
@@ -272,6 +273,20 @@ void TestGlobalSettingDialog::existingTargetFilesAreNeverOverwritten()
         QCOMPARE(readFile(QStringLiteral("home/models/pattern/idc/high.txt")), QByteArray("my high\n"));
         QCOMPARE(readFile(QStringLiteral("home/models/pattern/low.txt")), QByteArray("low\n"));
     }
+}
+
+void TestGlobalSettingDialog::copiesOfReadOnlyDefaultsAreWritable()
+{
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(path(QStringLiteral("install/config/halvoren.properties")), readOnly));
+    QVERIFY(QFile::setPermissions(path(QStringLiteral("install/models/pattern/low.txt")), readOnly));
+
+    GlobalSettingDialog dialog;
+    QVERIFY(acceptWith(dialog, path(QStringLiteral("home/config")), path(QStringLiteral("home/save")),
+                       path(QStringLiteral("home/models"))));
+
+    QVERIFY(QFile::permissions(path(QStringLiteral("home/config/halvoren.properties"))) & QFileDevice::WriteOwner);
+    QVERIFY(QFile::permissions(path(QStringLiteral("home/models/pattern/low.txt"))) & QFileDevice::WriteOwner);
 }
 
 HALVOREN_TEST_MAIN(TestGlobalSettingDialog)

@@ -16,7 +16,8 @@ using namespace Halvoren::Core::Log;
 
 namespace {
 
-// Copies a file or a folder tree, leaving every existing target file untouched. Symbolic
+// Copies a file or a folder tree, leaving every existing target file untouched; the copies
+// are writable by their owner. Symbolic
 // links are never followed (a link to a parent folder would copy forever) and entries that
 // are neither files nor folders (pipes, sockets, devices) are never opened: both are skipped
 // with a warning.
@@ -52,6 +53,9 @@ bool copyRecursively(const QString& source, const QString& target, const Halvore
                      GlobalSettingDialog::tr("Impossible de copier %1 vers %2 : %3").arg(source, target, file.errorString()));
         return false;
     }
+    // The copy is the user's own, changed by the program later, even when the installed
+    // defaults are read-only.
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 
