@@ -12,6 +12,7 @@ int main(int argc, char* argv[])
     application.setWindowIcon(QIcon(QStringLiteral(":/icones/halvoren.ico")));
 
     GlobalSettings globalSettings;
+    ProgramStart::offerGlobalSettings(globalSettings, QCoreApplication::applicationDirPath());
 
     application.initialize();
 

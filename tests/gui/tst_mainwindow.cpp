@@ -3,6 +3,7 @@
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
 #include "actions/CreateDataSourceAction.h"
+#include "i18n/I18NManager.h"
 #include "mainwindow/MainWindow.h"
 #include "widgets/docks/CustomDockWidget.h"
 #include "widgets/docks/CustomTitleBar.h"
@@ -13,6 +14,8 @@
 #include "settings/HalvorenSettings.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -442,38 +445,75 @@ private slots:
         QCOMPARE(recentConnections()->getConnectionConfigurationInfos().first().description, QStringLiteral("Fake new"));
     }
 
-    void helpOpensTheManualOfTheLanguageAsALocalFile_data()
+    void languageChangeIsAnnouncedAndStoredForTheNextStart()
     {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("manual");
-        QTest::newRow("english") << "en" << "halvoren-mu_en.pdf";
-        QTest::newRow("no language: French") << "" << "halvoren-mu_fr.pdf";
-    }
+        I18NManager* languages = m_program->application()->getI18Manager();
+        QCOMPARE(languages->getCurrentLanguage().code, QStringLiteral("fr"));
+        const QString before = action(QStringLiteral("actionHelp"))->text();
+        languages->changeCurrentLanguage(QStringLiteral("en"));
+        QCOMPARE(settings()->getLanguage(), QStringLiteral("en"));
+        QVERIFY(toastBar()->isVisible());
+        QCOMPARE(toastText(), QStringLiteral("Le changement de langue s'effectuera au prochain démarrage de HALVOREN"));
+        QCOMPARE(action(QStringLiteral("actionHelp"))->text(), before);
 
-    void helpOpensTheManualOfTheLanguageAsALocalFile()
-    {
-        QFETCH(QString, language);
-        QFETCH(QString, manual);
-        m_program->installation().writeFile(QStringLiteral("manuals/") + manual, "%PDF-1.4\n");
-        settings()->setLanguage(language);
+        // "Aide" follows the current language at once: the English manual.
+        m_program->installation().writeFile(QStringLiteral("manuals/halvoren-mu_en.pdf"), "%PDF-1.4\n");
         ScriptedPrompter prompter;
         action(QStringLiteral("actionHelp"))->trigger();
         QCOMPARE(prompter.openedUrls(),
-                 QList<QUrl>{QUrl::fromLocalFile(m_program->installation().path(QStringLiteral("manuals/")) + manual)});
+                 QList<QUrl>{QUrl::fromLocalFile(m_program->installation().path(QStringLiteral("manuals/halvoren-mu_en.pdf")))});
+        languages->changeCurrentLanguage(QStringLiteral("fr"));
+        QCOMPARE(settings()->getLanguage(), QStringLiteral("fr"));
+    }
+
+    void helpOpensTheManualAsALocalFile()
+    {
+        // The installation's folder name holds a blank, "#" and "%", which an address built
+        // by hand would mangle.
+        const TestInstallation& installation = m_program->installation();
+        installation.writeFile(QStringLiteral("manuals/halvoren-mu_fr.pdf"), "%PDF-1.4\n");
+        ScriptedPrompter prompter;
+        action(QStringLiteral("actionHelp"))->trigger();
+        const QUrl opened = prompter.openedUrls().value(0);
+        QVERIFY(opened.isLocalFile());
+        QCOMPARE(opened.toLocalFile(), installation.path(QStringLiteral("manuals/halvoren-mu_fr.pdf")));
         QVERIFY(toastBar()->isHidden());
-        settings()->setLanguage(QStringLiteral("fr"));
+    }
+
+    void aboutShowsTheAboutBoxModally()
+    {
+        ScriptedPrompter prompter;
+        QString title;
+        prompter.answerDialog([&title](QDialog* dialog) {
+            title = dialog->windowTitle();
+            return int(QDialog::Accepted);
+        });
+        action(QStringLiteral("actionAbout"))->trigger();
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Dialog).size(), 1);
+        QCOMPARE(title, QStringLiteral("A propos de Halvoren..."));
     }
 
     void missingManualGivesAnErrorToast()
     {
-        settings()->setLanguage(QStringLiteral("de"));
+        QFile::remove(m_program->installation().path(QStringLiteral("manuals/halvoren-mu_fr.pdf")));
         ScriptedPrompter prompter;
         LogCapture capture;
         action(QStringLiteral("actionHelp"))->trigger();
         QVERIFY(toastBar()->isVisible());
         QCOMPARE(toastText(), QStringLiteral("Erreur à l'ouverture du manuel utilisateur"));
-        QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("halvoren-mu_de.pdf")));
-        settings()->setLanguage(QStringLiteral("fr"));
+        QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("halvoren-mu_fr.pdf")));
+        QVERIFY(prompter.openedUrls().isEmpty());
+    }
+
+    void manualTheDesktopCannotOpenGivesAnErrorToast()
+    {
+        m_program->installation().writeFile(QStringLiteral("manuals/halvoren-mu_fr.pdf"), "%PDF-1.4\n");
+        ScriptedPrompter prompter;
+        prompter.setOpenUrlResult(false);
+        action(QStringLiteral("actionHelp"))->trigger();
+        QCOMPARE(prompter.openedUrls().size(), 1);
+        QVERIFY(toastBar()->isVisible());
+        QCOMPARE(toastText(), QStringLiteral("Erreur à l'ouverture du manuel utilisateur"));
     }
 
     void realTimeAcquisitionShowsTheBusyBar()

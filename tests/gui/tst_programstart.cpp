@@ -1,14 +1,17 @@
 #include "HalvorenGuiTest.h"
 #include "LogCapture.h"
 #include "ProgramFixture.h"
+#include "ScriptedPrompter.h"
 #include "application/ProgramStart.h"
 #include "mainwindow/MainWindow.h"
 
 #include "ConnectionConfigurationManager.h"
 #include "DataSourceController.h"
 #include "IDataManager.h"
+#include "settings/GlobalSettings.h"
 #include "tree/SelectionTreeWidgetItem.h"
 
+#include <QDialog>
 #include <QDockWidget>
 
 using namespace Halvoren::Core::Log;
@@ -42,6 +45,44 @@ private slots:
     void initTestCase() { m_program.reset(new ProgramFixture); }
     void cleanupTestCase() { m_program.reset(); }
     void init() { m_program->resetState(); }
+
+    void firstStartOffersTheFolderSettingsAndCancelStillOpensTheWindow()
+    {
+        {
+            GlobalSettings unset;
+            unset.setUserSettingsPath(QString());
+            unset.setSaveSettingsPath(QString());
+            unset.setModelsSettingsPath(QString());
+        }
+        ScriptedPrompter prompter;
+        QString offered;
+        prompter.answerDialog([&offered](QDialog* dialog) {
+            offered = QString::fromLatin1(dialog->metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+        ProgramStart::offerGlobalSettings(GlobalSettings(), m_program->installation().programFolder());
+        QCOMPARE(offered, QStringLiteral("GlobalSettingDialog"));
+        QVERIFY(!GlobalSettings().isUserSettingsPathSet());
+
+        MainWindow* window = m_program->startWindow();
+        QVERIFY(window->isVisible());
+        ProgramStart::openCommandLine(*window, {QStringLiteral("halvoren-gui")});
+        QVERIFY(window->isVisible());
+    }
+
+    void completeFolderSettingsAreNotOfferedAgain()
+    {
+        const QString root = m_program->installation().root();
+        {
+            GlobalSettings complete;
+            complete.setUserSettingsPath(root + QStringLiteral("/bin"));
+            complete.setSaveSettingsPath(root + QStringLiteral("/saves"));
+            complete.setModelsSettingsPath(root + QStringLiteral("/models"));
+        }
+        ScriptedPrompter prompter;
+        ProgramStart::offerGlobalSettings(GlobalSettings(), m_program->installation().programFolder());
+        QVERIFY(prompter.prompts().isEmpty());
+    }
 
     void namedFilesAreImportedInOrderAndNoSourceIsRecreated()
     {

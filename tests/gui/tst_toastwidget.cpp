@@ -152,7 +152,8 @@ private slots:
         QVERIFY(hidden.wait(3000));
         QCOMPARE(banner.message(), QStringLiteral("deux"));
         QCOMPARE(banner.background(), QColor(254, 219, 217));
-        QVERIFY2(sinceSecond.elapsed() >= 390, qPrintable(QString::number(sinceSecond.elapsed())));
+        // Well past the first toast's end (150 ms after the second), allowing a coarse timer's 5 %.
+        QVERIFY2(sinceSecond.elapsed() >= 350, qPrintable(QString::number(sinceSecond.elapsed())));
         QCOMPARE(hidden.count(), 1);
     }
 

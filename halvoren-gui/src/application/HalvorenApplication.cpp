@@ -1,6 +1,7 @@
 #include "HalvorenApplication.h"
 
 #include "StartupPaths.h"
+#include "i18n/I18NManager.h"
 #include "log/LogFileLocations.h"
 
 #include "ConnectionConfigurationManager.h"
@@ -69,6 +70,11 @@ void HalvorenApplication::initialize(const QString& programFolder)
     m_settingsfactory = new SettingsFactory(this);
     m_settingsfactory->initialize(paths.settingsDefaultsFile(), paths.userSettingsFile(globalSettings));
     HalvorenSettings* settings = m_settingsfactory->getSettings();
+
+    m_i18nManager = new I18NManager(this);
+    m_i18nManager->initialize(paths.translationsFolder());
+    m_i18nManager->initializeCurrentLanguage(settings->getLanguage());
+    connect(m_i18nManager, &I18NManager::languageChanged, this, &HalvorenApplication::onLanguageChanged);
 
     auto* dataManager = new DataManager(this);
     m_dataSourceController = DataSourceController::instance();
@@ -189,6 +195,11 @@ HealthStateValidatorManager* HalvorenApplication::getHealthStateValidatorManager
     return m_healthStateValidatorManager;
 }
 
+I18NManager* HalvorenApplication::getI18Manager() const
+{
+    return m_i18nManager;
+}
+
 HalvorenSettings* HalvorenApplication::getSettings() const
 {
     return m_settingsfactory ? m_settingsfactory->getSettings() : nullptr;
@@ -222,4 +233,10 @@ bool HalvorenApplication::notify(QObject* receiver, QEvent* event)
 void HalvorenApplication::onParamAcquisitionChanged()
 {
     m_visualizationController->setParamAcquisition(m_dataSourceController->getCurrentAcquisitionData());
+}
+
+void HalvorenApplication::onLanguageChanged()
+{
+    // Stored for the next start; the running texts stay as they are.
+    getSettings()->setLanguage(m_i18nManager->getCurrentLanguage().code);
 }

@@ -12,6 +12,7 @@ class DspPatternManager;
 class EventDetector;
 class HalvorenSettings;
 class HealthStateValidatorManager;
+class I18NManager;
 class ImportDataController;
 class RecordDataController;
 class RecordingController;
@@ -53,6 +54,7 @@ public:
     ValidationManager* getValidationManager() const;
     ConnectionConfigurationManager* getConnectionConfigurationManager() const;
     HealthStateValidatorManager* getHealthStateValidatorManager() const;
+    I18NManager* getI18Manager() const;
     HalvorenSettings* getSettings() const;
     // Where the installation's folders were found at initialisation.
     QString programFolder() const;
@@ -65,6 +67,7 @@ public:
 
 private Q_SLOTS:
     void onParamAcquisitionChanged();
+    void onLanguageChanged();
 
 private:
     void checkLogFiles(const QString& logConfigurationFile) const;
@@ -77,6 +80,7 @@ private:
     DspPatternManager* m_dspPatternManager = nullptr;
     HealthStateValidatorManager* m_healthStateValidatorManager = nullptr;
     VisualizationController* m_visualizationController = nullptr;
+    I18NManager* m_i18nManager = nullptr;
     ConnectionConfigurationManager* m_connectionConfigurationManager = nullptr;
     SettingsFactory* m_settingsfactory = nullptr;
     QList<EventDetector*> m_eventDetectors;

@@ -1,6 +1,20 @@
 #include "ProgramStart.h"
 
+#include "dialogs/GlobalSettingDialog.h"
+#include "dialogs/IPrompter.h"
+#include "dialogs/Prompter.h"
 #include "mainwindow/MainWindow.h"
+
+#include "settings/GlobalSettings.h"
+
+void ProgramStart::offerGlobalSettings(const GlobalSettings& global, const QString& programFolder)
+{
+    if (global.isGlobalSettings())
+        return;
+    GlobalSettingDialog dialog;
+    dialog.setProgramFolder(programFolder);
+    Prompter::instance().execDialog(&dialog);
+}
 
 void ProgramStart::showMainWindow(MainWindow& window)
 {

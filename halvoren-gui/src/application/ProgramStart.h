@@ -3,12 +3,17 @@
 
 #include <QStringList>
 
+class GlobalSettings;
 class MainWindow;
 
-// The steps of the program's start that follow the building of the main window.
+// The steps of the program's start around the building of the main window.
 class ProgramStart
 {
 public:
+    // Before the application is initialised: when a per-user folder is unset or missing,
+    // offers the global settings dialog once. Whatever the answer, the start goes on with
+    // the folders that are stored.
+    static void offerGlobalSettings(const GlobalSettings& global, const QString& programFolder);
     // Shows the window, then applies the saved layout to it.
     static void showMainWindow(MainWindow& window);
     // Imports the files named after the program's own path, in order; with none, recreates

@@ -6,8 +6,10 @@
 #include "actions/CreateDataSourceAction.h"
 #include "application/HalvorenApplication.h"
 #include "application/StartupPaths.h"
+#include "dialogs/AboutDialog.h"
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
+#include "i18n/I18NManager.h"
 #include "widgets/ToastWidget.h"
 #include "widgets/docks/CustomDockWidget.h"
 #include "widgets/docks/MinimizationArea.h"
@@ -196,11 +198,13 @@ public:
         HALVOREN_LOG(m_logger, LogLevels::Info, MainWindow::tr("Chargement de la dernière configuration utilisée"));
     }
 
-    // The language whose manual "Aide" opens; French, the source language, when none is set.
+    // The language whose manual "Aide" opens; French, the source language, when none is
+    // current (no translation could be installed).
     QString manualLanguage() const
     {
-        HalvorenSettings* current = settings();
-        const QString code = current ? current->getLanguage() : QString();
+        HalvorenApplication* app = application();
+        I18NManager* languages = app ? app->getI18Manager() : nullptr;
+        const QString code = languages ? languages->getCurrentLanguage().code : QString();
         return code.isEmpty() ? QStringLiteral("fr") : code;
     }
 
@@ -245,6 +249,8 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(tr("Halvoren %1.%2.%3").arg(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("2")));
 
     HalvorenApplication* app = d->application();
+    if (I18NManager* languages = app ? app->getI18Manager() : nullptr)
+        connect(languages, &I18NManager::languageChanged, this, &MainWindow::onLanguageChanged);
 
     // The action manager's shared commands join the window, the tool bar and the menus
     // "&Fichier", "&Source de données", "&Visualisation" and "&Calibration" here, ahead of
@@ -261,6 +267,13 @@ MainWindow::MainWindow(QWidget* parent)
                 &MainWindow::updateRecentMenu, Qt::QueuedConnection);
     }
     updateRecentMenu();
+
+    // The action manager's language actions fill this submenu once it lands; until then it
+    // stays empty and disabled.
+    QMenu* languagesMenu = new QMenu(tr("Langues"), this);
+    languagesMenu->setObjectName(QStringLiteral("menuLanguages"));
+    languagesMenu->setEnabled(false);
+    ui->menu->addMenu(languagesMenu);
 
     DataSourceController* controller = DataSourceController::instance();
     controller->setParent(this);
@@ -426,6 +439,18 @@ void MainWindow::onMenuBarMousePressedEvent(bool reachedMenuBar)
 void MainWindow::on_actionHideMenuBar_triggered()
 {
     ui->menuBar->setVisible(!ui->actionHideMenuBar->isChecked());
+}
+
+void MainWindow::on_actionAbout_triggered()
+{
+    AboutDialog dialog;
+    Prompter::instance().execDialog(&dialog);
+}
+
+void MainWindow::onLanguageChanged()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
+                 tr("Le changement de langue s'effectuera au prochain démarrage de HALVOREN"));
 }
 
 void MainWindow::on_actionQuit_triggered()

@@ -49,6 +49,8 @@ protected:
 
 private Q_SLOTS:
     void updateRecentMenu();
+    void on_actionAbout_triggered();
+    void onLanguageChanged();
     void onDataSourceChanged();
     void onDataSourceAcquisitionStateChanged();
     void on_actionHideMenuBar_triggered();

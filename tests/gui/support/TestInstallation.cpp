@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+// A blank, "#" and "%" in the folder name: paths must never be pasted into addresses.
 TestInstallation::TestInstallation()
+    : m_root(QDir::tempPath() + QStringLiteral("/halvoren install #1 %41-XXXXXX"))
 {
     for (const char* folder : {"bin", "config", "models/pattern", "saves", "manuals", "i18n"})
         QDir().mkpath(path(QString::fromLatin1(folder)));
@@ -19,6 +21,9 @@ TestInstallation::TestInstallation()
               "log4cplus.appender.console.layout=log4cplus::PatternLayout\n"
               "log4cplus.appender.console.layout.ConversionPattern=%-5p %c - %m%n\n");
     QFile::link(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR), path(QStringLiteral("plugins")));
+    const QDir translations(QStringLiteral(HALVOREN_STAGE_DIR "/i18n"));
+    for (const QString& file : translations.entryList({QStringLiteral("*.qm")}, QDir::Files))
+        QFile::copy(translations.filePath(file), path(QStringLiteral("i18n/") + file));
 }
 
 QString TestInstallation::root() const

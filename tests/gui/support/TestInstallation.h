@@ -7,7 +7,7 @@
 // A private installation tree shaped like the staged one, for one test process:
 // bin/ (the program folder to initialise the application with), config/ (the shipped
 // defaults and rules, a quiet logging configuration), plugins/ (the test drivers),
-// models/pattern, saves/, manuals/ and i18n/.
+// models/pattern, saves/, manuals/ and i18n/ (the staged translations).
 class TestInstallation
 {
 public:
