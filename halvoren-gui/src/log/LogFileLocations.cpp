@@ -6,30 +6,16 @@
 #include <log4cplus/configurator.h>
 #include <log4cplus/helpers/property.h>
 
-namespace {
-
-// Reads the file and expands its variables exactly as the configuration does, without
-// configuring anything.
-class ExpandedLogConfiguration : public log4cplus::PropertyConfigurator
-{
-public:
-    explicit ExpandedLogConfiguration(const QString& file)
-        : log4cplus::PropertyConfigurator(file.toStdString())
-    {
-        replaceEnvironVariables();
-    }
-};
-
-} // namespace
-
 QStringList LogFileLocations::logFiles(const QString& configurationFile)
 {
     QStringList files;
     if (!QFileInfo(configurationFile).isReadable())
         return files;
-    const ExpandedLogConfiguration configuration(configurationFile);
+    // Reading the file configures nothing; it expands the variables as the configuration
+    // does and keeps the "log4cplus." keys without that prefix.
+    const log4cplus::PropertyConfigurator configuration(configurationFile.toStdString());
     const log4cplus::helpers::Properties appenders =
-        configuration.getProperties().getPropertySubset(LOG4CPLUS_TEXT("log4cplus.appender."));
+        configuration.getProperties().getPropertySubset(LOG4CPLUS_TEXT("appender."));
     for (const log4cplus::tstring& key : appenders.propertyNames()) {
         const QString name = QString::fromStdString(key);
         if (name.count(QLatin1Char('.')) == 1 && name.endsWith(QStringLiteral(".File")))

@@ -10,8 +10,10 @@
 
 #include <QTest>
 
-ProgramFixture::ProgramFixture()
+ProgramFixture::ProgramFixture(const std::function<void(const TestInstallation&)>& prepare)
 {
+    if (prepare)
+        prepare(m_installation);
     application()->initialize(m_installation.programFolder());
 }
 

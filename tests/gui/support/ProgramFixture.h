@@ -5,6 +5,8 @@
 
 #include <QScopedPointer>
 
+#include <functional>
+
 class HalvorenApplication;
 class MainWindow;
 
@@ -16,7 +18,8 @@ class MainWindow;
 class ProgramFixture
 {
 public:
-    ProgramFixture();
+    // prepare changes the installation before the application is initialised over it.
+    explicit ProgramFixture(const std::function<void(const TestInstallation&)>& prepare = {});
     ~ProgramFixture();
 
     const TestInstallation& installation() const { return m_installation; }
