@@ -71,6 +71,7 @@ public:
     {
         auto* panel = new QWidget(q);
         panel->setWindowTitle(title);
+        panel->setMinimumSize(180, 120);
         return panel;
     }
 

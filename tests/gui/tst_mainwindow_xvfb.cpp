@@ -1,0 +1,64 @@
+#include "HalvorenGuiTest.h"
+#include "ProgramFixture.h"
+#include "mainwindow/MainWindow.h"
+#include "widgets/docks/CustomDockWidget.h"
+
+#include "DataSourceController.h"
+#include "log/LoggerFactory.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QToolBar>
+
+using namespace Halvoren::Core::Log;
+
+// The main window on a real X server, as an operator first sees it with a source chosen
+// and a toast shown; its picture is left in <build>/screenshots/mainwindow.png for review.
+class TestMainWindowXvfb : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<ProgramFixture> m_program;
+
+private slots:
+    void initTestCase() { m_program.reset(new ProgramFixture); }
+    void cleanupTestCase() { m_program.reset(); }
+
+    void screenshotOfTheMainWindow()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        m_program->resetState();
+        MainWindow* window = m_program->startWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        DataSourceController::instance()->createDataSource(QStringLiteral("FakeDriver"), false,
+                                                           Configuration{{QStringLiteral("port"), QStringLiteral("COM3")}});
+        window->findChild<CustomDockWidget*>(QStringLiteral("healthStateDockWidget"))->show();
+        window->findChild<CustomDockWidget*>(QStringLiteral("healthStateDockWidget"))->collapse();
+        HALVOREN_LOG(LoggerFactory::instance().getLogger(QStringLiteral("TestMainWindowXvfb")), LogLevels::InfoToast,
+                     QStringLiteral("Source de données prête : connectez-la pour démarrer l'acquisition"));
+        QTRY_VERIFY(window->findChild<QToolBar*>(QStringLiteral("toastWidget"))->isVisible());
+
+        const QString folder = QStringLiteral(HALVOREN_SCREENSHOT_DIR);
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/mainwindow.png");
+        QFile::remove(file);
+        QTRY_VERIFY(!window->grab().isNull());
+        const QImage picture = window->grab().toImage();
+        QVERIFY(picture.save(file));
+
+        const QImage saved(file);
+        QCOMPARE(saved.size(), picture.size());
+        QVERIFY(saved.width() >= 700 && saved.height() >= 500);
+        // Not a blank picture: the window drew its menus, docks and banner.
+        QSet<QRgb> colours;
+        for (int y = 0; y < saved.height(); y += 7)
+            for (int x = 0; x < saved.width(); x += 7)
+                colours.insert(saved.pixel(x, y));
+        QVERIFY(colours.size() > 10);
+    }
+};
+
+HALVOREN_GUI_TEST_MAIN(TestMainWindowXvfb)
+#include "tst_mainwindow_xvfb.moc"
