@@ -1,0 +1,293 @@
+#include "ScriptedPrompter.h"
+#include "TestSetup.h"
+
+#include "dialogs/GlobalSettingDialog.h"
+#include "settings/GlobalSettings.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+// The per-user folders dialog against a small installation of its own (bin/, config/,
+// models/pattern/) and target folders in a temporary tree.
+class TestGlobalSettingDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void fieldsShowStoredPathsOrDocumentsDefaults_data();
+    void fieldsShowStoredPathsOrDocumentsDefaults();
+    void browsingReplacesFieldOnlyWithChosenFolder_data();
+    void browsingReplacesFieldOnlyWithChosenFolder();
+    void acceptancePreparesFoldersThenStoresPaths_data();
+    void acceptancePreparesFoldersThenStoresPaths();
+    void existingTargetFilesAreNeverOverwritten();
+    void copiesOfReadOnlyDefaultsAreWritable();
+
+private:
+    QString path(const QString& relative) const { return QDir(m_root->path()).filePath(relative); }
+    void writeFile(const QString& relative, const QByteArray& content) const;
+    QByteArray readFile(const QString& relative) const;
+    static QString storedUser() { return GlobalSettings().getUserSettingsPath(); }
+
+    // Fills the three fields, presses OK and tells whether the dialog accepted.
+    bool acceptWith(GlobalSettingDialog& dialog, const QString& user, const QString& save, const QString& models);
+
+    QScopedPointer<QTemporaryDir> m_root;
+};
+
+void TestGlobalSettingDialog::init()
+{
+    m_root.reset(new QTemporaryDir);
+    QVERIFY(m_root->isValid());
+    QVERIFY(QDir(m_root->path()).mkpath(QStringLiteral("install/bin")));
+    writeFile(QStringLiteral("install/config/halvoren.properties"), "i18n=fr\n");
+    writeFile(QStringLiteral("install/config/healthStateValidator.properties"), "rules\n");
+    writeFile(QStringLiteral("install/models/pattern/low.txt"), "low\n");
+    writeFile(QStringLiteral("install/models/pattern/idc/.hidden"), "hidden\n");
+    writeFile(QStringLiteral("install/models/pattern/idc/high.txt"), "high\n");
+
+    GlobalSettings settings;
+    settings.setUserSettingsPath(QString());
+    settings.setSaveSettingsPath(QString());
+    settings.setModelsSettingsPath(QString());
+}
+
+void TestGlobalSettingDialog::writeFile(const QString& relative, const QByteArray& content) const
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path(relative)).absolutePath()));
+    QFile file(path(relative));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray TestGlobalSettingDialog::readFile(const QString& relative) const
+{
+    QFile file(path(relative));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool TestGlobalSettingDialog::acceptWith(GlobalSettingDialog& dialog, const QString& user, const QString& save,
+                                         const QString& models)
+{
+    dialog.setProgramFolder(path(QStringLiteral("install/bin")));
+    dialog.findChild<QLineEdit*>(QStringLiteral("importUserPathLineEdit"))->setText(user);
+    dialog.findChild<QLineEdit*>(QStringLiteral("importSavePathLineEdit"))->setText(save);
+    dialog.findChild<QLineEdit*>(QStringLiteral("importModelsPathLineEdit"))->setText(models);
+    dialog.setResult(QDialog::Rejected);
+    dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+    return dialog.result() == QDialog::Accepted;
+}
+
+void TestGlobalSettingDialog::fieldsShowStoredPathsOrDocumentsDefaults_data()
+{
+    QTest::addColumn<bool>("stored");
+
+    QTest::newRow("nothing stored") << false;
+    QTest::newRow("stored, folders missing") << true;
+}
+
+void TestGlobalSettingDialog::fieldsShowStoredPathsOrDocumentsDefaults()
+{
+    QFETCH(bool, stored);
+    if (stored) {
+        GlobalSettings settings;
+        settings.setUserSettingsPath(QStringLiteral("/nowhere/user"));
+        settings.setSaveSettingsPath(QStringLiteral("relative/save"));
+        settings.setModelsSettingsPath(QStringLiteral("/nowhere/models"));
+    }
+    const QString documents =
+        QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0, QDir::homePath());
+
+    GlobalSettingDialog dialog;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Préférences globales"));
+    QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("labelError"))->isHidden());
+    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("importUserPathLineEdit"))->text(),
+             stored ? QStringLiteral("/nowhere/user") : documents + QStringLiteral("/Halvoren/config"));
+    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("importSavePathLineEdit"))->text(),
+             stored ? QStringLiteral("relative/save") : documents + QStringLiteral("/Halvoren/save"));
+    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("importModelsPathLineEdit"))->text(),
+             stored ? QStringLiteral("/nowhere/models") : documents + QStringLiteral("/Halvoren/models"));
+}
+
+void TestGlobalSettingDialog::browsingReplacesFieldOnlyWithChosenFolder_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("chosen");
+
+    QTest::newRow("user folder chosen") << "importUserPathToolButton" << "importUserPathLineEdit"
+                                        << "Import du répertoire de la configuration utilisateur" << "/data/user";
+    QTest::newRow("save folder chosen") << "importSavePathToolButton" << "importSavePathLineEdit"
+                                        << "Import du répertoire de sauvegarde des validations" << "/data/save";
+    QTest::newRow("models folder chosen") << "importModelsPathToolButton" << "importModelsPathLineEdit"
+                                          << "Import du répertoire des fichiers de modèles" << "/data/models";
+    QTest::newRow("chooser cancelled") << "importSavePathToolButton" << "importSavePathLineEdit"
+                                       << "Import du répertoire de sauvegarde des validations" << "";
+}
+
+void TestGlobalSettingDialog::browsingReplacesFieldOnlyWithChosenFolder()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, field);
+    QFETCH(QString, caption);
+    QFETCH(QString, chosen);
+
+    ScriptedPrompter prompter;
+    if (!chosen.isEmpty())
+        prompter.answerFile(chosen);
+    GlobalSettingDialog dialog;
+    auto* edit = dialog.findChild<QLineEdit*>(field);
+    const QString before = edit->text();
+
+    dialog.findChild<QToolButton*>(button)->click();
+
+    QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Folder).size(), 1);
+    QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Folder).first().title, caption);
+    QCOMPARE(edit->text(), chosen.isEmpty() ? before : chosen);
+}
+
+void TestGlobalSettingDialog::acceptancePreparesFoldersThenStoresPaths_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QString>("models");
+    QTest::addColumn<QStringList>("errors");
+
+    const QString userError = QStringLiteral("Erreur lors de la copie de la configuration");
+    const QString saveError = QStringLiteral("Erreur lors de la création du répertoire des sauvegardes");
+    const QString modelsError = QStringLiteral("Erreur lors de la copie des fichiers modèles");
+
+    QTest::newRow("all empty") << "" << "" << "" << "" << QStringList();
+    QTest::newRow("new folders") << "" << "home/config" << "home/save" << "home/models" << QStringList();
+    QTest::newRow("relative to the program") << "" << "../user" << "../saves" << "../mine" << QStringList();
+    QTest::newRow("default file missing") << "no validator rules" << "home/config" << "home/save"
+                                          << "home/models" << QStringList{userError};
+    QTest::newRow("save folder under a file") << "" << "home/config" << "file/save" << "home/models"
+                                              << QStringList{saveError};
+    QTest::newRow("target pattern is a file") << "pattern file" << "home/config" << "home/save" << "home/models"
+                                              << QStringList{modelsError};
+    QTest::newRow("missing default patterns") << "no patterns" << "home/config" << "home/save" << "home/models"
+                                              << QStringList{modelsError};
+    QTest::newRow("models inside the defaults") << "" << "home/config" << "home/save"
+                                                << "install/models/pattern/nested" << QStringList{modelsError};
+    QTest::newRow("three failures in order") << "no validator rules" << "file/config" << "file/save"
+                                             << "file/models" << QStringList{userError, saveError, modelsError};
+    QTest::newRow("link loop in the defaults") << "link loop" << "home/config" << "home/save" << "home/models"
+                                               << QStringList();
+}
+
+void TestGlobalSettingDialog::acceptancePreparesFoldersThenStoresPaths()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, user);
+    QFETCH(QString, save);
+    QFETCH(QString, models);
+    QFETCH(QStringList, errors);
+
+    writeFile(QStringLiteral("file"), "a file, not a folder");
+    if (fault == QLatin1String("no validator rules"))
+        QVERIFY(QFile::remove(path(QStringLiteral("install/config/healthStateValidator.properties"))));
+    if (fault == QLatin1String("pattern file"))
+        writeFile(QStringLiteral("home/models/pattern"), "in the way");
+    if (fault == QLatin1String("no patterns"))
+        QVERIFY(QDir(path(QStringLiteral("install/models/pattern"))).removeRecursively());
+    if (fault == QLatin1String("link loop")) {
+        QVERIFY(QFile::link(path(QStringLiteral("install/models/pattern")),
+                            path(QStringLiteral("install/models/pattern/idc/loop"))));
+        QVERIFY(QFile::link(path(QStringLiteral("install/models/pattern/low.txt")),
+                            path(QStringLiteral("install/models/pattern/alias.txt"))));
+    }
+
+    // Paths stored before: a failed acceptance must keep them.
+    {
+        GlobalSettings settings;
+        settings.setUserSettingsPath(QStringLiteral("/before/user"));
+        settings.setSaveSettingsPath(QStringLiteral("/before/save"));
+        settings.setModelsSettingsPath(QStringLiteral("/before/models"));
+    }
+
+    // Paths typed relative to the temporary root, except those meant relative to the program.
+    auto typed = [this](const QString& relative) {
+        return relative.isEmpty() || relative.startsWith(QLatin1String("..")) ? relative : path(relative);
+    };
+    GlobalSettingDialog dialog;
+    const bool accepted = acceptWith(dialog, typed(user), typed(save), typed(models));
+
+    auto* labelError = dialog.findChild<QLabel*>(QStringLiteral("labelError"));
+    QCOMPARE(accepted, errors.isEmpty());
+    QCOMPARE(labelError->isHidden(), errors.isEmpty());
+    if (!errors.isEmpty()) {
+        QCOMPARE(labelError->text(), errors.join(QStringLiteral("\r\n")));
+        QCOMPARE(storedUser(), QStringLiteral("/before/user"));
+        QCOMPARE(GlobalSettings().getSaveSettingsPath(), QStringLiteral("/before/save"));
+        QCOMPARE(GlobalSettings().getModelsSettingsPath(), QStringLiteral("/before/models"));
+        return;
+    }
+
+    const GlobalSettings stored;
+    QCOMPARE(stored.isUserSettingsPathSet(), !user.isEmpty());
+    QCOMPARE(stored.getUserSettingsPath(), typed(user));
+    QCOMPARE(stored.getSaveSettingsPath(), typed(save));
+    QCOMPARE(stored.getModelsSettingsPath(), typed(models));
+    if (user.isEmpty())
+        return;
+
+    const QDir program(path(QStringLiteral("install/bin")));
+    const QString userFolder = QDir::cleanPath(program.absoluteFilePath(typed(user)));
+    const QString saveFolder = QDir::cleanPath(program.absoluteFilePath(typed(save)));
+    const QString modelsFolder = QDir::cleanPath(program.absoluteFilePath(typed(models)));
+    QCOMPARE(readFile(userFolder + QStringLiteral("/halvoren.properties")), QByteArray("i18n=fr\n"));
+    QCOMPARE(readFile(userFolder + QStringLiteral("/healthStateValidator.properties")), QByteArray("rules\n"));
+    QVERIFY(QFileInfo(saveFolder).isDir());
+    QVERIFY(QDir(saveFolder).isEmpty());
+    QCOMPARE(readFile(modelsFolder + QStringLiteral("/pattern/low.txt")), QByteArray("low\n"));
+    QCOMPARE(readFile(modelsFolder + QStringLiteral("/pattern/idc/high.txt")), QByteArray("high\n"));
+    QCOMPARE(readFile(modelsFolder + QStringLiteral("/pattern/idc/.hidden")), QByteArray("hidden\n"));
+    // Links are not followed, so neither the loop nor the alias is copied.
+    QVERIFY(!QFileInfo::exists(modelsFolder + QStringLiteral("/pattern/idc/loop")));
+    QVERIFY(!QFileInfo::exists(modelsFolder + QStringLiteral("/pattern/alias.txt")));
+}
+
+void TestGlobalSettingDialog::existingTargetFilesAreNeverOverwritten()
+{
+    writeFile(QStringLiteral("home/config/halvoren.properties"), "mine\n");
+    writeFile(QStringLiteral("home/models/pattern/idc/high.txt"), "my high\n");
+
+    for (int opening = 0; opening < 2; ++opening) {
+        GlobalSettingDialog dialog;
+        QVERIFY(acceptWith(dialog, path(QStringLiteral("home/config")), path(QStringLiteral("home/save")),
+                           path(QStringLiteral("home/models"))));
+        QCOMPARE(readFile(QStringLiteral("home/config/halvoren.properties")), QByteArray("mine\n"));
+        QCOMPARE(readFile(QStringLiteral("home/config/healthStateValidator.properties")), QByteArray("rules\n"));
+        QCOMPARE(readFile(QStringLiteral("home/models/pattern/idc/high.txt")), QByteArray("my high\n"));
+        QCOMPARE(readFile(QStringLiteral("home/models/pattern/low.txt")), QByteArray("low\n"));
+    }
+}
+
+void TestGlobalSettingDialog::copiesOfReadOnlyDefaultsAreWritable()
+{
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(path(QStringLiteral("install/config/halvoren.properties")), readOnly));
+    QVERIFY(QFile::setPermissions(path(QStringLiteral("install/models/pattern/low.txt")), readOnly));
+
+    GlobalSettingDialog dialog;
+    QVERIFY(acceptWith(dialog, path(QStringLiteral("home/config")), path(QStringLiteral("home/save")),
+                       path(QStringLiteral("home/models"))));
+
+    QVERIFY(QFile::permissions(path(QStringLiteral("home/config/halvoren.properties"))) & QFileDevice::WriteOwner);
+    QVERIFY(QFile::permissions(path(QStringLiteral("home/models/pattern/low.txt"))) & QFileDevice::WriteOwner);
+}
+
+HALVOREN_TEST_MAIN(TestGlobalSettingDialog)
+#include "tst_globalsettingdialog.moc"
