@@ -24,6 +24,20 @@ QVector<double> hannWindow(unsigned int size)
     return window;
 }
 
+// Running count of non-finite samples: entry i counts those before sample i, so a window's
+// count is the difference of two entries.
+QVector<unsigned int> nonFiniteCounts(const QVector<double>& samples)
+{
+    QVector<unsigned int> counts(samples.size() + 1);
+    unsigned int count = 0;
+    for (int i = 0; i < samples.size(); ++i) {
+        counts[i] = count;
+        count += std::isfinite(samples[i]) ? 0 : 1;
+    }
+    counts[samples.size()] = count;
+    return counts;
+}
+
 bool sharesOneFrequency(const ContinuousDataPacket* chain)
 {
     const QList<Data> blocks = chain->datas();
@@ -157,12 +171,26 @@ DSPResult DSPComputerPrivate::welch(const Selection& selection, double windowSiz
         trace(QStringLiteral(" Facteur de normalisation = %1").arg(number(1.0 / (fftCount * apodizationWindowNorm))));
     }
 
+    // A window holding a non-finite sample would spread it over every bin: it is left out
+    // of the average rather than turn the whole spectrum into a floor.
+    QVector<unsigned int> nonFinite;
+    for (const double sample : selection.samples) {
+        if (!std::isfinite(sample)) {
+            nonFinite = nonFiniteCounts(selection.samples);
+            break;
+        }
+    }
+
     // Windows are summed as they come, so memory stays at one window whatever their number.
     FFTComputer computer;
     QVector<double> resultSum(int(resultSize), 0.0);
     unsigned int succeeded = 0;
     for (unsigned int j = 0; j < fftCount; ++j) {
         const unsigned int dataOffset = j * fftOffset;
+        if (!nonFinite.isEmpty() && nonFinite[int(dataOffset + fftDataSize)] != nonFinite[int(dataOffset)]) {
+            ++result.excludedWindowCount;
+            continue;
+        }
         if (tracing())
             trace(QStringLiteral(" FFT %1/%2, plage des données : [%3 - %4]")
                       .arg(j + 1)
@@ -178,6 +206,17 @@ DSPResult DSPComputerPrivate::welch(const Selection& selection, double windowSiz
         const double* power = computer.outDatas.constData();
         for (unsigned int k = 0; k < resultSize; ++k)
             resultSum[int(k)] += power[k];
+    }
+    if (result.excludedWindowCount > 0)
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("%1 fenêtre(s) sur %2 écartée(s) : valeurs non finies")
+                         .arg(result.excludedWindowCount)
+                         .arg(fftCount));
+    if (succeeded == 0 && result.excludedWindowCount == fftCount) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("Impossible de calculer la DSP : toutes les fenêtres contiennent des valeurs non finies"));
+        result.resultCode = DSPResult::NON_FINITE_DATA;
+        return result;
     }
     if (succeeded == 0) {
         HALVOREN_LOG(m_logger, LogLevels::Warn, DSPComputer::tr("Impossible de calculer la DSP : aucune FFT n'a abouti"));
