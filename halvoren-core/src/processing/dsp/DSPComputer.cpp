@@ -5,6 +5,9 @@
 #include "log/LoggerFactory.h"
 #include "processing/dsp/FFTComputer.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <cmath>
 
 using namespace Halvoren::Core::Log;
@@ -16,12 +19,42 @@ QString number(double value)
 }
 
 // Symmetric Hann window of N + 2 points without its two zero ends: no weight is 0.
-QVector<double> hannWindow(unsigned int size)
+struct HannWindow
 {
-    QVector<double> window(static_cast<int>(size));
-    for (unsigned int i = 0; i < size; ++i)
-        window[int(i)] = 0.5 * (1.0 - std::cos(2.0 * M_PI * (i + 1) / (size + 1.0)));
+    QVector<double> weights;
+    double squaredNorm = 0.0;
+};
+
+QSharedPointer<const HannWindow> makeHannWindow(unsigned int size)
+{
+    QSharedPointer<HannWindow> window(new HannWindow);
+    window->weights.resize(int(size));
+    for (unsigned int i = 0; i < size; ++i) {
+        const double weight = 0.5 * (1.0 - std::cos(2.0 * M_PI * (i + 1) / (size + 1.0)));
+        window->weights[int(i)] = weight;
+        window->squaredNorm += weight * weight;
+    }
     return window;
+}
+
+// A view recomputes the same lengths many times a second, and a long window costs as much
+// to build as its transform: the last few are kept, shared by every computer.
+QSharedPointer<const HannWindow> hannWindow(unsigned int size)
+{
+    constexpr int keptWindows = 8;
+    static QMutex mutex;
+    static QList<QSharedPointer<const HannWindow>> recent;
+    QMutexLocker lock(&mutex);
+    for (int i = 0; i < recent.size(); ++i) {
+        if (recent.at(i)->weights.size() == int(size)) {
+            recent.move(i, 0);
+            return recent.first();
+        }
+    }
+    recent.prepend(makeHannWindow(size));
+    while (recent.size() > keptWindows)
+        recent.removeLast();
+    return recent.first();
 }
 
 // Running count of non-finite samples: entry i counts those before sample i, so a window's
@@ -158,10 +191,9 @@ DSPResult DSPComputerPrivate::welch(const Selection& selection, double windowSiz
     const unsigned int fftOffset = fftDataSize - fftOverlap;
     const unsigned int fftCount = (unsigned(nbPoints) - fftOverlap) / fftOffset;
     const unsigned int resultSize = fftDataSize / 2 + 1;
-    const QVector<double> apodizationWindow = hannWindow(fftDataSize);
-    double apodizationWindowNorm = 0.0;
-    for (double weight : apodizationWindow)
-        apodizationWindowNorm += weight * weight;
+    const QSharedPointer<const HannWindow> window = hannWindow(fftDataSize);
+    const QVector<double>& apodizationWindow = window->weights;
+    const double apodizationWindowNorm = window->squaredNorm;
     if (tracing()) {
         trace(QStringLiteral(" -> FFT count : %1").arg(fftCount));
         trace(QStringLiteral(" -> FFT size : %1").arg(fftDataSize));

@@ -268,6 +268,46 @@ double normalizeSections(std::vector<Section>& sections, double referenceOmega, 
     return residual;
 }
 
+// One direct form I step. The previous output enters last: it is the only term that waits for
+// the previous step, so the recurrence costs one multiply and one subtraction.
+inline double step(const Section& c, SectionState& s, double x)
+{
+    const double y = (c.b0 * x + c.b1 * s.x1 + c.b2 * s.x2 - c.a2 * s.y2) - c.a1 * s.y1;
+    s.x2 = s.x1;
+    s.x1 = x;
+    s.y2 = s.y1;
+    s.y1 = y;
+    return y;
+}
+
+// Local copies of coefficients and history: the buffer could alias them for all the
+// compiler knows, and they belong in registers.
+void runSingle(Section c, SectionState& state, double* values, int n)
+{
+    SectionState s = state;
+    for (int i = 0; i < n; ++i)
+        values[i] = step(c, s, values[i]);
+    state = s;
+}
+
+void runPair(Section first, SectionState& firstState, Section second, SectionState& secondState, double* values,
+             int n)
+{
+    if (n <= 0)
+        return;
+    SectionState s1 = firstState;
+    SectionState s2 = secondState;
+    double pending = step(first, s1, values[0]);
+    for (int i = 1; i < n; ++i) {
+        const double next = step(first, s1, values[i]);
+        values[i - 1] = step(second, s2, pending);
+        pending = next;
+    }
+    values[n - 1] = step(second, s2, pending);
+    firstState = s1;
+    secondState = s2;
+}
+
 QString joined(const Coefficients& values)
 {
     QStringList texts;
@@ -466,21 +506,13 @@ void CButterworthFilterInstancePrivate::run(const double* input, double scale, d
     }
     for (int i = 0; i < n; ++i)
         values[i] = input[i] * scale;
-    for (size_t k = 0; k < m_sections.size(); ++k) {
-        const Section& c = m_sections[k];
-        SectionState& state = m_states[k];
-        double x1 = state.x1, x2 = state.x2, y1 = state.y1, y2 = state.y2;
-        for (int i = 0; i < n; ++i) {
-            const double x = values[i];
-            const double y = c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a1 * y1 - c.a2 * y2;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            values[i] = y;
-        }
-        state = {x1, x2, y1, y2};
-    }
+    // Sections go by pairs, the second one sample behind the first: their two recurrences are
+    // independent within a step, so the processor runs them side by side.
+    size_t k = 0;
+    for (; k + 1 < m_sections.size(); k += 2)
+        runPair(m_sections[k], m_states[k], m_sections[k + 1], m_states[k + 1], values, n);
+    if (k < m_sections.size())
+        runSingle(m_sections[k], m_states[k], values, n);
     if (output) {
         for (int i = 0; i < n; ++i)
             output[i] *= m_outputGain;
