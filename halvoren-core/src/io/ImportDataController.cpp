@@ -4,6 +4,7 @@
 #include "io/ImportFileNode.h"
 #include "io/ReaderFactory.h"
 #include "io/mseed/ImportMSeedData.h"
+#include "io/packet/ImportPacketFileData.h"
 #include "io/zelvo/ImportZelvoData.h"
 #include "log/LoggerFactory.h"
 
@@ -27,6 +28,8 @@ ImportDataController::ImportDataController(QObject* parent)
 {
     // Signal files first: their test only looks at the magic.
     d->m_readerFactory.registerReader<ImportZelvoData>();
+    // Temporary packet files a failed conversion left: their test reads one record header.
+    d->m_readerFactory.registerReader<ImportPacketFileData>();
     d->m_readerFactory.registerReader<ImportMSeedData>();
 }
 
