@@ -254,13 +254,16 @@ private Q_SLOTS:
             limitFileSize(-1);
             for (int i = 5; i < 7; ++i)
                 writer.onDataPacketToSave(second(i, start));
+            notes.append(filesUnder(dir.path()).join(QLatin1Char(' ')));
             writer.onStopRecording();
             for (const QList<QVariant>& change : qAsConst(fault))
                 notes.append(change.at(0).toString());
         });
         QVERIFY(run.finished);
-        // While the disk is full each packet tries a temporary file of its own, and takes it back.
+        // While the disk is full each packet tries a temporary file of its own; the next one
+        // removes it empty. The hour kept is converted as soon as a write works, not at the stop.
         QCOMPARE(run.notes, QStringList({QStringLiteral("2024-123/05/STA15957.00temp 2024-123/06/STA10001.00temp"),
+                                         QStringLiteral("2024-123/05/STA15957.00c 2024-123/06/STA10002.00temp"),
                                          QStringLiteral("true"), QStringLiteral("false")}));
         QCOMPARE(filesUnder(dir.path()),
                  QStringList({QStringLiteral("2024-123/05/STA15957.00c"), QStringLiteral("2024-123/06/STA10002.00c")}));
@@ -305,6 +308,28 @@ private Q_SLOTS:
         QCOMPARE(filesUnder(dir.path()), QStringList(QStringLiteral("2024-123/05/STA13000.00c")));
         QCOMPARE(importedSamples(dir.filePath(QStringLiteral("2024-123/05/STA13000.00c"))), samplesOf({0, 1, 2}));
         QCOMPARE(log.count(LogLevels::Warn, QStringLiteral("%1 laissé par un enregistrement précédent").arg(temp)), 1);
+    }
+
+    // A record the disk cut short would hide every later one from the reader.
+    void packetFileTakesBackARecordCutShort()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("STA13000.00temp"));
+        const ChildRun run = inChild([&](QStringList& notes) {
+            IOPackets file;
+            file.setFileName(path);
+            file.startWriting();
+            for (int i = 0; i < 2; ++i)
+                notes.append(QString::number(file.writeData(second(i, 0.0))));
+            limitFileSize(file.size() + 50);
+            notes.append(QString::number(file.writeData(second(2, 0.0))));
+            limitFileSize(-1);
+            notes.append(QString::number(file.writeData(second(3, 0.0))));
+            file.close();
+        });
+        QVERIFY(run.finished);
+        QCOMPARE(run.notes, QStringList({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1")}));
+        QCOMPARE(importedSamples(path), samplesOf({0, 1, 3}));
     }
 
     void importReadsATemporaryFileCutShort()
