@@ -28,9 +28,10 @@ ImportDataController::ImportDataController(QObject* parent)
 {
     // Signal files first: their test only looks at the magic.
     d->m_readerFactory.registerReader<ImportZelvoData>();
-    // Temporary packet files a failed conversion left: their test reads one record header.
-    d->m_readerFactory.registerReader<ImportPacketFileData>();
     d->m_readerFactory.registerReader<ImportMSeedData>();
+    // Temporary packet files a failed conversion left; their test only reads a record header,
+    // so the formats with a stronger test go first.
+    d->m_readerFactory.registerReader<ImportPacketFileData>();
 }
 
 // Reader threads are children of the controller: the readers stop at their next record when
