@@ -260,9 +260,9 @@ private Q_SLOTS:
                 notes.append(change.at(0).toString());
         });
         QVERIFY(run.finished);
-        // While the disk is full each packet tries a temporary file of its own; the next one
-        // removes it empty. The hour kept is converted as soon as a write works, not at the stop.
-        QCOMPARE(run.notes, QStringList({QStringLiteral("2024-123/05/STA15957.00temp 2024-123/06/STA10001.00temp"),
+        // While the disk is full each packet tries a temporary file of its own and removes it
+        // empty; the hour kept is converted as soon as a write works, not at the stop.
+        QCOMPARE(run.notes, QStringList({QStringLiteral("2024-123/05/STA15957.00temp"),
                                          QStringLiteral("2024-123/05/STA15957.00c 2024-123/06/STA10002.00temp"),
                                          QStringLiteral("true"), QStringLiteral("false")}));
         QCOMPARE(filesUnder(dir.path()),
@@ -400,6 +400,34 @@ private Q_SLOTS:
         QCOMPARE(back, samplesOf({0, 1, 2, 3, 4, 5}));
         QCOMPARE(log.count(LogLevels::Error, QStringLiteral("n'existe plus à son emplacement")), 1);
         QCOMPARE(filesUnder(folder), QStringList(file));
+    }
+
+    // Channels starting in the same second share one file: it comes back once, not once per channel.
+    void sharedFileRemovedDuringARecording()
+    {
+        QTemporaryDir dir;
+        const Tree pressure = deviceTree(QStringLiteral("XX"), QStringLiteral("STA"), QStringLiteral("00"), QStringLiteral("PDF"));
+        const Tree temperature = deviceTree(QStringLiteral("XX"), QStringLiteral("STA"), QStringLiteral("00"), QStringLiteral("LKO"));
+        const double start = utcMs(QStringLiteral("2024-05-02T05:30:00"));
+        {
+            SaveMSeedData writer;
+            writer.setRecordFolder(dir.path());
+            writer.updateAcquisitionMap({{1, pressure.channel}, {2, temperature.channel}});
+            for (int i = 0; i < 4; ++i) {
+                if (i == 2)
+                    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("save_20240502_053000.mseed"))));
+                for (NodeIdentifier id : {1u, 2u}) {
+                    DataPacket p = second(i, start);
+                    p.nodeId = id;
+                    writer.onDataPacketToSave(p);
+                }
+            }
+        }
+        QMap<QString, QVector<double> > byChannel;
+        for (const Record& record : readMSeed(dir.filePath(QStringLiteral("save_20240502_053000.mseed"))))
+            byChannel[record.channel] += record.samples;
+        QCOMPARE(byChannel.value(QStringLiteral("PDF")), samplesOf({0, 1, 2, 3}));
+        QCOMPARE(byChannel.value(QStringLiteral("LKO")), samplesOf({0, 1, 2, 3}));
     }
 
     // A health-state block the full disk cut short is taken back; the operator hears of the

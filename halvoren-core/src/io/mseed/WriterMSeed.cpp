@@ -97,7 +97,9 @@ public:
                && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
     }
 
-    // Makes the file again at its path, with its folders, holding what the vanished one held.
+    // Makes the file again at its path, with its folders. A file already there again was made
+    // by another writer of the same file (channels starting in the same second share one),
+    // which carried over what the shared file held: this one only appends to it.
     bool reopenVanishedFile()
     {
         HALVOREN_LOG(m_logger, LogLevels::Error,
@@ -106,12 +108,13 @@ public:
                          .arg(m_fileName));
         FILE* vanished = ofp;
         ofp = nullptr;
+        const bool carryOver = !QFileInfo::exists(m_fileName);
         QDir().mkpath(QFileInfo(m_fileName).absolutePath());
         const bool reopened = open(false);
         std::rewind(vanished);
         char buffer[1 << 16];
         size_t count = 0;
-        while (reopened && (count = std::fread(buffer, 1, sizeof(buffer), vanished)) > 0) {
+        while (reopened && carryOver && (count = std::fread(buffer, 1, sizeof(buffer), vanished)) > 0) {
             if (std::fwrite(buffer, 1, count, ofp) != count) {
                 HALVOREN_LOG(m_logger, LogLevels::Error,
                              WriterMSeed::tr("Les données du fichier %1 n'ont pu être toutes recopiées").arg(m_fileName));

@@ -155,18 +155,18 @@ void SaveZelvoDataPrivate::initTempFile(QSharedPointer<IOPackets> ioPackets, con
 void SaveZelvoDataPrivate::processPacket(QSharedPointer<IOPackets> ioPackets, const DataPacket& packet)
 {
     const QString output = QStringLiteral("data:%1").arg(packet.nodeId);
-    // A lost packet leaves the last one written as the reference, so that the next packet
-    // starts a new file at the gap instead of shifting its samples in time.
+    // A lost packet ends the file: samples after the gap must not be shifted in time. The
+    // next packet opens a new temporary file.
     if (!ioPackets->writeData(packet)) {
         noteWriteFailure(output, ioPackets->getFileName(), ioPackets->errorString(), packet.values.size());
+        closeIOPackets({ioPackets});
         return;
     }
     m_nodeIdsToLastPacketInfo.insert(packet.nodeId, getInfo(packet));
     const bool wasInError = m_writeFaults.isInError();
     noteWriteSuccess(output, ioPackets->getFileName());
     if (!m_pendingConversions.isEmpty()
-        && ((wasInError && !m_writeFaults.isInError()) || !m_sinceLastRetry.isValid()
-            || m_sinceLastRetry.hasExpired(RetryIntervalMs)))
+        && ((wasInError && !m_writeFaults.isInError()) || m_sinceLastRetry.hasExpired(RetryIntervalMs)))
         retryConversions();
 }
 
@@ -369,7 +369,7 @@ void SaveZelvoData::onDataPacketToSave(DataPacket packet)
         return;
     }
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Recuperation de l'IOPacket %1").arg(ioPackets->getFileName()));
-    // A temporary file that did not open (a full or read-only disk): this packet tries a new one.
+    // The node's last file did not open or was ended by a failed write: this packet starts one.
     if (!ioPackets->isOpen()) {
         d->initTempFile(ioPackets, packet);
         return;
