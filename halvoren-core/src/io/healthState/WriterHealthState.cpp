@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace Halvoren::Core::Log;
 
 class WriterHealthStatePrivate
@@ -75,9 +78,12 @@ bool WriterHealthState::writeHealthState(HealthStatePacket packet)
     // The block goes in one write and is flushed at once, so that a full disk is seen here; a
     // block cut short is taken back, and the file keeps only whole blocks.
     const qint64 start = d->m_file.size();
+    errno = 0;
     if (d->m_file.write(block) == block.size() && d->m_file.flush())
         return true;
-    d->m_error = d->m_file.errorString();
+    // A write cut short leaves the file without an error of its own: the system's tells why.
+    d->m_error = d->m_file.error() != QFileDevice::NoError || errno == 0 ? d->m_file.errorString()
+                                                                          : QString::fromLocal8Bit(std::strerror(errno));
     d->m_file.close();
     QFile::resize(d->m_fileName, start);
     return false;

@@ -2,7 +2,6 @@
 
 #include "log/LoggerFactory.h"
 
-#include <QBuffer>
 #include <QDataStream>
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +10,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -195,7 +197,8 @@ bool IOPackets::writeData(DataPacket packet)
         d->m_error = tr("fichier sans droit d'écriture");
         return false;
     }
-    if (!d->pathNamesOpenFile() && !d->reopenVanishedFile())
+    // A file of that name made meanwhile by someone else is never emptied.
+    if (!d->pathNamesOpenFile() && !QFileInfo::exists(d->m_fileName) && !d->reopenVanishedFile())
         return false;
     QByteArray record;
     {
@@ -207,9 +210,12 @@ bool IOPackets::writeData(DataPacket packet)
     }
     // A record cut short would hide every later one from the reader: it is taken back.
     const qint64 start = d->m_file.size();
+    errno = 0;
     if (d->m_file.write(record) == record.size())
         return true;
-    d->m_error = d->m_file.errorString();
+    // A write cut short leaves the file without an error of its own: the system's tells why.
+    d->m_error = d->m_file.error() != QFileDevice::NoError || errno == 0 ? d->m_file.errorString()
+                                                                          : QString::fromLocal8Bit(std::strerror(errno));
     d->m_file.resize(start);
     d->m_file.seek(start);
     return false;
