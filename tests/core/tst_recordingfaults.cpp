@@ -467,9 +467,19 @@ private Q_SLOTS:
         QCOMPARE(run.count(LogLevels::InfoToast, QStringLiteral("%1 fonctionne de nouveau : 2 paquets perdus").arg(path)), 1);
     }
 
+    void recordingControllerShowsTheRecordingInError_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("miniSEED") << int(MSEED_SINGLE_FILE) << QStringLiteral("save_20240502_053000.mseed");
+        QTest::newRow("Zelvo") << int(ZELVO_SINGLE_FILE) << QStringLiteral("2024-123/05/STA13001.00c");
+    }
+
     // The program's recording indicator follows the running recording's fault state.
     void recordingControllerShowsTheRecordingInError()
     {
+        QFETCH(int, format);
+        QFETCH(QString, file);
         QTemporaryDir dir;
         // A file where the record folder should be: nothing can be made under it.
         const QString folder = dir.filePath(QStringLiteral("recording"));
@@ -484,7 +494,7 @@ private Q_SLOTS:
         recordData.setDataManager(&manager);
         RecordingController recording;
         recording.setRecordDataController(&recordData);
-        recording.setFormat(MSEED_SINGLE_FILE);
+        recording.setFormat(FormatType(format));
         recording.setFolder(folder);
         QSignalSpy changes(&recording, &RecordingController::recordingErrorStateChanged);
         LogCapture log;
@@ -492,17 +502,17 @@ private Q_SLOTS:
 
         recording.startRecording();
         recordData.dataRecord(second(0, start));
-        recordData.dataRecord(second(1, start));
         QTRY_VERIFY_WITH_TIMEOUT(recording.isRecordingInError(), 5000);
         QVERIFY(QFile::remove(folder));
-        recordData.dataRecord(second(2, start));
+        recordData.dataRecord(second(1, start));
         QTRY_VERIFY_WITH_TIMEOUT(!recording.isRecordingInError(), 5000);
         QCOMPARE(changes.count(), 2);
         recording.stopRecording();
-        QTRY_COMPARE_WITH_TIMEOUT(log.count(LogLevels::InfoToast, QStringLiteral("2 paquets perdus (200 échantillons)")), 1, 5000);
+        QCOMPARE(log.count(LogLevels::InfoToast, QStringLiteral("1 paquets perdus (100 échantillons)")), 1);
         QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("Echec de l'écriture du fichier")), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(mseedSamples(QDir(folder).filePath(QStringLiteral("save_20240502_053000.mseed"))),
-                                  samplesOf({2}), 5000);
+        const QString path = QDir(folder).filePath(file);
+        QTRY_COMPARE_WITH_TIMEOUT(format == ZELVO_SINGLE_FILE ? importedSamples(path) : mseedSamples(path),
+                                  samplesOf({1}), 5000);
     }
 };
 
