@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -305,13 +304,15 @@ void BM_MemoryPerCurve(benchmark::State& state)
         ComputeDisplayWorker worker;
         worker.start();
         worker.setDataContainer(node);
-        QSignalSpy computed(&worker, &ComputeDisplayWorker::displayComputed);
+        QEventLoop computed;
+        QObject::connect(&worker, &ComputeDisplayWorker::displayComputed, &computed, &QEventLoop::quit,
+                         Qt::QueuedConnection);
         QwtScaleMap xMap;
         xMap.setPaintInterval(0, Columns);
         xMap.setScaleInterval(Start, Start + samples * Period);
         const Clock::time_point from = Clock::now();
         worker.computeDisplay(1, xMap, QwtScaleMap(), QRectF(0, 0, Columns, 100), false, false);
-        computed.wait(120000);
+        computed.exec();
         state.SetIterationTime(seconds(from, Clock::now()));
         held = displayBytes(worker.getDisplay());
         worker.stopWork();

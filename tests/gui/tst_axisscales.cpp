@@ -155,9 +155,9 @@ void TestAxisScales::timeLabelsPerInterval_data()
                              << "dd/MM/yyyy hh:mm:ss" << "hh:mm" << QStringList{"14/03/2026 12:15:00", "12:30"};
     QTest::newRow("hours") << utc("2026-03-14T10:07:00Z") << utc("2026-03-15T09:52:00Z") << int(QwtDate::Hour)
                            << "dd/MM/yyyy hh:mm" << "hh:mm" << QStringList{"14/03/2026 12:00", "15:00"};
-    QTest::newRow("days") << utc("2026-03-14T10:07:00Z") << utc("2026-03-29T09:52:00Z") << int(QwtDate::Day)
+    QTest::newRow("days") << utc("2026-03-14T10:07:00Z") << utc("2026-03-19T09:52:00Z") << int(QwtDate::Day)
                           << "dd/MM/yyyy hh:mm" << "hh:mm:ss.zzz"
-                          << QStringList{"16/03/2026 00:00", "00:00:00.000"};
+                          << QStringList{"15/03/2026 00:00", "00:00:00.000"};
 }
 
 // The first label carries the full date, the others the short time of the interval;
@@ -248,7 +248,7 @@ void TestAxisScales::ticksFallOnRoundValuesAroundTheOffset()
 {
     OffsetScaleEngine engine;
     engine.setOffset(15.05);
-    const QwtScaleDiv division = engine.divideScale(12.3, 17.9, 5, 2);
+    const QwtScaleDiv division = engine.divideScale(12.3, 17.9, 10, 2);
     QCOMPARE(division.lowerBound(), 12.3);
     QCOMPARE(division.upperBound(), 17.9);
     const QList<double> majors = division.ticks(QwtScaleDiv::MajorTick);

@@ -9,7 +9,7 @@
 
 #include <QMutex>
 #include <QPointer>
-#include <QSignalSpy>
+#include <QThreadPool>
 
 #include <cmath>
 #include <limits>
@@ -78,6 +78,21 @@ private:
     QPointer<ComputeDisplayWorker> m_worker;
 };
 
+// Counts a worker's signal in this thread, where the test reads the count.
+class SignalCounter : public QObject
+{
+public:
+    template<typename Signal>
+    SignalCounter(ComputeDisplayWorker* worker, Signal signal)
+    {
+        connect(worker, signal, this, [this] { ++m_count; }, Qt::QueuedConnection);
+    }
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
+
 typedef QVector<Region::RegionKind> Kinds;
 
 } // namespace
@@ -89,6 +104,7 @@ class TestComputeDisplayWorker : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup();
     void latestRequestWins();
     void requestIsComputedAndPublished();
     void stopWhileIdleEndsTheLoop();
@@ -100,6 +116,13 @@ private Q_SLOTS:
     void nonFiniteValuesDoNotPoisonTheSummary();
     void withoutContainerAnEmptyDisplayIsPublished();
 };
+
+// Lets the manager delete the workers whose loops have ended.
+void TestComputeDisplayWorker::cleanup()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
+    QCoreApplication::sendPostedEvents();
+}
 
 // A computation is held on the container's lock while two requests arrive: exactly one
 // more computation follows, that of the second.
@@ -143,11 +166,11 @@ void TestComputeDisplayWorker::requestIsComputedAndPublished()
     container->addPacket(packet(0, ramp(0, 100)));
     StartedWorker worker;
     worker->setDataContainer(container);
-    QSignalSpy computed(worker.get(), &ComputeDisplayWorker::displayComputed);
+    SignalCounter computed(worker.get(), &ComputeDisplayWorker::displayComputed);
     const QwtScaleMap xMap = timeMap(2000, 4000, 200);
     const QRectF canvas(0, 0, 200, 80);
     worker->computeDisplay(77, xMap, timeMap(-1, 1, 80), canvas, false, true);
-    QVERIFY(computed.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(computed.count(), 1, 5000);
     const Display display = worker->getDisplay();
     QCOMPARE(display.m_displayUpdate, qint64(77));
     QCOMPARE(display.m_canvasRect, canvas);
@@ -166,7 +189,7 @@ void TestComputeDisplayWorker::stopWhileIdleEndsTheLoop()
 {
     QPointer<ComputeDisplayWorker> worker = new ComputeDisplayWorker;
     RunnableObjectManager::instance()->registerRunnable(worker);
-    QSignalSpy finished(worker.data(), &RunnableObject::workFinished);
+    SignalCounter finished(worker.data(), &RunnableObject::workFinished);
     worker->start();
     worker->stopWork();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
@@ -179,8 +202,8 @@ void TestComputeDisplayWorker::stopWhileComputingPublishesSilently()
     PDataContainer container(new DataContainer);
     container->addPacket(packet(0, ramp(0, 100)));
     auto* worker = new ComputeDisplayWorker;
-    QSignalSpy computed(worker, &ComputeDisplayWorker::displayComputed);
-    QSignalSpy finished(worker, &RunnableObject::workFinished);
+    SignalCounter computed(worker, &ComputeDisplayWorker::displayComputed);
+    SignalCounter finished(worker, &RunnableObject::workFinished);
     worker->start();
     worker->setDataContainer(container);
     LogCapture log;
@@ -292,9 +315,9 @@ void TestComputeDisplayWorker::nonFiniteValuesDoNotPoisonTheSummary()
 void TestComputeDisplayWorker::withoutContainerAnEmptyDisplayIsPublished()
 {
     StartedWorker worker;
-    QSignalSpy computed(worker.get(), &ComputeDisplayWorker::displayComputed);
+    SignalCounter computed(worker.get(), &ComputeDisplayWorker::displayComputed);
     worker->computeDisplay(5, timeMap(0, 10, 10), QwtScaleMap(), QRectF(0, 0, 10, 10), true, false);
-    QVERIFY(computed.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(computed.count(), 1, 5000);
     const Display display = worker->getDisplay();
     QCOMPARE(display.m_displayUpdate, qint64(5));
     QVERIFY(display.m_subDisplays.isEmpty());

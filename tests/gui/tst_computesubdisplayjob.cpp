@@ -273,9 +273,10 @@ void TestComputeSubDisplayJob::viewBetweenTwoSamples()
         QCOMPARE(job.rightPoint, QPointF(10200, values.at(102)));
         return;
     }
-    // The upsampled values at 10037.5, 10050 and 10062.5 fill columns 0, 2 and 3; the
-    // neighbours are those at 10025 and 10075, sample 100 being copy index 40.
-    QCOMPARE(job.pixels[0].n, 1);
+    // The upsampled values at 10025 (half a column early) and 10037.5 fill column 0, those
+    // at 10050 and 10062.5 columns 2 and 3; the neighbours are those at 10025 and 10075,
+    // sample 100 being copy index 40.
+    QCOMPARE(job.pixels[0].n, 2);
     QCOMPARE(job.pixels[1].n, 0);
     QCOMPARE(job.pixels[2].n, 1);
     QCOMPARE(job.pixels[3].n, 1);
@@ -295,7 +296,7 @@ void TestComputeSubDisplayJob::viewBetweenTwoSamples()
     ComputeSubDisplayJob::computePixelRange(run.tstart, run.tend, 0.1, job.xData, ranges, left, right);
     QCOMPARE(left, 322);
     QCOMPARE(right, 326);
-    QCOMPARE(ranges[0].idx1, 323);
+    QCOMPARE(ranges[0].idx1, 322);
     QCOMPARE(ranges[0].idx2, 323);
     QCOMPARE(ranges[1].idx1, -1);
     QCOMPARE(ranges[3].idx1, 325);

@@ -23,9 +23,10 @@ void TestDisplayModel::emptyArray()
     const Array<float> empty;
     QCOMPARE(empty.count(), 0);
     QVERIFY(empty.data() == nullptr);
-    Array<double> copy(empty);
-    copy = Array<double>(3);
+    Array<float> copy(empty);
+    copy = Array<float>(3);
     QCOMPARE(copy.count(), 3);
+    QCOMPARE(empty.count(), 0);
 }
 
 void TestDisplayModel::copiesShareTheirElements()

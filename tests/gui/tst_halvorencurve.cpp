@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QThreadPool>
+
+#include <qwt_scale_map.h>
 
 #include <cmath>
 
@@ -47,7 +50,7 @@ QImage render(const HalvorenCurve& curve, const Frame& frame)
     QImage image(frame.canvas.size().toSize(), QImage::Format_RGB32);
     image.fill(Background);
     QPainter painter(&image);
-    painter.setPen(QPen(Pen, 0));
+    painter.setPen(QPen(QColor(Pen), 0));
     curve.draw(&painter, frame.xMap, frame.yMap, frame.canvas);
     return image;
 }
@@ -82,6 +85,7 @@ class TestHalvorenCurve : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup();
     void twoMillionPointsDrawTheirEnvelope();
     void redrawAsksForADisplayOnlyWhenItNoLongerFits_data();
     void redrawAsksForADisplayOnlyWhenItNoLongerFits();
@@ -89,6 +93,13 @@ private Q_SLOTS:
     void overlapOfDifferentChainsIsRed();
     void sampleDotsShowTheChainsOwnSamples();
 };
+
+// Lets the manager delete the workers of the curves gone.
+void TestHalvorenCurve::cleanup()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
+    QCoreApplication::sendPostedEvents();
+}
 
 void TestHalvorenCurve::twoMillionPointsDrawTheirEnvelope()
 {
