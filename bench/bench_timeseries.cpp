@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPolygonF>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -199,7 +200,8 @@ BENCHMARK(BM_UpsampledPerColumn)
 // drawing every curve into its band of a 1920-pixel-wide image. state.range(0) = 1: every
 // tick brings new data to every curve (each redraw asks for a new display); 0: nothing
 // changes. The figure is the GUI thread's CPU time per tick: drawing, taking displays over
-// and event handling; the reductions run on the curves' pool workers.
+// and event handling; the reductions run on the curves' pool workers. Beside it, the same
+// envelopes drawn as bare polylines: the cost of the drawing itself.
 void BM_ReplotEightCurves(benchmark::State& state)
 {
     const bool live = state.range(0) != 0;
@@ -216,8 +218,42 @@ void BM_ReplotEightCurves(benchmark::State& state)
     QwtScaleMap xMap;
     xMap.setPaintInterval(0, Columns);
     xMap.setScaleInterval(Start, Start + NodeSamples * Period);
+    // The limit: the same envelopes, four points per column, drawn by a bare QPainter.
+    std::vector<QPolygonF> envelopes;
+    for (int c = 0; c < CurveCount; ++c) {
+        const std::vector<double>& values = signal(NodeSamples, 3 + c);
+        const double bottom = (c + 1) * BandHeight;
+        auto y = [bottom](double v) { return bottom - (v + 1500.0) * BandHeight / 3000.0; };
+        QPolygonF envelope;
+        const int perColumn = NodeSamples / Columns;
+        for (int x = 0; x < Columns; ++x) {
+            const auto first = values.begin() + x * perColumn;
+            const auto extremes = std::minmax_element(first, first + perColumn);
+            envelope << QPointF(x - 1, y(*first)) << QPointF(x, y(*extremes.first)) << QPointF(x, y(*extremes.second))
+                     << QPointF(x + 1, y(*(first + perColumn - 1)));
+        }
+        envelopes.push_back(envelope);
+    }
+    double limitSeconds = 0.0;
+    // All the limit's work, taken out of the GUI time of the ticks.
+    double limitTotalSeconds = 0.0;
+    auto drawLimit = [&] {
+        const double start = threadCpuSeconds();
+        image.fill(Qt::gray);
+        const double from = threadCpuSeconds();
+        QPainter painter(&image);
+        for (const QPolygonF& envelope : envelopes)
+            painter.drawPolyline(envelope);
+        painter.end();
+        const double to = threadCpuSeconds();
+        limitSeconds += to - from;
+        limitTotalSeconds += to - start;
+    };
+
+    double drawSeconds = 0.0;
     auto replot = [&] {
         image.fill(Qt::gray);
+        const double from = threadCpuSeconds();
         QPainter painter(&image);
         for (int c = 0; c < CurveCount; ++c) {
             const QRectF band(0, c * BandHeight, Columns, BandHeight);
@@ -228,6 +264,8 @@ void BM_ReplotEightCurves(benchmark::State& state)
                 curves[static_cast<size_t>(c)]->dataHasChanged();
             curves[static_cast<size_t>(c)]->draw(&painter, xMap, yMap, band);
         }
+        painter.end();
+        drawSeconds += threadCpuSeconds() - from;
     };
 
     // The first displays, before the timing.
@@ -251,6 +289,9 @@ void BM_ReplotEightCurves(benchmark::State& state)
         QObject::connect(curve.get(), &HalvorenCurve::displayUpdated, [&displays] { ++displays; });
     double guiSeconds = 0.0;
     double worstTick = 0.0;
+    drawSeconds = 0.0;
+    limitSeconds = 0.0;
+    limitTotalSeconds = 0.0;
     int ticks = 0;
     for (auto _ : state) {
         QEventLoop loop;
@@ -260,6 +301,7 @@ void BM_ReplotEightCurves(benchmark::State& state)
             const double from = threadCpuSeconds();
             replot();
             worstTick = std::max(worstTick, threadCpuSeconds() - from);
+            drawLimit();
             ++ticks;
             if (ticks % 80 == 0)
                 loop.quit();
@@ -268,13 +310,16 @@ void BM_ReplotEightCurves(benchmark::State& state)
         timer.start(static_cast<int>(TickMs));
         loop.exec();
         timer.stop();
-        const double elapsed = threadCpuSeconds() - from;
+        const double elapsed = threadCpuSeconds() - from - limitTotalSeconds;
         guiSeconds += elapsed;
         state.SetIterationTime(elapsed);
     }
     const double perTickMs = guiSeconds * 1e3 / ticks;
     state.counters["gui_ms_per_tick"] = benchmark::Counter(perTickMs);
     state.counters["worst_replot_ms"] = benchmark::Counter(worstTick * 1e3);
+    state.counters["curves_draw_ms_per_tick"] = benchmark::Counter(drawSeconds * 1e3 / ticks);
+    state.counters["bare_polyline_ms_per_tick"] = benchmark::Counter(limitSeconds * 1e3 / ticks);
+    state.counters["ratio_to_bare_polyline"] = benchmark::Counter(drawSeconds / limitSeconds);
     state.counters["ratio_to_5ms_target"] = benchmark::Counter(perTickMs / TickTargetMs);
     state.counters["displays_per_tick"] = benchmark::Counter(double(displays) / ticks);
     curves.clear();

@@ -142,6 +142,7 @@ private Q_SLOTS:
     void chainStartingAndEndingInViewHasNoNeighbours();
     void sampleValuesAreKeptOnlyWhenAsked();
     void degenerateTimeAxisGivesNoColumn();
+    void singleSampleChainHasNoColumns();
 };
 
 void TestComputeSubDisplayJob::columnsFollowTheScalarModel_data()
@@ -342,6 +343,22 @@ void TestComputeSubDisplayJob::degenerateTimeAxisGivesNoColumn()
         QCOMPARE(job.pixels.count(), 0);
     }
     QCOMPARE(ComputeSubDisplayJob::columnCount(2000, 1000, 10), 0);
+}
+
+void TestComputeSubDisplayJob::singleSampleChainHasNoColumns()
+{
+    DataContainer container;
+    ChainSpec spec;
+    spec.t0 = 1500;
+    spec.count = 1;
+    fill(container, spec);
+    for (bool upscale : {false, true}) {
+        const ComputeSubDisplayJob job = reduce(container, Run{1000, 2000, 10, upscale});
+        QCOMPARE(job.xData.count(), 1);
+        QCOMPARE(job.pixels.count(), 0);
+        QVERIFY(job.leftPoint.isNull());
+        QVERIFY(job.rightPoint.isNull());
+    }
 }
 
 HALVOREN_TEST_MAIN(TestComputeSubDisplayJob)
