@@ -207,7 +207,9 @@ void HalvorenCurve::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtSc
     {
         QReadLocker locker(&d->m_displayLock);
         d->drawRegions(painter, xMap, canvasRect);
-        for (const SubDisplay& subDisplay : d->m_display.m_subDisplays)
+        // Read through a const list: detaching it here would copy the column arrays, whose
+        // plain counts the worker's thread may be changing.
+        for (const SubDisplay& subDisplay : qAsConst(d->m_display.m_subDisplays))
             d->drawSubDisplay(painter, subDisplay, xMap, yMap);
         current = d->isCurrent(xMap, canvasRect);
     }
