@@ -176,6 +176,9 @@ void TestUpscaler::indexCheckWarnsAndProceeds_data()
     QTest::newRow("block skipped") << "v24 v40"
                                    << QStringList{"Upscaler::values, unexpected idx 0 vs 24",
                                                   "Upscaler::values, unexpected idx 32 vs 40"};
+    QTest::newRow("block at an odd index") << "v24 v33"
+                                           << QStringList{"Upscaler::values, unexpected idx 0 vs 24",
+                                                          "Upscaler::values, unexpected idx 32 vs 33"};
     QTest::newRow("end value going back") << "e400 e300"
                                           << QStringList{"Upscaler::endValue, unexpected idx 0 vs 400",
                                                          "Upscaler::endValue, unexpected idx 401 vs 300"};

@@ -145,8 +145,21 @@ void Upscaler::values(int idx, float* out)
 {
     checkIndex("values", idx);
     m_expectedIdx = idx + 8;
-    for (int step = 0; step < 8; ++step)
-        out[step] = stage3Value(idx + step);
+    if (idx % 2 != 0) {
+        for (int step = 0; step < 8; ++step)
+            out[step] = stage3Value(idx + step);
+        return;
+    }
+    // Four pairs of stage 2 at once: their window is filled in one go.
+    const int first = idx >> 1;
+    fillStage2(first + 3 + HalfBandKernel::HalfTapCount);
+    for (int pair = 0; pair < 4; ++pair) {
+        const int p = first + pair;
+        out[2 * pair] = m_x4.value(p);
+        out[2 * pair + 1] = HalfBandKernel::isInside(p, m_x4.length)
+                                ? upscaleValue(m_x4.at(p - (HalfBandKernel::HalfTapCount - 1)))
+                                : stage3Value(2 * p + 1);
+    }
 }
 
 void Upscaler::endValue(const int& idx, float& out)
