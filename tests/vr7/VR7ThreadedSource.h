@@ -6,6 +6,7 @@
 #include "log/LoggerFactory.h"
 #include "VR7Configuration.h"
 #include "VR7DataSource.h"
+#include "VR7DataSourceDriver.h"
 
 #include <QScopedPointer>
 #include <QTest>
@@ -27,12 +28,15 @@ public:
         m_thread.start();
     }
 
+    // Quitting ends every event loop of the thread, also those of a command awaiting its
+    // answer, so the source is deleted once nothing of it runs any more.
     ~VR7ThreadedSource()
     {
-        QMetaObject::invokeMethod(&m_context, [this] { delete source; }, Qt::BlockingQueuedConnection);
-        source = nullptr;
+        if (source)
+            QObject::connect(&m_thread, &QThread::finished, source, &QObject::deleteLater);
         m_thread.quit();
         m_thread.wait();
+        source = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -87,6 +91,9 @@ public:
     VR7DataSource* source = nullptr;
 
 private:
+    // As in the program, the driver exists before any page: it registers the types the
+    // pages send across threads.
+    VR7DataSourceDriver m_driver;
     QThread m_thread;
     QObject m_context;
 };
