@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -169,6 +170,16 @@ void VR7InternalConfigurationWidgetPrivate::initializeEditors(Ui::VR7InternalCon
     m_nominalGainBDFSpinBox = newSensitivitySpinBox(QStringLiteral(" µV/lsb"), 3);
     table->setCellWidget(NominalGainRow, PressureColumn, m_nominalGainBDFSpinBox);
 
+    // Room for the longest texts of the cells; the sensitivity editors' unbounded ranges
+    // would make columns to their contents far too wide.
+    const QFontMetrics metrics(table->font());
+    const int comboArrowWidth = 30;
+    const int padding = 16;
+    const int columnWidth =
+        qMax(metrics.horizontalAdvance(table->item(TypeRow, AtmosphericPressureColumn)->text()),
+             metrics.horizontalAdvance(m_typeBDFComboBox->itemText(PressureDerivativeInputIndex)) + comboArrowWidth)
+        + padding;
+    table->horizontalHeader()->setDefaultSectionSize(qMax(table->horizontalHeader()->defaultSectionSize(), columnWidth));
     ui->serialNumberLineEdit->setReadOnly(true);
 }
 

@@ -74,14 +74,14 @@ def arc(cx, cy, radius, width, gap_from, gap_to):
 
 
 def triangle(p0, p1, p2):
+    """Distance to a triangle, exact enough for drawing: the largest distance past an edge."""
     def edge(a, b, x, y):
         ex, ey = b[0] - a[0], b[1] - a[1]
         return ((x - a[0]) * ey - (y - a[1]) * ex) / math.hypot(ex, ey)
+    cx, cy = (p0[0] + p1[0] + p2[0]) / 3, (p0[1] + p1[1] + p2[1]) / 3
+    inside = -1.0 if edge(p0, p1, cx, cy) < 0 else 1.0
     def dist(x, y):
-        e = [edge(p0, p1, x, y), edge(p1, p2, x, y), edge(p2, p0, x, y)]
-        if all(v <= 0 for v in e) or all(v >= 0 for v in e):
-            return -min(abs(v) for v in e)
-        return min(abs(v) for v in e)
+        return max(-inside * edge(a, b, x, y) for a, b in ((p0, p1), (p1, p2), (p2, p0)))
     return dist
 
 
