@@ -103,6 +103,7 @@ private Q_SLOTS:
     void serialNumberIsWrittenOnlyOverThePlaceholder_data();
     void serialNumberIsWrittenOnlyOverThePlaceholder();
     void refusedConfigurationIsReported();
+    void configurationRefusedDuringAnotherDialogueIsReported();
     void readShowsTheDeviceConfigurationAgain();
     void ledSwitchesAtOnce();
     void refusedLedChangeIsReported();
@@ -278,6 +279,30 @@ void TestVR7ConfigurationPage::refusedConfigurationIsReported()
     QVERIFY(editors.apply->isEnabled());
     QVERIFY(editors.restore->isEnabled());
     QCOMPARE(m_device->source->getConnectionState(), CONNECTED);
+}
+
+void TestVR7ConfigurationPage::configurationRefusedDuringAnotherDialogueIsReported()
+{
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    QVERIFY(bind(page));
+    // A firmware update holds the link for a while.
+    QObject updateCallbacks;
+    QMetaObject::invokeMethod(m_device->source, "uploadFirmware", Qt::QueuedConnection,
+                              Q_ARG(QString, iniFile(QStringLiteral("fw.bin"), QString(300, QLatin1Char('x')))),
+                              Q_ARG(QObject*, &updateCallbacks));
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->source->isUploadingFirmware(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!editors.apply->isEnabled(), 5000);
+
+    // Asked all the same: the data source cannot start it, and says so.
+    QSharedPointer<VR7InternalConfiguration> configuration(new VR7InternalConfiguration);
+    page.ihmToConfig(configuration);
+    QMetaObject::invokeMethod(m_device->source, "applyNewConfiguration", Qt::QueuedConnection,
+                              Q_ARG(QSharedPointer<VR7InternalConfiguration>, configuration), Q_ARG(bool, false));
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompter->texts("warning"),
+                              QStringList({"La configuration n'a pas été appliquée au VR7."}), 5000);
+    QVERIFY(!m_device->simulator->receivedSentences().contains("PVR7WCONF"));
+    QVERIFY(m_device->source->isUploadingFirmware());
 }
 
 void TestVR7ConfigurationPage::readShowsTheDeviceConfigurationAgain()
