@@ -126,6 +126,9 @@ private Q_SLOTS:
     void schedulePageShowsTheDeviceSchedule_data();
     void schedulePageShowsTheDeviceSchedule();
     void scheduleIsSentToTheDevice();
+    void scheduleDisplayRules_data();
+    void scheduleDisplayRules();
+    void changingTheTypeGivesAFreshEditor();
 
 private:
     bool connectedSource();
@@ -614,6 +617,70 @@ void TestVR7MaintenancePages::scheduleIsSentToTheDevice()
     child<QComboBox>(page, "periodicityComboBox")->setCurrentIndex(2);
     QTest::mouseClick(apply, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(state.calibrationPeriod, 604800, 5000);
+}
+
+void TestVR7MaintenancePages::scheduleDisplayRules_data()
+{
+    QTest::addColumn<int>("periodicity");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<QByteArray>>("values");
+    QTest::addColumn<QString>("shownPeriodicity");
+    QTest::addColumn<int>("customMinutes");
+    QTest::addColumn<QString>("shownType");
+    QTest::addColumn<QVariantMap>("editor");
+
+    QTest::newRow("90 s") << 90 << 3 << QList<QByteArray>({"10", "2500", "2"}) << "Valeur personnalisée" << 1 << "MLS"
+                          << QVariantMap({{"Order", 10}, {"Amplitude", 2500.0}, {"Repeat", 2}});
+    QTest::newRow("negative keeps the custom value") << -5 << 3 << QList<QByteArray>() << "Valeur personnalisée" << 77
+                                                     << "MLS" << QVariantMap({{"Order", 13}, {"Repeat", 4}});
+    QTest::newRow("monthly") << 2629800 << 2 << QList<QByteArray>({"500", "5000", "8"}) << "Mensuel" << 43830 << "Sinus"
+                             << QVariantMap({{"Frequency", 500.0}, {"Amplitude", 5000.0}, {"Repeat", 8}});
+    QTest::newRow("fewer values keep the defaults") << 604800 << 2 << QList<QByteArray>({"250"}) << "Hebdomadaire"
+                                                    << 10080 << "Sinus"
+                                                    << QVariantMap({{"Frequency", 250.0}, {"Amplitude", 10000.0}, {"Repeat", 10}});
+    QTest::newRow("unknown type keeps the choice") << 604800 << 0 << QList<QByteArray>({"1", "2", "3"}) << "Hebdomadaire"
+                                                   << 10080 << "MLS" << QVariantMap({{"Order", 13}, {"Repeat", 4}});
+}
+
+void TestVR7MaintenancePages::scheduleDisplayRules()
+{
+    QFETCH(int, periodicity);
+    QFETCH(int, type);
+    QFETCH(QList<QByteArray>, values);
+    QFETCH(QString, shownPeriodicity);
+    QFETCH(int, customMinutes);
+    QFETCH(QString, shownType);
+    QFETCH(QVariantMap, editor);
+
+    VR7CalibrationWidget page;
+    QVERIFY(m_device->createTcpSource());
+    page.setDataSource(m_device->source);
+    child<QSpinBox>(page, "customPeriodicitySpinBox")->setValue(77);
+    // As the device's answer fills the source's own schedule.
+    VR7PeriodicCalibrationParameters* schedule = m_device->source->getVR7PeriodicCalibrationParameters();
+    schedule->setPeriodicity(periodicity);
+    schedule->setFirstExecutionDateTime(QDateTime(QDate(2014, 6, 1), QTime(0, 0), Qt::UTC));
+    schedule->setCalibrationType(static_cast<CalibrationOperationIdentifier>(type));
+    schedule->setAdditionalsParameters(values);
+    QCOMPARE(child<QComboBox>(page, "periodicityComboBox")->currentText(), shownPeriodicity);
+    QCOMPARE(child<QSpinBox>(page, "customPeriodicitySpinBox")->value(), customMinutes);
+    QCOMPARE(child<QComboBox>(page, "calibTypeComboBox")->currentText(), shownType);
+    VR7CalibrationConfigurationWidget* shownEditor = parameterEditor(page);
+    QVERIFY(shownEditor);
+    const CalibrationConfiguration shown = shownEditor->getConfiguration();
+    for (auto entry = editor.constBegin(); entry != editor.constEnd(); ++entry)
+        QVERIFY2(qAbs(shown.value(entry.key()).toDouble() - entry.value().toDouble()) < 1e-6, qPrintable(entry.key()));
+}
+
+void TestVR7MaintenancePages::changingTheTypeGivesAFreshEditor()
+{
+    VR7CalibrationWidget page;
+    auto* types = child<QComboBox>(page, "calibTypeComboBox");
+    parameterEditor(page)->setConfiguration({{"Order", 7}});
+    types->setCurrentIndex(1);
+    QVERIFY(parameterEditor(page)->getConfiguration().contains(QStringLiteral("Frequency")));
+    types->setCurrentIndex(0);
+    QCOMPARE(parameterEditor(page)->getConfiguration().value(QStringLiteral("Order")).toInt(), 13);
 }
 
 HALVOREN_TEST_MAIN(TestVR7MaintenancePages)
