@@ -270,6 +270,8 @@ void TestVR7MaintenancePages::firmwareUpdateShowsItsProgressAndItsFailure()
     QCOMPARE(bar->value(), 0);
     QVERIFY(step->styleSheet().isEmpty());
     QVERIFY(bar->styleSheet().contains(QStringLiteral("#00f000")));
+    // The page must outlive the request it handed over: wait until the source took it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->source->isUploadingFirmware(), 5000);
 }
 
 void TestVR7MaintenancePages::firmwareUpdateRefusedDuringAnAcquisition()
