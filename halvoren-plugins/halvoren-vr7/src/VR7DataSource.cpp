@@ -64,6 +64,9 @@ public:
     bool writeSentence(const QByteArray& sentence, const QString& notConnected, const QString& writeFailure);
     // Whether a download or a firmware update can start now; logs the refusal when not.
     bool isReadyForTransfer(const QString& refusal) const;
+    // A restart or an erase in the middle of a transfer would leave a broken file or
+    // firmware: refused, with the refusal logged, while one runs.
+    bool refusesDuringTransfer(const QString& refusal) const;
     void connectUploadCallbacks(QObject* sequence, QObject* callbackObject);
 
     VR7DataSource* q;
@@ -276,6 +279,22 @@ bool VR7DataSourcePrivate::isReadyForTransfer(const QString& refusal) const
     return false;
 }
 
+bool VR7DataSourcePrivate::refusesDuringTransfer(const QString& refusal) const
+{
+    // A transfer counts from its request, before its start is announced; factory
+    // programming raises no flag at all.
+    const auto isTransfer = [](const QSharedPointer<VR7Sequence>& sequence) {
+        return qobject_cast<VR7DownloadDataSequence*>(sequence.data())
+               || qobject_cast<VR7UploadFirmwareSequence*>(sequence.data())
+               || qobject_cast<VR7BaseUploadFirmwareSequence*>(sequence.data());
+    };
+    if (!m_isDownloadingData && !m_isUploadingFirmware && !isTransfer(m_activeSequence)
+        && !isTransfer(m_pendingSequence))
+        return false;
+    HALVOREN_LOG(m_logger, LogLevels::WarnToast, refusal);
+    return true;
+}
+
 void VR7DataSourcePrivate::connectUploadCallbacks(QObject* sequence, QObject* callbackObject)
 {
     if (!callbackObject)
@@ -349,6 +368,11 @@ bool VR7DataSource::isAvailable() const
 bool VR7DataSource::isUploadingFirmware() const
 {
     return d->m_isUploadingFirmware;
+}
+
+bool VR7DataSource::isDownloadingData() const
+{
+    return d->m_isDownloadingData;
 }
 
 void VR7DataSource::setSerialPortLister(QSharedPointer<ISerialPortLister> lister)
@@ -566,8 +590,11 @@ void VR7DataSource::applyNewConfiguration(QSharedPointer<VR7InternalConfiguratio
     }
     if (d->m_acqState == ACQUISITION_ON)
         stopAcquisition();
-    if (!d->canStartSequence())
+    // The page waits for an answer to give its buttons back: a refusal is one.
+    if (!d->canStartSequence()) {
+        Q_EMIT configureSequenceFailed();
         return;
+    }
     QSharedPointer<VR7ConfigureSequence> sequence = d->newSequence<VR7ConfigureSequence>();
     sequence->setConfiguration(configuration);
     sequence->setChangeSerialNumber(changeSerialNumber);
@@ -630,6 +657,8 @@ void VR7DataSource::applyPeriodicCalibrationParameters(
 
 void VR7DataSource::rebootDevice()
 {
+    if (d->refusesDuringTransfer(tr("Impossible de redémarrer le VR7 pendant un téléchargement ou une mise à jour du logiciel interne")))
+        return;
     if (d->writeSentence(d->m_frameMgr->getRebootCommand(), tr("Impossible de redémarrer le VR7, le VR7 n'est pas connecté"),
                          tr("Erreur lors de l'envoi de la commande pour redémarrer le VR7")))
         d->logResetNotice();
@@ -637,6 +666,8 @@ void VR7DataSource::rebootDevice()
 
 void VR7DataSource::rebootPPSCard()
 {
+    if (d->refusesDuringTransfer(tr("Impossible de redémarrer la carte PPS pendant un téléchargement ou une mise à jour du logiciel interne")))
+        return;
     if (d->writeSentence(d->m_frameMgr->getRebootPPSCardCommand(),
                          tr("Impossible de redémarrer la carte PPS, le VR7 n'est pas connecté"),
                          tr("Erreur lors de l'envoi de la commande pour redémarrer la carte PPS")))
@@ -645,6 +676,8 @@ void VR7DataSource::rebootPPSCard()
 
 void VR7DataSource::rebootK4RCard()
 {
+    if (d->refusesDuringTransfer(tr("Impossible de redémarrer la carte K4R pendant un téléchargement ou une mise à jour du logiciel interne")))
+        return;
     // Only the calibration board restarts: the link stays up.
     d->writeSentence(d->m_frameMgr->getRebootK4RCardCommand(),
                      tr("Impossible de redémarrer la carte K4R, le VR7 n'est pas connecté"),
@@ -653,6 +686,8 @@ void VR7DataSource::rebootK4RCard()
 
 void VR7DataSource::eraseVR7DataMemory()
 {
+    if (d->refusesDuringTransfer(tr("Impossible d'effacer la mémoire du VR7 pendant un téléchargement ou une mise à jour du logiciel interne")))
+        return;
     if (d->m_connecState == CONNECTED)
         stopAcquisition();
     if (d->writeSentence(d->m_frameMgr->getWipeDataCommand(),
@@ -663,6 +698,8 @@ void VR7DataSource::eraseVR7DataMemory()
 
 void VR7DataSource::eraseVR7AllMemory()
 {
+    if (d->refusesDuringTransfer(tr("Impossible d'effacer la mémoire du VR7 pendant un téléchargement ou une mise à jour du logiciel interne")))
+        return;
     if (d->m_connecState == CONNECTED)
         stopAcquisition();
     if (d->writeSentence(d->m_frameMgr->getWipeAllCommand(),
