@@ -31,6 +31,7 @@ struct Delivery
 {
     QList<double> times;
     QList<QVector<double>> values;
+    QElapsedTimer sinceLast;
 };
 
 } // namespace
@@ -106,6 +107,7 @@ void TestVR7StreamIntegrity::startAcquisition(const ParamAcquisitionData& parame
     connect(source, &VR7DataSource::dataAvailable, this, [this](const DataPacket& packet) {
         m_delivery.times << packet.timestamp;
         m_delivery.values << packet.values;
+        m_delivery.sinceLast.start();
     });
     source->startAcquisition(parameters, {{7, pressure}});
 }
@@ -322,11 +324,10 @@ void TestVR7StreamIntegrity::silenceIsWarnedOnceAndItsEndIsTold()
         const int delivered = m_delivery.times.size();
         QTRY_VERIFY_WITH_TIMEOUT(m_delivery.times.size() >= delivered + 2, 10000);
         state.frozen = true;
-        QElapsedTimer frozen;
-        frozen.start();
         QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, SilenceWarning), silence, 10000);
-        // The last bytes came shortly before the freeze, when the test looked.
-        QVERIFY2(frozen.elapsed() >= expectedDelayMs - 100, qPrintable(QString::number(frozen.elapsed())));
+        // The silence counts from the last bytes, which brought the last packet.
+        const qint64 silent = m_delivery.sinceLast.elapsed();
+        QVERIFY2(silent >= expectedDelayMs - 50, qPrintable(QString::number(silent)));
         QCOMPARE(capture.count(LogLevels::InfoToast, ResumeNotice), silence - 1);
         state.frozen = false;
         QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::InfoToast, ResumeNotice), silence, 10000);

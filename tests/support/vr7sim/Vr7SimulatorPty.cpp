@@ -110,13 +110,20 @@ void Vr7SimulatorPty::closeWhenRead()
         m_closeTimer->setInterval(5);
         connect(m_closeTimer, &QTimer::timeout, this, &Vr7SimulatorPty::closeIfRead);
     }
+    m_emptyChecks = 0;
     m_closeTimer->start();
 }
 
 void Vr7SimulatorPty::closeIfRead()
 {
+    // Written bytes pass through the kernel's buffers before the reader's queue shows them:
+    // the queue must stay empty for a while.
     int unread = 0;
-    if (isOpen() && (!m_pending.isEmpty() || ioctl(m_slave, FIONREAD, &unread) != 0 || unread > 0))
+    if (isOpen() && (!m_pending.isEmpty() || ioctl(m_slave, FIONREAD, &unread) != 0 || unread > 0)) {
+        m_emptyChecks = 0;
+        return;
+    }
+    if (isOpen() && ++m_emptyChecks < 10)
         return;
     close();
     Q_EMIT closedWhenRead();

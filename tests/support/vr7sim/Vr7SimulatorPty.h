@@ -43,6 +43,7 @@ private:
     QSocketNotifier* m_writeNotifier = nullptr;
     QByteArray m_pending;
     class QTimer* m_closeTimer = nullptr;
+    int m_emptyChecks = 0;
 };
 
 #endif // HALVOREN_VR7SIMULATORPTY_H

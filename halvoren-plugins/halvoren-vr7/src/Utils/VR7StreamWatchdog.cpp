@@ -35,6 +35,8 @@ VR7StreamWatchdog::VR7StreamWatchdog(QObject* parent)
 {
     d->m_timer = new QTimer(this);
     d->m_timer->setSingleShot(true);
+    // A coarse timer may fire 5 % early: the silence would not yet be as long as told.
+    d->m_timer->setTimerType(Qt::PreciseTimer);
     connect(d->m_timer, &QTimer::timeout, this, &VR7StreamWatchdog::onSilence);
 }
 
