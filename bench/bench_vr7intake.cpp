@@ -109,7 +109,7 @@ public:
         m_thread.start();
         m_anchor.moveToThread(&m_thread);
         QMetaObject::invokeMethod(&m_anchor, [this] { createSource(); }, Qt::BlockingQueuedConnection);
-        QMetaObject::invokeMethod(m_source, "connectDataSource", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&m_anchor, [this] { m_source->connectDataSource(); }, Qt::QueuedConnection);
         if (!waitFor([this] { return m_source->getConnectionState() == CONNECTED; }))
             return false;
         QMetaObject::invokeMethod(&m_anchor, [this] { startAcquisition(); }, Qt::QueuedConnection);
@@ -145,17 +145,24 @@ public:
     }
 
 private:
+    // Runs the main thread's event loop (the simulator's side) until the condition holds,
+    // looking again every millisecond, without spinning.
     template <typename Condition>
     bool waitFor(Condition condition)
     {
         QElapsedTimer timer;
         timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > 600000)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        }
-        return true;
+        QEventLoop loop;
+        QTimer look;
+        look.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (condition() || timer.elapsed() > 600000)
+                loop.quit();
+        });
+        look.start(1);
+        if (!condition())
+            loop.exec();
+        return condition();
     }
 
     void createSource()

@@ -22,16 +22,16 @@ void VR7Device::keepUnreadBytes(QIODevice* port)
         m_unreadBytes += port->readAll();
 }
 
-QByteArray VR7Device::readReceived(QIODevice* port, qint64 count)
+QByteArray VR7Device::readReceived(QIODevice* port, int count)
 {
-    if (count <= 0)
-        return QByteArray();
     if (!m_unreadBytes.isEmpty()) {
-        const QByteArray block = m_unreadBytes.left(static_cast<int>(qMin<qint64>(count, m_unreadBytes.size())));
+        const QByteArray block = count < 0 ? m_unreadBytes : m_unreadBytes.left(count);
         m_unreadBytes.remove(0, block.size());
         return block;
     }
-    return port && port->isOpen() ? port->read(count) : QByteArray();
+    if (!port || !port->isOpen() || count == 0)
+        return QByteArray();
+    return count < 0 ? port->readAll() : port->read(count);
 }
 
 bool VR7Device::isAtEnd(const QIODevice* port) const

@@ -41,9 +41,9 @@ Q_SIGNALS:
 protected:
     // Keeps what the port holds before it is closed.
     void keepUnreadBytes(QIODevice* port);
-    // read, readAll, atEnd and bytesAvailable over the kept bytes, then the port (which may
-    // be null).
-    QByteArray readReceived(QIODevice* port, qint64 count);
+    // read (count bytes at most, or all when negative), atEnd and bytesAvailable over the
+    // kept bytes, then the port (which may be null).
+    QByteArray readReceived(QIODevice* port, int count);
     bool isAtEnd(const QIODevice* port) const;
     int receivedByteCount(const QIODevice* port) const;
 

@@ -29,6 +29,13 @@ namespace {
 // read only as fast as its frames are decoded.
 const int MaxBlockSize = 64 * 1024;
 
+// The next block of what the device holds.
+QByteArray readBlock(VR7Device& device)
+{
+    const int waiting = device.bytesAvailable();
+    return device.read(waiting > 0 ? qMin(waiting, MaxBlockSize) : MaxBlockSize);
+}
+
 QString commandText(const QByteArray& cmd)
 {
     return QString::fromLatin1(cmd).trimmed();
@@ -222,7 +229,7 @@ void VR7DeviceManager::readDevice()
     d->m_reading = true;
     bool backlog = false;
     if (!device->atEnd()) {
-        const QByteArray block = device->read(MaxBlockSize);
+        const QByteArray block = readBlock(*device);
         if (!block.isEmpty()) {
             HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                          QStringLiteral("Nouvelles données du port série : bloc de taille %1").arg(block.size()));
@@ -264,7 +271,7 @@ void VR7DeviceManager::onDeviceDisconnected()
         d->m_currentDevice.clear();
         // What the device sent before the end is still decoded: its last records above all.
         while (!device->atEnd()) {
-            const QByteArray block = device->read(MaxBlockSize);
+            const QByteArray block = readBlock(*device);
             if (block.isEmpty())
                 break;
             HALVOREN_LOG(d->m_logger, LogLevels::Debug,

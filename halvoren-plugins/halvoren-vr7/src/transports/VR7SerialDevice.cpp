@@ -8,8 +8,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <limits>
-
 using namespace Halvoren::Core::Log;
 
 // The firmware shows itself with the microcontroller maker's USB CDC identity.
@@ -198,7 +196,7 @@ QByteArray VR7SerialDevice::read(int count)
 
 QByteArray VR7SerialDevice::readAll()
 {
-    return readReceived(d->m_serialPort, std::numeric_limits<int>::max());
+    return readReceived(d->m_serialPort, -1);
 }
 
 bool VR7SerialDevice::atEnd() const

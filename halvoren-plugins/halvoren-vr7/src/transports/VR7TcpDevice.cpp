@@ -6,8 +6,6 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <limits>
-
 using namespace Halvoren::Core::Log;
 
 class VR7TcpDevicePrivate
@@ -132,7 +130,7 @@ QByteArray VR7TcpDevice::read(int count)
 
 QByteArray VR7TcpDevice::readAll()
 {
-    return readReceived(d->m_socket, std::numeric_limits<int>::max());
+    return readReceived(d->m_socket, -1);
 }
 
 bool VR7TcpDevice::atEnd() const
