@@ -2,8 +2,9 @@
 // own thread as the core runs it, with a consumer that only counts. Beside it, in the same
 // run, a raw msr_parse loop over the same records: the natural limit of the decoding.
 //
-// BM_SustainedIntake: bursts of 2048 full Steim-2 records (about 1 MB) in a row; samples
-// per second and CPU time of the data-source thread per sample, against msr_parse.
+// BM_SustainedIntake: 16384 full Steim-2 records (about 8 MB) in a row, so that the 20 ms
+// poll's first wait weighs little; samples per second and CPU time of the data-source
+// thread per sample, against msr_parse.
 // BM_BacklogDrain/<MB>: the time to drain a backlog sent at once; with a linear intake the
 // time per MB stays the same whatever the size.
 
@@ -272,7 +273,7 @@ void runIntake(benchmark::State& state, int records)
 
 void BM_SustainedIntake(benchmark::State& state)
 {
-    runIntake(state, RecordsPerBurst);
+    runIntake(state, 8 * RecordsPerBurst);
 }
 BENCHMARK(BM_SustainedIntake)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

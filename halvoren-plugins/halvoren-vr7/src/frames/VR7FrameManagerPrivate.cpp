@@ -62,16 +62,6 @@ bool VR7FrameManagerPrivate::checkDataBlock(const char* record)
 
 namespace {
 
-// SeedLink numbers its packets with six hexadecimal characters.
-bool isSequenceField(const char* field)
-{
-    for (int i = 0; i < 6; ++i) {
-        if (!isHexDigit(field[i]))
-            return false;
-    }
-    return true;
-}
-
 QString escapedText(const QByteArray& field)
 {
     QString text = QString::fromLatin1(field);
@@ -180,7 +170,8 @@ int VR7FrameManagerPrivate::findPacketStart(int from, int limit) const
 {
     const char* data = m_buffer.constData();
     for (int p = m_buffer.indexOf("SL", from); p >= 0 && p < limit; p = m_buffer.indexOf("SL", p + 1)) {
-        // A start whose sequence field is still arriving may become a packet.
+        // SeedLink numbers its packets with six hexadecimal characters; a start whose
+        // sequence field is still arriving may become a packet.
         const int available = qMin(SeedLinkHeaderSize, m_buffer.size() - p) - 2;
         bool sequence = true;
         for (int i = 0; i < available && sequence; ++i)
