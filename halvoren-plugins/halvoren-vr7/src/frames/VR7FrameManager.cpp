@@ -289,9 +289,10 @@ qint64 VR7FrameManager::processMSeedData(const QByteArray& mseedData, DataPacket
 
 namespace {
 
-// The node, identifier, unit and sensitivity of a record's source.
-VR7FrameManagerPrivate::SourceDecoding sourceDecoding(VR7FrameManager& frameManager, VR7FrameManagerPrivate& d,
-                                                      const VR7MiniSeedRecord& record)
+// The node, identifier, unit and sensitivity of a record's source; valid until the known
+// decodings are forgotten.
+const VR7FrameManagerPrivate::SourceDecoding& sourceDecoding(VR7FrameManager& frameManager, VR7FrameManagerPrivate& d,
+                                                             const VR7MiniSeedRecord& record)
 {
     const VR7MiniSeedRecord::SourceKey key = record.sourceKey();
     if (const VR7FrameManagerPrivate::SourceDecoding* known = d.knownDecoding(key))
@@ -311,7 +312,7 @@ VR7FrameManagerPrivate::SourceDecoding sourceDecoding(VR7FrameManager& frameMana
             d.unitAndSensitivity(source.channel, source.unit, source.sensitivity);
     }
     d.m_sourceDecodings.append(source);
-    return source;
+    return d.m_sourceDecodings.last();
 }
 
 } // namespace
@@ -327,7 +328,8 @@ qint64 VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save
         return -1;
     }
 
-    const VR7FrameManagerPrivate::SourceDecoding source = sourceDecoding(*this, *d, record);
+    // Not read again once an answer or a node change may have made it forgotten.
+    const VR7FrameManagerPrivate::SourceDecoding& source = sourceDecoding(*this, *d, record);
     const QString& channel = source.channel;
     const qint64 recordTime = record.startTimeUs() / 1000;
     const bool trace = d->isTraceEnabled();
