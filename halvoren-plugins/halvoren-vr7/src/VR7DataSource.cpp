@@ -17,6 +17,7 @@
 #include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
 #include "Utils/VR7PluginSettings.h"
+#include "Utils/VR7StreamWatchdog.h"
 #include "VR7Configuration.h"
 
 #include <QMutex>
@@ -79,6 +80,7 @@ public:
     QSharedPointer<VR7Configuration> m_configuration;
     VR7DeviceManager* m_deviceMgr;
     VR7FrameManager* m_frameMgr;
+    VR7StreamWatchdog* m_streamWatchdog;
     QSharedPointer<VR7Sequence> m_activeSequence;
     // The refresh runs beside the active sequence; a control sequence asked for meanwhile
     // waits for its end, and so does a refresh asked for during a control dialogue, so
@@ -102,7 +104,8 @@ VR7DataSourcePrivate::VR7DataSourcePrivate(VR7DataSource* owner)
       m_periodicCalibrationParameters(new VR7PeriodicCalibrationParameters(owner)),
       m_internalConfig(new VR7InternalConfiguration),
       m_deviceMgr(new VR7DeviceManager),
-      m_frameMgr(new VR7FrameManager)
+      m_frameMgr(new VR7FrameManager),
+      m_streamWatchdog(new VR7StreamWatchdog(owner))
 {
 }
 
@@ -127,6 +130,11 @@ QSharedPointer<VR7AcquireSequence> VR7DataSourcePrivate::newAcquireSequence(cons
     QSharedPointer<VR7AcquireSequence> sequence = newSequence<VR7AcquireSequence>();
     sequence->setAcquisitionConfiguration(paramAcquisition);
     QObject::connect(sequence.data(), &VR7AcquireSequence::dataAvailable, q, &VR7DataSource::dataAvailable);
+    QObject::connect(sequence.data(), &VR7AcquireSequence::dataAvailable, m_streamWatchdog,
+                     [this](const DataPacket& packet) {
+                         if (packet.frequency > 0.0)
+                             m_streamWatchdog->onRecordDecoded(packet.values.size() * 1000.0 / packet.frequency);
+                     });
     QObject::connect(sequence.data(), &VR7AcquireSequence::acqStarted, q, &VR7DataSource::onAcqStarted);
     QObject::connect(sequence.data(), &VR7Sequence::finished, q, &VR7DataSource::onAcqFinished);
     QObject::connect(q, &VR7DataSource::acquisitionStopRequired, sequence.data(), &VR7AcquireSequence::stopAcquisition);
@@ -220,6 +228,10 @@ void VR7DataSourcePrivate::setConnectionState(ConnectionState state)
 
 void VR7DataSourcePrivate::setAcquisitionState(AcquisitionState state)
 {
+    if (state == ACQUISITION_ON && !m_streamWatchdog->isWatching())
+        m_streamWatchdog->start();
+    else if (state == ACQUISITION_OFF)
+        m_streamWatchdog->stop();
     m_acqState = state;
     Q_EMIT q->dataSourceEvent(AcquisitionStateChanged, QVariantMap());
 }
@@ -434,9 +446,12 @@ void VR7DataSource::disconnectDataSource()
     if (d->m_connecState == DISCONNECTED)
         return;
     d->dropDeferredWork();
+    // Closing the link reports its end, which announces the disconnection already.
     d->m_deviceMgr->stopConnection();
-    d->m_frameMgr->resetNodes();
-    d->setConnectionState(DISCONNECTED);
+    if (d->m_connecState != DISCONNECTED) {
+        d->m_frameMgr->resetNodes();
+        d->setConnectionState(DISCONNECTED);
+    }
 }
 
 ConnectionState VR7DataSource::getConnectionState() const
@@ -514,6 +529,7 @@ void VR7DataSource::initialize(HalvorenLogger logger)
     d->m_logger = SilentLogger::orSilent(logger);
     d->m_frameMgr->setLogger(d->m_logger);
     d->m_deviceMgr->setLogger(d->m_logger);
+    d->m_streamWatchdog->setLogger(d->m_logger);
     d->m_internalState->setLogger(d->m_logger);
 }
 
@@ -770,6 +786,7 @@ void VR7DataSource::onDataAvailable(QByteArray dataBloc)
         HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("onDataAvailable"));
     if (d->m_connecState != CONNECTED && d->m_connecState != INITIALISING_CONNECTION)
         return;
+    d->m_streamWatchdog->onBytesReceived();
     d->m_frameMgr->push(dataBloc);
     for (;;) {
         // Our own reference: the sequence may end, and be released, while it decodes.
@@ -781,7 +798,7 @@ void VR7DataSource::onDataAvailable(QByteArray dataBloc)
                 return;
             continue;
         }
-        const int before = d->m_frameMgr->getBufferContent().size();
+        const int before = d->m_frameMgr->getBufferSize();
         if (d->m_frameMgr->getBufferType() == SEEDLINK) {
             if (d->isTraceEnabled()) {
                 HALVOREN_LOG(d->m_logger, LogLevels::Trace,
@@ -796,7 +813,7 @@ void VR7DataSource::onDataAvailable(QByteArray dataBloc)
             d->m_frameMgr->processNMEAFrame();
         }
         // An unusable sentence is consumed too: go on while anything was taken.
-        if (d->m_frameMgr->getBufferContent().size() == before)
+        if (d->m_frameMgr->getBufferSize() == before)
             return;
     }
 }
