@@ -3,7 +3,8 @@
 // ms_readtraces of the same file in the same run:
 //   (a) 5,000,000 Steim-2 samples of one channel in 4096-byte records,
 //   (b) the same in 512-byte records,
-//   (c) six channels of 512-byte records, interleaved record by record, 5,000,000 samples in all.
+//   (c) six channels of 512-byte records, interleaved record by record, 5,000,000 samples in all
+//       (less the remainder of the division).
 #include "CoreSetup.h"
 #include "DataManager.h"
 #include "data/ContinuousDataPacket.h"
@@ -122,7 +123,7 @@ int importedPoints(const DataManager& manager)
 
 // Opens the file as the operator does; its channels select themselves and are read into
 // their containers. Timed until every sample is filed.
-ImportResult importSeconds(const QString& path)
+ImportResult importSeconds(const QString& path, int expectedPoints)
 {
     ImportResult result;
     auto* manager = new DataManager;
@@ -132,7 +133,7 @@ ImportResult importSeconds(const QString& path)
 
     QEventLoop loop;
     QObject::connect(manager, &DataManager::dataChanged, &loop, [&]() {
-        if (importedPoints(*manager) >= TotalSamples)
+        if (importedPoints(*manager) >= expectedPoints)
             loop.quit();
     });
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
@@ -144,7 +145,7 @@ ImportResult importSeconds(const QString& path)
     const double seconds = timer.nsecsElapsed() * 1e-9;
 
     result.points = importedPoints(*manager);
-    if (result.points == TotalSamples)
+    if (result.points == expectedPoints)
         result.seconds = seconds;
     for (NodeIdentifier id : manager->getImportAcquiredNodes(IDataSourceNode::DATA).keys()) {
         const PDataContainer container = manager->getData(id);
@@ -170,13 +171,14 @@ void BM_ImportBesideReadTraces(benchmark::State& state)
         state.SkipWithError("cannot write the miniSEED file");
         return;
     }
+    const int expectedPoints = channels * (TotalSamples / channels);
     const QByteArray encoded = QFile::encodeName(path);
     double readTraces = 0.0;
     double import = 0.0;
     ImportResult last;
     for (auto _ : state) {
         readTraces += readTracesSeconds(encoded);
-        last = importSeconds(path);
+        last = importSeconds(path, expectedPoints);
         if (last.seconds < 0) {
             state.SkipWithError("the containers do not hold every sample");
             return;
@@ -184,7 +186,7 @@ void BM_ImportBesideReadTraces(benchmark::State& state)
         import += last.seconds;
         state.SetIterationTime(last.seconds);
     }
-    state.SetItemsProcessed(state.iterations() * TotalSamples);
+    state.SetItemsProcessed(state.iterations() * expectedPoints);
     // 1 means as fast as the library's own trace reading.
     state.counters["speed_vs_ms_readtraces"] = readTraces / import;
     state.counters["ms_readtraces_ms"] = 1000.0 * readTraces / double(state.iterations());
