@@ -13,6 +13,7 @@
 #include "io/mseed/WriterMSeed.h"
 #include "io/zelvo/ImportZelvoData.h"
 #include "io/zelvo/SaveZelvoData.h"
+#include "tree/SelectionTreeWidgetItem.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -630,15 +631,25 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(controller->getImportDataNodes().size(), 1, 5000);
         const AcquisitionNodes selected = manager->getImportAcquiredNodes(IDataSourceNode::DATA);
         QCOMPARE(selected.size(), codes.size());
-        const auto containersHold = [&]() {
+        const auto containersHold = [&](const AcquisitionNodes& nodes) {
             QVector<double> values;
-            for (NodeIdentifier id : selected.keys())
+            for (NodeIdentifier id : nodes.keys())
                 values += containerValues(manager->getData(id));
             return values;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(containersHold(), all, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(containersHold(selected), all, 5000);
         QCOMPARE(threads.count, 1);
         QCOMPARE(log.count(LogLevels::Error, QFileInfo(path).canonicalFilePath()), undecodable ? 1 : 0);
+
+        // Selected again in one go, the channels are read again together, in one more pass.
+        QTreeWidgetItem* fileItem = manager->getImportAvailableNodesItemsRoot().first();
+        fileItem->setCheckState(0, Qt::Unchecked);
+        QVERIFY(manager->getImportAcquiredNodes(IDataSourceNode::DATA).isEmpty());
+        fileItem->setCheckState(0, Qt::Checked);
+        const AcquisitionNodes reselected = manager->getImportAcquiredNodes(IDataSourceNode::DATA);
+        QCOMPARE(reselected.size(), codes.size());
+        QTRY_COMPARE_WITH_TIMEOUT(containersHold(reselected), all, 5000);
+        QCOMPARE(threads.count, 2);
 
         delete controller; // waits for its reader threads
         delete manager;

@@ -26,6 +26,9 @@ constexpr int MaxSamplesPerPacket = 1 << 16;
 // A record continues a packet when it starts this close to the packet's sample grid, in sample
 // periods: record start times are rounded to the file's time resolution.
 constexpr double GridTolerance = 1e-3;
+// The samples the tree's pass keeps for the channels at most, 160 MB: a larger file is read
+// again for the channels selected, rather than held whole in memory.
+constexpr qint64 MaxHeldSamples = 20000000;
 // Bytes examined at once when sorting out the bytes the library stepped over.
 constexpr qint64 SkippedChunkBytes = 512 * MINRECLEN;
 
@@ -427,17 +430,22 @@ void ImportMSeedData::readInfo()
         emit fileAtEnd();
         return;
     }
-    // The tree comes from the records whose samples decode, and the samples are kept for the
+    // The tree comes from the records whose samples decode, and the samples are held for the
     // channels selected once the tree is announced: the file is decoded once for both.
+    qint64 heldSamples = 0;
     std::vector<ChannelPass> channels = decodeRecords(
         d_ptr,
         [this](MSRecord* record, ChannelPass& channel) {
             channel.node = updateMSeedMainNode(record);
             channel.wanted = !channel.node.isNull();
         },
-        [](ChannelPass& channel, DataPacket& packet) { channel.decoded.append(std::move(packet)); });
+        [&heldSamples](ChannelPass& channel, DataPacket& packet) {
+            heldSamples += packet.values.size();
+            if (heldSamples <= MaxHeldSamples)
+                channel.decoded.append(packet);
+        });
     for (ChannelPass& channel : channels) {
-        if (channel.node)
+        if (channel.node && heldSamples <= MaxHeldSamples)
             channel.node->holdDecodedPackets(channel.decoded);
     }
     emit newNodeDetected();
