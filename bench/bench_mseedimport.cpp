@@ -22,8 +22,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include <libmseed.h>
@@ -92,21 +94,39 @@ qint64 writeFile(const QString& path, int channels, int recordLength)
     return records;
 }
 
-double readTracesSeconds(const QByteArray& path)
+// Processor time of the whole process: on a busy machine it tells the work done apart from
+// the time spent waiting for a processor.
+double processSeconds()
 {
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
+}
+
+struct Timing
+{
+    double seconds = -1.0;
+    double processorSeconds = -1.0;
+};
+
+Timing readTraces(const QByteArray& path)
+{
+    Timing timing;
+    const double processor = processSeconds();
     QElapsedTimer timer;
     timer.start();
     MSTraceGroup* group = nullptr;
     ms_readtraces(&group, path.constData(), 0, -1.0, -1.0, 0, 1, 1, 0);
-    const double seconds = timer.nsecsElapsed() * 1e-9;
+    timing.seconds = timer.nsecsElapsed() * 1e-9;
+    timing.processorSeconds = processSeconds() - processor;
     benchmark::DoNotOptimize(group->traces->numsamples);
     mst_freegroup(&group);
-    return seconds;
+    return timing;
 }
 
 struct ImportResult
 {
-    double seconds = -1.0;
+    Timing timing;
     int points = 0;
     int blocks = 0;
 };
@@ -138,15 +158,17 @@ ImportResult importSeconds(const QString& path, int expectedPoints)
     });
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
 
+    const double processor = processSeconds();
     QElapsedTimer timer;
     timer.start();
     controller->loadNodes(path);
     loop.exec();
     const double seconds = timer.nsecsElapsed() * 1e-9;
+    const double processorSeconds = processSeconds() - processor;
 
     result.points = importedPoints(*manager);
     if (result.points == expectedPoints)
-        result.seconds = seconds;
+        result.timing = {seconds, processorSeconds};
     for (NodeIdentifier id : manager->getImportAcquiredNodes(IDataSourceNode::DATA).keys()) {
         const PDataContainer container = manager->getData(id);
         container->lockForRead();
@@ -173,23 +195,29 @@ void BM_ImportBesideReadTraces(benchmark::State& state)
     }
     const int expectedPoints = channels * (TotalSamples / channels);
     const QByteArray encoded = QFile::encodeName(path);
-    double readTraces = 0.0;
-    double import = 0.0;
+    // The best of the runs: on a busy machine the others measure the other programs too.
+    Timing bestReadTraces{1e9, 1e9};
+    Timing bestImport{1e9, 1e9};
     ImportResult last;
     for (auto _ : state) {
-        readTraces += readTracesSeconds(encoded);
+        const Timing library = readTraces(encoded);
         last = importSeconds(path, expectedPoints);
-        if (last.seconds < 0) {
+        if (last.timing.seconds < 0) {
             state.SkipWithError("the containers do not hold every sample");
             return;
         }
-        import += last.seconds;
-        state.SetIterationTime(last.seconds);
+        bestReadTraces = {std::min(bestReadTraces.seconds, library.seconds),
+                          std::min(bestReadTraces.processorSeconds, library.processorSeconds)};
+        bestImport = {std::min(bestImport.seconds, last.timing.seconds),
+                      std::min(bestImport.processorSeconds, last.timing.processorSeconds)};
+        state.SetIterationTime(last.timing.seconds);
     }
     state.SetItemsProcessed(state.iterations() * expectedPoints);
-    // 1 means as fast as the library's own trace reading.
-    state.counters["speed_vs_ms_readtraces"] = readTraces / import;
-    state.counters["ms_readtraces_ms"] = 1000.0 * readTraces / double(state.iterations());
+    // 1 means as fast as the library's own trace reading into memory.
+    state.counters["speed_vs_ms_readtraces"] = bestReadTraces.seconds / bestImport.seconds;
+    state.counters["processor_vs_ms_readtraces"] = bestReadTraces.processorSeconds / bestImport.processorSeconds;
+    state.counters["ms_readtraces_ms"] = 1000.0 * bestReadTraces.seconds;
+    state.counters["import_ms"] = 1000.0 * bestImport.seconds;
     state.counters["records"] = double(records);
     // Blocks the containers keep: the memory held beside the samples grows with them.
     state.counters["container_blocks"] = last.blocks;
@@ -201,7 +229,7 @@ BENCHMARK(BM_ImportBesideReadTraces)
     ->Args({6, 512})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(10);
 }
 
 int main(int argc, char** argv)

@@ -275,12 +275,13 @@ std::vector<ChannelPass> decodeRecords(ImportMSeedDataPrivate* d, Resolve resolv
         ChannelPass& channel = channels[current];
         if (!channel.wanted)
             continue;
-        if (continuesPacket(channel, record) && appendSamples(record, channel.packet.values)) {
-            if (channel.packet.values.size() >= MaxSamplesPerPacket)
-                finish(channel);
+        if (continuesPacket(channel, record) && channel.packet.values.size() + record->numsamples <= MaxSamplesPerPacket
+            && appendSamples(record, channel.packet.values))
             continue;
-        }
         finish(channel);
+        // Room for the whole packet at once: the samples joined to it are never copied again.
+        if (record->samprate > 0.0 && record->numsamples > 0 && record->numsamples < MaxSamplesPerPacket)
+            channel.packet.values.reserve(MaxSamplesPerPacket);
         d->fillDataPacket(record, channel.packet);
         channel.packet.nodeId = channel.nodeId;
         channel.packetStart = record->starttime;
@@ -288,8 +289,6 @@ std::vector<ChannelPass> decodeRecords(ImportMSeedDataPrivate* d, Resolve resolv
         // A record without samples or rate starts no run of samples: it goes on its own.
         if (channel.packet.values.isEmpty() || !(record->samprate > 0.0))
             finish(channel);
-        else
-            channel.packet.values.reserve(MaxSamplesPerPacket);
     }
     for (ChannelPass& channel : channels)
         finish(channel);
