@@ -3,8 +3,7 @@
 // ms_readtraces of the same file in the same run:
 //   (a) 5,000,000 Steim-2 samples of one channel in 4096-byte records,
 //   (b) the same in 512-byte records,
-//   (c) six channels of 512-byte records, interleaved record by record, 5,000,000 samples in all
-//       (less the remainder of the division).
+//   (c) six channels of 833,333 samples in 512-byte records, interleaved record by record.
 #include "CoreSetup.h"
 #include "DataManager.h"
 #include "data/ContinuousDataPacket.h"
