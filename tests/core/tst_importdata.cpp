@@ -3,12 +3,17 @@
 #include "TestFileNode.h"
 #include "TestSetup.h"
 
+#include "DataManager.h"
+#include "data/ContinuousDataPacket.h"
+#include "data/DataContainer.h"
 #include "io/ImportDataController.h"
+#include "io/ImportFileNode.h"
 #include "io/mseed/ImportMSeedData.h"
 #include "io/mseed/SaveMSeedData.h"
 #include "io/mseed/WriterMSeed.h"
 #include "io/zelvo/ImportZelvoData.h"
 #include "io/zelvo/SaveZelvoData.h"
+#include "tree/SelectionTreeWidgetItem.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,6 +22,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <libmseed.h>
 
 using namespace RecordingFixtures;
 using namespace Halvoren::Core::Log;
@@ -115,6 +127,146 @@ QString mseedDir()
 {
     return TestSetup::testData(QStringLiteral("mseed-libmseed"));
 }
+
+// Every sample of the packets in order; a packet's samples follow each other at its rate.
+struct TimedSample
+{
+    double timeMs;
+    double value;
+};
+
+QVector<TimedSample> samplesOf(const QList<DataPacket>& packets)
+{
+    QVector<TimedSample> samples;
+    for (const DataPacket& p : packets) {
+        for (int i = 0; i < p.values.size(); ++i)
+            samples.append({p.timestamp + i * 1000.0 / p.frequency, p.values[i]});
+    }
+    return samples;
+}
+
+QVector<double> valuesOf(const QList<DataPacket>& packets)
+{
+    QVector<double> values;
+    for (const DataPacket& p : packets)
+        values += p.values;
+    return values;
+}
+
+// ---- Files made with libmseed ----
+
+struct Codes
+{
+    const char* network;
+    const char* station;
+    const char* location;
+    const char* channel;
+};
+
+constexpr qint64 FixtureStart = 1394620200000000LL; // 2014-03-12T10:30:00 in microseconds
+
+// Distinct integers with small differences, as a channel compresses.
+QVector<qint32> rampSamples(int count, int offset)
+{
+    QVector<qint32> samples;
+    for (int i = 0; i < count; ++i)
+        samples.append(offset + 3 * i - (i % 7) * 11);
+    return samples;
+}
+
+// The Steim-2 records of one channel's samples, packed by libmseed.
+QList<QByteArray> packRecords(const Codes& codes, const QVector<qint32>& samples, qint64 startMicroseconds = FixtureStart,
+                              double rate = 100.0, int recordLength = 512)
+{
+    QList<QByteArray> records;
+    MSTrace* trace = mst_init(nullptr);
+    qstrncpy(trace->network, codes.network, sizeof trace->network);
+    qstrncpy(trace->station, codes.station, sizeof trace->station);
+    qstrncpy(trace->location, codes.location, sizeof trace->location);
+    qstrncpy(trace->channel, codes.channel, sizeof trace->channel);
+    trace->starttime = startMicroseconds;
+    trace->samprate = rate;
+    trace->sampletype = 'i';
+    trace->numsamples = trace->samplecnt = samples.size();
+    trace->datasamples = std::malloc(sizeof(qint32) * size_t(samples.size())); // freed with the trace
+    std::memcpy(trace->datasamples, samples.constData(), sizeof(qint32) * size_t(samples.size()));
+    mst_pack(
+        trace, [](char* record, int length, void* out) { static_cast<QList<QByteArray>*>(out)->append(QByteArray(record, length)); },
+        &records, recordLength, DE_STEIM2, 1, nullptr, 1, 0, nullptr);
+    mst_free(&trace);
+    return records;
+}
+
+// A control header record of a SEED volume: a telemetry volume identifier (blockette 008).
+QByteArray volumeHeaderRecord(int length = 512)
+{
+    QByteArray record("000001V 0080074 02.309STA1   HHZ2014,071,10:30:00.0000~2014,072,00:00:00.0000~~~XX");
+    return record.leftJustified(length, ' ');
+}
+
+// A blank or noise record: a sequence number, then padding.
+QByteArray noiseRecord(int length = 512)
+{
+    return QByteArray("000042").leftJustified(length, ' ');
+}
+
+// Takes one record of each channel in turn until all are used.
+QByteArray interleave(const QList<QList<QByteArray> >& channels)
+{
+    QByteArray bytes;
+    for (int r = 0;; ++r) {
+        bool any = false;
+        for (const QList<QByteArray>& records : channels) {
+            if (r < records.size()) {
+                bytes += records[r];
+                any = true;
+            }
+        }
+        if (!any)
+            return bytes;
+    }
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+// The samples a container holds, in time order.
+QVector<double> containerValues(const PDataContainer& container)
+{
+    QVector<double> values;
+    if (!container)
+        return values;
+    container->lockForRead();
+    for (const ContinuousDataPacket* chain : container->packets()) {
+        for (int i = 0; i < chain->count(); ++i)
+            values.append(chain->value(i));
+    }
+    container->unlock();
+    return values;
+}
+
+// Counts the reader threads a controller starts, its only children: each reads the file once.
+// A child is announced before it is fully built, so it is counted without looking at its type.
+class ReaderThreadCounter : public QObject
+{
+public:
+    explicit ReaderThreadCounter(QObject* controller) { controller->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded)
+            ++count;
+        return false;
+    }
+};
 }
 
 class TestImportData : public QObject
@@ -168,25 +320,50 @@ private Q_SLOTS:
         const QList<DataPacket> packets = readNode(
             &reader, file,
             QStringList({QFileInfo(file).fileName(), r.network, r.station, r.location, r.channel}).join(QLatin1Char('/')));
-        QCOMPARE(packets.size(), expected.size());
-        for (int i = 0; i < packets.size(); ++i) {
-            const DataPacket& p = packets[i];
+        QVERIFY(!packets.isEmpty());
+        // The pass that built the tree decoded the same samples and holds them for the channel.
+        QCOMPARE(valuesOf(channels.first().dynamicCast<ImportFileNode>()->takeDecodedPackets()), valuesOf(packets));
+        for (const DataPacket& p : packets) {
             QCOMPARE(p.nodeId, 42u);
             QCOMPARE(p.unit, QStringLiteral("USI"));
             QCOMPARE(p.sensibility, 1.0);
-            QCOMPARE(p.timestamp, expected[i].startMicroseconds / 1000.0);
-            QVERIFY2(qAbs(p.frequency - expected[i].rate) <= 1e-6 * qMax(1.0, expected[i].rate),
-                     qPrintable(QString::number(p.frequency, 'g', 12)));
-            if (!expected[i].text.isEmpty()) {
+        }
+        if (!expected.first().text.isEmpty()) {
+            // Text records have no rate: each stays a packet of its own.
+            QCOMPARE(packets.size(), expected.size());
+            for (int i = 0; i < packets.size(); ++i) {
+                QCOMPARE(packets[i].timestamp, expected[i].startMicroseconds / 1000.0);
                 QByteArray text;
-                for (double c : p.values)
+                for (double c : packets[i].values)
                     text.append(char(int(c)));
                 QVERIFY(expected[i].text.startsWith(text));
                 QVERIFY(expected[i].text.size() - text.size() <= 1);
-            } else {
-                QCOMPARE(p.values, expected[i].samples);
+            }
+            return;
+        }
+        // Records that follow each other are joined: every sample keeps its value, and its time
+        // stays within the file's time resolution of the one its record gives.
+        QVERIFY(packets.size() <= expected.size());
+        QCOMPARE(packets.first().timestamp, expected.first().startMicroseconds / 1000.0);
+        const QVector<TimedSample> samples = samplesOf(packets);
+        int next = 0;
+        for (const RefRecord& record : expected) {
+            const double period = 1000.0 / record.rate;
+            for (int j = 0; j < record.samples.size(); ++j, ++next) {
+                QVERIFY2(next < samples.size(), "fewer samples than the reference");
+                QCOMPARE(samples[next].value, record.samples[j]);
+                const double time = record.startMicroseconds / 1000.0 + j * period;
+                QVERIFY2(qAbs(samples[next].timeMs - time) <= qMax(1e-3, 1e-3 * period),
+                         qPrintable(QStringLiteral("sample %1 at %2 ms, expected %3 ms")
+                                        .arg(next)
+                                        .arg(samples[next].timeMs, 0, 'f', 4)
+                                        .arg(time, 0, 'f', 4)));
             }
         }
+        QCOMPARE(samples.size(), next);
+        for (const DataPacket& p : packets)
+            QVERIFY2(qAbs(p.frequency - expected.first().rate) <= 1e-6 * qMax(1.0, expected.first().rate),
+                     qPrintable(QString::number(p.frequency, 'g', 12)));
     }
 
     void recordsOfOtherChannelsAndBadNamesAreSkipped_data()
@@ -236,9 +413,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("cutBytes");
         QTest::addColumn<QByteArray>("garbage");
         QTest::addColumn<int>("records");
-        QTest::newRow("last record cut short") << 1000 << QByteArray() << 2;
-        QTest::newRow("garbage after the records") << 0 << QByteArray(600, 'z') << 3;
-        QTest::newRow("corrupt header after two records") << 0 << QByteArray() << 2;
+        QTest::addColumn<int>("damagedBytes");
+        QTest::newRow("last record cut short") << 1000 << QByteArray() << 2 << 4096 - 1000;
+        QTest::newRow("garbage after the records") << 0 << QByteArray(600, 'z') << 3 << 600;
+        QTest::newRow("corrupt header after two records") << 0 << QByteArray() << 2 << 4096;
     }
 
     void damagedFilesKeepWhatWasRead()
@@ -246,6 +424,7 @@ private Q_SLOTS:
         QFETCH(int, cutBytes);
         QFETCH(QByteArray, garbage);
         QFETCH(int, records);
+        QFETCH(int, damagedBytes);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("damaged.mseed"));
         {
@@ -277,9 +456,205 @@ private Q_SLOTS:
         LogCapture log;
         ImportMSeedData reader;
         const QList<DataPacket> packets = readNode(&reader, path, QStringLiteral("damaged.mseed/XX/STA/00/HHZ"));
-        QCOMPARE(packets.size(), records);
-        QCOMPARE(packets.last().values.first(), (records - 1) * 100.0);
-        QVERIFY(log.contains(LogLevels::Error, QFileInfo(path).canonicalFilePath()));
+        QCOMPARE(valuesOf(packets), packet(1, 0.0, records * 100).values);
+        QCOMPARE(packets.first().timestamp, 0.0);
+        QCOMPARE(log.count(LogLevels::Error, QFileInfo(path).canonicalFilePath()), 1);
+        QVERIFY(log.contains(LogLevels::Error, QStringLiteral(" %1 octets ").arg(damagedBytes)));
+    }
+
+    // Records the library skips on purpose are no damage; bytes that hold no record are, and
+    // neither loses the samples around them.
+    void skippedRecordsAreTold_data()
+    {
+        QTest::addColumn<QByteArray>("inserted");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("damagedBytes");
+        QTest::newRow("volume control header first") << volumeHeaderRecord() << 0 << 0;
+        QTest::newRow("noise record between records") << noiseRecord() << 1 << 0;
+        QTest::newRow("blank padding at the end") << noiseRecord() + noiseRecord() << -1 << 0;
+        QTest::newRow("foreign bytes between records") << QByteArray(512, 'z') << 1 << 512;
+        QTest::newRow("foreign bytes before a control header") << QByteArray(512, '\x7f') + volumeHeaderRecord() << 0 << 512;
+    }
+
+    void skippedRecordsAreTold()
+    {
+        QFETCH(QByteArray, inserted);
+        QFETCH(int, position);
+        QFETCH(int, damagedBytes);
+        const QVector<qint32> samples = rampSamples(1500, -400);
+        QList<QByteArray> records = packRecords({"XX", "STA1", "", "HHZ"}, samples);
+        QVERIFY(records.size() >= 2);
+        records.insert(position < 0 ? records.size() : position, inserted);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("volume.mseed"), records.join());
+
+        LogCapture log;
+        ImportMSeedData info;
+        info.initialize(QFileInfo(path));
+        info.readInfo();
+        QCOMPARE(info.getAcquirableNodes().size(), 1);
+        ImportMSeedData reader;
+        const QList<DataPacket> packets = readNode(&reader, path, QStringLiteral("volume.mseed/XX/STA1//HHZ"));
+        QCOMPARE(valuesOf(packets), QVector<double>(samples.cbegin(), samples.cend()));
+        QCOMPARE(packets.first().timestamp, FixtureStart / 1000.0);
+        // Once by the tree's pass and once by the channel's.
+        QCOMPARE(log.count(LogLevels::Error, QFileInfo(path).canonicalFilePath()), damagedBytes > 0 ? 2 : 0);
+        if (damagedBytes > 0)
+            QVERIFY(log.contains(LogLevels::Error, QStringLiteral(" %1 octets ").arg(damagedBytes)));
+    }
+
+    // A channel's records are joined into one packet while each starts where the previous one
+    // ends, at the same rate; a gap, an overlap or a new rate starts another packet.
+    void recordsJoinOnTheirSampleGrid_data()
+    {
+        QTest::addColumn<qint64>("secondStartShift");
+        QTest::addColumn<double>("secondRate");
+        QTest::addColumn<int>("packets");
+        QTest::newRow("contiguous") << qint64(0) << 100.0 << 1;
+        QTest::newRow("within the time resolution") << qint64(5) << 100.0 << 1;
+        QTest::newRow("one sample missing") << qint64(10000) << 100.0 << 2;
+        QTest::newRow("overlap") << qint64(-10000) << 100.0 << 2;
+        QTest::newRow("new rate") << qint64(0) << 50.0 << 2;
+    }
+
+    void recordsJoinOnTheirSampleGrid()
+    {
+        QFETCH(qint64, secondStartShift);
+        QFETCH(double, secondRate);
+        QFETCH(int, packets);
+        const QVector<qint32> first = rampSamples(700, 0);
+        const QVector<qint32> second = rampSamples(700, 5000);
+        const qint64 secondStart = FixtureStart + 7000000 + secondStartShift;
+        const QList<QByteArray> records = packRecords({"XX", "STA1", "", "HHZ"}, first)
+                                          + packRecords({"XX", "STA1", "", "HHZ"}, second, secondStart, secondRate);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("grid.mseed"), records.join());
+
+        ImportMSeedData reader;
+        const QList<DataPacket> read = readNode(&reader, path, QStringLiteral("grid.mseed/XX/STA1//HHZ"));
+        QCOMPARE(read.size(), packets);
+        QCOMPARE(valuesOf(read), QVector<double>(first.cbegin(), first.cend()) + QVector<double>(second.cbegin(), second.cend()));
+        QCOMPARE(read.first().timestamp, FixtureStart / 1000.0);
+        if (packets == 2) {
+            QCOMPARE(read.last().timestamp, secondStart / 1000.0);
+            QCOMPARE(read.last().frequency, secondRate);
+        }
+    }
+
+    // Interleaved channels, one of them with a "/" in its station code, are told apart by
+    // their codes: each node asked for receives its own samples, from one pass over the file.
+    void channelsAreToldByTheirCodes()
+    {
+        const QList<Codes> codes{{"XX", "STA1", "", "HHZ"}, {"XX", "STA1", "", "HHN"}, {"XX", "A/B", "00", "HHZ"}};
+        QList<QVector<qint32> > samples;
+        QList<QList<QByteArray> > records;
+        for (int c = 0; c < codes.size(); ++c) {
+            samples.append(rampSamples(1200 + 300 * c, 1000 * c));
+            records.append(packRecords(codes[c], samples.last()));
+        }
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("mixed.mseed"), interleave(records));
+
+        LogCapture log;
+        ImportMSeedData info;
+        info.initialize(QFileInfo(path));
+        info.readInfo();
+        QCOMPARE(treeNames(info.getNode()),
+                 QStringList({QStringLiteral("mixed.mseed"), QStringLiteral(" XX"), QStringLiteral("  STA1"),
+                              QStringLiteral("   "), QStringLiteral("    HHZ"), QStringLiteral("    HHN"),
+                              QStringLiteral("  A/B"), QStringLiteral("   00"), QStringLiteral("    HHZ")}));
+        const QList<QSharedPointer<IDataSourceNode> > channels = info.getAcquirableNodes();
+        QCOMPARE(channels.size(), codes.size());
+
+        AcquisitionNodes nodes;
+        for (int c = 0; c < channels.size(); ++c)
+            nodes.insert(NodeIdentifier(10 + c), channels[c]);
+        ImportMSeedData reader;
+        QVERIFY(reader.setNodesToRead(nodes));
+        reader.initialize(QFileInfo(path));
+        QMap<NodeIdentifier, QList<DataPacket> > byNode;
+        connect(&reader, &ImportData::dataProduced, this, [&](const DataPacket& p) { byNode[p.nodeId].append(p); });
+        reader.read();
+        QCOMPARE(byNode.keys(), nodes.keys());
+        for (int c = 0; c < channels.size(); ++c) {
+            const QVector<double> expected(samples[c].cbegin(), samples[c].cend());
+            QCOMPARE(valuesOf(byNode.value(NodeIdentifier(10 + c))), expected);
+            QCOMPARE(byNode.value(NodeIdentifier(10 + c)).size(), 1);
+            // The tree's pass holds the same samples for each channel.
+            QCOMPARE(valuesOf(channels[c].dynamicCast<ImportFileNode>()->takeDecodedPackets()), expected);
+        }
+
+        // A complete name is matched whole, "/" of the code included.
+        ImportMSeedData byName;
+        QCOMPARE(valuesOf(readNode(&byName, path, QStringLiteral("mixed.mseed/XX/A/B/00/HHZ"))),
+                 QVector<double>(samples[2].cbegin(), samples[2].cend()));
+        QCOMPARE(log.count(LogLevels::Error), 0);
+    }
+
+    // Opening a file decodes it once: its tree comes from the pass that decodes, and the
+    // channels that select themselves take their samples from it. A channel none of whose
+    // records decode is left out of the tree, and the damage is reported once.
+    void importDecodesEachFileOnce_data()
+    {
+        QTest::addColumn<bool>("undecodable");
+        QTest::newRow("three interleaved channels") << false;
+        QTest::newRow("and one that never decodes") << true;
+    }
+
+    void importDecodesEachFileOnce()
+    {
+        QFETCH(bool, undecodable);
+        const QList<Codes> codes{{"XX", "STA1", "", "HHZ"}, {"XX", "STA1", "", "HHN"}, {"XX", "A/B", "00", "HHZ"}};
+        QList<QList<QByteArray> > records;
+        QVector<double> all;
+        for (int c = 0; c < codes.size(); ++c) {
+            const QVector<qint32> samples = rampSamples(1500, 1000 * c);
+            records.append(packRecords(codes[c], samples));
+            all += QVector<double>(samples.cbegin(), samples.cend());
+        }
+        if (undecodable) {
+            // Encoding 99 in blockette 1000, which follows the fixed header.
+            QByteArray bad = packRecords({"XX", "STA1", "", "HHE"}, rampSamples(100, 0)).first();
+            bad[48 + 4] = char(99);
+            records.append({bad});
+        }
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("once.mseed"), interleave(records));
+
+        LogCapture log;
+        auto* manager = new DataManager;
+        auto* controller = new ImportDataController;
+        controller->setDataManager(manager);
+        manager->setImportDataController(controller);
+        ReaderThreadCounter threads(controller);
+        controller->loadNodes(path);
+        QTRY_COMPARE_WITH_TIMEOUT(controller->getImportDataNodes().size(), 1, 5000);
+        const AcquisitionNodes selected = manager->getImportAcquiredNodes(IDataSourceNode::DATA);
+        QCOMPARE(selected.size(), codes.size());
+        const auto containersHold = [&](const AcquisitionNodes& nodes) {
+            QVector<double> values;
+            for (NodeIdentifier id : nodes.keys())
+                values += containerValues(manager->getData(id));
+            return values;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(containersHold(selected), all, 5000);
+        QCOMPARE(threads.count, 1);
+        QCOMPARE(log.count(LogLevels::Error, QFileInfo(path).canonicalFilePath()), undecodable ? 1 : 0);
+
+        // Selected again in one go, the channels are read again together, in one more pass.
+        QTreeWidgetItem* fileItem = manager->getImportAvailableNodesItemsRoot().first();
+        fileItem->setCheckState(0, Qt::Unchecked);
+        QVERIFY(manager->getImportAcquiredNodes(IDataSourceNode::DATA).isEmpty());
+        fileItem->setCheckState(0, Qt::Checked);
+        const AcquisitionNodes reselected = manager->getImportAcquiredNodes(IDataSourceNode::DATA);
+        QCOMPARE(reselected.size(), codes.size());
+        QTRY_COMPARE_WITH_TIMEOUT(containersHold(reselected), all, 5000);
+        QCOMPARE(threads.count, 2);
+
+        delete controller; // waits for its reader threads
+        delete manager;
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
+        QCoreApplication::sendPostedEvents();
     }
 
     void zelvoFileTestLooksAtTheMagic_data()
@@ -342,12 +717,11 @@ private Q_SLOTS:
                               QStringLiteral("   1"), QStringLiteral("    PDF")}));
         ImportMSeedData mseedReader;
         const QList<DataPacket> fromMSeed = readNode(&mseedReader, mseed, QStringLiteral("recording.dat/XX/ABC/1/PDF"));
-        QCOMPARE(fromMSeed.size(), sent.size());
-        for (int i = 0; i < sent.size(); ++i) {
-            QCOMPARE(fromMSeed[i].timestamp, sent[i].timestamp);
-            QCOMPARE(fromMSeed[i].frequency, 100.0);
-            QCOMPARE(fromMSeed[i].values, sent[i].values);
-        }
+        QVERIFY(!fromMSeed.isEmpty());
+        QCOMPARE(fromMSeed.first().timestamp, t0);
+        for (const DataPacket& p : fromMSeed)
+            QCOMPARE(p.frequency, 100.0);
+        QCOMPARE(valuesOf(fromMSeed), all);
 
         ImportZelvoData zelvoInfo;
         zelvoInfo.initialize(QFileInfo(zelvo));

@@ -4,6 +4,9 @@
 #include "Vr7Simulator.h"
 
 #include "DataManager.h"
+#include "ICalibrationConfigurationWidget.h"
+#include "IDataSourceConnectionConfigurationWidget.h"
+#include "IDataSourceInternalWidget.h"
 #include "DataSourceController.h"
 #include "HealthStateContainer.h"
 #include "data/ContinuousDataPacket.h"
@@ -11,6 +14,7 @@
 #include "tree/SelectionTreeWidgetItem.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -62,6 +66,7 @@ private Q_SLOTS:
     void linkLossDuringAcquisition_data();
     void linkLossDuringAcquisition();
     void linkLossDuringHandshake();
+    void pluginPagesThroughTheCore();
 
 private:
     void createSource(Link link, int timeoutMs = 5000);
@@ -371,6 +376,37 @@ void TestVR7EndToEnd::linkLossDuringAcquisition()
     item({"VR7", "NX", "SX_LX", "BDF"})->setCheckState(0, Qt::Checked);
     m_controller->startAcquisition(realTime());
     QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+}
+
+void TestVR7EndToEnd::pluginPagesThroughTheCore()
+{
+    QWidget window;
+    IDataSourceConnectionConfigurationWidget* editor =
+        m_controller->createDataSourceConnectionConfigurationWidget(QStringLiteral("VR7 Driver"), &window);
+    QVERIFY(editor);
+    QCOMPARE(editor->parent(), &window);
+    QVERIFY(editor->isValid());
+    QCOMPARE(editor->createDisplayedConfiguration()->getConfiguration().value(QStringLiteral("Protocol")).toString(),
+             QStringLiteral("USB"));
+
+    createSource(Tcp);
+    connectSource();
+    QScopedPointer<ICalibrationConfigurationWidget> sine(m_controller->createCalibrationConfigurationWidget(SinusCalibrationIdentifier));
+    QVERIFY(sine);
+    QCOMPARE(sine->getConfiguration().value(QStringLiteral("Repeat")).toInt(), 10);
+
+    // The maintenance panel, bound by the core to the plug-in's own data source.
+    const QList<IDataSourceInternalWidget*> panels = m_controller->createDataSourceInternalWidgets(&window);
+    QCOMPARE(panels.size(), 1);
+    QCOMPARE(panels.first()->windowTitle(), QStringLiteral("Gestion VR7D"));
+    QVERIFY(panels.first()->getDataSource());
+    auto* version = panels.first()->findChild<QLineEdit*>(QStringLiteral("firmwareVersionLineEdit"));
+    QVERIFY(version);
+    // The next news of the source fills the pages.
+    m_controller->disconnectDataSource();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_connectionStates.isEmpty() && m_connectionStates.last() == DISCONNECTED, 5000);
+    connectSource();
+    QTRY_COMPARE_WITH_TIMEOUT(version->text(), QStringLiteral("2.14"), 5000);
 }
 
 void TestVR7EndToEnd::linkLossDuringHandshake()

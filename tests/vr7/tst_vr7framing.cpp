@@ -98,6 +98,9 @@ private Q_SLOTS:
     void endIsNotLookedForWhileAPacketIsIncomplete();
     void falsePacketStartsAreSkipped_data();
     void falsePacketStartsAreSkipped();
+    void damagedPacketGoesOnceAndWhole_data();
+    void damagedPacketGoesOnceAndWhole();
+    void backlogComesOutWhole();
     void recordCheckExemptionsAndHighCheckBytes();
     void bufferModeAndState();
 };
@@ -258,7 +261,13 @@ void TestVR7Framing::textAnswers_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QByteArray>("left");
     QTest::newRow("end") << QByteArray("END") << int(SEEDLINK_CMD_END) << QByteArray();
-    QTest::newRow("ok among other bytes") << QByteArray("xxOK\r\n") << int(SEEDLINK_CMD_OK) << QByteArray("\r\n");
+    QTest::newRow("ok on a line after other bytes") << QByteArray("xx\r\nOK\r\n") << int(SEEDLINK_CMD_OK)
+                                                    << QByteArray("\r\n");
+    // An answer is a sentence in its own right, never a piece of other bytes.
+    QTest::newRow("ok inside other bytes") << QByteArray("xxOK\r\n") << int(UNKNOWN_FRAME) << QByteArray("xxOK\r\n");
+    QTest::newRow("end inside other bytes") << QByteArray("\x01\x02END") << int(UNKNOWN_FRAME)
+                                            << QByteArray("\x01\x02END");
+    QTest::newRow("end still arriving") << QByteArray("EN") << int(UNKNOWN_FRAME) << QByteArray("EN");
     QTest::newRow("greeting") << QByteArray("SeedLink v3.1 VR7\r\nrest") << int(SEEDLINK_ENTER_OK) << QByteArray("rest");
     QTest::newRow("greeting without line end") << QByteArray("SeedLink v3.1") << int(UNKNOWN_FRAME)
                                                 << QByteArray("SeedLink v3.1");
@@ -323,6 +332,73 @@ void TestVR7Framing::falsePacketStartsAreSkipped()
         loggedGood = loggedGood || (entry.level == LogLevels::Incoming && entry.frame == good);
     QVERIFY(loggedGood);
     QCOMPARE(frameManager.getBufferContent(), QByteArray("OK"));
+}
+
+void TestVR7Framing::damagedPacketGoesOnceAndWhole_data()
+{
+    QTest::addColumn<QByteArray>("damaged");
+    QByteArray endInside = packet(5);
+    endInside.replace(200, 3, "END");
+    QByteArray okOnALine = packet(5);
+    okOnALine.replace(200, 6, "\r\nOK\r\n");
+    QTest::newRow("end inside") << endInside;
+    QTest::newRow("answer on a line inside") << okOnALine;
+    // Bytes lost on the way: the damaged packet ends where the next one starts.
+    QTest::newRow("bytes lost") << packet(5).left(300);
+    QTest::newRow("bytes lost, end inside") << QByteArray(endInside.left(300));
+}
+
+void TestVR7Framing::damagedPacketGoesOnceAndWhole()
+{
+    QFETCH(QByteArray, damaged);
+    LogCapture capture;
+    VR7FrameManager frameManager;
+    frameManager.setLogger(logger());
+    QSignalSpy announced(&frameManager, &VR7FrameManager::frameReceived);
+    const QByteArray before = packet(4);
+    const QByteArray after = packet(6);
+    // The packet behind the damaged one comes in pieces: every pass meets the damage again.
+    QList<int> types;
+    frameManager.push(before + damaged);
+    for (const QByteArray& piece : chunks(after, 0)) {
+        frameManager.push(piece);
+        for (FRAMETYPE type = frameManager.processSeedLinkPacket(); type != UNKNOWN_FRAME;
+             type = frameManager.processSeedLinkPacket()) {
+            types << type;
+        }
+    }
+    QCOMPARE(types, QList<int>({SEEDLINK_FRAME, SEEDLINK_FRAME}));
+    QCOMPARE(capture.count(LogLevels::Warn, QStringLiteral("Somme de contrôle de la trame SEEDLink non valide !")), 1);
+    QList<QByteArray> logged;
+    for (const LogCapture::Entry& entry : capture.entries()) {
+        if (entry.level == LogLevels::Incoming)
+            logged << entry.frame;
+    }
+    QCOMPARE(logged, QList<QByteArray>({before, after}));
+    QVERIFY(frameManager.getBufferContent().isEmpty());
+    QCOMPARE(announced.count(), 2);
+}
+
+void TestVR7Framing::backlogComesOutWhole()
+{
+    // A backlog pushed at once comes out whole, in order, up to the end marker.
+    QByteArray stream;
+    QList<int> expected;
+    for (int i = 1; i <= 4000; ++i) {
+        stream += packet(i);
+        expected << SEEDLINK_FRAME;
+    }
+    stream += "END";
+    expected << SEEDLINK_CMD_END;
+    VR7FrameManager frameManager;
+    frameManager.push(stream);
+    QList<int> types;
+    for (FRAMETYPE type = frameManager.processSeedLinkPacket(); type != UNKNOWN_FRAME;
+         type = frameManager.processSeedLinkPacket()) {
+        types << type;
+    }
+    QCOMPARE(types, expected);
+    QCOMPARE(frameManager.getBufferSize(), 0);
 }
 
 void TestVR7Framing::recordCheckExemptionsAndHighCheckBytes()

@@ -24,11 +24,19 @@ public:
     virtual void setNodeIdentifier(unsigned int nodeId) = 0;
     virtual DataSourceNode getNode() = 0;
     virtual QList<QSharedPointer<IDataSourceNode> > getAcquirableNodes() = 0;
+    // The nodes whose samples read() produces in one pass, each packet stamped with its node's
+    // identifier. False when the reader reads one node per pass, the one named by
+    // setCompleteName and setNodeIdentifier.
+    virtual bool setNodesToRead(const AcquisitionNodes& nodes)
+    {
+        Q_UNUSED(nodes)
+        return false;
+    }
 
 public Q_SLOTS:
     // Builds the tree below the root, then emits newNodeDetected() and fileAtEnd().
     virtual void readInfo() = 0;
-    // Emits one dataProduced() per block of the selected node, then fileAtEnd().
+    // Emits one dataProduced() per block of the selected nodes, then fileAtEnd().
     virtual void read() = 0;
 
 Q_SIGNALS:

@@ -8,11 +8,14 @@
 #include <QScopedPointer>
 
 class IDataManager;
+class ImportData;
 class ImportDataControllerPrivate;
 class ReaderFactory;
 
 // Opens recorded data files as node trees and, when the operator selects their channels,
-// reads the samples in reader threads and hands them to the data manager as packets.
+// reads the samples in reader threads and hands them to the data manager as packets. The
+// channels selected in one go are read together, one pass per file; those that select
+// themselves when a tree is announced take the samples the tree's own pass decoded.
 class ImportDataController : public QObject
 {
     Q_OBJECT
@@ -36,7 +39,11 @@ protected:
     ReaderFactory& readerFactory();
 
 private:
-    void loadFile(const QString& path, NodeIdentifier id);
+    // Starts reading the newly selected nodes, file by file.
+    void loadSelectedNodes();
+    void loadFile(const QString& path, const AcquisitionNodes& nodes);
+    // Runs the reader's slot in a thread of its own, which ends with the reader's fileAtEnd().
+    void startReader(ImportData* reader, void (ImportData::*slot)());
 
     QScopedPointer<ImportDataControllerPrivate> d;
 };

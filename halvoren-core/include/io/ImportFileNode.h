@@ -1,7 +1,10 @@
 #ifndef HALVOREN_IMPORTFILENODE_H
 #define HALVOREN_IMPORTFILENODE_H
 
+#include "HalvorenPluginTypes.h"
 #include "IDataSourceNode.h"
+
+#include <QList>
 
 class ImportFileNodePrivate;
 
@@ -32,6 +35,11 @@ public:
     virtual void setCompletFileName(QString completeFileName);
     virtual QString getCompleteFileName() const;
     virtual void setFeatures(int features);
+
+    // Samples of this node decoded by the pass that built its tree, held until the import hands
+    // them to the node's container; taking them leaves none behind.
+    void holdDecodedPackets(const QList<DataPacket>& packets);
+    QList<DataPacket> takeDecodedPackets();
 
 protected:
     explicit ImportFileNode(ImportFileNodePrivate& dd);

@@ -4,6 +4,7 @@
 #include "io/ImportFileNode.h"
 #include "io/ReaderFactory.h"
 #include "io/mseed/ImportMSeedData.h"
+#include "io/packet/ImportPacketFileData.h"
 #include "io/zelvo/ImportZelvoData.h"
 #include "log/LoggerFactory.h"
 
@@ -19,7 +20,20 @@ public:
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("ImportDataController"));
     QList<QSharedPointer<IDataSourceNode> > m_importDataNodes;
     AcquisitionNodes m_nodeIdsToNodes;
+    // Selected nodes whose samples are still to be loaded.
+    AcquisitionNodes m_nodesToLoad;
 };
+
+namespace {
+// Drops the samples that a tree's pass decoded and no selected channel took.
+void releaseDecodedPackets(const DataSourceNode& node)
+{
+    if (const auto fileNode = node.dynamicCast<ImportFileNode>())
+        fileNode->takeDecodedPackets();
+    for (const DataSourceNode& child : node->getNodes())
+        releaseDecodedPackets(child);
+}
+}
 
 ImportDataController::ImportDataController(QObject* parent)
     : QObject(parent)
@@ -28,6 +42,9 @@ ImportDataController::ImportDataController(QObject* parent)
     // Signal files first: their test only looks at the magic.
     d->m_readerFactory.registerReader<ImportZelvoData>();
     d->m_readerFactory.registerReader<ImportMSeedData>();
+    // Temporary packet files a failed conversion left; their test only reads a record header,
+    // so the formats with a stronger test go first.
+    d->m_readerFactory.registerReader<ImportPacketFileData>();
 }
 
 // Reader threads are children of the controller: the readers stop at their next record when
@@ -67,23 +84,20 @@ void ImportDataController::loadNodes(const QString& path)
         return;
     }
 
-    auto* thread = new QThread(this);
     reader->initialize(QFileInfo(path));
     const DataSourceNode root = reader->getNode();
-    reader->moveToThread(thread);
-
-    connect(thread, SIGNAL(started()), reader, SLOT(readInfo()));
-    connect(reader, SIGNAL(fileAtEnd()), thread, SLOT(quit()));
-    connect(thread, SIGNAL(finished()), reader, SLOT(deleteLater()));
-    connect(thread, SIGNAL(finished()), thread, SLOT(deleteLater()));
     // The root joins the imported files only once its reader has built the whole tree, so the
     // data manager never walks a tree still under construction in the reader's thread.
     connect(reader, &ImportData::newNodeDetected, this, [this, root]() {
         d->m_importDataNodes.append(root);
         if (d->m_dataManager)
             QMetaObject::invokeMethod(d->m_dataManager, "onImportAvailableNodesChanged");
+        // The channels that selected themselves take their samples from the tree's pass; the
+        // samples of the others are dropped.
+        loadSelectedNodes();
+        releaseDecodedPackets(root);
     });
-    thread->start(QThread::InheritPriority);
+    startReader(reader, &ImportData::readInfo);
 }
 
 QList<QSharedPointer<IDataSourceNode> > ImportDataController::getImportDataNodes()
@@ -102,46 +116,83 @@ void ImportDataController::updateAcquisition()
     AcquisitionNodes selected =
         d->m_dataManager->getImportAcquiredNodes(IDataSourceNode::NodeFeatures(IDataSourceNode::DATA | IDataSourceNode::HEALTHSTATE));
     for (auto it = d->m_nodeIdsToNodes.begin(); it != d->m_nodeIdsToNodes.end();) {
-        if (selected.remove(it.key()) > 0)
+        if (selected.remove(it.key()) > 0) {
             ++it;
-        else
+        } else {
+            d->m_nodesToLoad.remove(it.key());
             it = d->m_nodeIdsToNodes.erase(it);
+        }
     }
 
-    // What is left was selected since the last call.
-    for (auto it = selected.constBegin(); it != selected.constEnd(); ++it)
-        d->m_nodeIdsToNodes.insert(it.key(), it.value());
+    // What is left was selected since the last call. Its loading waits for the end of the
+    // current selection change, so that the channels selected in one go share a pass.
+    const bool loadPending = !d->m_nodesToLoad.isEmpty();
     for (auto it = selected.constBegin(); it != selected.constEnd(); ++it) {
-        const auto fileNode = it.value().dynamicCast<ImportFileNode>();
-        if (!fileNode) {
+        d->m_nodeIdsToNodes.insert(it.key(), it.value());
+        if (it.value().dynamicCast<ImportFileNode>())
+            d->m_nodesToLoad.insert(it.key(), it.value());
+        else
             HALVOREN_LOG(d->m_logger, LogLevels::Error,
                          tr("Impossible de charger le noeud %1 qui n'est pas de type: ImportFileNode")
                              .arg(it.value() ? it.value()->getName() : QString()));
+    }
+    if (!loadPending && !d->m_nodesToLoad.isEmpty())
+        QMetaObject::invokeMethod(this, &ImportDataController::loadSelectedNodes, Qt::QueuedConnection);
+}
+
+void ImportDataController::loadSelectedNodes()
+{
+    AcquisitionNodes nodes;
+    nodes.swap(d->m_nodesToLoad);
+    QMap<QString, AcquisitionNodes> nodesByFile;
+    for (auto it = nodes.constBegin(); it != nodes.constEnd(); ++it) {
+        const auto fileNode = it.value().staticCast<ImportFileNode>();
+        QList<DataPacket> decoded = fileNode->takeDecodedPackets();
+        if (decoded.isEmpty()) {
+            nodesByFile[fileNode->getCompleteFileName()].insert(it.key(), it.value());
             continue;
         }
-        loadFile(fileNode->getCompleteFileName(), it.key());
+        for (DataPacket& packet : decoded) {
+            packet.nodeId = it.key();
+            Q_EMIT dataAvailable(packet);
+        }
+    }
+    for (auto it = nodesByFile.constBegin(); it != nodesByFile.constEnd(); ++it)
+        loadFile(it.key(), it.value());
+}
+
+// One reader for all the nodes when it reads several per pass, otherwise one per node.
+void ImportDataController::loadFile(const QString& path, const AcquisitionNodes& nodes)
+{
+    AcquisitionNodes remaining = nodes;
+    while (!remaining.isEmpty()) {
+        ImportData* reader = d->m_readerFactory.createReader(path);
+        if (!reader) {
+            HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                         tr("Impossible de lire le fichier %1: aucun reader ne correspond").arg(path));
+            return;
+        }
+        if (reader->setNodesToRead(remaining)) {
+            remaining.clear();
+        } else {
+            const NodeIdentifier id = remaining.firstKey();
+            reader->setCompleteName(d->m_dataManager->getCompleteName(id));
+            reader->setNodeIdentifier(id);
+            remaining.remove(id);
+        }
+        reader->initialize(QFileInfo(path));
+        connect(reader, &ImportData::dataProduced, this, &ImportDataController::dataAvailable);
+        startReader(reader, &ImportData::read);
     }
 }
 
-void ImportDataController::loadFile(const QString& path, NodeIdentifier id)
+void ImportDataController::startReader(ImportData* reader, void (ImportData::*slot)())
 {
-    ImportData* reader = d->m_readerFactory.createReader(path);
-    if (!reader) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de lire le fichier %1: aucun reader ne correspond").arg(path));
-        return;
-    }
-    reader->setCompleteName(d->m_dataManager->getCompleteName(id));
-    reader->setNodeIdentifier(id);
-
     auto* thread = new QThread(this);
-    reader->initialize(QFileInfo(path));
     reader->moveToThread(thread);
-
-    connect(thread, SIGNAL(started()), reader, SLOT(read()));
-    connect(reader, SIGNAL(fileAtEnd()), thread, SLOT(quit()));
-    connect(thread, SIGNAL(finished()), reader, SLOT(deleteLater()));
-    connect(thread, SIGNAL(finished()), thread, SLOT(deleteLater()));
-    connect(reader, SIGNAL(dataProduced(DataPacket)), this, SIGNAL(dataAvailable(DataPacket)));
+    connect(thread, &QThread::started, reader, slot);
+    connect(reader, &ImportData::fileAtEnd, thread, &QThread::quit);
+    connect(thread, &QThread::finished, reader, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start(QThread::InheritPriority);
 }

@@ -85,3 +85,15 @@ void ImportFileNode::setFeatures(int features)
 {
     d_ptr->m_features = features;
 }
+
+void ImportFileNode::holdDecodedPackets(const QList<DataPacket>& packets)
+{
+    d_ptr->m_decodedPackets = packets;
+}
+
+QList<DataPacket> ImportFileNode::takeDecodedPackets()
+{
+    QList<DataPacket> packets;
+    packets.swap(d_ptr->m_decodedPackets);
+    return packets;
+}

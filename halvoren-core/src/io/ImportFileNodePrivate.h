@@ -1,7 +1,10 @@
 #ifndef HALVOREN_IMPORTFILENODEPRIVATE_H
 #define HALVOREN_IMPORTFILENODEPRIVATE_H
 
+#include "HalvorenPluginTypes.h"
 #include "IDataSourceNode.h"
+
+#include <QList>
 
 #include <QString>
 #include <QWeakPointer>
@@ -19,6 +22,7 @@ public:
     NodeFeaturesFlags m_features = 0;
     QWeakPointer<ImportFileNode> m_nodeParent;
     IDataSourceNode::NodeType m_nodeType = IDataSourceNode::BASE;
+    QList<DataPacket> m_decodedPackets;
 };
 
 #endif // HALVOREN_IMPORTFILENODEPRIVATE_H

@@ -17,6 +17,7 @@
 #include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
 #include "Utils/VR7PluginSettings.h"
+#include "Utils/VR7StreamWatchdog.h"
 #include "VR7Configuration.h"
 
 #include <QMutex>
@@ -64,6 +65,9 @@ public:
     bool writeSentence(const QByteArray& sentence, const QString& notConnected, const QString& writeFailure);
     // Whether a download or a firmware update can start now; logs the refusal when not.
     bool isReadyForTransfer(const QString& refusal) const;
+    // A restart or an erase in the middle of a transfer would leave a broken file or
+    // firmware: refused, with the refusal logged, while one runs.
+    bool refusesDuringTransfer(const QString& refusal) const;
     void connectUploadCallbacks(QObject* sequence, QObject* callbackObject);
 
     VR7DataSource* q;
@@ -76,6 +80,7 @@ public:
     QSharedPointer<VR7Configuration> m_configuration;
     VR7DeviceManager* m_deviceMgr;
     VR7FrameManager* m_frameMgr;
+    VR7StreamWatchdog* m_streamWatchdog;
     QSharedPointer<VR7Sequence> m_activeSequence;
     // The refresh runs beside the active sequence; a control sequence asked for meanwhile
     // waits for its end, and so does a refresh asked for during a control dialogue, so
@@ -99,7 +104,8 @@ VR7DataSourcePrivate::VR7DataSourcePrivate(VR7DataSource* owner)
       m_periodicCalibrationParameters(new VR7PeriodicCalibrationParameters(owner)),
       m_internalConfig(new VR7InternalConfiguration),
       m_deviceMgr(new VR7DeviceManager),
-      m_frameMgr(new VR7FrameManager)
+      m_frameMgr(new VR7FrameManager),
+      m_streamWatchdog(new VR7StreamWatchdog(owner))
 {
 }
 
@@ -124,6 +130,11 @@ QSharedPointer<VR7AcquireSequence> VR7DataSourcePrivate::newAcquireSequence(cons
     QSharedPointer<VR7AcquireSequence> sequence = newSequence<VR7AcquireSequence>();
     sequence->setAcquisitionConfiguration(paramAcquisition);
     QObject::connect(sequence.data(), &VR7AcquireSequence::dataAvailable, q, &VR7DataSource::dataAvailable);
+    QObject::connect(sequence.data(), &VR7AcquireSequence::dataAvailable, m_streamWatchdog,
+                     [this](const DataPacket& packet) {
+                         if (packet.frequency > 0.0)
+                             m_streamWatchdog->onRecordDecoded(packet.values.size() * 1000.0 / packet.frequency);
+                     });
     QObject::connect(sequence.data(), &VR7AcquireSequence::acqStarted, q, &VR7DataSource::onAcqStarted);
     QObject::connect(sequence.data(), &VR7Sequence::finished, q, &VR7DataSource::onAcqFinished);
     QObject::connect(q, &VR7DataSource::acquisitionStopRequired, sequence.data(), &VR7AcquireSequence::stopAcquisition);
@@ -217,6 +228,10 @@ void VR7DataSourcePrivate::setConnectionState(ConnectionState state)
 
 void VR7DataSourcePrivate::setAcquisitionState(AcquisitionState state)
 {
+    if (state == ACQUISITION_ON && !m_streamWatchdog->isWatching())
+        m_streamWatchdog->start();
+    else if (state == ACQUISITION_OFF)
+        m_streamWatchdog->stop();
     m_acqState = state;
     Q_EMIT q->dataSourceEvent(AcquisitionStateChanged, QVariantMap());
 }
@@ -274,6 +289,22 @@ bool VR7DataSourcePrivate::isReadyForTransfer(const QString& refusal) const
         HALVOREN_LOG(m_logger, LogLevels::Warn, refusal);
     }
     return false;
+}
+
+bool VR7DataSourcePrivate::refusesDuringTransfer(const QString& refusal) const
+{
+    // A transfer counts from its request, before its start is announced; factory
+    // programming raises no flag at all.
+    const auto isTransfer = [](const QSharedPointer<VR7Sequence>& sequence) {
+        return qobject_cast<VR7DownloadDataSequence*>(sequence.data())
+               || qobject_cast<VR7UploadFirmwareSequence*>(sequence.data())
+               || qobject_cast<VR7BaseUploadFirmwareSequence*>(sequence.data());
+    };
+    if (!m_isDownloadingData && !m_isUploadingFirmware && !isTransfer(m_activeSequence)
+        && !isTransfer(m_pendingSequence))
+        return false;
+    HALVOREN_LOG(m_logger, LogLevels::WarnToast, refusal);
+    return true;
 }
 
 void VR7DataSourcePrivate::connectUploadCallbacks(QObject* sequence, QObject* callbackObject)
@@ -351,6 +382,11 @@ bool VR7DataSource::isUploadingFirmware() const
     return d->m_isUploadingFirmware;
 }
 
+bool VR7DataSource::isDownloadingData() const
+{
+    return d->m_isDownloadingData;
+}
+
 void VR7DataSource::setSerialPortLister(QSharedPointer<ISerialPortLister> lister)
 {
     d->m_deviceMgr->setSerialPortLister(lister);
@@ -410,9 +446,12 @@ void VR7DataSource::disconnectDataSource()
     if (d->m_connecState == DISCONNECTED)
         return;
     d->dropDeferredWork();
+    // Closing the link reports its end, which announces the disconnection already.
     d->m_deviceMgr->stopConnection();
-    d->m_frameMgr->resetNodes();
-    d->setConnectionState(DISCONNECTED);
+    if (d->m_connecState != DISCONNECTED) {
+        d->m_frameMgr->resetNodes();
+        d->setConnectionState(DISCONNECTED);
+    }
 }
 
 ConnectionState VR7DataSource::getConnectionState() const
@@ -490,6 +529,7 @@ void VR7DataSource::initialize(HalvorenLogger logger)
     d->m_logger = SilentLogger::orSilent(logger);
     d->m_frameMgr->setLogger(d->m_logger);
     d->m_deviceMgr->setLogger(d->m_logger);
+    d->m_streamWatchdog->setLogger(d->m_logger);
     d->m_internalState->setLogger(d->m_logger);
 }
 
@@ -566,8 +606,11 @@ void VR7DataSource::applyNewConfiguration(QSharedPointer<VR7InternalConfiguratio
     }
     if (d->m_acqState == ACQUISITION_ON)
         stopAcquisition();
-    if (!d->canStartSequence())
+    // The page waits for an answer to give its buttons back: a refusal is one.
+    if (!d->canStartSequence()) {
+        Q_EMIT configureSequenceFailed();
         return;
+    }
     QSharedPointer<VR7ConfigureSequence> sequence = d->newSequence<VR7ConfigureSequence>();
     sequence->setConfiguration(configuration);
     sequence->setChangeSerialNumber(changeSerialNumber);
@@ -630,6 +673,8 @@ void VR7DataSource::applyPeriodicCalibrationParameters(
 
 void VR7DataSource::rebootDevice()
 {
+    if (d->refusesDuringTransfer(tr("Impossible de redémarrer le VR7 pendant un téléchargement ou une mise à jour du logiciel interne")))
+        return;
     if (d->writeSentence(d->m_frameMgr->getRebootCommand(), tr("Impossible de redémarrer le VR7, le VR7 n'est pas connecté"),
                          tr("Erreur lors de l'envoi de la commande pour redémarrer le VR7")))
         d->logResetNotice();
@@ -637,6 +682,8 @@ void VR7DataSource::rebootDevice()
 
 void VR7DataSource::rebootPPSCard()
 {
+    if (d->refusesDuringTransfer(tr("Impossible de redémarrer la carte PPS pendant un téléchargement ou une mise à jour du logiciel interne")))
+        return;
     if (d->writeSentence(d->m_frameMgr->getRebootPPSCardCommand(),
                          tr("Impossible de redémarrer la carte PPS, le VR7 n'est pas connecté"),
                          tr("Erreur lors de l'envoi de la commande pour redémarrer la carte PPS")))
@@ -645,6 +692,8 @@ void VR7DataSource::rebootPPSCard()
 
 void VR7DataSource::rebootK4RCard()
 {
+    if (d->refusesDuringTransfer(tr("Impossible de redémarrer la carte K4R pendant un téléchargement ou une mise à jour du logiciel interne")))
+        return;
     // Only the calibration board restarts: the link stays up.
     d->writeSentence(d->m_frameMgr->getRebootK4RCardCommand(),
                      tr("Impossible de redémarrer la carte K4R, le VR7 n'est pas connecté"),
@@ -653,6 +702,8 @@ void VR7DataSource::rebootK4RCard()
 
 void VR7DataSource::eraseVR7DataMemory()
 {
+    if (d->refusesDuringTransfer(tr("Impossible d'effacer la mémoire du VR7 pendant un téléchargement ou une mise à jour du logiciel interne")))
+        return;
     if (d->m_connecState == CONNECTED)
         stopAcquisition();
     if (d->writeSentence(d->m_frameMgr->getWipeDataCommand(),
@@ -663,6 +714,8 @@ void VR7DataSource::eraseVR7DataMemory()
 
 void VR7DataSource::eraseVR7AllMemory()
 {
+    if (d->refusesDuringTransfer(tr("Impossible d'effacer la mémoire du VR7 pendant un téléchargement ou une mise à jour du logiciel interne")))
+        return;
     if (d->m_connecState == CONNECTED)
         stopAcquisition();
     if (d->writeSentence(d->m_frameMgr->getWipeAllCommand(),
@@ -733,6 +786,7 @@ void VR7DataSource::onDataAvailable(QByteArray dataBloc)
         HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("onDataAvailable"));
     if (d->m_connecState != CONNECTED && d->m_connecState != INITIALISING_CONNECTION)
         return;
+    d->m_streamWatchdog->onBytesReceived();
     d->m_frameMgr->push(dataBloc);
     for (;;) {
         // Our own reference: the sequence may end, and be released, while it decodes.
@@ -744,7 +798,7 @@ void VR7DataSource::onDataAvailable(QByteArray dataBloc)
                 return;
             continue;
         }
-        const int before = d->m_frameMgr->getBufferContent().size();
+        const int before = d->m_frameMgr->getBufferSize();
         if (d->m_frameMgr->getBufferType() == SEEDLINK) {
             if (d->isTraceEnabled()) {
                 HALVOREN_LOG(d->m_logger, LogLevels::Trace,
@@ -759,7 +813,7 @@ void VR7DataSource::onDataAvailable(QByteArray dataBloc)
             d->m_frameMgr->processNMEAFrame();
         }
         // An unusable sentence is consumed too: go on while anything was taken.
-        if (d->m_frameMgr->getBufferContent().size() == before)
+        if (d->m_frameMgr->getBufferSize() == before)
             return;
     }
 }

@@ -32,6 +32,7 @@ public:
     // Connected, no acquisition, no download and no firmware update running.
     bool isAvailable() const;
     bool isUploadingFirmware() const;
+    bool isDownloadingData() const;
     // Debugging aids, for the data-source thread.
     QByteArray getBufferContent() const;
     void dumpState();

@@ -1,9 +1,13 @@
 #include "VR7DataSourceDriver.h"
 
+#include "CalibrationConfigurationWidgets/VR7MLSCalibrationConfigurationWidget.h"
+#include "CalibrationConfigurationWidgets/VR7SinusCalibrationConfigurationWidget.h"
 #include "records/VR7InternalConfiguration.h"
 #include "records/VR7PeriodicCalibrationParameters.h"
 #include "VR7Configuration.h"
+#include "VR7ConfigurationWidget.h"
 #include "VR7DataSource.h"
+#include "VR7InternalWidget.h"
 
 class VR7DataSourceDriverPrivate
 {
@@ -32,12 +36,12 @@ QVariant VR7DataSourceDriver::getProperty(DataSourceDriverProperty property) con
     return QVariant();
 }
 
-// The plug-in's pages (connection settings, maintenance, calibration editors) are not
-// part of it yet: the core gets none.
+// The parent owns the editor.
 IDataSourceConnectionConfigurationWidget* VR7DataSourceDriver::createDataSourceConnectionConfigurationWidget(QWidget* parent)
 {
-    Q_UNUSED(parent)
-    return nullptr;
+    auto* widget = new VR7ConfigurationWidget;
+    widget->setParent(parent);
+    return widget;
 }
 
 IDataSource* VR7DataSourceDriver::createDataSource(DataSourceConnectionConfiguration configuration)
@@ -54,8 +58,9 @@ DataSourceConnectionConfiguration VR7DataSourceDriver::createDataSourceConnectio
 
 QList<IDataSourceInternalWidget*> VR7DataSourceDriver::createDataSourceInternalWidget(QWidget* parent)
 {
-    Q_UNUSED(parent)
-    return QList<IDataSourceInternalWidget*>();
+    auto* widget = new VR7InternalWidget;
+    widget->setParent(parent);
+    return {widget};
 }
 
 DriverFeaturesFlags VR7DataSourceDriver::getFeatures() const
@@ -76,6 +81,12 @@ QList<CalibrationOperationIdentifier> VR7DataSourceDriver::getSupportedCalibrati
 ICalibrationConfigurationWidget* VR7DataSourceDriver::createCalibrationConfigurationWidget(
     CalibrationOperationIdentifier calibrationOperationIdentifier) const
 {
-    Q_UNUSED(calibrationOperationIdentifier)
-    return nullptr;
+    switch (calibrationOperationIdentifier) {
+    case SinusCalibrationIdentifier:
+        return new VR7SinusCalibrationConfigurationWidget;
+    case MLSCalibrationIdentifier:
+        return new VR7MLSCalibrationConfigurationWidget;
+    default:
+        return nullptr;
+    }
 }

@@ -74,6 +74,7 @@ public:
     void answerControl(const QByteArray& body);
     void write(const QByteArray& bytes);
     void resetSession();
+    void hangUpOnceRead();
 
     QByteArray configurationBody() const;
     QByteArray statusBody() const;
@@ -121,6 +122,8 @@ public:
     double m_nextLogMs = 0.0;
     int m_packetSequence = 0;
     int m_recordSequence = 0;
+    // Data records sent since the stream started.
+    int m_streamRecordCount = 0;
 
     QByteArray m_firmwareImage = QByteArray(FirmwareImageSize, '\xFF');
     QByteArray m_firmwarePage = QByteArray(FirmwarePageSize, '\xFF');
@@ -161,7 +164,7 @@ void Vr7SimulatorPrivate::handleLine(QByteArray line)
     }
     m_received.append(body);
     Q_EMIT q->sentenceReceived(body);
-    if (m_state.silent)
+    if (m_state.silent || m_state.frozen)
         return;
     const QByteArray word = body.split(control ? ',' : ' ').first();
     if (m_state.answerOverrides.contains(word)) {
@@ -430,6 +433,7 @@ void Vr7SimulatorPrivate::startRealTime()
     m_clockMs = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
     m_channels = streamChannels(m_clockMs);
     m_nextLogMs = m_clockMs + m_state.logPeriodMs;
+    m_streamRecordCount = 0;
     m_streamMode = StreamMode::RealTime;
     m_streamTimer->start(m_state.streamTickMs);
 }
@@ -449,6 +453,7 @@ bool Vr7SimulatorPrivate::startWindow(const QList<QByteArray>& arguments)
     if (m_state.memoryEndMs > m_state.memoryBeginMs)
         placeWindowInMemory();
     m_nextLogMs = m_clockMs + m_state.logPeriodMs;
+    m_streamRecordCount = 0;
     m_streamMode = StreamMode::Window;
     m_streamTimer->start(m_state.streamTickMs);
     return true;
@@ -469,6 +474,18 @@ void Vr7SimulatorPrivate::placeWindowInMemory()
     }
 }
 
+void Vr7SimulatorPrivate::hangUpOnceRead()
+{
+    stopStream();
+    if (m_client) {
+        // The connection is closed once its bytes are written.
+        q->closeConnection();
+    } else if (m_pty && m_pty->isOpen()) {
+        m_inSeedLink = false;
+        m_pty->closeWhenRead();
+    }
+}
+
 void Vr7SimulatorPrivate::stopStream()
 {
     m_streamMode = StreamMode::Idle;
@@ -478,6 +495,8 @@ void Vr7SimulatorPrivate::stopStream()
 
 void Vr7SimulatorPrivate::onStreamTick()
 {
+    if (m_state.frozen)
+        return;
     if (m_streamMode == StreamMode::RealTime) {
         m_clockMs += m_state.streamTickMs * m_state.speed;
         while (m_streamMode == StreamMode::RealTime && sendNextItem(true, m_clockMs)) {
@@ -486,7 +505,7 @@ void Vr7SimulatorPrivate::onStreamTick()
     }
     if (m_streamMode != StreamMode::Window)
         return;
-    for (int sent = 0; sent < m_state.windowRecordsPerTick; ++sent) {
+    for (int sent = 0; sent < m_state.windowRecordsPerTick && m_streamMode == StreamMode::Window; ++sent) {
         if (!sendNextItem(false, m_windowEndMs)) {
             stopStream();
             write("END");
@@ -554,7 +573,15 @@ void Vr7SimulatorPrivate::sendDataRecord(StreamChannel& channel)
     entry.startTimeMs = header.startTimeUs / 1000.0;
     entry.sampleRate = channel.rate;
     entry.samples = samples;
-    sendPacket(MiniSeedRecordPacker::packIntegers(header, samples), entry);
+    QByteArray record = MiniSeedRecordPacker::packIntegers(header, samples);
+    ++m_streamRecordCount;
+    if (m_state.damagedRecords.contains(m_streamRecordCount)) {
+        entry.damaged = true;
+        record.replace(MiniSeedRecordPacker::DataOffset + 100, 3, "END");
+    }
+    sendPacket(record, entry);
+    if (m_state.closeAfterRecords > 0 && m_streamRecordCount == m_state.closeAfterRecords)
+        hangUpOnceRead();
 }
 
 void Vr7SimulatorPrivate::sendPeriodicLog(double timeMs)
@@ -644,6 +671,10 @@ bool Vr7Simulator::openPty()
         d->m_pty = new Vr7SimulatorPty(this);
         connect(d->m_pty, &Vr7SimulatorPty::bytesReceived, this,
                 [this](const QByteArray& bytes) { d->onBytesReceived(bytes); });
+        connect(d->m_pty, &Vr7SimulatorPty::closedWhenRead, this, [this] {
+            d->resetSession();
+            Q_EMIT peerDisconnected();
+        });
     }
     d->resetSession();
     return d->m_pty->open();
@@ -660,8 +691,8 @@ void Vr7Simulator::closeConnection()
     if (d->m_client) {
         QTcpSocket* client = d->m_client;
         d->m_client.clear();
+        // The socket goes once its last bytes are written (its disconnected() deletes it).
         client->disconnectFromHost();
-        client->deleteLater();
         Q_EMIT peerDisconnected();
     } else if (d->m_pty && d->m_pty->isOpen()) {
         d->m_pty->close();

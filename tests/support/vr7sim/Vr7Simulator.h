@@ -21,6 +21,7 @@ struct Vr7SimulatorRecord
     QVector<qint32> samples;  // data channels
     QByteArray text;          // log channel
     QByteArray packet;        // the 520 bytes sent
+    bool damaged = false;     // sent damaged (Vr7SimulatorState::damagedRecords)
 };
 
 // A VR7 as its protocol describes it, for tests and for people without the device. It

@@ -1,10 +1,12 @@
 #include "Vr7SimulatorPty.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -42,6 +44,8 @@ bool Vr7SimulatorPty::open()
 
 void Vr7SimulatorPty::close()
 {
+    if (m_closeTimer)
+        m_closeTimer->stop();
     delete m_readNotifier;
     m_readNotifier = nullptr;
     delete m_writeNotifier;
@@ -97,4 +101,30 @@ void Vr7SimulatorPty::flush()
     }
     if (m_writeNotifier)
         m_writeNotifier->setEnabled(!m_pending.isEmpty());
+}
+
+void Vr7SimulatorPty::closeWhenRead()
+{
+    if (!m_closeTimer) {
+        m_closeTimer = new QTimer(this);
+        m_closeTimer->setInterval(5);
+        connect(m_closeTimer, &QTimer::timeout, this, &Vr7SimulatorPty::closeIfRead);
+    }
+    m_emptyChecks = 0;
+    m_closeTimer->start();
+}
+
+void Vr7SimulatorPty::closeIfRead()
+{
+    // Written bytes pass through the kernel's buffers before the reader's queue shows them:
+    // the queue must stay empty for a while.
+    int unread = 0;
+    if (isOpen() && (!m_pending.isEmpty() || ioctl(m_slave, FIONREAD, &unread) != 0 || unread > 0)) {
+        m_emptyChecks = 0;
+        return;
+    }
+    if (isOpen() && ++m_emptyChecks < 10)
+        return;
+    close();
+    Q_EMIT closedWhenRead();
 }

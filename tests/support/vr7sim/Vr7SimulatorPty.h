@@ -19,6 +19,9 @@ public:
     bool open();
     // Hangs up: the port's reader then meets an end of the link.
     void close();
+    // Hangs up once the reader has taken every byte written, as a device that hangs up
+    // after its last record: the terminal drops what its reader did not take yet.
+    void closeWhenRead();
     bool isOpen() const;
     // The path to open as a serial port, e.g. /dev/pts/7.
     QString slavePath() const;
@@ -26,10 +29,12 @@ public:
 
 Q_SIGNALS:
     void bytesReceived(QByteArray bytes);
+    void closedWhenRead();
 
 private:
     void onReadable();
     void flush();
+    void closeIfRead();
 
     int m_master = -1;
     int m_slave = -1;
@@ -37,6 +42,8 @@ private:
     QSocketNotifier* m_readNotifier = nullptr;
     QSocketNotifier* m_writeNotifier = nullptr;
     QByteArray m_pending;
+    class QTimer* m_closeTimer = nullptr;
+    int m_emptyChecks = 0;
 };
 
 #endif // HALVOREN_VR7SIMULATORPTY_H

@@ -69,6 +69,16 @@ struct Vr7SimulatorState
     double speed = 1.0;                 // data ms streamed per wall ms in real time
     int windowRecordsPerTick = 64;      // records sent per step of a time window
 
+    // Faults. The device hangs up once it has sent this many data records of a stream,
+    // all of their bytes read by the peer (0: never).
+    int closeAfterRecords = 0;
+    // Data records of a stream, counted from 1, that arrive damaged: "END" written over
+    // their samples, the check byte left as it was.
+    QList<int> damagedRecords;
+    // A frozen device sends and answers nothing; its stream goes on where it stopped once
+    // it thaws, as after a cable cut without a hang-up.
+    bool frozen = false;
+
     // Flash memory: the span its records cover (ms since the epoch). Records sit at fixed
     // places from the span's start, so a time window gets every stored record that
     // overlaps it, the first one possibly starting before the window. Both 0: every window

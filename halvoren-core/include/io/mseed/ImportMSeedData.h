@@ -6,11 +6,13 @@
 struct MSRecord_s;
 typedef struct MSRecord_s MSRecord;
 
+class ImportFileNode;
 class ImportMSeedDataPrivate;
 
 // Reader of miniSEED files: the tree of network, station, location and channel codes of the
-// file's data records, and for one channel every record of it as one packet. Any record
-// length and encoding the miniSEED library decodes is accepted.
+// file's data records, and the samples of chosen channels, every record decoded once per pass.
+// A channel's records that follow each other on its sample grid are joined into one packet.
+// Any record length and encoding the miniSEED library decodes is accepted.
 class ImportMSeedData : public ImportData
 {
     Q_OBJECT
@@ -26,10 +28,14 @@ public:
     void setNodeIdentifier(unsigned int nodeId) override;
     DataSourceNode getNode() override;
     QList<QSharedPointer<IDataSourceNode> > getAcquirableNodes() override;
-    // Adds the record's network, station, location and channel to the tree where missing.
-    virtual void updateMSeedMainNode(MSRecord* record);
-    // Whether the record belongs to the node given by setCompleteName.
-    virtual bool isMsrMatchNodeId(MSRecord* record);
+    // Channel nodes of a tree this reader type built: their records are told by their codes.
+    bool setNodesToRead(const AcquisitionNodes& nodes) override;
+    // Adds the record's network, station, location and channel to the tree where missing;
+    // returns the channel's node.
+    virtual QSharedPointer<ImportFileNode> updateMSeedMainNode(MSRecord* record);
+    // The node whose samples the record's channel gives, or UnknownNodeIdentifier; asked once
+    // per channel and pass.
+    virtual NodeIdentifier nodeOfRecord(MSRecord* record);
 
 public Q_SLOTS:
     void readInfo() override;

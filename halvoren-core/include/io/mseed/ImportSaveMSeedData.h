@@ -15,8 +15,8 @@ public:
     explicit ImportSaveMSeedData(QObject* parent = nullptr);
 
     void initialize(const QFileInfo& fileInfo) override;
-    // Every record of the file.
-    bool isMsrMatchNodeId(MSRecord* record) override;
+    // Every record of the file gives samples of the one node loaded.
+    NodeIdentifier nodeOfRecord(MSRecord* record) override;
 
     // Unit and sensitivity from the key lines of the "validation.ini" beside the file; after
     // initialize() and before read().

@@ -8,43 +8,143 @@
 #include "io/mseed/ImportMSeedStationNode.h"
 #include "log/LoggerFactory.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 using namespace Halvoren::Core::Log;
 
 namespace {
+// A packet gathers a channel's records up to this many samples: the containers then file a few
+// large blocks instead of one per record, and a channel's packet in the making stays small.
+constexpr int MaxSamplesPerPacket = 1 << 16;
+// A record continues a packet when it starts this close to the packet's sample grid, in sample
+// periods: record start times are rounded to the file's time resolution.
+constexpr double GridTolerance = 1e-3;
+// The samples the tree's pass keeps for the channels at most, 160 MB: a larger file is read
+// again for the channels selected, rather than held whole in memory.
+constexpr qint64 MaxHeldSamples = 20000000;
+// Bytes examined at once when sorting out the bytes the library stepped over.
+constexpr qint64 SkippedChunkBytes = 512 * MINRECLEN;
+
+enum class SlotStart { Unknown, DataRecord, ControlHeader, BlankRecord };
+
+bool isSequenceNumber(const char* bytes)
+{
+    for (int i = 0; i < 6; ++i) {
+        const char c = bytes[i];
+        if (!(c >= '0' && c <= '9') && c != ' ' && c != '\0')
+            return false;
+    }
+    return true;
+}
+
+// What a slot of skipped bytes starts with: a data record the library could not read, a control
+// header of a SEED volume (volume, abbreviation, station or time span index), a blank or noise
+// record, or nothing the format knows.
+SlotStart slotStart(const char* bytes, qint64 size)
+{
+    if (size >= 48 && MS_ISVALIDBLANK(bytes))
+        return SlotStart::BlankRecord;
+    if (size >= 27 && MS_ISVALIDHEADER(bytes))
+        return SlotStart::DataRecord;
+    if (size >= 8 && isSequenceNumber(bytes)
+        && (bytes[6] == 'V' || bytes[6] == 'A' || bytes[6] == 'S' || bytes[6] == 'T')
+        && (bytes[7] == ' ' || bytes[7] == '*'))
+        return SlotStart::ControlHeader;
+    return SlotStart::Unknown;
+}
+
 // The records of one file, read with a reading state of their own so that several readers
-// may run at once; the state is released when the file goes out of scope.
+// may run at once; the state is released when the file goes out of scope. The bytes between
+// the records it returns are sorted into those the library skips by design and damage.
 class RecordFile
 {
 public:
     explicit RecordFile(const QString& path)
-        : m_path(QFile::encodeName(path))
+        : m_path(path)
+        , m_encodedPath(QFile::encodeName(path))
         , m_size(QFileInfo(path).size())
     {
     }
     ~RecordFile() { ms_readmsr_r(&m_state, &m_record, nullptr, 0, nullptr, nullptr, 0, 0, 0); }
 
-    // MS_NOERROR with the next data record, MS_ENDOFFILE at the end, another code on a bad record.
+    // MS_NOERROR with the next data record, MS_ENDOFFILE at the end, another code when reading
+    // had to stop. When samples are decoded, a record whose samples do not decode is skipped.
     int next(bool decodeSamples)
     {
-        const int result =
-            ms_readmsr_r(&m_state, &m_record, m_path.constData(), 0, nullptr, nullptr, 1, decodeSamples ? 1 : 0, 0);
-        if (result == MS_NOERROR)
-            m_consumed += m_record->reclen;
+        off_t position = 0;
+        const int result = ms_readmsr_r(&m_state, &m_record, m_encodedPath.constData(), 0, &position, nullptr, 1,
+                                        decodeSamples ? 1 : 0, 0);
+        if (result == MS_NOERROR) {
+            sortSkipped(m_position, position);
+            m_position = qMax(m_position, qint64(position) + m_record->reclen);
+        } else if (result == MS_ENDOFFILE) {
+            sortSkipped(m_position, m_size);
+            m_position = m_size;
+        } else {
+            m_damagedBytes += qMax<qint64>(0, m_size - m_position);
+            m_position = m_size;
+        }
         return result;
     }
-    // Bytes that held no readable data record: a record cut short, damaged or foreign bytes.
-    qint64 unreadBytes() const { return m_size - m_consumed; }
     MSRecord* record() const { return m_record; }
+    // Bytes that gave no data record: damaged or foreign bytes, records cut short or whose
+    // samples do not decode, and what was left when reading had to stop.
+    qint64 damagedBytes() const { return m_damagedBytes; }
+    // Bytes the library skips on purpose: control headers of SEED volumes, blank or noise records.
+    qint64 skippedBytes() const { return m_skippedBytes; }
 
 private:
-    QByteArray m_path;
+    // Slot by slot of the library's smallest record length: a slot that starts like a control
+    // header or a blank record begins skipped bytes, one that starts like a data record or
+    // bytes before any such start are damage; the other slots go with the slot before them.
+    void sortSkipped(qint64 from, qint64 to)
+    {
+        if (to <= from)
+            return;
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(from)) {
+            m_damagedBytes += to - from;
+            return;
+        }
+        bool skipped = false;
+        for (qint64 chunkStart = from; chunkStart < to;) {
+            const QByteArray chunk = file.read(qMin(SkippedChunkBytes, to - chunkStart));
+            if (chunk.isEmpty()) {
+                m_damagedBytes += to - chunkStart;
+                return;
+            }
+            for (int offset = 0; offset < chunk.size(); offset += MINRECLEN) {
+                switch (slotStart(chunk.constData() + offset, chunk.size() - offset)) {
+                case SlotStart::DataRecord:
+                    skipped = false;
+                    break;
+                case SlotStart::ControlHeader:
+                case SlotStart::BlankRecord:
+                    skipped = true;
+                    break;
+                case SlotStart::Unknown:
+                    break;
+                }
+                (skipped ? m_skippedBytes : m_damagedBytes) += qMin(MINRECLEN, chunk.size() - offset);
+            }
+            chunkStart += chunk.size();
+        }
+    }
+
+    QString m_path;
+    QByteArray m_encodedPath;
     qint64 m_size = 0;
-    qint64 m_consumed = 0;
+    // End of the last record returned.
+    qint64 m_position = 0;
+    qint64 m_damagedBytes = 0;
+    qint64 m_skippedBytes = 0;
     MSFileParam* m_state = nullptr;
     MSRecord* m_record = nullptr;
 };
@@ -52,6 +152,148 @@ private:
 QString codeOf(const char* code)
 {
     return QString::fromLatin1(code);
+}
+
+// The four codes of a record's channel, compared with the next records' without building texts.
+struct ChannelCodes
+{
+    explicit ChannelCodes(const MSRecord* record)
+    {
+        qstrncpy(network, record->network, sizeof network);
+        qstrncpy(station, record->station, sizeof station);
+        qstrncpy(location, record->location, sizeof location);
+        qstrncpy(channel, record->channel, sizeof channel);
+    }
+    bool matches(const MSRecord* record) const
+    {
+        return qstrncmp(channel, record->channel, sizeof channel) == 0
+               && qstrncmp(station, record->station, sizeof station) == 0
+               && qstrncmp(location, record->location, sizeof location) == 0
+               && qstrncmp(network, record->network, sizeof network) == 0;
+    }
+
+    char network[sizeof MSRecord::network];
+    char station[sizeof MSRecord::station];
+    char location[sizeof MSRecord::location];
+    char channel[sizeof MSRecord::channel];
+};
+
+// One channel met in a decoding pass: whether its samples are wanted and the packet in the making.
+struct ChannelPass
+{
+    explicit ChannelPass(const MSRecord* record) : codes(record) {}
+
+    ChannelCodes codes;
+    bool wanted = false;
+    NodeIdentifier nodeId = UnknownNodeIdentifier;
+    // The tree's node of the channel and the packets held for it, when the pass builds the tree.
+    QSharedPointer<ImportFileNode> node;
+    QList<DataPacket> decoded;
+    DataPacket packet;
+    hptime_t packetStart = 0;
+    bool gathering = false;
+};
+
+// Appends the record's decoded samples as doubles; false, with nothing appended, for a sample
+// type it does not know. Characters of text records count as signed 8-bit numbers.
+template <typename Sample>
+void appendConverted(const void* samples, int count, QVector<double>& values)
+{
+    const int start = values.size();
+    values.resize(start + count);
+    const auto* typed = static_cast<const Sample*>(samples);
+    std::copy(typed, typed + count, values.data() + start);
+}
+
+bool appendSamples(const MSRecord* record, QVector<double>& values)
+{
+    const int count = int(record->numsamples);
+    switch (record->sampletype) {
+    case 'i':
+        appendConverted<int32_t>(record->datasamples, count, values);
+        return true;
+    case 'f':
+        appendConverted<float>(record->datasamples, count, values);
+        return true;
+    case 'd':
+        appendConverted<double>(record->datasamples, count, values);
+        return true;
+    case 'a':
+        appendConverted<signed char>(record->datasamples, count, values);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the record, at the packet's rate, starts on the packet's sample grid right after it.
+bool continuesPacket(const ChannelPass& channel, const MSRecord* record)
+{
+    if (!channel.gathering || record->numsamples <= 0 || record->samprate != channel.packet.frequency)
+        return false;
+    const double period = double(HPTMODULUS) / record->samprate;
+    const double expected = double(channel.packetStart) + channel.packet.values.size() * period;
+    return std::abs(double(record->starttime) - expected) <= std::max(1.0, GridTolerance * period);
+}
+
+// Decodes every record of the file once. `resolve` decides, the first time a channel is met,
+// whether its samples are wanted; `deliver` takes each finished packet of a wanted channel.
+// Returns the channels met, in the order of their first record.
+template <typename Resolve, typename Deliver>
+std::vector<ChannelPass> decodeRecords(ImportMSeedDataPrivate* d, Resolve resolve, Deliver deliver)
+{
+    std::vector<ChannelPass> channels;
+    const QString path = d->m_fileInfo.canonicalFilePath();
+    if (path.isEmpty())
+        return channels;
+
+    const auto finish = [&deliver](ChannelPass& channel) {
+        if (!channel.gathering)
+            return;
+        channel.gathering = false;
+        if (channel.packet.values.capacity() > 2 * channel.packet.values.size())
+            channel.packet.values.squeeze();
+        deliver(channel, channel.packet);
+        channel.packet = DataPacket();
+    };
+
+    RecordFile file(path);
+    size_t current = 0;
+    int result = MS_NOERROR;
+    QThread* const thread = QThread::currentThread();
+    while (!thread->isInterruptionRequested() && (result = file.next(true)) == MS_NOERROR) {
+        MSRecord* const record = file.record();
+        if (current >= channels.size() || !channels[current].codes.matches(record)) {
+            current = 0;
+            while (current < channels.size() && !channels[current].codes.matches(record))
+                ++current;
+            if (current == channels.size()) {
+                channels.emplace_back(record);
+                resolve(record, channels.back());
+            }
+        }
+        ChannelPass& channel = channels[current];
+        if (!channel.wanted)
+            continue;
+        if (continuesPacket(channel, record) && channel.packet.values.size() + record->numsamples <= MaxSamplesPerPacket
+            && appendSamples(record, channel.packet.values))
+            continue;
+        finish(channel);
+        // Room for the whole packet at once: the samples joined to it are never copied again.
+        if (record->samprate > 0.0 && record->numsamples > 0 && record->numsamples < MaxSamplesPerPacket)
+            channel.packet.values.reserve(MaxSamplesPerPacket);
+        d->fillDataPacket(record, channel.packet);
+        channel.packet.nodeId = channel.nodeId;
+        channel.packetStart = record->starttime;
+        channel.gathering = true;
+        // A record without samples or rate starts no run of samples: it goes on its own.
+        if (channel.packet.values.isEmpty() || !(record->samprate > 0.0))
+            finish(channel);
+    }
+    for (ChannelPass& channel : channels)
+        finish(channel);
+    d->reportDamage(path, result, file.damagedBytes(), file.skippedBytes());
+    return channels;
 }
 }
 
@@ -71,55 +313,35 @@ void ImportMSeedDataPrivate::fillDataPacket(MSRecord* record, DataPacket& packet
     packet.timestamp = double(record->starttime) / 1000.0;
     packet.unit = m_unit;
     packet.sensibility = m_sensitivity;
-    const int count = int(record->numsamples);
-    if (count <= 0) {
+    packet.values.clear();
+    if (record->numsamples <= 0) {
         HALVOREN_LOG(m_logger, LogLevels::Warn, QObject::tr("Aucune donnée d'échantillon dans ce paquet"));
         return;
     }
-    packet.values.resize(count);
-    double* values = packet.values.data();
-    switch (record->sampletype) {
-    case 'i': {
-        const auto* samples = static_cast<const int32_t*>(record->datasamples);
-        std::copy(samples, samples + count, values);
-        break;
-    }
-    case 'f': {
-        const auto* samples = static_cast<const float*>(record->datasamples);
-        std::copy(samples, samples + count, values);
-        break;
-    }
-    case 'd': {
-        const auto* samples = static_cast<const double*>(record->datasamples);
-        std::copy(samples, samples + count, values);
-        break;
-    }
-    case 'a': {
-        const auto* samples = static_cast<const signed char*>(record->datasamples);
-        std::copy(samples, samples + count, values);
-        break;
-    }
-    default:
-        packet.values.clear();
+    if (!appendSamples(record, packet.values))
         HALVOREN_LOG(m_logger, LogLevels::Warn,
                      QObject::tr("Format de données inconnu : %1").arg(QLatin1Char(record->sampletype)));
-        break;
-    }
 }
 
-void ImportMSeedDataPrivate::reportDamage(const QString& path, int result, qint64 unreadBytes)
+void ImportMSeedDataPrivate::reportDamage(const QString& path, int result, qint64 damagedBytes, qint64 skippedBytes)
 {
-    if (result == MS_ENDOFFILE && unreadBytes <= 0)
-        return;
     if (result == MS_NOERROR)
         return; // stopped on request
+    if (skippedBytes > 0 && m_logger->isLevelEnabled(LogLevels::Debug))
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("Fichier miniSEED %1 : %2 octets d'en-têtes de contrôle ou d'enregistrements vides "
+                                    "ignorés")
+                         .arg(path)
+                         .arg(skippedBytes));
+    if (damagedBytes <= 0)
+        return;
     const QString reason = result == MS_ENDOFFILE ? ImportMSeedData::tr("fin de fichier")
                                                   : QString::fromLatin1(ms_errorstr(result));
     HALVOREN_LOG(m_logger, LogLevels::Error,
                  ImportMSeedData::tr("Fichier miniSEED %1 endommagé : %2 octets ne forment aucun enregistrement "
                                      "lisible (%3) ; les enregistrements lus sont conservés")
                      .arg(path)
-                     .arg(unreadBytes)
+                     .arg(damagedBytes)
                      .arg(reason));
 }
 
@@ -174,6 +396,20 @@ void ImportMSeedData::setNodeIdentifier(unsigned int nodeId)
     d_ptr->m_nodeId = nodeId;
 }
 
+bool ImportMSeedData::setNodesToRead(const AcquisitionNodes& nodes)
+{
+    d_ptr->m_channelsToRead.clear();
+    for (auto it = nodes.constBegin(); it != nodes.constEnd(); ++it) {
+        // A channel's codes are the names of its node and of the location, station and network above it.
+        QStringList codes;
+        for (DataSourceNode node = it.value(); node && codes.size() < 4; node = node->getParent())
+            codes.prepend(node->getName());
+        if (codes.size() == 4)
+            d_ptr->m_channelsToRead.append({it.key(), codes});
+    }
+    return true;
+}
+
 DataSourceNode ImportMSeedData::getNode()
 {
     return d_ptr->m_fileNodeRoot;
@@ -193,13 +429,23 @@ void ImportMSeedData::readInfo()
         emit fileAtEnd();
         return;
     }
-    const QString path = d_ptr->m_fileInfo.canonicalFilePath();
-    {
-        RecordFile file(path);
-        int result = MS_NOERROR;
-        while (!QThread::currentThread()->isInterruptionRequested() && (result = file.next(false)) == MS_NOERROR)
-            updateMSeedMainNode(file.record());
-        d_ptr->reportDamage(path, result, file.unreadBytes());
+    // The tree comes from the records whose samples decode, and the samples are held for the
+    // channels selected once the tree is announced: the file is decoded once for both.
+    qint64 heldSamples = 0;
+    std::vector<ChannelPass> channels = decodeRecords(
+        d_ptr,
+        [this](MSRecord* record, ChannelPass& channel) {
+            channel.node = updateMSeedMainNode(record);
+            channel.wanted = !channel.node.isNull();
+        },
+        [&heldSamples](ChannelPass& channel, DataPacket& packet) {
+            heldSamples += packet.values.size();
+            if (heldSamples <= MaxHeldSamples)
+                channel.decoded.append(packet);
+        });
+    for (ChannelPass& channel : channels) {
+        if (channel.node && heldSamples <= MaxHeldSamples)
+            channel.node->holdDecodedPackets(channel.decoded);
     }
     emit newNodeDetected();
     emit fileAtEnd();
@@ -207,27 +453,21 @@ void ImportMSeedData::readInfo()
 
 void ImportMSeedData::read()
 {
-    const QString path = d_ptr->m_fileInfo.canonicalFilePath();
-    if (!path.isEmpty()) {
-        RecordFile file(path);
-        int result = MS_NOERROR;
-        while (!QThread::currentThread()->isInterruptionRequested() && (result = file.next(true)) == MS_NOERROR) {
-            if (!isMsrMatchNodeId(file.record()))
-                continue;
-            DataPacket packet;
-            d_ptr->fillDataPacket(file.record(), packet);
-            emit dataProduced(packet);
-        }
-        d_ptr->reportDamage(path, result, file.unreadBytes());
-    }
+    decodeRecords(
+        d_ptr,
+        [this](MSRecord* record, ChannelPass& channel) {
+            channel.nodeId = nodeOfRecord(record);
+            channel.wanted = channel.nodeId != UnknownNodeIdentifier;
+        },
+        [this](ChannelPass&, DataPacket& packet) { emit dataProduced(packet); });
     emit fileAtEnd();
 }
 
-void ImportMSeedData::updateMSeedMainNode(MSRecord* record)
+QSharedPointer<ImportFileNode> ImportMSeedData::updateMSeedMainNode(MSRecord* record)
 {
     const auto root = d_ptr->m_fileNodeRoot.dynamicCast<ImportMSeedMainNode>();
     if (!root)
-        return;
+        return {};
     const QString path = d_ptr->m_fileInfo.canonicalFilePath();
     const auto adopt = [&](const QSharedPointer<ImportFileNode>& node, const QSharedPointer<ImportFileNode>& parent) {
         node->setCompletFileName(path);
@@ -259,12 +499,19 @@ void ImportMSeedData::updateMSeedMainNode(MSRecord* record)
         adopt(channel, location);
         location->addChannel(channel);
     }
+    return channel;
 }
 
-bool ImportMSeedData::isMsrMatchNodeId(MSRecord* record)
+NodeIdentifier ImportMSeedData::nodeOfRecord(MSRecord* record)
 {
-    const QStringList parts = d_ptr->m_completeName.split(QLatin1Char('/'));
-    return parts.size() == 5 && parts.at(0) == d_ptr->m_fileInfo.fileName() && parts.at(1) == codeOf(record->network)
-           && parts.at(2) == codeOf(record->station) && parts.at(3) == codeOf(record->location)
-           && parts.at(4) == codeOf(record->channel);
+    const QStringList codes{codeOf(record->network), codeOf(record->station), codeOf(record->location),
+                            codeOf(record->channel)};
+    for (const ImportMSeedDataPrivate::ChannelToRead& channel : qAsConst(d_ptr->m_channelsToRead)) {
+        if (channel.codes == codes)
+            return channel.nodeId;
+    }
+    // A complete name is compared whole: a code may itself hold a "/".
+    if (d_ptr->m_completeName == d_ptr->m_fileInfo.fileName() + QLatin1Char('/') + codes.join(QLatin1Char('/')))
+        return d_ptr->m_nodeId;
+    return UnknownNodeIdentifier;
 }

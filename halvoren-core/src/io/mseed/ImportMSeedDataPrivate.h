@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 #include <QSharedPointer>
+#include <QStringList>
+#include <QVector>
 
 #include <libmseed.h>
 
@@ -21,8 +23,17 @@ public:
     // One packet of the record's decoded samples, stamped with the node identifier.
     virtual void fillDataPacket(MSRecord* record, DataPacket& packet);
     virtual void updateAcquirableNodes(QSharedPointer<IDataSourceNode> node);
-    // Logs, naming the file, a read that ended on a bad record or left bytes unread.
-    void reportDamage(const QString& path, int result, qint64 unreadBytes);
+    // Logs, naming the file, the bytes of a pass that gave no data record; bytes the library
+    // skips on purpose (control headers, blank records) are no damage.
+    void reportDamage(const QString& path, int result, qint64 damagedBytes, qint64 skippedBytes);
+
+    // A channel asked for by its node: the identifier stamped on its packets, and the network,
+    // station, location and channel codes its records carry.
+    struct ChannelToRead
+    {
+        NodeIdentifier nodeId;
+        QStringList codes;
+    };
 
     QFileInfo m_fileInfo;
     HalvorenLogger m_logger;
@@ -33,6 +44,7 @@ public:
     QString m_unit = QStringLiteral("USI");
     double m_sensitivity = 1.0;
     QString m_iniFileName;
+    QVector<ChannelToRead> m_channelsToRead;
 };
 
 #endif // HALVOREN_IMPORTMSEEDDATAPRIVATE_H

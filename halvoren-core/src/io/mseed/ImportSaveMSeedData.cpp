@@ -59,9 +59,9 @@ void ImportSaveMSeedData::initialize(const QFileInfo& fileInfo)
     root->setName(fileInfo.fileName());
 }
 
-bool ImportSaveMSeedData::isMsrMatchNodeId(MSRecord*)
+NodeIdentifier ImportSaveMSeedData::nodeOfRecord(MSRecord*)
 {
-    return true;
+    return d_ptr->m_nodeId;
 }
 
 QString ImportSaveMSeedData::unit() const { return d_ptr->m_unit; }

@@ -2,15 +2,36 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QScopedPointer>
 #include <QSettings>
 
 const QString VR7PluginSettings::FirstStageFileKey = QStringLiteral("VR7/FirstStageFile");
+const QString VR7PluginSettings::SilenceWarningDelayKey = QStringLiteral("VR7/SilenceWarningDelay");
+
+namespace {
+
+const double DefaultSilenceWarningDelaySeconds = 30.0;
+
+QSettings* openSettings()
+{
+    return new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"),
+                         QStringLiteral("HALVOREN"));
+}
+
+} // namespace
 
 QString VR7PluginSettings::firstStageFilePath()
 {
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"),
-                             QStringLiteral("HALVOREN"));
+    const QScopedPointer<QSettings> settings(openSettings());
     const QString defaultPath =
         QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../plugins/vr7-first-stage.bin"));
-    return settings.value(FirstStageFileKey, defaultPath).toString();
+    return settings->value(FirstStageFileKey, defaultPath).toString();
+}
+
+double VR7PluginSettings::silenceWarningDelaySeconds()
+{
+    const QScopedPointer<QSettings> settings(openSettings());
+    bool isNumber = false;
+    const double seconds = settings->value(SilenceWarningDelayKey, DefaultSilenceWarningDelaySeconds).toDouble(&isNumber);
+    return isNumber && seconds > 0.0 ? seconds : DefaultSilenceWarningDelaySeconds;
 }

@@ -14,6 +14,13 @@ public:
     static const QString FirstStageFileKey;
 
     static QString firstStageFilePath();
+
+    // How long, in seconds, the device may stay silent during an acquisition before the
+    // operator is warned; 30 s by default. The warning waits at least three record
+    // durations of the slowest channel, which may be longer.
+    static const QString SilenceWarningDelayKey;
+
+    static double silenceWarningDelaySeconds();
 };
 
 #endif // VR7PLUGINSETTINGS_H

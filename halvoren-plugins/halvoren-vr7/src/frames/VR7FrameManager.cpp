@@ -92,10 +92,16 @@ void VR7FrameManager::setLogger(HalvorenLogger logger)
 
 void VR7FrameManager::push(const QByteArray& blockData)
 {
+    // The consumed front goes once it outweighs what is left, so that the bytes left are
+    // moved no more often than the ones consumed.
+    if (d->m_readOffset > 0 && d->m_readOffset >= d->pendingSize()) {
+        d->m_buffer.remove(0, d->m_readOffset);
+        d->m_readOffset = 0;
+    }
     d->m_buffer.append(blockData);
-    const int excess = d->m_buffer.size() - VR7FrameManagerPrivate::MaxBufferSize;
+    const int excess = d->pendingSize() - VR7FrameManagerPrivate::MaxBufferSize;
     if (excess > 0) {
-        d->m_buffer.remove(0, excess);
+        d->consume(excess);
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
                      tr("Tampon de réception saturé : %1 octets inexploitables ont été supprimés").arg(excess));
     }
@@ -103,13 +109,19 @@ void VR7FrameManager::push(const QByteArray& blockData)
 
 QByteArray VR7FrameManager::getBufferContent() const
 {
-    return d->m_buffer;
+    return d->m_buffer.mid(d->m_readOffset);
+}
+
+int VR7FrameManager::getBufferSize() const
+{
+    return d->pendingSize();
 }
 
 void VR7FrameManager::resetBuffer()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Effacement du buffer"));
     d->m_buffer.clear();
+    d->m_readOffset = 0;
 }
 
 SerialBufferMode VR7FrameManager::getBufferType() const
@@ -128,14 +140,14 @@ void VR7FrameManager::setBufferType(SerialBufferMode bufferMode)
 
 void VR7FrameManager::dumpState() const
 {
-    HALVOREN_LOG(d->m_logger, LogLevels::Info, QStringLiteral("Buffer size = %1").arg(d->m_buffer.size()));
+    HALVOREN_LOG(d->m_logger, LogLevels::Info, QStringLiteral("Buffer size = %1").arg(d->pendingSize()));
     HALVOREN_LOG(d->m_logger, LogLevels::Info,
                  QStringLiteral("Buffer mode = %1").arg(bufferModeText(d->m_bufferMode)));
 }
 
 VR7Frame VR7FrameManager::processNMEAFrame()
 {
-    const QByteArray sentence = d->extractFrame(d->m_buffer);
+    const QByteArray sentence = d->extractFrame();
     if (sentence.isEmpty())
         return VR7Frame();
     return decodeNMEAFrame(sentence, -1);
@@ -242,8 +254,8 @@ FRAMETYPE VR7FrameManager::processSeedLinkPacket()
 FRAMETYPE VR7FrameManager::processSeedLinkPacket(bool isAcquiring, DataPacket& dp, bool save, QStringList channels,
                                                  QIODevice* outDevice)
 {
-    QByteArray packet;
-    const FRAMETYPE type = d->takeSeedLinkItem(&packet);
+    char packet[VR7FrameManagerPrivate::SeedLinkPacketSize];
+    const FRAMETYPE type = d->takeSeedLinkItem(packet);
     if (type == UNKNOWN_FRAME)
         return type;
     VR7Frame frame;
@@ -251,7 +263,7 @@ FRAMETYPE VR7FrameManager::processSeedLinkPacket(bool isAcquiring, DataPacket& d
     if (type == SEEDLINK_FRAME) {
         // The packet's record passed its check when the packet was cut out.
         const qint64 recordTime =
-            isAcquiring ? decodeRecord(packet.constData() + VR7FrameManagerPrivate::SeedLinkHeaderSize, dp, save, channels,
+            isAcquiring ? decodeRecord(packet + VR7FrameManagerPrivate::SeedLinkHeaderSize, dp, save, channels,
                                        outDevice)
                         : -1;
         // A packet that yields no data block still carries its record's time.
@@ -277,9 +289,10 @@ qint64 VR7FrameManager::processMSeedData(const QByteArray& mseedData, DataPacket
 
 namespace {
 
-// The node, identifier, unit and sensitivity of a record's source.
-VR7FrameManagerPrivate::SourceDecoding sourceDecoding(VR7FrameManager& frameManager, VR7FrameManagerPrivate& d,
-                                                      const VR7MiniSeedRecord& record)
+// The node, identifier, unit and sensitivity of a record's source; valid until the known
+// decodings are forgotten.
+const VR7FrameManagerPrivate::SourceDecoding& sourceDecoding(VR7FrameManager& frameManager, VR7FrameManagerPrivate& d,
+                                                             const VR7MiniSeedRecord& record)
 {
     const VR7MiniSeedRecord::SourceKey key = record.sourceKey();
     if (const VR7FrameManagerPrivate::SourceDecoding* known = d.knownDecoding(key))
@@ -299,7 +312,7 @@ VR7FrameManagerPrivate::SourceDecoding sourceDecoding(VR7FrameManager& frameMana
             d.unitAndSensitivity(source.channel, source.unit, source.sensitivity);
     }
     d.m_sourceDecodings.append(source);
-    return source;
+    return d.m_sourceDecodings.last();
 }
 
 } // namespace
@@ -315,7 +328,8 @@ qint64 VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save
         return -1;
     }
 
-    const VR7FrameManagerPrivate::SourceDecoding source = sourceDecoding(*this, *d, record);
+    // Not read again once an answer or a node change may have made it forgotten.
+    const VR7FrameManagerPrivate::SourceDecoding& source = sourceDecoding(*this, *d, record);
     const QString& channel = source.channel;
     const qint64 recordTime = record.startTimeUs() / 1000;
     const bool trace = d->isTraceEnabled();

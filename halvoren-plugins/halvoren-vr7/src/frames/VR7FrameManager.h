@@ -48,6 +48,8 @@ public:
     // Receive buffer.
     void push(const QByteArray& blockData);
     QByteArray getBufferContent() const;
+    // The number of received bytes not consumed yet.
+    int getBufferSize() const;
     void resetBuffer();
     SerialBufferMode getBufferType() const;
     void setBufferType(SerialBufferMode bufferMode);

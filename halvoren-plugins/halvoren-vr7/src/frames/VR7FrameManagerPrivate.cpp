@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <cstring>
 
 using namespace Halvoren::Core::Log;
 
@@ -48,31 +49,18 @@ int hexValue(char c)
 } // namespace
 
 // The device's own check of a 512-byte record: a numeric sequence number and, except for
-// the ACE channel, byte 56 holding the XOR of the record computed with that byte as 0.
+// the ACE channel, byte 56 holding the XOR of the record computed with that byte as 0. The
+// fold is linear, so the record passes exactly when the fold of all its bytes is 0.
 bool VR7FrameManagerPrivate::checkDataBlock(const char* record)
 {
     if (!isDigit(record[0]) || !isDigit(record[1]) || !isDigit(record[2]))
         return false;
     if (record[15] == 'A' && record[16] == 'C' && record[17] == 'E')
         return true;
-    unsigned char copy[VR7FrameManagerPrivate::MiniSeedRecordSize];
-    memcpy(copy, record, sizeof(copy));
-    const unsigned char kept = copy[56];
-    copy[56] = 0;
-    return cksum8(copy, sizeof(copy)) == kept;
+    return cksum8(reinterpret_cast<const unsigned char*>(record), VR7FrameManagerPrivate::MiniSeedRecordSize) == 0;
 }
 
 namespace {
-
-// SeedLink numbers its packets with six hexadecimal characters.
-bool isSequenceField(const char* field)
-{
-    for (int i = 0; i < 6; ++i) {
-        if (!isHexDigit(field[i]))
-            return false;
-    }
-    return true;
-}
 
 QString escapedText(const QByteArray& field)
 {
@@ -111,24 +99,33 @@ QByteArray VR7FrameManagerPrivate::buildSEEDLinkCommand(const QByteArray& rawCmd
            + VR7Frames::CMD_END;
 }
 
-QByteArray VR7FrameManagerPrivate::extractFrame(QByteArray& buffer) const
+void VR7FrameManagerPrivate::consume(int count)
 {
-    const int start = buffer.indexOf("$P");
+    m_readOffset += count;
+    if (m_readOffset >= m_buffer.size()) {
+        m_buffer.clear();
+        m_readOffset = 0;
+    }
+}
+
+QByteArray VR7FrameManagerPrivate::extractFrame()
+{
+    const int start = m_buffer.indexOf("$P", m_readOffset);
     if (start < 0)
         return QByteArray();
-    const int end = buffer.indexOf(VR7Frames::CMD_END, start);
+    const int end = m_buffer.indexOf(VR7Frames::CMD_END, start);
     if (end < 0)
         return QByteArray();
     // A "$P" cut short by line noise must not swallow the answer that follows it: the
     // sentence begins at the last "$P" in front of its CR LF.
-    const int sentenceStart = buffer.lastIndexOf("$P", end);
+    const int sentenceStart = m_buffer.lastIndexOf("$P", end);
     const int sentenceEnd = end + VR7Frames::CMD_END.size();
-    if (sentenceStart > 0) {
+    if (sentenceStart > m_readOffset) {
         HALVOREN_LOG(m_logger, LogLevels::Debug,
-                     QStringLiteral("%1 octets ignorés devant la trame").arg(sentenceStart));
+                     QStringLiteral("%1 octets ignorés devant la trame").arg(sentenceStart - m_readOffset));
     }
-    const QByteArray sentence = buffer.mid(sentenceStart, sentenceEnd - sentenceStart);
-    buffer.remove(0, sentenceEnd);
+    const QByteArray sentence = m_buffer.mid(sentenceStart, sentenceEnd - sentenceStart);
+    consume(sentenceEnd - m_readOffset);
     return sentence;
 }
 
@@ -169,55 +166,69 @@ bool VR7FrameManagerPrivate::hasValidChecksum(const QByteArray& frame) const
     return static_cast<unsigned char>(computeChecksum(body)) == received;
 }
 
-FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(QByteArray* packet)
+int VR7FrameManagerPrivate::findPacketStart(int from, int limit) const
 {
-    int from = 0;
-    for (;;) {
-        const int p = m_buffer.indexOf("SL", from);
-        if (p < 0)
-            break;
+    const char* data = m_buffer.constData();
+    for (int p = m_buffer.indexOf("SL", from); p >= 0 && p < limit; p = m_buffer.indexOf("SL", p + 1)) {
+        // SeedLink numbers its packets with six hexadecimal characters; a start whose
+        // sequence field is still arriving may become a packet.
+        const int available = qMin(SeedLinkHeaderSize, m_buffer.size() - p) - 2;
+        bool sequence = true;
+        for (int i = 0; i < available && sequence; ++i)
+            sequence = isHexDigit(data[p + 2 + i]);
+        if (sequence)
+            return p;
+    }
+    return -1;
+}
+
+FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet)
+{
+    for (int p = findPacketStart(m_readOffset, m_buffer.size()); p >= 0;
+         p = findPacketStart(m_readOffset, m_buffer.size())) {
         if (isTraceEnabled()) {
             HALVOREN_LOG(m_logger, LogLevels::Trace,
-                         QStringLiteral("SL idx found at %1, buffer size = %2").arg(p).arg(m_buffer.size()));
-        }
-        // "SL" also occurs inside records and noise: a packet needs a sequence field and a
-        // record that passes its check, otherwise the search goes on one byte further.
-        if (m_buffer.size() >= p + SeedLinkHeaderSize && !isSequenceField(m_buffer.constData() + p + 2)) {
-            from = p + 1;
-            continue;
+                         QStringLiteral("SL idx found at %1, buffer size = %2").arg(p - m_readOffset).arg(pendingSize()));
         }
         if (m_buffer.size() < p + SeedLinkPacketSize) {
             if (isTraceEnabled()) {
                 HALVOREN_LOG(m_logger, LogLevels::Trace,
                              QStringLiteral("Pas assez de données pour décoder le paquet seedlink, attendu=%1, courant = %2")
-                                 .arg(p + SeedLinkPacketSize).arg(m_buffer.size()));
+                                 .arg(p - m_readOffset + SeedLinkPacketSize).arg(pendingSize()));
             }
             return UNKNOWN_FRAME;
         }
+        const int skipped = p - m_readOffset;
+        if (skipped > 0)
+            HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("%1 octets ignorés devant le paquet seedlink").arg(skipped));
         if (!checkDataBlock(m_buffer.constData() + p + SeedLinkHeaderSize)) {
+            // The damaged packet goes whole, and only once: nothing inside it is read as an
+            // answer. When bytes were lost from it, it ends where the next packet starts.
+            const int next = findPacketStart(p + 2, p + SeedLinkPacketSize);
             HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Somme de contrôle de la trame SEEDLink non valide !"));
-            from = p + 1;
+            consume((next >= 0 ? next : p + SeedLinkPacketSize) - m_readOffset);
             continue;
         }
-        *packet = m_buffer.mid(p, SeedLinkPacketSize);
-        if (p > 0) {
-            HALVOREN_LOG(m_logger, LogLevels::Debug,
-                         QStringLiteral("%1 octets ignorés devant le paquet seedlink").arg(p));
-        }
-        m_buffer.remove(0, p + SeedLinkPacketSize);
+        memcpy(packet, m_buffer.constData() + p, SeedLinkPacketSize);
+        consume(p + SeedLinkPacketSize - m_readOffset);
         // Every packet passes here: its texts are built only for a logger that wants them.
         if (m_logger->isLevelEnabled(LogLevels::Incoming)) {
-            HALVOREN_LOG_FRAME(m_logger, LogLevels::Incoming,
-                               tr("VR7 << %1").arg(QString::fromLatin1(packet->left(15))), *packet);
+            const QByteArray bytes(packet, SeedLinkPacketSize);
+            HALVOREN_LOG_FRAME(m_logger, LogLevels::Incoming, tr("VR7 << %1").arg(QString::fromLatin1(bytes.left(15))),
+                               bytes);
         }
         if (m_logger->isLevelEnabled(LogLevels::Debug)) {
             HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("seedlink packet complete !"));
             HALVOREN_LOG(m_logger, LogLevels::Debug,
-                         QStringLiteral("Packet ID = %1").arg(QString::fromLatin1(packet->mid(2, 6))));
+                         QStringLiteral("Packet ID = %1").arg(QString::fromLatin1(packet + 2, 6)));
         }
         return SEEDLINK_FRAME;
     }
+    return takeSeedLinkAnswer();
+}
 
+FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkAnswer()
+{
     struct TextAnswer
     {
         QByteArray start;
@@ -230,23 +241,37 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(QByteArray* packet)
         {QByteArrayLiteral("OK"), false, SEEDLINK_CMD_OK, "ok packet found at %1"},
         {QByteArrayLiteral("SeedLink"), true, SEEDLINK_ENTER_OK, "seedlink enter packet found at %1"},
     };
-    for (const TextAnswer& answer : answers) {
-        const int position = m_buffer.indexOf(answer.start);
-        if (position < 0)
-            continue;
-        int end = position + answer.start.size();
-        if (answer.throughLineEnd) {
-            const int lineEnd = m_buffer.indexOf(VR7Frames::CMD_END, end);
-            if (lineEnd < 0)
+    // An answer is a sentence in its own right: it starts where the previous item ended or
+    // at the start of a line, never inside other bytes.
+    const int size = m_buffer.size();
+    for (int position = m_readOffset; position < size;) {
+        const char* at = m_buffer.constData() + position;
+        const int available = size - position;
+        for (const TextAnswer& answer : answers) {
+            const int compared = qMin(available, answer.start.size());
+            if (memcmp(at, answer.start.constData(), static_cast<size_t>(compared)) != 0)
                 continue;
-            end = lineEnd + VR7Frames::CMD_END.size();
+            // The answer is still arriving.
+            if (compared < answer.start.size())
+                return UNKNOWN_FRAME;
+            int end = position + answer.start.size();
+            if (answer.throughLineEnd) {
+                const int lineEnd = m_buffer.indexOf(VR7Frames::CMD_END, end);
+                if (lineEnd < 0)
+                    return UNKNOWN_FRAME;
+                end = lineEnd + VR7Frames::CMD_END.size();
+            }
+            if (isTraceEnabled())
+                HALVOREN_LOG(m_logger, LogLevels::Trace, QString::fromLatin1(answer.traceText).arg(position - m_readOffset));
+            const QByteArray text = m_buffer.mid(position, end - position);
+            HALVOREN_LOG_FRAME(m_logger, LogLevels::Incoming, tr("VR7 << %1").arg(sentenceText(text)), text);
+            consume(end - m_readOffset);
+            return answer.type;
         }
-        if (isTraceEnabled())
-            HALVOREN_LOG(m_logger, LogLevels::Trace, QString::fromLatin1(answer.traceText).arg(position));
-        const QByteArray text = m_buffer.mid(position, end - position);
-        HALVOREN_LOG_FRAME(m_logger, LogLevels::Incoming, tr("VR7 << %1").arg(sentenceText(text)), text);
-        m_buffer.remove(0, end);
-        return answer.type;
+        const int lineEnd = m_buffer.indexOf('\n', position);
+        if (lineEnd < 0)
+            break;
+        position = lineEnd + 1;
     }
     return UNKNOWN_FRAME;
 }

@@ -37,11 +37,12 @@ public:
     };
 
     // "SL", six sequence characters, one miniSEED record.
-    static const int SeedLinkPacketSize = 520;
-    static const int SeedLinkHeaderSize = 8;
-    static const int MiniSeedRecordSize = 512;
-    // A buffer that grows past this without being consumed holds only noise at its front.
-    static const int MaxBufferSize = 4 * 1024 * 1024;
+    static constexpr int SeedLinkPacketSize = 520;
+    static constexpr int SeedLinkHeaderSize = 8;
+    static constexpr int MiniSeedRecordSize = 512;
+    // A buffer that grows past this without being consumed holds only noise at its front:
+    // the link is read only as fast as it is decoded, a block at a time.
+    static constexpr int MaxBufferSize = 4 * 1024 * 1024;
 
     VR7FrameManagerPrivate();
 
@@ -49,9 +50,9 @@ public:
     QByteArray buildNMEACommand(const QByteArray& rawCmd) const;
     QByteArray buildSEEDLinkCommand(const QByteArray& rawCmd) const;
 
-    // The next complete sentence, removed from the buffer with the noise in front of it;
+    // The next complete sentence, consumed from the buffer with the noise in front of it;
     // empty when none is complete yet.
-    QByteArray extractFrame(QByteArray& buffer) const;
+    QByteArray extractFrame();
     VR7FrameStruct decodeFrame(QByteArray frame) const;
     // A sentence without "*" carries no checksum and passes.
     bool hasValidChecksum(const QByteArray& frame) const;
@@ -85,9 +86,21 @@ public:
     const SourceDecoding* knownDecoding(const VR7MiniSeedRecord::SourceKey& key) const;
     void forgetDecodings();
 
-    // Takes the next SeedLink packet (the 520 bytes into *packet) or text answer out of the
-    // buffer; UNKNOWN_FRAME when nothing complete is there.
-    FRAMETYPE takeSeedLinkItem(QByteArray* packet);
+    // Takes the next SeedLink packet (its 520 bytes copied to packet) or text answer out of
+    // the buffer; UNKNOWN_FRAME when nothing complete is there. A damaged packet is dropped
+    // whole, with one warning, and the search goes on behind it.
+    FRAMETYPE takeSeedLinkItem(char* packet);
+    // The first possible packet start ("SL" and a hexadecimal sequence field, or as much of
+    // one as has arrived) at or after from and before limit; -1 when none.
+    int findPacketStart(int from, int limit) const;
+    // The SeedLink text answer at the front of the buffer, or at the start of a line.
+    FRAMETYPE takeSeedLinkAnswer();
+
+    // The received bytes not consumed yet start at m_readOffset: items are consumed by
+    // moving the offset, so a backlog costs its length, not its square.
+    const char* pendingData() const { return m_buffer.constData() + m_readOffset; }
+    int pendingSize() const { return m_buffer.size() - m_readOffset; }
+    void consume(int count);
 
     // Refuses (with an error log) fields holding one of the reserved characters, which
     // would end the field or the sentence early and smuggle in another command.
@@ -102,6 +115,7 @@ public:
     VR7PeriodicCalibrationParameters* m_periodicCalibrationParameters = nullptr;
     VR7HealthChannelStr m_logChannelInfo;
     QByteArray m_buffer;
+    int m_readOffset = 0;
     SerialBufferMode m_bufferMode = NMEA;
     HalvorenLogger m_logger;
     QList<DataSourceNode> m_listChannelNode;

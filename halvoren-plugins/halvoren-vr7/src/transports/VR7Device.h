@@ -6,9 +6,12 @@
 #include <QByteArray>
 #include <QObject>
 
+class QIODevice;
+
 // The byte transport to one VR7. connect() reports its outcome through connected() or
 // disconnected(), possibly before it returns; disconnect() emits disconnected() before it
-// returns; a lost link also ends in disconnected().
+// returns; a lost link also ends in disconnected(). The bytes received before the end stay
+// readable after it, so that the last records the device sent are not lost with the link.
 class VR7Device : public QObject
 {
     Q_OBJECT
@@ -34,6 +37,18 @@ public:
 Q_SIGNALS:
     void connected();
     void disconnected();
+
+protected:
+    // Keeps what the port holds before it is closed.
+    void keepUnreadBytes(QIODevice* port);
+    // read (count bytes at most, or all when negative), atEnd and bytesAvailable over the
+    // kept bytes, then the port (which may be null).
+    QByteArray readReceived(QIODevice* port, int count);
+    bool isAtEnd(const QIODevice* port) const;
+    int receivedByteCount(const QIODevice* port) const;
+
+private:
+    QByteArray m_unreadBytes;
 };
 
 #endif // VR7DEVICE_H

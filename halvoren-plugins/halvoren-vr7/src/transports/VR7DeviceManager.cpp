@@ -15,6 +15,8 @@ public:
     QSharedPointer<VR7Configuration> m_config;
     QSharedPointer<VR7Device> m_currentDevice;
     QTimer* m_pollReadTimer = nullptr;
+    // Polls again as soon as the thread is free while the link holds a backlog.
+    QTimer* m_backlogTimer = nullptr;
     bool m_reading = false;
     HalvorenLogger m_logger = SilentLogger::instance();
     bool m_isManufactoryFirmware = false;
@@ -22,6 +24,17 @@ public:
 };
 
 namespace {
+
+// The most read in one go: each block is decoded before the next is read, so the link is
+// read only as fast as its frames are decoded.
+const int MaxBlockSize = 64 * 1024;
+
+// The next block of what the device holds.
+QByteArray readBlock(VR7Device& device)
+{
+    const int waiting = device.bytesAvailable();
+    return device.read(waiting > 0 ? qMin(waiting, MaxBlockSize) : MaxBlockSize);
+}
 
 QString commandText(const QByteArray& cmd)
 {
@@ -36,6 +49,10 @@ VR7DeviceManager::VR7DeviceManager(QObject* parent)
     d->m_pollReadTimer = new QTimer(this);
     d->m_pollReadTimer->setInterval(20);
     connect(d->m_pollReadTimer, &QTimer::timeout, this, &VR7DeviceManager::readDevice);
+    d->m_backlogTimer = new QTimer(this);
+    d->m_backlogTimer->setSingleShot(true);
+    d->m_backlogTimer->setInterval(0);
+    connect(d->m_backlogTimer, &QTimer::timeout, this, &VR7DeviceManager::readDevice);
 }
 
 VR7DeviceManager::~VR7DeviceManager()
@@ -140,6 +157,7 @@ void VR7DeviceManager::stopConnection()
     if (trace)
         HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Stop poll read timer"));
     d->m_pollReadTimer->stop();
+    d->m_backlogTimer->stop();
     if (trace)
         HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("closeDevice : disconnect device"));
     // Our own reference keeps the device alive while it reports its disconnection.
@@ -209,15 +227,19 @@ void VR7DeviceManager::readDevice()
     if (!device || d->m_reading)
         return;
     d->m_reading = true;
+    bool backlog = false;
     if (!device->atEnd()) {
-        const QByteArray block = device->read(device->bytesAvailable());
+        const QByteArray block = readBlock(*device);
         if (!block.isEmpty()) {
             HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                          QStringLiteral("Nouvelles données du port série : bloc de taille %1").arg(block.size()));
             Q_EMIT dataAvailable(block);
         }
+        backlog = block.size() == MaxBlockSize;
     }
     d->m_reading = false;
+    if (backlog && d->m_currentDevice == device)
+        d->m_backlogTimer->start();
 }
 
 void VR7DeviceManager::read(int count)
@@ -241,10 +263,21 @@ void VR7DeviceManager::onDeviceConnected()
 void VR7DeviceManager::onDeviceDisconnected()
 {
     d->m_pollReadTimer->stop();
-    if (d->m_currentDevice) {
+    d->m_backlogTimer->stop();
+    const QSharedPointer<VR7Device> device = d->m_currentDevice;
+    if (device) {
         // A released device can say nothing more to this manager.
-        d->m_currentDevice->QObject::disconnect(this);
+        device->QObject::disconnect(this);
         d->m_currentDevice.clear();
+        // What the device sent before the end is still decoded: its last records above all.
+        while (!device->atEnd()) {
+            const QByteArray block = readBlock(*device);
+            if (block.isEmpty())
+                break;
+            HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                         QStringLiteral("Dernières données reçues avant la fin de la liaison : bloc de taille %1").arg(block.size()));
+            Q_EMIT dataAvailable(block);
+        }
     }
     Q_EMIT deviceDisconnected();
 }

@@ -128,8 +128,10 @@ void VR7SerialDevice::disconnect()
 {
     d->m_checkPinoutSignalsTimer->stop();
     // A port whose device went away keeps reporting read errors until it is closed.
-    if (d->m_serialPort && d->m_serialPort->isOpen())
+    if (d->m_serialPort && d->m_serialPort->isOpen()) {
+        keepUnreadBytes(d->m_serialPort);
         d->m_serialPort->close();
+    }
     Q_EMIT disconnected();
 }
 
@@ -189,22 +191,22 @@ bool VR7SerialDevice::writeByte(char c)
 
 QByteArray VR7SerialDevice::read(int count)
 {
-    return d->m_serialPort ? d->m_serialPort->read(count) : QByteArray();
+    return readReceived(d->m_serialPort, count);
 }
 
 QByteArray VR7SerialDevice::readAll()
 {
-    return d->m_serialPort ? d->m_serialPort->readAll() : QByteArray();
+    return readReceived(d->m_serialPort, -1);
 }
 
 bool VR7SerialDevice::atEnd() const
 {
-    return !d->m_serialPort || d->m_serialPort->atEnd();
+    return isAtEnd(d->m_serialPort);
 }
 
 int VR7SerialDevice::bytesAvailable() const
 {
-    return d->m_serialPort ? static_cast<int>(d->m_serialPort->bytesAvailable()) : 0;
+    return receivedByteCount(d->m_serialPort);
 }
 
 void VR7SerialDevice::setUSB(bool usb)

@@ -22,6 +22,8 @@ public:
 
 namespace {
 
+const qint64 ReadBufferSize = 256 * 1024;
+
 bool isOpening(const QTcpSocket* socket)
 {
     return socket->state() == QAbstractSocket::HostLookupState || socket->state() == QAbstractSocket::ConnectingState;
@@ -55,6 +57,9 @@ void VR7TcpDevice::connect()
 {
     delete d->m_socket;
     d->m_socket = new QTcpSocket(this);
+    // The socket holds no more than this: a backlog waits in the device's TCP window, which
+    // slows it down, instead of filling our memory.
+    d->m_socket->setReadBufferSize(ReadBufferSize);
     QObject::connect(d->m_socket, &QTcpSocket::connected, this, &VR7TcpDevice::onSocketConnected);
     QObject::connect(d->m_socket, &QTcpSocket::errorOccurred, this, &VR7TcpDevice::onSocketError);
     d->m_socket->connectToHost(d->m_address, static_cast<quint16>(d->m_port), QIODevice::ReadWrite,
@@ -72,8 +77,10 @@ void VR7TcpDevice::disconnect()
 {
     if (d->m_connectTimer)
         d->m_connectTimer->stop();
-    if (d->m_socket)
+    if (d->m_socket) {
+        keepUnreadBytes(d->m_socket);
         d->m_socket->close();
+    }
     Q_EMIT disconnected();
 }
 
@@ -118,22 +125,22 @@ bool VR7TcpDevice::writeByte(char c)
 
 QByteArray VR7TcpDevice::read(int count)
 {
-    return d->m_socket ? d->m_socket->read(count) : QByteArray();
+    return readReceived(d->m_socket, count);
 }
 
 QByteArray VR7TcpDevice::readAll()
 {
-    return d->m_socket ? d->m_socket->readAll() : QByteArray();
+    return readReceived(d->m_socket, -1);
 }
 
 bool VR7TcpDevice::atEnd() const
 {
-    return !d->m_socket || d->m_socket->atEnd();
+    return isAtEnd(d->m_socket);
 }
 
 int VR7TcpDevice::bytesAvailable() const
 {
-    return d->m_socket ? static_cast<int>(d->m_socket->bytesAvailable()) : 0;
+    return receivedByteCount(d->m_socket);
 }
 
 void VR7TcpDevice::setAddress(const QString& address)

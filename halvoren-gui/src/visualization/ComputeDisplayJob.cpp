@@ -1,0 +1,208 @@
+#include "visualization/ComputeDisplayJob.h"
+
+#include "visualization/ComputeSubDisplayJob.h"
+
+#include "data/ContinuousDataPacket.h"
+#include "log/LoggerFactory.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+using namespace Halvoren::Core::Log;
+
+namespace {
+
+QString utcText(double t)
+{
+    return QDateTime::fromMSecsSinceEpoch(qRound64(t), Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
+}
+
+// The common value of a list as text, or nothing when the list is empty or not uniform.
+QString uniformValueText(const QList<double>& values)
+{
+    if (values.isEmpty())
+        return QString();
+    for (const double value : values) {
+        if (value != values.first())
+            return QString();
+    }
+    return QString::number(values.first(), 'g', 6);
+}
+
+// Whether two runs of samples hold exactly the same times and values (a NaN equals nothing).
+bool sameSamples(const SubDisplayData& a, int aStart, const SubDisplayData& b, int bStart, int length)
+{
+    for (int k = 0; k < length; ++k) {
+        if (!(a.x[aStart + k] == b.x[bStart + k]) || !(a.y[aStart + k] == b.y[bStart + k]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ComputeDisplayJob::ComputeDisplayJob()
+    : m_logger(LoggerFactory::instance().getLogger(QStringLiteral("ComputeDisplayJob")))
+{
+}
+
+ComputeDisplayJob::~ComputeDisplayJob()
+{
+    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Destruction du ComputeDisplayJob"));
+}
+
+void ComputeDisplayJob::compute(PDataContainer container)
+{
+    m_timer.start();
+    if (!container)
+        return;
+    const bool debug = m_logger->isLevelEnabled(LogLevels::Debug);
+
+    std::vector<ComputeSubDisplayJob> jobs;
+    container->lockForRead();
+    const QString unit = container->unit();
+    const QList<ContinuousDataPacket*> chains = container->packetsForRange(m_tstart, m_tend);
+    if (debug) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("Mise à jour de la vue avec TStart = %1, TEnd = %2, time per pixel = %3 ms")
+                         .arg(utcText(m_tstart), utcText(m_tend))
+                         .arg(m_timePerPixel));
+    }
+    jobs.resize(static_cast<size_t>(chains.size()));
+    for (int i = 0; i < chains.size(); ++i) {
+        ComputeSubDisplayJob& job = jobs[static_cast<size_t>(i)];
+        job.doUpscale = m_doUpscale;
+        job.keepSampleValues = m_bDisplaySamples;
+        job.prepareSubDisplay(chains.at(i), m_tstart, m_tend);
+    }
+    container->unlock();
+
+    const int n = static_cast<int>(jobs.size());
+    for (int i = 0; i < n; ++i) {
+        if (debug)
+            HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Compute sub display %1/%2").arg(i).arg(n));
+        jobs[static_cast<size_t>(i)].compute(m_tstart, m_tend, m_timePerPixel);
+    }
+    if (debug)
+        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Affichage calculées en %1 ms").arg(m_timer.elapsed()));
+
+    QList<double> frequencies;
+    QList<double> sensitivities;
+    Array<SubDisplayData> datas(n);
+    qint64 totalCount = 0;
+    double totalSum = 0.0;
+    bool hasValue = false;
+    float minimum = 0.0f;
+    float maximum = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const ComputeSubDisplayJob& job = jobs[static_cast<size_t>(i)];
+        frequencies.append(job.fe);
+        sensitivities.append(job.sensitivity);
+        SubDisplay subDisplay;
+        subDisplay.pixels = job.pixels;
+        subDisplay.leftPoint = job.leftPoint;
+        subDisplay.rightPoint = job.rightPoint;
+        m_result.m_subDisplays.append(subDisplay);
+        datas[i].x = job.xData;
+        datas[i].y = job.yData;
+        for (int p = 0; p < job.pixels.count(); ++p) {
+            const DisplayPixel& pixel = job.pixels[p];
+            if (pixel.n <= 0)
+                continue;
+            totalCount += pixel.n;
+            totalSum += pixel.sum;
+            if (!hasValue) {
+                minimum = pixel.min;
+                maximum = pixel.max;
+                hasValue = true;
+            } else {
+                minimum = std::min(minimum, pixel.min);
+                maximum = std::max(maximum, pixel.max);
+            }
+        }
+    }
+    // The sub-jobs go here, in this thread: from now on only the result shares the columns.
+    jobs.clear();
+
+    DisplayInfo& info = m_result.m_displayInfo;
+    info.m_unit = unit;
+    info.m_fe = uniformValueText(frequencies);
+    info.m_sensitivity = uniformValueText(sensitivities);
+    if (totalCount > 0) {
+        info.m_count = static_cast<int>(std::min<qint64>(totalCount, std::numeric_limits<int>::max()));
+        info.m_minValue = minimum;
+        info.m_maxValue = maximum;
+        info.m_amplitude = info.m_maxValue - info.m_minValue;
+        info.m_offset = totalSum / double(totalCount);
+    }
+    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Informations calculées en %1 ms").arg(m_timer.elapsed()));
+    computeRegions(datas);
+    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Regions calculées en %1 ms").arg(m_timer.elapsed()));
+    m_computed = true;
+}
+
+void ComputeDisplayJob::computeRegions(const Array<SubDisplayData>& datas)
+{
+    QVector<double> cuts;
+    cuts.append(m_tstart);
+    for (int i = 0; i < datas.count(); ++i) {
+        const int count = datas[i].x.count();
+        if (count > 0)
+            cuts << datas[i].x[0] << datas[i].x[count - 1];
+    }
+    cuts.append(m_tend);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+
+    QVector<Region> regions;
+    if (cuts.size() >= 2) {
+        regions.resize(cuts.size() - 1);
+        for (int r = 0; r < regions.size(); ++r) {
+            regions[r].tstart = cuts.at(r);
+            regions[r].tend = cuts.at(r + 1);
+        }
+    }
+
+    // Per region, the first chain with data there is the reference the others compare to.
+    QVector<int> referenceChain(regions.size(), -1);
+    QVector<int> referenceStart(regions.size(), -1);
+    QVector<int> referenceLength(regions.size(), 0);
+    QVector<int> cutIndexes(cuts.size());
+    for (int chain = 0; chain < datas.count(); ++chain) {
+        const SubDisplayData& data = datas[chain];
+        const int count = data.x.count();
+        const double* x = data.x.data();
+        int s = 0;
+        for (int c = 0; c < cuts.size(); ++c) {
+            if (s < count && x[s] <= cuts.at(c)) {
+                s = static_cast<int>(std::lower_bound(x + s, x + count, cuts.at(c)) - x);
+                cutIndexes[c] = s;
+            } else {
+                cutIndexes[c] = -1;
+            }
+        }
+        for (int r = 0; r < regions.size(); ++r) {
+            const int start = cutIndexes.at(r);
+            const int end = cutIndexes.at(r + 1);
+            // An empty run counts: the chain crosses the region between two of its samples.
+            if (start == -1 || end == -1 || start == count || end == count || end < start)
+                continue;
+            Region& region = regions[r];
+            if (referenceChain.at(r) == -1) {
+                region.kind = Region::UNIQUE_DATA;
+                referenceChain[r] = chain;
+                referenceStart[r] = start;
+                referenceLength[r] = end - start;
+            } else if (region.kind != Region::DIFFERENT_DATA) {
+                const bool same = end - start == referenceLength.at(r)
+                                  && sameSamples(datas[referenceChain.at(r)], referenceStart.at(r), data, start,
+                                                 end - start);
+                region.kind = same ? Region::SAME_DATA : Region::DIFFERENT_DATA;
+            }
+        }
+    }
+    m_result.m_regions = regions;
+}

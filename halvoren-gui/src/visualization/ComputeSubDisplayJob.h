@@ -1,0 +1,70 @@
+#ifndef HALVOREN_COMPUTESUBDISPLAYJOB_H
+#define HALVOREN_COMPUTESUBDISPLAYJOB_H
+
+#include "visualization/Array.h"
+#include "visualization/DisplayPixel.h"
+
+#include "ILogger.h"
+
+#include <QList>
+#include <QPointF>
+
+class ContinuousDataPacket;
+
+// Reduces one chain to one entry per screen column of the visible range: first a copy of
+// the chain's samples around the range (container locked), then the reduction of the copy
+// (lock released), on the samples or on their eight-fold upsampled signal.
+//
+// Non-finite values are left out of every column, so one bad sample cannot poison a
+// column's extremes, the display's amplitude or its offset.
+class ComputeSubDisplayJob
+{
+public:
+    // Samples copied beyond each end of the visible range: the interpolation kernel's
+    // context and the chain's neighbour points.
+    static constexpr int Margin = 40;
+
+    // First and last upsampled index of the values falling in one column; -1: none.
+    struct PxRange
+    {
+        int idx1 = -1;
+        int idx2 = -1;
+    };
+
+    ComputeSubDisplayJob();
+    virtual ~ComputeSubDisplayJob();
+
+    // With the container's read lock held.
+    void prepareSubDisplay(ContinuousDataPacket* packet, const double& tstart, const double& tend);
+    // Without the lock.
+    void compute(const double& tstart, const double& tend, const double& timePerPixel);
+
+    // Column ranges of the upsampled signal over [t1, t2] and the last upsampled index
+    // before t1 and the first after t2; both indexes must be -1 on entry.
+    static void computePixelRange(const double& t1, const double& t2, const double& timeFactor,
+                                  const Array<double>& xData, Array<PxRange>& pxRanges, int& leftDataIdx,
+                                  int& rightDataIdx);
+
+    // Number of columns of [tstart, tend] at timePerPixel; 0 for a degenerate time axis.
+    static int columnCount(const double& tstart, const double& tend, const double& timePerPixel);
+
+    HalvorenLogger m_logger;
+    Array<double> xData;
+    Array<float> yData;
+    QList<double> fe;
+    QList<double> sensitivity;
+    bool doUpscale = false;
+    // Whether the columns keep the chain's own samples for the sample dots; they cost a
+    // copy of every visible sample, so they are kept only when the dots are drawn.
+    bool keepSampleValues = false;
+    Array<DisplayPixel> pixels;
+    QPointF leftPoint;
+    QPointF rightPoint;
+
+private:
+    void reducePlain(const double& tstart, const double& timeFactor);
+    void reduceUpsampled(const double& tstart, const double& tend, const double& timeFactor);
+    void setNeighbourPointsFromUpsampled(int leftDataIdx, int rightDataIdx);
+};
+
+#endif // HALVOREN_COMPUTESUBDISPLAYJOB_H

@@ -1,0 +1,239 @@
+#include "visualization/HalvorenCurve.h"
+
+#include "visualization/ComputeDisplayWorker.h"
+#include "visualization/Display.h"
+
+#include "log/LoggerFactory.h"
+#include "utils/qt/RunnableObjectManager.h"
+
+#include <QDateTime>
+#include <QPainter>
+#include <QPointer>
+#include <QPolygon>
+#include <QPolygonF>
+#include <QReadLocker>
+#include <QReadWriteLock>
+#include <QWriteLocker>
+
+#include <qwt_painter.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Halvoren::Core::Log;
+
+class HalvorenCurvePrivate
+{
+public:
+    HalvorenCurvePrivate() : m_logger(LoggerFactory::instance().getLogger(QStringLiteral("HalvorenCurve"))) {}
+
+    void drawRegions(QPainter* painter, const QwtScaleMap& xMap, const QRectF& canvasRect) const;
+    void drawSubDisplay(QPainter* painter, const SubDisplay& subDisplay, const QwtScaleMap& xMap,
+                        const QwtScaleMap& yMap) const;
+    bool isCurrent(const QwtScaleMap& xMap, const QRectF& canvasRect) const;
+
+    HalvorenLogger m_logger;
+    // The display, the dirty flag and the stamp are guarded by m_displayLock.
+    Display m_display;
+    bool m_bIsDirty = false;
+    // The empty display's stamp is -1, so the first draw always asks for a display.
+    qint64 m_lastUpdate = 0;
+    QPointer<ComputeDisplayWorker> m_computeDisplayWorker;
+    mutable QReadWriteLock m_displayLock;
+    PDataContainer m_dataContainer;
+    bool m_bDisplaySamples = false;
+    bool m_bDoUpscale = false;
+};
+
+namespace {
+
+bool isFinitePoint(const QPointF& point)
+{
+    return std::isfinite(point.x()) && std::isfinite(point.y());
+}
+
+} // namespace
+
+void HalvorenCurvePrivate::drawRegions(QPainter* painter, const QwtScaleMap& xMap, const QRectF& canvasRect) const
+{
+    for (const Region& region : m_display.m_regions) {
+        Qt::GlobalColor colour;
+        switch (region.kind) {
+        case Region::UNIQUE_DATA:
+            colour = Qt::white;
+            break;
+        case Region::SAME_DATA:
+            colour = Qt::yellow;
+            break;
+        case Region::DIFFERENT_DATA:
+            colour = Qt::red;
+            break;
+        default:
+            continue;
+        }
+        const QRectF band(QPointF(xMap.transform(region.tstart), canvasRect.top()),
+                          QPointF(xMap.transform(region.tend), canvasRect.bottom()));
+        QwtPainter::fillRect(painter, band, QBrush(colour, Qt::SolidPattern));
+    }
+}
+
+void HalvorenCurvePrivate::drawSubDisplay(QPainter* painter, const SubDisplay& subDisplay, const QwtScaleMap& xMap,
+                                          const QwtScaleMap& yMap) const
+{
+    const Array<DisplayPixel>& pixels = subDisplay.pixels;
+    QPolygonF polyline;
+    polyline.reserve(4 * pixels.count() + 2);
+    auto add = [&polyline, &xMap, &yMap](double t, double value) {
+        const QPointF point(xMap.transform(t), yMap.transform(value));
+        if (isFinitePoint(point))
+            polyline.append(point);
+    };
+    if (!subDisplay.leftPoint.isNull())
+        add(subDisplay.leftPoint.x(), subDisplay.leftPoint.y());
+    for (int p = 0; p < pixels.count(); ++p) {
+        const DisplayPixel& pixel = pixels[p];
+        if (pixel.n >= 2) {
+            add(pixel.t1, pixel.left);
+            add(pixel.t2, pixel.min);
+            add(pixel.t2, pixel.max);
+            add(pixel.t3, pixel.right);
+        } else if (pixel.n == 1) {
+            add(pixel.t2, pixel.min);
+        }
+    }
+    if (!subDisplay.rightPoint.isNull())
+        add(subDisplay.rightPoint.x(), subDisplay.rightPoint.y());
+    QwtPainter::drawPolyline(painter, polyline);
+
+    if (!m_bDisplaySamples)
+        return;
+    QPolygon dots;
+    for (int p = 0; p < pixels.count(); ++p) {
+        const DisplayPixel& pixel = pixels[p];
+        const int x = static_cast<int>(xMap.transform(pixel.t2));
+        for (int k = 0; k < pixel.values.count(); ++k)
+            dots.append(QPoint(x, static_cast<int>(yMap.transform(pixel.values[k]))));
+    }
+    if (dots.isEmpty())
+        return;
+    painter->save();
+    painter->setPen(QPen(QBrush(Qt::red, Qt::SolidPattern), 3, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter->drawPoints(dots);
+    painter->restore();
+}
+
+bool HalvorenCurvePrivate::isCurrent(const QwtScaleMap& xMap, const QRectF& canvasRect) const
+{
+    const QwtScaleMap& shown = m_display.m_xMap;
+    return m_display.m_displayUpdate == m_lastUpdate && shown.p1() == xMap.p1() && shown.s1() == xMap.s1()
+           && shown.p2() == xMap.p2() && shown.s2() == xMap.s2()
+           && m_display.m_canvasRect.left() == canvasRect.left()
+           && m_display.m_canvasRect.right() == canvasRect.right();
+}
+
+HalvorenCurve::HalvorenCurve() : QObject(nullptr), QwtPlotItem(QwtText()), d(new HalvorenCurvePrivate)
+{
+    auto* worker = new ComputeDisplayWorker(nullptr);
+    d->m_computeDisplayWorker = worker;
+    connect(worker, &ComputeDisplayWorker::displayComputed, this, &HalvorenCurve::updateDisplay,
+            Qt::QueuedConnection);
+    RunnableObjectManager::instance()->registerRunnable(worker);
+    worker->start();
+}
+
+HalvorenCurve::~HalvorenCurve()
+{
+    // The manager deletes the worker once its loop has returned; the curve does not wait.
+    if (d->m_computeDisplayWorker)
+        d->m_computeDisplayWorker->stopWork();
+}
+
+void HalvorenCurve::setContainer(PDataContainer container)
+{
+    d->m_dataContainer = container;
+    if (d->m_computeDisplayWorker)
+        d->m_computeDisplayWorker->setDataContainer(container);
+}
+
+PDataContainer HalvorenCurve::getContainer() const
+{
+    return d->m_dataContainer;
+}
+
+void HalvorenCurve::dataHasChanged()
+{
+    QWriteLocker locker(&d->m_displayLock);
+    // Strictly increasing, so two changes within one millisecond still tell apart the
+    // display of the first from the data of the second.
+    d->m_lastUpdate = std::max(QDateTime::currentMSecsSinceEpoch(), d->m_lastUpdate + 1);
+}
+
+void HalvorenCurve::setDisplaySamplesEnabled(bool enabled)
+{
+    d->m_bDisplaySamples = enabled;
+}
+
+bool HalvorenCurve::isDisplaySamplesEnabled() const
+{
+    return d->m_bDisplaySamples;
+}
+
+void HalvorenCurve::setUpscaleEnabled(bool enabled)
+{
+    d->m_bDoUpscale = enabled;
+}
+
+bool HalvorenCurve::isUpscaleEnabled() const
+{
+    return d->m_bDoUpscale;
+}
+
+bool HalvorenCurve::isDirtyDisplay() const
+{
+    QReadLocker locker(&d->m_displayLock);
+    return d->m_bIsDirty;
+}
+
+DisplayInfo HalvorenCurve::displayInfo() const
+{
+    QReadLocker locker(&d->m_displayLock);
+    return d->m_display.m_displayInfo;
+}
+
+void HalvorenCurve::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                         const QRectF& canvasRect) const
+{
+    bool current;
+    {
+        QReadLocker locker(&d->m_displayLock);
+        d->drawRegions(painter, xMap, canvasRect);
+        // Read through a const list: detaching it here would copy the column arrays, whose
+        // plain counts the worker's thread may be changing.
+        for (const SubDisplay& subDisplay : qAsConst(d->m_display.m_subDisplays))
+            d->drawSubDisplay(painter, subDisplay, xMap, yMap);
+        current = d->isCurrent(xMap, canvasRect);
+    }
+    qint64 stamp;
+    {
+        QWriteLocker locker(&d->m_displayLock);
+        d->m_bIsDirty = !current;
+        stamp = d->m_lastUpdate;
+    }
+    if (current || !d->m_computeDisplayWorker)
+        return;
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Compute display for %1").arg(stamp));
+    d->m_computeDisplayWorker->computeDisplay(stamp, xMap, yMap, canvasRect, d->m_bDoUpscale, d->m_bDisplaySamples);
+}
+
+void HalvorenCurve::updateDisplay()
+{
+    if (!d->m_computeDisplayWorker)
+        return;
+    {
+        QWriteLocker locker(&d->m_displayLock);
+        d->m_display = d->m_computeDisplayWorker->getDisplay();
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("Display computed for %1").arg(d->m_display.m_displayUpdate));
+    }
+    emit displayUpdated();
+}

@@ -1,0 +1,3 @@
+#include "visualization/HalvornDateScaleEngine.h"
+
+HalvornDateScaleEngine::HalvornDateScaleEngine() : QwtDateScaleEngine(Qt::UTC) {}

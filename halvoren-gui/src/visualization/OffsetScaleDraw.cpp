@@ -1,0 +1,12 @@
+#include "visualization/OffsetScaleDraw.h"
+
+void OffsetScaleDraw::setOffset(const double& offset)
+{
+    m_offset = offset;
+    invalidateCache();
+}
+
+QwtText OffsetScaleDraw::label(double value) const
+{
+    return QwtAbstractScaleDraw::label(value - m_offset);
+}

@@ -1,0 +1,29 @@
+#ifndef VR7CALIBRATIONCONFIGURATIONITEMDELEGATE_H
+#define VR7CALIBRATIONCONFIGURATIONITEMDELEGATE_H
+
+#include "CalibrationConfigurationWidgets/VR7CalibrationParameterRow.h"
+
+#include <QStyledItemDelegate>
+
+// Edits the value column of a calibration parameter table with each row's own editor and
+// draws the row's unit after the value; the cell keeps the bare number.
+class VR7CalibrationConfigurationItemDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    VR7CalibrationConfigurationItemDelegate(const QVector<VR7CalibrationParameterRow>& rows, QObject* parent);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    const VR7CalibrationParameterRow* row(const QModelIndex& index) const;
+
+    QVector<VR7CalibrationParameterRow> m_rows;
+};
+
+#endif // VR7CALIBRATIONCONFIGURATIONITEMDELEGATE_H

@@ -1,0 +1,149 @@
+#include "InternalWidgets/VR7FirmwareWidget.h"
+#include "ui_VR7FirmwareWidget.h"
+
+#include "records/VR7InternalState.h"
+#include "Utils/IVR7Prompter.h"
+#include "Utils/VR7Prompter.h"
+#include "VR7DataSource.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+namespace {
+
+const QString ProgressBarStyleTemplate = QStringLiteral(
+    "QProgressBar {border: 1px solid gray;text-align: center;border-radius: 3px;background: QLinearGradient( "
+    "x1: 0, y1: 0, x2: 0, y2: 1,stop: 0 #d0d0d0,stop: 0.5 #f0f0f0,stop: 1 #d0d0d0 );}QProgressBar::chunk "
+    "{text-align: center;background: QLinearGradient( x1: 0, y1: 0, x2: 0, y2: 1,stop: 0 %1,stop: 0.5 %2,stop: 1 "
+    "%3 );border-radius: 3px;}");
+
+} // namespace
+
+class VR7FirmwareWidgetPrivate
+{
+public:
+    VR7FirmwareWidgetPrivate()
+        : progressBarErrorStyleSheet(ProgressBarStyleTemplate.arg(QStringLiteral("#d00000"))
+                                         .arg(QStringLiteral("#f00000"))
+                                         .arg(QStringLiteral("#d00000"))),
+          progressBarNormalStyleSheet(ProgressBarStyleTemplate.arg(QStringLiteral("#00d000"))
+                                          .arg(QStringLiteral("#00f000"))
+                                          .arg(QStringLiteral("#00d000")))
+    {
+    }
+
+    const QString progressBarErrorStyleSheet;
+    const QString progressBarNormalStyleSheet;
+    QPointer<VR7DataSource> m_dataSource;
+};
+
+VR7FirmwareWidget::VR7FirmwareWidget(QWidget* parent)
+    : QWidget(parent),
+      ui(new Ui::VR7FirmwareWidget),
+      d(new VR7FirmwareWidgetPrivate)
+{
+    ui->setupUi(this);
+    ui->uploadFirmwareProgressBar->setStyleSheet(d->progressBarNormalStyleSheet);
+    ui->uploadFirmwareProgressBar->hide();
+    ui->uploadFirmwareStepLabel->hide();
+    ui->uploadFirmwarePushButton->setEnabled(false);
+}
+
+VR7FirmwareWidget::~VR7FirmwareWidget() = default;
+
+void VR7FirmwareWidget::setDataSource(VR7DataSource* dataSource)
+{
+    d->m_dataSource = dataSource;
+    if (!dataSource)
+        return;
+    connect(dataSource, &VR7DataSource::dataSourceEvent, this, &VR7FirmwareWidget::updatePanelState);
+    connect(dataSource->getVR7InternalState(), &VR7InternalState::firmwareChanged, this,
+            &VR7FirmwareWidget::onFirmwareChanged);
+    connect(dataSource, &VR7DataSource::availableStateChanged, this, &VR7FirmwareWidget::updatePanelState);
+    connect(this, &VR7FirmwareWidget::doUpload, dataSource, &VR7DataSource::uploadFirmware);
+}
+
+VR7DataSource* VR7FirmwareWidget::getDataSource() const
+{
+    return d->m_dataSource;
+}
+
+void VR7FirmwareWidget::updatePanelState()
+{
+    if (!d->m_dataSource)
+        return;
+    if (d->m_dataSource->getConnectionState() == CONNECTED) {
+        ui->uploadFirmwarePushButton->setEnabled(d->m_dataSource->isAvailable() && isValidFirmware());
+        ui->firmwareVersionLineEdit->setText(d->m_dataSource->getVR7InternalState()->firmware());
+    } else {
+        ui->firmwareVersionLineEdit->clear();
+        ui->uploadFirmwarePushButton->setEnabled(false);
+    }
+}
+
+void VR7FirmwareWidget::onFirmwareChanged()
+{
+    if (d->m_dataSource)
+        ui->firmwareVersionLineEdit->setText(d->m_dataSource->getVR7InternalState()->firmware());
+}
+
+void VR7FirmwareWidget::on_firmwarePathLineEdit_textChanged(QString text)
+{
+    Q_UNUSED(text)
+    updatePanelState();
+}
+
+void VR7FirmwareWidget::on_firmwarePathToolButton_clicked()
+{
+    const QString path =
+        VR7Prompter::instance().openFileName(this, tr("Firmware"), ui->firmwarePathLineEdit->text(), QString());
+    if (!path.isEmpty())
+        ui->firmwarePathLineEdit->setText(path);
+}
+
+void VR7FirmwareWidget::on_uploadFirmwarePushButton_clicked()
+{
+    if (!VR7Prompter::instance().confirm(this, tr("Mise à jour du logiciel interne"),
+                                         tr("Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 ?")))
+        return;
+    ui->uploadFirmwareProgressBar->setValue(0);
+    ui->uploadFirmwareStepLabel->setStyleSheet(QString());
+    ui->uploadFirmwareProgressBar->setStyleSheet(d->progressBarNormalStyleSheet);
+    Q_EMIT doUpload(ui->firmwarePathLineEdit->text(), this);
+}
+
+void VR7FirmwareWidget::onUploadStarted()
+{
+    ui->uploadFirmwareStepLabel->show();
+    ui->uploadFirmwareProgressBar->show();
+    ui->uploadFirmwareProgressBar->setValue(0);
+}
+
+void VR7FirmwareWidget::onUploadProgressionChanged(QString message, float progress)
+{
+    ui->uploadFirmwareStepLabel->setText(message);
+    const QProgressBar* bar = ui->uploadFirmwareProgressBar;
+    ui->uploadFirmwareProgressBar->setValue(
+        static_cast<int>(bar->minimum() + (bar->maximum() - bar->minimum()) * double(progress)));
+}
+
+void VR7FirmwareWidget::onUploadFinished()
+{
+    // The last step text and value stay on show.
+}
+
+void VR7FirmwareWidget::onUploadError()
+{
+    ui->uploadFirmwareStepLabel->show();
+    ui->uploadFirmwareProgressBar->show();
+    ui->uploadFirmwareStepLabel->setText(tr("Erreur lors du téléchargement du logiciel interne"));
+    ui->uploadFirmwareStepLabel->setStyleSheet(QStringLiteral("color:red; font:bold;"));
+    ui->uploadFirmwareProgressBar->setValue(100);
+    ui->uploadFirmwareProgressBar->setStyleSheet(d->progressBarErrorStyleSheet);
+}
+
+bool VR7FirmwareWidget::isValidFirmware() const
+{
+    const QFileInfo file(ui->firmwarePathLineEdit->text());
+    return !ui->firmwarePathLineEdit->text().isEmpty() && file.exists() && file.isFile();
+}

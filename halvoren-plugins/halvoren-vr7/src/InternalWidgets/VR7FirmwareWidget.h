@@ -1,0 +1,48 @@
+#ifndef VR7FIRMWAREWIDGET_H
+#define VR7FIRMWAREWIDGET_H
+
+#include <QScopedPointer>
+#include <QWidget>
+
+class VR7DataSource;
+class VR7FirmwareWidgetPrivate;
+
+namespace Ui {
+class VR7FirmwareWidget;
+}
+
+// The firmware page: the version the device reports, the choice of an image file and its
+// installation, whose steps and progress the page follows as the update's callback object.
+class VR7FirmwareWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VR7FirmwareWidget(QWidget* parent = nullptr);
+    ~VR7FirmwareWidget() override;
+
+    void setDataSource(VR7DataSource* dataSource);
+    VR7DataSource* getDataSource() const;
+
+Q_SIGNALS:
+    void doUpload(QString firmwareFilePath, QObject* callbackObject);
+
+private Q_SLOTS:
+    void updatePanelState();
+    void onFirmwareChanged();
+    void on_firmwarePathLineEdit_textChanged(QString text);
+    void on_firmwarePathToolButton_clicked();
+    void on_uploadFirmwarePushButton_clicked();
+    // Called by the update sequence by name: keep these signatures.
+    void onUploadStarted();
+    void onUploadProgressionChanged(QString message, float progress);
+    void onUploadFinished();
+    void onUploadError();
+
+private:
+    bool isValidFirmware() const;
+
+    QScopedPointer<Ui::VR7FirmwareWidget> ui;
+    QScopedPointer<VR7FirmwareWidgetPrivate> d;
+};
+
+#endif // VR7FIRMWAREWIDGET_H

@@ -1,0 +1,405 @@
+#include "InternalWidgets/VR7InternalConfigurationWidget.h"
+#include "ui_VR7InternalConfigurationWidget.h"
+
+#include "InternalWidgets/VR7InternalConfigurationFile.h"
+#include "InternalWidgets/VR7InternalConfigurationRules.h"
+#include "records/VR7InternalConfiguration.h"
+#include "records/VR7InternalState.h"
+#include "Utils/IVR7Prompter.h"
+#include "Utils/VR7Prompter.h"
+#include "VR7DataSource.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+
+#include <limits>
+
+namespace {
+
+enum ChannelColumn
+{
+    PressureColumn = 0,
+    AtmosphericPressureColumn = 1,
+    TemperatureColumn = 2
+};
+
+enum ChannelRow
+{
+    TypeRow = 0,
+    ChannelNameRow = 1,
+    FrequencyRow = 2,
+    GainRow = 3,
+    SeparatorRow = 4,
+    UnitRow = 5,
+    SensitivityRow = 6,
+    NominalGainRow = 7
+};
+
+const int PressureInputIndex = 0;
+const int PressureDerivativeInputIndex = 1;
+const int ChannelNameLength = 3;
+const int SeparatorHeight = 10;
+const QColor SeparatorColor(235, 235, 235);
+
+void setComboText(QComboBox* comboBox, const QString& text)
+{
+    const int index = comboBox->findText(text);
+    if (index >= 0)
+        comboBox->setCurrentIndex(index);
+}
+
+} // namespace
+
+class VR7InternalConfigurationWidgetPrivate
+{
+public:
+    void initializeEditors(Ui::VR7InternalConfigurationWidget* ui);
+    QDoubleSpinBox* newSensitivitySpinBox(const QString& suffix, int decimals) const;
+    void reportFailure(QWidget* parent, const QString& text) const;
+
+    QRegularExpressionValidator* m_rxValidator = nullptr;
+    QPointer<VR7DataSource> m_dataSource;
+    bool isApplyingConf = false;
+    bool isChangingLEDState = false;
+    // The LED state asked for, to tell whether the device took it.
+    bool m_requestedLEDState = false;
+    QComboBox* m_typeBDFComboBox = nullptr;
+    QLineEdit* m_channelBDFLineEdit = nullptr;
+    QLineEdit* m_channelLDOLineEdit = nullptr;
+    QLineEdit* m_channelLKOLineEdit = nullptr;
+    QComboBox* m_frequencyComboxBox = nullptr;
+    QComboBox* m_gainComboBox = nullptr;
+    QLabel* m_bdfUnitLabel = nullptr;
+    QStackedWidget* m_sensitivityPressureStackedWidget = nullptr;
+    QDoubleSpinBox* m_pressureSensitivitySpinBox = nullptr;
+    QDoubleSpinBox* m_derivedPessureSensitivitySpinBox = nullptr;
+    QDoubleSpinBox* m_atmPressureSensitivitySpinBox = nullptr;
+    QDoubleSpinBox* m_temperaturePressureSensitivitySpinBox = nullptr;
+    QDoubleSpinBox* m_nominalGainBDFSpinBox = nullptr;
+    QSharedPointer<VR7InternalConfiguration> m_savedConfiguration;
+};
+
+QDoubleSpinBox* VR7InternalConfigurationWidgetPrivate::newSensitivitySpinBox(const QString& suffix, int decimals) const
+{
+    auto* spinBox = new QDoubleSpinBox;
+    spinBox->setEnabled(false);
+    spinBox->setReadOnly(true);
+    spinBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    spinBox->setAlignment(Qt::AlignCenter);
+    spinBox->setDecimals(decimals);
+    spinBox->setRange(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+    spinBox->setSuffix(suffix);
+    return spinBox;
+}
+
+void VR7InternalConfigurationWidgetPrivate::initializeEditors(Ui::VR7InternalConfigurationWidget* ui)
+{
+    QTableWidget* table = ui->tableWidget;
+    const auto fixedText = [table](int row, int column, const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        table->setItem(row, column, item);
+    };
+    const auto channelNameEditor = [] {
+        auto* lineEdit = new QLineEdit;
+        lineEdit->setMaxLength(ChannelNameLength);
+        lineEdit->setAlignment(Qt::AlignCenter);
+        return lineEdit;
+    };
+
+    m_typeBDFComboBox = new QComboBox;
+    m_typeBDFComboBox->addItem(VR7InternalConfigurationWidget::tr("Pression"));
+    m_typeBDFComboBox->addItem(VR7InternalConfigurationWidget::tr("Dérivée de pression"));
+    table->setCellWidget(TypeRow, PressureColumn, m_typeBDFComboBox);
+    fixedText(TypeRow, AtmosphericPressureColumn, VR7InternalConfigurationWidget::tr("Pression atmosphérique"));
+    fixedText(TypeRow, TemperatureColumn, VR7InternalConfigurationWidget::tr("Température"));
+
+    m_channelBDFLineEdit = channelNameEditor();
+    m_channelLDOLineEdit = channelNameEditor();
+    m_channelLKOLineEdit = channelNameEditor();
+    table->setCellWidget(ChannelNameRow, PressureColumn, m_channelBDFLineEdit);
+    table->setCellWidget(ChannelNameRow, AtmosphericPressureColumn, m_channelLDOLineEdit);
+    table->setCellWidget(ChannelNameRow, TemperatureColumn, m_channelLKOLineEdit);
+
+    m_frequencyComboxBox = new QComboBox;
+    m_frequencyComboxBox->addItems(VR7InternalConfigurationRules::SampleRates);
+    table->setCellWidget(FrequencyRow, PressureColumn, m_frequencyComboxBox);
+    fixedText(FrequencyRow, AtmosphericPressureColumn, QStringLiteral("1 Hz"));
+    fixedText(FrequencyRow, TemperatureColumn, QStringLiteral("1 Hz"));
+
+    m_gainComboBox = new QComboBox;
+    m_gainComboBox->addItems(VR7InternalConfigurationRules::ADCGains);
+    table->setCellWidget(GainRow, PressureColumn, m_gainComboBox);
+    fixedText(GainRow, AtmosphericPressureColumn, QStringLiteral("1"));
+    fixedText(GainRow, TemperatureColumn, QStringLiteral("1"));
+
+    table->setRowHeight(SeparatorRow, SeparatorHeight);
+    for (int column = 0; column < table->columnCount(); ++column) {
+        auto* separator = new QTableWidgetItem;
+        separator->setFlags(Qt::NoItemFlags);
+        separator->setBackground(SeparatorColor);
+        table->setItem(SeparatorRow, column, separator);
+    }
+
+    m_bdfUnitLabel = new QLabel(QStringLiteral("Pa"));
+    m_bdfUnitLabel->setAlignment(Qt::AlignCenter);
+    table->setCellWidget(UnitRow, PressureColumn, m_bdfUnitLabel);
+    fixedText(UnitRow, AtmosphericPressureColumn, QStringLiteral("hPa"));
+    fixedText(UnitRow, TemperatureColumn, QStringLiteral("°C"));
+
+    m_sensitivityPressureStackedWidget = new QStackedWidget;
+    m_pressureSensitivitySpinBox = newSensitivitySpinBox(QStringLiteral(" mV/Pa"), 2);
+    m_derivedPessureSensitivitySpinBox = newSensitivitySpinBox(QStringLiteral(" mV/Pa/s"), 2);
+    m_sensitivityPressureStackedWidget->addWidget(m_pressureSensitivitySpinBox);
+    m_sensitivityPressureStackedWidget->addWidget(m_derivedPessureSensitivitySpinBox);
+    table->setCellWidget(SensitivityRow, PressureColumn, m_sensitivityPressureStackedWidget);
+    m_atmPressureSensitivitySpinBox = newSensitivitySpinBox(QStringLiteral(" hPa/lsb"), 2);
+    m_atmPressureSensitivitySpinBox->setSingleStep(0.01);
+    table->setCellWidget(SensitivityRow, AtmosphericPressureColumn, m_atmPressureSensitivitySpinBox);
+    m_temperaturePressureSensitivitySpinBox = newSensitivitySpinBox(QStringLiteral(" C°/lsb"), 2);
+    m_temperaturePressureSensitivitySpinBox->setSingleStep(0.01);
+    table->setCellWidget(SensitivityRow, TemperatureColumn, m_temperaturePressureSensitivitySpinBox);
+
+    m_nominalGainBDFSpinBox = newSensitivitySpinBox(QStringLiteral(" µV/lsb"), 3);
+    table->setCellWidget(NominalGainRow, PressureColumn, m_nominalGainBDFSpinBox);
+
+    // Room for the longest texts of the cells; the sensitivity editors' unbounded ranges
+    // would make columns to their contents far too wide.
+    const QFontMetrics metrics(table->font());
+    const int comboArrowWidth = 30;
+    const int padding = 16;
+    const int columnWidth =
+        qMax(metrics.horizontalAdvance(table->item(TypeRow, AtmosphericPressureColumn)->text()),
+             metrics.horizontalAdvance(m_typeBDFComboBox->itemText(PressureDerivativeInputIndex)) + comboArrowWidth)
+        + padding;
+    table->horizontalHeader()->setDefaultSectionSize(qMax(table->horizontalHeader()->defaultSectionSize(), columnWidth));
+    ui->serialNumberLineEdit->setReadOnly(true);
+}
+
+void VR7InternalConfigurationWidgetPrivate::reportFailure(QWidget* parent, const QString& text) const
+{
+    VR7Prompter::instance().inform(parent, QMessageBox::Warning, VR7InternalConfigurationWidget::tr("Configuration du VR7"),
+                                   text);
+}
+
+VR7InternalConfigurationWidget::VR7InternalConfigurationWidget(QWidget* parent)
+    : QWidget(parent),
+      ui(new Ui::VR7InternalConfigurationWidget),
+      d(new VR7InternalConfigurationWidgetPrivate)
+{
+    ui->setupUi(this);
+    ui->rs232ComboBox->addItems(VR7InternalConfigurationRules::RS232BaudRates);
+    d->initializeEditors(ui.data());
+
+    d->m_rxValidator = new QRegularExpressionValidator(
+        QRegularExpression(VR7InternalConfigurationRules::IdentifierPattern), this);
+    for (QLineEdit* lineEdit : {ui->networkMidLineEdit, ui->stationMidLineEdit, ui->locMidLineEdit,
+                                d->m_channelBDFLineEdit, d->m_channelLDOLineEdit, d->m_channelLKOLineEdit})
+        lineEdit->setValidator(d->m_rxValidator);
+    // The serial number travels in a device sentence: its delimiters cannot be typed.
+    ui->serialNumberLineEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(VR7InternalConfigurationRules::SerialNumberPattern), this));
+
+    connect(d->m_typeBDFComboBox, &QComboBox::currentTextChanged, this,
+            &VR7InternalConfigurationWidget::onTypeBDFChanged);
+    ui->applyPushButton->setEnabled(false);
+    ui->restorePushButton->setEnabled(false);
+}
+
+VR7InternalConfigurationWidget::~VR7InternalConfigurationWidget() = default;
+
+void VR7InternalConfigurationWidget::setDataSource(VR7DataSource* dataSource)
+{
+    d->m_dataSource = dataSource;
+    if (!dataSource)
+        return;
+    connect(dataSource, &VR7DataSource::dataSourceEvent, this, &VR7InternalConfigurationWidget::updatePanelState);
+    connect(dataSource, &VR7DataSource::availableStateChanged, this, &VR7InternalConfigurationWidget::updatePanelState);
+    connect(dataSource, &VR7DataSource::configureSequenceFailed, this,
+            &VR7InternalConfigurationWidget::onConfigureSequenceFailed);
+    connect(ui->ledPushButton, &QPushButton::clicked, this, &VR7InternalConfigurationWidget::onLEDPushButtonClicked);
+    connect(dataSource, &VR7DataSource::changeLEDStateFinished, this,
+            &VR7InternalConfigurationWidget::onChangeLEDStateFinished);
+    const QSharedPointer<VR7InternalConfiguration> configuration = dataSource->getInternalConfiguration();
+    connect(configuration.data(), &VR7InternalConfiguration::configChanged, this,
+            &VR7InternalConfigurationWidget::updateIHM);
+    configToIhm(configuration);
+}
+
+VR7DataSource* VR7InternalConfigurationWidget::getDataSource() const
+{
+    return d->m_dataSource;
+}
+
+void VR7InternalConfigurationWidget::configToIhm(QSharedPointer<VR7InternalConfiguration> configuration)
+{
+    ui->stationMidLineEdit->setText(configuration->getStation());
+    ui->networkMidLineEdit->setText(configuration->getNetwork());
+    ui->locMidLineEdit->setText(configuration->getLocation());
+    d->m_typeBDFComboBox->setCurrentIndex(configuration->getADCEntry().toInt() != 0 ? PressureInputIndex
+                                                                                     : PressureDerivativeInputIndex);
+    d->m_channelBDFLineEdit->setText(configuration->getBDFChannel());
+    d->m_channelLDOLineEdit->setText(configuration->getLDOChannel());
+    d->m_channelLKOLineEdit->setText(configuration->getLKOChannel());
+    setComboText(d->m_frequencyComboxBox, configuration->getSampleRate());
+    setComboText(d->m_gainComboBox, configuration->getADCGain());
+    d->m_pressureSensitivitySpinBox->setValue(configuration->getPressure());
+    d->m_derivedPessureSensitivitySpinBox->setValue(configuration->getDerivPressure());
+    d->m_atmPressureSensitivitySpinBox->setValue(configuration->getAtmospPressure());
+    d->m_temperaturePressureSensitivitySpinBox->setValue(configuration->getTemperature());
+    d->m_nominalGainBDFSpinBox->setValue(configuration->getNumerisorGainNominal());
+    ui->ledPushButton->setChecked(configuration->isLEDEnable());
+    setComboText(ui->rs232ComboBox, configuration->getRS232BaudRate());
+    ui->serialNumberLineEdit->setText(configuration->getSerialNumber());
+    ui->serialNumberLineEdit->setReadOnly(!configuration->isDefaultSerialNumber());
+}
+
+void VR7InternalConfigurationWidget::ihmToConfig(QSharedPointer<VR7InternalConfiguration> configuration)
+{
+    d->isApplyingConf = true;
+    configuration->beginUpdate();
+    configuration->setNetwork(ui->networkMidLineEdit->text());
+    configuration->setStation(ui->stationMidLineEdit->text());
+    configuration->setLocation(ui->locMidLineEdit->text());
+    configuration->setADCEntry(d->m_typeBDFComboBox->currentIndex() == PressureInputIndex ? 1 : 0);
+    configuration->setBDFChannel(d->m_channelBDFLineEdit->text());
+    configuration->setLDOChannel(d->m_channelLDOLineEdit->text());
+    configuration->setLKOChannel(d->m_channelLKOLineEdit->text());
+    configuration->setSampleRate(d->m_frequencyComboxBox->currentText());
+    configuration->setADCGain(d->m_gainComboBox->currentText());
+    configuration->setPressure(d->m_pressureSensitivitySpinBox->value());
+    configuration->setDerivPressure(d->m_derivedPessureSensitivitySpinBox->value());
+    configuration->setAtmospPressure(d->m_atmPressureSensitivitySpinBox->value());
+    configuration->setTemperature(d->m_temperaturePressureSensitivitySpinBox->value());
+    configuration->setNumerisorGainNominal(d->m_nominalGainBDFSpinBox->value());
+    configuration->setRS232BaudRate(ui->rs232ComboBox->currentText());
+    configuration->setLEDEnable(ui->ledPushButton->isChecked());
+    configuration->setSerialNumber(ui->serialNumberLineEdit->text());
+    configuration->endUpdate();
+    d->isApplyingConf = false;
+}
+
+void VR7InternalConfigurationWidget::updateIHM()
+{
+    if (!d->m_dataSource || d->isApplyingConf)
+        return;
+    const QSharedPointer<VR7InternalConfiguration> configuration = d->m_dataSource->getInternalConfiguration();
+    d->m_savedConfiguration.reset(new VR7InternalConfiguration);
+    d->m_savedConfiguration->setConfiguration(configuration->getConfiguration());
+    if (!d->isChangingLEDState)
+        configToIhm(configuration);
+}
+
+void VR7InternalConfigurationWidget::on_restorePushButton_clicked()
+{
+    if (d->m_savedConfiguration)
+        configToIhm(d->m_savedConfiguration);
+}
+
+void VR7InternalConfigurationWidget::on_applyPushButton_clicked()
+{
+    if (!d->m_dataSource)
+        return;
+    ui->restorePushButton->setEnabled(false);
+    ui->applyPushButton->setEnabled(false);
+    QSharedPointer<VR7InternalConfiguration> configuration(new VR7InternalConfiguration);
+    ihmToConfig(configuration);
+    const bool writeSerialNumber = d->m_dataSource->getInternalConfiguration()->isDefaultSerialNumber()
+                                   && !configuration->isDefaultSerialNumber();
+    QMetaObject::invokeMethod(d->m_dataSource, "applyNewConfiguration", Qt::QueuedConnection,
+                              Q_ARG(QSharedPointer<VR7InternalConfiguration>, configuration),
+                              Q_ARG(bool, writeSerialNumber));
+}
+
+void VR7InternalConfigurationWidget::onConfigureSequenceFailed()
+{
+    ui->restorePushButton->setEnabled(true);
+    ui->applyPushButton->setEnabled(true);
+    d->reportFailure(this, tr("La configuration n'a pas été appliquée au VR7."));
+}
+
+void VR7InternalConfigurationWidget::on_ledPushButton_toggled(bool checked)
+{
+    ui->ledPushButton->setText(checked ? tr("Activée") : tr("Désactivée"));
+}
+
+void VR7InternalConfigurationWidget::onLEDPushButtonClicked()
+{
+    if (!d->m_dataSource)
+        return;
+    d->isChangingLEDState = true;
+    d->m_requestedLEDState = ui->ledPushButton->isChecked();
+    QMetaObject::invokeMethod(d->m_dataSource, "changeLEDState", Qt::QueuedConnection,
+                              Q_ARG(bool, d->m_requestedLEDState));
+}
+
+void VR7InternalConfigurationWidget::onChangeLEDStateFinished()
+{
+    d->isChangingLEDState = false;
+    if (!d->m_dataSource)
+        return;
+    // The device's configuration answer tells whether it took the change.
+    const bool deviceState = d->m_dataSource->getInternalConfiguration()->isLEDEnable();
+    if (deviceState == d->m_requestedLEDState)
+        return;
+    ui->ledPushButton->setChecked(deviceState);
+    d->reportFailure(this, tr("Le changement d'état de la LED n'a pas été pris en compte par le VR7."));
+}
+
+void VR7InternalConfigurationWidget::onTypeBDFChanged(QString type)
+{
+    const bool pressure = type == tr("Pression");
+    d->m_bdfUnitLabel->setText(pressure ? QStringLiteral("Pa") : QStringLiteral("Pa/s"));
+    d->m_sensitivityPressureStackedWidget->setCurrentIndex(pressure ? 0 : 1);
+}
+
+void VR7InternalConfigurationWidget::updatePanelState()
+{
+    if (!d->m_dataSource)
+        return;
+    const bool enabled = d->m_dataSource->getConnectionState() == CONNECTED && d->m_dataSource->isAvailable()
+                         && d->m_dataSource->getVR7InternalState()->mode() != VR7InternalState::MANUFACTORY_MODE;
+    ui->restorePushButton->setEnabled(enabled);
+    ui->applyPushButton->setEnabled(enabled);
+}
+
+void VR7InternalConfigurationWidget::on_saveConfigPushButton_clicked()
+{
+    const QString path = VR7Prompter::instance().saveFileName(this, tr("Sauvegarder la configuration du VR7"),
+                                                              QString(), tr("Fichier ini (*.ini)"));
+    if (path.isEmpty())
+        return;
+    QSharedPointer<VR7InternalConfiguration> configuration(new VR7InternalConfiguration);
+    ihmToConfig(configuration);
+    QString error;
+    if (!VR7InternalConfigurationFile::save(path, configuration->getConfiguration(), &error))
+        d->reportFailure(this, tr("La configuration n'a pas été sauvegardée : %1").arg(error));
+}
+
+void VR7InternalConfigurationWidget::on_loadConfigPushButton_clicked()
+{
+    const QString path = VR7Prompter::instance().openFileName(this, tr("Charger une configuration du VR7"), QString(),
+                                                              tr("Fichier ini (*.ini)"));
+    if (path.isEmpty())
+        return;
+    VR7InternalConfigurationFile::LoadResult loaded;
+    QString error;
+    if (!VR7InternalConfigurationFile::load(path, &loaded, &error)) {
+        d->reportFailure(this, tr("La configuration n'a pas été chargée : %1").arg(error));
+        return;
+    }
+    QSharedPointer<VR7InternalConfiguration> configuration(new VR7InternalConfiguration);
+    configuration->setConfiguration(loaded.values);
+    configToIhm(configuration);
+    if (!loaded.refused.isEmpty()) {
+        d->reportFailure(this, tr("Valeurs refusées, remplacées par les valeurs par défaut :\n%1")
+                                   .arg(loaded.refused.join(QLatin1Char('\n'))));
+    }
+}

@@ -1,0 +1,53 @@
+#ifndef VR7INTERNALCONFIGURATIONWIDGET_H
+#define VR7INTERNALCONFIGURATIONWIDGET_H
+
+#include <QScopedPointer>
+#include <QSharedPointer>
+#include <QWidget>
+
+class VR7DataSource;
+class VR7InternalConfiguration;
+class VR7InternalConfigurationWidgetPrivate;
+
+namespace Ui {
+class VR7InternalConfigurationWidget;
+}
+
+// The device's operating configuration: station identifiers, channels with sample rate
+// and gain, status LED, RS232 speed and, once only, the serial number. Applies it to the
+// device, shows again the last configuration the device sent, switches the LED at once,
+// and saves or loads the edited values as an INI file.
+class VR7InternalConfigurationWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VR7InternalConfigurationWidget(QWidget* parent = nullptr);
+    ~VR7InternalConfigurationWidget() override;
+
+    void setDataSource(VR7DataSource* dataSource);
+    VR7DataSource* getDataSource() const;
+
+    void configToIhm(QSharedPointer<VR7InternalConfiguration> configuration);
+    void ihmToConfig(QSharedPointer<VR7InternalConfiguration> configuration);
+
+public Q_SLOTS:
+    void updatePanelState();
+    void onConfigureSequenceFailed();
+    void on_ledPushButton_toggled(bool checked);
+    void on_restorePushButton_clicked();
+    void on_applyPushButton_clicked();
+    void on_saveConfigPushButton_clicked();
+    void on_loadConfigPushButton_clicked();
+    void updateIHM();
+    void onLEDPushButtonClicked();
+    void onChangeLEDStateFinished();
+
+private Q_SLOTS:
+    void onTypeBDFChanged(QString type);
+
+private:
+    QScopedPointer<Ui::VR7InternalConfigurationWidget> ui;
+    QScopedPointer<VR7InternalConfigurationWidgetPrivate> d;
+};
+
+#endif // VR7INTERNALCONFIGURATIONWIDGET_H

@@ -1,0 +1,247 @@
+#include "InternalWidgets/VR7MemoryWidget.h"
+#include "ui_VR7MemoryWidget.h"
+
+#include "IDataSourceNode.h"
+#include "records/VR7InternalState.h"
+#include "Utils/IVR7Prompter.h"
+#include "Utils/VR7Prompter.h"
+#include "VR7DataSource.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace {
+
+const QString LogChannelName = QStringLiteral("LOG");
+const double MillisecondsPerHour = 3600.0 * 1000.0;
+
+// A new, unowned item for the node and its whole subtree; leaves can be ticked.
+QTreeWidgetItem* createNode(const DataSourceNode& node)
+{
+    auto* item = new QTreeWidgetItem(QStringList(node->getName()));
+    const QList<DataSourceNode> children = node->getNodes();
+    if (children.isEmpty())
+        item->setCheckState(0, Qt::Unchecked);
+    for (const DataSourceNode& child : children)
+        item->addChild(createNode(child));
+    return item;
+}
+
+void deleteChildren(QTreeWidgetItem* item)
+{
+    const QList<QTreeWidgetItem*> children = item->takeChildren();
+    for (QTreeWidgetItem* child : children) {
+        deleteChildren(child);
+        delete child;
+    }
+}
+
+// The start of the whole hour before the one that held the time five minutes ago.
+QDateTime defaultStart()
+{
+    QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-300);
+    const QTime time = start.time();
+    return start.addSecs(-(time.minute() * 60 + time.second() + 3600));
+}
+
+} // namespace
+
+class VR7MemoryWidgetPrivate
+{
+public:
+    // Every childless item, depth first, top to bottom.
+    static QList<QTreeWidgetItem*> leaves(QTreeWidget* tree);
+    static QList<QTreeWidgetItem*> leaves(QTreeWidgetItem* item);
+
+    QPointer<VR7DataSource> m_dataSource;
+};
+
+QList<QTreeWidgetItem*> VR7MemoryWidgetPrivate::leaves(QTreeWidget* tree)
+{
+    QList<QTreeWidgetItem*> result;
+    for (int index = 0; index < tree->topLevelItemCount(); ++index) {
+        QTreeWidgetItem* item = tree->topLevelItem(index);
+        if (item->childCount() == 0)
+            result << item;
+        else
+            result << leaves(item);
+    }
+    return result;
+}
+
+QList<QTreeWidgetItem*> VR7MemoryWidgetPrivate::leaves(QTreeWidgetItem* item)
+{
+    QList<QTreeWidgetItem*> result;
+    for (int index = 0; index < item->childCount(); ++index) {
+        QTreeWidgetItem* child = item->child(index);
+        if (child->childCount() == 0)
+            result << child;
+        else
+            result << leaves(child);
+    }
+    return result;
+}
+
+VR7MemoryWidget::VR7MemoryWidget(QWidget* parent)
+    : QWidget(parent),
+      ui(new Ui::VR7MemoryWidget),
+      d(new VR7MemoryWidgetPrivate)
+{
+    ui->setupUi(this);
+    ui->startDateTimeEdit->setTimeSpec(Qt::UTC);
+    ui->startDateTimeEdit->setDateTime(defaultStart());
+    ui->eraseDataPushButton->setEnabled(false);
+    ui->eraseAllPushButton->setEnabled(false);
+    ui->downloadPushButton->setEnabled(false);
+}
+
+VR7MemoryWidget::~VR7MemoryWidget() = default;
+
+void VR7MemoryWidget::setDataSource(VR7DataSource* dataSource)
+{
+    d->m_dataSource = dataSource;
+    if (!dataSource)
+        return;
+    connect(dataSource, &VR7DataSource::dataSourceEvent, this, &VR7MemoryWidget::onDataSourceEvent);
+    connect(dataSource, &VR7DataSource::availableStateChanged, this, &VR7MemoryWidget::updatePanelState);
+}
+
+VR7DataSource* VR7MemoryWidget::getDataSource() const
+{
+    return d->m_dataSource;
+}
+
+void VR7MemoryWidget::onDataSourceEvent(DataSourceEventType dataSourceEventType, QVariantMap dataSourceEventArgs)
+{
+    Q_UNUSED(dataSourceEventArgs)
+    switch (dataSourceEventType) {
+    case ConnectionStateChanged:
+    case AcquisitionStateChanged:
+        updatePanelState();
+        break;
+    case AvailableNodesChanged:
+        updateAvailableNodes();
+        break;
+    default:
+        break;
+    }
+}
+
+void VR7MemoryWidget::updatePanelState()
+{
+    if (!d->m_dataSource)
+        return;
+    if (d->m_dataSource->getConnectionState() == CONNECTED) {
+        // Erasing stops an acquisition first, but must never cut a transfer short.
+        const bool transferring = d->m_dataSource->isDownloadingData() || d->m_dataSource->isUploadingFirmware();
+        ui->eraseDataPushButton->setEnabled(!transferring);
+        ui->eraseAllPushButton->setEnabled(!transferring);
+        ui->downloadPushButton->setEnabled(
+            d->m_dataSource->isAvailable()
+            && d->m_dataSource->getVR7InternalState()->mode() != VR7InternalState::MANUFACTORY_MODE && isValidOutput());
+    } else {
+        ui->eraseDataPushButton->setEnabled(false);
+        ui->eraseAllPushButton->setEnabled(false);
+        ui->downloadPushButton->setEnabled(false);
+    }
+}
+
+void VR7MemoryWidget::updateAvailableNodes()
+{
+    if (!d->m_dataSource)
+        return;
+    while (ui->treeWidget->topLevelItemCount() > 0) {
+        QTreeWidgetItem* item = ui->treeWidget->takeTopLevelItem(0);
+        deleteChildren(item);
+        delete item;
+    }
+    const QList<DataSourceNode> nodes = d->m_dataSource->getAvailableNodes();
+    for (const DataSourceNode& node : nodes)
+        ui->treeWidget->addTopLevelItem(createNode(node));
+
+    QList<QTreeWidgetItem*> stations;
+    const QList<QTreeWidgetItem*> leaves = VR7MemoryWidgetPrivate::leaves(ui->treeWidget);
+    for (QTreeWidgetItem* leaf : leaves) {
+        QTreeWidgetItem* parent = leaf->parent();
+        if (parent && !stations.contains(parent))
+            stations << parent;
+    }
+    for (QTreeWidgetItem* station : stations) {
+        auto* log = new QTreeWidgetItem(QStringList(LogChannelName));
+        log->setCheckState(0, Qt::Unchecked);
+        station->addChild(log);
+    }
+    ui->treeWidget->expandAll();
+}
+
+void VR7MemoryWidget::on_toolButtonOutput_clicked()
+{
+    const QString path = VR7Prompter::instance().saveFileName(this, tr("Fichier miniSEED de sortie"),
+                                                              ui->lineEditOutput->text(),
+                                                              tr("Fichier miniSEED (*.mseed)"));
+    if (!path.isEmpty())
+        ui->lineEditOutput->setText(path);
+}
+
+void VR7MemoryWidget::on_lineEditOutput_textChanged(QString text)
+{
+    Q_UNUSED(text)
+    updatePanelState();
+}
+
+void VR7MemoryWidget::on_downloadPushButton_clicked()
+{
+    if (!d->m_dataSource)
+        return;
+    const QString outputPath = ui->lineEditOutput->text();
+    const QDateTime start = ui->startDateTimeEdit->dateTime().toUTC();
+    const double durationMs = double(ui->durationSpinBox->value()) * MillisecondsPerHour;
+    QStringList channels;
+    const QList<QTreeWidgetItem*> leaves = VR7MemoryWidgetPrivate::leaves(ui->treeWidget);
+    for (const QTreeWidgetItem* leaf : leaves) {
+        if (leaf->checkState(0) == Qt::Checked)
+            channels << leaf->text(0);
+    }
+    QMetaObject::invokeMethod(d->m_dataSource, "downloadData", Qt::QueuedConnection, Q_ARG(QStringList, channels),
+                              Q_ARG(QDateTime, start), Q_ARG(double, durationMs), Q_ARG(QString, outputPath));
+}
+
+void VR7MemoryWidget::on_eraseDataPushButton_clicked()
+{
+    if (!d->m_dataSource)
+        return;
+    if (!VR7Prompter::instance().confirm(this, tr("Effacement des données"),
+                                         tr("Voulez-vous effacer les données enregistrées dans la mémoire du VR7 ?")))
+        return;
+    if (d->m_dataSource)
+        QMetaObject::invokeMethod(d->m_dataSource, "eraseVR7DataMemory", Qt::QueuedConnection);
+}
+
+void VR7MemoryWidget::on_eraseAllPushButton_clicked()
+{
+    if (!d->m_dataSource)
+        return;
+    IVR7Prompter& prompter = VR7Prompter::instance();
+    const QString title = tr("Effacement du logiciel interne");
+    if (!prompter.confirm(this, title,
+                          tr("Voulez-vous écraser la mémoire interne du capteur ? Celui-ci ne pourra plus fonctionner "
+                             "après cette opération.")))
+        return;
+    if (!prompter.confirm(this, title,
+                          tr("Après cette opération, vous devrez refaire une programmation usine qui nécessite un "
+                             "utilitaire spécial. Etes-vous sûr ?")))
+        return;
+    if (d->m_dataSource)
+        QMetaObject::invokeMethod(d->m_dataSource, "eraseVR7AllMemory", Qt::QueuedConnection);
+}
+
+bool VR7MemoryWidget::isValidOutput() const
+{
+    const QString path = ui->lineEditOutput->text();
+    if (path.isEmpty())
+        return false;
+    const QFileInfo file(path);
+    return file.isAbsolute() && !file.isDir() && file.absoluteDir().exists();
+}

@@ -1,0 +1,27 @@
+#include "Utils/VR7InteractivePrompter.h"
+
+#include <QFileDialog>
+
+bool VR7InteractivePrompter::confirm(QWidget* parent, const QString& title, const QString& text)
+{
+    return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void VR7InteractivePrompter::inform(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                    const QString& text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QString VR7InteractivePrompter::openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                             const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QString VR7InteractivePrompter::saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                             const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}

@@ -1,0 +1,143 @@
+#include "VR7ConfigurationWidget.h"
+#include "ui_VR7ConfigurationWidget.h"
+
+#include "transports/ISerialPortLister.h"
+#include "transports/SystemSerialPortLister.h"
+#include "VR7Configuration.h"
+
+#include <QStringList>
+
+namespace {
+
+// Ports whose description begins with this are the device's own USB-serial links.
+const QString UsbPortDescriptionPrefix = QStringLiteral("VR7");
+
+// Four dot-separated groups of one to three digits, each 0 to 255; leading zeros allowed.
+bool isValidIPv4Address(const QString& address)
+{
+    const QStringList groups = address.split(QLatin1Char('.'));
+    if (groups.size() != 4)
+        return false;
+    for (const QString& group : groups) {
+        if (group.isEmpty() || group.size() > 3)
+            return false;
+        for (const QChar character : group) {
+            if (character < QLatin1Char('0') || character > QLatin1Char('9'))
+                return false;
+        }
+        if (group.toInt() > 255)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class VR7ConfigurationWidgetPrivate
+{
+public:
+    QStringList portListUSB;
+    QStringList portListRS232;
+};
+
+VR7ConfigurationWidget::VR7ConfigurationWidget(QSharedPointer<ISerialPortLister> portLister)
+    : ui(new Ui::VR7ConfigurationWidget),
+      d(new VR7ConfigurationWidgetPrivate)
+{
+    ui->setupUi(this);
+
+    const VR7Configuration defaults;
+    const int speedIndex = ui->vitesseComboBox->findText(QString::number(defaults.getBaudRate()));
+    if (speedIndex >= 0)
+        ui->vitesseComboBox->setCurrentIndex(speedIndex);
+    ui->timeoutSpinBox->setValue(defaults.getTimeout());
+
+    if (!portLister)
+        portLister.reset(new SystemSerialPortLister);
+    const QList<SerialPortDescription> ports = portLister->availablePorts();
+    for (const SerialPortDescription& port : ports) {
+        const QString entry = QStringLiteral("%1 (%2)").arg(port.portName, port.description);
+        if (port.description.startsWith(UsbPortDescriptionPrefix, Qt::CaseSensitive))
+            d->portListUSB << entry;
+        else
+            d->portListRS232 << entry;
+    }
+
+    connect(ui->protocolComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &VR7ConfigurationWidget::onProtocolComboBoxCurrentIndexChanged);
+    ui->protocolComboBox->clear();
+    ui->protocolComboBox->addItem(QStringLiteral("USB"), int(VR7Configuration::USB));
+    ui->protocolComboBox->addItem(QStringLiteral("RS232"), int(VR7Configuration::RS232));
+    ui->protocolComboBox->addItem(QStringLiteral("TCP/IP"), int(VR7Configuration::TCPIP));
+
+    connect(ui->protocolComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &VR7ConfigurationWidget::configurationChanged);
+    connect(ui->ipAddressLineEdit, &QLineEdit::textChanged, this, &VR7ConfigurationWidget::configurationChanged);
+    connect(ui->tcpPortSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &VR7ConfigurationWidget::configurationChanged);
+
+    ui->ipAddressLineEdit->setInputMask(QStringLiteral("000.000.000.000"));
+}
+
+VR7ConfigurationWidget::~VR7ConfigurationWidget() = default;
+
+void VR7ConfigurationWidget::onProtocolComboBoxCurrentIndexChanged(int index)
+{
+    const int protocol = ui->protocolComboBox->itemData(index).toInt();
+    const QStringList* ports = nullptr;
+    switch (protocol) {
+    case VR7Configuration::TCPIP:
+        break;
+    case VR7Configuration::USB:
+        ports = &d->portListUSB;
+        break;
+    case VR7Configuration::RS232:
+        ports = &d->portListRS232;
+        break;
+    default:
+        return;
+    }
+    const bool serial = protocol != VR7Configuration::TCPIP;
+    ui->serialPortLabel->setVisible(serial);
+    ui->serialPortComboBox->setVisible(serial);
+    ui->vitesseLabel->setVisible(protocol == VR7Configuration::RS232);
+    ui->vitesseComboBox->setVisible(protocol == VR7Configuration::RS232);
+    ui->ipAddressLabel->setVisible(!serial);
+    ui->ipAddressLineEdit->setVisible(!serial);
+    ui->tcpPortLabel->setVisible(!serial);
+    ui->tcpPortSpinBox->setVisible(!serial);
+    if (ports) {
+        ui->serialPortComboBox->clear();
+        ui->serialPortComboBox->addItems(*ports);
+    }
+}
+
+DataSourceConnectionConfiguration VR7ConfigurationWidget::createDisplayedConfiguration() const
+{
+    QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
+    const auto protocol = static_cast<VR7Configuration::PROTOCOLE>(ui->protocolComboBox->currentData().toInt());
+    configuration->setProtocole(protocol);
+    switch (protocol) {
+    case VR7Configuration::TCPIP:
+        configuration->setIPAddress(ui->ipAddressLineEdit->text());
+        configuration->setTcpPort(ui->tcpPortSpinBox->value());
+        break;
+    case VR7Configuration::USB:
+        configuration->setPortCom(ui->serialPortComboBox->currentText());
+        break;
+    case VR7Configuration::RS232:
+        configuration->setPortCom(ui->serialPortComboBox->currentText());
+        configuration->setBaudRate(ui->vitesseComboBox->currentText().toInt());
+        break;
+    }
+    configuration->setTimeout(ui->timeoutSpinBox->value());
+    configuration->setAutoConnect(!ui->demarrageCheckBox->isChecked());
+    return configuration;
+}
+
+bool VR7ConfigurationWidget::isValid() const
+{
+    if (ui->protocolComboBox->currentData().toInt() != VR7Configuration::TCPIP)
+        return true;
+    return ui->tcpPortSpinBox->value() > 0 && isValidIPv4Address(ui->ipAddressLineEdit->text());
+}

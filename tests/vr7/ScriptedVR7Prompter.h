@@ -1,0 +1,76 @@
+#ifndef HALVOREN_SCRIPTEDVR7PROMPTER_H
+#define HALVOREN_SCRIPTEDVR7PROMPTER_H
+
+#include "Utils/IVR7Prompter.h"
+#include "Utils/VR7Prompter.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+// Answers the plug-in pages' questions for the operator while installed: confirmations
+// from a list (No once it runs out), file choosers from a list (cancel once it runs out).
+// Every question is recorded; a hook may act while a box is "open", as the operator would.
+class ScriptedVR7Prompter : public IVR7Prompter
+{
+public:
+    struct Question
+    {
+        QString kind; // "confirm", "information", "warning", "open", "save"
+        QString title;
+        QString text;
+    };
+
+    ScriptedVR7Prompter() { VR7Prompter::setInstance(this); }
+    ~ScriptedVR7Prompter() override { VR7Prompter::setInstance(nullptr); }
+
+    bool confirm(QWidget*, const QString& title, const QString& text) override
+    {
+        record(QStringLiteral("confirm"), title, text);
+        return !confirmations.isEmpty() && confirmations.takeFirst();
+    }
+
+    void inform(QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text) override
+    {
+        record(icon == QMessageBox::Warning ? QStringLiteral("warning") : QStringLiteral("information"), title, text);
+    }
+
+    QString openFileName(QWidget*, const QString& caption, const QString&, const QString&) override
+    {
+        record(QStringLiteral("open"), caption, QString());
+        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+    }
+
+    QString saveFileName(QWidget*, const QString& caption, const QString&, const QString&) override
+    {
+        record(QStringLiteral("save"), caption, QString());
+        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+    }
+
+    QStringList texts(const QString& kind) const
+    {
+        QStringList result;
+        for (const Question& question : asked) {
+            if (question.kind == kind)
+                result << question.text;
+        }
+        return result;
+    }
+
+    QList<bool> confirmations;
+    QStringList fileNames;
+    QList<Question> asked;
+    // Runs while the box is shown, before it returns.
+    std::function<void(const Question&)> whileShown;
+
+private:
+    void record(const QString& kind, const QString& title, const QString& text)
+    {
+        asked.append({kind, title, text});
+        if (whileShown)
+            whileShown(asked.last());
+    }
+};
+
+#endif // HALVOREN_SCRIPTEDVR7PROMPTER_H

@@ -1,0 +1,522 @@
+#include "ScriptedVR7Prompter.h"
+#include "TestSetup.h"
+#include "VR7ThreadedSource.h"
+
+#include "InternalWidgets/VR7InternalConfigurationWidget.h"
+#include "records/VR7InternalConfiguration.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+// The device configuration page against the simulated VR7: what it shows, what it sends,
+// the LED switch, and the INI file of the edited values.
+
+namespace {
+
+// The editors of the page, by what they edit.
+struct Editors
+{
+    explicit Editors(QWidget& page)
+    {
+        const auto line = [&page](const char* name) { return page.findChild<QLineEdit*>(QString::fromLatin1(name)); };
+        network = line("networkMidLineEdit");
+        station = line("stationMidLineEdit");
+        location = line("locMidLineEdit");
+        serialNumber = line("serialNumberLineEdit");
+        led = page.findChild<QPushButton*>(QStringLiteral("ledPushButton"));
+        rs232 = page.findChild<QComboBox*>(QStringLiteral("rs232ComboBox"));
+        apply = page.findChild<QPushButton*>(QStringLiteral("applyPushButton"));
+        restore = page.findChild<QPushButton*>(QStringLiteral("restorePushButton"));
+        save = page.findChild<QPushButton*>(QStringLiteral("saveConfigPushButton"));
+        load = page.findChild<QPushButton*>(QStringLiteral("loadConfigPushButton"));
+        auto* table = page.findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+        type = qobject_cast<QComboBox*>(table->cellWidget(0, 0));
+        bdf = qobject_cast<QLineEdit*>(table->cellWidget(1, 0));
+        ldo = qobject_cast<QLineEdit*>(table->cellWidget(1, 1));
+        lko = qobject_cast<QLineEdit*>(table->cellWidget(1, 2));
+        rate = qobject_cast<QComboBox*>(table->cellWidget(2, 0));
+        gain = qobject_cast<QComboBox*>(table->cellWidget(3, 0));
+        unit = qobject_cast<QLabel*>(table->cellWidget(5, 0));
+        sensitivities = qobject_cast<QStackedWidget*>(table->cellWidget(6, 0));
+        atmospheric = qobject_cast<QDoubleSpinBox*>(table->cellWidget(6, 1));
+        temperature = qobject_cast<QDoubleSpinBox*>(table->cellWidget(6, 2));
+        nominalGain = qobject_cast<QDoubleSpinBox*>(table->cellWidget(7, 0));
+    }
+
+    // Everything shown, as "name=value" texts.
+    QStringList shown() const
+    {
+        const auto spin = [](const QWidget* widget) {
+            return QString::number(qobject_cast<const QDoubleSpinBox*>(widget)->value());
+        };
+        return {"network=" + network->text(),
+                "station=" + station->text(),
+                "location=" + location->text(),
+                "type=" + type->currentText(),
+                "channels=" + bdf->text() + "," + ldo->text() + "," + lko->text(),
+                "rate=" + rate->currentText(),
+                "gain=" + gain->currentText(),
+                "pressure=" + spin(sensitivities->widget(0)),
+                "derivative=" + spin(sensitivities->widget(1)),
+                "atmospheric=" + spin(atmospheric),
+                "temperature=" + spin(temperature),
+                "nominal=" + spin(nominalGain),
+                "led=" + QString::number(led->isChecked()),
+                "rs232=" + rs232->currentText(),
+                "serial=" + serialNumber->text()};
+    }
+
+    QLineEdit *network, *station, *location, *serialNumber, *bdf, *ldo, *lko;
+    QPushButton *led, *apply, *restore, *save, *load;
+    QComboBox *rs232, *type, *rate, *gain;
+    QLabel* unit;
+    QStackedWidget* sensitivities;
+    QDoubleSpinBox *atmospheric, *temperature, *nominalGain;
+};
+
+const QStringList RecordDefaults = {"network=NX",        "station=SX",        "location=LX",
+                                    "type=Dérivée de pression", "channels=BDF,LDO,LKO", "rate=100",
+                                    "gain=4",            "pressure=20",       "derivative=2",
+                                    "atmospheric=0.01",  "temperature=0.01",  "nominal=2.356",
+                                    "led=1",             "rs232=9600",        "serial=0123456789AB"};
+
+} // namespace
+
+class TestVR7ConfigurationPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void showsTheDeviceConfiguration();
+    void applySendsTheEditedConfiguration();
+    void serialNumberIsWrittenOnlyOverThePlaceholder_data();
+    void serialNumberIsWrittenOnlyOverThePlaceholder();
+    void refusedConfigurationIsReported();
+    void configurationRefusedDuringAnotherDialogueIsReported();
+    void readShowsTheDeviceConfigurationAgain();
+    void ledSwitchesAtOnce();
+    void refusedLedChangeIsReported();
+    void iniFileRoundTrip();
+    void savingOverAFileKeepsItsOtherEntries();
+    void iniValuesAreCheckedLikeTheEditors_data();
+    void iniValuesAreCheckedLikeTheEditors();
+    void iniFileFailuresAreReported_data();
+    void iniFileFailuresAreReported();
+
+private:
+    bool bind(VR7InternalConfigurationWidget& page);
+    QString iniFile(const QString& name, const QString& content);
+
+    QScopedPointer<VR7ThreadedSource> m_device;
+    QScopedPointer<ScriptedVR7Prompter> m_prompter;
+    QScopedPointer<QTemporaryDir> m_folder;
+};
+
+void TestVR7ConfigurationPage::init()
+{
+    m_folder.reset(new QTemporaryDir);
+    m_prompter.reset(new ScriptedVR7Prompter);
+    m_device.reset(new VR7ThreadedSource);
+}
+
+void TestVR7ConfigurationPage::cleanup()
+{
+    m_device.reset();
+    m_prompter.reset();
+    m_folder.reset();
+}
+
+bool TestVR7ConfigurationPage::bind(VR7InternalConfigurationWidget& page)
+{
+    if (!m_device->createTcpSource())
+        return false;
+    page.setDataSource(m_device->source);
+    if (!m_device->connectSource())
+        return false;
+    Editors editors(page);
+    return QTest::qWaitFor([&] { return editors.apply->isEnabled() && editors.serialNumber->text() == "VR7SIM000042"; },
+                           5000);
+}
+
+QString TestVR7ConfigurationPage::iniFile(const QString& name, const QString& content)
+{
+    const QString path = m_folder->filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content.toUtf8());
+    return path;
+}
+
+void TestVR7ConfigurationPage::showsTheDeviceConfiguration()
+{
+    Vr7SimulatorState& state = m_device->simulator->state();
+    state.network = "FR";
+    state.station = "ABCD";
+    state.location = "00";
+    state.sampleRate = "200";
+    state.adcGain = "8";
+    state.adcEntry = "1";
+    state.ledEnabled = false;
+    state.baudRate = "19200";
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    QVERIFY(!editors.apply->isEnabled());
+    QVERIFY(!editors.restore->isEnabled());
+    QCOMPARE(editors.led->text(), QStringLiteral("-"));
+    QVERIFY(bind(page));
+    QTRY_COMPARE_WITH_TIMEOUT(editors.station->text(), QStringLiteral("ABCD"), 5000);
+    QCOMPARE(editors.network->text(), QStringLiteral("FR"));
+    QCOMPARE(editors.location->text(), QStringLiteral("00"));
+    QCOMPARE(editors.rate->currentText(), QStringLiteral("200"));
+    QCOMPARE(editors.gain->currentText(), QStringLiteral("8"));
+    QCOMPARE(editors.type->currentText(), QStringLiteral("Pression"));
+    QCOMPARE(editors.unit->text(), QStringLiteral("Pa"));
+    QCOMPARE(editors.sensitivities->currentIndex(), 0);
+    QVERIFY(!editors.led->isChecked());
+    QCOMPARE(editors.led->text(), QStringLiteral("Désactivée"));
+    QCOMPARE(editors.rs232->currentText(), QStringLiteral("19200"));
+    QVERIFY(editors.serialNumber->isReadOnly());
+    QVERIFY(editors.restore->isEnabled());
+
+    // The device's own speed list.
+    QStringList speeds;
+    for (int index = 0; index < editors.rs232->count(); ++index)
+        speeds << editors.rs232->itemText(index);
+    QCOMPARE(speeds, QStringList({"4800", "9600", "19200", "38400", "57600", "115200"}));
+
+    // The derivative input shows its own unit and sensitivity.
+    editors.type->setCurrentIndex(1);
+    QCOMPARE(editors.unit->text(), QStringLiteral("Pa/s"));
+    QCOMPARE(editors.sensitivities->currentIndex(), 1);
+
+    // An acquisition makes the device unavailable.
+    QVERIFY(m_device->startRealTimeAcquisition());
+    QTRY_VERIFY_WITH_TIMEOUT(!editors.apply->isEnabled(), 5000);
+    QVERIFY(!editors.restore->isEnabled());
+}
+
+void TestVR7ConfigurationPage::applySendsTheEditedConfiguration()
+{
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    QVERIFY(bind(page));
+    editors.station->setText(QStringLiteral("SY"));
+    editors.rate->setCurrentText(QStringLiteral("500"));
+    editors.rs232->setCurrentText(QStringLiteral("19200"));
+    editors.type->setCurrentIndex(0);
+    const int first = m_device->sentenceCount();
+    QTest::mouseClick(editors.apply, Qt::LeftButton);
+    QVERIFY(!editors.apply->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(m_device->source->getConnectionState(), DISCONNECTED, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_device->sentencesSince(first),
+                              QList<QByteArray>({"PVR7SCONF,500,4,1,19200,NX,LX,SY,1,BDF,0", "PVR7WCONF", "PVR7BOOT"}),
+                              5000);
+    QCOMPARE(m_device->simulator->state().baudRate, QByteArray("19200"));
+    QTRY_VERIFY_WITH_TIMEOUT(!editors.apply->isEnabled() && !editors.restore->isEnabled(), 5000);
+    QVERIFY(m_prompter->asked.isEmpty());
+}
+
+void TestVR7ConfigurationPage::serialNumberIsWrittenOnlyOverThePlaceholder_data()
+{
+    QTest::addColumn<QByteArray>("deviceSerial");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("placeholder replaced") << QByteArray("0123456789AB") << "VR7NEW000001" << true;
+    QTest::newRow("placeholder kept") << QByteArray("0123456789AB") << QString() << false;
+    QTest::newRow("real serial") << QByteArray("VR7SIM000042") << QString() << false;
+}
+
+void TestVR7ConfigurationPage::serialNumberIsWrittenOnlyOverThePlaceholder()
+{
+    QFETCH(QByteArray, deviceSerial);
+    QFETCH(QString, typed);
+    QFETCH(bool, written);
+
+    m_device->simulator->state().serialNumber = deviceSerial;
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    QVERIFY(m_device->createTcpSource());
+    page.setDataSource(m_device->source);
+    QVERIFY(m_device->connectSource());
+    QTRY_COMPARE_WITH_TIMEOUT(editors.serialNumber->text(), QString::fromLatin1(deviceSerial), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(editors.apply->isEnabled(), 5000);
+    QCOMPARE(editors.serialNumber->isReadOnly(), deviceSerial != "0123456789AB");
+    if (!typed.isEmpty()) {
+        editors.serialNumber->clear();
+        // The sentence delimiters cannot be typed.
+        QTest::keyClicks(editors.serialNumber, QStringLiteral("VR7,NEW*$000001"));
+        QCOMPARE(editors.serialNumber->text(), typed);
+    }
+    const int first = m_device->sentenceCount();
+    QTest::mouseClick(editors.apply, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_device->source->getConnectionState(), DISCONNECTED, 5000);
+    const QList<QByteArray> sentences = m_device->sentencesSince(first);
+    QCOMPARE(sentences.contains("PVR7WSERIAL,VR7NEW000001"), written);
+    QCOMPARE(m_device->simulator->state().serialNumber, written ? QByteArray("VR7NEW000001") : deviceSerial);
+}
+
+void TestVR7ConfigurationPage::refusedConfigurationIsReported()
+{
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    QVERIFY(bind(page));
+    m_device->simulator->state().answerOverrides.insert("PVR7WCONF", Vr7Simulator::controlSentence("PVR7ERROR,WCONF"));
+    QTest::mouseClick(editors.apply, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompter->texts("warning"),
+                              QStringList({"La configuration n'a pas été appliquée au VR7."}), 5000);
+    QVERIFY(editors.apply->isEnabled());
+    QVERIFY(editors.restore->isEnabled());
+    QCOMPARE(m_device->source->getConnectionState(), CONNECTED);
+}
+
+void TestVR7ConfigurationPage::configurationRefusedDuringAnotherDialogueIsReported()
+{
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    QVERIFY(bind(page));
+    // A firmware update holds the link for a while.
+    QObject updateCallbacks;
+    QMetaObject::invokeMethod(m_device->source, "uploadFirmware", Qt::QueuedConnection,
+                              Q_ARG(QString, iniFile(QStringLiteral("fw.bin"), QString(300, QLatin1Char('x')))),
+                              Q_ARG(QObject*, &updateCallbacks));
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->source->isUploadingFirmware(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!editors.apply->isEnabled(), 5000);
+
+    // Asked all the same: the data source cannot start it, and says so.
+    QSharedPointer<VR7InternalConfiguration> configuration(new VR7InternalConfiguration);
+    page.ihmToConfig(configuration);
+    QMetaObject::invokeMethod(m_device->source, "applyNewConfiguration", Qt::QueuedConnection,
+                              Q_ARG(QSharedPointer<VR7InternalConfiguration>, configuration), Q_ARG(bool, false));
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompter->texts("warning"),
+                              QStringList({"La configuration n'a pas été appliquée au VR7."}), 5000);
+    QVERIFY(!m_device->simulator->receivedSentences().contains("PVR7WCONF"));
+    QVERIFY(m_device->source->isUploadingFirmware());
+}
+
+void TestVR7ConfigurationPage::readShowsTheDeviceConfigurationAgain()
+{
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    QVERIFY(bind(page));
+    const QStringList device = editors.shown();
+    editors.station->setText(QStringLiteral("EDIT"));
+    editors.gain->setCurrentText(QStringLiteral("16"));
+    editors.led->setChecked(false);
+    QTest::mouseClick(editors.restore, Qt::LeftButton);
+    QCOMPARE(editors.shown(), device);
+}
+
+void TestVR7ConfigurationPage::ledSwitchesAtOnce()
+{
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    QVERIFY(bind(page));
+    QTRY_VERIFY_WITH_TIMEOUT(editors.led->isChecked(), 5000);
+    QCOMPARE(editors.led->text(), QStringLiteral("Activée"));
+    // An unapplied edit stays while the LED changes.
+    editors.station->setText(QStringLiteral("EDIT"));
+    const int first = m_device->sentenceCount();
+    QTest::mouseClick(editors.led, Qt::LeftButton);
+    QCOMPARE(editors.led->text(), QStringLiteral("Désactivée"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_device->sentencesSince(first), QList<QByteArray>({"PVR7SCONF,,,0,,,,,,,"}), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_device->source->getInternalConfiguration()->isLEDEnable(), 5000);
+    QVERIFY(!m_device->simulator->state().ledEnabled);
+    QTest::qWait(100);
+    QCOMPARE(editors.station->text(), QStringLiteral("EDIT"));
+    QVERIFY(!editors.led->isChecked());
+    QVERIFY(m_prompter->asked.isEmpty());
+}
+
+void TestVR7ConfigurationPage::refusedLedChangeIsReported()
+{
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    QVERIFY(bind(page));
+    QTRY_VERIFY_WITH_TIMEOUT(editors.led->isChecked(), 5000);
+    m_device->simulator->state().answerBodyOverrides.insert("PVR7SCONF", "PVR7ERROR,SCONF");
+    QTest::mouseClick(editors.led, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompter->texts("warning"),
+                              QStringList({"Le changement d'état de la LED n'a pas été pris en compte par le VR7."}), 5000);
+    // The button shows the device's state again.
+    QVERIFY(editors.led->isChecked());
+    QCOMPARE(editors.led->text(), QStringLiteral("Activée"));
+
+    // Disconnected: refused by the data source, reported the same way.
+    QVERIFY(m_device->disconnectSource());
+    QTest::mouseClick(editors.led, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompter->texts("warning").size(), 2, 5000);
+    QVERIFY(editors.led->isChecked());
+}
+
+void TestVR7ConfigurationPage::iniFileRoundTrip()
+{
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    QVERIFY(bind(page));
+    editors.network->setText(QStringLiteral("G"));
+    editors.station->setText(QStringLiteral("ST01"));
+    editors.location->setText(QStringLiteral("02"));
+    editors.type->setCurrentIndex(0);
+    editors.bdf->setText(QStringLiteral("HDF"));
+    editors.ldo->setText(QStringLiteral("LDI"));
+    editors.rate->setCurrentText(QStringLiteral("50"));
+    editors.gain->setCurrentText(QStringLiteral("2"));
+    editors.led->setChecked(false);
+    editors.rs232->setCurrentText(QStringLiteral("115200"));
+    const QStringList edited = editors.shown();
+
+    const QString path = m_folder->filePath(QStringLiteral("vr7.ini"));
+    m_prompter->fileNames << path;
+    QTest::mouseClick(editors.save, Qt::LeftButton);
+    QCOMPARE(m_prompter->asked.first().title, QStringLiteral("Sauvegarder la configuration du VR7"));
+    QSettings file(path, QSettings::IniFormat);
+    QStringList keys = file.allKeys();
+    keys.sort();
+    QCOMPARE(keys, QStringList({"ADCEntry", "ADCGain", "AtmosphPressure", "BaudRate", "BdfChannel", "DerivPressure",
+                                "LEDMode", "LdoChannel", "LkoChannel", "Location", "Network", "NumeriseurGain",
+                                "Pressure", "SampleRate", "SerialNumber", "Station", "Temperature"}));
+    QCOMPARE(file.value("ADCEntry").toString(), QStringLiteral("1"));
+    QCOMPARE(file.value("LEDMode").toString(), QStringLiteral("false"));
+
+    // Shown again from the device, then loaded back from the file.
+    QTest::mouseClick(editors.restore, Qt::LeftButton);
+    QVERIFY(editors.shown() != edited);
+    const int first = m_device->sentenceCount();
+    m_prompter->fileNames << path;
+    QTest::mouseClick(editors.load, Qt::LeftButton);
+    QCOMPARE(editors.shown(), edited);
+    QCOMPARE(m_prompter->texts("warning"), QStringList());
+    // Loading sends nothing.
+    QTest::qWait(50);
+    QVERIFY(m_device->sentencesSince(first).isEmpty());
+
+    // A cancelled chooser changes nothing.
+    QTest::mouseClick(editors.load, Qt::LeftButton);
+    QCOMPARE(editors.shown(), edited);
+}
+
+void TestVR7ConfigurationPage::savingOverAFileKeepsItsOtherEntries()
+{
+    const QString path = iniFile(QStringLiteral("shared.ini"), QStringLiteral("[General]\nStation=OLD\nComment=kept\n"
+                                                                              "[Site]\nName=North\n"));
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    editors.station->setText(QStringLiteral("NEW"));
+    m_prompter->fileNames << path;
+    QTest::mouseClick(editors.save, Qt::LeftButton);
+    QSettings file(path, QSettings::IniFormat);
+    QCOMPARE(file.value("Station").toString(), QStringLiteral("NEW"));
+    QCOMPARE(file.value("Comment").toString(), QStringLiteral("kept"));
+    QCOMPARE(file.value("Site/Name").toString(), QStringLiteral("North"));
+    QVERIFY(!file.contains("Autoname"));
+}
+
+void TestVR7ConfigurationPage::iniValuesAreCheckedLikeTheEditors_data()
+{
+    QTest::addColumn<QString>("entries");
+    QTest::addColumn<QStringList>("refused");
+    QTest::addColumn<QStringList>("shown");
+
+    QStringList defaults = RecordDefaults;
+    const auto with = [](QStringList values, const QString& name, const QString& value) {
+        for (QString& entry : values) {
+            if (entry.startsWith(name + "="))
+                entry = name + "=" + value;
+        }
+        return values;
+    };
+    QTest::newRow("no key") << QString("Other=1\n") << QStringList() << defaults;
+    QTest::newRow("good values") << QString("Station=AB12\nSampleRate=20\nBaudRate=38400\nADCEntry=1\nLEDMode=false\n"
+                                            "AtmosphPressure=0.0125\n")
+                                 << QStringList()
+                                 << with(with(with(with(with(with(defaults, "station", "AB12"), "rate", "20"), "rs232",
+                                                             "38400"),
+                                                        "type", "Pression"),
+                                                   "led", "0"),
+                                         "atmospheric", "0.01");
+    QTest::newRow("unknown rate") << QString("SampleRate=123\n") << QStringList({"SampleRate = 123"}) << defaults;
+    QTest::newRow("old speed") << QString("BaudRate=19600\n") << QStringList({"BaudRate = 19600"}) << defaults;
+    QTest::newRow("station too long") << QString("Station=STATION7\n") << QStringList({"Station = STATION7"}) << defaults;
+    QTest::newRow("lower case network") << QString("Network=fr\n") << QStringList({"Network = fr"}) << defaults;
+    QTest::newRow("sentence delimiter in a channel") << QString("BdfChannel=\"B,F\"\nLkoChannel=L*\n")
+                                                     << QStringList({"BdfChannel = B,F", "LkoChannel = L*"}) << defaults;
+    QTest::newRow("input that is no choice") << QString("ADCEntry=2\n") << QStringList({"ADCEntry = 2"}) << defaults;
+    QTest::newRow("LED neither on nor off") << QString("LEDMode=maybe\n") << QStringList({"LEDMode = maybe"}) << defaults;
+    QTest::newRow("sensitivity that is no number") << QString("Pressure=abc\nTemperature=inf\n")
+                                                   << QStringList({"Pressure = abc", "Temperature = inf"}) << defaults;
+    QTest::newRow("serial number breaking the sentence") << QString("SerialNumber=\"VR7,0001\"\n")
+                                                         << QStringList({"SerialNumber = VR7,0001"}) << defaults;
+    QTest::newRow("good and bad together") << QString("Station=OK\nGain=9\nADCGain=3\n") << QStringList({"ADCGain = 3"})
+                                           << with(defaults, "station", "OK");
+}
+
+void TestVR7ConfigurationPage::iniValuesAreCheckedLikeTheEditors()
+{
+    QFETCH(QString, entries);
+    QFETCH(QStringList, refused);
+    QFETCH(QStringList, shown);
+
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    editors.station->setText(QStringLiteral("BEFOR"));
+    m_prompter->fileNames << iniFile(QStringLiteral("loaded.ini"), QStringLiteral("[General]\n") + entries);
+    QTest::mouseClick(editors.load, Qt::LeftButton);
+    QCOMPARE(editors.shown(), shown);
+    const QStringList warnings = m_prompter->texts("warning");
+    if (refused.isEmpty()) {
+        QCOMPARE(warnings, QStringList());
+    } else {
+        QCOMPARE(warnings.size(), 1);
+        for (const QString& entry : refused)
+            QVERIFY2(warnings.first().contains(entry), qPrintable(warnings.first()));
+    }
+    // The placeholder serial number may be typed over.
+    QVERIFY(!editors.serialNumber->isReadOnly());
+}
+
+void TestVR7ConfigurationPage::iniFileFailuresAreReported_data()
+{
+    QTest::addColumn<bool>("saving");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("load of a missing file") << false << "missing.ini" << "Impossible de lire le fichier";
+    QTest::newRow("load of a folder") << false << "folder" << "Impossible de lire le fichier";
+    QTest::newRow("save under a plain file") << true << "plain/vr7.ini" << "Impossible d'écrire le fichier";
+    QTest::newRow("save over a folder") << true << "folder" << "Impossible d'écrire le fichier";
+}
+
+void TestVR7ConfigurationPage::iniFileFailuresAreReported()
+{
+    QFETCH(bool, saving);
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+
+    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("folder")));
+    iniFile(QStringLiteral("plain"), QStringLiteral("not a folder"));
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    editors.station->setText(QStringLiteral("KEEP"));
+    const QStringList before = editors.shown();
+    m_prompter->fileNames << m_folder->filePath(name);
+    QTest::mouseClick(saving ? editors.save : editors.load, Qt::LeftButton);
+    const QStringList warnings = m_prompter->texts("warning");
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains(reason), qPrintable(warnings.first()));
+    QCOMPARE(editors.shown(), before);
+}
+
+HALVOREN_TEST_MAIN(TestVR7ConfigurationPage)
+#include "tst_vr7configurationpage.moc"

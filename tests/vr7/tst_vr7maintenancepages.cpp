@@ -1,0 +1,689 @@
+#include "LogCapture.h"
+#include "ScriptedVR7Prompter.h"
+#include "TestSetup.h"
+#include "VR7ThreadedSource.h"
+
+#include "CalibrationConfigurationWidgets/VR7CalibrationConfigurationWidget.h"
+#include "InternalWidgets/VR7CalibrationWidget.h"
+#include "InternalWidgets/VR7FirmwareWidget.h"
+#include "InternalWidgets/VR7MemoryWidget.h"
+#include "InternalWidgets/VR7RebootWidget.h"
+#include "records/VR7InternalState.h"
+#include "records/VR7PeriodicCalibrationParameters.h"
+#include "VR7InternalWidget.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace Halvoren::Core::Log;
+
+// The maintenance pages bound to a VR7 data source in its own thread, against the
+// simulated VR7: what they show of the device, what they send, and what they report.
+
+namespace {
+
+qint64 utcMs(int minute, int second)
+{
+    return QDateTime(QDate(2014, 6, 1), QTime(0, minute, second), Qt::UTC).toMSecsSinceEpoch();
+}
+
+QByteArray firmwareFile(int size)
+{
+    QByteArray file(size, '\0');
+    for (int i = 0; i < size; ++i)
+        file[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+    return file;
+}
+
+template <typename Widget>
+Widget* child(QWidget& page, const char* name)
+{
+    Widget* widget = page.findChild<Widget*>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no %s on the page", name);
+    return widget;
+}
+
+// "name" or "name (checkable)" for each item, indented by depth.
+QStringList treeLines(const QTreeWidget* tree)
+{
+    QStringList lines;
+    std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* item, int depth) {
+        const bool checkable = item->data(0, Qt::CheckStateRole).isValid();
+        lines << QString(depth * 2, QLatin1Char(' ')) + item->text(0) + (checkable ? QStringLiteral(" [ ]") : QString());
+        for (int index = 0; index < item->childCount(); ++index)
+            walk(item->child(index), depth + 1);
+    };
+    for (int index = 0; index < tree->topLevelItemCount(); ++index)
+        walk(tree->topLevelItem(index), 0);
+    return lines;
+}
+
+QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& station, const QString& channel)
+{
+    const QList<QTreeWidgetItem*> stations = tree->findItems(station, Qt::MatchExactly | Qt::MatchRecursive);
+    for (QTreeWidgetItem* item : stations) {
+        for (int index = 0; index < item->childCount(); ++index) {
+            if (item->child(index)->text(0) == channel)
+                return item->child(index);
+        }
+    }
+    return nullptr;
+}
+
+QList<QByteArray> startingWith(const QList<QByteArray>& sentences, const QByteArray& prefix)
+{
+    QList<QByteArray> result;
+    for (const QByteArray& sentence : sentences) {
+        if (sentence.startsWith(prefix))
+            result << sentence;
+    }
+    return result;
+}
+
+// The page's parameter editor, once the one it replaced is gone.
+VR7CalibrationConfigurationWidget* parameterEditor(QWidget& page)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto editors = page.findChildren<VR7CalibrationConfigurationWidget*>();
+    return editors.size() == 1 ? editors.first() : nullptr;
+}
+
+} // namespace
+
+class TestVR7MaintenancePages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void containerBindsItsPages();
+    void firmwarePageShowsTheVersionAndChecksThePath();
+    void firmwareUpdateShowsItsProgressAndItsFailure();
+    void firmwareUpdateRefusedDuringAnAcquisition();
+    void rebootPageShowsTheBootDate();
+    void rebootsAreConfirmed_data();
+    void rebootsAreConfirmed();
+    void memoryTreeListsTheChannelsAndTheirLog();
+    void memoryDownloadOfTheTickedChannels();
+    void erasingIsConfirmed_data();
+    void erasingIsConfirmed();
+    void nothingRestartsOrErasesDuringADownload();
+    void schedulePageShowsTheDeviceSchedule_data();
+    void schedulePageShowsTheDeviceSchedule();
+    void scheduleIsSentToTheDevice();
+    void scheduleDisplayRules_data();
+    void scheduleDisplayRules();
+    void changingTheTypeGivesAFreshEditor();
+
+private:
+    bool connectedSource();
+    QString writeFile(const QString& name, const QByteArray& content);
+
+    QScopedPointer<VR7ThreadedSource> m_device;
+    QScopedPointer<ScriptedVR7Prompter> m_prompter;
+    QScopedPointer<QTemporaryDir> m_folder;
+};
+
+void TestVR7MaintenancePages::init()
+{
+    m_folder.reset(new QTemporaryDir);
+    m_prompter.reset(new ScriptedVR7Prompter);
+    m_device.reset(new VR7ThreadedSource);
+}
+
+void TestVR7MaintenancePages::cleanup()
+{
+    m_device.reset();
+    m_prompter.reset();
+    m_folder.reset();
+}
+
+bool TestVR7MaintenancePages::connectedSource()
+{
+    return m_device->createTcpSource() && m_device->connectSource();
+}
+
+QString TestVR7MaintenancePages::writeFile(const QString& name, const QByteArray& content)
+{
+    const QString path = m_folder->filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
+}
+
+void TestVR7MaintenancePages::containerBindsItsPages()
+{
+    VR7InternalWidget container;
+    QCOMPARE(container.windowTitle(), QStringLiteral("Gestion VR7D"));
+    QVERIFY(!container.setDataSource(nullptr));
+    QVERIFY(!container.getDataSource());
+    QVERIFY(!container.findChild<VR7MemoryWidget*>()->getDataSource());
+
+    auto* list = child<QListWidget>(container, "listWidget");
+    auto* stack = child<QStackedWidget>(container, "stackedWidget");
+    QCOMPARE(list->count(), 6);
+    QCOMPARE(list->currentRow(), -1);
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("ConfigPage"));
+    const QStringList pages = {"ConfigPage", "EtalonPage", "FirmwarePage", "RebootPage", "AimantPage", "MemoryPage"};
+    for (int row = pages.size() - 1; row >= 0; --row) {
+        list->setCurrentRow(row);
+        QCOMPARE(stack->currentWidget()->objectName(), pages.at(row));
+        QVERIFY2(!list->item(row)->icon().isNull(), qPrintable(pages.at(row)));
+    }
+
+    QVERIFY(m_device->createTcpSource());
+    QVERIFY(container.setDataSource(m_device->source));
+    QCOMPARE(container.getDataSource(), m_device->source);
+    QCOMPARE(container.findChild<VR7MemoryWidget*>()->getDataSource(), m_device->source);
+    QCOMPARE(container.findChild<VR7FirmwareWidget*>()->getDataSource(), m_device->source);
+    QCOMPARE(container.findChild<VR7RebootWidget*>()->getDataSource(), m_device->source);
+    QCOMPARE(container.findChild<VR7CalibrationWidget*>()->getDataSource(), m_device->source);
+}
+
+void TestVR7MaintenancePages::firmwarePageShowsTheVersionAndChecksThePath()
+{
+    VR7FirmwareWidget page;
+    auto* install = child<QPushButton>(page, "uploadFirmwarePushButton");
+    auto* path = child<QLineEdit>(page, "firmwarePathLineEdit");
+    auto* version = child<QLineEdit>(page, "firmwareVersionLineEdit");
+    QVERIFY(m_device->createTcpSource());
+    page.setDataSource(m_device->source);
+    QVERIFY(m_device->connectSource());
+    QTRY_COMPARE_WITH_TIMEOUT(version->text(), QStringLiteral("2.14"), 5000);
+    QVERIFY(!install->isEnabled());
+
+    const QString image = writeFile(QStringLiteral("firmware.bin"), firmwareFile(300));
+    m_prompter->fileNames << image;
+    QTest::mouseClick(child<QToolButton>(page, "firmwarePathToolButton"), Qt::LeftButton);
+    QCOMPARE(path->text(), image);
+    QVERIFY(install->isEnabled());
+    path->setText(m_folder->path());
+    QVERIFY(!install->isEnabled());
+    path->setText(m_folder->filePath(QStringLiteral("missing.bin")));
+    QVERIFY(!install->isEnabled());
+    // A cancelled chooser keeps the path.
+    QTest::mouseClick(child<QToolButton>(page, "firmwarePathToolButton"), Qt::LeftButton);
+    QCOMPARE(path->text(), m_folder->filePath(QStringLiteral("missing.bin")));
+
+    QVERIFY(m_device->disconnectSource());
+    QTRY_VERIFY_WITH_TIMEOUT(version->text().isEmpty(), 5000);
+    QVERIFY(!install->isEnabled());
+}
+
+void TestVR7MaintenancePages::firmwareUpdateShowsItsProgressAndItsFailure()
+{
+    VR7FirmwareWidget page;
+    page.show();
+    QVERIFY(connectedSource());
+    page.setDataSource(m_device->source);
+    auto* install = child<QPushButton>(page, "uploadFirmwarePushButton");
+    auto* bar = child<QProgressBar>(page, "uploadFirmwareProgressBar");
+    auto* step = child<QLabel>(page, "uploadFirmwareStepLabel");
+    child<QLineEdit>(page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), firmwareFile(300)));
+    QVERIFY(install->isEnabled());
+    QVERIFY(!bar->isVisible());
+
+    const int first = m_device->sentenceCount();
+    m_prompter->confirmations << false;
+    QTest::mouseClick(install, Qt::LeftButton);
+    QCOMPARE(m_prompter->texts("confirm"),
+             QStringList({"Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 ?"}));
+    QTest::qWait(50);
+    QVERIFY(m_device->sentencesSince(first).isEmpty());
+
+    // The bar moves as the pages go; then the device refuses one.
+    m_prompter->confirmations << true;
+    QTest::mouseClick(install, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible() && step->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() >= 1, 20000);
+    QVERIFY(!step->text().isEmpty());
+    QVERIFY(!install->isEnabled());
+    m_device->simulator->state().answerBodyOverrides.insert("PVR7PDFC", "PVR7ERROR,PDFC");
+    QTRY_COMPARE_WITH_TIMEOUT(step->text(), QStringLiteral("Erreur lors du téléchargement du logiciel interne"), 10000);
+    QCOMPARE(bar->value(), 100);
+    QVERIFY(bar->styleSheet().contains(QStringLiteral("#f00000")));
+    QVERIFY(step->styleSheet().contains(QStringLiteral("color:red")));
+    QVERIFY(!startingWith(m_device->sentencesSince(first), "PVR7WDFC,0,").isEmpty());
+    // The page is usable again once the device is available.
+    QTRY_VERIFY_WITH_TIMEOUT(install->isEnabled(), 5000);
+
+    // A new attempt starts from a clean bar.
+    m_device->simulator->state().silent = true;
+    m_prompter->confirmations << true;
+    QTest::mouseClick(install, Qt::LeftButton);
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(step->styleSheet().isEmpty());
+    QVERIFY(bar->styleSheet().contains(QStringLiteral("#00f000")));
+    // The page must outlive the request it handed over: wait until the source took it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->source->isUploadingFirmware(), 5000);
+}
+
+void TestVR7MaintenancePages::firmwareUpdateRefusedDuringAnAcquisition()
+{
+    VR7FirmwareWidget page;
+    QVERIFY(connectedSource());
+    page.setDataSource(m_device->source);
+    child<QLineEdit>(page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), firmwareFile(300)));
+    QVERIFY(child<QPushButton>(page, "uploadFirmwarePushButton")->isEnabled());
+    QVERIFY(m_device->startRealTimeAcquisition());
+    QTRY_VERIFY_WITH_TIMEOUT(!child<QPushButton>(page, "uploadFirmwarePushButton")->isEnabled(), 5000);
+
+    // Asked all the same (the button was pressed before the news came): refused and shown.
+    LogCapture capture;
+    const int first = m_device->sentenceCount();
+    m_prompter->confirmations << true;
+    QMetaObject::invokeMethod(child<QPushButton>(page, "uploadFirmwarePushButton"), "clicked");
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(page, "uploadFirmwareStepLabel")->text(),
+                              QStringLiteral("Erreur lors du téléchargement du logiciel interne"), 5000);
+    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Impossible de mettre à jour le firmware")));
+    QVERIFY(!m_device->sentencesSince(first).contains("PVR7WDFC,0"));
+}
+
+void TestVR7MaintenancePages::rebootPageShowsTheBootDate()
+{
+    m_device->simulator->state().uptime = 90061; // 1 day, 1 hour, 1 min, 1 s
+    VR7RebootWidget page;
+    QVERIFY(m_device->createTcpSource());
+    page.setDataSource(m_device->source);
+    QVERIFY(m_device->connectSource());
+    auto* bootDate = child<QLineEdit>(page, "bootDateTimeLineEdit");
+    auto* uptime = child<QLineEdit>(page, "uptimeLineEdit");
+    QTRY_VERIFY_WITH_TIMEOUT(!bootDate->text().isEmpty(), 5000);
+    const VR7InternalState* state = m_device->source->getVR7InternalState();
+    const QDateTime expected =
+        QDateTime::fromMSecsSinceEpoch(state->getLastStatPacketTimestamp(), Qt::UTC).addSecs(-90061);
+    QCOMPARE(bootDate->text(), expected.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    QVERIFY2(uptime->text().startsWith(QStringLiteral("1 jour, 1 heure, 1 min, ")), qPrintable(uptime->text()));
+    // It keeps counting between status answers.
+    const QString shown = uptime->text();
+    QTRY_VERIFY_WITH_TIMEOUT(uptime->text() != shown, 3000);
+    QVERIFY(child<QPushButton>(page, "rebootVR7PushButton")->isEnabled());
+
+    QVERIFY(m_device->disconnectSource());
+    QTRY_VERIFY_WITH_TIMEOUT(bootDate->text().isEmpty(), 5000);
+    QVERIFY(uptime->text().isEmpty());
+    QVERIFY(!child<QPushButton>(page, "rebootVR7PushButton")->isEnabled());
+}
+
+void TestVR7MaintenancePages::rebootsAreConfirmed_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QByteArray>("sentence");
+    QTest::addColumn<bool>("disconnects");
+
+    QTest::newRow("device") << "rebootVR7PushButton" << "Etes-vous sûr de vouloir réinitialiser le VR7 ?"
+                            << QByteArray("PVR7BOOT") << true;
+    QTest::newRow("time board") << "rebootPPSCardPushButton" << "Etes-vous sûr de vouloir réinitialiser la carte PPS ?"
+                                << QByteArray("PVR7BOOT,PPS") << true;
+    QTest::newRow("calibration board") << "rebootK4RCardPushButton"
+                                       << "Etes-vous sûr de vouloir réinitialiser la carte K4R ?"
+                                       << QByteArray("PVR7BOOT,CAL") << false;
+}
+
+void TestVR7MaintenancePages::rebootsAreConfirmed()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, question);
+    QFETCH(QByteArray, sentence);
+    QFETCH(bool, disconnects);
+
+    VR7RebootWidget page;
+    QVERIFY(m_device->createTcpSource());
+    page.setDataSource(m_device->source);
+    QVERIFY(m_device->connectSource());
+    auto* reboot = child<QPushButton>(page, button.toLatin1().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(reboot->isEnabled(), 5000);
+
+    const int first = m_device->sentenceCount();
+    m_prompter->confirmations << false;
+    QTest::mouseClick(reboot, Qt::LeftButton);
+    QCOMPARE(m_prompter->texts("confirm"), QStringList({question}));
+    QTest::qWait(50);
+    QVERIFY(!m_device->sentencesSince(first).contains(sentence));
+
+    m_prompter->confirmations << true;
+    QTest::mouseClick(reboot, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->sentencesSince(first).contains(sentence), 5000);
+    if (disconnects) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_device->source->getConnectionState(), DISCONNECTED, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!reboot->isEnabled(), 5000);
+    } else {
+        QCOMPARE(m_device->source->getConnectionState(), CONNECTED);
+        QVERIFY(reboot->isEnabled());
+    }
+}
+
+void TestVR7MaintenancePages::memoryTreeListsTheChannelsAndTheirLog()
+{
+    VR7MemoryWidget page;
+    QVERIFY(m_device->createTcpSource());
+    page.setDataSource(m_device->source);
+    QVERIFY(m_device->connectSource());
+    auto* tree = child<QTreeWidget>(page, "treeWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0, 5000);
+    QCOMPARE(treeLines(tree), QStringList({"VR7", "  NX", "    SX_LX", "      BDF [ ]", "      LDO [ ]", "      LKO [ ]",
+                                           "      LOG [ ]"}));
+    QVERIFY(tree->topLevelItem(0)->isExpanded());
+}
+
+void TestVR7MaintenancePages::memoryDownloadOfTheTickedChannels()
+{
+    Vr7SimulatorState& state = m_device->simulator->state();
+    state.memoryBeginMs = utcMs(0, 0);
+    state.memoryEndMs = utcMs(1, 0);
+    state.samplesPerRecord = 200;
+    state.logPeriodMs = 1000;
+    state.streamTickMs = 5;
+    VR7MemoryWidget page;
+    QVERIFY(m_device->createTcpSource());
+    page.setDataSource(m_device->source);
+    QVERIFY(m_device->connectSource());
+    auto* tree = child<QTreeWidget>(page, "treeWidget");
+    auto* download = child<QPushButton>(page, "downloadPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0, 5000);
+    QVERIFY(!download->isEnabled());
+
+    // The default start: the whole hour before the one of five minutes ago.
+    const QDateTime start = child<QDateTimeEdit>(page, "startDateTimeEdit")->dateTime().toUTC();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QCOMPARE(start.time().minute(), 0);
+    QCOMPARE(start.time().second(), 0);
+    QVERIFY(start.secsTo(now) >= 3600 + 300 && start.secsTo(now) < 2 * 3600 + 300);
+
+    const QString output = m_folder->filePath(QStringLiteral("memory.mseed"));
+    child<QLineEdit>(page, "lineEditOutput")->setText(QStringLiteral("memory.mseed"));
+    QVERIFY(!download->isEnabled());
+    m_prompter->fileNames << output;
+    QTest::mouseClick(child<QToolButton>(page, "toolButtonOutput"), Qt::LeftButton);
+    QCOMPARE(child<QLineEdit>(page, "lineEditOutput")->text(), output);
+    QVERIFY(download->isEnabled());
+
+    child<QDateTimeEdit>(page, "startDateTimeEdit")->setDateTime(QDateTime::fromMSecsSinceEpoch(utcMs(0, 0), Qt::UTC));
+    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    findItem(tree, "SX_LX", "LOG")->setCheckState(0, Qt::Checked);
+    bool disabledWhileRunning = false;
+    connect(m_device->source, &VR7DataSource::availableStateChanged, this,
+            [&] { disabledWhileRunning = disabledWhileRunning || m_device->source->isDownloadingData(); });
+    const int first = m_device->sentenceCount();
+    QTest::mouseClick(download, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!download->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
+    QVERIFY(disabledWhileRunning);
+    QCOMPARE(m_device->sentencesSince(first),
+             QList<QByteArray>({"HELLO", "SELECT ???", "TIME 2014,6,1,0,0,0 2014,6,1,1,0,0", "BYE"}));
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray records = file.readAll();
+    QVERIFY(records.size() > 0);
+    QCOMPARE(records.size() % 512, 0);
+    // Only the ticked channels, the log records included.
+    QSet<QByteArray> channels;
+    for (int offset = 0; offset < records.size(); offset += 512)
+        channels.insert(records.mid(offset + 15, 3));
+    QCOMPARE(channels, QSet<QByteArray>({"BDF", "LOG"}));
+}
+
+void TestVR7MaintenancePages::erasingIsConfirmed_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QByteArray>("sentence");
+
+    QTest::newRow("data, refused") << "eraseDataPushButton" << QList<bool>({false}) << 1 << QByteArray();
+    QTest::newRow("data") << "eraseDataPushButton" << QList<bool>({true}) << 1 << QByteArray("PVR7WIPE,DATA");
+    QTest::newRow("all, refused first") << "eraseAllPushButton" << QList<bool>({false}) << 1 << QByteArray();
+    QTest::newRow("all, refused second") << "eraseAllPushButton" << QList<bool>({true, false}) << 2 << QByteArray();
+    QTest::newRow("all") << "eraseAllPushButton" << QList<bool>({true, true}) << 2 << QByteArray("PVR7WIPE,ALL");
+}
+
+void TestVR7MaintenancePages::erasingIsConfirmed()
+{
+    QFETCH(QString, button);
+    QFETCH(QList<bool>, answers);
+    QFETCH(int, questions);
+    QFETCH(QByteArray, sentence);
+
+    VR7MemoryWidget page;
+    QVERIFY(m_device->createTcpSource());
+    page.setDataSource(m_device->source);
+    QVERIFY(m_device->connectSource());
+    auto* erase = child<QPushButton>(page, button.toLatin1().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(erase->isEnabled(), 5000);
+    const int first = m_device->sentenceCount();
+    m_prompter->confirmations = answers;
+    QTest::mouseClick(erase, Qt::LeftButton);
+    QCOMPARE(m_prompter->texts("confirm").size(), questions);
+    if (sentence.isEmpty()) {
+        QTest::qWait(50);
+        QVERIFY(startingWith(m_device->sentencesSince(first), "PVR7WIPE").isEmpty());
+        QCOMPARE(m_device->source->getConnectionState(), CONNECTED);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(m_device->sentencesSince(first).contains(sentence), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_device->source->getConnectionState(), DISCONNECTED, 5000);
+    }
+}
+
+void TestVR7MaintenancePages::nothingRestartsOrErasesDuringADownload()
+{
+    Vr7SimulatorState& state = m_device->simulator->state();
+    // A long window streamed slowly: the download outlasts the checks below.
+    state.memoryBeginMs = utcMs(0, 0);
+    state.memoryEndMs = utcMs(50, 0);
+    state.samplesPerRecord = 100;
+    state.windowRecordsPerTick = 1;
+    state.streamTickMs = 50;
+    VR7MemoryWidget memory;
+    VR7RebootWidget reboot;
+    QVERIFY(m_device->createTcpSource());
+    memory.setDataSource(m_device->source);
+    reboot.setDataSource(m_device->source);
+    QVERIFY(m_device->connectSource());
+    QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(memory, "eraseDataPushButton")->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(reboot, "rebootVR7PushButton")->isEnabled(), 5000);
+
+    QMetaObject::invokeMethod(m_device->source, "downloadData", Qt::QueuedConnection, Q_ARG(QStringList, {"BDF"}),
+                              Q_ARG(QDateTime, QDateTime::fromMSecsSinceEpoch(utcMs(0, 0), Qt::UTC)),
+                              Q_ARG(double, 3600000.0), Q_ARG(QString, m_folder->filePath(QStringLiteral("long.mseed"))));
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->source->isDownloadingData(), 5000);
+    for (const char* button : {"eraseDataPushButton", "eraseAllPushButton"})
+        QTRY_VERIFY_WITH_TIMEOUT(!child<QPushButton>(memory, button)->isEnabled(), 5000);
+    for (const char* button : {"rebootVR7PushButton", "rebootPPSCardPushButton", "rebootK4RCardPushButton"})
+        QTRY_VERIFY_WITH_TIMEOUT(!child<QPushButton>(reboot, button)->isEnabled(), 5000);
+
+    // Asked all the same, the data source refuses.
+    LogCapture capture;
+    const int first = m_device->sentenceCount();
+    for (const char* slot : {"eraseVR7DataMemory", "eraseVR7AllMemory", "rebootDevice", "rebootPPSCard", "rebootK4RCard"})
+        QMetaObject::invokeMethod(m_device->source, slot, Qt::QueuedConnection);
+    QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast), 5, 5000);
+    QVERIFY(startingWith(m_device->sentencesSince(first), "PVR7").isEmpty());
+    QVERIFY(m_device->source->isDownloadingData());
+    QCOMPARE(m_device->source->getConnectionState(), CONNECTED);
+}
+
+void TestVR7MaintenancePages::schedulePageShowsTheDeviceSchedule_data()
+{
+    QTest::addColumn<int>("period");
+    QTest::addColumn<qint64>("firstRun");
+    QTest::addColumn<int>("typeCode");
+    QTest::addColumn<QList<QByteArray>>("parameters");
+    QTest::addColumn<QString>("periodicity");
+    QTest::addColumn<int>("customMinutes");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QVariantMap>("editor");
+
+    const qint64 june = 1401580800; // 2014-06-01 00:00:00 UTC
+    QTest::newRow("weekly MLS") << 604800 << june << 1 << QList<QByteArray>({"12", "5000", "2"}) << "Hebdomadaire"
+                                << 10080 << "MLS" << QVariantMap({{"Order", 12}, {"Amplitude", 5000.0}, {"Repeat", 2}});
+    QTest::newRow("hourly sine") << 3600 << june << 0 << QList<QByteArray>({"40", "5000", "3"})
+                                 << "Valeur personnalisée" << 60 << "Sinus"
+                                 << QVariantMap({{"Frequency", 40.0}, {"Amplitude", 5000.0}, {"Repeat", 3}});
+    QTest::newRow("never") << 0 << qint64(0) << 1 << QList<QByteArray>({"13", "10000", "4"}) << "Jamais" << 0 << "MLS"
+                           << QVariantMap({{"Order", 13}});
+    QTest::newRow("once") << 0 << june << 1 << QList<QByteArray>({"13", "10000", "4"}) << "Unique" << 0 << "MLS"
+                          << QVariantMap({{"Order", 13}});
+}
+
+void TestVR7MaintenancePages::schedulePageShowsTheDeviceSchedule()
+{
+    QFETCH(int, period);
+    QFETCH(qint64, firstRun);
+    QFETCH(int, typeCode);
+    QFETCH(QList<QByteArray>, parameters);
+    QFETCH(QString, periodicity);
+    QFETCH(int, customMinutes);
+    QFETCH(QString, type);
+    QFETCH(QVariantMap, editor);
+
+    Vr7SimulatorState& state = m_device->simulator->state();
+    state.calibrationPeriod = period;
+    state.calibrationFirstRun = firstRun;
+    state.calibrationTypeCode = typeCode;
+    state.calibrationParameters = parameters;
+    VR7CalibrationWidget page;
+    QVERIFY(connectedSource());
+    page.setDataSource(m_device->source);
+    const int first = m_device->sentenceCount();
+    // Showing the page asks the device.
+    page.show();
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->sentencesSince(first).contains("PVR7QPERCAL"), 5000);
+    auto* periodicities = child<QComboBox>(page, "periodicityComboBox");
+    QTRY_COMPARE_WITH_TIMEOUT(periodicities->currentText(), periodicity, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(child<QComboBox>(page, "calibTypeComboBox")->currentText(), type, 5000);
+    if (customMinutes > 0)
+        QCOMPARE(child<QSpinBox>(page, "customPeriodicitySpinBox")->value(), customMinutes);
+    QCOMPARE(child<QSpinBox>(page, "customPeriodicitySpinBox")->isVisible(), periodicity == "Valeur personnalisée");
+    if (firstRun > 0)
+        QCOMPARE(child<QDateTimeEdit>(page, "firstExecutionDateTimeEdit")->dateTime().toUTC(),
+                 QDateTime::fromSecsSinceEpoch(firstRun, Qt::UTC));
+    VR7CalibrationConfigurationWidget* shownEditor = parameterEditor(page);
+    QVERIFY(shownEditor);
+    const CalibrationConfiguration shown = shownEditor->getConfiguration();
+    for (auto entry = editor.constBegin(); entry != editor.constEnd(); ++entry)
+        QVERIFY2(qAbs(shown.value(entry.key()).toDouble() - entry.value().toDouble()) < 1e-6, qPrintable(entry.key()));
+}
+
+void TestVR7MaintenancePages::scheduleIsSentToTheDevice()
+{
+    VR7CalibrationWidget page;
+    QVERIFY(connectedSource());
+    page.setDataSource(m_device->source);
+    page.show();
+    auto* apply = child<QPushButton>(page, "applyPushButton");
+    // The button follows the data source's news only.
+    QVERIFY(!apply->isEnabled());
+    Q_EMIT m_device->source->availableStateChanged();
+    QVERIFY(apply->isEnabled());
+
+    child<QComboBox>(page, "periodicityComboBox")->setCurrentIndex(4);
+    child<QSpinBox>(page, "customPeriodicitySpinBox")->setValue(90);
+    child<QDateTimeEdit>(page, "firstExecutionDateTimeEdit")
+        ->setDateTime(QDateTime(QDate(2015, 3, 2), QTime(4, 5, 6), Qt::UTC));
+    child<QComboBox>(page, "calibTypeComboBox")->setCurrentIndex(1);
+    VR7CalibrationConfigurationWidget* sine = parameterEditor(page);
+    QVERIFY(sine);
+    QVERIFY(sine->getConfiguration().contains(QStringLiteral("Frequency")));
+    sine->setConfiguration({{"Frequency", 250}, {"Amplitude", 2500}, {"Repeat", 6}});
+
+    const int first = m_device->sentenceCount();
+    QTest::mouseClick(apply, Qt::LeftButton);
+    Vr7SimulatorState& state = m_device->simulator->state();
+    QTRY_COMPARE_WITH_TIMEOUT(state.calibrationPeriod, 5400, 5000);
+    QCOMPARE(state.calibrationFirstRun, QDateTime(QDate(2015, 3, 2), QTime(4, 5, 6), Qt::UTC).toSecsSinceEpoch());
+    QCOMPARE(state.calibrationTypeCode, 0);
+    QCOMPARE(state.calibrationParameters, QList<QByteArray>({"250", "2500", "6"}));
+    QVERIFY(!startingWith(m_device->sentencesSince(first), "PVR7WPERCAL").isEmpty());
+    // The device's answer comes back to the page.
+    QTRY_COMPARE_WITH_TIMEOUT(m_device->source->getVR7PeriodicCalibrationParameters()->periodicity(), 5400, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(child<QSpinBox>(page, "customPeriodicitySpinBox")->value(), 90, 5000);
+
+    // A listed periodicity is sent as it is, whatever the custom value.
+    child<QComboBox>(page, "periodicityComboBox")->setCurrentIndex(2);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(state.calibrationPeriod, 604800, 5000);
+}
+
+void TestVR7MaintenancePages::scheduleDisplayRules_data()
+{
+    QTest::addColumn<int>("periodicity");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<QByteArray>>("values");
+    QTest::addColumn<QString>("shownPeriodicity");
+    QTest::addColumn<int>("customMinutes");
+    QTest::addColumn<QString>("shownType");
+    QTest::addColumn<QVariantMap>("editor");
+
+    QTest::newRow("90 s") << 90 << 3 << QList<QByteArray>({"10", "2500", "2"}) << "Valeur personnalisée" << 1 << "MLS"
+                          << QVariantMap({{"Order", 10}, {"Amplitude", 2500.0}, {"Repeat", 2}});
+    QTest::newRow("negative keeps the custom value") << -5 << 3 << QList<QByteArray>() << "Valeur personnalisée" << 77
+                                                     << "MLS" << QVariantMap({{"Order", 13}, {"Repeat", 4}});
+    QTest::newRow("monthly") << 2629800 << 2 << QList<QByteArray>({"500", "5000", "8"}) << "Mensuel" << 43830 << "Sinus"
+                             << QVariantMap({{"Frequency", 500.0}, {"Amplitude", 5000.0}, {"Repeat", 8}});
+    QTest::newRow("fewer values keep the defaults") << 604800 << 2 << QList<QByteArray>({"250"}) << "Hebdomadaire"
+                                                    << 10080 << "Sinus"
+                                                    << QVariantMap({{"Frequency", 250.0}, {"Amplitude", 10000.0}, {"Repeat", 10}});
+    QTest::newRow("unknown type keeps the choice") << 604800 << 0 << QList<QByteArray>({"1", "2", "3"}) << "Hebdomadaire"
+                                                   << 10080 << "MLS" << QVariantMap({{"Order", 13}, {"Repeat", 4}});
+}
+
+void TestVR7MaintenancePages::scheduleDisplayRules()
+{
+    QFETCH(int, periodicity);
+    QFETCH(int, type);
+    QFETCH(QList<QByteArray>, values);
+    QFETCH(QString, shownPeriodicity);
+    QFETCH(int, customMinutes);
+    QFETCH(QString, shownType);
+    QFETCH(QVariantMap, editor);
+
+    VR7CalibrationWidget page;
+    QVERIFY(m_device->createTcpSource());
+    page.setDataSource(m_device->source);
+    child<QSpinBox>(page, "customPeriodicitySpinBox")->setValue(77);
+    // As the device's answer fills the source's own schedule.
+    VR7PeriodicCalibrationParameters* schedule = m_device->source->getVR7PeriodicCalibrationParameters();
+    schedule->setPeriodicity(periodicity);
+    schedule->setFirstExecutionDateTime(QDateTime(QDate(2014, 6, 1), QTime(0, 0), Qt::UTC));
+    schedule->setCalibrationType(static_cast<CalibrationOperationIdentifier>(type));
+    schedule->setAdditionalsParameters(values);
+    QCOMPARE(child<QComboBox>(page, "periodicityComboBox")->currentText(), shownPeriodicity);
+    QCOMPARE(child<QSpinBox>(page, "customPeriodicitySpinBox")->value(), customMinutes);
+    QCOMPARE(child<QComboBox>(page, "calibTypeComboBox")->currentText(), shownType);
+    VR7CalibrationConfigurationWidget* shownEditor = parameterEditor(page);
+    QVERIFY(shownEditor);
+    const CalibrationConfiguration shown = shownEditor->getConfiguration();
+    for (auto entry = editor.constBegin(); entry != editor.constEnd(); ++entry)
+        QVERIFY2(qAbs(shown.value(entry.key()).toDouble() - entry.value().toDouble()) < 1e-6, qPrintable(entry.key()));
+}
+
+void TestVR7MaintenancePages::changingTheTypeGivesAFreshEditor()
+{
+    VR7CalibrationWidget page;
+    auto* types = child<QComboBox>(page, "calibTypeComboBox");
+    parameterEditor(page)->setConfiguration({{"Order", 7}});
+    types->setCurrentIndex(1);
+    QVERIFY(parameterEditor(page)->getConfiguration().contains(QStringLiteral("Frequency")));
+    types->setCurrentIndex(0);
+    QCOMPARE(parameterEditor(page)->getConfiguration().value(QStringLiteral("Order")).toInt(), 13);
+}
+
+HALVOREN_TEST_MAIN(TestVR7MaintenancePages)
+#include "tst_vr7maintenancepages.moc"
