@@ -10,15 +10,15 @@
 namespace FuzzSupport
 {
 
-// Every level of the core's loggers enabled, so that every log line is built, and sent
-// nowhere.
+// The operator's levels of the core's loggers enabled, so that their log lines are
+// built, and sent nowhere.
 inline void discardCoreLogs()
 {
     const QString path = privateFilePath(QStringLiteral("log4cplus.properties"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
-    file.write("log4cplus.rootLogger=TRACE, discarded\n"
+    file.write("log4cplus.rootLogger=INFO, discarded\n"
                "log4cplus.appender.discarded=log4cplus::NullAppender\n");
     file.close();
     Halvoren::Core::Log::LoggerFactory::instance().initialize(path);

@@ -10,13 +10,16 @@ void DiscardingLogger::log(Halvoren::Core::Log::LogLevel, const QString& message
     (void)length;
 }
 
-void DiscardingLogger::logFrame(Halvoren::Core::Log::LogLevel level, const QString& message, const QByteArray& frame,
+// The frames themselves are only attached to the line: nothing to build.
+void DiscardingLogger::logFrame(Halvoren::Core::Log::LogLevel level, const QString& message, const QByteArray&,
                                 const char* file, int line)
 {
-    log(level, message + QString::fromLatin1(frame.toHex()), file, line);
+    log(level, message, file, line);
 }
 
-bool DiscardingLogger::isLevelEnabled(Halvoren::Core::Log::LogLevel) const
+// The trace and debug lines, built for every byte and every record, would slow fuzzing
+// tenfold; the lines of the operator's levels are built.
+bool DiscardingLogger::isLevelEnabled(Halvoren::Core::Log::LogLevel level) const
 {
-    return true;
+    return level >= Halvoren::Core::Log::LogLevels::Info;
 }

@@ -3,7 +3,7 @@
 
 #include "ILogger.h"
 
-// Every level enabled, so that every log line is built, and nothing kept.
+// The operator's levels enabled, so that their log lines are built, and nothing kept.
 class DiscardingLogger : public Halvoren::Core::Log::ILogger
 {
 public:

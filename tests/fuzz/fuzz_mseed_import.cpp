@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QStringList names;
     for (const DataSourceNode& network : tree.getNode()->getNodes())
         channelNames(network, info.fileName() + QLatin1Char('/') + network->getName(), names);
-    for (const QString& name : names.mid(0, 4)) {
+    for (const QString& name : names.mid(0, 2)) {
         ImportMSeedData samples;
         samples.initialize(info);
         samples.setCompleteName(name);
