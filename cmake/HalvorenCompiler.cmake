@@ -18,3 +18,8 @@ if(HALVOREN_SANITIZE)
     add_compile_options(${HALVOREN_SANITIZER_FLAGS})
     add_link_options(${HALVOREN_SANITIZER_FLAGS})
 endif()
+
+if(HALVOREN_BUILD_FUZZERS)
+    # Coverage feedback for libFuzzer from every library the harnesses call.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -25,12 +25,14 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The raw records the simulator sent for these channels, starting at or after `fromMs`.
+// The raw records the simulator sent for these channels, whose last sample is not before
+// `fromMs`.
 QByteArray expectedRecords(const Vr7Simulator& simulator, const QList<QByteArray>& channels, double fromMs)
 {
     QByteArray records;
     for (const Vr7SimulatorRecord& record : simulator.sentRecords()) {
-        if (channels.contains(record.channel) && record.startTimeMs >= fromMs)
+        const double lastSampleMs = record.startTimeMs + (record.samples.size() - 1) * 1000.0 / record.sampleRate;
+        if (channels.contains(record.channel) && lastSampleMs >= fromMs)
             records += record.packet.mid(PacketHeaderLength);
     }
     return records;
@@ -102,10 +104,11 @@ void TestVR7Download::fileHoldsTheChosenChannelsOfTheWindow()
                                                              "00:01:05.000]")));
     QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Fin du téléchargement des données")));
 
-    // The pressure records of 00:01:02 and 00:01:04: the one of 00:01:00, the environment
-    // record of 00:00:00 and the log records are left out.
+    // The pressure records of 00:01:00 (which holds the window's first second), 00:01:02
+    // and 00:01:04 and the temperature record of 00:00:00; the atmospheric pressure and
+    // log records are left out.
     const QByteArray file = readFile(path);
-    QCOMPARE(file.size(), 2 * 512);
+    QCOMPARE(file.size(), 4 * 512);
     QCOMPARE(file, expectedRecords(*m_fixture->simulator, {"BDF", "LKO"}, static_cast<double>(start.toMSecsSinceEpoch())));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList({"memory.mseed"}));
 }

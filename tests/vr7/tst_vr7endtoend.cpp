@@ -300,10 +300,12 @@ void TestVR7EndToEnd::timeWindowStartsAtItsStart()
 
     const double start = window.startDateTime.toMSecsSinceEpoch();
     QList<Vr7SimulatorRecord> expected;
+    // The record that holds the window's first instant comes first.
     for (const Vr7SimulatorRecord& record : sentRecords("BDF")) {
-        if (record.startTimeMs >= start)
+        if (record.startTimeMs + (record.samples.size() - 1) * 1000.0 / record.sampleRate >= start)
             expected << record;
     }
+    QVERIFY(expected.first().startTimeMs < start);
     QVERIFY(expected.size() < sentRecords("BDF").size());
     QTRY_COMPARE_WITH_TIMEOUT(blocks(pressure).size(), expected.size(), 5000);
     const QList<Data> filed = blocks(pressure);

@@ -12,9 +12,15 @@
 #include "records/VR7PeriodicCalibrationParameters.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
+
+#include <libmseed.h>
+
+#include <cstring>
+#include <limits>
 
 using namespace Halvoren::Core::Log;
 
@@ -122,6 +128,43 @@ QByteArray logRecord(const QByteArray& text, qint64 startMs = RecordTimeMs)
     return MiniSeedRecordPacker::packText(header, text);
 }
 
+// The first `length` bytes of a reference file.
+QByteArray referenceBytes(const QString& file, int length = MiniSeedRecordPacker::RecordLength)
+{
+    QFile input(TestSetup::testData(QStringLiteral("mseed-libmseed/") + file));
+    return input.open(QIODevice::ReadOnly) ? input.read(length) : QByteArray();
+}
+
+// Writes a 16-bit header field in the record's own byte order (told by its year).
+void setHeaderWord(QByteArray& record, int offset, quint16 value)
+{
+    const quint16 bigEndianYear = quint16((quint8(record.at(20)) << 8) | quint8(record.at(21)));
+    const bool bigEndian = bigEndianYear >= 1900 && bigEndianYear <= 2100;
+    record[offset + (bigEndian ? 0 : 1)] = static_cast<char>(value >> 8);
+    record[offset + (bigEndian ? 1 : 0)] = static_cast<char>(value & 0xFF);
+}
+
+const int SampleCountOffset = 30;
+const int DataOffsetOffset = 44;
+
+// Overwrites the header's station (5), location (2), channel (3) and network (2) fields.
+QByteArray withCodes(QByteArray record, const QByteArray& codes)
+{
+    record.replace(8, codes.size(), codes);
+    MiniSeedRecordPacker::setCheckByte(record);
+    return record;
+}
+
+// Three letters or digits numbering `index` in base 36.
+QByteArray base36Code(int index, int length)
+{
+    static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    QByteArray code(length, '0');
+    for (int i = length - 1; i >= 0; --i, index /= 36)
+        code[i] = digits[index % 36];
+    return code;
+}
+
 // The frame manager of a data source that met a VR7 with the given pressure channel and
 // input: its node tree holds the pressure, environment and one foreign channel, all
 // acquired under identifiers 1 to 4, and the station's health states are listened to
@@ -180,7 +223,14 @@ private Q_SLOTS:
     void acquisitionStartTimeFilter();
     void damagedRecordsAreDropped_data();
     void damagedRecordsAreDropped();
+    void samplesOutsideTheRecordAreNeverDecoded_data();
+    void samplesOutsideTheRecordAreNeverDecoded();
+    void recordCutShortIsDroppedWithOneWarning();
     void unknownChannelJoinsTheTree();
+    void onlySeedCodesNameANewChannel_data();
+    void onlySeedCodesNameANewChannel();
+    void novelSourcesCostTheSameFromFirstToLast_data();
+    void novelSourcesCostTheSameFromFirstToLast();
     void logRecordsBecomeHealthStatesOrAnswers();
     void downloadWritesTheChosenChannels();
     void streamPacketCarriesItsRecordTime();
@@ -350,9 +400,12 @@ void TestVR7RecordDecoding::acquisitionStartTimeFilter_data()
 {
     QTest::addColumn<qint64>("startTime");
     QTest::addColumn<bool>("delivered");
+    // The records hold 100 samples at 100 Hz: their last sample comes 990 ms after the first.
     QTest::newRow("no start time") << qint64(0) << true;
     QTest::newRow("record at the start") << RecordTimeMs << true;
-    QTest::newRow("record 1 ms before the start") << RecordTimeMs + 1 << false;
+    QTest::newRow("record straddling the start") << RecordTimeMs + 1 << true;
+    QTest::newRow("last sample at the start") << RecordTimeMs + 990 << true;
+    QTest::newRow("last sample 1 ms before the start") << RecordTimeMs + 991 << false;
 }
 
 void TestVR7RecordDecoding::acquisitionStartTimeFilter()
@@ -394,6 +447,64 @@ void TestVR7RecordDecoding::damagedRecordsAreDropped()
     QVERIFY2(capture.contains(LogLevels::Warn, warning), qPrintable(warning));
 }
 
+void TestVR7RecordDecoding::samplesOutsideTheRecordAreNeverDecoded_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("dataOffset"); // -1 keeps the header's
+    QTest::addColumn<int>("sampleCount");
+    QTest::addColumn<int>("result");
+
+    // The first 512 bytes of 4096-byte records: their headers announce far more samples.
+    for (const char* file : {"text-encoded.mseed", "Int16-encoded.mseed", "Int32-4096byte.mseed", "Float32-encoded.mseed",
+                             "Float64-encoded.mseed", "Steim1-AllDifferences-BE.mseed", "Steim1-AllDifferences-LE.mseed",
+                             "Steim2-AllDifferences-BE.mseed", "Steim2-AllDifferences-LE.mseed"})
+        QTest::newRow(file) << QString::fromLatin1(file) << -1 << -1 << int(MS_WRONGLENGTH);
+    // A 512-byte record of 112 integers from byte 64 on.
+    const QString integers = QStringLiteral("Int32-512byte.mseed");
+    QTest::newRow("text through a large data offset") << QStringLiteral("text-encoded.mseed") << 500 << 100 << int(MS_WRONGLENGTH);
+    QTest::newRow("integers from byte 500") << integers << 500 << -1 << int(MS_WRONGLENGTH);
+    QTest::newRow("data offset past the end") << integers << 60000 << -1 << int(MS_WRONGLENGTH);
+    QTest::newRow("data offset inside the fixed header") << integers << 40 << -1 << int(MS_WRONGLENGTH);
+    QTest::newRow("one integer more than fits") << integers << -1 << 113 << int(MS_WRONGLENGTH);
+    QTest::newRow("integers filling the record") << integers << -1 << 112 << 0;
+}
+
+void TestVR7RecordDecoding::samplesOutsideTheRecordAreNeverDecoded()
+{
+    QFETCH(QString, file);
+    QFETCH(int, dataOffset);
+    QFETCH(int, sampleCount);
+    QFETCH(int, result);
+    QByteArray bytes = referenceBytes(file);
+    QCOMPARE(bytes.size(), MiniSeedRecordPacker::RecordLength);
+    if (dataOffset >= 0)
+        setHeaderWord(bytes, DataOffsetOffset, quint16(dataOffset));
+    if (sampleCount >= 0)
+        setHeaderWord(bytes, SampleCountOffset, quint16(sampleCount));
+    // Exactly the record's bytes, so that reading past them is caught.
+    QScopedArrayPointer<char> packet(new char[bytes.size()]);
+    memcpy(packet.data(), bytes.constData(), bytes.size());
+
+    VR7MiniSeedRecord record;
+    QCOMPARE(record.parse(packet.data(), bytes.size(), bytes.size()), result);
+    QCOMPARE(record.decodedSampleCount(), result == 0 ? record.headerSampleCount() : 0);
+}
+
+void TestVR7RecordDecoding::recordCutShortIsDroppedWithOneWarning()
+{
+    Fixture fixture;
+    QByteArray record = referenceBytes(QStringLiteral("text-encoded.mseed"));
+    MiniSeedRecordPacker::setCheckByte(record);
+    QSignalSpy frames(&fixture.frameManager, &VR7FrameManager::frameReceived);
+    QSignalSpy healthStates(&fixture.frameManager, &VR7FrameManager::newHealthStateAvailable);
+    LogCapture capture;
+    QCOMPARE(fixture.decode(record).nodeId, UnknownNodeIdentifier);
+    QCOMPARE(capture.count(LogLevels::Warn, QString()), 1);
+    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Problème de décodage du paquet MSRecord : taille des données non valide (-3)")));
+    QVERIFY(frames.isEmpty());
+    QVERIFY(healthStates.isEmpty());
+}
+
 void TestVR7RecordDecoding::unknownChannelJoinsTheTree()
 {
     Fixture fixture;
@@ -403,6 +514,87 @@ void TestVR7RecordDecoding::unknownChannelJoinsTheTree()
     QCOMPARE(nodesChanged.count(), 1);
     fixture.decode(dataRecord("BHN", RecordTimeMs + 1000));
     QCOMPARE(nodesChanged.count(), 1);
+}
+
+void TestVR7RecordDecoding::onlySeedCodesNameANewChannel_data()
+{
+    // Station (5), location (2), channel (3) and network (2) as the header holds them.
+    QTest::addColumn<QByteArray>("codes");
+    QTest::addColumn<QString>("network");
+    QTest::addColumn<QString>("stationLoc");
+    QTest::addColumn<QString>("channel");
+    QTest::addColumn<bool>("added");
+
+    QTest::newRow("known station") << QByteArray("SX   LXBHNNX") << "NX" << "SX_LX" << "BHN" << true;
+    QTest::newRow("blank location") << QByteArray("SX2    BHNNX") << "NX" << "SX2_" << "BHN" << true;
+    QTest::newRow("one-letter network") << QByteArray("SX   LXBHNN ") << "N" << "SX_LX" << "BHN" << true;
+    QTest::newRow("lower-case channel") << QByteArray("SX   LXbhnNX") << "NX" << "SX_LX" << "bhn" << false;
+    QTest::newRow("control character") << QByteArray("SX   LXBNNX", 12) << "NX" << "SX_LX" << "BN" << false;
+    QTest::newRow("punctuation") << QByteArray("S#   LXBHNNX") << "NX" << "S#_LX" << "BHN" << false;
+    QTest::newRow("space inside a code") << QByteArray("S X  LXBHNNX") << "NX" << "SX_LX" << "BHN" << false;
+    QTest::newRow("space before a code") << QByteArray(" SX  LXBHNNX") << "NX" << "SX_LX" << "BHN" << false;
+    QTest::newRow("blank channel") << QByteArray("SX   LX   NX") << "NX" << "SX_LX" << "" << false;
+    QTest::newRow("blank station") << QByteArray("     LXBHNNX") << "NX" << "_LX" << "BHN" << false;
+    QTest::newRow("blank network") << QByteArray("SX   LXBHN  ") << "" << "SX_LX" << "BHN" << false;
+    QTest::newRow("byte 0x80 and above") << QByteArray("SX   LXBHÉNX") << "NX" << "SX_LX" << QString::fromLatin1("BHÉ") << false;
+}
+
+void TestVR7RecordDecoding::onlySeedCodesNameANewChannel()
+{
+    QFETCH(QByteArray, codes);
+    QFETCH(QString, network);
+    QFETCH(QString, stationLoc);
+    QFETCH(QString, channel);
+    QFETCH(bool, added);
+    Fixture fixture;
+    QSignalSpy nodesChanged(&fixture.frameManager, &VR7FrameManager::deviceNodesListChanged);
+    QCOMPARE(fixture.decode(withCodes(dataRecord("BHN"), codes)).nodeId, UnknownNodeIdentifier);
+    QCOMPARE(nodesChanged.count(), added ? 1 : 0);
+    QCOMPARE(!fixture.frameManager.getChannelNodeByName(network, stationLoc, channel).isNull(), added);
+}
+
+void TestVR7RecordDecoding::novelSourcesCostTheSameFromFirstToLast_data()
+{
+    QTest::addColumn<bool>("seedCodes");
+    QTest::newRow("new stations") << true;
+    QTest::newRow("damaged codes") << false;
+}
+
+void TestVR7RecordDecoding::novelSourcesCostTheSameFromFirstToLast()
+{
+    QFETCH(bool, seedCodes);
+    const int chunks = 16;
+    const int chunkSize = 1000;
+    Fixture fixture;
+    QVector<QByteArray> records;
+    records.reserve(chunks * chunkSize);
+    const QByteArray record = dataRecord("BHN");
+    for (int i = 0; i < chunks * chunkSize; ++i) {
+        // Each record names a station of its own; a lower-case channel code is no SEED code.
+        records << withCodes(record, "S" + base36Code(i, 3) + (seedCodes ? " LXBHNNX" : " LXbhnNX"));
+    }
+    QSignalSpy nodesChanged(&fixture.frameManager, &VR7FrameManager::deviceNodesListChanged);
+    // The fastest chunk of the first quarter against the fastest of the last: a cost that
+    // grows with the sources already seen shows as a ratio far above 1.
+    qint64 firstQuarter = std::numeric_limits<qint64>::max();
+    qint64 lastQuarter = std::numeric_limits<qint64>::max();
+    QElapsedTimer timer;
+    for (int chunk = 0; chunk < chunks; ++chunk) {
+        timer.start();
+        for (int i = chunk * chunkSize; i < (chunk + 1) * chunkSize; ++i)
+            fixture.decode(records.at(i));
+        const qint64 elapsed = timer.nsecsElapsed();
+        if (chunk < chunks / 4)
+            firstQuarter = qMin(firstQuarter, elapsed);
+        else if (chunk >= chunks - chunks / 4)
+            lastQuarter = qMin(lastQuarter, elapsed);
+    }
+    QCOMPARE(nodesChanged.count(), seedCodes ? chunks * chunkSize : 0);
+    if (seedCodes)
+        QVERIFY(fixture.frameManager.getChannelNodeByName("NX", "S" + base36Code(chunks * chunkSize - 1, 3) + "_LX", "BHN"));
+    QVERIFY2(lastQuarter < 3 * firstQuarter,
+             qPrintable(QStringLiteral("first %1 ms, last %2 ms per %3 records")
+                            .arg(firstQuarter / 1e6).arg(lastQuarter / 1e6).arg(chunkSize)));
 }
 
 void TestVR7RecordDecoding::logRecordsBecomeHealthStatesOrAnswers()

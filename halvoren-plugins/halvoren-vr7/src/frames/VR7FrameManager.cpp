@@ -289,10 +289,9 @@ qint64 VR7FrameManager::processMSeedData(const QByteArray& mseedData, DataPacket
 
 namespace {
 
-// The node, identifier, unit and sensitivity of a record's source; valid until the known
-// decodings are forgotten.
-const VR7FrameManagerPrivate::SourceDecoding& sourceDecoding(VR7FrameManager& frameManager, VR7FrameManagerPrivate& d,
-                                                             const VR7MiniSeedRecord& record)
+// The node, identifier, unit and sensitivity of a record's source.
+VR7FrameManagerPrivate::SourceDecoding sourceDecoding(VR7FrameManager& frameManager, VR7FrameManagerPrivate& d,
+                                                      const VR7MiniSeedRecord& record)
 {
     const VR7MiniSeedRecord::SourceKey key = record.sourceKey();
     if (const VR7FrameManagerPrivate::SourceDecoding* known = d.knownDecoding(key))
@@ -311,8 +310,8 @@ const VR7FrameManagerPrivate::SourceDecoding& sourceDecoding(VR7FrameManager& fr
         if (source.nodeId != UnknownNodeIdentifier)
             d.unitAndSensitivity(source.channel, source.unit, source.sensitivity);
     }
-    d.m_sourceDecodings.append(source);
-    return d.m_sourceDecodings.last();
+    d.rememberDecoding(source);
+    return source;
 }
 
 } // namespace
@@ -328,8 +327,7 @@ qint64 VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save
         return -1;
     }
 
-    // Not read again once an answer or a node change may have made it forgotten.
-    const VR7FrameManagerPrivate::SourceDecoding& source = sourceDecoding(*this, *d, record);
+    const VR7FrameManagerPrivate::SourceDecoding source = sourceDecoding(*this, *d, record);
     const QString& channel = source.channel;
     const qint64 recordTime = record.startTimeUs() / 1000;
     const bool trace = d->isTraceEnabled();
@@ -347,7 +345,9 @@ qint64 VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save
             processLogPacket(record.text(), source.nodeId, recordTime);
         return recordTime;
     }
-    if (recordTime < d->m_AcqStartTime)
+    // The record that straddles the window's start holds the window's first samples: only
+    // records wholly before it are left out.
+    if (record.lastSampleTimeUs() < d->m_AcqStartTime * 1000)
         return recordTime;
 
     if (save) {
@@ -359,7 +359,8 @@ qint64 VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save
     if (source.nodeId == UnknownNodeIdentifier) {
         if (trace)
             HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Le canal %1 n'est pas dans la liste").arg(channel));
-        if (!source.channelNode) {
+        // A damaged record that passed the check byte would invent a channel for good.
+        if (!source.channelNode && record.hasSeedCodes()) {
             addNewChannel(source.network, source.stationLoc, channel);
             HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral(" Envoi du signal deviceNodesListChanged"));
         }
@@ -817,8 +818,8 @@ void VR7FrameManager::resetNodes()
     {
         QMutexLocker locker(&d->m_treeMutex);
         d->m_stationNode.clear();
-        d->m_listChannelNode.clear();
-        d->m_listStationNode.clear();
+        d->m_channelNodesByName.clear();
+        d->m_stationNodesByName.clear();
         d->m_nodeMgr->removeAllNodes();
     }
     QMutexLocker locker(&d->m_acqNodesMapMutex);
@@ -864,10 +865,10 @@ void VR7FrameManager::updateListINode(QString network, QString stationLoc, QStri
             }
         }
         if (networkNode && stationNode && addChannel) {
-            d->m_listChannelNode.append(NodeBuilder::addNode(stationNode, channel));
+            d->registerChannelNode(network, stationLoc, NodeBuilder::addNode(stationNode, channel));
             if (!d->m_stationNode)
                 d->m_stationNode = stationNode;
-            d->m_listStationNode.append(stationNode);
+            d->registerStationNode(network, stationLoc, stationNode);
             treeChanged = true;
         }
     }
@@ -885,7 +886,7 @@ void VR7FrameManager::addNewChannel(QString network, QString stationLoc, QString
     {
         QMutexLocker locker(&d->m_treeMutex);
         // Records name channels only under a station that a configuration answer announced.
-        if (d->m_listChannelNode.isEmpty())
+        if (d->m_channelNodesByName.isEmpty())
             return;
         const QSharedPointer<VR7Node> device = d->m_nodeMgr->getNodeInChildList(ROOTNODENAME);
         if (!device)
@@ -900,7 +901,7 @@ void VR7FrameManager::addNewChannel(QString network, QString stationLoc, QString
             if (!stationNode)
                 stationNode = NodeBuilder::addNode(networkNode, stationLoc);
         }
-        d->m_listChannelNode.append(NodeBuilder::addNode(stationNode, name));
+        d->registerChannelNode(network, stationLoc, NodeBuilder::addNode(stationNode, name));
     }
     Q_EMIT deviceNodesListChanged();
 }
@@ -908,28 +909,13 @@ void VR7FrameManager::addNewChannel(QString network, QString stationLoc, QString
 DataSourceNode VR7FrameManager::getStationNodeByName(QString network, QString staLoc) const
 {
     QMutexLocker locker(&d->m_treeMutex);
-    for (const DataSourceNode& station : qAsConst(d->m_listStationNode)) {
-        const DataSourceNode parent = station->getParent();
-        if (station->getName() == staLoc && parent && parent->getName() == network)
-            return station;
-    }
-    return DataSourceNode();
+    return d->m_stationNodesByName.value({network, staLoc});
 }
 
 DataSourceNode VR7FrameManager::getChannelNodeByName(QString network, QString staLoc, QString name) const
 {
     QMutexLocker locker(&d->m_treeMutex);
-    for (const DataSourceNode& channel : qAsConst(d->m_listChannelNode)) {
-        if (channel->getName() != name)
-            continue;
-        const DataSourceNode station = channel->getParent();
-        if (!station || station->getName() != staLoc)
-            continue;
-        const DataSourceNode networkNode = station->getParent();
-        if (networkNode && networkNode->getName() == network)
-            return channel;
-    }
-    return DataSourceNode();
+    return d->m_channelNodesByName.value({network, staLoc, name});
 }
 
 void VR7FrameManager::setAcquiredNodesMap(AcquisitionNodes nodes)

@@ -379,11 +379,31 @@ void VR7FrameManagerPrivate::unitAndSensitivity(const QString& channel, QString&
 
 const VR7FrameManagerPrivate::SourceDecoding* VR7FrameManagerPrivate::knownDecoding(const VR7MiniSeedRecord::SourceKey& key) const
 {
-    for (const SourceDecoding& decoding : m_sourceDecodings) {
-        if (decoding.key == key)
-            return &decoding;
-    }
-    return nullptr;
+    const auto found = m_sourceDecodings.constFind(key);
+    return found == m_sourceDecodings.constEnd() ? nullptr : &found.value();
+}
+
+void VR7FrameManagerPrivate::registerChannelNode(const QString& network, const QString& stationLoc,
+                                                 const DataSourceNode& channel)
+{
+    const QList<QString> name = {network, stationLoc, channel->getName()};
+    if (!m_channelNodesByName.contains(name))
+        m_channelNodesByName.insert(name, channel);
+}
+
+void VR7FrameManagerPrivate::registerStationNode(const QString& network, const QString& stationLoc,
+                                                 const DataSourceNode& station)
+{
+    const QList<QString> name = {network, stationLoc};
+    if (!m_stationNodesByName.contains(name))
+        m_stationNodesByName.insert(name, station);
+}
+
+void VR7FrameManagerPrivate::rememberDecoding(const SourceDecoding& decoding)
+{
+    if (m_sourceDecodings.size() >= MaxSourceDecodings)
+        m_sourceDecodings.clear();
+    m_sourceDecodings.insert(decoding.key, decoding);
 }
 
 void VR7FrameManagerPrivate::forgetDecodings()

@@ -12,10 +12,10 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QSet>
-#include <QVector>
 #include <QSharedPointer>
 
 class QIODevice;
@@ -84,7 +84,11 @@ public:
         double sensitivity = 1.0;
     };
     const SourceDecoding* knownDecoding(const VR7MiniSeedRecord::SourceKey& key) const;
+    void rememberDecoding(const SourceDecoding& decoding);
     void forgetDecodings();
+    // Damaged records may each name a source of their own: the memory of sources is
+    // bounded, and started afresh when full.
+    static const int MaxSourceDecodings = 1024;
 
     // Takes the next SeedLink packet (its 520 bytes copied to packet) or text answer out of
     // the buffer; UNKNOWN_FRAME when nothing complete is there. A damaged packet is dropped
@@ -107,6 +111,11 @@ public:
     bool acceptsFields(const QByteArray& command, const QList<QByteArray>& fields,
                        const QByteArray& reservedCharacters) const;
 
+    // Keeps a node added to the tree under its names; the first node of a name is the one
+    // found.
+    void registerChannelNode(const QString& network, const QString& stationLoc, const DataSourceNode& channel);
+    void registerStationNode(const QString& network, const QString& stationLoc, const DataSourceNode& station);
+
     bool isTraceEnabled() const;
     static QString sentenceText(const QByteArray& sentence);
 
@@ -118,8 +127,11 @@ public:
     int m_readOffset = 0;
     SerialBufferMode m_bufferMode = NMEA;
     HalvorenLogger m_logger;
-    QList<DataSourceNode> m_listChannelNode;
-    QList<DataSourceNode> m_listStationNode;
+    // Every channel node added, and every station_location node a configuration answer
+    // added, by network, station_location (and channel) name: records look their channel
+    // up one by one.
+    QHash<QList<QString>, DataSourceNode> m_channelNodesByName;
+    QHash<QList<QString>, DataSourceNode> m_stationNodesByName;
     DataSourceNode m_stationNode;
     QSharedPointer<VR7Node> m_nodeMgr;
     QMutex m_acqNodesMapMutex;
@@ -134,7 +146,7 @@ public:
     VR7MiniSeedRecord m_record;
     // Channels whose unit fell back to raw counts during this acquisition, warned once.
     QSet<QString> m_rawUnitChannels;
-    QVector<SourceDecoding> m_sourceDecodings;
+    QHash<VR7MiniSeedRecord::SourceKey, SourceDecoding> m_sourceDecodings;
 };
 
 #endif // VR7FRAMEMANAGERPRIVATE_H

@@ -1,9 +1,45 @@
 #include "frames/VR7MiniSeedRecord.h"
 
+#include <QHash>
+
 #include <libmseed.h>
 
 #include <cstdint>
 #include <cstring>
+
+namespace {
+
+// The fixed section of a record's header, which the data cannot overlap.
+const int FixedHeaderSize = 48;
+const int SteimFrameSize = 64;
+// A Steim frame holds at most 15 data words of 4 (Steim-1) or 7 (Steim-2) differences.
+const qint64 MostSteim1SamplesPerFrame = 60;
+const qint64 MostSteim2SamplesPerFrame = 105;
+
+qint64 steimBytes(qint64 count, qint64 mostSamplesPerFrame)
+{
+    return (count + mostSamplesPerFrame - 1) / mostSamplesPerFrame * SteimFrameSize;
+}
+
+bool isSeedCodeCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Left-justified letters and digits, then spaces only.
+bool isSeedCode(const char* field, int length, bool mayBeBlank)
+{
+    int used = 0;
+    while (used < length && isSeedCodeCharacter(field[used]))
+        ++used;
+    for (int i = used; i < length; ++i) {
+        if (field[i] != ' ')
+            return false;
+    }
+    return used > 0 || mayBeBlank;
+}
+
+} // namespace
 
 VR7MiniSeedRecord::VR7MiniSeedRecord() = default;
 
@@ -15,7 +51,15 @@ VR7MiniSeedRecord::~VR7MiniSeedRecord()
 int VR7MiniSeedRecord::parse(const char* data, int size, int recordLength)
 {
     // The library only reads the record, its prototype is not const.
-    const int result = msr_parse(const_cast<char*>(data), size, &m_record, recordLength, 1, 0);
+    char* record = const_cast<char*>(data);
+    // The header alone first: the library copies the samples the header announces without
+    // bounding them by the record, so the announcement is checked before any decoding.
+    int result = msr_parse(record, size, &m_record, recordLength, 0, 0);
+    if (result == MS_NOERROR) {
+        if (!payloadFitsRecord(size))
+            return MS_WRONGLENGTH;
+        result = msr_parse(record, size, &m_record, recordLength, 1, 0);
+    }
     if (result == MS_NOERROR)
         return MS_NOERROR;
     // A positive result asks for more bytes than the record has: it is cut short.
@@ -71,17 +115,79 @@ VR7MiniSeedRecord::SourceKey VR7MiniSeedRecord::sourceKey() const
 {
     SourceKey key{};
     if (m_record) {
-        std::memcpy(key.data(), m_record->network, 11);
-        std::memcpy(key.data() + 11, m_record->station, 11);
-        std::memcpy(key.data() + 22, m_record->location, 11);
-        std::memcpy(key.data() + 33, m_record->channel, 11);
+        std::memcpy(key.codes.data(), m_record->network, 11);
+        std::memcpy(key.codes.data() + 11, m_record->station, 11);
+        std::memcpy(key.codes.data() + 22, m_record->location, 11);
+        std::memcpy(key.codes.data() + 33, m_record->channel, 11);
     }
     return key;
+}
+
+bool VR7MiniSeedRecord::hasSeedCodes() const
+{
+    if (!m_record || !m_record->fsdh)
+        return false;
+    const fsdh_s& header = *m_record->fsdh;
+    return isSeedCode(header.network, sizeof(header.network), false)
+           && isSeedCode(header.station, sizeof(header.station), false)
+           && isSeedCode(header.location, sizeof(header.location), true)
+           && isSeedCode(header.channel, sizeof(header.channel), false);
+}
+
+bool VR7MiniSeedRecord::payloadFitsRecord(int size) const
+{
+    const qint64 count = m_record->samplecnt;
+    if (count <= 0)
+        return true; // nothing to decode
+    if (!m_record->fsdh)
+        return false;
+    const int length = qMin(m_record->reclen, size);
+    const int offset = m_record->fsdh->data_offset;
+    if (offset < FixedHeaderSize || offset >= length)
+        return false;
+    qint64 needed = 0;
+    switch (m_record->encoding) {
+    case DE_ASCII:
+        needed = count;
+        break;
+    case DE_INT16:
+    case DE_GEOSCOPE163:
+    case DE_GEOSCOPE164:
+    case DE_CDSN:
+    case DE_SRO:
+    case DE_DWWSSN:
+        needed = 2 * count;
+        break;
+    case DE_GEOSCOPE24:
+        needed = 3 * count;
+        break;
+    case DE_INT32:
+    case DE_FLOAT32:
+        needed = 4 * count;
+        break;
+    case DE_FLOAT64:
+        needed = 8 * count;
+        break;
+    case DE_STEIM1:
+        needed = steimBytes(count, MostSteim1SamplesPerFrame);
+        break;
+    case DE_STEIM2:
+        needed = steimBytes(count, MostSteim2SamplesPerFrame);
+        break;
+    default:
+        return true; // the library refuses an encoding it does not know, without decoding
+    }
+    return needed <= length - offset;
 }
 
 qint64 VR7MiniSeedRecord::startTimeUs() const
 {
     return m_record ? m_record->starttime : 0;
+}
+
+qint64 VR7MiniSeedRecord::lastSampleTimeUs() const
+{
+    return m_record ? msr_endtime(m_record) : 0;
 }
 
 double VR7MiniSeedRecord::sampleRate() const
@@ -151,4 +257,9 @@ QByteArray VR7MiniSeedRecord::text() const
     if (sampleType() != 'a')
         return QByteArray();
     return QByteArray(static_cast<const char*>(m_record->datasamples), static_cast<int>(decodedSampleCount()));
+}
+
+uint qHash(const VR7MiniSeedRecord::SourceKey& key, uint seed)
+{
+    return qHashBits(key.codes.data(), key.codes.size(), seed);
 }

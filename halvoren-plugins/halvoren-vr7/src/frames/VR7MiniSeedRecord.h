@@ -20,7 +20,8 @@ public:
     ~VR7MiniSeedRecord();
 
     // Parses and unpacks one record; `recordLength` 0 lets the library find the length in
-    // the record. 0 on success, else the library's (negative) result code.
+    // the record. 0 on success, else the library's (negative) result code; a record whose
+    // header places its samples outside the record gives MS_WRONGLENGTH, undecoded.
     int parse(const char* data, int size, int recordLength);
     // The operator's text for a result code of parse().
     static QString errorText(int code);
@@ -32,10 +33,19 @@ public:
     QString location() const;
     QString channel() const;
     // The four codes as the header holds them, to tell sources apart cheaply.
-    typedef std::array<char, 44> SourceKey;
+    struct SourceKey
+    {
+        std::array<char, 44> codes{};
+        bool operator==(const SourceKey& other) const { return codes == other.codes; }
+    };
     SourceKey sourceKey() const;
+    // The network, station, location and channel fields hold upper-case letters and
+    // digits, left-justified and padded with spaces; only the location may be blank.
+    bool hasSeedCodes() const;
     // Time of the first sample, µs since 1970-01-01 UTC.
     qint64 startTimeUs() const;
+    // Time of the last sample, µs since 1970-01-01 UTC.
+    qint64 lastSampleTimeUs() const;
     double sampleRate() const;
     int sequenceNumber() const;
     // The count the header announces, and the count the library decoded.
@@ -52,7 +62,12 @@ public:
 
 private:
     Q_DISABLE_COPY(VR7MiniSeedRecord)
+    // The data offset and the bytes the header's sample count needs in its encoding both
+    // lie inside the first `size` bytes.
+    bool payloadFitsRecord(int size) const;
     MSRecord_s* m_record = nullptr;
 };
+
+uint qHash(const VR7MiniSeedRecord::SourceKey& key, uint seed = 0);
 
 #endif // VR7MINISEEDRECORD_H

@@ -62,6 +62,7 @@ void VR7Node::removeAllNodes()
     {
         QWriteLocker locker(&m_lock);
         released.swap(m_nodes);
+        m_nodesByName.clear();
     }
     // The children die here, outside the lock, unless someone else still holds them.
 }
@@ -81,16 +82,14 @@ void VR7Node::setParent(const DataSourceNode& parent)
 QSharedPointer<VR7Node> VR7Node::getNodeInChildList(const QString& name) const
 {
     QReadLocker locker(&m_lock);
-    for (const DataSourceNode& node : m_nodes) {
-        if (node->getName() == name)
-            return node.dynamicCast<VR7Node>();
-    }
-    return QSharedPointer<VR7Node>();
+    return m_nodesByName.value(name);
 }
 
 QSharedPointer<VR7Node> VR7Node::appendChild(const QSharedPointer<VR7Node>& child)
 {
     QWriteLocker locker(&m_lock);
     m_nodes.append(child);
+    if (!m_nodesByName.contains(child->getName()))
+        m_nodesByName.insert(child->getName(), child);
     return child;
 }

@@ -3,6 +3,7 @@
 
 #include "IDataSourceNode.h"
 
+#include <QHash>
 #include <QList>
 #include <QReadWriteLock>
 #include <QSharedPointer>
@@ -44,6 +45,8 @@ private:
     Q_DISABLE_COPY(VR7Node)
     const QString m_name;
     QList<DataSourceNode> m_nodes;
+    // The first child of each name: a device may name thousands of channels.
+    QHash<QString, QSharedPointer<VR7Node>> m_nodesByName;
     const NodeFeaturesFlags m_features;
     const QList<CalibrationOperationIdentifier> m_supportedCalibrationOperationsList;
     QWeakPointer<VR7Node> m_parent;

@@ -1,0 +1,166 @@
+#include "TestSetup.h"
+#include "VR7SourceFixture.h"
+
+#include "frames/VR7MiniSeedRecord.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+// Time windows of the simulated VR7's memory, fetched by a memory download and by a
+// deferred acquisition, against the samples the device holds.
+
+namespace {
+
+qint64 utcMs(int minute, int second, int ms = 0)
+{
+    return QDateTime(QDate(2014, 6, 1), QTime(0, minute, second, ms), Qt::UTC).toMSecsSinceEpoch();
+}
+
+// One block of a channel's samples as it reached the program.
+struct Block
+{
+    double startMs = 0.0;
+    double rate = 0.0;
+    QVector<double> values;
+};
+
+typedef QMap<QString, QList<Block>> BlocksByChannel;
+
+// The channels of a downloaded file, record by record.
+BlocksByChannel decodeFile(const QString& path)
+{
+    BlocksByChannel blocks;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return blocks;
+    const QByteArray bytes = file.readAll();
+    VR7MiniSeedRecord record;
+    for (int offset = 0; offset + 512 <= bytes.size(); offset += 512) {
+        if (record.parse(bytes.constData() + offset, 512, 512) != 0)
+            return BlocksByChannel();
+        blocks[record.channel()].append({record.startTimeUs() / 1000.0, record.sampleRate(), record.values()});
+    }
+    return blocks;
+}
+
+qint64 sampleIndex(double timeMs, double rate)
+{
+    return std::llround(timeMs * rate / 1000.0);
+}
+
+// The blocks follow one another without a gap, hold the device's samples, and cover the
+// window from its first instant to its end; the first block is not wholly before it.
+QString checkCoverage(const QList<Block>& blocks, Vr7Simulator::ChannelRole role, qint64 startMs, qint64 endMs)
+{
+    if (blocks.isEmpty())
+        return QStringLiteral("no block");
+    const double rate = blocks.first().rate;
+    const qint64 firstInWindow = static_cast<qint64>(std::ceil(startMs * rate / 1000.0));
+    const qint64 lastInWindow = static_cast<qint64>(std::ceil(endMs * rate / 1000.0)) - 1;
+    qint64 next = sampleIndex(blocks.first().startMs, rate);
+    if (next > firstInWindow)
+        return QStringLiteral("first block starts at sample %1, after the window's first %2").arg(next).arg(firstInWindow);
+    if (next + blocks.first().values.size() <= firstInWindow)
+        return QStringLiteral("first block ends before the window");
+    for (const Block& block : blocks) {
+        if (sampleIndex(block.startMs, rate) != next)
+            return QStringLiteral("gap before sample %1").arg(next);
+        for (double value : block.values) {
+            if (value != Vr7Simulator::sampleValue(role, next))
+                return QStringLiteral("sample %1 differs").arg(next);
+            ++next;
+        }
+    }
+    if (next <= lastInWindow)
+        return QStringLiteral("the window's samples end at %1, before %2").arg(next).arg(lastInWindow);
+    return QString();
+}
+
+DataSourceNode childNamed(const QList<DataSourceNode>& nodes, const QString& name)
+{
+    for (const DataSourceNode& node : nodes) {
+        if (node->getName() == name)
+            return node;
+    }
+    return DataSourceNode();
+}
+
+} // namespace
+
+class TestVR7TimeWindows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void windowStartingInsideRecordsHoldsEverySampleFromItsStart_data();
+    void windowStartingInsideRecordsHoldsEverySampleFromItsStart();
+};
+
+void TestVR7TimeWindows::windowStartingInsideRecordsHoldsEverySampleFromItsStart_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::newRow("memory download") << true;
+    QTest::newRow("deferred acquisition") << false;
+}
+
+void TestVR7TimeWindows::windowStartingInsideRecordsHoldsEverySampleFromItsStart()
+{
+    QFETCH(bool, download);
+    VR7SourceFixture fixture;
+    Vr7SimulatorState& state = fixture.simulator->state();
+    // 2 s records of the pressure channel, 200 s ones of the environment channels.
+    state.memoryBeginMs = utcMs(0, 0);
+    state.memoryEndMs = utcMs(10, 0);
+    state.samplesPerRecord = 200;
+    state.logPeriodMs = 1000;
+    state.streamTickMs = 5;
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+
+    // Inside the pressure record of 00:01:00 and the environment ones of 00:00:00.
+    const qint64 startMs = utcMs(1, 1, 500);
+    const qint64 endMs = startMs + 4000;
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC);
+    const QStringList channels = {"BDF", "LKO", "LDO"};
+    BlocksByChannel blocks;
+    if (download) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("memory.mseed"));
+        fixture.source->downloadData(channels, start, endMs - startMs, path);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                                  5000);
+        blocks = decodeFile(path);
+    } else {
+        const QList<DataSourceNode> station =
+            fixture.source->getAvailableNodes().value(0)->getNodes().value(0)->getNodes().value(0)->getNodes();
+        AcquisitionNodes acquired;
+        for (const QString& channel : channels) {
+            const DataSourceNode node = childNamed(station, channel);
+            QVERIFY2(node, qPrintable(channel));
+            acquired.insert(NodeIdentifier(acquired.size() + 1), node);
+        }
+        connect(fixture.source.data(), &VR7DataSource::dataAvailable, this, [&](const DataPacket& packet) {
+            blocks[acquired.value(packet.nodeId)->getName()].append({packet.timestamp, packet.frequency, packet.values});
+        });
+        ParamAcquisitionData window;
+        window.mode = DIFFERED_TIME_ACQ_MODE;
+        window.startDateTime = start;
+        window.durationTime = endMs - startMs;
+        fixture.source->startAcquisition(window, acquired);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                                  10000);
+    }
+
+    QCOMPARE(blocks.keys(), QList<QString>({"BDF", "LDO", "LKO"}));
+    const QList<QPair<QString, Vr7Simulator::ChannelRole>> roles = {
+        {"BDF", Vr7Simulator::Pressure}, {"LKO", Vr7Simulator::Temperature}, {"LDO", Vr7Simulator::AtmosphericPressure}};
+    for (const auto& role : roles) {
+        const QString fault = checkCoverage(blocks.value(role.first), role.second, startMs, endMs);
+        QVERIFY2(fault.isEmpty(), qPrintable(role.first + QStringLiteral(": ") + fault));
+    }
+}
+
+HALVOREN_TEST_MAIN(TestVR7TimeWindows)
+#include "tst_vr7timewindows.moc"
