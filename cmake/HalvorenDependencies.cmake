@@ -3,7 +3,7 @@ set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTOUIC ON)
 set(CMAKE_AUTORCC ON)
 
-find_package(Qt5 5.11 REQUIRED COMPONENTS Core Gui Widgets PrintSupport SerialPort Network Test LinguistTools)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets PrintSupport SerialPort Network Test LinguistTools)
 find_package(PkgConfig REQUIRED)
 find_package(log4cplus REQUIRED)
 find_package(Boost 1.65 REQUIRED)

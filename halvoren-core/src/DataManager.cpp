@@ -828,7 +828,7 @@ bool DataManager::isAcquiredItem(const SelectionTreeWidgetItem* item) const
 {
     if (!item) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de savoir si l'item %1 est en dans la map d'acquisition car il vaut null"));
+                     tr("Impossible de savoir si l'item est en dans la map d'acquisition car il vaut null"));
         return false;
     }
     if (d->m_logger->isLevelEnabled(LogLevels::Trace))

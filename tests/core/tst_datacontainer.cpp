@@ -85,6 +85,8 @@ private Q_SLOTS:
     void capDestroysEmptiedChains();
     void capKeepsASingleOversizedBlock();
     void unitOfTheFirstBatchIsKept();
+    void singlePacketsFollowTheSameUnitRule();
+    void capSignalLetsADirectSlotReadTheContainer();
     void unitOverrideSurvivesNewPackets();
     void unusablePacketsAreRefused_data();
     void unusablePacketsAreRefused();
@@ -248,6 +250,37 @@ void TestDataContainer::capKeepsASingleOversizedBlock()
     QCOMPARE(container.count(), 1);
 }
 
+void TestDataContainer::singlePacketsFollowTheSameUnitRule()
+{
+    LogCapture capture;
+    DataContainer container;
+    container.addPacket(packet(0, 100, {1, 2}));
+    container.addPacket(packet(20, 100, {3}, QStringLiteral("V")));
+    QCOMPARE(container.pointsCount(), 2);
+    QCOMPARE(container.unit(), QStringLiteral("Pa"));
+    QCOMPARE(container.defaultUnit(), QStringLiteral("Pa"));
+    QCOMPARE(capture.count(LogLevels::Warn, QStringLiteral("unité attendue : Pa, unité reçu : V")), 1);
+}
+
+// A slot connected directly may read the container: the signal comes once its lock is free
+// (under the lock, this test would deadlock).
+void TestDataContainer::capSignalLetsADirectSlotReadTheContainer()
+{
+    DataContainer container;
+    container.setNodeIdentifier(Node);
+    int pointsSeen = -1;
+    connect(&container, &DataContainer::maxNumberOfDrawablePointsReached, &container,
+            [&container, &pointsSeen] {
+                DataContainer::ReadLocker locker(container);
+                pointsSeen = container.packets().first()->count();
+            },
+            Qt::DirectConnection);
+    const QVector<double> million(1000000, 1.0);
+    for (int k = 0; k < 6; ++k)
+        container.addPacket(packet(k * 1e9, 1, million));
+    QCOMPARE(pointsSeen, 1000000);
+}
+
 void TestDataContainer::unitOfTheFirstBatchIsKept()
 {
     LogCapture capture;
@@ -372,16 +405,23 @@ void TestDataContainer::rangeIsReadableWhileFiling()
         for (int k = 0; k < 2000; ++k)
             container.addPacket(packet(k * 100.0, 100, signal(10)));
     });
+    // Violations are recorded and checked afterwards: inside the retried condition a false
+    // would only make QTRY try again.
     double lastEnd = -1;
+    bool wentBackwards = false;
+    bool foreignUnit = false;
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
             const double end = container.tEnd();
-            const bool monotonic = end >= lastEnd;
+            wentBackwards = wentBackwards || end < lastEnd;
             lastEnd = end;
-            return monotonic && (container.unit().isEmpty() || container.unit() == QLatin1String("Pa"))
-                && container.pointsCount() == 20000;
+            const QString unit = container.unit();
+            foreignUnit = foreignUnit || !(unit.isEmpty() || unit == QLatin1String("Pa"));
+            return container.pointsCount() == 20000;
         }(),
         10000);
+    QVERIFY(!wentBackwards);
+    QVERIFY(!foreignUnit);
     filer.quit();
     filer.wait();
     QCOMPARE(container.count(), 1);

@@ -64,6 +64,38 @@ public:
     void lockForWrite();
     void unlock();
 
+    // Holds the container's lock for a scope and releases it on every path out of it, for
+    // readers and writers whose locked span allocates or returns early.
+    class ReadLocker
+    {
+    public:
+        explicit ReadLocker(DataContainer& container)
+            : m_container(container)
+        {
+            m_container.lockForRead();
+        }
+        ~ReadLocker() { m_container.unlock(); }
+
+    private:
+        Q_DISABLE_COPY(ReadLocker)
+        DataContainer& m_container;
+    };
+
+    class WriteLocker
+    {
+    public:
+        explicit WriteLocker(DataContainer& container)
+            : m_container(container)
+        {
+            m_container.lockForWrite();
+        }
+        ~WriteLocker() { m_container.unlock(); }
+
+    private:
+        Q_DISABLE_COPY(WriteLocker)
+        DataContainer& m_container;
+    };
+
     void clear();
     void dump() const;
 

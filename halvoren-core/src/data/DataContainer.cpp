@@ -145,10 +145,13 @@ public:
     ContinuousDataPacket* createContinuousDataPacket() const;
     // Returns the number of samples removed.
     int removeFirstPacket();
-    void enforceCap();
+    bool enforceCap();
     void updateRange();
     QList<ContinuousDataPacket*> chainsMeeting(double t1, double t2) const;
     void setUnits(const QString& defaultUnit);
+    // One rule for single packets and batches: a container keeps the unit of its first
+    // packet and refuses packets of another.
+    QString unitRejectionReason(const DataPacket& packet, const QString& expectedUnit) const;
 
     DataContainer* const q;
     HalvorenLogger m_logger = Halvoren::Core::Log::LoggerFactory::instance().getLogger(QStringLiteral("DataContainer"));
@@ -205,6 +208,16 @@ void DataContainerPrivate::setUnits(const QString& defaultUnit)
     m_defaultUnit = defaultUnit;
     if (!m_isOverriddenUnit)
         m_unit = defaultUnit;
+}
+
+QString DataContainerPrivate::unitRejectionReason(const DataPacket& packet, const QString& expectedUnit) const
+{
+    if (expectedUnit.isEmpty() || packet.unit == expectedUnit)
+        return QString();
+    return DataContainer::tr("Unité du paquet de données différentes du conteneur pour le noeud %1 (unité attendue : "
+                             "%2, unité reçu : %3")
+        .arg(packet.nodeId)
+        .arg(expectedUnit, packet.unit);
 }
 
 void DataContainerPrivate::fileBlock(const Data& block, bool tracing)
@@ -295,17 +308,20 @@ int DataContainerPrivate::removeFirstPacket()
 }
 
 // Drops oldest blocks until the node is back within its cap, however large the blocks
-// that lifted it above; the block just filed stays even when it alone is larger.
-void DataContainerPrivate::enforceCap()
+// that lifted it above; the block just filed stays even when it alone is larger. Returns
+// whether the cap was reached for the first time: the caller announces it once the lock is
+// released, so that a slot reading the container cannot deadlock.
+bool DataContainerPrivate::enforceCap()
 {
     int total = 0;
     for (const ContinuousDataPacket* chain : m_datas)
         total += chain->count();
     if (total <= MaxNumberOfDrawablePoints) {
         m_pointsCount.store(total, std::memory_order_release);
-        return;
+        return false;
     }
-    q->setMaxNumberOfDrawablePointerReached(true);
+    const bool firstTime = !m_isMaxNumberOfDrawablePointsReached;
+    m_isMaxNumberOfDrawablePointsReached = true;
     auto& byStart = m_datas.get<TStart>();
     while (total > MaxNumberOfDrawablePoints) {
         if (m_datas.size() == 1 && (*byStart.begin())->datasCount() == 1)
@@ -313,6 +329,7 @@ void DataContainerPrivate::enforceCap()
         total -= removeFirstPacket();
     }
     m_pointsCount.store(total, std::memory_order_release);
+    return firstTime;
 }
 
 void DataContainerPrivate::updateRange()
@@ -421,19 +438,14 @@ void DataContainer::addPackets(QList<DataPacket>& packets)
     for (int i = 0; i < packets.size();) {
         const DataPacket& packet = packets.at(i);
         QString reason = d->rejectionReason(packet);
-        if (reason.isEmpty() && packet.unit != expectedUnit) {
-            if (expectedUnit.isEmpty()) {
-                if (d->m_logger->isLevelEnabled(Trace))
-                    d->trace(QStringLiteral("Unité du conteneur vide pour le noeud %1 (unité de paquet : %2")
-                                 .arg(packet.nodeId)
-                                 .arg(packet.unit));
-                expectedUnit = packet.unit;
-            } else {
-                reason = tr("Unité du paquet de données différentes du conteneur pour le noeud %1 (unité attendue : "
-                            "%2, unité reçu : %3")
+        if (reason.isEmpty() && expectedUnit.isEmpty()) {
+            if (d->m_logger->isLevelEnabled(Trace))
+                d->trace(QStringLiteral("Unité du conteneur vide pour le noeud %1 (unité de paquet : %2")
                              .arg(packet.nodeId)
-                             .arg(expectedUnit, packet.unit);
-            }
+                             .arg(packet.unit));
+            expectedUnit = packet.unit;
+        } else if (reason.isEmpty()) {
+            reason = d->unitRejectionReason(packet, expectedUnit);
         }
         if (reason.isEmpty()) {
             ++i;
@@ -472,13 +484,23 @@ void DataContainer::addPacket(DataPacket packet)
                          .arg(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(packet.timestamp))
                                   .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzzz"))));
 
-    QWriteLocker locker(&d->m_locker);
-    d->setUnits(packet.unit);
-    if (d->m_isOverriddenSensibility)
-        block.setOverriddenSensitivity(d->m_overriddenSensibility);
-    d->fileBlock(block, tracing);
-    d->enforceCap();
-    d->updateRange();
+    bool capReached = false;
+    {
+        QWriteLocker locker(&d->m_locker);
+        const QString unitReason = d->unitRejectionReason(packet, defaultUnit());
+        if (!unitReason.isEmpty()) {
+            HALVOREN_LOG(d->m_logger, Warn, unitReason);
+            return;
+        }
+        d->setUnits(packet.unit);
+        if (d->m_isOverriddenSensibility)
+            block.setOverriddenSensitivity(d->m_overriddenSensibility);
+        d->fileBlock(block, tracing);
+        capReached = d->enforceCap();
+        d->updateRange();
+    }
+    if (capReached)
+        Q_EMIT maxNumberOfDrawablePointsReached(static_cast<int>(d->m_nodeId));
 }
 
 void DataContainer::setOverriddenSensitivity(double sensitivity)

@@ -3,6 +3,7 @@
 #include "CMemBuf.h"
 #include "FilePaths.h"
 #include "MemoryHelpers.h"
+#include "SignalFileLog.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -107,13 +108,14 @@ int CFile::Open(const char* mode, int flags)
     if (handle < 0) {
         const int error = IsEmpty() ? ENOENT : errno;
         const int code = openErrorCode(error);
-        std::printf("- Cfile::Open - error in %s\n", Buf());
+        logDiagnostic(Log::LogLevels::Warn, "- Cfile::Open - error in %s\n", Buf());
         char message[256];
         // The GNU strerror_r, safe when several imports run at once.
-        std::printf("- Cfile::Open - %s\n", strerror_r(error, message, sizeof message));
-        std::printf("%s\n", code == ErrFileAccess ? "- Cfile::Open - ERR_FILE_ACCESS"
-                            : code == ErrFileNoEnt ? "- Cfile::Open - ERR_FILE_NOENT"
-                                                   : "- Cfile::Open - ERR_FILE");
+        logDiagnostic(Log::LogLevels::Warn, "- Cfile::Open - %s\n", strerror_r(error, message, sizeof message));
+        logDiagnostic(Log::LogLevels::Warn, "%s",
+                      code == ErrFileAccess  ? "- Cfile::Open - ERR_FILE_ACCESS"
+                      : code == ErrFileNoEnt ? "- Cfile::Open - ERR_FILE_NOENT"
+                                             : "- Cfile::Open - ERR_FILE");
         return code;
     }
     m_handle = handle;
@@ -254,7 +256,7 @@ int CFile::Gets(char* buffer, int size, int verbose)
     if (got <= 0) {
         buffer[0] = '\0';
         if (verbose)
-            std::printf("CFile::Gets - error\n");
+            logDiagnostic(Log::LogLevels::Warn, "CFile::Gets - error\n");
         return ErrFile;
     }
     int length = got;

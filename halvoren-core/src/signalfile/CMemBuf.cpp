@@ -3,6 +3,7 @@
 #include "MemoryHelpers.h"
 #include "signalfile/CString.h"
 #include "signalfile/CTime.h"
+#include "SignalFileLog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -104,7 +105,7 @@ void CMemBuf::Realloc(unsigned int capacity)
     }
     auto* buffer = static_cast<char*>(std::realloc(m_buffer, capacity));
     if (!buffer) {
-        std::printf("MemAlloc - Memory Allocation error\n");
+        logDiagnostic(Log::LogLevels::Warn, "MemAlloc - Memory Allocation error\n");
         return;
     }
     m_buffer = buffer;

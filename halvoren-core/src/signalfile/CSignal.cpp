@@ -7,6 +7,7 @@
 #include "CScratch.h"
 #include "MemoryHelpers.h"
 #include "SampleConversion.h"
+#include "SignalFileLog.h"
 
 #include <algorithm>
 #include <climits>
@@ -346,9 +347,9 @@ void CSignal::SetSample(int index, double value)
 int CSignal::Create(int type, float frequency, const CTime& begin, int count)
 {
     if (count < 0 || !(frequency > 0.0f) || type < Char || type > Double) {
-        std::printf("- CSignal::Create - param error\n");
-        std::printf("- CSignal::Create - nb of samples = %d\n", count);
-        std::printf("- CSignal::Create - frequency = %f\n", static_cast<double>(frequency));
+        logDiagnostic(Log::LogLevels::Warn, "- CSignal::Create - param error\n");
+        logDiagnostic(Log::LogLevels::Warn, "- CSignal::Create - nb of samples = %d\n", count);
+        logDiagnostic(Log::LogLevels::Warn, "- CSignal::Create - frequency = %f\n", static_cast<double>(frequency));
         return ErrParam;
     }
     Discard();
@@ -512,18 +513,18 @@ int CSignal::ReadHeader(const char* name)
 
     CFile file(m_fileName.Buf());
     if (file.IsEmpty() || file.Open("r") != 0) {
-        std::printf("- CSignal::ReadHeader - open error\n");
+        logDiagnostic(Log::LogLevels::Warn, "- CSignal::ReadHeader - open error\n");
         return ErrFile;
     }
     const long long fileSize = file.Size();
 
     char prefix[PrefixSize];
     if (file.ReadBloc(prefix, PrefixSize) != 0) {
-        std::printf("- CSignal::ReadHeader - read error\n");
+        logDiagnostic(Log::LogLevels::Warn, "- CSignal::ReadHeader - read error\n");
         return ErrFile;
     }
     if (std::memcmp(prefix, Magic, sizeof Magic) != 0) {
-        std::printf("- CSignal::ReadHeader - bad format\n");
+        logDiagnostic(Log::LogLevels::Warn, "- CSignal::ReadHeader - bad format\n");
         return ErrFormat;
     }
     std::int16_t headerLength = 0;
@@ -535,11 +536,11 @@ int CSignal::ReadHeader(const char* name)
         InvertShort(&headerLength);
     }
     if (m_version > CurrentVersion) {
-        std::printf("- CSignal::ReadHeader - format not known\n");
+        logDiagnostic(Log::LogLevels::Warn, "- CSignal::ReadHeader - format not known\n");
         return ErrFormat;
     }
     if (headerLength < PrefixSize) {
-        std::printf("- CSignal::ReadHeader - bad format\n");
+        logDiagnostic(Log::LogLevels::Warn, "- CSignal::ReadHeader - bad format\n");
         return ErrFormat;
     }
     m_headerLength = static_cast<std::uint16_t>(headerLength);
@@ -548,7 +549,7 @@ int CSignal::ReadHeader(const char* name)
     body.SetLen(static_cast<unsigned int>(headerLength - PrefixSize));
     if (body.Len() != static_cast<unsigned int>(headerLength - PrefixSize)
         || file.ReadBloc(const_cast<char*>(body.Buf()), static_cast<int>(body.Len())) != 0) {
-        std::printf("- CSignal::ReadHeader - read error\n");
+        logDiagnostic(Log::LogLevels::Warn, "- CSignal::ReadHeader - read error\n");
         return ErrFile;
     }
 
@@ -587,7 +588,7 @@ int CSignal::ReadHeader(const char* name)
     SetSta(station.Buf());
     SetUnit(unit.Buf());
     if (body.Error()) {
-        std::printf("- CSignal::ReadHeader - read error\n");
+        logDiagnostic(Log::LogLevels::Warn, "- CSignal::ReadHeader - read error\n");
         return ErrFile;
     }
 
@@ -595,21 +596,21 @@ int CSignal::ReadHeader(const char* name)
     const bool knownType = m_sampleType >= Char && m_sampleType <= Double;
     const bool usableFrequency = std::isfinite(m_frequency) && m_frequency > 0.0f;
     if (!knownType || m_samplesPerBlock <= 0 || !usableFrequency) {
-        std::printf("- CSignal::ReadHeader - bad format\n");
+        logDiagnostic(Log::LogLevels::Warn, "- CSignal::ReadHeader - bad format\n");
         return ErrFormat;
     }
     m_state = HeaderRead;
     // The span must run forward: out-of-day millisecond fields can reverse it even when
     // the day numbers do not.
     if (m_fileEnd < m_fileBegin || LengthMsFile() < 0) {
-        std::printf("- CSignal::ReadHeader - bad format\n");
+        logDiagnostic(Log::LogLevels::Warn, "- CSignal::ReadHeader - bad format\n");
         m_state = Empty;
         return ErrFormat;
     }
     // No coding stores more than two samples per byte: a larger count is not this file's.
     const long long dataBytes = std::max(fileSize - headerLength, 0LL);
     if (NbSampleFile() > 2 * dataBytes) {
-        std::printf("- CSignal::ReadHeader - bad format\n");
+        logDiagnostic(Log::LogLevels::Warn, "- CSignal::ReadHeader - bad format\n");
         m_state = Empty;
         return ErrFormat;
     }
@@ -734,7 +735,7 @@ int CSignal::readBlocks(int first, int count)
     const long long blocks = (n + B - 1) / B;
     const long long tableEnd = m_headerLength + 4 * (blocks + 1);
     if (tableEnd > fileSize) {
-        std::printf("- CSignal::Read - offset table past the end of the file\n");
+        logDiagnostic(Log::LogLevels::Warn, "- CSignal::Read - offset table past the end of the file\n");
         return ErrFile;
     }
     if (4 * (blocks + 1) > INT_MAX)
@@ -754,12 +755,12 @@ int CSignal::readBlocks(int first, int count)
     };
     // The table must start after itself and never go backwards.
     if (entry(0) < tableEnd) {
-        std::printf("- CSignal::Read - bad offset table\n");
+        logDiagnostic(Log::LogLevels::Warn, "- CSignal::Read - bad offset table\n");
         return ErrFormat;
     }
     for (long long k = 0; k < blocks; ++k) {
         if (entry(k + 1) < entry(k)) {
-            std::printf("- CSignal::Read - bad offset table\n");
+            logDiagnostic(Log::LogLevels::Warn, "- CSignal::Read - bad offset table\n");
             return ErrFormat;
         }
     }
@@ -773,7 +774,7 @@ int CSignal::readBlocks(int first, int count)
     for (long long k = firstBlock; k <= lastBlock; ++k) {
         const long long size = entry(k + 1) - entry(k);
         if (size > maxBlockSize) {
-            std::printf("- CSignal::Read - block %lld larger than its samples allow\n", k);
+            logDiagnostic(Log::LogLevels::Warn, "- CSignal::Read - block %lld larger than its samples allow\n", k);
             return ErrFormat;
         }
         bufferSize = std::max(bufferSize, std::min(entry(k + 1), fileSize) - entry(k));

@@ -5,6 +5,7 @@
 
 #include "ByteOrder.h"
 #include "SampleConversion.h"
+#include "SignalFileLog.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -111,7 +112,7 @@ void deliver(std::int32_t value, char*& destination, int& skip, int& count)
 
 void reportExhausted(int width)
 {
-    std::printf("-E%d-quitting as last Bloc End reached\n", width);
+    logDiagnostic(Log::LogLevels::Warn, "-E%d-quitting as last Bloc End reached\n", width);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "signalfile/CString.h"
 
 #include "MemoryHelpers.h"
+#include "SignalFileLog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -168,7 +169,7 @@ void CString::PrivateCopy()
     const std::size_t bytes = sizeof(Header) + h->capacity + 1;
     auto* copy = static_cast<Header*>(std::malloc(bytes));
     if (!copy) {
-        std::printf("MemAlloc - Memory Allocation error\n");
+        logDiagnostic(Log::LogLevels::Warn, "MemAlloc - Memory Allocation error\n");
         return;
     }
     std::memcpy(copy, h, bytes);
@@ -191,7 +192,7 @@ bool CString::ensureCapacity(std::uint32_t needed, std::uint32_t margin, bool ke
     capacity = std::min<std::uint64_t>(std::max<std::uint64_t>(capacity, MinimumCapacity), MaximumCapacity);
     auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + capacity + 1));
     if (!h) {
-        std::printf("MemAlloc - Memory Allocation error\n");
+        logDiagnostic(Log::LogLevels::Warn, "MemAlloc - Memory Allocation error\n");
         return false;
     }
     h->references = 1;

@@ -1,5 +1,7 @@
 #include "MemoryHelpers.h"
 
+#include "SignalFileLog.h"
+
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +16,7 @@ char* MemAlloc(long long size)
     if (size >= 0 && static_cast<unsigned long long>(size) < static_cast<unsigned long long>(PTRDIFF_MAX))
         block = static_cast<char*>(std::malloc(size > 0 ? static_cast<std::size_t>(size) : 1u));
     if (!block)
-        std::printf("MemAlloc - Memory Allocation error\n");
+        logDiagnostic(Log::LogLevels::Warn, "MemAlloc - Memory Allocation error\n");
     return block;
 }
 

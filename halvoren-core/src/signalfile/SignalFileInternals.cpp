@@ -1,6 +1,7 @@
 #include "SignalFileInternals.h"
 
 #include "signalfile/CSignal.h"
+#include "SignalFileLog.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +19,7 @@ void initZelvo()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        std::printf("\n libzelvo v1.17-Win32 initialization\n");
-        std::fflush(stdout);
+        logDiagnostic(Log::LogLevels::Debug, "libzelvo v1.17-Win32 initialization");
     });
 }
 
@@ -127,9 +127,8 @@ void FreeSignal(CSignal* handle)
 
 void Trap(const char* condition, const char* file, int line)
 {
-    std::printf("false condition occurred, trap by %s in %s at line %d!\n", condition ? condition : "",
-                file ? file : "", line);
-    std::fflush(stdout);
+    logDiagnostic(Log::LogLevels::Fatal, "false condition occurred, trap by %s in %s at line %d!",
+                  condition ? condition : "", file ? file : "", line);
     std::exit(1);
 }
 

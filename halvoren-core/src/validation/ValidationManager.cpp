@@ -183,7 +183,7 @@ bool ValidationManagerPrivate::writeData(const QString& fileName, NodeIdentifier
 
     bool written = true;
     // The data worker waits until the whole range is written.
-    container->lockForRead();
+    DataContainer::ReadLocker locker(*container);
     const QList<ContinuousDataPacket*> chains = container->packetsForRange(tStart, tEnd);
     HALVOREN_LOG(m_logger, LogLevels::Debug,
                  QStringLiteral("network: %1, station %2, location %3, channel %4 ").arg(network, station, location, channel));
@@ -211,7 +211,6 @@ bool ValidationManagerPrivate::writeData(const QString& fileName, NodeIdentifier
                 break;
         }
     }
-    container->unlock();
     return written;
 }
 

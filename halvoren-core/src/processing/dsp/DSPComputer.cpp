@@ -111,7 +111,7 @@ public:
 DSPComputerPrivate::Selection DSPComputerPrivate::select(double tstart, double tend) const
 {
     Selection selection;
-    m_dataContainer->lockForRead();
+    DataContainer::ReadLocker locker(*m_dataContainer);
     const QList<ContinuousDataPacket*> chains = m_dataContainer->packetsForRange(tstart, tend);
     const ContinuousDataPacket* chosen = nullptr;
     for (const ContinuousDataPacket* chain : chains) {
@@ -131,7 +131,6 @@ DSPComputerPrivate::Selection DSPComputerPrivate::select(double tstart, double t
         selection.fe = chosen->datas().first().fe();
         copyRange(chosen, tstart, tend, selection);
     }
-    m_dataContainer->unlock();
     return selection;
 }
 
