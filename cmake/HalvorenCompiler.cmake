@@ -12,9 +12,21 @@ endif()
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 add_compile_definitions(QT_DEPRECATED_WARNINGS)
 
+if(HALVOREN_SANITIZE AND HALVOREN_TSAN)
+    message(FATAL_ERROR "HALVOREN_SANITIZE and HALVOREN_TSAN exclude each other: ThreadSanitizer cannot run beside AddressSanitizer")
+endif()
+
 if(HALVOREN_SANITIZE)
     # -O1 keeps sanitized tests fast without hiding much from the sanitizers.
     set(HALVOREN_SANITIZER_FLAGS -O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_compile_options(${HALVOREN_SANITIZER_FLAGS})
+    add_link_options(${HALVOREN_SANITIZER_FLAGS})
+endif()
+
+if(HALVOREN_TSAN)
+    # Qt itself is not instrumented: tests/tsan.supp names the few of its internals that
+    # ThreadSanitizer cannot see synchronising.
+    set(HALVOREN_SANITIZER_FLAGS -O1 -g -fsanitize=thread -fno-omit-frame-pointer)
     add_compile_options(${HALVOREN_SANITIZER_FLAGS})
     add_link_options(${HALVOREN_SANITIZER_FLAGS})
 endif()

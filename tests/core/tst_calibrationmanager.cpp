@@ -249,8 +249,13 @@ void TestCalibrationManager::mlsRunCentresTheViewOnce()
 {
     connectSource();
     QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    // What a listener reads back at each announcement.
+    QList<bool> runningWhenAnnounced;
+    connect(m_manager.data(), &CalibrationManager::calibrationStateChanged, this,
+            [this, &runningWhenAnnounced] { runningWhenAnnounced << m_manager->isCalibrationRunning(); });
     m_manager->executeCalibration("MLS", {{"Order", 13}, {"Repeat", 4}});
-    QVERIFY(!m_manager->isCalibrationRunning() || state.count() == 1);
+    // Not running before the start was announced, however far the run's thread has gone.
+    QVERIFY(!m_manager->isCalibrationRunning());
     QTRY_COMPARE_WITH_TIMEOUT(state.count(), 1, 5000);
     QVERIFY(m_manager->isCalibrationRunning());
     QVERIFY(waitForCommand("startCalibration 0  3 Order,Repeat"));
@@ -261,6 +266,7 @@ void TestCalibrationManager::mlsRunCentresTheViewOnce()
     fakeSource()->changeCalibrationState(CALIBRATION_OFF, end);
     QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
     waitUntilIdle();
+    QCOMPARE(runningWhenAnnounced, (QList<bool>{true, false}));
 
     QTRY_COMPARE_WITH_TIMEOUT(m_views->views.size(), 1, 5000);
     QCOMPARE(m_views->views.first().first, QDateTime::fromMSecsSinceEpoch(qint64(startTime)));
@@ -421,8 +427,9 @@ void TestCalibrationManager::cancelReturnsIdleAndStopsTheAcquisition()
     QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
 
     m_manager->cancelCalibration();
-    // Idle before cancelCalibration() returned.
-    QCOMPARE(state.count(), 2);
+    // The cancel is handled in the run's thread; its end returns the manager to idle.
+    QVERIFY(m_manager->isCalibrationRunning());
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
     QVERIFY(!m_manager->isCalibrationRunning());
     QVERIFY(waitForCommand("stopAcquisition"));
     waitUntilIdle();

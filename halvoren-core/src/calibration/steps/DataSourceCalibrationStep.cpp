@@ -2,27 +2,42 @@
 
 #include "IDataSourceController.h"
 
-#include <QPointer>
+void DataSourceCalibrationStep::setDataSourceController(IDataSourceController* controller)
+{
+    m_dataSourceController = controller;
+    if (!controller)
+        return;
+    auto* relay = new DataSourceControllerRelay(controller, this);
+    m_dataSourceStates = relay->states();
+    connect(relay, &DataSourceControllerRelay::acquisitionStateChanged, this, [this](DataSourceStates states) {
+        m_dataSourceStates = states;
+        if (m_awaitingAcquisitionOff && states.acquisition == ACQUISITION_OFF) {
+            m_awaitingAcquisitionOff = false;
+            Q_EMIT finished();
+        }
+        if (m_listening)
+            onDataSourceAcquisitionStateChanged();
+    });
+    connect(relay, &DataSourceControllerRelay::connectionStateChanged, this,
+            [this](DataSourceStates states) { m_dataSourceStates = states; });
+    connect(relay, &DataSourceControllerRelay::calibrationStateChanged, this, [this](QVariantMap args) {
+        if (m_listening)
+            onDataSourceCalibrationStateChanged(args);
+    });
+}
 
 void DataSourceCalibrationStep::sendToController(std::function<void(IDataSourceController*)> command)
 {
-    if (!m_dataSourceController)
-        return;
-    QPointer<IDataSourceController> controller = m_dataSourceController;
-    QMetaObject::invokeMethod(
-        m_dataSourceController,
-        [controller, command]() {
-            if (controller)
-                command(controller.data());
-        },
-        Qt::QueuedConnection);
+    DataSourceControllerRelay::sendToController(m_dataSourceController, std::move(command));
 }
 
 void DataSourceCalibrationStep::stopAcquisitionThenFinish()
 {
-    connect(m_dataSourceController, &IDataSourceController::dataSourceAcquisitionStateChanged, this, [this]() {
-        if (m_dataSourceController->getDataSourceAcquisitionState() == ACQUISITION_OFF)
-            Q_EMIT finished();
+    m_awaitingAcquisitionOff = true;
+    // The acquisition may have ended meanwhile in the controller's thread: its event is then
+    // on its way and ends the wait.
+    sendToController([](IDataSourceController* controller) {
+        if (controller->getDataSourceAcquisitionState() == ACQUISITION_ON)
+            controller->stopAcquisition();
     });
-    sendToController([](IDataSourceController* controller) { controller->stopAcquisition(); });
 }

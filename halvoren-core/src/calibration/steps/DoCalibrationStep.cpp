@@ -1,6 +1,5 @@
 #include "calibration/steps/DoCalibrationStep.h"
 
-#include "IDataSource.h"
 #include "IDataSourceController.h"
 #include "log/LoggerFactory.h"
 
@@ -95,10 +94,7 @@ qint64 DoCalibrationStep::expectedDuration() const
 
 void DoCalibrationStep::execute()
 {
-    connect(m_dataSourceController, &IDataSourceController::dataSourceAcquisitionStateChanged, this,
-            &DoCalibrationStep::onDataSourceAcquisitionStateChanged);
-    connect(m_dataSourceController, &IDataSourceController::dataSourceCalibrationStateChanged, this,
-            &DoCalibrationStep::onDataSourceCalibrationStateChanged);
+    listenToDataSource();
 
     // Twice the expected duration leaves room for a slow link delivering a recorded window.
     const qint64 bound = 2 * std::max<qint64>(0, expectedDuration()) + d->m_endTimeMargin;
@@ -131,7 +127,7 @@ void DoCalibrationStep::onDataSourceCalibrationStateChanged(QVariantMap args)
 
 void DoCalibrationStep::onDataSourceAcquisitionStateChanged()
 {
-    if (m_dataSourceController->getDataSourceAcquisitionState() == ACQUISITION_OFF)
+    if (dataSourceStates().acquisition == ACQUISITION_OFF)
         finish();
 }
 

@@ -1,11 +1,10 @@
 #include "calibration/steps/PrepareCalibrationStep.h"
 
-#include "IDataSourceController.h"
-
 void PrepareCalibrationStep::execute()
 {
-    if (m_dataSourceController && m_dataSourceController->getDataSourceAcquisitionState() == ACQUISITION_ON
-        && m_dataSourceController->getCurrentAcquisitionData().mode == DIFFERED_TIME_ACQ_MODE) {
+    const DataSourceStates& states = dataSourceStates();
+    if (m_dataSourceController && states.acquisition == ACQUISITION_ON
+        && states.acquisitionMode == DIFFERED_TIME_ACQ_MODE) {
         stopAcquisitionThenFinish();
         return;
     }

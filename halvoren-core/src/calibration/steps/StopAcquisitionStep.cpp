@@ -1,10 +1,8 @@
 #include "calibration/steps/StopAcquisitionStep.h"
 
-#include "IDataSourceController.h"
-
 void StopAcquisitionStep::execute()
 {
-    if (m_dataSourceController && m_dataSourceController->getDataSourceAcquisitionState() == ACQUISITION_ON) {
+    if (m_dataSourceController && dataSourceStates().acquisition == ACQUISITION_ON) {
         stopAcquisitionThenFinish();
         return;
     }
