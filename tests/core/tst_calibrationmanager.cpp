@@ -90,6 +90,7 @@ private Q_SLOTS:
     void refusedStartLeavesTheManagerIdle();
     void secondRunIsRefusedWhilePending();
     void cancelReturnsIdleAndStopsTheAcquisition();
+    void cancelBetweenStepsStartsNoFurtherStep();
     void cancelWithoutRun();
     void silentDeviceIsBoundedThenStopped();
     void expectedDurations_data();
@@ -433,6 +434,33 @@ void TestCalibrationManager::cancelReturnsIdleAndStopsTheAcquisition()
     QVERIFY(!m_manager->isCalibrationRunning());
     QVERIFY(waitForCommand("stopAcquisition"));
     waitUntilIdle();
+}
+
+void TestCalibrationManager::cancelBetweenStepsStartsNoFurtherStep()
+{
+    connectSource();
+    startAcquisition(DIFFERED_TIME_ACQ_MODE);
+    QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    // The operator cancels as the stop of the deferred acquisition is announced, before the
+    // run's thread heard of it: connected ahead of the run, this handler comes first.
+    bool cancelled = false;
+    connect(m_controller.data(), &DataSourceController::dataSourceAcquisitionStateChanged, this, [&] {
+        if (!cancelled && m_controller->getDataSourceAcquisitionState() == ACQUISITION_OFF) {
+            cancelled = true;
+            m_manager->cancelCalibration();
+        }
+    });
+    m_manager->executeCalibration("Polarité", {});
+    QVERIFY(waitForCommand("stopAcquisition"));
+    QTRY_VERIFY_WITH_TIMEOUT(cancelled, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
+    waitUntilIdle();
+
+    // Whatever the run handed over reaches the source before a command sent after its end.
+    m_controller->sendNewManualCommand("marker");
+    QVERIFY(waitForCommand("sendManualCommand marker"));
+    for (const QString& command : fakeSource()->receivedCommands())
+        QVERIFY2(!command.startsWith("startCalibration"), qPrintable(command));
 }
 
 void TestCalibrationManager::cancelWithoutRun()

@@ -12,21 +12,35 @@ DataSourceControllerRelay::DataSourceControllerRelay(IDataSourceController* cont
     connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
     connect(controller, &IDataSourceController::dataSourceChanged, this, &DataSourceControllerRelay::dataSourceChanged);
     connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this,
-            [this]() { Q_EMIT connectionStateChanged(states()); });
-    connect(controller, &IDataSourceController::dataSourceAcquisitionStateChanged, this,
-            [this]() { Q_EMIT acquisitionStateChanged(states()); });
-    connect(controller, &IDataSourceController::dataSourceCalibrationStateChanged, this,
-            &DataSourceControllerRelay::calibrationStateChanged);
+            [this]() { Q_EMIT connectionStateChanged(statesOf(m_controller)); });
+    connect(controller, &IDataSourceController::dataSourceAcquisitionStateChanged, this, [this]() {
+        if (m_watching)
+            Q_EMIT acquisitionStateChanged(statesOf(m_controller));
+    });
+    connect(controller, &IDataSourceController::dataSourceCalibrationStateChanged, this, [this](QVariantMap args) {
+        if (m_watching)
+            Q_EMIT calibrationStateChanged(args);
+    });
 }
 
-DataSourceStates DataSourceControllerRelay::states() const
+void DataSourceControllerRelay::watch(std::function<void(IDataSourceController*)> command)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, command]() {
+            m_watching = true;
+            Q_EMIT watchStarted(statesOf(m_controller));
+            command(m_controller);
+        },
+        Qt::QueuedConnection);
+}
+
+DataSourceStates DataSourceControllerRelay::statesOf(const IDataSourceController* controller)
 {
     DataSourceStates states;
-    if (m_controller) {
-        states.connection = m_controller->getDataSourceConnectedState();
-        states.acquisition = m_controller->getDataSourceAcquisitionState();
-        states.acquisitionMode = m_controller->getCurrentAcquisitionData().mode;
-    }
+    states.connection = controller->getDataSourceConnectedState();
+    states.acquisition = controller->getDataSourceAcquisitionState();
+    states.acquisitionMode = controller->getCurrentAcquisitionData().mode;
     return states;
 }
 

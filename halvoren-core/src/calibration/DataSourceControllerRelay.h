@@ -36,21 +36,30 @@ class DataSourceControllerRelay : public QObject
 public:
     DataSourceControllerRelay(IDataSourceController* controller, QObject* owner);
 
-    // In the controller's thread only.
-    DataSourceStates states() const;
+    // From the owner's thread. In the controller's thread, after the events already queued
+    // there: from then on passes on the acquisition and calibration events, announces the
+    // states as they stand by watchStarted(), then runs the command. Events from before the
+    // watch never reach the owner, as if it had connected to the controller only then.
+    void watch(std::function<void(IDataSourceController*)> command);
 
-    // Runs the command in the controller's thread, after the events already queued there.
+    // In the controller's thread only.
+    static DataSourceStates statesOf(const IDataSourceController* controller);
+    // From any thread: runs the command in the controller's thread, after the events already
+    // queued there.
     static void sendToController(IDataSourceController* controller,
                                  std::function<void(IDataSourceController*)> command);
 
 Q_SIGNALS:
     void dataSourceChanged();
     void connectionStateChanged(DataSourceStates states);
+    void watchStarted(DataSourceStates states);
     void acquisitionStateChanged(DataSourceStates states);
     void calibrationStateChanged(QVariantMap args);
 
 private:
     IDataSourceController* m_controller;
+    // Controller's thread only.
+    bool m_watching = false;
 };
 
 #endif // HALVOREN_DATASOURCECONTROLLERRELAY_H

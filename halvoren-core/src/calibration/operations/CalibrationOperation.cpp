@@ -22,7 +22,7 @@ public:
     // The controller's states as of its last event that reached the run's thread.
     DataSourceStates m_dataSourceStates;
     std::atomic<bool> m_running{false};
-    // Ended by finished(), error() or canceled(): a queued start or step starts nothing more.
+    // Ended by finished(), error() or canceled(): a start that comes after starts nothing.
     bool m_ended = false;
     CalibrationConfiguration m_configuration;
     QList<CalibrationStep*> m_pendingSteps;
@@ -64,14 +64,13 @@ void CalibrationOperation::setDataSourceController(IDataSourceController* contro
     d->m_dataSourceController = controller;
     if (!controller)
         return;
+    // Made here, in the controller's thread, before the move; its later states come with its events.
+    d->m_dataSourceStates = DataSourceControllerRelay::statesOf(controller);
     auto* relay = new DataSourceControllerRelay(controller, this);
-    d->m_dataSourceStates = relay->states();
     connect(relay, &DataSourceControllerRelay::connectionStateChanged, this, [this](DataSourceStates states) {
         d->m_dataSourceStates = states;
         onDataSourceConnectionStateChanged();
     });
-    connect(relay, &DataSourceControllerRelay::acquisitionStateChanged, this,
-            [this](DataSourceStates states) { d->m_dataSourceStates = states; });
     connect(relay, &DataSourceControllerRelay::dataSourceChanged, this, &CalibrationOperation::onDataSourceChanged);
 }
 

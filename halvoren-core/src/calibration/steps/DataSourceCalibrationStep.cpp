@@ -7,23 +7,21 @@ void DataSourceCalibrationStep::setDataSourceController(IDataSourceController* c
     m_dataSourceController = controller;
     if (!controller)
         return;
-    auto* relay = new DataSourceControllerRelay(controller, this);
-    m_dataSourceStates = relay->states();
-    connect(relay, &DataSourceControllerRelay::acquisitionStateChanged, this, [this](DataSourceStates states) {
-        m_dataSourceStates = states;
-        if (m_awaitingAcquisitionOff && states.acquisition == ACQUISITION_OFF) {
-            m_awaitingAcquisitionOff = false;
-            Q_EMIT finished();
-        }
-        if (m_listening)
-            onDataSourceAcquisitionStateChanged();
+    m_relay = new DataSourceControllerRelay(controller, this);
+    connect(m_relay, &DataSourceControllerRelay::watchStarted, this,
+            [this](DataSourceStates states) { checkStopped(states); });
+    connect(m_relay, &DataSourceControllerRelay::acquisitionStateChanged, this, [this](DataSourceStates states) {
+        checkStopped(states);
+        onDataSourceAcquisitionStateChanged(states);
     });
-    connect(relay, &DataSourceControllerRelay::connectionStateChanged, this,
-            [this](DataSourceStates states) { m_dataSourceStates = states; });
-    connect(relay, &DataSourceControllerRelay::calibrationStateChanged, this, [this](QVariantMap args) {
-        if (m_listening)
-            onDataSourceCalibrationStateChanged(args);
-    });
+    connect(m_relay, &DataSourceControllerRelay::calibrationStateChanged, this,
+            [this](QVariantMap args) { onDataSourceCalibrationStateChanged(args); });
+}
+
+void DataSourceCalibrationStep::watchDataSource(std::function<void(IDataSourceController*)> command)
+{
+    if (m_relay)
+        m_relay->watch(std::move(command));
 }
 
 void DataSourceCalibrationStep::sendToController(std::function<void(IDataSourceController*)> command)
@@ -31,13 +29,23 @@ void DataSourceCalibrationStep::sendToController(std::function<void(IDataSourceC
     DataSourceControllerRelay::sendToController(m_dataSourceController, std::move(command));
 }
 
-void DataSourceCalibrationStep::stopAcquisitionThenFinish()
+void DataSourceCalibrationStep::stopAcquisitionWhile(std::function<bool(const DataSourceStates&)> mustStop)
 {
-    m_awaitingAcquisitionOff = true;
-    // The acquisition may have ended meanwhile in the controller's thread: its event is then
-    // on its way and ends the wait.
-    sendToController([](IDataSourceController* controller) {
-        if (controller->getDataSourceAcquisitionState() == ACQUISITION_ON)
+    if (!m_relay) {
+        Q_EMIT finished();
+        return;
+    }
+    m_mustStop = mustStop;
+    watchDataSource([mustStop](IDataSourceController* controller) {
+        if (mustStop(DataSourceControllerRelay::statesOf(controller)))
             controller->stopAcquisition();
     });
+}
+
+void DataSourceCalibrationStep::checkStopped(const DataSourceStates& states)
+{
+    if (!m_mustStop || m_mustStop(states))
+        return;
+    m_mustStop = nullptr;
+    Q_EMIT finished();
 }

@@ -47,7 +47,7 @@ Q_SIGNALS:
     void calibrationFinished(QDateTime finished);
 
 protected:
-    void onDataSourceAcquisitionStateChanged() override;
+    void onDataSourceAcquisitionStateChanged(const DataSourceStates& states) override;
     void onDataSourceCalibrationStateChanged(QVariantMap args) override;
 
 private:

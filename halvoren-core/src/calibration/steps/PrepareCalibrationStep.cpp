@@ -2,11 +2,8 @@
 
 void PrepareCalibrationStep::execute()
 {
-    const DataSourceStates& states = dataSourceStates();
-    if (m_dataSourceController && states.acquisition == ACQUISITION_ON
-        && states.acquisitionMode == DIFFERED_TIME_ACQ_MODE) {
-        stopAcquisitionThenFinish();
-        return;
-    }
-    Q_EMIT finished();
+    // Only a deferred acquisition stands in the way; a real-time one goes on.
+    stopAcquisitionWhile([](const DataSourceStates& states) {
+        return states.acquisition == ACQUISITION_ON && states.acquisitionMode == DIFFERED_TIME_ACQ_MODE;
+    });
 }

@@ -2,9 +2,5 @@
 
 void StopAcquisitionStep::execute()
 {
-    if (m_dataSourceController && dataSourceStates().acquisition == ACQUISITION_ON) {
-        stopAcquisitionThenFinish();
-        return;
-    }
-    Q_EMIT finished();
+    stopAcquisitionWhile([](const DataSourceStates& states) { return states.acquisition == ACQUISITION_ON; });
 }
