@@ -447,10 +447,17 @@ void TestVR7Calibration::cancelBetweenStepsSendsNothingMore()
                                {{QStringLiteral("StartDate"), QDateTime::currentDateTimeUtc()},
                                 {QStringLiteral("Duration"), QTime(0, 0, 2)}});
     QTRY_VERIFY_WITH_TIMEOUT(sentBeforeTheNextStep >= 0, 10000);
+    // What went to the device after the announcement, but for the "BYE" that closes the stopped
+    // stream's session: it belongs to the stop.
+    const auto sentSince = [&] {
+        QList<QByteArray> sentences = simulator.receivedSentences().mid(sentBeforeTheNextStep);
+        sentences.removeAll("BYE");
+        return sentences;
+    };
 
     if (!cancel) {
         // The next step talks to the device.
-        QTRY_VERIFY_WITH_TIMEOUT(simulator.receivedSentences().size() > sentBeforeTheNextStep, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!sentSince().isEmpty(), 10000);
         manager.cancelCalibration();
     }
     QTRY_VERIFY_WITH_TIMEOUT(manager.findChildren<QThread*>().isEmpty(), 10000);
@@ -461,8 +468,8 @@ void TestVR7Calibration::cancelBetweenStepsSendsNothingMore()
     // Whatever the run had handed over is on the wire before a command sent after its end.
     const QByteArray marker = Vr7Simulator::controlSentence("PVR7QID");
     controller.sendNewManualCommand(marker);
-    QTRY_VERIFY_WITH_TIMEOUT(simulator.receivedSentences().contains("PVR7QID"), 10000);
-    QCOMPARE(simulator.receivedSentences().mid(sentBeforeTheNextStep), QList<QByteArray>{"PVR7QID"});
+    QTRY_VERIFY_WITH_TIMEOUT(sentSince().contains("PVR7QID"), 10000);
+    QCOMPARE(sentSince(), QList<QByteArray>{"PVR7QID"});
     // Started, then cancelled.
     QCOMPARE(state.count(), 2);
 }
