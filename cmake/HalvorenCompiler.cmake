@@ -12,6 +12,10 @@ endif()
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 add_compile_definitions(QT_DEPRECATED_WARNINGS)
 
+if(HALVOREN_SANITIZE AND HALVOREN_TSAN)
+    message(FATAL_ERROR "HALVOREN_SANITIZE and HALVOREN_TSAN exclude each other: ThreadSanitizer cannot run beside AddressSanitizer")
+endif()
+
 if(HALVOREN_SANITIZE)
     # -O1 keeps sanitized tests fast without hiding much from the sanitizers.
     set(HALVOREN_SANITIZER_FLAGS -O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -22,4 +26,12 @@ endif()
 if(HALVOREN_BUILD_FUZZERS)
     # Coverage feedback for libFuzzer from every library the harnesses call.
     add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+if(HALVOREN_TSAN)
+    # Qt itself is not instrumented: tests/tsan.supp names the few of its internals that
+    # ThreadSanitizer cannot see synchronising.
+    set(HALVOREN_SANITIZER_FLAGS -O1 -g -fsanitize=thread -fno-omit-frame-pointer)
+    add_compile_options(${HALVOREN_SANITIZER_FLAGS})
+    add_link_options(${HALVOREN_SANITIZER_FLAGS})
 endif()

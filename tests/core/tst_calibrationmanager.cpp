@@ -90,6 +90,7 @@ private Q_SLOTS:
     void refusedStartLeavesTheManagerIdle();
     void secondRunIsRefusedWhilePending();
     void cancelReturnsIdleAndStopsTheAcquisition();
+    void cancelBetweenStepsStartsNoFurtherStep();
     void cancelWithoutRun();
     void silentDeviceIsBoundedThenStopped();
     void expectedDurations_data();
@@ -249,8 +250,13 @@ void TestCalibrationManager::mlsRunCentresTheViewOnce()
 {
     connectSource();
     QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    // What a listener reads back at each announcement.
+    QList<bool> runningWhenAnnounced;
+    connect(m_manager.data(), &CalibrationManager::calibrationStateChanged, this,
+            [this, &runningWhenAnnounced] { runningWhenAnnounced << m_manager->isCalibrationRunning(); });
     m_manager->executeCalibration("MLS", {{"Order", 13}, {"Repeat", 4}});
-    QVERIFY(!m_manager->isCalibrationRunning() || state.count() == 1);
+    // Not running before the start was announced, however far the run's thread has gone.
+    QVERIFY(!m_manager->isCalibrationRunning());
     QTRY_COMPARE_WITH_TIMEOUT(state.count(), 1, 5000);
     QVERIFY(m_manager->isCalibrationRunning());
     QVERIFY(waitForCommand("startCalibration 0  3 Order,Repeat"));
@@ -261,6 +267,7 @@ void TestCalibrationManager::mlsRunCentresTheViewOnce()
     fakeSource()->changeCalibrationState(CALIBRATION_OFF, end);
     QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
     waitUntilIdle();
+    QCOMPARE(runningWhenAnnounced, (QList<bool>{true, false}));
 
     QTRY_COMPARE_WITH_TIMEOUT(m_views->views.size(), 1, 5000);
     QCOMPARE(m_views->views.first().first, QDateTime::fromMSecsSinceEpoch(qint64(startTime)));
@@ -421,11 +428,39 @@ void TestCalibrationManager::cancelReturnsIdleAndStopsTheAcquisition()
     QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
 
     m_manager->cancelCalibration();
-    // Idle before cancelCalibration() returned.
-    QCOMPARE(state.count(), 2);
+    // The cancel is handled in the run's thread; its end returns the manager to idle.
+    QVERIFY(m_manager->isCalibrationRunning());
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
     QVERIFY(!m_manager->isCalibrationRunning());
     QVERIFY(waitForCommand("stopAcquisition"));
     waitUntilIdle();
+}
+
+void TestCalibrationManager::cancelBetweenStepsStartsNoFurtherStep()
+{
+    connectSource();
+    startAcquisition(DIFFERED_TIME_ACQ_MODE);
+    QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    // The operator cancels as the stop of the deferred acquisition is announced, before the
+    // run's thread heard of it: connected ahead of the run, this handler comes first.
+    bool cancelled = false;
+    connect(m_controller.data(), &DataSourceController::dataSourceAcquisitionStateChanged, this, [&] {
+        if (!cancelled && m_controller->getDataSourceAcquisitionState() == ACQUISITION_OFF) {
+            cancelled = true;
+            m_manager->cancelCalibration();
+        }
+    });
+    m_manager->executeCalibration("Polarité", {});
+    QVERIFY(waitForCommand("stopAcquisition"));
+    QTRY_VERIFY_WITH_TIMEOUT(cancelled, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
+    waitUntilIdle();
+
+    // Whatever the run handed over reaches the source before a command sent after its end.
+    m_controller->sendNewManualCommand("marker");
+    QVERIFY(waitForCommand("sendManualCommand marker"));
+    for (const QString& command : fakeSource()->receivedCommands())
+        QVERIFY2(!command.startsWith("startCalibration"), qPrintable(command));
 }
 
 void TestCalibrationManager::cancelWithoutRun()

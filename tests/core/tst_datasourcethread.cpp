@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+
 using namespace Halvoren::Core::Log;
 
 class TestDataSourceThread : public QObject
@@ -193,14 +195,23 @@ void TestDataSourceThread::disposalWaitsForABusySourceThread()
     releaseTimer.setSingleShot(true);
     releaseTimer.setInterval(150);
     releaseTimer.moveToThread(&releaser);
-    connect(&releaseTimer, &QTimer::timeout, &releaseTimer, [fake] { fake->releaseThread(); }, Qt::DirectConnection);
+    std::atomic<bool> released{false};
+    connect(
+        &releaseTimer, &QTimer::timeout, &releaseTimer,
+        [fake, &released] {
+            released = true;
+            fake->releaseThread();
+        },
+        Qt::DirectConnection);
     connect(&releaser, &QThread::started, &releaseTimer, qOverload<>(&QTimer::start));
-    releaser.start();
 
     LogCapture log;
+    // The clock runs before the release timer can start.
     QElapsedTimer clock;
     clock.start();
+    releaser.start();
     delete dataSource;
+    QVERIFY(released);
     QVERIFY(clock.elapsed() >= 100);
     // The plug-in source is gone by the time the facade is.
     QCOMPARE(m_driverControl->liveDataSources(), liveBefore - 1);

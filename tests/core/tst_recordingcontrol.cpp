@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QMutex>
 #include <QPointer>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -29,39 +30,70 @@ using namespace Halvoren::Core::Log;
 
 namespace {
 // A writer that notes every call it gets, with the thread; it can hold its first data packet
-// until the test lets it go, to fill the worker's queue meanwhile.
+// until the test lets it go, to fill the worker's queue meanwhile. It is called in the
+// worker's pool thread and read in the test's: its notes are kept under a lock.
 class NotingWriter : public SaveData
 {
 public:
     bool needNewFile(DataPacket) override { return false; }
-    void updateAcquisitionMap(AcquisitionNodes nodes) override
-    {
-        calls.append(QStringLiteral("map %1").arg(nodes.size()));
-    }
+    void updateAcquisitionMap(AcquisitionNodes nodes) override { note(QStringLiteral("map %1").arg(nodes.size())); }
     void onDataPacketToSave(DataPacket packet) override
     {
-        if (holdFirst && calls.isEmpty()) {
+        if (holdFirst && calls().isEmpty()) {
             entered.release();
             release.acquire();
         }
-        calls.append(QStringLiteral("data %1").arg(packet.timestamp));
-        threads.insert(QThread::currentThread());
+        note(QStringLiteral("data %1").arg(packet.timestamp));
+        QMutexLocker locker(&m_mutex);
+        m_threads.insert(QThread::currentThread());
     }
     void onHealthStatePacketToSave(HealthStatePacket packet) override
     {
-        calls.append(QStringLiteral("health %1").arg(packet.timeStamp));
+        note(QStringLiteral("health %1").arg(packet.timeStamp));
     }
     void onStopRecording() override
     {
-        calls.append(QStringLiteral("stop"));
+        note(QStringLiteral("stop"));
         emit writingFinished();
+    }
+
+    QStringList calls() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_calls;
+    }
+    QSet<QThread*> threads() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_threads;
     }
 
     bool holdFirst = false;
     QSemaphore entered;
     QSemaphore release;
-    QStringList calls;
-    QSet<QThread*> threads;
+
+private:
+    void note(const QString& call)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_calls.append(call);
+    }
+
+    mutable QMutex m_mutex;
+    QStringList m_calls;
+    QSet<QThread*> m_threads;
+};
+
+// Counts a worker's ends in the test's thread: workFinished() comes from a pool thread, and
+// the queued call follows everything the worker did before it.
+class FinishCounter : public QObject
+{
+public:
+    explicit FinishCounter(RunnableObject* worker)
+    {
+        connect(worker, &RunnableObject::workFinished, this, [this] { ++count; });
+    }
+    int count = 0;
 };
 
 QString signalUnit(const QString& path, float* sensitivity)
@@ -111,7 +143,7 @@ private Q_SLOTS:
         QPointer<SaveData> writerAlive(writer);
         auto* worker = new RecordWorker;
         worker->setWriter(writer);
-        QSignalSpy finished(worker, &RunnableObject::workFinished);
+        FinishCounter finished(worker);
         worker->start();
         worker->enqueueDataPacket(packet(1, -1.0, 1));
         QVERIFY(writer->entered.tryAcquire(1, 5000));
@@ -123,17 +155,18 @@ private Q_SLOTS:
         worker->stopRecording();
         worker->enqueueDataPacket(packet(1, 5000.0, 1));
         writer->release.release();
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count, 1, 5000);
 
         QVERIFY(log.contains(LogLevels::Debug, QStringLiteral("1001 paquets restant à écrire")));
-        QCOMPARE(writer->calls.size(), 1 + 1001 + 1);
-        QCOMPARE(writer->calls.first(), QStringLiteral("data -1"));
-        QCOMPARE(writer->calls.at(500), QStringLiteral("data 499"));
-        QCOMPARE(writer->calls.at(501), QStringLiteral("health 500.5"));
-        QCOMPARE(writer->calls.at(1001), QStringLiteral("data 999"));
-        QCOMPARE(writer->calls.last(), QStringLiteral("stop"));
-        QCOMPARE(writer->threads.size(), 1);
-        QVERIFY(!writer->threads.contains(QThread::currentThread()));
+        const QStringList calls = writer->calls();
+        QCOMPARE(calls.size(), 1 + 1001 + 1);
+        QCOMPARE(calls.first(), QStringLiteral("data -1"));
+        QCOMPARE(calls.at(500), QStringLiteral("data 499"));
+        QCOMPARE(calls.at(501), QStringLiteral("health 500.5"));
+        QCOMPARE(calls.at(1001), QStringLiteral("data 999"));
+        QCOMPARE(calls.last(), QStringLiteral("stop"));
+        QCOMPARE(writer->threads().size(), 1);
+        QVERIFY(!writer->threads().contains(QThread::currentThread()));
         delete worker;
         QVERIFY(writerAlive.isNull());
     }
@@ -143,14 +176,14 @@ private Q_SLOTS:
         auto* writer = new NotingWriter;
         RecordWorker worker;
         worker.setWriter(writer);
-        QSignalSpy finished(&worker, &RunnableObject::workFinished);
+        FinishCounter finished(&worker);
         worker.start();
         worker.enqueueDataPacket(packet(1, 1.0, 1));
         worker.updateAcquisitionMap({});
         worker.enqueueDataPacket(packet(1, 2.0, 1));
         worker.stopRecording();
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
-        QCOMPARE(writer->calls, QStringList({QStringLiteral("data 1"), QStringLiteral("map 0"),
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count, 1, 5000);
+        QCOMPARE(writer->calls(), QStringList({QStringLiteral("data 1"), QStringLiteral("map 0"),
                                              QStringLiteral("data 2"), QStringLiteral("stop")}));
     }
 
@@ -283,7 +316,7 @@ private Q_SLOTS:
     {
         auto* writer = new NotingWriter;
         QStringList journal;
-        connect(writer, &SaveData::writingFinished, this, [&] { journal = writer->calls; });
+        connect(writer, &SaveData::writingFinished, this, [&] { journal = writer->calls(); });
         {
             RecordWorker worker;
             worker.setWriter(writer);

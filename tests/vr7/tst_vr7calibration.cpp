@@ -6,10 +6,14 @@
 #include "Calibration/ICalibration.h"
 #include "Calibration/MLSCalibration.h"
 #include "Calibration/SinusCalibration.h"
+#include "DataSourceController.h"
+#include "calibration/CalibrationManager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QSignalSpy>
+#include <QThread>
 
 #include <limits>
 
@@ -46,6 +50,14 @@ QMessageBox* instructionBox()
     return nullptr;
 }
 
+// A controller of its own; the program reaches the singleton through instance().
+class ScopedController : public DataSourceController
+{
+public:
+    ScopedController() = default;
+    ~ScopedController() override = default;
+};
+
 } // namespace
 
 class TestVR7Calibration : public QObject
@@ -71,6 +83,8 @@ private Q_SLOTS:
     void noiseCalibrationEndsWithTheStream();
     void polarityFollowsTheOperator();
     void calibrationWithoutAStreamIsAnnouncedAndReleased();
+    void cancelBetweenStepsSendsNothingMore_data();
+    void cancelBetweenStepsSendsNothingMore();
 
 private:
     QVariantMap waitForCalibrationEvent(int index, int timeoutMs = 5000);
@@ -351,7 +365,9 @@ void TestVR7Calibration::polarityFollowsTheOperator()
 
 void TestVR7Calibration::calibrationWithoutAStreamIsAnnouncedAndReleased()
 {
-    QVERIFY(m_fixture->createTcpSource(300));
+    // The default time-out: the connection and the last start must succeed however slow the
+    // machine; only the ignored greeting waits it out.
+    QVERIFY(m_fixture->createTcpSource());
     m_fixture->simulator->state().dumpMode = true;
     QVERIFY(m_fixture->connectSource());
     LogCapture capture;
@@ -369,7 +385,7 @@ void TestVR7Calibration::calibrationWithoutAStreamIsAnnouncedAndReleased()
     window.durationTime = 60000;
     m_fixture->source->startCalibration(window, AcquisitionNodes(), NoiseSensorCalibrationIdentifier,
                                         CalibrationConfiguration());
-    QCOMPARE(waitForCalibrationEvent(1).value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QCOMPARE(waitForCalibrationEvent(1, 30000).value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
     QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("Opération de calibration en échec !")), 2);
     QVERIFY(!capture.contains(LogLevels::Warn, QStringLiteral("une opération d'étalonnage est déjà en cours")));
 
@@ -379,6 +395,83 @@ void TestVR7Calibration::calibrationWithoutAStreamIsAnnouncedAndReleased()
                                         CalibrationConfiguration());
     QTRY_VERIFY_WITH_TIMEOUT(m_fixture->simulator->isStreaming() || m_fixture->calibrationEvents().size() > 2, 5000);
     QVERIFY(!capture.contains(LogLevels::Warn, QStringLiteral("une opération d'étalonnage est déjà en cours")));
+}
+
+void TestVR7Calibration::cancelBetweenStepsSendsNothingMore_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("run goes on") << false;
+    QTest::newRow("cancelled as the acquisition stops") << true;
+}
+
+// A noise run first stops the acquisition; the operator cancels just as the stop is announced,
+// while the run's thread is between that step and the next. The next step's device command
+// must not go out.
+void TestVR7Calibration::cancelBetweenStepsSendsNothingMore()
+{
+    QFETCH(bool, cancel);
+
+    // The whole road: the controller loads the staged plug-in, whose source runs in its own
+    // thread, and the run has a thread of its own.
+    m_fixture.reset();
+    Vr7Simulator simulator;
+    simulator.state().speed = 20.0;
+    simulator.state().streamTickMs = 20;
+    QVERIFY(simulator.listenTcp());
+    ScopedController controller;
+    controller.initialize(QStringLiteral(HALVOREN_STAGE_DIR "/plugins"));
+    controller.createDataSource(QStringLiteral("VR7 Driver"), false,
+                                Configuration{{QStringLiteral("Protocol"), QStringLiteral("TCP/IP")},
+                                              {QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1")},
+                                              {QStringLiteral("TCPPort"), int(simulator.tcpPort())}});
+    QVERIFY(controller.isDataSourceActive());
+    controller.connectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceConnectedState(), CONNECTED, 10000);
+    controller.startAcquisition(realTime());
+    QTRY_VERIFY_WITH_TIMEOUT(controller.getDataSourceAcquisitionState() == ACQUISITION_ON && simulator.isStreaming(),
+                             10000);
+
+    CalibrationManager manager;
+    manager.setDataSourceController(&controller);
+    QSignalSpy state(&manager, &CalibrationManager::calibrationStateChanged);
+    // Connected before the run's own link to the controller, so it runs first.
+    int sentBeforeTheNextStep = -1;
+    connect(&controller, &DataSourceController::dataSourceAcquisitionStateChanged, this, [&] {
+        if (controller.getDataSourceAcquisitionState() != ACQUISITION_OFF || sentBeforeTheNextStep >= 0)
+            return;
+        sentBeforeTheNextStep = simulator.receivedSentences().size();
+        if (cancel)
+            manager.cancelCalibration();
+    });
+    manager.executeCalibration(QStringLiteral("Bruit capteur bouché"),
+                               {{QStringLiteral("StartDate"), QDateTime::currentDateTimeUtc()},
+                                {QStringLiteral("Duration"), QTime(0, 0, 2)}});
+    QTRY_VERIFY_WITH_TIMEOUT(sentBeforeTheNextStep >= 0, 10000);
+    // What went to the device after the announcement, but for the "BYE" that closes the stopped
+    // stream's session: it belongs to the stop.
+    const auto sentSince = [&] {
+        QList<QByteArray> sentences = simulator.receivedSentences().mid(sentBeforeTheNextStep);
+        sentences.removeAll("BYE");
+        return sentences;
+    };
+
+    if (!cancel) {
+        // The next step talks to the device.
+        QTRY_VERIFY_WITH_TIMEOUT(!sentSince().isEmpty(), 10000);
+        manager.cancelCalibration();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(manager.findChildren<QThread*>().isEmpty(), 10000);
+    QVERIFY(!manager.isCalibrationRunning());
+    if (!cancel)
+        return;
+
+    // Whatever the run had handed over is on the wire before a command sent after its end.
+    const QByteArray marker = Vr7Simulator::controlSentence("PVR7QID");
+    controller.sendNewManualCommand(marker);
+    QTRY_VERIFY_WITH_TIMEOUT(sentSince().contains("PVR7QID"), 10000);
+    QCOMPARE(sentSince(), QList<QByteArray>{"PVR7QID"});
+    // Started, then cancelled.
+    QCOMPARE(state.count(), 2);
 }
 
 HALVOREN_TEST_MAIN(TestVR7Calibration)

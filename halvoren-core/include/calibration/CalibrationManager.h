@@ -38,7 +38,10 @@ public:
     ICalibrationConfigurationWidget* createConfigurationWidget(const QString& name) const;
 
     void executeCalibration(const QString& name, const CalibrationConfiguration& configuration);
+    // The cancel is handled in the run's thread before its next step; the run's canceled()
+    // then returns the manager to idle, with calibrationStateChanged().
     void cancelCalibration();
+    // True from the run's started() to its end, as announced by calibrationStateChanged().
     bool isCalibrationRunning() const;
 
     // Parameters kept per driver and calibration, under the calibration's untranslated name

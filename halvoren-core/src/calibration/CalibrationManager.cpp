@@ -54,6 +54,14 @@ public:
 
     void disposeOfRun();
 
+    // The manager's view of the run, changed only by the operation's own signals.
+    enum RunState
+    {
+        Idle,
+        Pending,
+        Running
+    };
+
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("CalibrationManager"));
     IDataSourceController* m_dataSourceController = nullptr;
     CFactory<CalibrationOperation> m_calibrationOperationFactory;
@@ -64,10 +72,12 @@ public:
     HalvorenSettings* m_settings = nullptr;
     CalibrationConfiguration m_lastExecutedCalibrationConfiguration;
     QMap<QString, QString> m_untranslatedNames;
+    RunState m_runState = Idle;
 };
 
 void CalibrationManagerPrivate::disposeOfRun()
 {
+    m_runState = Idle;
     if (m_activeCalibration) {
         m_activeCalibration->deleteLater();
         m_activeCalibration = nullptr;
@@ -181,6 +191,7 @@ void CalibrationManager::executeCalibration(const QString& name, const Calibrati
     }
 
     d->m_activeCalibration = operation;
+    d->m_runState = CalibrationManagerPrivate::Pending;
     operation->setConfiguration(configuration);
     operation->setDataSourceController(d->m_dataSourceController);
     // The steps are built here, in the GUI thread, and move with the operation.
@@ -207,12 +218,14 @@ void CalibrationManager::cancelCalibration()
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Aucun étalonnage à arrêter..."));
         return;
     }
-    d->m_activeCalibration->cancelExcecution();
+    // The operation checks for the cancel in its own thread, between its steps; its canceled()
+    // then returns the manager to idle.
+    QMetaObject::invokeMethod(d->m_activeCalibration, &CalibrationOperation::cancelExcecution, Qt::QueuedConnection);
 }
 
 bool CalibrationManager::isCalibrationRunning() const
 {
-    return d->m_activeCalibration && d->m_activeCalibration->isRunning();
+    return d->m_runState == CalibrationManagerPrivate::Running;
 }
 
 CalibrationConfiguration CalibrationManager::loadCalibrationConfiguration(const QString& name)
@@ -247,6 +260,7 @@ void CalibrationManager::onCalibrationStarted()
 {
     if (sender() != d->m_activeCalibration)
         return;
+    d->m_runState = CalibrationManagerPrivate::Running;
     HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Opération d'étalonnage démarrée"));
     Q_EMIT calibrationStateChanged();
 }

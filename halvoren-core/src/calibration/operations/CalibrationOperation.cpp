@@ -1,6 +1,7 @@
 #include "calibration/operations/CalibrationOperation.h"
 
 #include "IDataSourceController.h"
+#include "calibration/DataSourceControllerRelay.h"
 #include "calibration/steps/CalibrationStepFactory.h"
 #include "calibration/steps/CenterViewStep.h"
 #include "calibration/steps/DoCalibrationStep.h"
@@ -18,7 +19,11 @@ class CalibrationOperationPrivate
 public:
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("CalibrationOperation"));
     IDataSourceController* m_dataSourceController = nullptr;
+    // The controller's states as of its last event that reached the run's thread.
+    DataSourceStates m_dataSourceStates;
     std::atomic<bool> m_running{false};
+    // Ended by finished(), error() or canceled(): a start that comes after starts nothing.
+    bool m_ended = false;
     CalibrationConfiguration m_configuration;
     QList<CalibrationStep*> m_pendingSteps;
 };
@@ -59,9 +64,14 @@ void CalibrationOperation::setDataSourceController(IDataSourceController* contro
     d->m_dataSourceController = controller;
     if (!controller)
         return;
-    connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this,
-            &CalibrationOperation::onDataSourceConnectionStateChanged);
-    connect(controller, &IDataSourceController::dataSourceChanged, this, &CalibrationOperation::onDataSourceChanged);
+    // Made here, in the controller's thread, before the move; its later states come with its events.
+    d->m_dataSourceStates = DataSourceControllerRelay::statesOf(controller);
+    auto* relay = new DataSourceControllerRelay(controller, this);
+    connect(relay, &DataSourceControllerRelay::connectionStateChanged, this, [this](DataSourceStates states) {
+        d->m_dataSourceStates = states;
+        onDataSourceConnectionStateChanged();
+    });
+    connect(relay, &DataSourceControllerRelay::dataSourceChanged, this, &CalibrationOperation::onDataSourceChanged);
 }
 
 IDataSourceController* CalibrationOperation::getDataSourceController() const { return d->m_dataSourceController; }
@@ -70,7 +80,10 @@ bool CalibrationOperation::isRunning() const { return d->m_running; }
 
 void CalibrationOperation::startExecution()
 {
-    if (!d->m_dataSourceController || d->m_dataSourceController->getDataSourceConnectedState() != CONNECTED) {
+    // Failed (a change of source or a loss of connection) before its thread came to start it.
+    if (d->m_ended)
+        return;
+    if (!d->m_dataSourceController || d->m_dataSourceStates.connection != CONNECTED) {
         fail(tr("Impossible de démarrer l'opération d'étalonnnage : la source de données n'est pas connectée."));
         return;
     }
@@ -108,8 +121,10 @@ void CalibrationOperation::onStepFinished()
     if (d->m_pendingSteps.isEmpty()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Fin d'une étape d'étalonnage alors qu'aucune étape n'est en cours"));
-        if (d->m_running.exchange(false))
+        if (d->m_running.exchange(false)) {
+            d->m_ended = true;
             Q_EMIT finished();
+        }
         return;
     }
     CalibrationStep* step = d->m_pendingSteps.takeFirst();
@@ -120,6 +135,8 @@ void CalibrationOperation::onStepFinished()
     // A step that finished is done with: its later signals reach nobody.
     disconnect(step, nullptr, nullptr, nullptr);
 
+    // A cancel, a failure or a change of source came in before this end: the next step must
+    // not send its command.
     if (!d->m_running)
         return;
     if (!d->m_pendingSteps.isEmpty()) {
@@ -127,6 +144,7 @@ void CalibrationOperation::onStepFinished()
         return;
     }
     d->m_running = false;
+    d->m_ended = true;
     Q_EMIT finished();
 }
 
@@ -147,17 +165,20 @@ void CalibrationOperation::onDataSourceChanged()
 
 void CalibrationOperation::onDataSourceConnectionStateChanged()
 {
-    if (d->m_dataSourceController->getDataSourceConnectedState() != CONNECTED)
+    if (d->m_dataSourceStates.connection != CONNECTED)
         fail(tr("Perte de connexion avec la source de données !"));
 }
 
 void CalibrationOperation::cancelExcecution()
 {
-    IDataSourceController* controller = d->m_dataSourceController;
-    if (controller && controller->getDataSourceConnectedState() == CONNECTED
-        && controller->getDataSourceAcquisitionState() == ACQUISITION_ON)
-        controller->stopAcquisition();
+    // The states are read where the controller lives, when the stop is due.
+    DataSourceControllerRelay::sendToController(d->m_dataSourceController, [](IDataSourceController* controller) {
+        if (controller->getDataSourceConnectedState() == CONNECTED
+            && controller->getDataSourceAcquisitionState() == ACQUISITION_ON)
+            controller->stopAcquisition();
+    });
     d->m_running = false;
+    d->m_ended = true;
     Q_EMIT canceled();
 }
 
@@ -165,6 +186,7 @@ void CalibrationOperation::fail(const QString& message)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Error, message);
     d->m_running = false;
+    d->m_ended = true;
     Q_EMIT error();
 }
 

@@ -12,6 +12,9 @@ class CalibrationStepFactory;
 class IDataSourceController;
 
 // A calibration run: a queue of steps executed one after the other in the run's thread.
+// It reaches the data-source controller only by queued calls and by the states that the
+// controller's events carry across; it is made and given its controller and steps in the
+// controller's thread, before it moves to the run's.
 // The run fails when the data source changes or loses its connection, and ends with exactly
 // one of finished(), error() or canceled() (a source change after the end still reports).
 class CalibrationOperation : public QObject
@@ -36,8 +39,9 @@ public:
     bool isRunning() const;
 
 public Q_SLOTS:
+    // Both run in the operation's thread: the manager queues them there, so that a cancel
+    // is seen before the next step starts.
     virtual void startExecution();
-    // Called from the controller's (GUI) thread.
     virtual void cancelExcecution();
 
 protected Q_SLOTS:

@@ -2,27 +2,50 @@
 
 #include "IDataSourceController.h"
 
-#include <QPointer>
+void DataSourceCalibrationStep::setDataSourceController(IDataSourceController* controller)
+{
+    m_dataSourceController = controller;
+    if (!controller)
+        return;
+    m_relay = new DataSourceControllerRelay(controller, this);
+    connect(m_relay, &DataSourceControllerRelay::watchStarted, this,
+            [this](DataSourceStates states) { checkStopped(states); });
+    connect(m_relay, &DataSourceControllerRelay::acquisitionStateChanged, this, [this](DataSourceStates states) {
+        checkStopped(states);
+        onDataSourceAcquisitionStateChanged(states);
+    });
+    connect(m_relay, &DataSourceControllerRelay::calibrationStateChanged, this,
+            [this](QVariantMap args) { onDataSourceCalibrationStateChanged(args); });
+}
+
+void DataSourceCalibrationStep::watchDataSource(std::function<void(IDataSourceController*)> command)
+{
+    if (m_relay)
+        m_relay->watch(std::move(command));
+}
 
 void DataSourceCalibrationStep::sendToController(std::function<void(IDataSourceController*)> command)
 {
-    if (!m_dataSourceController)
-        return;
-    QPointer<IDataSourceController> controller = m_dataSourceController;
-    QMetaObject::invokeMethod(
-        m_dataSourceController,
-        [controller, command]() {
-            if (controller)
-                command(controller.data());
-        },
-        Qt::QueuedConnection);
+    DataSourceControllerRelay::sendToController(m_dataSourceController, std::move(command));
 }
 
-void DataSourceCalibrationStep::stopAcquisitionThenFinish()
+void DataSourceCalibrationStep::stopAcquisitionWhile(std::function<bool(const DataSourceStates&)> mustStop)
 {
-    connect(m_dataSourceController, &IDataSourceController::dataSourceAcquisitionStateChanged, this, [this]() {
-        if (m_dataSourceController->getDataSourceAcquisitionState() == ACQUISITION_OFF)
-            Q_EMIT finished();
+    if (!m_relay) {
+        Q_EMIT finished();
+        return;
+    }
+    m_mustStop = mustStop;
+    watchDataSource([mustStop](IDataSourceController* controller) {
+        if (mustStop(DataSourceControllerRelay::statesOf(controller)))
+            controller->stopAcquisition();
     });
-    sendToController([](IDataSourceController* controller) { controller->stopAcquisition(); });
+}
+
+void DataSourceCalibrationStep::checkStopped(const DataSourceStates& states)
+{
+    if (!m_mustStop || m_mustStop(states))
+        return;
+    m_mustStop = nullptr;
+    Q_EMIT finished();
 }

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_DATASOURCECALIBRATIONSTEP_H
 #define HALVOREN_DATASOURCECALIBRATIONSTEP_H
 
+#include "calibration/DataSourceControllerRelay.h"
 #include "calibration/steps/CalibrationStep.h"
 
 #include <functional>
@@ -8,23 +9,39 @@
 class IDataSourceController;
 
 // A step that drives the data-source controller. The step runs in the calibration thread
-// while the controller lives in the GUI thread: state getters are called directly, commands
-// are handed over to the controller's thread.
+// while the controller lives in the GUI thread, where its source may be replaced at any time:
+// the step never calls the controller from its own thread. Its commands, and the reading of
+// the states they depend on, run in the controller's thread; the controller's events reach
+// the step with the states they carried.
 class DataSourceCalibrationStep : public CalibrationStep
 {
 public:
     explicit DataSourceCalibrationStep(QObject* parent = nullptr) : CalibrationStep(parent) {}
 
-    void setDataSourceController(IDataSourceController* controller) { m_dataSourceController = controller; }
+    // In the controller's thread, before the step moves to the run's thread.
+    void setDataSourceController(IDataSourceController* controller);
     IDataSourceController* getDataSourceController() const { return m_dataSourceController; }
 
 protected:
+    // Runs the command in the controller's thread; from then on the controller's acquisition
+    // and calibration events reach the handlers below.
+    void watchDataSource(std::function<void(IDataSourceController*)> command);
+    virtual void onDataSourceAcquisitionStateChanged(const DataSourceStates& states) { Q_UNUSED(states) }
+    virtual void onDataSourceCalibrationStateChanged(QVariantMap args) { Q_UNUSED(args) }
+
     // Runs the command in the controller's thread, after the current event.
     void sendToController(std::function<void(IDataSourceController*)> command);
-    // Asks the controller to stop the acquisition and emits finished() once it is off.
-    void stopAcquisitionThenFinish();
+    // Stops the acquisition while the states call for it, and emits finished() as soon as
+    // they no longer do (at once when they never did).
+    void stopAcquisitionWhile(std::function<bool(const DataSourceStates&)> mustStop);
 
     IDataSourceController* m_dataSourceController = nullptr;
+
+private:
+    void checkStopped(const DataSourceStates& states);
+
+    DataSourceControllerRelay* m_relay = nullptr;
+    std::function<bool(const DataSourceStates&)> m_mustStop;
 };
 
 #endif // HALVOREN_DATASOURCECALIBRATIONSTEP_H

@@ -1,6 +1,5 @@
 #include "calibration/steps/DoCalibrationStep.h"
 
-#include "IDataSource.h"
 #include "IDataSourceController.h"
 #include "log/LoggerFactory.h"
 
@@ -95,11 +94,6 @@ qint64 DoCalibrationStep::expectedDuration() const
 
 void DoCalibrationStep::execute()
 {
-    connect(m_dataSourceController, &IDataSourceController::dataSourceAcquisitionStateChanged, this,
-            &DoCalibrationStep::onDataSourceAcquisitionStateChanged);
-    connect(m_dataSourceController, &IDataSourceController::dataSourceCalibrationStateChanged, this,
-            &DoCalibrationStep::onDataSourceCalibrationStateChanged);
-
     // Twice the expected duration leaves room for a slow link delivering a recorded window.
     const qint64 bound = 2 * std::max<qint64>(0, expectedDuration()) + d->m_endTimeMargin;
     d->m_endTimer->start(static_cast<int>(std::min<qint64>(bound, INT_MAX)));
@@ -107,7 +101,7 @@ void DoCalibrationStep::execute()
     const ParamAcquisitionData acquisition = d->m_acqConfig;
     const CalibrationOperationIdentifier type = d->m_calibrationType;
     const CalibrationConfiguration configuration = d->m_calibrationConfig;
-    sendToController([acquisition, type, configuration](IDataSourceController* controller) {
+    watchDataSource([acquisition, type, configuration](IDataSourceController* controller) {
         controller->startCalibration(acquisition, type, configuration);
     });
 }
@@ -129,9 +123,9 @@ void DoCalibrationStep::onDataSourceCalibrationStateChanged(QVariantMap args)
     }
 }
 
-void DoCalibrationStep::onDataSourceAcquisitionStateChanged()
+void DoCalibrationStep::onDataSourceAcquisitionStateChanged(const DataSourceStates& states)
 {
-    if (m_dataSourceController->getDataSourceAcquisitionState() == ACQUISITION_OFF)
+    if (states.acquisition == ACQUISITION_OFF)
         finish();
 }
 

@@ -46,9 +46,9 @@ Q_SIGNALS:
     void calibrationStarted(QDateTime startDateTime);
     void calibrationFinished(QDateTime finished);
 
-protected Q_SLOTS:
-    virtual void onDataSourceAcquisitionStateChanged();
-    virtual void onDataSourceCalibrationStateChanged(QVariantMap args);
+protected:
+    void onDataSourceAcquisitionStateChanged(const DataSourceStates& states) override;
+    void onDataSourceCalibrationStateChanged(QVariantMap args) override;
 
 private:
     void onEndTimeExpired();

@@ -1,13 +1,9 @@
 #include "calibration/steps/PrepareCalibrationStep.h"
 
-#include "IDataSourceController.h"
-
 void PrepareCalibrationStep::execute()
 {
-    if (m_dataSourceController && m_dataSourceController->getDataSourceAcquisitionState() == ACQUISITION_ON
-        && m_dataSourceController->getCurrentAcquisitionData().mode == DIFFERED_TIME_ACQ_MODE) {
-        stopAcquisitionThenFinish();
-        return;
-    }
-    Q_EMIT finished();
+    // Only a deferred acquisition stands in the way; a real-time one goes on.
+    stopAcquisitionWhile([](const DataSourceStates& states) {
+        return states.acquisition == ACQUISITION_ON && states.acquisitionMode == DIFFERED_TIME_ACQ_MODE;
+    });
 }

@@ -1,0 +1,60 @@
+#include "calibration/DataSourceControllerRelay.h"
+
+#include "IDataSourceController.h"
+
+#include <QPointer>
+
+DataSourceControllerRelay::DataSourceControllerRelay(IDataSourceController* controller, QObject* owner)
+    : QObject(controller)
+    , m_controller(controller)
+{
+    qRegisterMetaType<DataSourceStates>();
+    connect(owner, &QObject::destroyed, this, &QObject::deleteLater);
+    connect(controller, &IDataSourceController::dataSourceChanged, this, &DataSourceControllerRelay::dataSourceChanged);
+    connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this,
+            [this]() { Q_EMIT connectionStateChanged(statesOf(m_controller)); });
+    connect(controller, &IDataSourceController::dataSourceAcquisitionStateChanged, this, [this]() {
+        if (m_watching)
+            Q_EMIT acquisitionStateChanged(statesOf(m_controller));
+    });
+    connect(controller, &IDataSourceController::dataSourceCalibrationStateChanged, this, [this](QVariantMap args) {
+        if (m_watching)
+            Q_EMIT calibrationStateChanged(args);
+    });
+}
+
+void DataSourceControllerRelay::watch(std::function<void(IDataSourceController*)> command)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, command]() {
+            m_watching = true;
+            Q_EMIT watchStarted(statesOf(m_controller));
+            command(m_controller);
+        },
+        Qt::QueuedConnection);
+}
+
+DataSourceStates DataSourceControllerRelay::statesOf(const IDataSourceController* controller)
+{
+    DataSourceStates states;
+    states.connection = controller->getDataSourceConnectedState();
+    states.acquisition = controller->getDataSourceAcquisitionState();
+    states.acquisitionMode = controller->getCurrentAcquisitionData().mode;
+    return states;
+}
+
+void DataSourceControllerRelay::sendToController(IDataSourceController* controller,
+                                                 std::function<void(IDataSourceController*)> command)
+{
+    if (!controller)
+        return;
+    QPointer<IDataSourceController> alive = controller;
+    QMetaObject::invokeMethod(
+        controller,
+        [alive, command]() {
+            if (alive)
+                command(alive.data());
+        },
+        Qt::QueuedConnection);
+}
