@@ -134,6 +134,8 @@ private Q_SLOTS:
     void impulseAndStepResponsesMatchScipy();
     void impulseAndStepResponsesMatchScipy_data() { matchesScipy_data(); }
 
+    void everyOrderAndCutOffStaysOnScipysCascade_data();
+    void everyOrderAndCutOffStaysOnScipysCascade();
     void highPassFromRestDecaysAsDesigned();
     void warmUpStartsInTheSteadyStateOfTheFirstSample();
     void twoBlocksInTurnEqualTheirConcatenation_data();
@@ -152,6 +154,7 @@ private Q_SLOTS:
 
 private:
     QJsonArray m_cases;
+    QJsonObject m_cascades;
 };
 
 void TestButterworthFilter::initTestCase()
@@ -160,6 +163,11 @@ void TestButterworthFilter::initTestCase()
     QVERIFY(file.open(QIODevice::ReadOnly));
     m_cases = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("cases")).toArray();
     QVERIFY(m_cases.size() >= 6);
+
+    QFile cascades(TestSetup::testData(QStringLiteral("butterworth/sos_reference.json")));
+    QVERIFY(cascades.open(QIODevice::ReadOnly));
+    m_cascades = QJsonDocument::fromJson(cascades.readAll()).object();
+    QVERIFY(m_cascades.value(QStringLiteral("cases")).toArray().size() >= 90);
 }
 
 void TestButterworthFilter::matchesScipy_data()
@@ -211,6 +219,62 @@ void TestButterworthFilter::impulseAndStepResponsesMatchScipy()
     auto stepFilter = instance(type, fmin, fmax, order);
     compareClose(filtered(*stepFilter, fe, toVector(reference.value(QStringLiteral("stepInput")))),
                  toVector(reference.value(QStringLiteral("stepResponse"))), 1e-9);
+}
+
+void TestButterworthFilter::everyOrderAndCutOffStaysOnScipysCascade_data()
+{
+    QTest::addColumn<QJsonObject>("reference");
+    for (const QJsonValue& c : m_cascades.value(QStringLiteral("cases")).toArray()) {
+        const QJsonObject reference = c.toObject();
+        QTest::addRow("%s order %d, %g-%g Hz", qPrintable(reference.value(QStringLiteral("type")).toString()),
+                      reference.value(QStringLiteral("order")).toInt(),
+                      reference.value(QStringLiteral("fmin")).toDouble(),
+                      reference.value(QStringLiteral("fmax")).toDouble())
+            << reference;
+    }
+}
+
+// Orders 1 to 8 down to cut-offs of 1e-6 of the rate, where one high-order recursion
+// overflows, fed in blocks of uneven sizes; scipy's cascade of sections is the reference, within
+// 1e-9 of the largest output or, for the narrowest low designs, within what one unit in the
+// last place of scipy's own coefficients changes.
+void TestButterworthFilter::everyOrderAndCutOffStaysOnScipysCascade()
+{
+    QFETCH(QJsonObject, reference);
+    const int samples = m_cascades.value(QStringLiteral("samples")).toInt();
+    QVector<double> signal(samples);
+    for (int i = 0; i < samples; ++i)
+        signal[i] = std::sin(2 * M_PI * 0.013 * i) + 0.5 * std::sin(2 * M_PI * 0.0003 * i)
+                    + 0.2 * double((qint64(i) * 7919) % 101) / 101.0;
+
+    auto filter = instance(filterType(reference.value(QStringLiteral("type")).toString()),
+                           reference.value(QStringLiteral("fmin")).toDouble(),
+                           reference.value(QStringLiteral("fmax")).toDouble(),
+                           reference.value(QStringLiteral("order")).toInt());
+    const double fe = m_cascades.value(QStringLiteral("fe")).toDouble();
+    QVector<double> output;
+    const int blockSizes[] = {1, 7, 512, 4096, 33};
+    for (int first = 0, b = 0; first < samples; ++b) {
+        const int size = qMin(blockSizes[b % 5], samples - first);
+        output += filtered(*filter, fe, signal.mid(first, size));
+        first += size;
+    }
+
+    const QJsonArray indexes = reference.value(QStringLiteral("indexes")).toArray();
+    const QVector<double> expected = toVector(reference.value(QStringLiteral("values")));
+    const double tolerance = reference.value(QStringLiteral("tolerance")).toDouble();
+    QVERIFY(tolerance >= 1e-9 && tolerance < 1e-6);
+    double amplitude = 0.0;
+    for (const double v : expected)
+        amplitude = qMax(amplitude, std::abs(v));
+    for (int k = 0; k < indexes.size(); ++k) {
+        const int index = indexes.at(k).toInt();
+        QVERIFY2(std::abs(output[index] - expected[k]) <= tolerance * amplitude,
+                 qPrintable(QStringLiteral("sample %1: %2 instead of %3")
+                                .arg(index)
+                                .arg(output[index], 0, 'g', 17)
+                                .arg(expected[k], 0, 'g', 17)));
+    }
 }
 
 void TestButterworthFilter::highPassFromRestDecaysAsDesigned()

@@ -9,6 +9,7 @@
 #include <QThreadPool>
 
 #include <cmath>
+#include <limits>
 
 using namespace Halvoren::Core::Log;
 
@@ -102,6 +103,8 @@ private Q_SLOTS:
     void lastPointEntersTheWindow();
     void constantSignalPutsItsPowerAtZeroHertz();
     void silenceStaysAtTheFloor();
+    void windowsWithNonFiniteSamplesAreLeftOut_data();
+    void windowsWithNonFiniteSamplesAreLeftOut();
     void rangeInsideTheChain();
     void smoothingHelpers();
     void plansAreCachedPerLength();
@@ -391,6 +394,52 @@ void TestDSPComputer::computersRunConcurrently()
     for (int i = 0; i < containers.size(); ++i) {
         QCOMPARE(results.at(i).resultCode, DSPResult::NO_ERROR);
         QCOMPARE(results.at(i).data, expected.at(i).data);
+    }
+}
+
+void TestDSPComputer::windowsWithNonFiniteSamplesAreLeftOut_data()
+{
+    QTest::addColumn<QList<int>>("badSamples");
+    QTest::addColumn<double>("badValue");
+    QTest::addColumn<DSPResult::DSPResultCode>("code");
+    QTest::addColumn<int>("cleanHalf"); // -1: none
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("one NaN in the first window") << QList<int>{0} << nan << DSPResult::NO_ERROR << 1;
+    QTest::newRow("+inf in the second window") << QList<int>{7000} << inf << DSPResult::NO_ERROR << 0;
+    QTest::newRow("-inf at the last sample") << QList<int>{9999} << -inf << DSPResult::NO_ERROR << 0;
+    QTest::newRow("NaN in both windows") << QList<int>{10, 5000} << nan << DSPResult::NON_FINITE_DATA << -1;
+}
+
+// Two windows of 5000 samples: a window holding a non-finite sample is left out and said
+// so, the spectrum being that of the clean window alone; with no clean window, a code.
+void TestDSPComputer::windowsWithNonFiniteSamplesAreLeftOut()
+{
+    QFETCH(QList<int>, badSamples);
+    QFETCH(double, badValue);
+    QFETCH(DSPResult::DSPResultCode, code);
+    QFETCH(int, cleanHalf);
+    const double fe = 100.0;
+    const QVector<double> clean = someSignal(10000);
+    QVector<double> signal = clean;
+    for (const int index : badSamples)
+        signal[index] = badValue;
+
+    const DSPResult result = computeWhole(chainOf(signal, fe), 0.5, 0.0, false);
+    QCOMPARE(result.resultCode, code);
+    QCOMPARE(result.excludedWindowCount, unsigned(badSamples.size()));
+    if (cleanHalf < 0) {
+        QVERIFY(result.data.isEmpty());
+        return;
+    }
+    const DSPResult alone =
+        computeWhole(chainOf(clean.mid(cleanHalf * 5000, 5000), fe, startTime + cleanHalf * 5000 * 1000.0 / fe), 1.0,
+                     0.0, false);
+    QCOMPARE(alone.resultCode, DSPResult::NO_ERROR);
+    QCOMPARE(result.data.size(), alone.data.size());
+    for (int k = 0; k < result.data.size(); ++k) {
+        QVERIFY2(std::isfinite(result.data[k]), qPrintable(QString::number(k)));
+        QVERIFY2(std::abs(result.data[k] - alone.data[k]) < 1e-9, qPrintable(QString::number(k)));
     }
 }
 

@@ -3,7 +3,9 @@
 #include "TestFileNode.h"
 #include "TestSetup.h"
 
+#include "io/ImportData.h"
 #include "io/healthState/WriterHealthState.h"
+#include "io/mseed/ImportMSeedData.h"
 #include "io/mseed/SaveMSeedData.h"
 #include "io/mseed/SaveMSeedSDSData.h"
 #include "io/mseed/WriterMSeed.h"
@@ -291,24 +293,29 @@ private Q_SLOTS:
         QTest::newRow("midnight starts the next day")
             << QStringLiteral("ABC") << QStringLiteral("00") << QStringLiteral("PDF")
             << QStringList({QStringLiteral("2024-05-02T23:59:59.000"), QStringLiteral("2024-05-03T00:00:00.000")})
-            << QStringList({QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC.00.PDF.D.2024.123.mseed"),
-                            QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC.00.PDF.D.2024.124.mseed")});
+            << QStringList({QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC.00.PDF.D.2024.123"),
+                            QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC.00.PDF.D.2024.124")});
         QTest::newRow("new year")
             << QStringLiteral("ABC") << QStringLiteral("00") << QStringLiteral("PDF")
             << QStringList({QStringLiteral("2023-12-31T23:59:59.000"), QStringLiteral("2024-01-01T00:00:00.000")})
-            << QStringList({QStringLiteral("2023/XX/ABC/PDF.D/XX.ABC.00.PDF.D.2023.365.mseed"),
-                            QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC.00.PDF.D.2024.001.mseed")});
+            << QStringList({QStringLiteral("2023/XX/ABC/PDF.D/XX.ABC.00.PDF.D.2023.365"),
+                            QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC.00.PDF.D.2024.001")});
+        QTest::newRow("2026 into 2027")
+            << QStringLiteral("SX") << QStringLiteral("LX") << QStringLiteral("BDF")
+            << QStringList({QStringLiteral("2026-12-31T23:59:59.000"), QStringLiteral("2027-01-01T00:00:00.000")})
+            << QStringList({QStringLiteral("2026/XX/SX/BDF.D/XX.SX.LX.BDF.D.2026.365"),
+                            QStringLiteral("2027/XX/SX/BDF.D/XX.SX.LX.BDF.D.2027.001")});
         QTest::newRow("long codes") << QStringLiteral("STATIONLONG_2") << QStringLiteral("00")
                                     << QStringLiteral("ABCDEFGHIJ") << QStringList({QStringLiteral("2024-05-02T01:00:00")})
                                     << QStringList({QStringLiteral(
-                                           "2024/XX/STATIONL/ABCDEFGH.D/XX.STATIONL.00.ABCDEFGH.D.2024.123.mseed")});
+                                           "2024/XX/STATIONL/ABCDEFGH.D/XX.STATIONL.00.ABCDEFGH.D.2024.123")});
         QTest::newRow("empty location") << QStringLiteral("ABC") << QString(QLatin1String("")) << QStringLiteral("PDF")
                                         << QStringList({QStringLiteral("2024-05-02T01:00:00")})
-                                        << QStringList({QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC..PDF.D.2024.123.mseed")});
+                                        << QStringList({QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC..PDF.D.2024.123")});
         QTest::newRow("station carrying its location")
             << QStringLiteral("ABC_1") << QString() << QStringLiteral("PDF")
             << QStringList({QStringLiteral("2024-05-02T01:00:00")})
-            << QStringList({QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC.1.PDF.D.2024.123.mseed")});
+            << QStringList({QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC.1.PDF.D.2024.123")});
     }
 
     void sdsRecordingPaths()
@@ -365,7 +372,77 @@ private Q_SLOTS:
             writer.updateAcquisitionMap({{1, tree.channel}});
             writer.onDataPacketToSave(packet(1, utcMs(QStringLiteral("2024-05-02T01:00:00")) + run * 1000.0, 10));
         }
-        QCOMPARE(readMSeed(dir.filePath(QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC.00.PDF.D.2024.123.mseed"))).size(), 2);
+        QCOMPARE(readMSeed(dir.filePath(QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC.00.PDF.D.2024.123"))).size(), 2);
+    }
+
+    // An SDS reader knows nothing of the recorder: it builds the path from the stream codes and
+    // the day, and must find every sample recorded that day there, across a new year too.
+    void sdsDayFileIsFoundByItsSdsName()
+    {
+        QTemporaryDir dir;
+        Tree tree = deviceTree(QStringLiteral("NX"), QStringLiteral("SX"), QStringLiteral("LX"), QStringLiteral("BDF"));
+        QList<DataPacket> recorded;
+        {
+            SaveMSeedSDSData writer;
+            writer.setRecordFolder(dir.path());
+            writer.updateAcquisitionMap({{1, tree.channel}});
+            double t = utcMs(QStringLiteral("2026-12-31T23:59:58.000"));
+            for (int i = 0; i < 4; ++i, t += 1000.0) {
+                recorded.append(packet(1, t, 100, 100.0, QStringLiteral("Pa"), 0.5, i * 100.0 - 150.5));
+                writer.onDataPacketToSave(recorded.last());
+            }
+            writer.onStopRecording();
+        }
+        const auto sdsPath = [&](const QDate& day) {
+            return dir.filePath(QStringLiteral("%1/NX/SX/BDF.D/NX.SX.LX.BDF.D.%1.%2")
+                                    .arg(day.year())
+                                    .arg(day.dayOfYear(), 3, 10, QLatin1Char('0')));
+        };
+        const QDate lastDay(2026, 12, 31);
+        for (const QDate& day : {lastDay, lastDay.addDays(1)}) {
+            QVector<double> expected;
+            for (const DataPacket& p : qAsConst(recorded)) {
+                if (QDateTime::fromMSecsSinceEpoch(qint64(p.timestamp), Qt::UTC).date() == day)
+                    expected += p.values;
+            }
+            QVector<double> read;
+            for (const Record& record : readMSeed(sdsPath(day))) {
+                QCOMPARE(record.network, QStringLiteral("NX"));
+                QCOMPARE(record.channel, QStringLiteral("BDF"));
+                read += record.samples;
+            }
+            QCOMPARE(read, expected);
+            // The import recognises the file by its content, whatever its name.
+            QScopedPointer<ImportData> reader(importReaderFor(sdsPath(day)));
+            QVERIFY(qobject_cast<ImportMSeedData*>(reader.data()));
+        }
+    }
+
+    void resumedArchiveOfTheOldNamingGoesOnUnderTheSdsName()
+    {
+        QTemporaryDir dir;
+        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("ABC"), QStringLiteral("00"), QStringLiteral("PDF"));
+        const QString sdsName = dir.filePath(QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC.00.PDF.D.2024.123"));
+        const QString oldName = sdsName + QStringLiteral(".mseed");
+        QVERIFY(QDir().mkpath(QFileInfo(oldName).absolutePath()));
+        {
+            WriterMSeed old;
+            QVERIFY(old.setFileName(oldName));
+            old.setDataPacket(packet(1, utcMs(QStringLiteral("2024-05-02T00:00:00")), 10));
+            QVERIFY(old.write());
+        }
+        LogCapture log;
+        {
+            SaveMSeedSDSData writer;
+            writer.setRecordFolder(dir.path());
+            writer.updateAcquisitionMap({{1, tree.channel}});
+            for (const QString& time : {QStringLiteral("2024-05-02T01:00:00"), QStringLiteral("2024-05-02T01:00:01"),
+                                        QStringLiteral("2024-05-03T00:00:00")})
+                writer.onDataPacketToSave(packet(1, utcMs(time), 100));
+        }
+        QCOMPARE(readMSeed(oldName).size(), 1);
+        QCOMPARE(readMSeed(sdsName).size(), 2);
+        QCOMPARE(log.count(LogLevels::Warn, oldName), 1);
     }
 };
 

@@ -113,6 +113,8 @@ void TestRtfLibreOffice::readerShowsTextsAccentsAndPicture()
     const QByteArray textOutput = run(m_pdftotext, {pdfPath, QStringLiteral("-")}, 30000);
     QVERIFY(!textOutput.isNull());
     const QString text = QString::fromUtf8(textOutput).simplified();
+    // Nothing may stand above the first title (a stray ";" of the style sheet once did).
+    QVERIFY2(text.startsWith(QStringLiteral("Date d'exécution: 05/03/2014")), qPrintable(text.left(80)));
     const QStringList expected{QStringLiteral("Date d'exécution: 05/03/2014"),
                                QStringLiteral("Station: Éole"),
                                QStringLiteral("Channel: HHZ"),

@@ -28,7 +28,7 @@ const QByteArray EmptyDocument =
     "\\red0\\green255\\blue0;\\red255\\green0\\blue255;\\red255\\green0\\blue0;\\red255\\green255\\blue0;"
     "\\red255\\green255\\blue255;\\red0\\green0\\blue128;\\red0\\green128\\blue128;\\red0\\green128\\blue0;"
     "\\red128\\green0\\blue128;\\red128\\green0\\blue0;\\red128\\green128\\blue0;\\red128\\green128\\blue128;}"
-    "{\\stylesheet;\n"
+    "{\\stylesheet\n"
     "{\\s1 \\qc\\fi0\\f0\\i0\\b\\cf16\\ul0\\strike0\\fs40 heading 1;}\n"
     "{\\s2 \\ql\\fi0\\f0\\i0\\b\\cf16\\ul0\\strike0\\fs32 heading 2;}\n"
     "{\\s3 \\ql\\fi0\\f0\\i0\\b\\cf16\\ul0\\strike0\\fs28 heading 3;}\n"

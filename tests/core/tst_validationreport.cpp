@@ -153,6 +153,8 @@ void TestValidationReport::reportReadByLibreOffice()
     const QByteArray textOutput = run(pdftotext, {pdfPath, "-"}, 30000);
     QVERIFY(!textOutput.isNull());
     const QString text = QString::fromUtf8(textOutput).simplified();
+    // Nothing may stand above the report's first title (a stray ";" of the style sheet once did).
+    QVERIFY2(text.startsWith(QStringLiteral("Date d'execution: 12/03/2014")), qPrintable(text.left(80)));
     const QStringList entry{"Résumé", "Type de l'étallonage: Sinus", "Paramètre de l'étallonage:", "Frequency: 1000",
                             "Repeat: 10", "Signal", "DSP", "Résultats", "Commentaires:"};
     QStringList expected{"Date d'execution: 12/03/2014", "Station: ST01", "Channel: BHN"};

@@ -2,6 +2,7 @@
 #include "RecordingFixtures.h"
 #include "TestSetup.h"
 
+#include "io/packet/IOPackets.h"
 #include "io/zelvo/SaveZelvoData.h"
 #include "io/zelvo/SaveZelvoTreeData.h"
 #include "io/zelvo/WriterZelvo.h"
@@ -164,11 +165,12 @@ private Q_SLOTS:
             trees.append(deviceTree(QStringLiteral("XX"), QStringLiteral("ST"), QString(), QStringLiteral("C%1").arg(i)));
             nodes.insert(NodeIdentifier(i + 1), trees.last().channel);
         }
-        // Left by an earlier run: the new file takes the next counter.
+        // Still written by another recording into the folder: the new file takes the next
+        // counter, and the other recording's file is left alone.
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("2024-123/05"))));
-        QFile leftover(dir.filePath(QStringLiteral("2024-123/05/ST10000.00temp")));
-        QVERIFY(leftover.open(QIODevice::WriteOnly));
-        leftover.close();
+        IOPackets other;
+        other.setFileName(dir.filePath(QStringLiteral("2024-123/05/ST10000.00temp")));
+        QVERIFY(other.startWriting());
 
         LogCapture log;
         SaveZelvoData writer;

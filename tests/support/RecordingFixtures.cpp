@@ -2,11 +2,29 @@
 
 #include "TestFileNode.h"
 
+#include "io/ImportDataController.h"
+#include "io/ReaderFactory.h"
+
 #include <QFile>
 
 #include <libmseed.h>
 
+namespace {
+// Reaches the import's choice of reader without loading anything.
+class ReaderChoice : public ImportDataController
+{
+public:
+    using ImportDataController::readerFactory;
+};
+}
+
 namespace RecordingFixtures {
+
+ImportData* importReaderFor(const QString& path)
+{
+    ReaderChoice choice;
+    return choice.readerFactory().createReader(path);
+}
 
 double utcMs(const QString& isoText)
 {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 
+class ImportData;
 class TestFileNode;
 
 // Small builders shared by the recording and import tests: packets, node trees shaped like
@@ -48,6 +49,10 @@ struct Record
 };
 // Every record of the file, in file order; `error` receives the library's last result.
 QList<Record> readMSeed(const QString& path, int* error = nullptr);
+
+// The reader the import chooses for the file by its content, owned by the caller; null when
+// none recognises it.
+ImportData* importReaderFor(const QString& path);
 
 } // namespace RecordingFixtures
 

@@ -36,6 +36,9 @@ public:
     void startRecording();
     void stopRecording();
     bool isRecording() const;
+    // Whether the running recording is losing data because its files cannot be written: the
+    // recording indicator shows it "in error".
+    bool isRecordingInError() const;
 
 public Q_SLOTS:
     virtual void onRecordingStateChanged();
@@ -44,6 +47,7 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void recordingStateChanged();
+    void recordingErrorStateChanged();
 
 private:
     QScopedPointer<RecordingControllerPrivate> d;

@@ -26,6 +26,8 @@ public:
     // Creates the writer and the worker of a new recording.
     void initializeRecording();
     bool isRecording() const;
+    // Whether the running recording is losing data because its files cannot be written.
+    bool isRecordingInError() const;
     bool isHealthStateRecordingEnabled() const;
     void setHealthStateRecordingEnabled(bool enabled);
     void setFormat(const FormatType& format);
@@ -41,9 +43,11 @@ public:
 public Q_SLOTS:
     void onWritingFinished();
     void onSelectedNodesChanged();
+    void onWriteFaultStateChanged(bool inError);
 
 Q_SIGNALS:
     void recordingStateChanged();
+    void recordingErrorStateChanged();
     void stopRecording();
 
 private:

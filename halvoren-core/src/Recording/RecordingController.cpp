@@ -46,9 +46,12 @@ RecordingController::~RecordingController() = default;
 void RecordingController::setRecordDataController(RecordDataController* controller)
 {
     d->m_recordDataController = controller;
-    if (controller)
-        connect(controller, &RecordDataController::recordingStateChanged, this,
-                &RecordingController::onRecordingStateChanged);
+    if (!controller)
+        return;
+    connect(controller, &RecordDataController::recordingStateChanged, this,
+            &RecordingController::onRecordingStateChanged);
+    connect(controller, &RecordDataController::recordingErrorStateChanged, this,
+            &RecordingController::recordingErrorStateChanged);
 }
 
 void RecordingController::setDataSourceController(IDataSourceController* controller)
@@ -162,6 +165,11 @@ void RecordingController::stopRecording()
 bool RecordingController::isRecording() const
 {
     return d->m_recordDataController && d->m_recordDataController->isRecording();
+}
+
+bool RecordingController::isRecordingInError() const
+{
+    return d->m_recordDataController && d->m_recordDataController->isRecordingInError();
 }
 
 void RecordingController::onRecordingStateChanged()

@@ -4,6 +4,7 @@
 #include "io/ImportFileNode.h"
 #include "io/ReaderFactory.h"
 #include "io/mseed/ImportMSeedData.h"
+#include "io/packet/ImportPacketFileData.h"
 #include "io/zelvo/ImportZelvoData.h"
 #include "log/LoggerFactory.h"
 
@@ -28,6 +29,9 @@ ImportDataController::ImportDataController(QObject* parent)
     // Signal files first: their test only looks at the magic.
     d->m_readerFactory.registerReader<ImportZelvoData>();
     d->m_readerFactory.registerReader<ImportMSeedData>();
+    // Temporary packet files a failed conversion left; their test only reads a record header,
+    // so the formats with a stronger test go first.
+    d->m_readerFactory.registerReader<ImportPacketFileData>();
 }
 
 // Reader threads are children of the controller: the readers stop at their next record when

@@ -18,6 +18,14 @@ using namespace Halvoren::Core::Log;
 class RecordDataControllerPrivate
 {
 public:
+    void setInError(RecordDataController* q, bool inError)
+    {
+        if (inError == m_isRecordingInError)
+            return;
+        m_isRecordingInError = inError;
+        emit q->recordingErrorStateChanged();
+    }
+
     AcquisitionNodes recordedNodes() const
     {
         return m_dataManager ? m_dataManager->getDataSourceAcquiredNodes(
@@ -33,6 +41,7 @@ public:
     QList<QPointer<RecordWorker> > m_activeWorkers;
     QPointer<RecordWorker> m_currentRecordWorker;
     bool m_isRecording = false;
+    bool m_isRecordingInError = false;
     bool m_isHealthStateRecordingEnabled = false;
     FormatType m_format = ZELVO_SINGLE_FILE;
     QString m_folder;
@@ -82,6 +91,7 @@ void RecordDataController::enableRecording(bool enabled)
     }
     emit stopRecording();
     d->m_isRecording = false;
+    d->setInError(this, false);
     emit recordingStateChanged();
 }
 
@@ -100,6 +110,7 @@ void RecordDataController::initializeRecording()
     worker->setWriter(writer);
     connect(this, &RecordDataController::stopRecording, worker, &RecordWorker::stopRecording);
     connect(worker, &RecordWorker::workFinished, this, &RecordDataController::onWritingFinished);
+    connect(worker, &RecordWorker::writeFaultStateChanged, this, &RecordDataController::onWriteFaultStateChanged);
     {
         QMutexLocker locker(&d->m_workerMutex);
         d->m_activeWorkers.append(worker);
@@ -115,6 +126,11 @@ void RecordDataController::initializeRecording()
 bool RecordDataController::isRecording() const
 {
     return d->m_isRecording;
+}
+
+bool RecordDataController::isRecordingInError() const
+{
+    return d->m_isRecordingInError;
 }
 
 bool RecordDataController::isHealthStateRecordingEnabled() const
@@ -193,4 +209,16 @@ void RecordDataController::onSelectedNodesChanged()
     QMutexLocker locker(&d->m_workerMutex);
     if (d->m_currentRecordWorker)
         d->m_currentRecordWorker->updateAcquisitionMap(d->recordedNodes());
+}
+
+// Only the running recording's state is shown: a stopped one still draining its queue is not.
+void RecordDataController::onWriteFaultStateChanged(bool inError)
+{
+    bool fromCurrent = false;
+    {
+        QMutexLocker locker(&d->m_workerMutex);
+        fromCurrent = d->m_isRecording && sender() && sender() == d->m_currentRecordWorker.data();
+    }
+    if (fromCurrent)
+        d->setInError(this, inError);
 }

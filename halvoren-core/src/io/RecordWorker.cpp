@@ -55,6 +55,8 @@ RecordWorker::~RecordWorker()
 void RecordWorker::setWriter(SaveData* writer)
 {
     d->m_writer.reset(writer);
+    if (writer)
+        connect(writer, &SaveData::writeFaultStateChanged, this, &RecordWorker::writeFaultStateChanged);
 }
 
 void RecordWorker::enqueueDataPacket(const DataPacket& packet)

@@ -34,6 +34,10 @@ public Q_SLOTS:
     void stopRecording();
     void stopWork() override;
 
+Q_SIGNALS:
+    // The writer's fault state, from the pool thread.
+    void writeFaultStateChanged(bool inError);
+
 protected:
     void doWork() override;
 

@@ -82,6 +82,19 @@ QString SaveDataPrivate::getFileNameSec(double ms) const
     return twoDigits(utcOf(ms).time().second());
 }
 
+void SaveDataPrivate::noteWriteFailure(const QString& output, const QString& fileName, const QString& reason,
+                                       int samples)
+{
+    if (m_writeFaults.onFailure(output, fileName, reason, samples))
+        emit q_ptr->writeFaultStateChanged(true);
+}
+
+void SaveDataPrivate::noteWriteSuccess(const QString& output, const QString& fileName)
+{
+    if (m_writeFaults.onSuccess(output, fileName))
+        emit q_ptr->writeFaultStateChanged(false);
+}
+
 void SaveDataPrivate::closeRecording(QList<unsigned int> nodeIds)
 {
     Q_UNUSED(nodeIds)
@@ -132,9 +145,15 @@ SaveData::SaveData(QObject* parent, SaveDataPrivate& dd)
     : QObject(parent)
     , d_ptr(&dd)
 {
+    d_ptr->q_ptr = this;
 }
 
 SaveData::~SaveData() = default;
+
+bool SaveData::isInWriteFault() const
+{
+    return d_ptr->m_writeFaults.isInError();
+}
 
 void SaveData::setRecordFolder(QString folder)
 {
@@ -183,7 +202,14 @@ void SaveData::onHealthStatePacketToSave(HealthStatePacket packet)
     }
     WriterHealthState writer;
     writer.setFileName(fileName);
-    if (writer.startWriting())
-        writer.writeHealthState(packet);
+    const bool written = writer.startWriting() && writer.writeHealthState(packet);
     writer.close();
+    // A file name without a file (a node without names) is refused by design, not a fault.
+    if (QFileInfo(fileName).fileName().isEmpty())
+        return;
+    const QString output = QStringLiteral("healthState:%1").arg(packet.nodeId);
+    if (written)
+        d_ptr->noteWriteSuccess(output, fileName);
+    else
+        d_ptr->noteWriteFailure(output, fileName, writer.errorString(), 0);
 }

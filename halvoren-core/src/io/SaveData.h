@@ -23,6 +23,8 @@ public:
     virtual void updateAcquisitionMap(AcquisitionNodes nodes);
     // The format's rotation rule: whether the packet starts a new file of its node.
     virtual bool needNewFile(DataPacket packet) = 0;
+    // Whether some output of the recording is failing to write right now.
+    bool isInWriteFault() const;
 
 public Q_SLOTS:
     virtual void onDataPacketToSave(DataPacket packet) = 0;
@@ -33,6 +35,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void writingFinished();
+    // The recording enters (true) or leaves (false) the state where some of its data is lost.
+    void writeFaultStateChanged(bool inError);
 
 protected:
     SaveData(QObject* parent, SaveDataPrivate& dd);

@@ -4,10 +4,13 @@
 #include "HalvorenPluginTypes.h"
 #include "IDataSourceNode.h"
 #include "ILogger.h"
+#include "io/WriteFaultTracker.h"
 
 #include <QList>
 #include <QMap>
 #include <QString>
+
+class SaveData;
 
 // State shared by every recording format; each format derives its own part from it so that
 // one object serves both levels.
@@ -55,10 +58,16 @@ public:
     // Name of the node's ancestor-or-self of that level nearest to the root.
     QString getNodeName(DataSourceNode node, IDataSourceNode::NodeType type) const;
     QString baseName() const;
+    // Outcome of one write of an output, told to the operator and the program once per fault.
+    void noteWriteFailure(const QString& output, const QString& fileName, const QString& reason, int samples);
+    void noteWriteSuccess(const QString& output, const QString& fileName);
+
+    SaveData* q_ptr = nullptr;
 
     QString m_recordFolder;
     HalvorenLogger m_logger;
     QMap<unsigned int, NodeInfo> m_nodeIdsToNodeInfo;
+    WriteFaultTracker m_writeFaults;
 };
 
 #endif // HALVOREN_SAVEDATAPRIVATE_H

@@ -10,7 +10,7 @@ class WriterMSeedPrivate;
 
 // Appends the samples of data packets to a miniSEED file as 4096-byte records of 64-bit
 // floats. The file stays open between packets; every record reaches the disk as soon as
-// it is complete.
+// it is complete, and a record the disk refuses leaves nothing of itself behind.
 class WriterMSeed : public QObject
 {
     Q_OBJECT
@@ -30,8 +30,11 @@ public:
     void setStation(QString station);
     void setChannel(QString channel);
     void setDataPacket(DataPacket packet);
-    // Appends the current packet's samples; false when nothing could be written.
+    // Appends the current packet's samples; false when they could not all be written. A file
+    // whose path no longer names it (its folder removed) is made again there first.
     bool write();
+    // Why the last opening or writing failed.
+    QString errorString() const;
 
 private:
     QScopedPointer<WriterMSeedPrivate> d;

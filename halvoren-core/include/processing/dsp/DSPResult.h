@@ -14,12 +14,16 @@ struct DSPResult
         NOT_ENOUGH_DATA = 3,
         UNKNOWN_ERROR = 4,
         // Time range, window or overlap fraction outside their ranges.
-        INVALID_PARAMETERS = 5
+        INVALID_PARAMETERS = 5,
+        // Every window holds a sample that is not a finite number.
+        NON_FINITE_DATA = 6
     };
 
     DSPResultCode resultCode = UNKNOWN_ERROR;
     QVector<double> data;
     double fe = 0.0;
+    // Windows left out of the average because they hold a non-finite sample.
+    unsigned int excludedWindowCount = 0;
 };
 
 #endif // HALVOREN_DSPRESULT_H

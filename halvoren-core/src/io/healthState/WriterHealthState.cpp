@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace Halvoren::Core::Log;
 
 class WriterHealthStatePrivate
@@ -13,6 +16,7 @@ public:
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("WriterHealthState"));
     QString m_fileName;
     QFile m_file;
+    QString m_error;
 };
 
 WriterHealthState::WriterHealthState(QObject* parent)
@@ -36,36 +40,53 @@ QString WriterHealthState::getFileName() const
 bool WriterHealthState::startWriting()
 {
     d->m_file.setFileName(d->m_fileName);
-    if (!d->m_file.open(QIODevice::ReadWrite))
+    if (!d->m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) || !d->m_file.seek(d->m_file.size())) {
+        d->m_error = d->m_file.errorString();
         return false;
-    return d->m_file.seek(d->m_file.size());
+    }
+    return true;
 }
 
-void WriterHealthState::writeHealthState(HealthStatePacket packet)
+bool WriterHealthState::writeHealthState(HealthStatePacket packet)
 {
     if (!d->m_file.isOpen()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Impossible d'écrire dans le fichier %1 non ouvert le packet d'indentifiant %2")
                          .arg(d->m_fileName)
                          .arg(packet.nodeId));
-        return;
+        return false;
     }
     if (!d->m_file.isWritable()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Impossible d'écrire dans le fichier %1 sans droit d'écriture le packet d'indentifiant %2")
                          .arg(d->m_fileName)
                          .arg(packet.nodeId));
-        return;
+        return false;
     }
-    // Stated, not left to the locale, so that texts read back the same on every machine.
-    QTextStream stream(&d->m_file);
-    stream.setCodec("UTF-8");
-    for (const Category& category : qAsConst(packet.categories)) {
-        stream << '[' << category.name << "]\n";
-        for (auto it = category.healthStates.constBegin(); it != category.healthStates.constEnd(); ++it)
-            stream << it.key() << " = " << it.value().toString() << '\n';
+    QByteArray block;
+    {
+        // Stated, not left to the locale, so that texts read back the same on every machine.
+        QTextStream stream(&block);
+        stream.setCodec("UTF-8");
+        for (const Category& category : qAsConst(packet.categories)) {
+            stream << '[' << category.name << "]\n";
+            for (auto it = category.healthStates.constBegin(); it != category.healthStates.constEnd(); ++it)
+                stream << it.key() << " = " << it.value().toString() << '\n';
+        }
+        stream << '\n';
     }
-    stream << '\n';
+    // The block goes in one write and is flushed at once, so that a full disk is seen here; a
+    // block cut short is taken back, and the file keeps only whole blocks.
+    const qint64 start = d->m_file.size();
+    errno = 0;
+    if (d->m_file.write(block) == block.size() && d->m_file.flush())
+        return true;
+    // A write cut short leaves the file without an error of its own: the system's tells why.
+    d->m_error = d->m_file.error() != QFileDevice::NoError || errno == 0 ? d->m_file.errorString()
+                                                                          : QString::fromLocal8Bit(std::strerror(errno));
+    d->m_file.close();
+    QFile::resize(d->m_fileName, start);
+    return false;
 }
 
 bool WriterHealthState::close()
@@ -74,4 +95,9 @@ bool WriterHealthState::close()
         return false;
     d->m_file.close();
     return true;
+}
+
+QString WriterHealthState::errorString() const
+{
+    return d->m_error;
 }

@@ -21,8 +21,11 @@ public:
     QString getFileName() const;
     // Opens the file for appending, creating it when missing.
     bool startWriting();
-    void writeHealthState(HealthStatePacket packet);
+    // False when the block did not reach the file whole; nothing of it is left there then.
+    bool writeHealthState(HealthStatePacket packet);
     bool close();
+    // Why the last opening or writing failed.
+    QString errorString() const;
 
 private:
     QScopedPointer<WriterHealthStatePrivate> d;

@@ -21,6 +21,11 @@ QString SaveMSeedDataPrivate::computeFileName(const DataPacket& packet)
            + QLatin1Char('_') + getFileNameHour(t) + getFileNameMin(t) + getFileNameSec(t) + QStringLiteral(".mseed");
 }
 
+void SaveMSeedDataPrivate::noteNewFile(const QString& fileName)
+{
+    Q_UNUSED(fileName)
+}
+
 QString SaveMSeedDataPrivate::computeHealthStateFileName(const HealthStatePacket& packet)
 {
     if (!m_nodeIdsToNodeInfo.contains(packet.nodeId))
@@ -76,30 +81,35 @@ void SaveMSeedData::onDataPacketToSave(DataPacket packet)
 
     if (needNewFile(packet)) {
         const QString fileName = d->computeFileName(packet);
-        QDir().mkpath(QFileInfo(fileName).absolutePath());
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                      QStringLiteral("Detection d'un nouveau fichier mseed %1 pour l'écriture des données").arg(fileName));
+        d->noteNewFile(fileName);
         QSharedPointer<WriterMSeed> writer(new WriterMSeed);
-        // A file that does not open is not kept as the node's output: the next packet tries again.
-        if (!writer->setFileName(fileName)) {
-            d->m_nodeIdsToWriter.remove(packet.nodeId);
-            HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                         tr("Le paquet d'identifiant %1 n'est pas enregistré : le fichier %2 ne peut pas être ouvert")
-                             .arg(packet.nodeId)
-                             .arg(fileName));
-            return;
-        }
         d->m_nodeIdsToWriter.insert(packet.nodeId, writer);
+        QDir().mkpath(QFileInfo(fileName).absolutePath());
+        writer->setFileName(fileName);
     }
 
-    const SaveMSeedDataPrivate::StreamCodes codes = SaveMSeedDataPrivate::streamCodes(*info);
     const QSharedPointer<WriterMSeed> writer = d->m_nodeIdsToWriter.value(packet.nodeId);
-    writer->setNetwork(codes.network.left(CodeLength));
-    writer->setLocation(codes.location.left(CodeLength));
-    writer->setChannel(codes.channel.left(CodeLength));
-    writer->setStation(codes.station.left(CodeLength));
-    writer->setDataPacket(packet);
-    writer->write();
+    // A file that did not open (a full or read-only disk) is tried again with each packet.
+    if (!writer->isOpen()) {
+        QDir().mkpath(QFileInfo(writer->getFileName()).absolutePath());
+        writer->setFileName(writer->getFileName());
+    }
+    const QString output = QStringLiteral("data:%1").arg(packet.nodeId);
+    if (writer->isOpen()) {
+        const SaveMSeedDataPrivate::StreamCodes codes = SaveMSeedDataPrivate::streamCodes(*info);
+        writer->setNetwork(codes.network.left(CodeLength));
+        writer->setLocation(codes.location.left(CodeLength));
+        writer->setChannel(codes.channel.left(CodeLength));
+        writer->setStation(codes.station.left(CodeLength));
+        writer->setDataPacket(packet);
+        if (writer->write()) {
+            d->noteWriteSuccess(output, writer->getFileName());
+            return;
+        }
+    }
+    d->noteWriteFailure(output, writer->getFileName(), writer->errorString(), packet.values.size());
 }
 
 void SaveMSeedData::onStopRecording()

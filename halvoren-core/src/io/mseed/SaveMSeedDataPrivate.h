@@ -21,6 +21,8 @@ public:
 
     QString computeFileName(const DataPacket& packet) override;
     QString computeHealthStateFileName(const HealthStatePacket& packet) override;
+    // Told of each data file a node starts; the single-file format has nothing to say.
+    virtual void noteNewFile(const QString& fileName);
 
     static StreamCodes streamCodes(const NodeInfo& info);
 

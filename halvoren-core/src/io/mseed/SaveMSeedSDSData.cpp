@@ -34,9 +34,22 @@ QString SaveMSeedSDSDataPrivate::computeFileName(const DataPacket& packet)
     const QString year = getFileNameYear(packet.timestamp);
     const QString d = QStringLiteral("D");
     const QString dot = QStringLiteral(".");
-    return baseName() + year + QLatin1Char('/') + c.net + QLatin1Char('/') + c.sta + QLatin1Char('/') + c.chan + dot + d + QLatin1Char('/') + c.net + dot + c.sta + dot
-           + c.loc + dot + c.chan + dot + d + dot + year + dot + getFileNameDayOfYear(packet.timestamp)
-           + QStringLiteral(".mseed");
+    // Exactly the name SDS readers build from the codes and the day: no suffix.
+    return baseName() + year + QLatin1Char('/') + c.net + QLatin1Char('/') + c.sta + QLatin1Char('/') + c.chan + dot
+           + d + QLatin1Char('/') + c.net + dot + c.sta + dot + c.loc + dot + c.chan + dot + d + dot + year + dot
+           + getFileNameDayOfYear(packet.timestamp);
+}
+
+void SaveMSeedSDSDataPrivate::noteNewFile(const QString& fileName)
+{
+    const QString oldName = fileName + QStringLiteral(".mseed");
+    if (m_oldNamingTold || !QFileInfo::exists(oldName))
+        return;
+    m_oldNamingTold = true;
+    HALVOREN_LOG(m_logger, LogLevels::Warn,
+                 SaveMSeedSDSData::tr("L'archive contient des fichiers nommés avec l'extension .mseed (%1) : "
+                                      "l'enregistrement se poursuit dans les fichiers au nom SDS (%2)")
+                     .arg(oldName, fileName));
 }
 
 QString SaveMSeedSDSDataPrivate::computeHealthStateFileName(const HealthStatePacket& packet)

@@ -2,11 +2,17 @@
 
 #include "log/LoggerFactory.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <libmseed.h>
 
@@ -22,18 +28,27 @@ constexpr int CodeLength = 10;
 struct RecordOutput
 {
     FILE* file = nullptr;
-    bool failed = false;
+    int error = 0;
 };
 
-// Each record is written whole and flushed, so a shared file stays a sequence of whole
-// records and nothing complete waits in a buffer.
+// Each record is written whole and at once (the stream is unbuffered), so a shared file stays
+// a sequence of whole records and nothing complete waits in a buffer. A record the disk cut
+// short is taken back, and the rest of the packet is not tried: every later record then still
+// starts on a record boundary.
 void writeRecord(char* record, int length, void* handlerData)
 {
     auto* output = static_cast<RecordOutput*>(handlerData);
-    if (std::fwrite(record, size_t(length), 1, output->file) != 1 || std::fflush(output->file) != 0) {
-        output->failed = true;
-        ms_log(2, "Error writing to output file\n");
-    }
+    if (output->error != 0)
+        return;
+    const int descriptor = fileno(output->file);
+    struct stat before = {};
+    if (fstat(descriptor, &before) == 0 && std::fwrite(record, size_t(length), 1, output->file) == 1)
+        return;
+    output->error = errno != 0 ? errno : EIO;
+    std::clearerr(output->file);
+    if (ftruncate(descriptor, before.st_size) != 0)
+        output->error = errno;
+    ms_log(2, "Error writing to output file\n");
 }
 
 void copyCode(char* field, const QString& code)
@@ -47,15 +62,19 @@ void copyCode(char* field, const QString& code)
 class WriterMSeedPrivate
 {
 public:
-    bool open(const char* mode)
+    // Opened for reading too, so that what a vanished file held can be carried over.
+    bool open(bool truncate)
     {
-        ofp = std::fopen(QFile::encodeName(m_fileName).constData(), mode);
+        ofp = std::fopen(QFile::encodeName(m_fileName).constData(), truncate ? "w+b" : "a+b");
         m_written = false;
         if (!ofp) {
-            HALVOREN_LOG(m_logger, LogLevels::Error,
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+            HALVOREN_LOG(m_logger, m_failing ? LogLevels::Debug : LogLevels::Error,
                          WriterMSeed::tr("Echec de l'ouverture du fichier %1 en écriture").arg(m_fileName));
+            m_failing = true;
             return false;
         }
+        std::setvbuf(ofp, nullptr, _IONBF, 0);
         return true;
     }
 
@@ -68,6 +87,44 @@ public:
         ofp = nullptr;
     }
 
+    // Whether the path still names the open file: once its folder is removed, the stream goes
+    // on writing into a file nobody can reach.
+    bool pathNamesOpenFile() const
+    {
+        struct stat open = {};
+        struct stat named = {};
+        return fstat(fileno(ofp), &open) == 0 && stat(QFile::encodeName(m_fileName).constData(), &named) == 0
+               && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    }
+
+    // Makes the file again at its path, with its folders. A file already there again was made
+    // by another writer of the same file (channels starting in the same second share one),
+    // which carried over what the shared file held: this one only appends to it.
+    bool reopenVanishedFile()
+    {
+        HALVOREN_LOG(m_logger, LogLevels::Error,
+                     WriterMSeed::tr("Le fichier %1 n'existe plus à son emplacement : il est recréé avec ses dossiers et "
+                                     "les données qu'il contenait")
+                         .arg(m_fileName));
+        FILE* vanished = ofp;
+        ofp = nullptr;
+        const bool carryOver = !QFileInfo::exists(m_fileName);
+        QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+        const bool reopened = open(false);
+        std::rewind(vanished);
+        char buffer[1 << 16];
+        size_t count = 0;
+        while (reopened && carryOver && (count = std::fread(buffer, 1, sizeof(buffer), vanished)) > 0) {
+            if (std::fwrite(buffer, 1, count, ofp) != count) {
+                HALVOREN_LOG(m_logger, LogLevels::Error,
+                             WriterMSeed::tr("Les données du fichier %1 n'ont pu être toutes recopiées").arg(m_fileName));
+                break;
+            }
+        }
+        std::fclose(vanished);
+        return reopened;
+    }
+
     QString m_fileName;
     QString m_networkName;
     QString m_locationName;
@@ -78,6 +135,9 @@ public:
     bool m_overWrite = false;
     // Whether a record went to the current file, which overwrite must then keep.
     bool m_written = false;
+    // Whether the last write failed: a run of failures is logged once.
+    bool m_failing = false;
+    QString m_error;
     FILE* ofp = nullptr;
 };
 
@@ -99,7 +159,7 @@ bool WriterMSeed::setFileName(QString fileName)
     d->m_fileName = fileName;
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Changement du fichier de sortie : %1").arg(fileName));
     d->close();
-    return d->open(d->m_overWrite ? "wb" : "ab");
+    return d->open(d->m_overWrite);
 }
 
 QString WriterMSeed::getFileName() const
@@ -117,7 +177,7 @@ void WriterMSeed::enableOverWrite(bool overWrite)
     d->m_overWrite = overWrite;
     if (overWrite && d->ofp && !d->m_written) {
         d->close();
-        d->open("wb");
+        d->open(true);
     }
 }
 
@@ -157,6 +217,8 @@ bool WriterMSeed::write()
                          .arg(d->m_fileName));
         return false;
     }
+    if (!d->pathNamesOpenFile() && !d->reopenVanishedFile())
+        return false;
 
     MSTrace* trace = mst_init(nullptr);
     copyCode(trace->network, d->m_networkName);
@@ -179,7 +241,7 @@ bool WriterMSeed::write()
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                      QStringLiteral("Ecriture du paquet de samplecnt %1, de numsamples %2").arg(n).arg(n));
     }
-    RecordOutput output{d->ofp, false};
+    RecordOutput output{d->ofp, 0};
     int records = -1;
     if (n > 0) {
         records = mst_pack(trace, &writeRecord, &output, RecordLength, Float64Encoding, BigEndian, nullptr, 1, -1,
@@ -187,10 +249,15 @@ bool WriterMSeed::write()
     }
     mst_free(&trace);
 
-    if (records < 0 || output.failed) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Erreur d'écriture du paquet miniSEED"));
+    if (records < 0 || output.error != 0) {
+        d->m_error = output.error != 0 ? QString::fromLocal8Bit(std::strerror(output.error))
+                                       : tr("Erreur d'écriture du paquet miniSEED");
+        HALVOREN_LOG(d->m_logger, d->m_failing ? LogLevels::Debug : LogLevels::Error,
+                     tr("Erreur d'écriture du paquet miniSEED"));
+        d->m_failing = true;
         return false;
     }
+    d->m_failing = false;
     d->m_written = true;
     if (d->m_logger->isLevelEnabled(LogLevels::Debug)) {
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
@@ -203,4 +270,9 @@ bool WriterMSeed::write()
                          .arg(records));
     }
     return true;
+}
+
+QString WriterMSeed::errorString() const
+{
+    return d->m_error;
 }

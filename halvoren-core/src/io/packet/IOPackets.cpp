@@ -4,13 +4,35 @@
 
 #include <QDataStream>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 using namespace Halvoren::Core::Log;
 
 namespace {
 constexpr quint32 NullText = 0xFFFFFFFF;
+
+// The temporary files some object of this process is writing or still has to convert.
+QMutex& claimedFilesMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QSet<QString>& claimedFiles()
+{
+    static QSet<QString> files;
+    return files;
+}
 }
 
 class IOPacketsPrivate
@@ -48,9 +70,56 @@ public:
 
     quint64 remaining() const { return quint64(m_file.size() - m_file.pos()); }
 
+    void release()
+    {
+        if (m_claimed.isEmpty())
+            return;
+        const QMutexLocker locker(&claimedFilesMutex());
+        claimedFiles().remove(m_claimed);
+        m_claimed.clear();
+    }
+
+    // Whether the path still names the open file: once its folder is removed, writing goes on
+    // into a file nobody can reach.
+    bool pathNamesOpenFile() const
+    {
+        struct stat open = {};
+        struct stat named = {};
+        return fstat(m_file.handle(), &open) == 0 && stat(QFile::encodeName(m_fileName).constData(), &named) == 0
+               && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    }
+
+    bool openForWriting() { return m_file.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered); }
+
+    // Makes the file again at its path, with its folders, holding what the vanished one held.
+    bool reopenVanishedFile()
+    {
+        HALVOREN_LOG(m_logger, LogLevels::Error,
+                     IOPackets::tr("Le fichier temporaire %1 n'existe plus à son emplacement : il est recréé avec ses "
+                                   "dossiers et les données qu'il contenait")
+                         .arg(m_fileName));
+        m_file.seek(0);
+        const QByteArray held = m_file.readAll();
+        m_file.close();
+        QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+        if (!openForWriting()) {
+            m_error = m_file.errorString();
+            return false;
+        }
+        if (m_file.write(held) != held.size()) {
+            m_error = m_file.errorString();
+            HALVOREN_LOG(m_logger, LogLevels::Error,
+                         IOPackets::tr("Les données du fichier temporaire %1 n'ont pu être toutes recopiées").arg(m_fileName));
+        }
+        return true;
+    }
+
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("IOPackets"));
     QString m_fileName;
     QFile m_file;
+    QString m_error;
+    // The path this object claimed, empty when none.
+    QString m_claimed;
 };
 
 IOPackets::IOPackets(QObject* parent)
@@ -59,10 +128,14 @@ IOPackets::IOPackets(QObject* parent)
 {
 }
 
-IOPackets::~IOPackets() = default;
+IOPackets::~IOPackets()
+{
+    d->release();
+}
 
 void IOPackets::setFileName(QString fileName)
 {
+    d->release();
     d->m_fileName = fileName;
     d->m_file.setFileName(fileName);
 }
@@ -74,37 +147,78 @@ QString IOPackets::getFileName() const
 
 bool IOPackets::startWriting()
 {
-    return d->m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    claim();
+    // Unbuffered: each record goes to the disk in one write, so a refused one is seen at once.
+    if (d->openForWriting())
+        return true;
+    d->m_error = d->m_file.errorString();
+    return false;
 }
 
-void IOPackets::writeData(DataPacket packet)
+bool IOPackets::claim()
+{
+    const QString path = QFileInfo(d->m_fileName).absoluteFilePath();
+    if (d->m_claimed == path)
+        return true;
+    d->release();
+    const QMutexLocker locker(&claimedFilesMutex());
+    if (claimedFiles().contains(path))
+        return false;
+    claimedFiles().insert(path);
+    d->m_claimed = path;
+    return true;
+}
+
+bool IOPackets::isOpen() const
+{
+    return d->m_file.isOpen();
+}
+
+QString IOPackets::errorString() const
+{
+    return d->m_error;
+}
+
+bool IOPackets::writeData(DataPacket packet)
 {
     if (!d->m_file.isOpen()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Impossible d'écrire dans le fichier %1 non ouvert le packet d'indentifiant %2")
                          .arg(d->m_fileName)
                          .arg(packet.nodeId));
-        return;
+        d->m_error = tr("fichier non ouvert");
+        return false;
     }
     if (!d->m_file.isWritable()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Impossible d'écrire dans le fichier %1 sans droit d'écriture le packet d'indentifiant %2")
                          .arg(d->m_fileName)
                          .arg(packet.nodeId));
-        return;
+        d->m_error = tr("fichier sans droit d'écriture");
+        return false;
     }
-    QDataStream stream(&d->m_file);
-    stream << packet.nodeId << packet.frequency << packet.timestamp << packet.unit << packet.sensibility
-           << quint32(packet.values.size());
-    for (double value : qAsConst(packet.values))
-        stream << value;
-    if (stream.status() != QDataStream::Ok) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Echec de l'écriture dans le fichier %1 du packet d'indentifiant %2 : %3")
-                         .arg(d->m_fileName)
-                         .arg(packet.nodeId)
-                         .arg(d->m_file.errorString()));
+    // A file of that name made meanwhile by someone else is never emptied.
+    if (!d->pathNamesOpenFile() && !QFileInfo::exists(d->m_fileName) && !d->reopenVanishedFile())
+        return false;
+    QByteArray record;
+    {
+        QDataStream stream(&record, QIODevice::WriteOnly);
+        stream << packet.nodeId << packet.frequency << packet.timestamp << packet.unit << packet.sensibility
+               << quint32(packet.values.size());
+        for (double value : qAsConst(packet.values))
+            stream << value;
     }
+    // A record cut short would hide every later one from the reader: it is taken back.
+    const qint64 start = d->m_file.size();
+    errno = 0;
+    if (d->m_file.write(record) == record.size())
+        return true;
+    // A write cut short leaves the file without an error of its own: the system's tells why.
+    d->m_error = d->m_file.error() != QFileDevice::NoError || errno == 0 ? d->m_file.errorString()
+                                                                          : QString::fromLocal8Bit(std::strerror(errno));
+    d->m_file.resize(start);
+    d->m_file.seek(start);
+    return false;
 }
 
 bool IOPackets::startReading()
@@ -166,10 +280,29 @@ bool IOPackets::destroy()
         HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible de supprimer le fichier %1").arg(d->m_fileName));
         return false;
     }
+    d->release();
     return true;
 }
 
 qint64 IOPackets::size() const
 {
     return d->m_file.isOpen() ? d->m_file.size() : QFileInfo(d->m_fileName).size();
+}
+
+IOPackets::Names IOPackets::namesFromFile() const
+{
+    // The recorders name a file after the abbreviation, minute and second of its first packet.
+    constexpr int MinuteSecondLength = 4;
+    Names names;
+    const QString baseName = QFileInfo(d->m_fileName).fileName().section(QLatin1Char('.'), 0, 0);
+    names.station = baseName.size() > MinuteSecondLength ? baseName.chopped(MinuteSecondLength) : baseName;
+    QFile file(d->m_fileName);
+    if (file.open(QIODevice::ReadOnly)) {
+        QDataStream stream(&file);
+        quint32 nodeId = 0;
+        stream >> nodeId;
+        if (stream.status() == QDataStream::Ok)
+            names.channel = QString::number(nodeId);
+    }
+    return names;
 }

@@ -15,14 +15,24 @@ class IOPackets : public QObject
 {
     Q_OBJECT
 public:
+    struct Names
+    {
+        QString station;
+        QString channel;
+    };
+
     explicit IOPackets(QObject* parent = nullptr);
     ~IOPackets() override;
 
     void setFileName(QString fileName);
     QString getFileName() const;
-    // Opens the file write-only, emptying it.
+    // Opens the file for writing, emptying it, and claims it.
     bool startWriting();
-    void writeData(DataPacket packet);
+    // Appends one record; false when it did not reach the file whole, and then nothing of it is
+    // left there. A file whose path no longer names it (its folder removed) is made again there
+    // first, with what it held.
+    bool writeData(DataPacket packet);
+    bool isOpen() const;
     bool startReading();
     // Every whole record from the current position to the end of the file.
     QList<DataPacket> readData();
@@ -30,6 +40,14 @@ public:
     // Removes the file from disk, closing it first.
     bool destroy();
     qint64 size() const;
+    // Why the last opening or writing failed.
+    QString errorString() const;
+    // Marks the file as in the hands of this object until it is removed, renamed or the object
+    // goes, so that no other recording takes it for a leftover; false when another object has it.
+    bool claim();
+    // What the file tells of its channel without the recording that wrote it: the station's
+    // abbreviation its name begins with, and the node identifier of its first record.
+    Names namesFromFile() const;
 
 private:
     QScopedPointer<IOPacketsPrivate> d;

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 using namespace Halvoren::Core::Log;
 
@@ -16,6 +17,8 @@ namespace {
 // A temporary file past 30 MiB ends its signal file.
 constexpr qint64 MaxTempFileSize = 30 * 1024 * 1024;
 const QString TempSuffix = QStringLiteral("temp");
+// Failed conversions are not retried more often than this while writing goes on.
+constexpr qint64 RetryIntervalMs = 60 * 1000;
 
 QString tr(const char* text)
 {
@@ -137,10 +140,13 @@ void SaveZelvoDataPrivate::initTempFile(QSharedPointer<IOPackets> ioPackets, con
     QDir().mkpath(QFileInfo(fileName).absolutePath());
     ioPackets->setFileName(fileName);
     if (!ioPackets->startWriting()) {
-        HALVOREN_LOG(m_logger, LogLevels::Error,
+        // Told once by the fault tracker; the next packet tries a new temporary file.
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
                      tr("Impossible d'initialiser l'écriture dans le fichier %1 pour le packet d'indentifiant %2")
                          .arg(fileName)
                          .arg(packet.nodeId));
+        noteWriteFailure(QStringLiteral("data:%1").arg(packet.nodeId), fileName, ioPackets->errorString(),
+                         packet.values.size());
         return;
     }
     processPacket(ioPackets, packet);
@@ -148,39 +154,56 @@ void SaveZelvoDataPrivate::initTempFile(QSharedPointer<IOPackets> ioPackets, con
 
 void SaveZelvoDataPrivate::processPacket(QSharedPointer<IOPackets> ioPackets, const DataPacket& packet)
 {
-    ioPackets->writeData(packet);
+    const QString output = QStringLiteral("data:%1").arg(packet.nodeId);
+    // A lost packet ends the file: samples after the gap must not be shifted in time. The
+    // next packet opens a new temporary file.
+    if (!ioPackets->writeData(packet)) {
+        noteWriteFailure(output, ioPackets->getFileName(), ioPackets->errorString(), packet.values.size());
+        closeIOPackets({ioPackets});
+        return;
+    }
     m_nodeIdsToLastPacketInfo.insert(packet.nodeId, getInfo(packet));
+    const bool wasInError = m_writeFaults.isInError();
+    noteWriteSuccess(output, ioPackets->getFileName());
+    if (!m_pendingConversions.isEmpty()
+        && ((wasInError && !m_writeFaults.isInError()) || m_sinceLastRetry.hasExpired(RetryIntervalMs)))
+        retryConversions();
 }
 
 void SaveZelvoDataPrivate::closeIOPackets(const QList<QSharedPointer<IOPackets> >& ioPacketsList)
 {
     for (const QSharedPointer<IOPackets>& ioPackets : ioPacketsList) {
-        ioPackets->close();
-        convertTempFileToZelvo(ioPackets);
+        const bool opened = ioPackets->close();
+        // A temporary file that never opened holds nothing.
+        if (!opened)
+            continue;
+        const NodeInfo info = m_nodeIdsToNodeInfo.value(m_nodeIdsToIOPacket.key(ioPackets));
+        if (!convertTempFileToZelvo(ioPackets, info.station, info.channel))
+            keepForConversion(ioPackets, info);
     }
 }
 
-void SaveZelvoDataPrivate::convertTempFileToZelvo(QSharedPointer<IOPackets> ioPackets)
+bool SaveZelvoDataPrivate::convertTempFileToZelvo(QSharedPointer<IOPackets> ioPackets, const QString& station,
+                                                  const QString& channel)
 {
     const QString tempName = ioPackets->getFileName();
     if (!ioPackets->startReading()) {
         HALVOREN_LOG(m_logger, LogLevels::Error, tr("Impossible de lire le fichier %1").arg(tempName));
-        ioPackets->destroy();
-        return;
+        // Kept while it is there: it may be readable later.
+        return !QFileInfo::exists(tempName);
     }
-    const NodeInfo info = m_nodeIdsToNodeInfo.value(m_nodeIdsToIOPacket.key(ioPackets));
     const QString signalName = nextFreeName(tempName.chopped(TempSuffix.size()), QStringLiteral("c")) + QLatin1Char('c');
 
     const QList<DataPacket> packets = ioPackets->readData();
     ioPackets->close();
     if (packets.isEmpty()) {
         ioPackets->destroy();
-        return;
+        return true;
     }
     WriterZelvo writer;
     writer.setFileName(signalName);
-    writer.setChannel(info.channel);
-    writer.setStation(info.station);
+    writer.setChannel(channel);
+    writer.setStation(station);
     writer.setDataPackets(packets);
     const int result = writer.write();
     if (result != 0) {
@@ -190,9 +213,73 @@ void SaveZelvoDataPrivate::convertTempFileToZelvo(QSharedPointer<IOPackets> ioPa
                         "fichier temporaire est conservé")
                          .arg(tempName, signalName)
                          .arg(result));
-        return;
+        // The library may leave a partial signal file behind: the retry must not find it taken.
+        QFile::remove(signalName);
+        return false;
     }
     ioPackets->destroy();
+    return true;
+}
+
+void SaveZelvoDataPrivate::keepForConversion(QSharedPointer<IOPackets> ioPackets, const NodeInfo& info)
+{
+    // The node's object goes on with its next file: the kept file gets an object of its own.
+    const QString tempName = ioPackets->getFileName();
+    ioPackets->setFileName(QString());
+    QSharedPointer<IOPackets> kept(new IOPackets);
+    kept->setFileName(tempName);
+    kept->claim();
+    m_pendingConversions.append({kept, info.station, info.channel});
+    m_sinceLastRetry.start();
+}
+
+void SaveZelvoDataPrivate::retryConversions()
+{
+    if (m_pendingConversions.isEmpty())
+        return;
+    m_sinceLastRetry.start();
+    for (auto it = m_pendingConversions.begin(); it != m_pendingConversions.end();) {
+        if (convertTempFileToZelvo(it->ioPackets, it->station, it->channel)) {
+            HALVOREN_LOG(m_logger, LogLevels::Info,
+                         tr("Le fichier temporaire %1 a été converti en fichier Zelvo").arg(it->ioPackets->getFileName()));
+            it = m_pendingConversions.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SaveZelvoDataPrivate::convertLeftovers()
+{
+    if (m_leftoversConverted)
+        return;
+    m_leftoversConverted = true;
+    // Only the layout this format writes is searched: the record folder may be large, or "/".
+    const QDir root(m_recordFolder);
+    const QStringList days = root.entryList({QStringLiteral("[0-9][0-9][0-9][0-9]-[0-9][0-9][0-9]")}, QDir::Dirs);
+    for (const QString& day : days) {
+        const QDir dayFolder(root.filePath(day));
+        const QStringList hours = dayFolder.entryList({QStringLiteral("[0-2][0-9]")}, QDir::Dirs);
+        for (const QString& hour : hours) {
+            const QDir hourFolder(dayFolder.filePath(hour));
+            const QStringList files = hourFolder.entryList({QLatin1Char('*') + TempSuffix}, QDir::Files, QDir::Name);
+            for (const QString& name : files) {
+                QSharedPointer<IOPackets> leftover(new IOPackets);
+                leftover->setFileName(hourFolder.filePath(name));
+                // Another recording into this folder may be writing it.
+                if (!leftover->claim())
+                    continue;
+                HALVOREN_LOG(m_logger, LogLevels::Warn,
+                             tr("Conversion du fichier temporaire %1 laissé par un enregistrement précédent")
+                                 .arg(leftover->getFileName()));
+                const IOPackets::Names names = leftover->namesFromFile();
+                if (!convertTempFileToZelvo(leftover, names.station, names.channel)) {
+                    m_pendingConversions.append({leftover, names.station, names.channel});
+                    m_sinceLastRetry.start();
+                }
+            }
+        }
+    }
 }
 
 void SaveZelvoDataPrivate::closeRecording(QList<unsigned int> nodeIds)
@@ -272,6 +359,7 @@ bool SaveZelvoData::needNewFile(DataPacket packet)
 void SaveZelvoData::onDataPacketToSave(DataPacket packet)
 {
     SaveZelvoDataPrivate* d = d_func();
+    d->convertLeftovers();
     QSharedPointer<IOPackets> ioPackets = d->m_nodeIdsToIOPacket.value(packet.nodeId);
     if (!ioPackets) {
         ioPackets.reset(new IOPackets);
@@ -281,6 +369,11 @@ void SaveZelvoData::onDataPacketToSave(DataPacket packet)
         return;
     }
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Recuperation de l'IOPacket %1").arg(ioPackets->getFileName()));
+    // The node's last file did not open or was ended by a failed write: this packet starts one.
+    if (!ioPackets->isOpen()) {
+        d->initTempFile(ioPackets, packet);
+        return;
+    }
     if (!needNewFile(packet)) {
         d->processPacket(ioPackets, packet);
         return;
@@ -294,6 +387,15 @@ void SaveZelvoData::onDataPacketToSave(DataPacket packet)
 
 void SaveZelvoData::onStopRecording()
 {
-    d_func()->closeRecording(d_func()->m_nodeIdsToIOPacket.keys());
+    SaveZelvoDataPrivate* d = d_func();
+    d->convertLeftovers();
+    d->closeRecording(d->m_nodeIdsToIOPacket.keys());
+    d->retryConversions();
+    for (const SaveZelvoDataPrivate::PendingConversion& pending : qAsConst(d->m_pendingConversions)) {
+        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
+                     tr("Le fichier temporaire %1 n'a pu être converti en fichier Zelvo : il reste lisible par "
+                        "l'import et sera converti au prochain enregistrement dans ce dossier")
+                         .arg(pending.ioPackets->getFileName()));
+    }
     emit writingFinished();
 }

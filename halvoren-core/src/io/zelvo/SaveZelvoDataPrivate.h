@@ -3,6 +3,7 @@
 
 #include "io/SaveDataPrivate.h"
 
+#include <QElapsedTimer>
 #include <QSharedPointer>
 
 class IOPackets;
@@ -18,7 +19,15 @@ public:
     void initTempFile(QSharedPointer<IOPackets> ioPackets, const DataPacket& packet);
     void processPacket(QSharedPointer<IOPackets> ioPackets, const DataPacket& packet);
     void closeIOPackets(const QList<QSharedPointer<IOPackets> >& ioPacketsList);
-    void convertTempFileToZelvo(QSharedPointer<IOPackets> ioPackets);
+    // Writes the signal file and removes the temporary file; false when the temporary file is
+    // kept because the signal file could not be written.
+    bool convertTempFileToZelvo(QSharedPointer<IOPackets> ioPackets, const QString& station, const QString& channel);
+    // A temporary file whose conversion failed stays on disk, claimed, and is tried again when
+    // writing works again, at each file change, at most every minute otherwise, and at the stop.
+    void keepForConversion(QSharedPointer<IOPackets> ioPackets, const NodeInfo& info);
+    void retryConversions();
+    // Temporary files an earlier recording left in the record folder are converted once.
+    void convertLeftovers();
     PacketInfo getInfo(const DataPacket& packet) const;
     // The name itself when free, else the name with the next free counter after its last ".".
     QString incrementFileNameRecurse(const QString& fileName) const;
@@ -33,6 +42,16 @@ public:
     QMap<unsigned int, PacketInfo> m_nodeIdsToLastPacketInfo;
     QMap<QString, int> m_abbrToNbOccurence;
     QMap<QString, QString> m_stationChannelToAbbr;
+
+    struct PendingConversion
+    {
+        QSharedPointer<IOPackets> ioPackets;
+        QString station;
+        QString channel;
+    };
+    QList<PendingConversion> m_pendingConversions;
+    QElapsedTimer m_sinceLastRetry;
+    bool m_leftoversConverted = false;
 };
 
 #endif // HALVOREN_SAVEZELVODATAPRIVATE_H

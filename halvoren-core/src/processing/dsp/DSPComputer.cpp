@@ -5,6 +5,9 @@
 #include "log/LoggerFactory.h"
 #include "processing/dsp/FFTComputer.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <cmath>
 
 using namespace Halvoren::Core::Log;
@@ -16,12 +19,56 @@ QString number(double value)
 }
 
 // Symmetric Hann window of N + 2 points without its two zero ends: no weight is 0.
-QVector<double> hannWindow(unsigned int size)
+struct HannWindow
 {
-    QVector<double> window(static_cast<int>(size));
-    for (unsigned int i = 0; i < size; ++i)
-        window[int(i)] = 0.5 * (1.0 - std::cos(2.0 * M_PI * (i + 1) / (size + 1.0)));
+    QVector<double> weights;
+    double squaredNorm = 0.0;
+};
+
+QSharedPointer<const HannWindow> makeHannWindow(unsigned int size)
+{
+    QSharedPointer<HannWindow> window(new HannWindow);
+    window->weights.resize(int(size));
+    for (unsigned int i = 0; i < size; ++i) {
+        const double weight = 0.5 * (1.0 - std::cos(2.0 * M_PI * (i + 1) / (size + 1.0)));
+        window->weights[int(i)] = weight;
+        window->squaredNorm += weight * weight;
+    }
     return window;
+}
+
+// A view recomputes the same lengths many times a second, and a long window costs as much
+// to build as its transform: the last few are kept, shared by every computer.
+QSharedPointer<const HannWindow> hannWindow(unsigned int size)
+{
+    constexpr int keptWindows = 8;
+    static QMutex mutex;
+    static QList<QSharedPointer<const HannWindow>> recent;
+    QMutexLocker lock(&mutex);
+    for (int i = 0; i < recent.size(); ++i) {
+        if (recent.at(i)->weights.size() == int(size)) {
+            recent.move(i, 0);
+            return recent.first();
+        }
+    }
+    recent.prepend(makeHannWindow(size));
+    while (recent.size() > keptWindows)
+        recent.removeLast();
+    return recent.first();
+}
+
+// Running count of non-finite samples: entry i counts those before sample i, so a window's
+// count is the difference of two entries.
+QVector<unsigned int> nonFiniteCounts(const QVector<double>& samples)
+{
+    QVector<unsigned int> counts(samples.size() + 1);
+    unsigned int count = 0;
+    for (int i = 0; i < samples.size(); ++i) {
+        counts[i] = count;
+        count += std::isfinite(samples[i]) ? 0 : 1;
+    }
+    counts[samples.size()] = count;
+    return counts;
 }
 
 bool sharesOneFrequency(const ContinuousDataPacket* chain)
@@ -144,10 +191,9 @@ DSPResult DSPComputerPrivate::welch(const Selection& selection, double windowSiz
     const unsigned int fftOffset = fftDataSize - fftOverlap;
     const unsigned int fftCount = (unsigned(nbPoints) - fftOverlap) / fftOffset;
     const unsigned int resultSize = fftDataSize / 2 + 1;
-    const QVector<double> apodizationWindow = hannWindow(fftDataSize);
-    double apodizationWindowNorm = 0.0;
-    for (double weight : apodizationWindow)
-        apodizationWindowNorm += weight * weight;
+    const QSharedPointer<const HannWindow> window = hannWindow(fftDataSize);
+    const QVector<double>& apodizationWindow = window->weights;
+    const double apodizationWindowNorm = window->squaredNorm;
     if (tracing()) {
         trace(QStringLiteral(" -> FFT count : %1").arg(fftCount));
         trace(QStringLiteral(" -> FFT size : %1").arg(fftDataSize));
@@ -157,12 +203,26 @@ DSPResult DSPComputerPrivate::welch(const Selection& selection, double windowSiz
         trace(QStringLiteral(" Facteur de normalisation = %1").arg(number(1.0 / (fftCount * apodizationWindowNorm))));
     }
 
+    // A window holding a non-finite sample would spread it over every bin: it is left out
+    // of the average rather than turn the whole spectrum into a floor.
+    QVector<unsigned int> nonFinite;
+    for (const double sample : selection.samples) {
+        if (!std::isfinite(sample)) {
+            nonFinite = nonFiniteCounts(selection.samples);
+            break;
+        }
+    }
+
     // Windows are summed as they come, so memory stays at one window whatever their number.
     FFTComputer computer;
     QVector<double> resultSum(int(resultSize), 0.0);
     unsigned int succeeded = 0;
     for (unsigned int j = 0; j < fftCount; ++j) {
         const unsigned int dataOffset = j * fftOffset;
+        if (!nonFinite.isEmpty() && nonFinite[int(dataOffset + fftDataSize)] != nonFinite[int(dataOffset)]) {
+            ++result.excludedWindowCount;
+            continue;
+        }
         if (tracing())
             trace(QStringLiteral(" FFT %1/%2, plage des données : [%3 - %4]")
                       .arg(j + 1)
@@ -178,6 +238,17 @@ DSPResult DSPComputerPrivate::welch(const Selection& selection, double windowSiz
         const double* power = computer.outDatas.constData();
         for (unsigned int k = 0; k < resultSize; ++k)
             resultSum[int(k)] += power[k];
+    }
+    if (result.excludedWindowCount > 0)
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("%1 fenêtre(s) sur %2 écartée(s) : valeurs non finies")
+                         .arg(result.excludedWindowCount)
+                         .arg(fftCount));
+    if (succeeded == 0 && result.excludedWindowCount == fftCount) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("Impossible de calculer la DSP : toutes les fenêtres contiennent des valeurs non finies"));
+        result.resultCode = DSPResult::NON_FINITE_DATA;
+        return result;
     }
     if (succeeded == 0) {
         HALVOREN_LOG(m_logger, LogLevels::Warn, DSPComputer::tr("Impossible de calculer la DSP : aucune FFT n'a abouti"));

@@ -173,6 +173,141 @@ double sf_bwbp(int n, double f1, double f2)
     return 1.0 / q.real();
 }
 
+// One second-order section b0 + b1 z^-1 + b2 z^-2 over 1 + a1 z^-1 + a2 z^-2 (a first-order
+// one has b2 = a2 = 0), with its gain folded into b.
+struct Section
+{
+    double b0, b1, b2, a1, a2;
+};
+
+// Direct form I history of one section: the same form as a whole design's, so that a
+// running filter can take new coefficients (another sampling frequency) and stay steady.
+struct SectionState
+{
+    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+};
+
+// A section whose poles are the pair (pole, conj(pole)), or the real pole alone.
+Section sectionOfPole(Complex pole, bool single, double zeroSign)
+{
+    if (single)
+        return {1.0, zeroSign, 0.0, -pole.real(), 0.0};
+    return {1.0, 2.0 * zeroSign, 1.0, -2.0 * pole.real(), std::norm(pole)};
+}
+
+// The poles of the low- and high-pass designs, which share them: those of k and n - 1 - k
+// are conjugate, and the middle one of an odd order is real.
+std::vector<Section> lowOrHighPassSections(int n, double f, double zeroSign)
+{
+    const double s = std::sin(Pi * f);
+    const double c = std::cos(Pi * f);
+    std::vector<Section> sections;
+    for (int k = 0; k < (n + 1) / 2; ++k) {
+        const double phi = poleAngle(k, n);
+        const double a = 1.0 + s * std::sin(phi);
+        const bool single = 2 * k + 1 == n;
+        sections.push_back(sectionOfPole(Complex(c / a, single ? 0.0 : s * std::cos(phi) / a), single, zeroSign));
+    }
+    return sections;
+}
+
+// Each quadratic factor z² + b z + c of the band-pass design holds two poles; the factors of
+// k and n - 1 - k are conjugate, and the middle one of an odd order is real. Zeros at ±1.
+std::vector<Section> bandPassSections(int n, double f1, double f2)
+{
+    const double cp = std::cos(Pi * (f2 + f1) / 2.0);
+    const double theta = Pi * (f2 - f1) / 2.0;
+    const double s = std::sin(theta);
+    const double c = std::cos(theta);
+    const double s2 = 2.0 * s * c;
+    const double c2 = 2.0 * c * c - 1.0;
+    std::vector<Section> sections;
+    for (int k = 0; k < (n + 1) / 2; ++k) {
+        const double phi = poleAngle(k, n);
+        const double a = 1.0 + s2 * std::sin(phi);
+        const Complex quadC(c2 / a, s2 * std::cos(phi) / a);
+        const Complex quadB(-2.0 * cp * (c + s * std::sin(phi)) / a, -2.0 * cp * s * std::cos(phi) / a);
+        if (2 * k + 1 == n) {
+            sections.push_back({1.0, 0.0, -1.0, quadB.real(), quadC.real()});
+            continue;
+        }
+        // The two roots without cancellation: the larger from -b and the root of the same
+        // direction, the other from their product c (narrow low bands have nearly equal roots).
+        Complex root = std::sqrt(quadB * quadB - 4.0 * quadC);
+        if ((std::conj(quadB) * root).real() < 0.0)
+            root = -root;
+        const Complex larger = -(quadB + root) / 2.0;
+        for (const Complex& pole : {larger, quadC / larger})
+            sections.push_back({1.0, 0.0, -1.0, -2.0 * pole.real(), std::norm(pole)});
+    }
+    return sections;
+}
+
+// |H(e^jw)| of one section.
+double sectionMagnitude(const Section& section, double omega)
+{
+    const Complex z1 = std::polar(1.0, -omega);
+    const Complex z2 = z1 * z1;
+    return std::abs((section.b0 + section.b1 * z1 + section.b2 * z2) / (1.0 + section.a1 * z1 + section.a2 * z2));
+}
+
+// Scales each section to unit gain at the design's reference frequency, so values between
+// sections keep the size of the signal whatever the order and cut-off; returns what is
+// left of the design's overall gain.
+double normalizeSections(std::vector<Section>& sections, double referenceOmega, double overallGain)
+{
+    double residual = overallGain;
+    for (Section& section : sections) {
+        const double magnitude = sectionMagnitude(section, referenceOmega);
+        const double gain = magnitude > 0.0 && std::isfinite(magnitude) ? 1.0 / magnitude : 1.0;
+        section.b0 *= gain;
+        section.b1 *= gain;
+        section.b2 *= gain;
+        residual /= gain;
+    }
+    return residual;
+}
+
+// One direct form I step. The previous output enters last: it is the only term that waits for
+// the previous step, so the recurrence costs one multiply and one subtraction.
+inline double step(const Section& c, SectionState& s, double x)
+{
+    const double y = (c.b0 * x + c.b1 * s.x1 + c.b2 * s.x2 - c.a2 * s.y2) - c.a1 * s.y1;
+    s.x2 = s.x1;
+    s.x1 = x;
+    s.y2 = s.y1;
+    s.y1 = y;
+    return y;
+}
+
+// Local copies of coefficients and history: the buffer could alias them for all the
+// compiler knows, and they belong in registers.
+void runSingle(Section c, SectionState& state, double* values, int n)
+{
+    SectionState s = state;
+    for (int i = 0; i < n; ++i)
+        values[i] = step(c, s, values[i]);
+    state = s;
+}
+
+void runPair(Section first, SectionState& firstState, Section second, SectionState& secondState, double* values,
+             int n)
+{
+    if (n <= 0)
+        return;
+    SectionState s1 = firstState;
+    SectionState s2 = secondState;
+    double pending = step(first, s1, values[0]);
+    for (int i = 1; i < n; ++i) {
+        const double next = step(first, s1, values[i]);
+        values[i - 1] = step(second, s2, pending);
+        pending = next;
+    }
+    values[n - 1] = step(second, s2, pending);
+    firstState = s1;
+    secondState = s2;
+}
+
 QString joined(const Coefficients& values)
 {
     QStringList texts;
@@ -193,8 +328,10 @@ class CButterworthFilterInstancePrivate
 public:
     // Computes the design for m_fe, or refuses it; returns whether the filter may run.
     bool computeCoefficients();
+    void computeSections(double f1, double f2);
     QString refusalReason() const;
     void initialize(double initValue);
+    // Filters input × scale into output (which may be input); no output only advances the state.
     void run(const double* input, double scale, double* output, int n);
 
     HalvorenLogger m_logger =
@@ -207,10 +344,14 @@ public:
     bool m_recomputeCoeffs = true;
     bool m_initialize = true;
     bool m_isDesignValid = false;
-    Coefficients m_xn;
-    Coefficients m_yn;
+    // The whole design as one transfer function, as it is reported.
     Coefficients m_an;
     Coefficients m_bn;
+    // The same poles and zeros run as a cascade of sections: one high-order recursion in
+    // direct form is numerically unstable at low cut-offs.
+    std::vector<Section> m_sections;
+    std::vector<SectionState> m_states;
+    double m_outputGain = 1.0;
 };
 
 // A design that would be unstable, or a flat line, for this sampling frequency is refused:
@@ -264,6 +405,7 @@ bool CButterworthFilterInstancePrivate::computeCoefficients()
         HALVOREN_LOG(m_logger, Warn, reason);
         m_an.clear();
         m_bn.clear();
+        m_sections.clear();
         return false;
     }
 
@@ -296,12 +438,12 @@ bool CButterworthFilterInstancePrivate::computeCoefficients()
     m_an.resize(numerator.size());
     for (size_t k = 0; k < numerator.size(); ++k)
         m_an[k] = numerator[k] * scale;
-    // A running filter whose design changed size keeps its newest history; missing older
-    // entries count as zero, as if the longer design had always run.
-    if (!m_initialize) {
-        m_xn.resize(m_an.size(), 0.0);
-        m_yn.resize(m_bn.size(), 0.0);
-    }
+    computeSections(f1, f2);
+    m_outputGain *= scale;
+    // A running filter whose design changed keeps the history of its sections; a section it
+    // did not have starts from rest.
+    if (!m_initialize)
+        m_states.resize(m_sections.size());
 
     if (m_logger->isLevelEnabled(Debug)) {
         HALVOREN_LOG(m_logger, Debug, QStringLiteral("CAnBnFilterInstance::computeCoefficients, %1").arg(design));
@@ -310,6 +452,29 @@ bool CButterworthFilterInstancePrivate::computeCoefficients()
                          .arg(joined(m_an), joined(m_bn)));
     }
     return true;
+}
+
+// The sections' numerators are monic before normalisation, so the design's overall gain is
+// the scale of its numerator.
+void CButterworthFilterInstancePrivate::computeSections(double f1, double f2)
+{
+    double referenceOmega = 0.0;
+    switch (m_type) {
+    case LowPass:
+        m_sections = lowOrHighPassSections(m_order, f2, 1.0);
+        break;
+    case HighPass:
+        m_sections = lowOrHighPassSections(m_order, f1, -1.0);
+        referenceOmega = Pi;
+        break;
+    case BandPass: {
+        m_sections = bandPassSections(m_order, f1, f2);
+        const double centre = std::cos(Pi * (f2 + f1) / 2.0) / std::cos(Pi * (f2 - f1) / 2.0);
+        referenceOmega = std::acos(std::max(-1.0, std::min(1.0, centre)));
+        break;
+    }
+    }
+    m_outputGain = normalizeSections(m_sections, referenceOmega, 1.0);
 }
 
 void CButterworthFilterInstancePrivate::initialize(double initValue)
@@ -321,37 +486,36 @@ void CButterworthFilterInstancePrivate::initialize(double initValue)
     int steps = DefaultWarmUpSteps;
     if (m_fe < LowFrequencyWarmUpLimit)
         steps = static_cast<int>(std::min(1.0 / m_fe, static_cast<double>(DefaultWarmUpSteps)));
-    m_xn.assign(m_an.size(), initValue);
-    m_yn.assign(m_bn.size(), initValue);
+    SectionState start;
+    start.x1 = start.x2 = start.y1 = start.y2 = initValue;
+    m_states.assign(m_sections.size(), start);
     HALVOREN_LOG(m_logger, Debug, QStringLiteral("CAnBnFilterInstance::initialize, nInit = %1").arg(steps));
-    for (int i = 0; i < steps; ++i)
-        run(&initValue, 1.0, nullptr, 1);
+    const std::vector<double> warmUp(static_cast<size_t>(steps), initValue);
+    run(warmUp.data(), 1.0, nullptr, steps);
 }
 
-// Direct form I over a run of inputs. m_xn and m_yn hold the newest value first and exactly
-// as many entries as their coefficients, so they are shifted in place.
+// Section after section over the whole run, each in direct form I with its history in
+// registers; the intermediate values go through one buffer.
 void CButterworthFilterInstancePrivate::run(const double* input, double scale, double* output, int n)
 {
-    const size_t na = m_an.size();
-    const size_t nb = m_bn.size();
-    const double* a = m_an.data();
-    const double* b = m_bn.data();
-    double* xn = m_xn.data();
-    double* yn = m_yn.data();
-    for (int i = 0; i < n; ++i) {
-        for (size_t k = na - 1; k > 0; --k)
-            xn[k] = xn[k - 1];
-        xn[0] = input[i] * scale;
-        double y = 0.0;
-        for (size_t k = 0; k < na; ++k)
-            y += a[k] * xn[k];
-        for (size_t k = 1; k < nb; ++k)
-            y -= b[k] * yn[k - 1];
-        for (size_t k = nb - 1; k > 0; --k)
-            yn[k] = yn[k - 1];
-        yn[0] = y;
-        if (output)
-            output[i] = y;
+    std::vector<double> scratch;
+    double* values = output;
+    if (!values) {
+        scratch.resize(static_cast<size_t>(n));
+        values = scratch.data();
+    }
+    for (int i = 0; i < n; ++i)
+        values[i] = input[i] * scale;
+    // Sections go by pairs, the second one sample behind the first: their two recurrences are
+    // independent within a step, so the processor runs them side by side.
+    size_t k = 0;
+    for (; k + 1 < m_sections.size(); k += 2)
+        runPair(m_sections[k], m_states[k], m_sections[k + 1], m_states[k + 1], values, n);
+    if (k < m_sections.size())
+        runSingle(m_sections[k], m_states[k], values, n);
+    if (output) {
+        for (int i = 0; i < n; ++i)
+            output[i] *= m_outputGain;
     }
 }
 

@@ -317,7 +317,7 @@ void CRtfWriter::writeColorData()
 
 void CRtfWriter::writeStyleData()
 {
-    *m_streamOut << "{\\stylesheet;\n"
+    *m_streamOut << "{\\stylesheet\n"
                     "{\\s1 \\qc\\fi0\\f0\\i0\\b\\cf16\\ul0\\strike0\\fs40 heading 1;}\n"
                     "{\\s2 \\ql\\fi0\\f0\\i0\\b\\cf16\\ul0\\strike0\\fs32 heading 2;}\n"
                     "{\\s3 \\ql\\fi0\\f0\\i0\\b\\cf16\\ul0\\strike0\\fs28 heading 3;}\n"
