@@ -1,7 +1,10 @@
 #include "HalvorenGuiTest.h"
 #include "LogCapture.h"
 #include "ProgramFixture.h"
+#include "IFakeDataSourceControl.h"
+#include "IFakeDriverControl.h"
 #include "ScriptedPrompter.h"
+#include "TestFileNode.h"
 #include "actions/CreateDataSourceAction.h"
 #include "i18n/I18NManager.h"
 #include "mainwindow/MainWindow.h"
@@ -11,6 +14,10 @@
 
 #include "ConnectionConfigurationManager.h"
 #include "DataSourceController.h"
+#include "DataSourceDriverManager.h"
+#include "IDataManager.h"
+#include "IDataSourceDriver.h"
+#include "tree/SelectionTreeWidgetItem.h"
 #include "settings/HalvorenSettings.h"
 
 #include <QAbstractButton>
@@ -24,6 +31,7 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTreeWidgetItem>
 
 using namespace Halvoren::Core::Log;
 
@@ -35,6 +43,8 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
     QScopedPointer<ProgramFixture> m_program;
+    IFakeDataSourceControl* m_fake = nullptr;
+    QSharedPointer<TestFileNode> m_device;
 
     MainWindow* window() const { return m_program->window(); }
     HalvorenSettings* settings() const { return m_program->application()->getSettings(); }
@@ -514,6 +524,91 @@ private slots:
         QCOMPARE(prompter.openedUrls().size(), 1);
         QVERIFY(toastBar()->isVisible());
         QCOMPARE(toastText(), QStringLiteral("Erreur à l'ouverture du manuel utilisateur"));
+    }
+
+    // The fake source offers device / XX / STA / 00 / the two channels, both selected.
+    QList<NodeIdentifier> connectFakeSourceWithTwoSelectedChannels()
+    {
+        DataSourceController* controller = DataSourceController::instance();
+        controller->createDataSource(QStringLiteral("FakeDriver"), true, Configuration{{"port", "A"}});
+        [&] { QTRY_COMPARE(controller->getDataSourceConnectedState(), CONNECTED); }();
+        DataSourceDriverManager drivers;
+        drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
+        auto* driver = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load(QStringLiteral("FakeDriver"))));
+        m_fake = driver ? qobject_cast<IFakeDataSourceControl*>(driver->lastDataSource()) : nullptr;
+        if (!m_fake)
+            return {};
+
+        m_device = TestFileNode::create(QStringLiteral("VR7"));
+        auto location = m_device->addChild(QStringLiteral("XX"))->addChild(QStringLiteral("STA"))->addChild(QStringLiteral("00"));
+        location->addChild(QStringLiteral("HHZ"), IDataSourceNode::DATA);
+        location->addChild(QStringLiteral("HHN"), IDataSourceNode::DATA);
+        m_fake->setAvailableNodes({m_device});
+        m_fake->announceAvailableNodesChanged();
+        const IDataManager* dataManager = controller->getDataManager();
+        [&] { QTRY_VERIFY(!dataManager->getDataSourceAvailableNodesItemsRoot().isEmpty()); }();
+        QTreeWidgetItem* channels = dataManager->getDataSourceAvailableNodesItemsRoot().first()->child(0)->child(0)->child(0);
+        channels->child(0)->setCheckState(0, Qt::Checked);
+        channels->child(1)->setCheckState(0, Qt::Checked);
+        return dataManager->getDataSourceAcquiredNodes(IDataSourceNode::DATA).keys();
+    }
+
+    // Samples one second apart from start, the last one at lastSample.
+    void feed(NodeIdentifier node, double start, double lastSample)
+    {
+        DataPacket packet;
+        packet.nodeId = node;
+        packet.frequency = 1.0;
+        packet.timestamp = start;
+        packet.unit = QStringLiteral("Pa");
+        packet.sensibility = 1.0;
+        for (double t = start; t <= lastSample; t += 1000.0)
+            packet.values.append(t - start);
+        m_fake->sendPacket(packet);
+    }
+
+    void deferredAcquisitionShowsTheMeanAdvanceOfItsNodes()
+    {
+        const QList<NodeIdentifier> nodes = connectFakeSourceWithTwoSelectedChannels();
+        QCOMPARE(nodes.size(), 2);
+        DataSourceController* controller = DataSourceController::instance();
+        QProgressBar* bar = child<QToolBar>(QStringLiteral("mainToolBar"))->findChild<QProgressBar*>();
+
+        const QDateTime start = QDateTime::fromString(QStringLiteral("2026-03-01T10:00:00Z"), Qt::ISODate);
+        const double t = double(start.toMSecsSinceEpoch());
+        ParamAcquisitionData deferred;
+        deferred.mode = DIFFERED_TIME_ACQ_MODE;
+        deferred.startDateTime = start;
+        deferred.durationTime = 10000.0;
+        controller->startAcquisition(deferred);
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(bar->maximum(), 100);
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(bar->isTextVisible());
+
+        feed(nodes[0], t, t + 5000.0);
+        QTRY_COMPARE(bar->value(), 25);
+        feed(nodes[1], t, t + 2000.0);
+        QTRY_COMPARE(bar->value(), 35);
+        feed(nodes[1], t + 3000.0, t + 3000.0);
+        QTRY_COMPARE(bar->value(), 40);
+        feed(nodes[0], t + 6000.0, t + 12000.0);
+        feed(nodes[1], t + 4000.0, t + 10000.0);
+        QTRY_COMPARE(bar->value(), 100);
+
+        // A real-time acquisition afterwards is a busy bar, whatever the old nodes say.
+        controller->stopAcquisition();
+        QTRY_VERIFY(bar->isHidden());
+        ParamAcquisitionData realTime;
+        realTime.mode = REAL_TIME_ACQ_MODE;
+        controller->startAcquisition(realTime);
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(bar->maximum(), 0);
+        feed(nodes[0], t + 13000.0, t + 14000.0);
+        QCOMPARE(bar->maximum(), 0);
+        controller->stopAcquisition();
+        QTRY_VERIFY(bar->isHidden());
+        m_fake = nullptr;
     }
 
     void realTimeAcquisitionShowsTheBusyBar()

@@ -95,8 +95,17 @@ private slots:
 
         ProgramStart::openCommandLine(*window, {QStringLiteral("/opt/halvoren/bin/halvoren-gui"), first, missing, second});
 
+        // Each file is read in a thread of its own, so their trees may come in any order;
+        // the imports themselves are started in the command line's order.
+        QStringList opened;
+        for (const LogCapture::Entry& entry : capture.entries())
+            if (entry.message.startsWith(QStringLiteral("Ouverture du fichier ")))
+                opened << entry.message.mid(21);
+        QCOMPARE(opened, (QStringList{first, second}));
         QTRY_COMPARE_WITH_TIMEOUT(importedRoots().size(), 2, 10000);
-        QCOMPARE(importedRoots(), (QStringList{"Steim2-AllDifferences-BE.mseed", "Int32-512byte.mseed"}));
+        QStringList roots = importedRoots();
+        roots.sort();
+        QCOMPARE(roots, (QStringList{"Int32-512byte.mseed", "Steim2-AllDifferences-BE.mseed"}));
         QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Impossible d'ouvrir le fichier %1 : fichier inexistant").arg(missing)));
         QVERIFY(!DataSourceController::instance()->isDataSourceActive());
     }

@@ -739,10 +739,12 @@ void MainWindow::openFiles(QList<QString> files)
         return;
     }
     for (const QString& file : qAsConst(files)) {
-        if (QFileInfo::exists(file))
+        if (QFileInfo::exists(file)) {
+            HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Ouverture du fichier %1").arg(file));
             importer->loadNodes(file);
-        else
+        } else {
             HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Impossible d'ouvrir le fichier %1 : fichier inexistant").arg(file));
+        }
     }
 }
 
