@@ -10,6 +10,7 @@
 #include "actions/ActionManager.h"
 #include "actions/Calibration/ExecuteCalibrationAction.h"
 #include "actions/Files/GenerateReportAction.h"
+#include "actions/Files/RemoveSaveAction.h"
 #include "actions/Nodes/NodeAction.h"
 #include "actions/Settings/I18NAction.h"
 #include "actions/StartAcquisitionAction.h"
@@ -37,6 +38,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include <cmath>
 
@@ -157,6 +159,7 @@ private Q_SLOTS:
     void reportIsOpenedOnlyOnceWritten();
     void calibrationIsAnnouncedOnlyWhenAccepted();
     void openFileOffersAllFilesFirst();
+    void removingSavedValidationsAsksWithTheirCount();
 };
 
 void TestActionManager::initTestCase()
@@ -845,6 +848,40 @@ void TestActionManager::openFileOffersAllFilesFirst()
     // SDS day files have no suffix: the first choice shows every file.
     QCOMPARE(asked.first().filter.split(QStringLiteral(";;")),
              (QStringList{"Tous (*)", "Zelvo (*.00c *.00a *.00 *.a *.bra)", "mini SEED (*.seed *.mseed)"}));
+}
+
+void TestActionManager::removingSavedValidationsAsksWithTheirCount()
+{
+    auto* remove = qobject_cast<RemoveSaveAction*>(commands()->removeSaveAction());
+    QVERIFY(remove);
+    // A year holding two validations of one day, and a second year holding one.
+    QTreeWidget tree;
+    tree.setSelectionMode(QAbstractItemView::MultiSelection);
+    auto* year = new QTreeWidgetItem(&tree, {QStringLiteral("2026")});
+    auto* day = new QTreeWidgetItem(year, {QStringLiteral("14")});
+    auto* first = new QTreeWidgetItem(day, {QStringLiteral("BDF")});
+    new QTreeWidgetItem(day, {QStringLiteral("LKO")});
+    auto* otherYear = new QTreeWidgetItem(&tree, {QStringLiteral("2025")});
+    new QTreeWidgetItem(otherYear, {QStringLiteral("BDF")});
+    remove->setTreeWidget(&tree);
+
+    ScriptedPrompter prompter;
+    remove->trigger();
+    QVERIFY2(prompter.prompts(ScriptedPrompter::Kind::Question).isEmpty(), "nothing selected, nothing asked");
+
+    // The year and one of its own validations: two validations, counted once each.
+    year->setSelected(true);
+    first->setSelected(true);
+    prompter.answerMessage(QMessageBox::No);
+    remove->trigger();
+    const QList<ScriptedPrompter::Prompt> asked = prompter.prompts(ScriptedPrompter::Kind::Question);
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().text.startsWith(QStringLiteral("2 validation(s)")), qPrintable(asked.first().text));
+
+    otherYear->setSelected(true);
+    remove->trigger();
+    QVERIFY(prompter.prompts(ScriptedPrompter::Kind::Question).last().text.startsWith(QStringLiteral("3 validation(s)")));
+    remove->setTreeWidget(nullptr);
 }
 
 HALVOREN_GUI_TEST_MAIN(TestActionManager)
