@@ -1,5 +1,7 @@
 #include "HalvorenGuiTest.h"
 #include "LogCapture.h"
+#include "RecordingDataManager.h"
+#include "RecordingFixtures.h"
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
 #include "../core/VisualizationTestDataManager.h"
@@ -23,7 +25,9 @@
 #include "DataSourceController.h"
 #include "DataSourceDriverManager.h"
 #include "IDataSourceDriver.h"
+#include "Recording/RecordingController.h"
 #include "calibration/CalibrationManager.h"
+#include "io/RecordDataController.h"
 #include "validation/ValidationManager.h"
 #include "visualization/IVisualization.h"
 #include "visualization/VisualizationController.h"
@@ -160,6 +164,7 @@ private Q_SLOTS:
     void calibrationIsAnnouncedOnlyWhenAccepted();
     void openFileOffersAllFilesFirst();
     void removingSavedValidationsAsksWithTheirCount();
+    void recordingSwitchShowsItsState();
 };
 
 void TestActionManager::initTestCase()
@@ -882,6 +887,54 @@ void TestActionManager::removingSavedValidationsAsksWithTheirCount()
     remove->trigger();
     QVERIFY(prompter.prompts(ScriptedPrompter::Kind::Question).last().text.startsWith(QStringLiteral("3 validation(s)")));
     remove->setTreeWidget(nullptr);
+}
+
+void TestActionManager::recordingSwitchShowsItsState()
+{
+    QTemporaryDir dir;
+    // A file where the record folder should be: nothing can be written under it.
+    const QString folder = dir.filePath(QStringLiteral("recording"));
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    RecordingDataManager data;
+    const RecordingFixtures::Tree tree = RecordingFixtures::deviceTree(QStringLiteral("XX"), QStringLiteral("STA"), QStringLiteral("00"), QStringLiteral("PDF"));
+    data.setAcquiredNodes(IDataSourceNode::NodeFeatures(IDataSourceNode::DATA | IDataSourceNode::HEALTHSTATE),
+                          {{1, tree.channel}});
+    RecordDataController recordData;
+    recordData.setDataManager(&data);
+    RecordingController recording;
+    recording.setRecordDataController(&recordData);
+    recording.setFormat(MSEED_SINGLE_FILE);
+    recording.setFolder(folder);
+    ActionManager manager(nullptr);
+    manager.setRecordingController(&recording);
+    QAction* recordSwitch = manager.activateRecordingAction();
+    QAction* configure = manager.configureRecordingAction();
+    const QImage normal = recordSwitch->icon().pixmap(32).toImage();
+    LogCapture log;
+
+    recordSwitch->trigger();
+    QVERIFY(recording.isRecording());
+    QVERIFY(recordSwitch->isChecked());
+    QVERIFY(!configure->isEnabled());
+
+    // Files that cannot be written: the switch shows the recording in error, then well again.
+    const double start = RecordingFixtures::utcMs(QStringLiteral("2024-05-02T05:30:00"));
+    recordData.dataRecord(RecordingFixtures::packet(1, start, 100));
+    QTRY_VERIFY_WITH_TIMEOUT(recording.isRecordingInError(), 5000);
+    QVERIFY(recordSwitch->toolTip().contains(QStringLiteral("erreur")));
+    QVERIFY(recordSwitch->icon().pixmap(32).toImage() != normal);
+    QVERIFY(QFile::remove(folder));
+    recordData.dataRecord(RecordingFixtures::packet(1, start + 1000.0, 100));
+    QTRY_VERIFY_WITH_TIMEOUT(!recording.isRecordingInError(), 5000);
+    QCOMPARE(recordSwitch->icon().pixmap(32).toImage(), normal);
+
+    recordSwitch->trigger();
+    QVERIFY(!recording.isRecording());
+    QVERIFY(!recordSwitch->isChecked());
+    QVERIFY(configure->isEnabled());
 }
 
 HALVOREN_GUI_TEST_MAIN(TestActionManager)
