@@ -21,6 +21,7 @@ private Q_SLOTS:
     void descriptionOfANodeThatIsNoFileNodeIsEmpty();
     void removalDeletesTheValidationAndEmptyFolders();
     void removalKeepsAFolderWithFurtherFiles();
+    void removalThatCannotDeleteTheRecordsLeavesTheValidationWhole();
     void selectionNeedsADataManager();
 
 private:
@@ -102,6 +103,25 @@ void TestSaveDataController::removalKeepsAFolderWithFurtherFiles()
     controller.removeValidation({TestFileNode::create(QStringLiteral("BDF"), IDataSourceNode::DATA, mseed)});
 
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("notes.txt")});
+}
+
+void TestSaveDataController::removalThatCannotDeleteTheRecordsLeavesTheValidationWhole()
+{
+    QTemporaryDir saves;
+    const QString mseed = writeValidation(saves.path(), QStringLiteral("STA"), QStringLiteral("v1"));
+    // A path that cannot be removed as a file: the records stay where they are.
+    QVERIFY(QFile::remove(mseed));
+    QVERIFY(QDir().mkpath(mseed + QStringLiteral("/held")));
+    SaveDataController controller;
+    controller.setSaveDirectoryPath(saves.path());
+    LogCapture log;
+
+    controller.removeValidation({TestFileNode::create(QStringLiteral("BDF"), IDataSourceNode::DATA, mseed)});
+
+    const QString folder = saves.path() + QStringLiteral("/STA/v1");
+    for (const QString& name : {QStringLiteral("validation.ini"), QStringLiteral("dsp.png"), QStringLiteral("plot.png")})
+        QVERIFY2(QFile::exists(folder + QLatin1Char('/') + name), qPrintable(name));
+    QVERIFY(log.contains(LogLevels::ErrorToast, QStringLiteral("Impossible de supprimer la validation ") + mseed));
 }
 
 void TestSaveDataController::selectionNeedsADataManager()

@@ -37,7 +37,9 @@ public:
     // The active driver's editor for that calibration, owned by the caller; null when none.
     ICalibrationConfigurationWidget* createConfigurationWidget(const QString& name) const;
 
-    void executeCalibration(const QString& name, const CalibrationConfiguration& configuration);
+    // False (with an error logged) when the run is refused: one is already active, or the
+    // name is unknown.
+    bool executeCalibration(const QString& name, const CalibrationConfiguration& configuration);
     // The cancel is handled in the run's thread before its next step; the run's canceled()
     // then returns the manager to idle, with calibrationStateChanged().
     void cancelCalibration();

@@ -55,8 +55,9 @@ public:
     // Full path of the report file.
     void setGenerateReportDirectoryPath(const QString& path);
     QString getGenerateReportDirectoryPath() const;
-    // The report of the given saved validations, written to the report path.
-    void generateReport(QList<ValidationTreeWidgetItem*> items);
+    // The report of the given saved validations, written to the report path; false (with an
+    // error logged) when the file could not be written.
+    bool generateReport(QList<ValidationTreeWidgetItem*> items);
 
 public Q_SLOTS:
     // One look at the save folder.

@@ -175,19 +175,19 @@ ICalibrationConfigurationWidget* CalibrationManager::createConfigurationWidget(c
                                      : nullptr;
 }
 
-void CalibrationManager::executeCalibration(const QString& name, const CalibrationConfiguration& configuration)
+bool CalibrationManager::executeCalibration(const QString& name, const CalibrationConfiguration& configuration)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Execution de l'étalonnage %1").arg(name));
     if (d->m_activeCalibration) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Impossible d'éxecuter l'étalonnage %1 : un étalonnage est déjà en cours").arg(name));
-        return;
+        return false;
     }
     CalibrationOperation* operation = d->m_calibrationOperationFactory.createObject(name);
     if (!operation) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Impossible d'éxecuter l'étalonnage %1 : l'étalonnage n'as pu être créé").arg(name));
-        return;
+        return false;
     }
 
     d->m_activeCalibration = operation;
@@ -209,6 +209,7 @@ void CalibrationManager::executeCalibration(const QString& name, const Calibrati
 
     d->m_lastExecutedCalibrationName = name;
     d->m_lastExecutedCalibrationConfiguration = configuration;
+    return true;
 }
 
 void CalibrationManager::cancelCalibration()

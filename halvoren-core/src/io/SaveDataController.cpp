@@ -400,11 +400,21 @@ void SaveDataController::removeValidation(QList<DataSourceNode> nodesToRemove)
                              .arg(filePath, d->m_saveDirectoryPath));
             continue;
         }
+        // The miniSEED file is the validation: it goes first, so a failure leaves the
+        // validation whole rather than stripped of its description and pictures.
+        QFile file(filePath);
+        if (!file.remove()) {
+            HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
+                         tr("Impossible de supprimer la validation %1 : %2").arg(filePath, file.errorString()));
+            continue;
+        }
         const QString folder = QFileInfo(filePath).absolutePath();
-        QFile::remove(folder + QStringLiteral("/dsp.png"));
-        QFile::remove(folder + QStringLiteral("/plot.png"));
-        QFile::remove(folder + QStringLiteral("/validation.ini"));
-        QFile::remove(filePath);
+        for (const QString& name : {QStringLiteral("dsp.png"), QStringLiteral("plot.png"), QStringLiteral("validation.ini")}) {
+            QFile companion(folder + QLatin1Char('/') + name);
+            if (companion.exists() && !companion.remove())
+                HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
+                             tr("Impossible de supprimer le fichier %1 : %2").arg(companion.fileName(), companion.errorString()));
+        }
         // Succeeds only when nothing else is left in the folder.
         QDir().rmdir(folder);
     }

@@ -644,7 +644,7 @@ void ValidationManager::checkForModifiedValidations()
         Q_EMIT canValidationBeSaved();
 }
 
-void ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items)
+bool ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Génération d'un rapport contenant %1 validations").arg(items.size()));
@@ -681,10 +681,13 @@ void ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items)
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Impossible de générer le document %1: Il est peut être actuellement ouvert par un autre éditeur")
                          .arg(d->m_generateReportDirectoryPath));
-        return;
+        return false;
     }
     report.exportToDoc(document);
-    if (!document.Close())
+    if (!document.Close()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Impossible d'écrire le document %1").arg(d->m_generateReportDirectoryPath));
+        return false;
+    }
+    return true;
 }

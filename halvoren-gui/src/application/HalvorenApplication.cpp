@@ -1,5 +1,7 @@
 #include "HalvorenApplication.h"
 
+#include "actions/ActionManager.h"
+
 #include "StartupPaths.h"
 #include "i18n/I18NManager.h"
 #include "log/LogFileLocations.h"
@@ -127,6 +129,16 @@ void HalvorenApplication::initialize(const QString& programFolder)
     m_connectionConfigurationManager = new ConnectionConfigurationManager(this);
     m_connectionConfigurationManager->setSettings(settings);
 
+    // Built once every manager exists, and given its collaborators before any window shows
+    // a command.
+    m_actionManager = new ActionManager(this);
+    m_actionManager->setImportDataController(m_importDataController);
+    m_actionManager->setRecordingController(m_recordingController);
+    m_actionManager->setSaveDataController(m_saveDataController);
+    m_actionManager->setValidationManager(m_validationManager);
+    m_actionManager->setCalibrationManager(m_calibrationManager);
+    m_actionManager->setVisualizationController(m_visualizationController);
+
     connect(m_dataSourceController, &DataSourceController::paramAcquisitionChanged, this,
             &HalvorenApplication::onParamAcquisitionChanged);
 
@@ -193,6 +205,11 @@ ConnectionConfigurationManager* HalvorenApplication::getConnectionConfigurationM
 HealthStateValidatorManager* HalvorenApplication::getHealthStateValidatorManager() const
 {
     return m_healthStateValidatorManager;
+}
+
+ActionManager* HalvorenApplication::getActionManager() const
+{
+    return m_actionManager;
 }
 
 I18NManager* HalvorenApplication::getI18Manager() const

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QList>
 
+class ActionManager;
 class CalibrationManager;
 class ConnectionConfigurationManager;
 class DataSourceController;
@@ -55,6 +56,8 @@ public:
     ConnectionConfigurationManager* getConnectionConfigurationManager() const;
     HealthStateValidatorManager* getHealthStateValidatorManager() const;
     I18NManager* getI18Manager() const;
+    // The owner of every operator command.
+    ActionManager* getActionManager() const;
     HalvorenSettings* getSettings() const;
     // Where the installation's folders were found at initialisation.
     QString programFolder() const;
@@ -86,6 +89,7 @@ private:
     QList<EventDetector*> m_eventDetectors;
     CalibrationManager* m_calibrationManager = nullptr;
     ValidationManager* m_validationManager = nullptr;
+    ActionManager* m_actionManager = nullptr;
     QString m_programFolder;
 };
 

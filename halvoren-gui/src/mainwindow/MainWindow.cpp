@@ -3,6 +3,7 @@
 
 #include "FlagsUtils.h"
 #include "WindowsSettings.h"
+#include "actions/ActionManager.h"
 #include "actions/CreateDataSourceAction.h"
 #include "application/HalvorenApplication.h"
 #include "application/StartupPaths.h"
@@ -53,6 +54,50 @@ public:
     }
 
     HalvorenApplication* application() const { return HalvorenApplication::instance(); }
+
+    // The shared commands of the window itself (window-wide keys), of the tool bar, of
+    // "&Fichier" and of "&Source de données" up to its recent sources submenu.
+    void placeCommandsBeforeRecentMenu(const ActionManager* commands)
+    {
+        q->addAction(commands->removeAllSelectedlPlotMarkersAction());
+        q->addAction(commands->escapeAction());
+
+        QToolBar* toolBar = q->ui->mainToolBar;
+        toolBar->addActions({commands->openFileAction(), commands->activateRecordingAction(),
+                             commands->generateReportAction()});
+        toolBar->addSeparator();
+        toolBar->addActions({commands->selectDataSourceAction(), commands->connectAction(),
+                             commands->startAcquisitionAction(), commands->stopAcquisitionAction(),
+                             commands->updateHealthStatesAction()});
+
+        q->ui->menuFile->addActions({commands->openFileAction(), commands->activateRecordingAction(),
+                                     commands->generateReportAction(), commands->globalSettingsAction()});
+        q->ui->menuDataSource->addAction(commands->selectDataSourceAction());
+    }
+
+    // The rest of "&Source de données", "&Visualisation" and "&Calibration".
+    void placeCommandsAfterRecentMenu(const ActionManager* commands)
+    {
+        q->ui->menuDataSource->addActions({commands->connectAction(), commands->startAcquisitionAction(),
+                                           commands->stopAcquisitionAction(), commands->updateHealthStatesAction()});
+
+        QMenu* view = q->ui->menuView;
+        view->addActions({commands->selectAllGraphAction(), commands->unselectAllGraphAction(),
+                          commands->removeSelectedGraphAction()});
+        view->addSeparator();
+        view->addActions({commands->synchronizeHorizontalAction(), commands->synchronizeVerticalAction(),
+                          commands->pauseVisuAction(), commands->displaySamplesAction(),
+                          commands->upscaleCurvesAction(), commands->centerAmplitudesAction()});
+        view->addSeparator();
+        view->addActions({commands->zoomInHorizontalAction(), commands->zoomOutHorizontalAction(),
+                          commands->zoomInVerticalAction(), commands->zoomOutVerticalAction(),
+                          commands->zoomDefaultAction()});
+        view->addSeparator();
+        view->addActions({commands->printAction(), commands->exportAsImageAction(),
+                          commands->copyToClipboardAction()});
+
+        q->ui->menuCalibration->addAction(commands->executeCalibrationAction());
+    }
 
     HalvorenSettings* settings() const
     {
@@ -253,14 +298,16 @@ MainWindow::MainWindow(QWidget* parent)
     if (I18NManager* languages = app ? app->getI18Manager() : nullptr)
         connect(languages, &I18NManager::languageChanged, this, &MainWindow::onLanguageChanged);
 
-    // The action manager's shared commands join the window, the tool bar and the menus
-    // "&Fichier", "&Source de données", "&Visualisation" and "&Calibration" here, ahead of
-    // the window's own entries, once that manager is part of the application object.
+    ActionManager* commands = app ? app->getActionManager() : nullptr;
+    if (commands)
+        d->placeCommandsBeforeRecentMenu(commands);
     ui->menuFile->addAction(ui->actionQuit);
 
     d->m_recentMenu = new QMenu(tr("Sources de données récentes"), ui->menuDataSource);
     d->m_recentMenu->setIcon(QIcon(QStringLiteral(":/icones/setting.png")));
     ui->menuDataSource->addMenu(d->m_recentMenu);
+    if (commands)
+        d->placeCommandsAfterRecentMenu(commands);
     if (ConnectionConfigurationManager* recent = app ? app->getConnectionConfigurationManager() : nullptr) {
         // Queued: the entry the operator chose is still running its trigger when the list
         // changes, and the rebuild deletes it.
@@ -269,11 +316,11 @@ MainWindow::MainWindow(QWidget* parent)
     }
     updateRecentMenu();
 
-    // The action manager's language actions fill this submenu once it lands; until then it
-    // stays empty and disabled.
     QMenu* languagesMenu = new QMenu(tr("Langues"), this);
     languagesMenu->setObjectName(QStringLiteral("menuLanguages"));
-    languagesMenu->setEnabled(false);
+    if (commands)
+        languagesMenu->addActions(commands->i18nActions());
+    languagesMenu->setEnabled(!languagesMenu->actions().isEmpty());
     ui->menu->addMenu(languagesMenu);
 
     DataSourceController* controller = DataSourceController::instance();

@@ -93,15 +93,16 @@ QMessageBox::StandardButton ScriptedPrompter::question(QWidget*, const QString& 
     return message(Kind::Question, title, text, buttons, defaultButton);
 }
 
-QStringList ScriptedPrompter::files(Kind kind, const QString& caption)
+QStringList ScriptedPrompter::files(Kind kind, const QString& caption, const QString& folder, const QString& filter)
 {
-    m_prompts.append({kind, caption, QString()});
+    m_prompts.append({kind, caption, folder, filter});
     return m_fileAnswers.isEmpty() ? QStringList() : m_fileAnswers.dequeue();
 }
 
-QString ScriptedPrompter::openFileName(QWidget*, const QString& caption, const QString&, const QString&, QString*)
+QString ScriptedPrompter::openFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter,
+                                      QString*)
 {
-    return files(Kind::OpenFile, caption).value(0);
+    return files(Kind::OpenFile, caption, folder, filter).value(0);
 }
 
 QStringList ScriptedPrompter::openFileNames(QWidget*, const QString& caption, const QString&, const QString&,
@@ -110,9 +111,10 @@ QStringList ScriptedPrompter::openFileNames(QWidget*, const QString& caption, co
     return files(Kind::OpenFiles, caption);
 }
 
-QString ScriptedPrompter::saveFileName(QWidget*, const QString& caption, const QString&, const QString&, QString*)
+QString ScriptedPrompter::saveFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter,
+                                      QString*)
 {
-    return files(Kind::SaveFile, caption).value(0);
+    return files(Kind::SaveFile, caption, folder, filter).value(0);
 }
 
 QString ScriptedPrompter::existingFolder(QWidget*, const QString& caption, const QString&)

@@ -22,7 +22,10 @@ public:
     {
         Kind kind;
         QString title;
+        // A message's text, a file chooser's start folder.
         QString text;
+        // A file chooser's filters.
+        QString filter;
     };
 
     ScriptedPrompter();
@@ -66,7 +69,8 @@ private:
     QMessageBox::StandardButton message(Kind kind, const QString& title, const QString& text,
                                         QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton);
-    QStringList files(Kind kind, const QString& caption);
+    QStringList files(Kind kind, const QString& caption, const QString& folder = QString(),
+                      const QString& filter = QString());
 
     QList<Prompt> m_prompts;
     QQueue<std::function<int(QDialog*)>> m_dialogAnswers;

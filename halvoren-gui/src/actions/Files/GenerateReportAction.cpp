@@ -1,0 +1,74 @@
+#include "GenerateReportAction.h"
+
+#include "actions/ActionDialogParent.h"
+#include "dialogs/IPrompter.h"
+#include "dialogs/Prompter.h"
+
+#include "ValidationTreeWidgetItem.h"
+#include "log/LoggerFactory.h"
+#include "validation/ValidationManager.h"
+
+#include <QUrl>
+
+using namespace Halvoren::Core::Log;
+
+class GenerateReportActionPrivate
+{
+public:
+    ValidationManager* m_manager = nullptr;
+    HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("GenerateReportAction"));
+};
+
+GenerateReportAction::GenerateReportAction(QObject* parent)
+    : QAction(parent)
+    , d(new GenerateReportActionPrivate)
+{
+    setText(tr("Générer un rapport"));
+    setIcon(QIcon(QStringLiteral(":/icones/report.png")));
+    connect(this, &QAction::triggered, this, &GenerateReportAction::onActionTriggered);
+}
+
+GenerateReportAction::~GenerateReportAction() = default;
+
+void GenerateReportAction::setValidationManager(ValidationManager* manager)
+{
+    d->m_manager = manager;
+}
+
+void GenerateReportAction::onActionTriggered()
+{
+    if (!d->m_manager) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de générer un rapport car le manager des validation vaut null"));
+        return;
+    }
+    // The validation selection dialog, which lets the operator check the validations to
+    // report and then calls writeReport, is not part of this build yet.
+    HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                 tr("La sélection des validations du rapport n'est pas encore disponible"));
+}
+
+void GenerateReportAction::writeReport(const QList<ValidationTreeWidgetItem*>& validations)
+{
+    if (!d->m_manager) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de générer un rapport car le manager des validation vaut null"));
+        return;
+    }
+    const QString path = Prompter::instance().saveFileName(ActionDialogParent::of(this), tr("Génération du rapport"),
+                                                           d->m_manager->getGenerateReportDirectoryPath(),
+                                                           tr("Fichier RTF (*.rtf)"));
+    if (path.isEmpty()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de sauvegarder des validations si il n'y a pas de nom de fichier de rapport"));
+        return;
+    }
+    d->m_manager->setGenerateReportDirectoryPath(path);
+    // Opening a report that was not written would show an older one as new.
+    if (!d->m_manager->generateReport(validations)) {
+        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast, tr("Le rapport %1 n'a pas pu être écrit").arg(path));
+        return;
+    }
+    if (!Prompter::instance().openUrl(QUrl::fromLocalFile(path)))
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Erreur à l'ouverture du rapport : %1").arg(path));
+}

@@ -1,0 +1,34 @@
+#ifndef GENERATEREPORTACTION_H
+#define GENERATEREPORTACTION_H
+
+#include <QAction>
+#include <QList>
+#include <QScopedPointer>
+
+class GenerateReportActionPrivate;
+class ValidationManager;
+class ValidationTreeWidgetItem;
+
+// Writes an RTF report of chosen saved validations and opens it.
+class GenerateReportAction : public QAction
+{
+    Q_OBJECT
+public:
+    explicit GenerateReportAction(QObject* parent);
+    ~GenerateReportAction() override;
+
+    void setValidationManager(ValidationManager* manager);
+
+    // Asks for the report file, writes the report of the given validations there and, once
+    // written, hands it to the desktop. The validation selection dialog calls it with the
+    // validations the operator checked.
+    void writeReport(const QList<ValidationTreeWidgetItem*>& validations);
+
+private Q_SLOTS:
+    void onActionTriggered();
+
+private:
+    QScopedPointer<GenerateReportActionPrivate> d;
+};
+
+#endif // GENERATEREPORTACTION_H

@@ -1,0 +1,86 @@
+#include "RemoveSaveAction.h"
+
+#include "actions/ActionDialogParent.h"
+#include "dialogs/IPrompter.h"
+#include "dialogs/Prompter.h"
+
+#include "io/SaveDataController.h"
+#include "log/LoggerFactory.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QTreeWidget>
+
+using namespace Halvoren::Core::Log;
+
+class RemoveSaveActionPrivate
+{
+public:
+    // Each leaf of the tree (a channel) is one saved validation; a selected year, month, day
+    // or station stands for every validation under it.
+    static void collectLeaves(QTreeWidgetItem* item, QSet<QTreeWidgetItem*>& leaves)
+    {
+        if (item->childCount() == 0) {
+            leaves.insert(item);
+            return;
+        }
+        for (int i = 0; i < item->childCount(); ++i)
+            collectLeaves(item->child(i), leaves);
+    }
+
+    HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("RemoveSaveAction"));
+    SaveDataController* m_saveDataController = nullptr;
+    QPointer<QTreeWidget> m_widget;
+};
+
+RemoveSaveAction::RemoveSaveAction(QObject* parent)
+    : QAction(parent)
+    , d(new RemoveSaveActionPrivate)
+{
+    setText(tr("Supprimer les validations sélectionnées (les fichiers concernés seront définitivement supprimés)"));
+    setIcon(QIcon(QStringLiteral(":/icones/supress-validation.png")));
+    connect(this, &QAction::triggered, this, &RemoveSaveAction::onActionTriggered);
+}
+
+RemoveSaveAction::~RemoveSaveAction() = default;
+
+void RemoveSaveAction::setSaveDataController(SaveDataController* controller)
+{
+    if (controller)
+        d->m_saveDataController = controller;
+}
+
+void RemoveSaveAction::setTreeWidget(QTreeWidget* widget)
+{
+    d->m_widget = widget;
+}
+
+void RemoveSaveAction::onActionTriggered()
+{
+    if (!d->m_widget) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de supprimers des noeuds sélectionnée d'un arbre qui vaut null"));
+        return;
+    }
+    if (!d->m_saveDataController) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de supprimer des validations car le controller de sauvegarde vaut null"));
+        return;
+    }
+    const QList<QTreeWidgetItem*> selectedItems = d->m_widget->selectedItems();
+    QSet<QTreeWidgetItem*> validations;
+    for (QTreeWidgetItem* item : selectedItems)
+        RemoveSaveActionPrivate::collectLeaves(item, validations);
+    if (validations.isEmpty())
+        return;
+
+    // The files go for good: one click on a year must not silently take all its validations.
+    const QMessageBox::StandardButton answer = Prompter::instance().question(
+        ActionDialogParent::of(this), tr("Suppression des validations"),
+        tr("%n validation(s) et leurs fichiers seront définitivement supprimés. Continuer ?", nullptr,
+           validations.size()),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    d->m_saveDataController->removeValidation(selectedItems);
+}

@@ -1,0 +1,62 @@
+#include "StartAcquisitionAction.h"
+
+#include "DataSourceController.h"
+#include "log/LoggerFactory.h"
+
+using namespace Halvoren::Core::Log;
+
+class StartAcquisitionActionPrivate
+{
+public:
+    ParamAcquisitionData paramAcquisition;
+    HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("StartAcquisitionAction"));
+};
+
+StartAcquisitionAction::StartAcquisitionAction(QObject* parent)
+    : QAction(parent)
+    , d(new StartAcquisitionActionPrivate)
+{
+    setText(tr("Démarrer l'acquisition"));
+    setIcon(QIcon(QStringLiteral(":/icones/start.png")));
+    setShortcut(QKeySequence(Qt::Key_F5));
+    // Holding F5 on an idle source sends one start.
+    setAutoRepeat(false);
+    connect(this, &QAction::triggered, this, &StartAcquisitionAction::onActionTriggered);
+    DataSourceController* controller = DataSourceController::instance();
+    connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this,
+            &StartAcquisitionAction::updateState);
+    connect(controller, &IDataSourceController::dataSourceAcquisitionStateChanged, this,
+            &StartAcquisitionAction::updateState);
+    updateState();
+}
+
+StartAcquisitionAction::~StartAcquisitionAction() = default;
+
+void StartAcquisitionAction::setAcquisitionMode(AcquisitionMode mode)
+{
+    d->paramAcquisition.mode = mode;
+}
+
+void StartAcquisitionAction::setStartTime(const QDateTime& startTime)
+{
+    d->paramAcquisition.startDateTime = startTime;
+}
+
+void StartAcquisitionAction::setDurationTime(const QTime& durationTime)
+{
+    d->paramAcquisition.durationTime = durationTime.msecsSinceStartOfDay();
+}
+
+void StartAcquisitionAction::onActionTriggered()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Etat de l'action acquisition, %1' !").arg(int(isChecked())));
+    DataSourceController::instance()->startAcquisition(d->paramAcquisition);
+}
+
+void StartAcquisitionAction::updateState()
+{
+    const DataSourceController* controller = DataSourceController::instance();
+    setEnabled(controller->isDataSourceActive() && controller->getDataSourceConnectedState() == CONNECTED
+               && controller->getDataSourceAcquisitionState() != ACQUISITION_ON);
+}
