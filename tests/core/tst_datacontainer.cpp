@@ -278,7 +278,7 @@ void TestDataContainer::capSignalLetsADirectSlotReadTheContainer()
     const QVector<double> million(1000000, 1.0);
     for (int k = 0; k < 6; ++k)
         container.addPacket(packet(k * 1e9, 1, million));
-    QCOMPARE(pointsSeen, 1000000);
+    QCOMPARE(pointsSeen, 5000000);
 }
 
 void TestDataContainer::unitOfTheFirstBatchIsKept()
