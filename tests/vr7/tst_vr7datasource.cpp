@@ -338,7 +338,7 @@ void TestVR7DataSource::stopLeavesTheStream()
     QTRY_COMPARE_WITH_TIMEOUT(m_source->getAcquisitionState(), ACQUISITION_ON, 3000);
     QTRY_VERIFY_WITH_TIMEOUT(m_simulator->sentRecords().size() > 3, 5000);
     m_source->stopAcquisition();
-    QCOMPARE(m_source->getAcquisitionState(), ACQUISITION_OFF);
+    QTRY_COMPARE_WITH_TIMEOUT(m_source->getAcquisitionState(), ACQUISITION_OFF, 3000);
     QTRY_VERIFY_WITH_TIMEOUT(!m_simulator->isInSeedLink(), 3000);
     QCOMPARE(sentencesSince(sent), QList<QByteArray>({"HELLO", "SELECT ???", "DATA", "BYE"}));
     QCOMPARE(states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}));

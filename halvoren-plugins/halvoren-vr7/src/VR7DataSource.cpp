@@ -43,6 +43,9 @@ public:
     QSharedPointer<VR7AcquireSequence> newAcquireSequence(const ParamAcquisitionData& paramAcquisition);
     // Logs why a new sequence cannot start now; callers ask before changing anything.
     bool canStartSequence() const;
+    // A stopped acquisition still takes the records the device had sent: what follows it
+    // waits for its end.
+    bool isLeavingAcquisition() const;
     bool startSequence(QSharedPointer<VR7Sequence> sequence);
     void installSequence(QSharedPointer<VR7Sequence> sequence);
     void releaseSequence(QObject* sequence);
@@ -143,10 +146,16 @@ QSharedPointer<VR7AcquireSequence> VR7DataSourcePrivate::newAcquireSequence(cons
 
 bool VR7DataSourcePrivate::canStartSequence() const
 {
-    if (!m_activeSequence && !m_pendingSequence)
+    if (!m_pendingSequence && (!m_activeSequence || isLeavingAcquisition()))
         return true;
     HALVOREN_LOG(m_logger, LogLevels::Error, VR7DataSource::tr("Impossible d'installer la séquence, une séquence est déjà active"));
     return false;
+}
+
+bool VR7DataSourcePrivate::isLeavingAcquisition() const
+{
+    const auto* acquisition = qobject_cast<const VR7AcquireSequence*>(m_activeSequence.data());
+    return acquisition && acquisition->isLeaving();
 }
 
 bool VR7DataSourcePrivate::startSequence(QSharedPointer<VR7Sequence> sequence)
@@ -156,6 +165,11 @@ bool VR7DataSourcePrivate::startSequence(QSharedPointer<VR7Sequence> sequence)
     if (m_refreshSequence) {
         HALVOREN_LOG(m_logger, LogLevels::Debug,
                      QStringLiteral("Séquence différée jusqu'à la fin du rafraîchissement des états de santé"));
+        m_pendingSequence = sequence;
+        return true;
+    }
+    if (m_activeSequence) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Séquence différée jusqu'à la fin de l'acquisition"));
         m_pendingSequence = sequence;
         return true;
     }

@@ -88,6 +88,11 @@ bool VR7Sequence::openSeedLinkTransaction()
     return true;
 }
 
+bool VR7Sequence::isReleased() const
+{
+    return m_released;
+}
+
 VR7Sequence::RunningScope::RunningScope(VR7Sequence* sequence)
     : m_sequence(sequence)
 {

@@ -61,6 +61,8 @@ protected:
     // Enters SeedLink and selects every channel code: HELLO, then SELECT "???". False,
     // with the failed step logged, when either is not acknowledged.
     bool openSeedLinkTransaction();
+    // Released by its owner: its link and codec may be gone.
+    bool isReleased() const;
 
     VR7DeviceManager* m_deviceManager = nullptr;
     VR7FrameManager* m_frameManager = nullptr;
