@@ -361,11 +361,35 @@ VR7DataSource::VR7DataSource(QObject* parent)
 VR7DataSource::~VR7DataSource()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Destruction de la source de données VR7..."));
+    // Nothing the link or the codec still announces reaches a source being destroyed.
+    QObject::disconnect(d->m_deviceMgr, nullptr, this, nullptr);
+    QObject::disconnect(d->m_frameMgr, nullptr, this, nullptr);
+    // A sequence may wait for an answer in a nested event loop that returns only after
+    // this destructor: it must neither be destroyed with its parent nor lose its link and
+    // codec under it. It keeps them, and they go with the last such sequence.
+    QSharedPointer<QObject> linkAndCodec;
+    for (const QSharedPointer<VR7Sequence>& sequence : {d->m_activeSequence, d->m_refreshSequence}) {
+        if (!sequence || !sequence->isRunning())
+            continue;
+        // What it still announces while it unwinds reaches no one.
+        sequence->disconnect();
+        if (!linkAndCodec) {
+            linkAndCodec.reset(new QObject, &QObject::deleteLater);
+            d->m_deviceMgr->setParent(linkAndCodec.data());
+            d->m_frameMgr->setParent(linkAndCodec.data());
+        }
+        sequence->outliveOwner(linkAndCodec);
+    }
     // Every reference to a child object goes before the children themselves.
     d->m_activeSequence.reset();
     d->m_refreshSequence.reset();
     d->m_pendingSequence.reset();
     d->m_currentCalibration.reset();
+    if (linkAndCodec) {
+        // No answer comes over a closed link: the waits end and the sequences unwind.
+        d->m_deviceMgr->stopConnection();
+        return;
+    }
     delete d->m_deviceMgr;
     delete d->m_frameMgr;
 }
