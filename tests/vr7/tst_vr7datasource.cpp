@@ -63,6 +63,7 @@ private Q_SLOTS:
     void configurationIsWrittenThenTheDeviceReboots_data();
     void configurationIsWrittenThenTheDeviceReboots();
     void configurationRefusedKeepsTheSourceConnected();
+    void configurationAwaitingTheStreamEndFailsWithTheLink();
     void configurationWhileDisconnected();
     void refreshQueriesTheDeviceThenPublishes();
     void refreshOfASilentDeviceStillPublishes();
@@ -411,6 +412,22 @@ void TestVR7DataSource::configurationRefusedKeepsTheSourceConnected()
     QCOMPARE(sentencesSince(sent).size(), 2);
     QVERIFY(!m_simulator->receivedSentences().contains("PVR7BOOT"));
     QCOMPARE(m_source->getConnectionState(), CONNECTED);
+}
+
+void TestVR7DataSource::configurationAwaitingTheStreamEndFailsWithTheLink()
+{
+    createSource();
+    connectSource();
+    m_source->startAcquisition(realTime(), AcquisitionNodes());
+    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->isStreaming(), 3000);
+    QSignalSpy failed(m_source.data(), &VR7DataSource::configureSequenceFailed);
+    m_source->applyNewConfiguration(m_source->getInternalConfiguration(), false);
+    // The configuration waits for the end of the stream; the link goes before it.
+    m_simulator->closeConnection();
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 3000);
+    QCOMPARE(m_source->getConnectionState(), DISCONNECTED);
+    QCOMPARE(m_source->getAcquisitionState(), ACQUISITION_OFF);
+    QVERIFY(!m_simulator->receivedSentences().contains("PVR7WCONF"));
 }
 
 void TestVR7DataSource::configurationWhileDisconnected()

@@ -230,6 +230,9 @@ bool VR7DataSourcePrivate::refusesRealTimeInDumpMode(const ParamAcquisitionData&
 
 void VR7DataSourcePrivate::dropDeferredWork()
 {
+    // Its requester waits for an end: a request dropped with the link has failed.
+    if (m_pendingSequence)
+        Q_EMIT m_pendingSequence->error();
     m_pendingSequence.reset();
     m_refreshPending = false;
 }
