@@ -313,7 +313,8 @@ void TestVR7Calibration::stopAwaitsTheDeviceAnswer()
     QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
     QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Opération de calibration annulée")));
     QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
-    QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF);
+    // The stream ends once the records already on their way are in.
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
     QCOMPARE(m_fixture->calibrationEvents().size(), 2);
 }
 

@@ -11,10 +11,12 @@
 #include "VR7DataSourceDriver.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QSignalSpy>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -61,6 +63,7 @@ private Q_SLOTS:
     void configurationIsWrittenThenTheDeviceReboots_data();
     void configurationIsWrittenThenTheDeviceReboots();
     void configurationRefusedKeepsTheSourceConnected();
+    void configurationAwaitingTheStreamEndFailsWithTheLink();
     void configurationWhileDisconnected();
     void refreshQueriesTheDeviceThenPublishes();
     void refreshOfASilentDeviceStillPublishes();
@@ -69,6 +72,8 @@ private Q_SLOTS:
     void acquisitionWaitsForTheRefresh();
     void calibrationRefusals();
     void severalAnswersInOneBlock();
+    void destroyedWhileACommandWaits_data();
+    void destroyedWhileACommandWaits();
 
 private:
     void createSource(int timeoutMs = 2000, int port = -1);
@@ -338,7 +343,7 @@ void TestVR7DataSource::stopLeavesTheStream()
     QTRY_COMPARE_WITH_TIMEOUT(m_source->getAcquisitionState(), ACQUISITION_ON, 3000);
     QTRY_VERIFY_WITH_TIMEOUT(m_simulator->sentRecords().size() > 3, 5000);
     m_source->stopAcquisition();
-    QCOMPARE(m_source->getAcquisitionState(), ACQUISITION_OFF);
+    QTRY_COMPARE_WITH_TIMEOUT(m_source->getAcquisitionState(), ACQUISITION_OFF, 3000);
     QTRY_VERIFY_WITH_TIMEOUT(!m_simulator->isInSeedLink(), 3000);
     QCOMPARE(sentencesSince(sent), QList<QByteArray>({"HELLO", "SELECT ???", "DATA", "BYE"}));
     QCOMPARE(states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}));
@@ -407,6 +412,22 @@ void TestVR7DataSource::configurationRefusedKeepsTheSourceConnected()
     QCOMPARE(sentencesSince(sent).size(), 2);
     QVERIFY(!m_simulator->receivedSentences().contains("PVR7BOOT"));
     QCOMPARE(m_source->getConnectionState(), CONNECTED);
+}
+
+void TestVR7DataSource::configurationAwaitingTheStreamEndFailsWithTheLink()
+{
+    createSource();
+    connectSource();
+    m_source->startAcquisition(realTime(), AcquisitionNodes());
+    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->isStreaming(), 3000);
+    QSignalSpy failed(m_source.data(), &VR7DataSource::configureSequenceFailed);
+    m_source->applyNewConfiguration(m_source->getInternalConfiguration(), false);
+    // The configuration waits for the end of the stream; the link goes before it.
+    m_simulator->closeConnection();
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 3000);
+    QCOMPARE(m_source->getConnectionState(), DISCONNECTED);
+    QCOMPARE(m_source->getAcquisitionState(), ACQUISITION_OFF);
+    QVERIFY(!m_simulator->receivedSentences().contains("PVR7WCONF"));
 }
 
 void TestVR7DataSource::configurationWhileDisconnected()
@@ -513,6 +534,58 @@ void TestVR7DataSource::severalAnswersInOneBlock()
                          + Vr7Simulator::controlSentence("PVR7OK"));
     QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::Incoming), 3, 3000);
     QVERIFY(m_source->getBufferContent().isEmpty());
+}
+
+void TestVR7DataSource::destroyedWhileACommandWaits_data()
+{
+    // The sentence the device leaves unanswered, and the request that sends it.
+    QTest::addColumn<QByteArray>("unanswered");
+    QTest::addColumn<QString>("request");
+    QTest::newRow("firmware update") << QByteArray("PVR7STOP") << QStringLiteral("update");
+    QTest::newRow("handshake") << QByteArray("PVR7QRUN") << QStringLiteral("connect");
+    QTest::newRow("acquisition greeting") << QByteArray("HELLO") << QStringLiteral("acquire");
+    QTest::newRow("health-state refresh") << QByteArray("PVR7QSTAT") << QStringLiteral("refresh");
+}
+
+void TestVR7DataSource::destroyedWhileACommandWaits()
+{
+    QFETCH(QByteArray, unanswered);
+    QFETCH(QString, request);
+    QTemporaryDir folder;
+    const QString firmware = folder.filePath(QStringLiteral("firmware.bin"));
+    QFile file(firmware);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(300, '\x5A'));
+    file.close();
+    createSource(30000);
+    if (request != QLatin1String("connect"))
+        connectSource();
+    m_simulator->state().answerOverrides.insert(unanswered, QByteArray());
+    // The source goes while its command waits for the answer, from inside that wait.
+    bool destroyed = false;
+    connect(m_simulator.data(), &Vr7Simulator::sentenceReceived, this, [&](const QByteArray& body) {
+        if (body.startsWith(unanswered) && m_source) {
+            m_source.reset();
+            destroyed = true;
+        }
+    });
+    QElapsedTimer waited;
+    waited.start();
+    VR7DataSource* source = m_source.data();
+    if (request == QLatin1String("update"))
+        source->uploadFirmware(firmware, nullptr);
+    else if (request == QLatin1String("connect"))
+        source->connectDataSource();
+    else if (request == QLatin1String("acquire"))
+        source->startAcquisition(realTime(), AcquisitionNodes());
+    else
+        source->updateHealthStates();
+    QTRY_VERIFY_WITH_TIMEOUT(destroyed, 5000);
+    // Closing the link ended the wait at once, not its time-out.
+    QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+    // What outlived the source goes once it has unwound.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 HALVOREN_TEST_MAIN(TestVR7DataSource)

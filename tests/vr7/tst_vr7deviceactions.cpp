@@ -253,7 +253,7 @@ void TestVR7DeviceActions::availabilityFollowsTheStates()
     QVERIFY(m_fixture->startRealTimeAcquisition());
     QVERIFY(!m_fixture->source->isAvailable());
     m_fixture->source->stopAcquisition();
-    QVERIFY(m_fixture->source->isAvailable());
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->source->isAvailable(), 5000);
     QVERIFY(!m_fixture->source->isUploadingFirmware());
 }
 

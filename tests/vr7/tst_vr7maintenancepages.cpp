@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void firmwarePageShowsTheVersionAndChecksThePath();
     void firmwareUpdateShowsItsProgressAndItsFailure();
     void firmwareUpdateRefusedDuringAnAcquisition();
+    void firmwarePageDeletedRightAfterItsRequest();
     void rebootPageShowsTheBootDate();
     void rebootsAreConfirmed_data();
     void rebootsAreConfirmed();
@@ -293,6 +295,30 @@ void TestVR7MaintenancePages::firmwareUpdateRefusedDuringAnAcquisition()
                               QStringLiteral("Erreur lors du téléchargement du logiciel interne"), 5000);
     QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Impossible de mettre à jour le firmware")));
     QVERIFY(!m_device->sentencesSince(first).contains("PVR7WDFC,0"));
+}
+
+void TestVR7MaintenancePages::firmwarePageDeletedRightAfterItsRequest()
+{
+    auto* page = new VR7FirmwareWidget;
+    QVERIFY(connectedSource());
+    page->setDataSource(m_device->source);
+    child<QLineEdit>(*page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), firmwareFile(300)));
+    QVERIFY(child<QPushButton>(*page, "uploadFirmwarePushButton")->isEnabled());
+    m_device->simulator->state().answerBodyOverrides.insert("PVR7PDFC", "PVR7ERROR,PDFC");
+
+    // The source's thread takes the request only once the page is gone.
+    const int first = m_device->sentenceCount();
+    QSemaphore pageGone;
+    QMetaObject::invokeMethod(m_device->source, [&pageGone] { pageGone.acquire(); }, Qt::QueuedConnection);
+    m_prompter->confirmations << true;
+    QTest::mouseClick(child<QPushButton>(*page, "uploadFirmwarePushButton"), Qt::LeftButton);
+    delete page;
+    pageGone.release();
+
+    // The update runs without its page, to its end.
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->sentencesSince(first).contains("PVR7STOP"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!startingWith(m_device->sentencesSince(first), "PVR7PDFC,").isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->source->isAvailable(), 5000);
 }
 
 void TestVR7MaintenancePages::rebootPageShowsTheBootDate()

@@ -74,6 +74,8 @@ private Q_SLOTS:
         Vr7Simulator simulator;
         simulator.state().speed = 20.0;
         simulator.state().streamTickMs = 20;
+        // Records the device sent before it took the stop belong to the recording too.
+        simulator.state().itemsInFlightAtLeave = 3;
         QVERIFY(simulator.listenTcp());
         {
             DataManager dataManager;
@@ -143,8 +145,7 @@ private Q_SLOTS:
                 QCOMPARE(packet.frequency, 100.0);
                 imported += packet.values;
             }
-            QVERIFY(!imported.isEmpty());
-            QCOMPARE(imported, sentSamples.mid(0, imported.size()));
+            QCOMPARE(imported, sentSamples);
         } else {
             const QStringList files = filesUnder(dir.path(), QStringLiteral("*c"));
             QVERIFY(!files.isEmpty());
@@ -159,9 +160,7 @@ private Q_SLOTS:
                 imported += packets[0].values;
             }
             QCOMPARE(firstTimestamp, std::floor(records.first().startTimeMs));
-            QVERIFY(imported.size() <= sentSamples.size());
-            QVERIFY(imported.size() >= records.first().samples.size());
-            QCOMPARE(imported, sentSamples.mid(0, imported.size()));
+            QCOMPARE(imported, sentSamples);
         }
     }
 

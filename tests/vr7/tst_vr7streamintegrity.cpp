@@ -55,6 +55,9 @@ private Q_SLOTS:
     void burstIsDecodedWholeWithBoundedMemory();
     void silenceIsWarnedOnceAndItsEndIsTold_data();
     void silenceIsWarnedOnceAndItsEndIsTold();
+    void stopKeepsTheRecordsSentBeforeTheStreamEnded_data();
+    void stopKeepsTheRecordsSentBeforeTheStreamEnded();
+    void stopEndsAStreamThatDoesNotEnd();
 
 private:
     bool connectOver(const QString& link);
@@ -338,6 +341,72 @@ void TestVR7StreamIntegrity::silenceIsWarnedOnceAndItsEndIsTold()
     // A stopped acquisition is not watched.
     m_fixture->source->stopAcquisition();
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+}
+
+void TestVR7StreamIntegrity::stopKeepsTheRecordsSentBeforeTheStreamEnded_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<int>("inFlight");
+    QTest::newRow("tcp, none on the way") << QStringLiteral("tcp") << 0;
+    QTest::newRow("tcp, three on the way") << QStringLiteral("tcp") << 3;
+    QTest::newRow("usb, three on the way") << QStringLiteral("usb") << 3;
+}
+
+void TestVR7StreamIntegrity::stopKeepsTheRecordsSentBeforeTheStreamEnded()
+{
+    QFETCH(QString, link);
+    QFETCH(int, inFlight);
+    m_fixture->simulator->state().itemsInFlightAtLeave = inFlight;
+    QVERIFY(connectOver(link));
+    ParamAcquisitionData parameters;
+    parameters.mode = REAL_TIME_ACQ_MODE;
+    startAcquisition(parameters);
+    QTRY_VERIFY_WITH_TIMEOUT(m_delivery.times.size() >= 3, 10000);
+    int deliveredAtEnd = -1;
+    connect(m_fixture->source.data(), &VR7DataSource::dataSourceEvent, this, [&](DataSourceEventType type) {
+        if (type == AcquisitionStateChanged && m_fixture->source->getAcquisitionState() == ACQUISITION_OFF)
+            deliveredAtEnd = m_delivery.times.size();
+    });
+
+    m_fixture->source->stopAcquisition();
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+    QVERIFY(!m_fixture->simulator->isStreaming());
+
+    // Every record sent, those on their way at the stop included, came before the end.
+    const QList<Vr7SimulatorRecord> sent = sentPressureRecords();
+    QCOMPARE(deliveredAtEnd, sent.size());
+    QCOMPARE(m_delivery.times.size(), sent.size());
+    for (int i = 0; i < sent.size(); ++i) {
+        QCOMPARE(m_delivery.times.at(i), std::floor(sent.at(i).startTimeMs));
+        QCOMPARE(m_delivery.values.at(i).size(), sent.at(i).samples.size());
+    }
+    // The link is back to the control dialogue.
+    const int before = m_fixture->simulator->receivedSentences().size();
+    m_fixture->source->updateBQTLCardState();
+    QCOMPARE(m_fixture->sentencesSince(before), QList<QByteArray>({"PVR7QSTAT"}));
+}
+
+void TestVR7StreamIntegrity::stopEndsAStreamThatDoesNotEnd()
+{
+    // A device that takes no notice of BYE streams on.
+    m_fixture->simulator->state().answerOverrides.insert("BYE", QByteArray());
+    QVERIFY(connectOver(QStringLiteral("tcp")));
+    ParamAcquisitionData parameters;
+    parameters.mode = REAL_TIME_ACQ_MODE;
+    startAcquisition(parameters);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_delivery.times.isEmpty(), 10000);
+
+    QElapsedTimer stopping;
+    stopping.start();
+    m_fixture->source->stopAcquisition();
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+    QVERIFY2(stopping.elapsed() < 4000, qPrintable(QString::number(stopping.elapsed())));
+    QVERIFY(m_fixture->simulator->isStreaming());
+    // What still comes is no longer part of the acquisition.
+    const int delivered = m_delivery.times.size();
+    const int sent = sentPressureRecords().size();
+    QTRY_VERIFY_WITH_TIMEOUT(sentPressureRecords().size() >= sent + 2, 5000);
+    QCOMPARE(m_delivery.times.size(), delivered);
 }
 
 HALVOREN_TEST_MAIN(TestVR7StreamIntegrity)

@@ -43,6 +43,9 @@ public:
     QSharedPointer<VR7AcquireSequence> newAcquireSequence(const ParamAcquisitionData& paramAcquisition);
     // Logs why a new sequence cannot start now; callers ask before changing anything.
     bool canStartSequence() const;
+    // A stopped acquisition still takes the records the device had sent: what follows it
+    // waits for its end.
+    bool isLeavingAcquisition() const;
     bool startSequence(QSharedPointer<VR7Sequence> sequence);
     void installSequence(QSharedPointer<VR7Sequence> sequence);
     void releaseSequence(QObject* sequence);
@@ -143,10 +146,16 @@ QSharedPointer<VR7AcquireSequence> VR7DataSourcePrivate::newAcquireSequence(cons
 
 bool VR7DataSourcePrivate::canStartSequence() const
 {
-    if (!m_activeSequence && !m_pendingSequence)
+    if (!m_pendingSequence && (!m_activeSequence || isLeavingAcquisition()))
         return true;
     HALVOREN_LOG(m_logger, LogLevels::Error, VR7DataSource::tr("Impossible d'installer la séquence, une séquence est déjà active"));
     return false;
+}
+
+bool VR7DataSourcePrivate::isLeavingAcquisition() const
+{
+    const auto* acquisition = qobject_cast<const VR7AcquireSequence*>(m_activeSequence.data());
+    return acquisition && acquisition->isLeaving();
 }
 
 bool VR7DataSourcePrivate::startSequence(QSharedPointer<VR7Sequence> sequence)
@@ -156,6 +165,11 @@ bool VR7DataSourcePrivate::startSequence(QSharedPointer<VR7Sequence> sequence)
     if (m_refreshSequence) {
         HALVOREN_LOG(m_logger, LogLevels::Debug,
                      QStringLiteral("Séquence différée jusqu'à la fin du rafraîchissement des états de santé"));
+        m_pendingSequence = sequence;
+        return true;
+    }
+    if (m_activeSequence) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Séquence différée jusqu'à la fin de l'acquisition"));
         m_pendingSequence = sequence;
         return true;
     }
@@ -216,6 +230,9 @@ bool VR7DataSourcePrivate::refusesRealTimeInDumpMode(const ParamAcquisitionData&
 
 void VR7DataSourcePrivate::dropDeferredWork()
 {
+    // Its requester waits for an end: a request dropped with the link has failed.
+    if (m_pendingSequence)
+        Q_EMIT m_pendingSequence->error();
     m_pendingSequence.reset();
     m_refreshPending = false;
 }
@@ -347,11 +364,35 @@ VR7DataSource::VR7DataSource(QObject* parent)
 VR7DataSource::~VR7DataSource()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Destruction de la source de données VR7..."));
+    // Nothing the link or the codec still announces reaches a source being destroyed.
+    QObject::disconnect(d->m_deviceMgr, nullptr, this, nullptr);
+    QObject::disconnect(d->m_frameMgr, nullptr, this, nullptr);
+    // A sequence may wait for an answer in a nested event loop that returns only after
+    // this destructor: it must neither be destroyed with its parent nor lose its link and
+    // codec under it. It keeps them, and they go with the last such sequence.
+    QSharedPointer<QObject> linkAndCodec;
+    for (const QSharedPointer<VR7Sequence>& sequence : {d->m_activeSequence, d->m_refreshSequence}) {
+        if (!sequence || !sequence->isRunning())
+            continue;
+        // What it still announces while it unwinds reaches no one.
+        sequence->disconnect();
+        if (!linkAndCodec) {
+            linkAndCodec.reset(new QObject, &QObject::deleteLater);
+            d->m_deviceMgr->setParent(linkAndCodec.data());
+            d->m_frameMgr->setParent(linkAndCodec.data());
+        }
+        sequence->outliveOwner(linkAndCodec);
+    }
     // Every reference to a child object goes before the children themselves.
     d->m_activeSequence.reset();
     d->m_refreshSequence.reset();
     d->m_pendingSequence.reset();
     d->m_currentCalibration.reset();
+    if (linkAndCodec) {
+        // No answer comes over a closed link: the waits end and the sequences unwind.
+        d->m_deviceMgr->stopConnection();
+        return;
+    }
     delete d->m_deviceMgr;
     delete d->m_frameMgr;
 }

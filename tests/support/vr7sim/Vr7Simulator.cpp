@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -96,6 +97,7 @@ public:
     void onStreamTick();
     QList<StreamChannel> streamChannels(double fromMs) const;
     bool sendNextItem(bool realTime, double limitMs);
+    void sendItemsInFlight();
     void sendDataRecord(StreamChannel& channel);
     void sendPeriodicLog(double timeMs);
     void sendLogRecordAt(double timeMs, const QByteArray& text);
@@ -246,6 +248,7 @@ void Vr7SimulatorPrivate::handleSeedLink(const QByteArray& body)
     } else if (word == "LOG") {
         q->sendLogRecord();
     } else if (word == "BYE") {
+        sendItemsInFlight();
         stopStream();
         m_inSeedLink = false;
     } else {
@@ -513,6 +516,15 @@ void Vr7SimulatorPrivate::onStreamTick()
             return;
         }
     }
+}
+
+void Vr7SimulatorPrivate::sendItemsInFlight()
+{
+    if (m_streamMode != StreamMode::RealTime)
+        return;
+    // They were sent before BYE came: whatever their time, the next items of the stream.
+    for (int sent = 0; sent < m_state.itemsInFlightAtLeave; ++sent)
+        sendNextItem(true, std::numeric_limits<double>::infinity());
 }
 
 // Sends the earliest item that is due: a record whose samples have all been taken (real

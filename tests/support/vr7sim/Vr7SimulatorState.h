@@ -78,6 +78,9 @@ struct Vr7SimulatorState
     // A frozen device sends and answers nothing; its stream goes on where it stopped once
     // it thaws, as after a cable cut without a hang-up.
     bool frozen = false;
+    // Stream items (records and log records) still on their way when BYE reaches the
+    // device, as over a link with latency: they arrive after the BYE was sent.
+    int itemsInFlightAtLeave = 0;
 
     // Flash memory: the span its records cover (ms since the epoch). Records sit at fixed
     // places from the span's start, so a time window gets every stored record that

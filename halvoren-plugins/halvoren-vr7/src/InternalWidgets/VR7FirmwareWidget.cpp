@@ -1,6 +1,7 @@
 #include "InternalWidgets/VR7FirmwareWidget.h"
 #include "ui_VR7FirmwareWidget.h"
 
+#include "InternalWidgets/VR7FirmwareUploadRelay.h"
 #include "records/VR7InternalState.h"
 #include "Utils/IVR7Prompter.h"
 #include "Utils/VR7Prompter.h"
@@ -35,6 +36,8 @@ public:
     const QString progressBarErrorStyleSheet;
     const QString progressBarNormalStyleSheet;
     QPointer<VR7DataSource> m_dataSource;
+    // The update's callback object handed to the data source in the page's stead.
+    VR7FirmwareUploadRelay* m_uploadRelay = nullptr;
 };
 
 VR7FirmwareWidget::VR7FirmwareWidget(QWidget* parent)
@@ -49,13 +52,24 @@ VR7FirmwareWidget::VR7FirmwareWidget(QWidget* parent)
     ui->uploadFirmwarePushButton->setEnabled(false);
 }
 
-VR7FirmwareWidget::~VR7FirmwareWidget() = default;
+VR7FirmwareWidget::~VR7FirmwareWidget()
+{
+    releaseUploadRelay();
+}
 
 void VR7FirmwareWidget::setDataSource(VR7DataSource* dataSource)
 {
+    releaseUploadRelay();
     d->m_dataSource = dataSource;
     if (!dataSource)
         return;
+    d->m_uploadRelay = new VR7FirmwareUploadRelay;
+    connect(d->m_uploadRelay, &VR7FirmwareUploadRelay::uploadStarted, this, &VR7FirmwareWidget::onUploadStarted);
+    connect(d->m_uploadRelay, &VR7FirmwareUploadRelay::uploadProgressionChanged, this,
+            &VR7FirmwareWidget::onUploadProgressionChanged);
+    connect(d->m_uploadRelay, &VR7FirmwareUploadRelay::uploadFinished, this, &VR7FirmwareWidget::onUploadFinished);
+    connect(d->m_uploadRelay, &VR7FirmwareUploadRelay::uploadError, this, &VR7FirmwareWidget::onUploadError);
+    d->m_uploadRelay->moveToThread(dataSource->thread());
     connect(dataSource, &VR7DataSource::dataSourceEvent, this, &VR7FirmwareWidget::updatePanelState);
     connect(dataSource->getVR7InternalState(), &VR7InternalState::firmwareChanged, this,
             &VR7FirmwareWidget::onFirmwareChanged);
@@ -109,7 +123,7 @@ void VR7FirmwareWidget::on_uploadFirmwarePushButton_clicked()
     ui->uploadFirmwareProgressBar->setValue(0);
     ui->uploadFirmwareStepLabel->setStyleSheet(QString());
     ui->uploadFirmwareProgressBar->setStyleSheet(d->progressBarNormalStyleSheet);
-    Q_EMIT doUpload(ui->firmwarePathLineEdit->text(), this);
+    Q_EMIT doUpload(ui->firmwarePathLineEdit->text(), d->m_uploadRelay);
 }
 
 void VR7FirmwareWidget::onUploadStarted()
@@ -140,6 +154,14 @@ void VR7FirmwareWidget::onUploadError()
     ui->uploadFirmwareStepLabel->setStyleSheet(QStringLiteral("color:red; font:bold;"));
     ui->uploadFirmwareProgressBar->setValue(100);
     ui->uploadFirmwareProgressBar->setStyleSheet(d->progressBarErrorStyleSheet);
+}
+
+// Deleted in the data source's thread, after any request already on its way there.
+void VR7FirmwareWidget::releaseUploadRelay()
+{
+    if (d->m_uploadRelay)
+        d->m_uploadRelay->deleteLater();
+    d->m_uploadRelay = nullptr;
 }
 
 bool VR7FirmwareWidget::isValidFirmware() const

@@ -12,7 +12,7 @@ class VR7FirmwareWidget;
 }
 
 // The firmware page: the version the device reports, the choice of an image file and its
-// installation, whose steps and progress the page follows as the update's callback object.
+// installation, whose steps and progress the page follows through the update's callback object.
 class VR7FirmwareWidget : public QWidget
 {
     Q_OBJECT
@@ -32,7 +32,7 @@ private Q_SLOTS:
     void on_firmwarePathLineEdit_textChanged(QString text);
     void on_firmwarePathToolButton_clicked();
     void on_uploadFirmwarePushButton_clicked();
-    // Called by the update sequence by name: keep these signatures.
+    // The update's news, passed on by the page's callback object.
     void onUploadStarted();
     void onUploadProgressionChanged(QString message, float progress);
     void onUploadFinished();
@@ -40,6 +40,7 @@ private Q_SLOTS:
 
 private:
     bool isValidFirmware() const;
+    void releaseUploadRelay();
 
     QScopedPointer<Ui::VR7FirmwareWidget> ui;
     QScopedPointer<VR7FirmwareWidgetPrivate> d;

@@ -3,6 +3,9 @@
 #include "frames/VR7FrameManager.h"
 #include "transports/VR7DeviceManager.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 using namespace Halvoren::Core::Log;
 
 namespace {
@@ -10,6 +13,13 @@ namespace {
 // The device is asked for a quarter of an hour before the window, so that the record
 // holding the window's first sample is among those it sends.
 const qint64 WindowLeadSeconds = 900;
+
+// Records the device sent before it took BYE are still on their way and belong to the
+// acquisition. The VR7 says nothing after BYE: its stream has ended once the link stays
+// quiet this long...
+const int LeaveQuietMs = 300;
+// ...or, from a device that keeps streaming regardless, once this much time has passed.
+const int LeaveLimitMs = 2000;
 
 } // namespace
 
@@ -21,11 +31,18 @@ public:
     bool m_acqRunning = false;
     // Over a lost link there is nothing left to leave: the sequence ended with it.
     bool m_linkLost = false;
+    // From BYE to the end of the device's stream.
+    bool m_leaving = false;
+    QTimer m_quietTimer;
+    QElapsedTimer m_leaveClock;
 };
 
 VR7AcquireSequence::VR7AcquireSequence(QObject* parent)
     : VR7Sequence(parent), d(new VR7AcquireSequencePrivate)
 {
+    d->m_quietTimer.setSingleShot(true);
+    d->m_quietTimer.setInterval(LeaveQuietMs);
+    connect(&d->m_quietTimer, &QTimer::timeout, this, &VR7AcquireSequence::finishLeaving);
 }
 
 VR7AcquireSequence::~VR7AcquireSequence() = default;
@@ -52,7 +69,7 @@ void VR7AcquireSequence::start()
         }
         HALVOREN_LOG(m_logger, LogLevels::Error, tr("Echec de l'envoi de la commande de démarrage de l'acquisition"));
     }
-    stopAcquisition();
+    leaveSeedLink();
     Q_EMIT error();
     HALVOREN_LOG(m_logger, LogLevels::Warn,
                  tr("Erreur détectée lors de l'execution de la séquence de démarrage de l'acquisition"));
@@ -79,24 +96,85 @@ bool VR7AcquireSequence::processFrameBuffer()
     if (m_frameManager->getBufferType() == NMEA)
         return m_frameManager->processNMEAFrame().type != UNKNOWN_FRAME;
 
+    if (d->m_leaving) {
+        if (hasLeftSeedLink()) {
+            finishLeaving();
+            return true;
+        }
+        // Bytes came: the stream has not ended yet.
+        d->m_quietTimer.start();
+    }
     DataPacket packet;
     packet.nodeId = UnknownNodeIdentifier;
     const FRAMETYPE type =
         m_frameManager->processSeedLinkPacket(d->m_acqRunning, packet, false, QStringList(), nullptr);
     if (type == SEEDLINK_FRAME && packet.nodeId != UnknownNodeIdentifier)
         Q_EMIT dataAvailable(packet);
-    else if (type == SEEDLINK_CMD_END)
-        stopAcquisition();
+    if (type == SEEDLINK_CMD_END) {
+        // The device ended its stream itself: the time window is over, or it took BYE.
+        if (d->m_leaving)
+            finishLeaving();
+        else
+            leaveSeedLink();
+    } else if (d->m_leaving && d->m_leaveClock.hasExpired(LeaveLimitMs)) {
+        finishLeaving();
+    }
     return type != UNKNOWN_FRAME;
 }
 
 void VR7AcquireSequence::stopAcquisition()
 {
     const RunningScope running(this);
-    if (d->m_linkLost)
+    if (d->m_linkLost || d->m_leaving)
         return;
+    // Nothing streams before the start sentence or after the end: leave at once.
+    if (!d->m_acqRunning) {
+        leaveSeedLink();
+        return;
+    }
+    m_deviceManager->sendCommand(m_frameManager->getLeaveSEEDLinkCommand(), 0);
+    d->m_leaving = true;
+    d->m_leaveClock.start();
+    d->m_quietTimer.start();
+}
+
+bool VR7AcquireSequence::isLeaving() const
+{
+    return d->m_leaving;
+}
+
+// Inside SeedLink the device's answers travel in log records; out of it, as plain
+// sentences. A sentence ahead of any packet tells that the device took BYE.
+bool VR7AcquireSequence::hasLeftSeedLink() const
+{
+    const QByteArray buffer = m_frameManager->getBufferContent();
+    const int sentence = buffer.indexOf("$PVR7");
+    if (sentence < 0)
+        return false;
+    const int packet = buffer.indexOf("SL");
+    return packet < 0 || sentence < packet;
+}
+
+void VR7AcquireSequence::leaveSeedLink()
+{
+    const RunningScope running(this);
+    d->m_leaving = false;
+    d->m_quietTimer.stop();
     d->m_acqRunning = false;
     m_deviceManager->sendCommand(m_frameManager->getLeaveSEEDLinkCommand(), 0);
+    m_frameManager->setBufferType(NMEA);
+    Q_EMIT finished();
+}
+
+void VR7AcquireSequence::finishLeaving()
+{
+    const RunningScope running(this);
+    // A released sequence keeps no hold on the link or the codec any more.
+    if (!d->m_leaving || isReleased())
+        return;
+    d->m_leaving = false;
+    d->m_quietTimer.stop();
+    d->m_acqRunning = false;
     m_frameManager->setBufferType(NMEA);
     Q_EMIT finished();
 }
@@ -106,6 +184,8 @@ void VR7AcquireSequence::onLinkLost()
     if (d->m_linkLost)
         return;
     d->m_linkLost = true;
+    d->m_leaving = false;
+    d->m_quietTimer.stop();
     d->m_acqRunning = false;
     m_frameManager->setBufferType(NMEA);
     HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Liaison avec le VR7 perdue : fin de l'acquisition"));

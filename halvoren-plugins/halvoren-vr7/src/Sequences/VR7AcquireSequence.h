@@ -12,6 +12,7 @@ class VR7AcquireSequencePrivate;
 // Turns the control link into a SeedLink transaction: HELLO, SELECT, then DATA (live
 // stream) or TIME (a window of the device's memory), and hands every decoded record of an
 // acquired channel on as a DataPacket until a stop, the window's end or the link's loss.
+// After a stop it still takes the records the device sent until its stream ended.
 class VR7AcquireSequence : public VR7Sequence
 {
     Q_OBJECT
@@ -21,9 +22,13 @@ public:
 
     void setAcquisitionConfiguration(const ParamAcquisitionData& paramAcq);
     bool processFrameBuffer() override;
+    // Between the stop request and the end of the device's stream, while the records it
+    // had already sent are still taken.
+    bool isLeaving() const;
 
 public Q_SLOTS:
     void start() override;
+    // Sends BYE; finished() follows once the device's stream has ended.
     virtual void stopAcquisition();
 
 Q_SIGNALS:
@@ -32,6 +37,10 @@ Q_SIGNALS:
 
 private:
     QByteArray startSentence();
+    bool hasLeftSeedLink() const;
+    // BYE and the end at once, when no stream is under way.
+    void leaveSeedLink();
+    void finishLeaving();
     void onLinkLost();
 
     QScopedPointer<VR7AcquireSequencePrivate> d;

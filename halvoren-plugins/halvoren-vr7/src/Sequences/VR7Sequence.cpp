@@ -56,6 +56,17 @@ void VR7Sequence::dispose(VR7Sequence* sequence)
         sequence->deleteLater();
 }
 
+bool VR7Sequence::isRunning() const
+{
+    return m_runningDepth > 0;
+}
+
+void VR7Sequence::outliveOwner(QSharedPointer<QObject> resources)
+{
+    setParent(nullptr);
+    m_ownerResources = std::move(resources);
+}
+
 void VR7Sequence::executeCmd(VR7Command& cmd)
 {
     connect(m_frameManager, &VR7FrameManager::frameReceived, &cmd, &VR7Command::onFrameReceived);
@@ -86,6 +97,11 @@ bool VR7Sequence::openSeedLinkTransaction()
         return false;
     }
     return true;
+}
+
+bool VR7Sequence::isReleased() const
+{
+    return m_released;
 }
 
 VR7Sequence::RunningScope::RunningScope(VR7Sequence* sequence)

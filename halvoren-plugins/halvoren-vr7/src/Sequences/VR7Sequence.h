@@ -4,6 +4,7 @@
 #include "ILogger.h"
 
 #include <QObject>
+#include <QSharedPointer>
 
 class VR7Command;
 class VR7DeviceManager;
@@ -35,6 +36,11 @@ public:
     // Deleter of the owner's shared pointer: destroys the sequence now, or as soon as the
     // operation running it returns.
     static void dispose(VR7Sequence* sequence);
+    // One of its operations is on the stack, e.g. waiting for an answer.
+    bool isRunning() const;
+    // For an owner destroyed while the sequence runs: the sequence leaves its parent and
+    // holds what it still works with (its link and codec) until it is destroyed.
+    void outliveOwner(QSharedPointer<QObject> resources);
 
 public Q_SLOTS:
     virtual void start() = 0;
@@ -61,6 +67,8 @@ protected:
     // Enters SeedLink and selects every channel code: HELLO, then SELECT "???". False,
     // with the failed step logged, when either is not acknowledged.
     bool openSeedLinkTransaction();
+    // Released by its owner: its link and codec may be gone.
+    bool isReleased() const;
 
     VR7DeviceManager* m_deviceManager = nullptr;
     VR7FrameManager* m_frameManager = nullptr;
@@ -69,6 +77,7 @@ protected:
 private:
     int m_runningDepth = 0;
     bool m_released = false;
+    QSharedPointer<QObject> m_ownerResources;
 };
 
 #endif // VR7SEQUENCE_H
