@@ -9,6 +9,7 @@
 #include "visualization/VisualizationWidget.h"
 
 #include "DataManager.h"
+#include "data/DataContainer.h"
 #include "DataSourceController.h"
 #include "tree/SelectionTreeWidgetItem.h"
 #include "visualization/VisualizationController.h"
@@ -148,9 +149,19 @@ void TestTimeSeriesViewXvfb::liveAcquisitionOfThreeChannels()
     // Zoom on the pressure plot with the rubber band, then scroll it with its bar.
     VisualizationPlotWidget* pressure = m_view->plotWidgets().first();
     QVERIFY(pressure->titleLabel()->text().contains(QStringLiteral("BDF")));
+    // The band spans the middle third of the data received and all its values.
     QWidget* canvas = pressure->plot()->canvas();
-    const QPoint from(canvas->width() / 4, 5);
-    const QPoint to(canvas->width() / 2, canvas->height() - 5);
+    const PDataContainer data = m_dataManager->getData(pressure->getNodeId());
+    const double span = data->tEnd() - data->tStart();
+    const DisplayInfo shown = pressure->curve()->displayInfo();
+    const double margin = 0.1 * (shown.m_maxValue - shown.m_minValue) + 1e-9;
+    const auto pixel = [pressure, canvas](double t, double value) {
+        const QwtPlot* plot = pressure->plot();
+        return QPoint(qBound(2, int(plot->transform(QwtPlot::xBottom, t)), canvas->width() - 2),
+                      qBound(2, int(plot->transform(QwtPlot::yLeft, value)), canvas->height() - 2));
+    };
+    const QPoint from = pixel(data->tStart() + span / 3, shown.m_maxValue + margin);
+    const QPoint to = pixel(data->tStart() + 2 * span / 3, shown.m_minValue - margin);
     send(canvas, QEvent::MouseButtonPress, Qt::LeftButton, from);
     send(canvas, QEvent::MouseMove, Qt::LeftButton, (from + to) / 2);
     send(canvas, QEvent::MouseMove, Qt::LeftButton, to);
