@@ -89,6 +89,9 @@ VisualizationWidget::VisualizationWidget(QWidget* parent)
     d->m_toggleViewToolBarAction->setCheckable(true);
     d->m_toggleViewToolBarAction->setChecked(true);
     connect(d->m_toggleViewToolBarAction, &QAction::triggered, this, &VisualizationWidget::setToolBarVisible);
+    // The tool buttons take the shared commands once the application holds them; until
+    // then they keep the form's texts and do nothing.
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Aucun action manager n'est attaché à l'application"));
 
     d->m_refreshTimer = new QTimer(this);
     d->m_refreshTimer->setInterval(ReplotIntervalMs);
