@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(texts(menu(QStringLiteral("menuFile"))->actions()).last(), QStringLiteral("Quitter"));
         QCOMPARE(texts(menu(QStringLiteral("menuDisplay"))->actions()),
                  (QStringList{QStringLiteral("Sélection"), "Connexion", QStringLiteral("Etat de santés"), "DSP",
-                              "Validation", "--", "Barre d'outils", "Masquer la barre de menu", "--",
+                              "Validation", "--", "Barre d'outils de visualisation", "Barre d'outils", "Masquer la barre de menu", "--",
                               QStringLiteral("Interdire le désancrage"), "--", "Sauvegarder", "Recharger",
                               QStringLiteral("Charger les préférences usine")}));
         QVERIFY(recentMenu());

@@ -11,6 +11,7 @@
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
 #include "i18n/I18NManager.h"
+#include "visualization/VisualizationWidget.h"
 #include "widgets/ToastWidget.h"
 #include "widgets/docks/CustomDockWidget.h"
 #include "widgets/docks/MinimizationArea.h"
@@ -24,6 +25,7 @@
 #include "io/ImportDataController.h"
 #include "log/LoggerFactory.h"
 #include "settings/HalvorenSettings.h"
+#include "visualization/VisualizationController.h"
 
 #include <QApplication>
 #include <QDir>
@@ -334,6 +336,13 @@ MainWindow::MainWindow(QWidget* parent)
     if (const IDataManager* dataManager = controller->getDataManager())
         connect(dataManager, &IDataManager::dataChanged, this, &MainWindow::onDataChanged);
 
+    // The time-series view is the first tab; the controller asks it for images and markers.
+    ui->visualization->setDataManager(controller->getDataManager());
+    if (VisualizationController* visualization = app ? app->getVisualizationController() : nullptr) {
+        ui->visualization->setVisualizationController(visualization);
+        visualization->setVisualization(ui->visualization);
+    }
+
     d->m_leftMinimizationArea = d->createMinimizationArea(QStringLiteral("leftMinimizationArea"), Qt::Vertical,
                                                           Qt::LeftToolBarArea);
     d->m_bottomMinimizationArea = d->createMinimizationArea(QStringLiteral("bottomMinimizationArea"),
@@ -392,6 +401,7 @@ MainWindow::MainWindow(QWidget* parent)
         calibration->registerShowDSPHandler(d->m_dspDockWidget, SLOT(show()));
 
     ui->menuDisplay->addSeparator();
+    ui->menuDisplay->addAction(ui->visualization->toggleViewToolBarAction());
     ui->menuDisplay->addAction(ui->mainToolBar->toggleViewAction());
     ui->menuDisplay->addAction(ui->actionHideMenuBar);
     ui->menuDisplay->addSeparator();
@@ -423,6 +433,13 @@ MainWindow::~MainWindow()
     disconnect(controller, nullptr, this, nullptr);
     if (const IDataManager* dataManager = controller->getDataManager())
         disconnect(dataManager, nullptr, this, nullptr);
+    // The controller outlives the window: it must neither ask a deleted view for images nor
+    // make it build plots while the window's children (the source among them) are destroyed.
+    HalvorenApplication* app = d->application();
+    if (VisualizationController* visualization = app ? app->getVisualizationController() : nullptr) {
+        visualization->setVisualization(nullptr);
+        disconnect(visualization, nullptr, ui->visualization, nullptr);
+    }
     delete ui;
 }
 

@@ -1,0 +1,646 @@
+#include "visualization/VisualizationPlotWidget.h"
+#include "ui_VisualizationPlotWidget.h"
+
+#include "qwt/AxisMagnifier.h"
+#include "qwt/HalvorenPlotMarker.h"
+#include "qwt/ScrollBar.h"
+#include "qwt/ScrollZoomer.h"
+#include "visualization/HalvorenCurve.h"
+#include "visualization/HalvorenPlotInteractor.h"
+#include "visualization/HalvorenPlotMarkerManager.h"
+#include "visualization/HalvornDateScaleDraw.h"
+#include "visualization/HalvornDateScaleEngine.h"
+#include "visualization/OffsetScaleDraw.h"
+#include "visualization/OffsetScaleEngine.h"
+
+#include "IDataManager.h"
+#include "log/LoggerFactory.h"
+#include "visualization/IVisualizationController.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextOption>
+
+#include <qwt_picker_machine.h>
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_grid.h>
+#include <qwt_plot_panner.h>
+#include <qwt_plot_picker.h>
+#include <qwt_plot_renderer.h>
+#include <qwt_scale_widget.h>
+
+#include <algorithm>
+
+using namespace Halvoren::Core::Log;
+
+namespace {
+const int ImageMargin = 10;
+const int SmallestImageHeight = 100;
+const QString TitleKey = QStringLiteral("title");
+}
+
+class VisualizationPlotWidgetPrivate
+{
+public:
+    HalvorenLogger m_logger;
+    const IDataManager* m_dataManager = nullptr;
+    IVisualizationController* m_visualizationController = nullptr;
+    QwtPlot* m_plot = nullptr;
+    OffsetScaleDraw* m_yScaleDraw = nullptr;
+    OffsetScaleEngine* m_yScaleEngine = nullptr;
+    HalvorenPlotInteractor* m_interactor = nullptr;
+    ScrollZoomer* m_zoomer = nullptr;
+    QwtPlotPanner* m_panner = nullptr;
+    AxisMagnifier* m_xMagnifier = nullptr;
+    AxisMagnifier* m_yMagnifier = nullptr;
+    QwtPlotPicker* m_picker = nullptr;
+    HalvorenPlotMarkerManager* m_markerManager = nullptr;
+    HalvorenCurve* m_qwtCurve = nullptr;
+    NodeIdentifier m_nodeId = 0;
+    bool doReplot = false;
+    QString m_nodeName;
+    QString m_unit;
+    DisplayInfo m_dataDisplayInfo;
+    QString missingInfoStr;
+};
+
+VisualizationPlotWidget::VisualizationPlotWidget(QWidget* parent)
+    : QWidget(parent), ui(new Ui::VisualizationPlotWidget), d(new VisualizationPlotWidgetPrivate)
+{
+    ui->setupUi(this);
+    d->missingInfoStr = tr("-");
+    connect(ui->checkBoxExtraInfos, &QCheckBox::toggled, ui->labelExtraInfos, &QLabel::setVisible);
+    ui->labelExtraInfos->setVisible(false);
+    d->m_logger = LoggerFactory::instance().getLogger(QStringLiteral("VisualizationPlotWidget"));
+    d->m_nodeName = QStringLiteral("-");
+    d->m_unit = QStringLiteral("-");
+    updateInfoLabel(ui->labelTitle);
+    updateExtraInfoLabel(ui->labelExtraInfos);
+
+    initPlot(ui->plot);
+
+    d->m_qwtCurve = new HalvorenCurve;
+    d->m_qwtCurve->attach(d->m_plot);
+    connect(d->m_qwtCurve, &HalvorenCurve::displayUpdated, this, &VisualizationPlotWidget::onCurveDisplayUpdated,
+            Qt::QueuedConnection);
+    d->m_plot->canvas()->installEventFilter(this);
+
+    d->m_markerManager = new HalvorenPlotMarkerManager(this);
+    d->m_markerManager->attach(d->m_plot);
+    d->m_markerManager->setHalvorenCurve(d->m_qwtCurve);
+
+    d->m_interactor = new HalvorenPlotInteractor(d->m_plot->canvas());
+    d->m_interactor->setPlotMarkerManager(d->m_markerManager);
+    d->m_interactor->setPlotPicker(d->m_picker);
+    d->m_interactor->setScrollZoomer(d->m_zoomer);
+    connect(d->m_interactor, &HalvorenPlotInteractor::pickerMovedOutsideVisibleRange, this,
+            &VisualizationPlotWidget::onPickerMovedOutsideVisibleRange);
+    connect(d->m_interactor, &HalvorenPlotInteractor::interactChanged, this, &VisualizationPlotWidget::replot);
+
+    ui->labelTitle->installEventFilter(this);
+    d->m_panner->setCursor(Qt::ClosedHandCursor);
+
+    connect(d->m_zoomer, &QwtPlotZoomer::zoomed, this, &VisualizationPlotWidget::onZoomed);
+    connect(d->m_panner, &QwtPanner::panned, this, &VisualizationPlotWidget::onPanned);
+    connect(d->m_xMagnifier, &AxisMagnifier::magnified, this, &VisualizationPlotWidget::onMagnified);
+    connect(d->m_yMagnifier, &AxisMagnifier::magnified, this, &VisualizationPlotWidget::onMagnified);
+}
+
+VisualizationPlotWidget::~VisualizationPlotWidget()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Destruction du widget du graphique %1").arg(d->m_nodeId));
+    delete ui;
+    delete d;
+}
+
+void VisualizationPlotWidget::initPlot(QwtPlot* plot)
+{
+    d->m_plot = plot;
+    plot->setAutoReplot(false);
+    plot->canvas()->setAutoFillBackground(true);
+    plot->setCanvasBackground(QBrush(Qt::gray));
+
+    QFont axisFont = plot->axisFont(QwtPlot::xBottom);
+    axisFont.setPointSize(8);
+    plot->setAxisFont(QwtPlot::xBottom, axisFont);
+    plot->setAxisFont(QwtPlot::yLeft, axisFont);
+
+    plot->setAxisScaleEngine(QwtPlot::xBottom, new HalvornDateScaleEngine);
+    plot->setAxisScaleDraw(QwtPlot::xBottom, new HalvornDateScaleDraw(Qt::UTC));
+
+    d->m_yScaleEngine = new OffsetScaleEngine;
+    d->m_yScaleEngine->setAttribute(QwtScaleEngine::IncludeReference, true);
+    plot->setAxisScaleEngine(QwtPlot::yLeft, d->m_yScaleEngine);
+    d->m_yScaleDraw = new OffsetScaleDraw;
+    plot->setAxisScaleDraw(QwtPlot::yLeft, d->m_yScaleDraw);
+
+    auto* grid = new QwtPlotGrid;
+    grid->setPen(QPen(Qt::black, 0, Qt::DotLine));
+    grid->attach(plot);
+
+    d->m_zoomer = new ScrollZoomer(plot->canvas());
+    d->m_zoomer->setRubberBandPen(QPen(Qt::black));
+    d->m_zoomer->setTrackerMode(QwtPicker::AlwaysOff);
+    d->m_zoomer->setMousePattern(QwtEventPattern::MouseSelect3, Qt::MiddleButton, Qt::ControlModifier);
+    d->m_zoomer->setHScrollBarPosition(ScrollZoomer::AttachedToScale);
+
+    d->m_panner = new QwtPlotPanner(plot->canvas());
+    d->m_panner->setMouseButton(Qt::MiddleButton, Qt::NoModifier);
+
+    d->m_xMagnifier = new AxisMagnifier(plot->canvas());
+    d->m_xMagnifier->setAxisEnabled(QwtPlot::xBottom, true);
+    d->m_xMagnifier->setAxisEnabled(QwtPlot::yLeft, false);
+    d->m_xMagnifier->setOrientation(Qt::Horizontal);
+    d->m_xMagnifier->setMouseButton(Qt::RightButton, Qt::NoModifier);
+    d->m_xMagnifier->setWheelFactor(0.0);
+
+    d->m_yMagnifier = new AxisMagnifier(plot->canvas());
+    d->m_yMagnifier->setAxisEnabled(QwtPlot::xBottom, false);
+    d->m_yMagnifier->setAxisEnabled(QwtPlot::yLeft, true);
+    d->m_yMagnifier->setOrientation(Qt::Vertical);
+    d->m_yMagnifier->setMouseButton(Qt::RightButton, Qt::NoModifier);
+    d->m_yMagnifier->setWheelFactor(0.0);
+
+    d->m_picker = new QwtPlotPicker(QwtPlot::xBottom, QwtPlot::yLeft, plot->canvas());
+    d->m_picker->setStateMachine(new QwtPickerDragPointMachine);
+    d->m_picker->setTrackerMode(QwtPicker::ActiveOnly);
+}
+
+void VisualizationPlotWidget::setNodeId(NodeIdentifier nodeId)
+{
+    d->m_nodeId = nodeId;
+}
+
+NodeIdentifier VisualizationPlotWidget::getNodeId() const
+{
+    return d->m_nodeId;
+}
+
+void VisualizationPlotWidget::setDataManager(const IDataManager* dataManager)
+{
+    d->m_dataManager = dataManager;
+}
+
+void VisualizationPlotWidget::setVisualizationController(IVisualizationController* controller)
+{
+    if (!controller) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible d'attribuer un controller de visualisation qui vaut NULL"));
+        return;
+    }
+    if (d->m_visualizationController)
+        disconnect(d->m_visualizationController, nullptr, this, nullptr);
+    d->m_visualizationController = controller;
+    connect(controller, &IVisualizationController::centerAmplitudeEnabled, this,
+            &VisualizationPlotWidget::setCenterAmplitudeEnable);
+    updateZoomStack();
+}
+
+void VisualizationPlotWidget::initialize()
+{
+    if (!d->m_dataManager) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Aucun DataSourceNode attachée au noeud d'id %1").arg(d->m_nodeId));
+        return;
+    }
+    const AcquisitionNodes nodes = d->m_dataManager->getNodesToVisualizes(IDataSourceNode::DATA);
+    const DataSourceNode node = nodes.value(d->m_nodeId);
+    if (!node) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Aucun DataSourceNode attachée au noeud d'id %1").arg(d->m_nodeId));
+        return;
+    }
+    if (!(node->getFeatures() & IDataSourceNode::DATA))
+        return;
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Création du graphique associé au noeud %1").arg(d->m_nodeId));
+    d->m_nodeName = d->m_dataManager->getCompleteName(d->m_nodeId);
+    updateInfoLabel(ui->labelTitle);
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("initialize"));
+    d->doReplot = true;
+    d->m_qwtCurve->setContainer(d->m_dataManager->getData(d->m_nodeId));
+}
+
+void VisualizationPlotWidget::setSeletected(bool selected)
+{
+    ui->labelTitle->setStyleSheet(selected ? QStringLiteral("border: 1px solid black;")
+                                           : QStringLiteral("border: 1px solid transparent"));
+}
+
+void VisualizationPlotWidget::replot()
+{
+    d->doReplot = false;
+    d->m_plot->replot();
+    d->m_plot->updateLayout();
+}
+
+bool VisualizationPlotWidget::needReplot() const
+{
+    return d->doReplot;
+}
+
+void VisualizationPlotWidget::invalidate()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("VisualizationPlotWidget::invalidate"));
+    d->doReplot = true;
+}
+
+double VisualizationPlotWidget::getDisplayExtent() const
+{
+    d->m_plot->updateAxes();
+    const double saved = d->m_yScaleDraw->minimumExtent();
+    d->m_yScaleDraw->setMinimumExtent(0.0);
+    const double extent = d->m_yScaleDraw->extent(QFont());
+    d->m_yScaleDraw->setMinimumExtent(saved);
+    return extent;
+}
+
+void VisualizationPlotWidget::setYAxisExtent(double extent)
+{
+    const double old = d->m_yScaleDraw->minimumExtent();
+    if (extent == old)
+        return;
+    d->m_yScaleDraw->setMinimumExtent(extent);
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("setYAxisExtent from %1 to %2").arg(old).arg(extent));
+    d->doReplot = true;
+}
+
+double VisualizationPlotWidget::getCanvasWidth() const
+{
+    return d->m_plot->canvas()->width();
+}
+
+void VisualizationPlotWidget::setCanvasWidth(double width)
+{
+    QWidget* canvas = d->m_plot->canvas();
+    canvas->resize(int(width), canvas->height());
+    d->doReplot = true;
+}
+
+void VisualizationPlotWidget::updatePlotData()
+{
+    updateZoomStack();
+    d->m_qwtCurve->dataHasChanged();
+    if (d->m_visualizationController) {
+        d->m_qwtCurve->setDisplaySamplesEnabled(d->m_visualizationController->isDisplaySamplesEnabled());
+        d->m_qwtCurve->setUpscaleEnabled(d->m_visualizationController->isUpscaleCurvesEnabled());
+    }
+    d->doReplot = true;
+}
+
+void VisualizationPlotWidget::updateZoomStack()
+{
+    if (!d->m_visualizationController)
+        return;
+    const QStack<QRectF> stack = d->m_visualizationController->getZoomStack(d->m_nodeId);
+    if (stack.isEmpty())
+        return;
+    // Loading is no zoom of the operator's: nothing travels back to the controller.
+    const bool wasBlocked = d->m_zoomer->blockSignals(true);
+    d->m_zoomer->setZoomStack(stack, -1);
+    d->m_zoomer->blockSignals(wasBlocked);
+}
+
+bool VisualizationPlotWidget::isMarkersEmpty() const
+{
+    return d->m_markerManager->isEmpty();
+}
+
+void VisualizationPlotWidget::removeAllMarkers()
+{
+    d->m_markerManager->removeAllMarkers();
+}
+
+void VisualizationPlotWidget::removeActiveMarker()
+{
+    d->m_markerManager->removeActiveMarker();
+}
+
+QwtPlot* VisualizationPlotWidget::plot() const
+{
+    return d->m_plot;
+}
+
+HalvorenCurve* VisualizationPlotWidget::curve() const
+{
+    return d->m_qwtCurve;
+}
+
+ScrollZoomer* VisualizationPlotWidget::zoomer() const
+{
+    return d->m_zoomer;
+}
+
+HalvorenPlotMarkerManager* VisualizationPlotWidget::markerManager() const
+{
+    return d->m_markerManager;
+}
+
+HalvorenPlotInteractor* VisualizationPlotWidget::interactor() const
+{
+    return d->m_interactor;
+}
+
+QLabel* VisualizationPlotWidget::titleLabel() const
+{
+    return ui->labelTitle;
+}
+
+QLabel* VisualizationPlotWidget::extraInfoLabel() const
+{
+    return ui->labelExtraInfos;
+}
+
+void VisualizationPlotWidget::onCurveDisplayUpdated()
+{
+    d->m_dataDisplayInfo = d->m_qwtCurve->displayInfo();
+    const bool centred = d->m_visualizationController && d->m_visualizationController->isCenterAmplitudesEnabled();
+    setScaleOffset(centred ? d->m_dataDisplayInfo.m_offset : 0.0);
+    d->m_unit = d->m_dataDisplayInfo.m_unit.isEmpty() ? d->missingInfoStr : d->m_dataDisplayInfo.m_unit;
+    updateInfoLabel(ui->labelTitle);
+    updateExtraInfoLabel(ui->labelExtraInfos);
+    d->doReplot = true;
+}
+
+void VisualizationPlotWidget::setCenterAmplitudeEnable(bool enabled)
+{
+    setScaleOffset(enabled ? d->m_dataDisplayInfo.m_offset : 0.0);
+    d->doReplot = true;
+}
+
+void VisualizationPlotWidget::setScaleOffset(const double& offset)
+{
+    const QwtInterval interval = d->m_plot->axisInterval(QwtPlot::yLeft);
+    d->m_yScaleEngine->setOffset(offset);
+    d->m_yScaleDraw->setOffset(offset);
+    d->m_plot->setAxisScale(QwtPlot::yLeft, interval.minValue(), interval.maxValue(), 0.0);
+}
+
+void VisualizationPlotWidget::updateInfoLabel(QLabel* label)
+{
+    const QFontMetrics metrics(QApplication::font());
+    const QString name = metrics.elidedText(d->m_nodeName, Qt::ElideLeft, label->width() - 2);
+    label->setText(QStringLiteral("<html><head/><body>%1<br><center>%2</center></body></html>").arg(name, d->m_unit));
+}
+
+QStringList VisualizationPlotWidget::getExtraInfoAsStringList() const
+{
+    QString frequency = d->missingInfoStr;
+    QString sensitivity = d->missingInfoStr;
+    QString minimum = d->missingInfoStr;
+    QString maximum = d->missingInfoStr;
+    QString amplitude = d->missingInfoStr;
+    QString offset = d->missingInfoStr;
+    const DisplayInfo& info = d->m_dataDisplayInfo;
+    if (info.m_count > 0) {
+        if (!info.m_fe.isEmpty())
+            frequency = info.m_fe;
+        if (!info.m_sensitivity.isEmpty())
+            sensitivity = info.m_sensitivity;
+        minimum = QString::number(info.m_minValue, 'g', 6);
+        maximum = QString::number(info.m_maxValue, 'g', 6);
+        amplitude = QString::number(info.m_amplitude, 'g', 6);
+        offset = QString::number(info.m_offset, 'g', 6);
+    }
+    return {tr("%1 Hz").arg(frequency), tr("%2").arg(sensitivity), tr("min: %3").arg(minimum),
+            tr("max: %4").arg(maximum), tr("amplitude: %5").arg(amplitude), tr("offset: %6").arg(offset)};
+}
+
+void VisualizationPlotWidget::updateExtraInfoLabel(QLabel* label)
+{
+    const QStringList lines = getExtraInfoAsStringList();
+    const QString text = tr("<html><head/><body>%1<br>%2<br>%3<br>%4<br>%5<br>%6</body></html>")
+                             .arg(lines.at(0), lines.at(1), lines.at(2), lines.at(3), lines.at(4), lines.at(5));
+    label->setText(text);
+    label->setToolTip(text);
+}
+
+QRectF VisualizationPlotWidget::currentRect() const
+{
+    return d->m_zoomer->isBaseZoom() ? d->m_zoomer->zoomBase() : d->m_zoomer->zoomRect();
+}
+
+void VisualizationPlotWidget::onZoomed(const QRectF& zoom)
+{
+    if (!d->m_visualizationController)
+        return;
+    if (d->m_zoomer->isBaseZoom())
+        d->m_visualizationController->restoreDefaultZoom(d->m_nodeId);
+    else
+        d->m_visualizationController->addZoom(d->m_nodeId, zoom);
+}
+
+void VisualizationPlotWidget::onPanned(int dx, int dy)
+{
+    const QRect canvas = d->m_plot->canvas()->geometry();
+    QRectF rect = currentRect();
+    rect.moveLeft(rect.left() - rect.width() * dx / canvas.width());
+    rect.moveTop(rect.top() + rect.height() * dy / canvas.height());
+    d->m_zoomer->zoom(rect);
+}
+
+void VisualizationPlotWidget::onMagnified()
+{
+    QRectF rect = currentRect();
+    const double fx = d->m_xMagnifier->getMouseFactor();
+    const double fy = d->m_yMagnifier->getMouseFactor();
+    const double dx = (rect.width() * fx - rect.width()) / 2.0;
+    const double dy = (rect.height() * fy - rect.height()) / 2.0;
+    rect.adjust(dx, dy, -dx, -dy);
+    d->m_zoomer->zoom(rect);
+}
+
+void VisualizationPlotWidget::onPickerMovedOutsideVisibleRange(const QPoint& /*pixel*/)
+{
+    HalvorenPlotMarker* marker = d->m_markerManager->getActiveMarker();
+    if (!marker)
+        return;
+    const QRect canvas = d->m_zoomer->canvas()->rect();
+    const QwtScaleMap xMap = d->m_plot->canvasMap(d->m_zoomer->xAxis());
+    const double x = xMap.transform(marker->getValue().x());
+    const double left = x - marker->getWidth() / 2.0;
+    const double right = x + marker->getWidth() / 2.0;
+    if (canvas.left() > left) {
+        d->m_zoomer->translateView(xMap.invTransform(left) - xMap.invTransform(canvas.left()), 0.0);
+        return;
+    }
+    double limit = canvas.right();
+    const ScrollBar* vBar = d->m_zoomer->verticalScrollBar();
+    if (vBar && !vBar->isHidden())
+        limit -= vBar->width();
+    if (right > limit)
+        d->m_zoomer->translateView(xMap.invTransform(right) - xMap.invTransform(limit), 0.0);
+}
+
+void VisualizationPlotWidget::computeExtraMarkerMovement(const QPointF& pos)
+{
+    const QwtScaleMap xMap = d->m_plot->canvasMap(d->m_zoomer->xAxis());
+    const QwtScaleMap yMap = d->m_plot->canvasMap(d->m_zoomer->yAxis());
+    onPickerMovedOutsideVisibleRange(QPointF(xMap.transform(pos.x()), yMap.transform(pos.y())).toPoint());
+}
+
+void VisualizationPlotWidget::keyPressEvent(QKeyEvent* event)
+{
+    HalvorenPlotMarker* active = d->m_markerManager->getActiveMarker();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        if (active)
+            computeExtraMarkerMovement(d->m_markerManager->moveMarkerToPreviousPoint(active));
+        else
+            onPanned(-1, 0);
+        break;
+    case Qt::Key_Right:
+        if (active)
+            computeExtraMarkerMovement(d->m_markerManager->moveMarkerToNextPoint(active));
+        else
+            onPanned(1, 0);
+        break;
+    case Qt::Key_Delete:
+        if (!d->m_markerManager->isEmpty())
+            d->m_markerManager->removeActiveMarker();
+        break;
+    default:
+        break;
+    }
+    // No key goes on to the view.
+    event->accept();
+}
+
+void VisualizationPlotWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    const QWidget* canvas = d->m_plot->canvas();
+    const QRect canvasRect(d->m_plot->mapTo(this, canvas->pos()), canvas->size());
+    if (!canvasRect.contains(event->pos())) {
+        d->m_markerManager->unsetActiveMarker();
+        replot();
+    }
+}
+
+void VisualizationPlotWidget::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    d->m_markerManager->unsetActiveMarker();
+}
+
+void VisualizationPlotWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("resize Event"));
+    d->doReplot = true;
+}
+
+bool VisualizationPlotWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->labelTitle && event->type() == QEvent::MouseButtonPress)
+        Q_EMIT plotWidgetClicked(d->m_nodeId, static_cast<QMouseEvent*>(event)->modifiers());
+    return QWidget::eventFilter(watched, event);
+}
+
+// Images --------------------------------------------------------------------------------
+
+QStringList VisualizationPlotWidget::getTitleAsStringList() const
+{
+    QString title = ui->labelTitle->text().remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    if (title.isEmpty())
+        return {};
+    const QString name = title.section(d->m_unit, 0, 0);
+    title.remove(name, Qt::CaseSensitive);
+    return {name, title};
+}
+
+namespace {
+QRect textGeometry(const QStringList& lines)
+{
+    const QFontMetrics metrics{QFont()};
+    int count = 0;
+    int width = 0;
+    for (const QString& line : lines) {
+        if (line.isEmpty())
+            continue;
+        ++count;
+        width = std::max(width, metrics.horizontalAdvance(line));
+    }
+    return QRect(0, 0, width, count * metrics.height());
+}
+} // namespace
+
+QRect VisualizationPlotWidget::getTitleGeometry() const
+{
+    return textGeometry(getTitleAsStringList());
+}
+
+QRect VisualizationPlotWidget::getExtraInfoGeometry() const
+{
+    return textGeometry(getExtraInfoAsStringList());
+}
+
+QRect VisualizationPlotWidget::getMinimalPrintableExtraInfoAndTitleGeometry() const
+{
+    const QRect title = getTitleGeometry();
+    const QRect extra = getExtraInfoGeometry();
+    return QRect(0, 0, std::max(title.width(), extra.width()), title.height() + extra.height() + 2 * ImageMargin);
+}
+
+int VisualizationPlotWidget::getHeight(int width) const
+{
+    if (width == 0 || height() == 0)
+        return SmallestImageHeight;
+    const int ratio = this->width() / height();
+    if (ratio == 0)
+        return SmallestImageHeight;
+    return std::max(SmallestImageHeight, width / ratio);
+}
+
+QImage VisualizationPlotWidget::createImage(int width, int height, int xSeparatorInfoPlot) const
+{
+    const bool dimensionImposed = width != 0 && height != 0;
+    const int labelTitleHeight = getTitleGeometry().height();
+    const int labelExtraInfoHeight = getExtraInfoGeometry().height();
+    int imageWidth = width;
+    int imageHeight = height;
+    int plotImageWidth = width - xSeparatorInfoPlot;
+    if (!dimensionImposed) {
+        imageWidth = d->m_plot->width() + xSeparatorInfoPlot;
+        imageHeight = std::max(d->m_plot->height(), 2 * ImageMargin + labelTitleHeight + labelExtraInfoHeight);
+        plotImageWidth = d->m_plot->width();
+    }
+    const QString title = getTitleAsStringList().join(QStringLiteral("\n"));
+    const QString extraInfo = getExtraInfoAsStringList().join(QStringLiteral("\n"));
+
+    QImage result(imageWidth, imageHeight, QImage::Format_RGB32);
+    if (result.isNull())
+        return result;
+    result.fill(palette().brush(backgroundRole()).color());
+    result.setText(TitleKey, title);
+
+    QPainter painter(&result);
+    // An imposed width narrower than the column leaves no room for the plot: the column alone.
+    if (plotImageWidth > 0) {
+        QImage plotImage(plotImageWidth, imageHeight, QImage::Format_RGB32);
+        plotImage.fill(Qt::white);
+        QwtPlotRenderer renderer;
+        renderer.setDiscardFlag(QwtPlotRenderer::DiscardBackground, false);
+        renderer.setDiscardFlag(QwtPlotRenderer::DiscardCanvasFrame, false);
+        renderer.renderTo(d->m_plot, plotImage);
+        painter.drawImage(xSeparatorInfoPlot, 0, plotImage);
+    }
+
+    QTextOption option(Qt::AlignCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const int columnWidth = imageWidth - std::max(plotImageWidth, 0);
+    const QBrush columnBrush = ui->labelTitle->palette().brush(backgroundRole());
+
+    const QRect titleRect(0, 0, columnWidth, labelTitleHeight + ImageMargin);
+    painter.fillRect(titleRect, columnBrush);
+    painter.drawText(QRectF(0, ImageMargin, columnWidth, labelTitleHeight), title, option);
+
+    const QRect extraRect(0, titleRect.height(), columnWidth, labelExtraInfoHeight + ImageMargin);
+    painter.fillRect(extraRect, columnBrush);
+    painter.drawText(QRectF(0, extraRect.top() + ImageMargin, columnWidth, labelExtraInfoHeight), extraInfo, option);
+    return result;
+}

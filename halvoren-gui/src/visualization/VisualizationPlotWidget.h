@@ -1,0 +1,110 @@
+#ifndef HALVOREN_VISUALIZATIONPLOTWIDGET_H
+#define HALVOREN_VISUALIZATIONPLOTWIDGET_H
+
+#include "HalvorenPluginTypes.h"
+
+#include <QImage>
+#include <QWidget>
+
+class IDataManager;
+class IVisualizationController;
+class VisualizationPlotWidgetPrivate;
+class QLabel;
+class QwtPlot;
+class HalvorenCurve;
+class HalvorenPlotMarkerManager;
+class HalvorenPlotInteractor;
+class ScrollZoomer;
+class AxisMagnifier;
+class QwtPlotPanner;
+class QwtPlotPicker;
+
+namespace Ui {
+class VisualizationPlotWidget;
+}
+
+// One row of the time-series view: the title and extra information of a node beside its
+// plot, with the zoom, pan, magnifier and cursor tools. Every zoom goes to the
+// visualization controller, which holds the node's zoom stack; every change only marks the
+// widget, which the view replots on its next tick.
+class VisualizationPlotWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VisualizationPlotWidget(QWidget* parent = nullptr);
+    ~VisualizationPlotWidget() override;
+
+    void setNodeId(NodeIdentifier nodeId);
+    NodeIdentifier getNodeId() const;
+    void setDataManager(const IDataManager* dataManager);
+    void setVisualizationController(IVisualizationController* controller);
+    void initialize();
+
+    void setSeletected(bool selected);
+    bool needReplot() const;
+    void invalidate();
+
+    double getDisplayExtent() const;
+    void setYAxisExtent(double extent);
+    double getCanvasWidth() const;
+    void setCanvasWidth(double width);
+
+    void updatePlotData();
+
+    bool isMarkersEmpty() const;
+    void removeAllMarkers();
+    void removeActiveMarker();
+
+    // Images for copying, printing and saving.
+    int getHeight(int width) const;
+    QRect getMinimalPrintableExtraInfoAndTitleGeometry() const;
+    QImage createImage(int width, int height, int xSeparatorInfoPlot) const;
+
+    // The parts the view and the tests reach.
+    QwtPlot* plot() const;
+    HalvorenCurve* curve() const;
+    ScrollZoomer* zoomer() const;
+    HalvorenPlotMarkerManager* markerManager() const;
+    HalvorenPlotInteractor* interactor() const;
+    QLabel* titleLabel() const;
+    QLabel* extraInfoLabel() const;
+
+public Q_SLOTS:
+    void replot();
+
+Q_SIGNALS:
+    void plotWidgetClicked(NodeIdentifier nodeId, Qt::KeyboardModifiers modifiers);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private Q_SLOTS:
+    void onCurveDisplayUpdated();
+    void setCenterAmplitudeEnable(bool enabled);
+    void onZoomed(const QRectF& zoom);
+    void onPanned(int dx, int dy);
+    void onMagnified();
+    void onPickerMovedOutsideVisibleRange(const QPoint& pixel);
+
+private:
+    void initPlot(QwtPlot* plot);
+    void updateZoomStack();
+    void setScaleOffset(const double& offset);
+    void updateInfoLabel(QLabel* label);
+    void updateExtraInfoLabel(QLabel* label);
+    QStringList getExtraInfoAsStringList() const;
+    QStringList getTitleAsStringList() const;
+    QRect getTitleGeometry() const;
+    QRect getExtraInfoGeometry() const;
+    QRectF currentRect() const;
+    void computeExtraMarkerMovement(const QPointF& pos);
+
+    Ui::VisualizationPlotWidget* ui;
+    VisualizationPlotWidgetPrivate* d;
+};
+
+#endif // HALVOREN_VISUALIZATIONPLOTWIDGET_H

@@ -1,0 +1,211 @@
+#include "TestSetup.h"
+
+#include "Vr7Simulator.h"
+
+#include "qwt/ScrollBar.h"
+#include "qwt/ScrollZoomer.h"
+#include "visualization/HalvorenCurve.h"
+#include "visualization/VisualizationPlotWidget.h"
+#include "visualization/VisualizationWidget.h"
+
+#include "DataManager.h"
+#include "data/DataContainer.h"
+#include "DataSourceController.h"
+#include "tree/SelectionTreeWidgetItem.h"
+#include "visualization/VisualizationController.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSet>
+#include <QThreadPool>
+
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+
+// The time-series view on a real X server, following a live acquisition of three channels
+// of the simulated VR7 through the staged plug-in; zoomed and scrolled, its picture is left
+// in <build>/screenshots/timeseriesview.png for review.
+
+namespace {
+
+class ScopedController : public DataSourceController
+{
+public:
+    ScopedController() = default;
+    ~ScopedController() override = default;
+};
+
+void send(QWidget* widget, QEvent::Type type, Qt::MouseButtons held, QPoint pos)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+class TestTimeSeriesViewXvfb : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void liveAcquisitionOfThreeChannels();
+
+private:
+    SelectionTreeWidgetItem* item(const QStringList& path) const;
+
+    QScopedPointer<Vr7Simulator> m_simulator;
+    QScopedPointer<DataManager> m_dataManager;
+    QScopedPointer<ScopedController> m_controller;
+    QScopedPointer<VisualizationController> m_visualization;
+    QScopedPointer<VisualizationWidget> m_view;
+};
+
+void TestTimeSeriesViewXvfb::init()
+{
+    m_simulator.reset(new Vr7Simulator);
+    m_simulator->state().speed = 20.0;
+    m_simulator->state().streamTickMs = 20;
+    m_simulator->state().environmentSampleRate = 10.0;
+    m_dataManager.reset(new DataManager);
+    m_controller.reset(new ScopedController);
+    m_controller->setDataManager(m_dataManager.data());
+    m_dataManager->setDataSourceController(m_controller.data());
+    m_controller->initialize(QStringLiteral(HALVOREN_STAGE_DIR "/plugins"));
+    m_visualization.reset(new VisualizationController);
+    m_visualization->setDataManager(m_dataManager.data());
+    m_view.reset(new VisualizationWidget);
+    m_view->setDataManager(m_dataManager.data());
+    m_view->setVisualizationController(m_visualization.data());
+    m_visualization->setVisualization(m_view.data());
+}
+
+void TestTimeSeriesViewXvfb::cleanup()
+{
+    m_view.reset();
+    m_visualization.reset();
+    m_controller.reset();
+    m_dataManager.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
+    QCoreApplication::sendPostedEvents();
+    m_simulator.reset();
+}
+
+SelectionTreeWidgetItem* TestTimeSeriesViewXvfb::item(const QStringList& path) const
+{
+    QTreeWidgetItem* current = nullptr;
+    for (SelectionTreeWidgetItem* root : m_dataManager->getDataSourceAvailableNodesItemsRoot()) {
+        if (root->text(0) == path.first())
+            current = root;
+    }
+    for (int level = 1; current && level < path.size(); ++level) {
+        QTreeWidgetItem* child = nullptr;
+        for (int row = 0; row < current->childCount(); ++row) {
+            if (current->child(row)->text(0) == path.at(level))
+                child = current->child(row);
+        }
+        current = child;
+    }
+    return dynamic_cast<SelectionTreeWidgetItem*>(current);
+}
+
+void TestTimeSeriesViewXvfb::liveAcquisitionOfThreeChannels()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    m_view->resize(1100, 760);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.data()));
+
+    QVERIFY(m_simulator->listenTcp());
+    Configuration settings;
+    settings.insert(QStringLiteral("Timeout"), 5000);
+    settings.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
+    settings.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
+    settings.insert(QStringLiteral("TCPPort"), int(m_simulator->tcpPort()));
+    QVERIFY(m_controller->getPlugins().contains(QStringLiteral("VR7 Driver")));
+    m_controller->createDataSource(QStringLiteral("VR7 Driver"), false, settings);
+    m_controller->connectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceConnectedState(), CONNECTED, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(item({"VR7", "NX", "SX_LX", "LDO"}), 5000);
+    for (const char* channel : {"BDF", "LKO", "LDO"})
+        item({"VR7", "NX", "SX_LX", QString::fromLatin1(channel)})->setCheckState(0, Qt::Checked);
+    QTRY_COMPARE_WITH_TIMEOUT(m_view->plotWidgets().size(), 3, 5000);
+
+    ParamAcquisitionData realTime;
+    realTime.mode = REAL_TIME_ACQ_MODE;
+    realTime.startDateTime = QDateTime::currentDateTimeUtc();
+    m_controller->startAcquisition(realTime);
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+    // Live: the plots draw what arrives, a few seconds of data for every channel.
+    for (VisualizationPlotWidget* plot : m_view->plotWidgets())
+        QTRY_VERIFY_WITH_TIMEOUT(plot->curve()->displayInfo().m_count > 50, 20000);
+    m_controller->stopAcquisition();
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
+
+    // Zoom on the pressure plot with the rubber band, then scroll it with its bar.
+    VisualizationPlotWidget* pressure = m_view->plotWidgets().first();
+    QVERIFY(pressure->titleLabel()->text().contains(QStringLiteral("BDF")));
+    // The band spans the middle third of the data received and all its values.
+    QWidget* canvas = pressure->plot()->canvas();
+    const PDataContainer data = m_dataManager->getData(pressure->getNodeId());
+    const double span = data->tEnd() - data->tStart();
+    const DisplayInfo shown = pressure->curve()->displayInfo();
+    const double margin = 0.1 * (shown.m_maxValue - shown.m_minValue) + 1e-9;
+    const auto pixel = [pressure, canvas](double t, double value) {
+        const QwtPlot* plot = pressure->plot();
+        return QPoint(qBound(2, int(plot->transform(QwtPlot::xBottom, t)), canvas->width() - 2),
+                      qBound(2, int(plot->transform(QwtPlot::yLeft, value)), canvas->height() - 2));
+    };
+    const QPoint from = pixel(data->tStart() + span / 3, shown.m_maxValue + margin);
+    const QPoint to = pixel(data->tStart() + 2 * span / 3, shown.m_minValue - margin);
+    send(canvas, QEvent::MouseButtonPress, Qt::LeftButton, from);
+    send(canvas, QEvent::MouseMove, Qt::LeftButton, (from + to) / 2);
+    send(canvas, QEvent::MouseMove, Qt::LeftButton, to);
+    send(canvas, QEvent::MouseButtonRelease, Qt::NoButton, to);
+    QCOMPARE(m_visualization->getZoomStack(pressure->getNodeId()).size(), 2);
+    ScrollBar* bar = pressure->zoomer()->horizontalScrollBar();
+    QVERIFY(bar && bar->isVisible());
+    const double before = m_visualization->getCurrentView(pressure->getNodeId()).left();
+    bar->setValue(bar->value() + bar->pageStep() / 3);
+    QVERIFY(m_visualization->getCurrentView(pressure->getNodeId()).left() > before);
+
+    // Every plot shows its new display before the picture is taken.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [this] {
+            for (VisualizationPlotWidget* plot : m_view->plotWidgets()) {
+                plot->plot()->canvas()->grab();
+                if (plot->curve()->isDirtyDisplay() || plot->needReplot())
+                    return false;
+            }
+            return true;
+        }(),
+        10000);
+
+    const QString folder = QStringLiteral(HALVOREN_SCREENSHOT_DIR);
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/timeseriesview.png");
+    QFile::remove(file);
+    const QImage picture = m_view->grab().toImage();
+    QVERIFY(picture.save(file));
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 5)
+        for (int x = 0; x < picture.width(); x += 5)
+            colours.insert(picture.pixel(x, y));
+    QVERIFY(colours.size() > 10);
+
+    // The page of the three plots, as the copy command asks for it.
+    m_visualization->selectAll();
+    const QList<QImage> pages = m_view->createImage(0, 0);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages.first().save(folder + QStringLiteral("/timeseriesview-page.png")));
+
+    m_controller->disconnectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceConnectedState(), DISCONNECTED, 5000);
+}
+
+HALVOREN_TEST_MAIN(TestTimeSeriesViewXvfb)
+#include "tst_timeseriesview_xvfb.moc"

@@ -1,0 +1,490 @@
+#include "LogCapture.h"
+#include "TestSetup.h"
+#include "../core/VisualizationTestDataManager.h"
+
+#include "qwt/LongRightClick.h"
+#include "qwt/ScrollZoomer.h"
+#include "visualization/HalvorenCurve.h"
+#include "visualization/HalvorenPlotMarkerManager.h"
+#include "visualization/PageImageLayout.h"
+#include "visualization/VisualizationPlotWidget.h"
+#include "visualization/VisualizationWidget.h"
+
+#include "visualization/VisualizationController.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_widget.h>
+
+using namespace Halvoren::Core::Log;
+
+namespace {
+
+const int ErrorLevel = 40000;
+const double T0 = 1.7e12;
+
+QVector<double> ramp(int count)
+{
+    QVector<double> values;
+    for (int i = 0; i < count; ++i)
+        values.append(i);
+    return values;
+}
+
+QImage titled(int width, int height, const QString& title, QColor colour = Qt::darkBlue)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    image.setText(QStringLiteral("title"), title);
+    return image;
+}
+
+// Rows of the page, top first, that are entirely light grey: the bands.
+QList<int> bandRows(const QImage& page)
+{
+    QList<int> rows;
+    for (int y = 0; y < page.height(); ++y) {
+        bool grey = true;
+        for (int x = 0; x < page.width() && grey; x += 7)
+            grey = page.pixel(x, y) == QColor(Qt::lightGray).rgb();
+        if (grey)
+            rows.append(y);
+    }
+    return rows;
+}
+
+QList<NodeIdentifier> ids(const QList<VisualizationPlotWidget*>& plots)
+{
+    QList<NodeIdentifier> result;
+    for (const VisualizationPlotWidget* plot : plots)
+        result.append(plot->getNodeId());
+    return result;
+}
+
+} // namespace
+
+class TestVisualizationView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void plotsAreAppendedInAscendingOrderAndNeverReordered();
+    void titleClicksSelect_data();
+    void titleClicksSelect();
+    void shiftClickIsRefusedWhileARemovedPlotAwaitsDeletion();
+    void titleAndExtraInformationLines();
+    void keyPanAndMagnifierZoomsGoToTheController();
+    void markerQueriesAndRemovals();
+    void replotTickRedrawsOnlyWhenAPlotAsks();
+
+    void fitToPageReducesHeights_data();
+    void fitToPageReducesHeights();
+    void pagesTakeTheImagesThatFit_data();
+    void pagesTakeTheImagesThatFit();
+    void naturalPageStacksTheSelectedPlotsInSelectionOrder();
+    void imposedPagesKeepEveryPlot();
+    void imageOfOneNode();
+
+private:
+    void addNodes(const QList<NodeIdentifier>& nodes);
+    VisualizationPlotWidget* plot(NodeIdentifier id) const { return m_view->plotWidget(id); }
+    void clickTitle(NodeIdentifier id, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void waitForDisplay(NodeIdentifier id);
+
+    QScopedPointer<VisualizationTestDataManager> m_manager;
+    QScopedPointer<VisualizationController> m_controller;
+    QScopedPointer<VisualizationWidget> m_view;
+};
+
+void TestVisualizationView::initTestCase()
+{
+    qRegisterMetaType<QList<NodeIdentifier>>("QList<NodeIdentifier>");
+}
+
+void TestVisualizationView::init()
+{
+    m_manager.reset(new VisualizationTestDataManager);
+    m_controller.reset(new VisualizationController);
+    m_controller->setDataManager(m_manager.data());
+    m_view.reset(new VisualizationWidget);
+    m_view->setDataManager(m_manager.data());
+    m_view->setVisualizationController(m_controller.data());
+    m_controller->setVisualization(m_view.data());
+    m_view->resize(900, 700);
+    m_view->show();
+}
+
+void TestVisualizationView::cleanup()
+{
+    m_view.reset();
+    m_controller.reset();
+    m_manager.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
+    QCoreApplication::sendPostedEvents();
+}
+
+void TestVisualizationView::addNodes(const QList<NodeIdentifier>& nodes)
+{
+    for (NodeIdentifier id : nodes)
+        m_manager->addNode(id, VisualizationTestDataManager::File);
+    m_manager->select();
+    for (NodeIdentifier id : nodes)
+        m_manager->addSamples(id, T0, 1.0, ramp(10));
+    // Lays the new plots out.
+    QCoreApplication::sendPostedEvents();
+}
+
+void TestVisualizationView::clickTitle(NodeIdentifier id, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mousePress(plot(id)->titleLabel(), Qt::LeftButton, modifiers);
+    QTest::mouseRelease(plot(id)->titleLabel(), Qt::LeftButton, modifiers);
+}
+
+void TestVisualizationView::waitForDisplay(NodeIdentifier id)
+{
+    QSignalSpy updated(plot(id)->curve(), &HalvorenCurve::displayUpdated);
+    plot(id)->replot();
+    plot(id)->plot()->canvas()->grab();
+    if (plot(id)->curve()->isDirtyDisplay())
+        QVERIFY(updated.wait(10000));
+    // The labels follow through a queued connection.
+    QCoreApplication::sendPostedEvents();
+}
+
+void TestVisualizationView::plotsAreAppendedInAscendingOrderAndNeverReordered()
+{
+    addNodes({7, 3, 5});
+    QCOMPARE(ids(m_view->plotWidgets()), QList<NodeIdentifier>({3, 5, 7}));
+    addNodes({4, 1});
+    QCOMPARE(ids(m_view->plotWidgets()), QList<NodeIdentifier>({3, 5, 7, 1, 4}));
+
+    m_manager->dropNode(5);
+    m_manager->select();
+    QVERIFY(!plot(5));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(ids(m_view->plotWidgets()), QList<NodeIdentifier>({3, 7, 1, 4}));
+    QCOMPARE(plot(7)->titleLabel()->text().contains(QStringLiteral("voie7")), true);
+}
+
+void TestVisualizationView::titleClicksSelect_data()
+{
+    QTest::addColumn<NodeIdentifier>("clicked");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QList<NodeIdentifier>>("selection");
+
+    // The stack holds 1 to 5, with 4 alone selected and last.
+    QTest::newRow("plain") << NodeIdentifier(2) << int(Qt::NoModifier) << QList<NodeIdentifier>{2};
+    QTest::newRow("control toggles in") << NodeIdentifier(2) << int(Qt::ControlModifier) << QList<NodeIdentifier>{4, 2};
+    QTest::newRow("control toggles out") << NodeIdentifier(4) << int(Qt::ControlModifier) << QList<NodeIdentifier>{};
+    QTest::newRow("control wins over shift") << NodeIdentifier(2) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                             << QList<NodeIdentifier>{4, 2};
+    QTest::newRow("alt alone") << NodeIdentifier(2) << int(Qt::AltModifier) << QList<NodeIdentifier>{4};
+    QTest::newRow("shift up to the anchor") << NodeIdentifier(2) << int(Qt::ShiftModifier)
+                                            << QList<NodeIdentifier>{4, 2, 3};
+    QTest::newRow("shift down from the anchor") << NodeIdentifier(5) << int(Qt::ShiftModifier)
+                                                << QList<NodeIdentifier>{4, 5};
+    QTest::newRow("shift on the anchor") << NodeIdentifier(4) << int(Qt::ShiftModifier) << QList<NodeIdentifier>{4};
+}
+
+void TestVisualizationView::titleClicksSelect()
+{
+    QFETCH(NodeIdentifier, clicked);
+    QFETCH(int, modifiers);
+    addNodes({1, 2, 3, 4, 5});
+    m_controller->setSelectedPlotWidget(4);
+    clickTitle(clicked, Qt::KeyboardModifiers(modifiers));
+    QTEST(m_controller->getSelectedNodeIds(), "selection");
+
+    // The titles show the selection.
+    const QList<NodeIdentifier> selected = m_controller->getSelectedNodeIds();
+    for (VisualizationPlotWidget* widget : m_view->plotWidgets())
+        QCOMPARE(widget->titleLabel()->styleSheet().contains(QStringLiteral("black")), selected.contains(widget->getNodeId()));
+}
+
+void TestVisualizationView::shiftClickIsRefusedWhileARemovedPlotAwaitsDeletion()
+{
+    addNodes({1, 2, 3, 4});
+    m_controller->setSelectedPlotWidget(1);
+    m_manager->dropNode(3);
+    m_manager->select();
+    m_controller->setSelectedPlotWidget(1);
+    LogCapture log;
+    clickTitle(4, Qt::ShiftModifier);
+    QCOMPARE(m_controller->getSelectedNodeIds(), QList<NodeIdentifier>({1}));
+    QVERIFY(log.contains(LogLevels::Debug, QStringLiteral("Impossible de faire du shit + click")));
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    clickTitle(4, Qt::ShiftModifier);
+    QCOMPARE(m_controller->getSelectedNodeIds(), QList<NodeIdentifier>({1, 2, 4}));
+}
+
+void TestVisualizationView::titleAndExtraInformationLines()
+{
+    // Before any display every value is missing.
+    VisualizationPlotWidget lonely;
+    QCOMPARE(lonely.titleLabel()->text(), QStringLiteral("<html><head/><body>-<br><center>-</center></body></html>"));
+    QCOMPARE(lonely.extraInfoLabel()->text(),
+             QStringLiteral("<html><head/><body>- Hz<br>-<br>min: -<br>max: -<br>amplitude: -<br>offset: -</body></html>"));
+    QCOMPARE(lonely.extraInfoLabel()->toolTip(), lonely.extraInfoLabel()->text());
+    QVERIFY(lonely.extraInfoLabel()->isHidden());
+
+    addNodes({6});
+    waitForDisplay(6);
+    const QString title = plot(6)->titleLabel()->text();
+    QVERIFY2(title.endsWith(QStringLiteral("<br><center>Pa</center></body></html>")), qPrintable(title));
+    // A long name is elided at its start, so that the channel stays readable.
+    QVERIFY2(title.contains(QStringLiteral("voie6<br>")), qPrintable(title));
+    const QString extra = plot(6)->extraInfoLabel()->text();
+    QVERIFY2(extra.contains(QStringLiteral("min: 0<br>max: 9<br>amplitude: 9<br>offset: 4.5")), qPrintable(extra));
+    QVERIFY2(!extra.contains(QStringLiteral("- Hz")), qPrintable(extra));
+
+    // An unknown node keeps the dashes and logs.
+    LogCapture log;
+    VisualizationPlotWidget unknown;
+    unknown.setNodeId(99);
+    unknown.setDataManager(m_manager.data());
+    unknown.initialize();
+    QVERIFY(log.contains(ErrorLevel, QStringLiteral("Aucun DataSourceNode attachée au noeud d'id 99")));
+    QVERIFY(unknown.titleLabel()->text().contains(QStringLiteral("-<br><center>-")));
+    unknown.setVisualizationController(nullptr);
+    QVERIFY(log.contains(ErrorLevel, QStringLiteral("controller de visualisation qui vaut NULL")));
+}
+
+void TestVisualizationView::keyPanAndMagnifierZoomsGoToTheController()
+{
+    addNodes({2});
+    VisualizationPlotWidget* widget = plot(2);
+    widget->replot();
+    const QRectF base = m_controller->getCurrentView(2);
+    QCOMPARE(m_controller->getZoomStack(2).size(), 1);
+
+    // Left arrow without a cursor: one canvas pixel later in time, pushed to the controller.
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Left);
+    QCOMPARE(m_controller->getZoomStack(2).size(), 2);
+    const QRectF panned = m_controller->getCurrentView(2);
+    const double pixel = base.width() / widget->plot()->canvas()->width();
+    QVERIFY(qAbs(panned.left() - (base.left() + pixel)) < 1e-3 * pixel);
+    QCOMPARE(panned.width(), base.width());
+
+    // A right drag of three pixels on the time magnifier widens the view by 5 %.
+    QWidget* canvas = widget->plot()->canvas();
+    const QPoint at(200, 100);
+    QMouseEvent pressEvent(QEvent::MouseButtonPress, at, canvas->mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &pressEvent);
+    const QPoint to = at + QPoint(3, 0);
+    // Held past the long-click delay, so that the release does not zoom back to the base.
+    auto* longClick = widget->zoomer()->findChild<LongRightClick*>();
+    QVERIFY(longClick);
+    QSignalSpy held(longClick->findChild<QTimer*>(), &QTimer::timeout);
+    QMouseEvent moveEvent(QEvent::MouseMove, to, canvas->mapToGlobal(to), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &moveEvent);
+    QVERIFY(held.wait(2000));
+    QMouseEvent releaseEvent(QEvent::MouseButtonRelease, to, canvas->mapToGlobal(to), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &releaseEvent);
+    const QRectF magnified = m_controller->getCurrentView(2);
+    QVERIFY2(qAbs(magnified.width() / panned.width() - 1.05) < 1e-9, qPrintable(QString::number(magnified.width() / panned.width())));
+    QVERIFY(qAbs(magnified.center().x() - panned.center().x()) < 1e-3 * pixel);
+    QCOMPARE(magnified.height(), panned.height());
+
+    // Going back to the base zoom restores the controller's default view.
+    widget->updatePlotData();
+    widget->zoomer()->zoom(0);
+    QCOMPARE(m_controller->getZoomStack(2).size(), 1);
+    QCOMPARE(m_controller->getCurrentView(2), base);
+}
+
+void TestVisualizationView::markerQueriesAndRemovals()
+{
+    addNodes({1, 2, 3});
+    QVERIFY(!m_view->isMarkersExist({}));
+    QVERIFY(!m_view->isMarkersExist({1, 2, 3}));
+    plot(2)->markerManager()->addMarker(QPointF(T0 + 2000.0, 2.0));
+    QVERIFY(m_view->isMarkersExist({1, 2, 3}));
+    LogCapture log;
+    QVERIFY(m_view->isMarkersExist({42, 2}));
+    QVERIFY(log.contains(LogLevels::Warn, QStringLiteral("42")));
+
+    m_controller->removeAllMarkers();
+    QVERIFY(plot(2)->isMarkersEmpty());
+}
+
+void TestVisualizationView::replotTickRedrawsOnlyWhenAPlotAsks()
+{
+    addNodes({1, 2});
+    QTRY_VERIFY_WITH_TIMEOUT(!plot(1)->needReplot() && !plot(2)->needReplot(), 5000);
+    // One changed plot: on the next tick every plot is aligned and redrawn.
+    plot(1)->invalidate();
+    QTRY_VERIFY_WITH_TIMEOUT(!plot(1)->needReplot() && !plot(2)->needReplot(), 5000);
+    QCOMPARE(plot(1)->plot()->canvas()->width(), plot(2)->plot()->canvas()->width());
+    QCOMPARE(plot(1)->plot()->axisWidget(QwtPlot::yLeft)->scaleDraw()->minimumExtent(),
+             plot(2)->plot()->axisWidget(QwtPlot::yLeft)->scaleDraw()->minimumExtent());
+}
+
+void TestVisualizationView::fitToPageReducesHeights_data()
+{
+    QTest::addColumn<QList<int>>("heights");
+    QTest::addColumn<QList<int>>("minimal");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QList<int>>("fitted");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<int>("imageWidth");
+    QTest::addColumn<int>("total");
+
+    QTest::newRow("fits as it is") << QList<int>{300, 200} << QList<int>{100, 100} << 700 << 800 << QList<int>{300, 200}
+                                   << 10 << 700 << 510;
+    QTest::newRow("two shrunk plots") << QList<int>{600, 600} << QList<int>{100, 100} << 700 << 800
+                                      << QList<int>{396, 396} << 6 << 458 << 798;
+    QTest::newRow("minimal heights win") << QList<int>{800, 800} << QList<int>{800, 800} << 700 << 800
+                                         << QList<int>{800, 800} << 9 << 695 << 1609;
+}
+
+void TestVisualizationView::fitToPageReducesHeights()
+{
+    QFETCH(QList<int>, heights);
+    QFETCH(QList<int>, minimal);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const PageImageLayout::Fit fit = PageImageLayout::fitToPage(heights, minimal, width, height);
+    QTEST(fit.heights, "fitted");
+    QTEST(fit.margin, "margin");
+    QTEST(fit.imageWidth, "imageWidth");
+    QTEST(fit.totalHeight, "total");
+}
+
+void TestVisualizationView::pagesTakeTheImagesThatFit_data()
+{
+    QTest::addColumn<QList<int>>("imageHeights");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<int>("pageHeight");
+    QTest::addColumn<QList<int>>("pageHeights");
+
+    QTest::newRow("350 alone, then 500 and 100") << QList<int>{350, 500, 100} << 5 << 800 << QList<int>{355, 610};
+    // Two images of a page's height each get a page; none is dropped, no empty page follows.
+    QTest::newRow("full pages") << QList<int>{800, 800} << 9 << 800 << QList<int>{809, 809};
+    QTest::newRow("taller than a page") << QList<int>{200, 900, 100} << 10 << 800 << QList<int>{210, 910, 110};
+    QTest::newRow("one shrunk page") << QList<int>{396, 396} << 6 << 800 << QList<int>{804};
+    QTest::newRow("nothing imposed, nothing to place") << QList<int>{} << 10 << 800 << QList<int>{};
+}
+
+void TestVisualizationView::pagesTakeTheImagesThatFit()
+{
+    QFETCH(QList<int>, imageHeights);
+    QFETCH(int, margin);
+    QFETCH(int, pageHeight);
+    QList<QImage> images;
+    for (int i = 0; i < imageHeights.size(); ++i)
+        images.append(titled(120, imageHeights.at(i), QStringLiteral("plot %1").arg(i)));
+    const QList<QImage> pages = PageImageLayout::combine(images, 120, pageHeight, 0, margin, QBrush(Qt::white));
+    QList<int> heights;
+    for (const QImage& page : pages) {
+        heights.append(page.height());
+        QCOMPARE(page.text(QStringLiteral("title")), QStringLiteral("plot 0"));
+        // Each page ends with a band.
+        QCOMPARE(page.pixel(60, page.height() - 1), QColor(Qt::lightGray).rgb());
+    }
+    QTEST(heights, "pageHeights");
+}
+
+void TestVisualizationView::naturalPageStacksTheSelectedPlotsInSelectionOrder()
+{
+    // The natural page: images of 200, 150 and 300 rows, bands between them only.
+    const QList<QImage> images{titled(400, 200, QStringLiteral("a")), titled(500, 150, QStringLiteral("b")),
+                               titled(450, 300, QStringLiteral("c"))};
+    const QList<QImage> pages = PageImageLayout::combine(images, 500, 0, 200 + 150 + 300 + 2 * 10, 10, QBrush(Qt::white));
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.first().size(), QSize(500, 670));
+    QList<int> expectedBands;
+    for (int y = 200; y < 210; ++y)
+        expectedBands.append(y);
+    for (int y = 360; y < 370; ++y)
+        expectedBands.append(y);
+    QCOMPARE(bandRows(pages.first()), expectedBands);
+    // Nothing selected and no size: one null page.
+    const QList<QImage> empty = PageImageLayout::combine({}, 0, 0, -10, 10, QBrush(Qt::white));
+    QCOMPARE(empty.size(), 1);
+    QVERIFY(empty.first().isNull());
+
+    // Through the view: the third plot clicked, then the first Control-clicked.
+    addNodes({1, 2, 3});
+    clickTitle(3);
+    clickTitle(1, Qt::ControlModifier);
+    const QList<QImage> viewPages = m_view->createImage(0, 0);
+    QCOMPARE(viewPages.size(), 1);
+    QVERIFY(viewPages.first().text(QStringLiteral("title")).contains(QStringLiteral("voie3")));
+    const QImage third = m_view->createImage(3, 0, 0);
+    const QImage first = m_view->createImage(1, 0, 0);
+    QCOMPARE(viewPages.first().height(), third.height() + 10 + first.height());
+    QVERIFY(viewPages.first().width() >= third.width());
+
+    m_controller->unselectAll();
+    QVERIFY(m_view->createImage(700, 800).isEmpty());
+}
+
+void TestVisualizationView::imposedPagesKeepEveryPlot()
+{
+    addNodes({1, 2, 3, 4, 5, 6});
+    m_controller->selectAll();
+    const QList<QImage> pages = m_view->createImage(600, 300);
+    QVERIFY(!pages.isEmpty());
+    int bands = 0;
+    for (const QImage& page : pages) {
+        QVERIFY(!page.isNull());
+        QCOMPARE(page.width(), pages.first().width());
+        bands += page.pixel(page.width() / 2, page.height() - 1) == QColor(Qt::lightGray).rgb() ? 1 : 0;
+    }
+    // Every plot image is somewhere: six images in all, each followed by its band.
+    int images = 0;
+    for (const QImage& page : pages) {
+        const QList<int> rows = bandRows(page);
+        for (int i = 0; i < rows.size(); ++i) {
+            if (i == 0 || rows.at(i) != rows.at(i - 1) + 1)
+                ++images;
+        }
+    }
+    QCOMPARE(images, 6);
+    QCOMPARE(bands, pages.size());
+}
+
+void TestVisualizationView::imageOfOneNode()
+{
+    addNodes({4});
+    waitForDisplay(4);
+    VisualizationPlotWidget* widget = plot(4);
+    const QRect minimal = widget->getMinimalPrintableExtraInfoAndTitleGeometry();
+    const QImage natural = m_view->createImage(4, 0, 0);
+    QCOMPARE(natural.width(), widget->plot()->width() + minimal.width());
+    QCOMPARE(natural.height(), std::max(widget->plot()->height(), minimal.height()));
+    QCOMPARE(natural.text(QStringLiteral("title")).section('\n', 1), QStringLiteral("Pa"));
+    QCOMPARE(m_view->createImage(4, 800, 0).size(), natural.size());
+    QCOMPARE(m_view->createImage(4, 640, 480).size(), QSize(640, 480));
+    // Six extra lines and two title lines.
+    QCOMPARE(minimal.height(), 8 * QFontMetrics(QFont()).height() + 20);
+
+    QCOMPARE(widget->getHeight(0), 100);
+    widget->resize(564, 324);
+    QCOMPARE(widget->getHeight(600), 600);
+    widget->resize(750, 200);
+    QCOMPARE(widget->getHeight(600), 200);
+    widget->resize(200, 750);
+    QCOMPARE(widget->getHeight(600), 100);
+
+    LogCapture log;
+    QVERIFY(m_view->createImage(77, 0, 0).isNull());
+    QVERIFY(log.contains(ErrorLevel, QStringLiteral("77")));
+}
+
+HALVOREN_TEST_MAIN(TestVisualizationView)
+#include "tst_visualizationview.moc"
