@@ -9,6 +9,7 @@
 #include "dialogs/AboutDialog.h"
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
+#include "healthState/HealthStateWidget.h"
 #include "i18n/I18NManager.h"
 #include "widgets/ToastWidget.h"
 #include "widgets/docks/CustomDockWidget.h"
@@ -322,7 +323,10 @@ MainWindow::MainWindow(QWidget* parent)
     healthStates.area = Qt::RightDockWidgetArea;
     healthStates.features = closable;
     healthStates.isVisible = false;
-    d->m_healthStateDockWigdet = createDockWidget(d->createPanel(tr("Etat de santés")), healthStates);
+    auto* healthStateWidget = new HealthStateWidget(this);
+    if (app)
+        healthStateWidget->setHealthStateValidatorManager(app->getHealthStateValidatorManager());
+    d->m_healthStateDockWigdet = createDockWidget(healthStateWidget, healthStates);
     d->m_healthStateDockWigdet->setObjectName(WindowsSettings::HealthStateDockWidget);
 
     DockWidgetOptions dsp;
