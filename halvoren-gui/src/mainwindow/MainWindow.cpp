@@ -10,6 +10,7 @@
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
 #include "healthState/HealthStateWidget.h"
+#include "validation/ValidationWidget.h"
 #include "i18n/I18NManager.h"
 #include "widgets/ToastWidget.h"
 #include "widgets/docks/CustomDockWidget.h"
@@ -341,7 +342,14 @@ MainWindow::MainWindow(QWidget* parent)
     validation.allowedAreas = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea;
     validation.features = closable;
     validation.isVisible = false;
-    d->m_validationDockWidget = createDockWidget(d->createPanel(tr("Validation")), validation);
+    // The calibration manager comes last: it fills the view, which uses the other two.
+    auto* validationWidget = new ValidationWidget(this);
+    validationWidget->setDataSourceController(controller);
+    if (app) {
+        validationWidget->setValidationManager(app->getValidationManager());
+        validationWidget->setCalibrationManager(app->getCalibrationManager());
+    }
+    d->m_validationDockWidget = createDockWidget(validationWidget, validation);
     d->m_validationDockWidget->setObjectName(WindowsSettings::ValidationDockWidget);
 
     // A calibration step that asks for the spectra shows and raises their dock.
