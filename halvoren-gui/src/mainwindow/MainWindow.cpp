@@ -10,6 +10,8 @@
 #include "dialogs/AboutDialog.h"
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
+#include "healthState/HealthStateWidget.h"
+#include "validation/ValidationWidget.h"
 #include "i18n/I18NManager.h"
 #include "visualization/VisualizationWidget.h"
 #include "widgets/ToastWidget.h"
@@ -378,7 +380,10 @@ MainWindow::MainWindow(QWidget* parent)
     healthStates.area = Qt::RightDockWidgetArea;
     healthStates.features = closable;
     healthStates.isVisible = false;
-    d->m_healthStateDockWigdet = createDockWidget(d->createPanel(tr("Etat de santés")), healthStates);
+    auto* healthStateWidget = new HealthStateWidget(this);
+    if (app)
+        healthStateWidget->setHealthStateValidatorManager(app->getHealthStateValidatorManager());
+    d->m_healthStateDockWigdet = createDockWidget(healthStateWidget, healthStates);
     d->m_healthStateDockWigdet->setObjectName(WindowsSettings::HealthStateDockWidget);
 
     DockWidgetOptions dsp;
@@ -393,7 +398,14 @@ MainWindow::MainWindow(QWidget* parent)
     validation.allowedAreas = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea;
     validation.features = closable;
     validation.isVisible = false;
-    d->m_validationDockWidget = createDockWidget(d->createPanel(tr("Validation")), validation);
+    // The calibration manager comes last: it fills the view, which uses the other two.
+    auto* validationWidget = new ValidationWidget(this);
+    validationWidget->setDataSourceController(controller);
+    if (app) {
+        validationWidget->setValidationManager(app->getValidationManager());
+        validationWidget->setCalibrationManager(app->getCalibrationManager());
+    }
+    d->m_validationDockWidget = createDockWidget(validationWidget, validation);
     d->m_validationDockWidget->setObjectName(WindowsSettings::ValidationDockWidget);
 
     // A calibration step that asks for the spectra shows and raises their dock.

@@ -1,0 +1,340 @@
+#include "HealthStateWidget.h"
+#include "ui_HealthStateWidget.h"
+
+#include "DataSourceController.h"
+#include "HealthStateContainer.h"
+#include "IDataManager.h"
+#include "healthState/HealthStateValidator.h"
+#include "healthState/HealthStateValidatorManager.h"
+#include "log/LoggerFactory.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QHash>
+#include <QHeaderView>
+#include <QSet>
+
+using namespace Halvoren::Core::Log;
+
+namespace {
+
+// The header cell of a node column carries the node's identifier, so that two nodes with
+// one name still get a column each.
+constexpr int NodeIdentifierRole = Qt::UserRole + 1;
+
+const QColor NewCategoryColor(230, 230, 230, 255);
+
+const IDataManager* dataManager()
+{
+    return DataSourceController::instance()->getDataManager();
+}
+
+} // namespace
+
+class HealthStateWidgetPrivate
+{
+public:
+    explicit HealthStateWidgetPrivate(HealthStateWidget* owner) : q(owner) {}
+
+    bool isRequestedNode(NodeIdentifier id) const;
+    void setTreeWidgetToGrey();
+    void setColumnToWhite(int column);
+    QTreeWidgetItem* categoryItem(const QString& name);
+    QTreeWidgetItem* propertyItem(QTreeWidgetItem* category, const QString& name);
+    // Validates the values that the node of this column reported; the other columns keep
+    // their colours (a pending gray cell is never judged on a stale value).
+    void processValidation(int column);
+    void validate(QTreeWidgetItem* item, int column, const QString& key);
+    void computeParentColor(QTreeWidgetItem* categoryItem);
+
+    HealthStateWidget* q;
+    HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("HealthStateWidget"));
+    HealthStateValidatorManager* m_manager = nullptr;
+    // Rows found by name, so that a packet of many values costs no linear search per value.
+    QHash<QString, QTreeWidgetItem*> m_categories;
+    QHash<QTreeWidgetItem*, QHash<QString, QTreeWidgetItem*>> m_properties;
+};
+
+bool HealthStateWidgetPrivate::isRequestedNode(NodeIdentifier id) const
+{
+    const IDataManager* manager = dataManager();
+    if (!manager)
+        return false;
+    const AcquisitionNodes nodes = manager->getNodesToVisualizes(IDataSourceNode::HEALTHSTATE);
+    const DataSourceNode node = nodes.value(id);
+    if (!node)
+        return false;
+    if (!(node->getFeatures() & IDataSourceNode::HEALTHSTATE)) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("HEALTHSTATEWDGET: le noeud %1 n'est pas de type HEALTHSTATE").arg(id));
+        return false;
+    }
+    return true;
+}
+
+void HealthStateWidgetPrivate::setTreeWidgetToGrey()
+{
+    QTreeWidget* tree = q->ui->treeWidget;
+    const QBrush gray(Qt::gray);
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* category = tree->topLevelItem(row);
+        for (int child = 0; child < category->childCount(); ++child) {
+            QTreeWidgetItem* property = category->child(child);
+            for (int column = 1; column < property->columnCount(); ++column)
+                property->setBackground(column, gray);
+        }
+    }
+}
+
+void HealthStateWidgetPrivate::setColumnToWhite(int column)
+{
+    QTreeWidget* tree = q->ui->treeWidget;
+    const QBrush white(Qt::white);
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* category = tree->topLevelItem(row);
+        for (int child = 0; child < category->childCount(); ++child) {
+            QTreeWidgetItem* property = category->child(child);
+            if (property->columnCount() > column)
+                property->setBackground(column, white);
+        }
+    }
+}
+
+QTreeWidgetItem* HealthStateWidgetPrivate::categoryItem(const QString& name)
+{
+    QTreeWidgetItem* category = m_categories.value(name);
+    if (category)
+        return category;
+    category = new QTreeWidgetItem(q->ui->treeWidget, QStringList(name));
+    category->setFirstColumnSpanned(true);
+    category->setData(0, Qt::BackgroundRole, NewCategoryColor);
+    m_categories.insert(name, category);
+    q->customResizeTreeWidget();
+    return category;
+}
+
+QTreeWidgetItem* HealthStateWidgetPrivate::propertyItem(QTreeWidgetItem* category, const QString& name)
+{
+    QHash<QString, QTreeWidgetItem*>& properties = m_properties[category];
+    QTreeWidgetItem* property = properties.value(name);
+    if (!property) {
+        property = new QTreeWidgetItem(category, QStringList(name));
+        properties.insert(name, property);
+    }
+    return property;
+}
+
+void HealthStateWidgetPrivate::processValidation(int column)
+{
+    QTreeWidget* tree = q->ui->treeWidget;
+    const QString header = tree->headerItem()->text(column);
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* category = tree->topLevelItem(row);
+        bool validated = false;
+        for (int child = 0; child < category->childCount(); ++child) {
+            QTreeWidgetItem* property = category->child(child);
+            // An empty cell holds no value of this node: there is nothing to judge.
+            if (property->columnCount() <= column || property->data(column, Qt::DisplayRole).isNull())
+                continue;
+            validate(property, column,
+                     header + QLatin1Char('.') + category->text(0) + QLatin1Char('.') + property->text(0));
+            validated = true;
+        }
+        if (validated)
+            computeParentColor(category);
+    }
+}
+
+void HealthStateWidgetPrivate::validate(QTreeWidgetItem* item, int column, const QString& key)
+{
+    if (!m_manager) {
+        HALVOREN_LOG(m_logger, LogLevels::Error,
+                     HealthStateWidget::tr("Impossible de tester la validité des états de santé: le manager d'état de "
+                                           "santé vaut null"));
+        return;
+    }
+    if (!item) {
+        HALVOREN_LOG(m_logger, LogLevels::Error,
+                     HealthStateWidget::tr("Impossible de tester la validité d'un objet d'état de santé qui vaut null"));
+        return;
+    }
+    if (column < 1 || column >= item->columnCount()) {
+        HALVOREN_LOG(m_logger, LogLevels::Error,
+                     HealthStateWidget::tr("Impossible de tester la validité d'un objet d'état de santé pour la "
+                                           "colonne %1")
+                         .arg(column));
+        return;
+    }
+    QString property = key;
+    QString value = item->text(column);
+    // The last matching rule decides, as the rules file is read top to bottom.
+    for (HealthStateValidator* validator : m_manager->getValidators()) {
+        HALVOREN_LOG(m_logger, LogLevels::Trace,
+                     QStringLiteral("Validatation de la property %1 avec le validateur").arg(key));
+        if (!validator->canValidate(property)) {
+            HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("1) Validation non effectuable"));
+            continue;
+        }
+        HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("1) Validation effectuable"));
+        if (validator->validate(value)) {
+            HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("2) property %1 valide").arg(key));
+            item->setBackground(column, QBrush(Qt::white));
+        } else {
+            HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("2) property %1 non valide").arg(key));
+            item->setBackground(column, QBrush(Qt::red));
+        }
+    }
+}
+
+void HealthStateWidgetPrivate::computeParentColor(QTreeWidgetItem* categoryItem)
+{
+    QColor color(Qt::white);
+    if (!categoryItem->isExpanded()) {
+        const QBrush red(Qt::red);
+        for (int child = 0; child < categoryItem->childCount() && color != Qt::red; ++child) {
+            const QTreeWidgetItem* property = categoryItem->child(child);
+            for (int column = 0; column < property->columnCount(); ++column) {
+                if (property->background(column) == red) {
+                    color = Qt::red;
+                    break;
+                }
+            }
+        }
+    }
+    categoryItem->setData(0, Qt::BackgroundRole, color);
+}
+
+HealthStateWidget::HealthStateWidget(QWidget* parent)
+    : QWidget(parent), ui(new Ui::HealthStateWidget), d(new HealthStateWidgetPrivate(this))
+{
+    ui->setupUi(this);
+    ui->treeWidget->header()->setSectionResizeMode(QHeaderView::Interactive);
+    ui->treeWidget->setTextElideMode(Qt::ElideRight);
+
+    connect(ui->treeWidget, &QTreeWidget::itemExpanded, this, &HealthStateWidget::onTreeWidgetItemExpanded);
+    connect(ui->treeWidget, &QTreeWidget::itemCollapsed, this, &HealthStateWidget::onTreeWidgetItemCollapsed);
+    if (const IDataManager* manager = dataManager()) {
+        connect(manager, &IDataManager::healthStateRequested, this, &HealthStateWidget::onHealthStateRequested);
+        connect(manager, &IDataManager::selectedNodesChanged, this, &HealthStateWidget::onHealthStateNodesChanged);
+        connect(manager, &IDataManager::healthStateChanged, this, &HealthStateWidget::updateHealthStateTreeWidget);
+    }
+}
+
+HealthStateWidget::~HealthStateWidget() = default;
+
+void HealthStateWidget::setHealthStateValidatorManager(HealthStateValidatorManager* manager)
+{
+    d->m_manager = manager;
+}
+
+void HealthStateWidget::setUpdateHealthStatesAction(QAction* action)
+{
+    ui->updateHealthStateToolButton->setDefaultAction(action);
+}
+
+int HealthStateWidget::getColumnId(NodeIdentifier id) const
+{
+    if (!dataManager()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("HEALTHSTATEWDGET: Impossible de retrouver l'id de colonne correpondant au noeud "
+                                    "%1 : le data manager vaut null")
+                         .arg(id));
+        return 0;
+    }
+    const QTreeWidgetItem* header = ui->treeWidget->headerItem();
+    for (int column = 1; column < header->columnCount(); ++column) {
+        if (header->data(column, NodeIdentifierRole).toUInt() == id)
+            return column;
+    }
+    return 0;
+}
+
+void HealthStateWidget::onHealthStateRequested()
+{
+    d->setTreeWidgetToGrey();
+}
+
+void HealthStateWidget::updateHealthStateTreeWidget(NodeIdentifier id)
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("HealthStateWidget : mise à jour pour le noeud %1").arg(id));
+    if (!d->isRequestedNode(id)) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("HealthStateWidget: Impossible de retrouver l'id de colonne correpondant au noeud "
+                                    "%1 : la map d'acquisition ne le connait pas")
+                         .arg(id));
+        return;
+    }
+    const int column = getColumnId(id);
+    if (column < 1) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("HealthStateWidget : Impossible de traiter le noeud avec un nodeId %1 : aucune "
+                                    "colonne correspondante trouvé")
+                         .arg(id));
+        return;
+    }
+    d->setColumnToWhite(column);
+
+    const PHealthStatContainer container = dataManager()->getHealthState(id);
+    if (!container)
+        return;
+    const HealthStatePacket packet = container->getPacket();
+    for (const Category& category : packet.categories) {
+        QTreeWidgetItem* categoryItem = d->categoryItem(category.name);
+        for (auto it = category.healthStates.cbegin(); it != category.healthStates.cend(); ++it)
+            d->propertyItem(categoryItem, it.key())->setData(column, Qt::DisplayRole, it.value());
+    }
+    d->processValidation(column);
+}
+
+void HealthStateWidget::onHealthStateNodesChanged()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("HealthStateWidget : onHealthStateNodesChanged"));
+    const IDataManager* manager = dataManager();
+    if (!manager)
+        return;
+    const AcquisitionNodes nodes = manager->getNodesToVisualizes(IDataSourceNode::HEALTHSTATE);
+
+    ui->treeWidget->clear();
+    d->m_categories.clear();
+    d->m_properties.clear();
+    auto* header = new QTreeWidgetItem;
+    header->setText(0, tr("Catégories"));
+    for (auto it = nodes.cbegin(); it != nodes.cend(); ++it) {
+        if (!it.value() || !(it.value()->getFeatures() & IDataSourceNode::HEALTHSTATE))
+            continue;
+        const QString name = manager->getCompleteName(it.key());
+        if (name.isEmpty()) {
+            HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                         QStringLiteral("Impossible de traiter le noeud avec un nodeId %1 : son nom est vide").arg(it.key()));
+            continue;
+        }
+        const int column = header->columnCount();
+        header->setText(column, name);
+        header->setData(column, NodeIdentifierRole, it.key());
+    }
+    ui->treeWidget->setHeaderItem(header);
+
+    for (auto it = nodes.cbegin(); it != nodes.cend(); ++it)
+        updateHealthStateTreeWidget(it.key());
+}
+
+void HealthStateWidget::onTreeWidgetItemExpanded(QTreeWidgetItem* item)
+{
+    if (item && item->columnCount() > 0)
+        item->setBackground(0, QBrush(Qt::white));
+}
+
+void HealthStateWidget::onTreeWidgetItemCollapsed(QTreeWidgetItem* item)
+{
+    if (item)
+        d->computeParentColor(item);
+}
+
+void HealthStateWidget::customResizeTreeWidget()
+{
+    const QFontMetrics metrics(ui->treeWidget->font());
+    int width = 0;
+    for (int row = 0; row < ui->treeWidget->topLevelItemCount(); ++row)
+        width = qMax(width, metrics.horizontalAdvance(ui->treeWidget->topLevelItem(row)->text(0)));
+    ui->treeWidget->setColumnWidth(0, width + 20);
+}

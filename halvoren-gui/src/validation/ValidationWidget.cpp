@@ -1,0 +1,302 @@
+#include "ValidationWidget.h"
+#include "ui_ValidationWidget.h"
+
+#include "calibration/CalibrationConfigurationEditor.h"
+#include "dialogs/IPrompter.h"
+#include "dialogs/Prompter.h"
+
+#include "ICalibrationConfigurationWidget.h"
+#include "IDataSourceController.h"
+#include "calibration/CalibrationManager.h"
+#include "log/LoggerFactory.h"
+#include "validation/Validation.h"
+#include "validation/ValidationManager.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QStyle>
+
+using namespace Halvoren::Core::Log;
+
+namespace ValidationStatus {
+// Formed before any translation is installed, so that saved validations hold these texts.
+const QString Sucess = QCoreApplication::translate("CalibrationManager", "Succès");
+const QString Failure = QCoreApplication::translate("CalibrationManager", "Echec");
+const QString Unknown = QCoreApplication::translate("CalibrationManager", "Indéterminé");
+} // namespace ValidationStatus
+
+class ValidationWidgetPrivate
+{
+public:
+    bool isValidationChanged() const { return isValidationConfigurationChanged(); }
+    bool isValidationConfigurationChanged() const { return m_validationRecordingState != ValidationWidget::Saved; }
+
+    HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("ValidationWidget"));
+    IDataSourceController* m_dataSourceController = nullptr;
+    CalibrationManager* m_calibrationManager = nullptr;
+    ValidationManager* m_validationManager = nullptr;
+    ICalibrationConfigurationWidget* m_activeCalibrationConfigurationWidget = nullptr;
+    ValidationWidget::ValidationRecordingState m_validationRecordingState = ValidationWidget::NoSaved;
+    bool m_noValidationRecording = true;
+    QAction* m_generateReportAction = nullptr;
+};
+
+ValidationWidget::ValidationWidget(QWidget* parent)
+    : QWidget(parent), ui(new Ui::ValidationWidget), d(new ValidationWidgetPrivate)
+{
+    ui->setupUi(this);
+    ui->executeToolButton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    ui->cancelToolButton->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+    ui->executeToolButton->setEnabled(false);
+    ui->cancelToolButton->setEnabled(true);
+    ui->validationStateLabel->setText(tr("La validation n'a pas été enregistrée"));
+
+    connect(ui->failureCheckBox, &QCheckBox::clicked, this, &ValidationWidget::onFailureChecked);
+    connect(ui->validateCheckBox, &QCheckBox::clicked, this, &ValidationWidget::onValidateChecked);
+    connect(ui->failureCheckBox, &QCheckBox::clicked, this, &ValidationWidget::onValidationConfigurationChanged);
+    connect(ui->validateCheckBox, &QCheckBox::clicked, this, &ValidationWidget::onValidationConfigurationChanged);
+    connect(ui->commentaryTextEdit, &QTextEdit::textChanged, this, &ValidationWidget::onValidationConfigurationChanged);
+}
+
+ValidationWidget::~ValidationWidget() = default;
+
+void ValidationWidget::setDataSourceController(IDataSourceController* controller)
+{
+    d->m_dataSourceController = controller;
+    if (!controller)
+        return;
+    connect(controller, &IDataSourceController::dataSourceChanged, this, &ValidationWidget::onDataSourceChanged);
+    connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this,
+            &ValidationWidget::onDataSourceConnectionStateChanged);
+}
+
+void ValidationWidget::setCalibrationManager(CalibrationManager* manager)
+{
+    d->m_calibrationManager = manager;
+    if (manager)
+        connect(manager, &CalibrationManager::calibrationStateChanged, this, &ValidationWidget::updateCalibrationState);
+    initialize();
+}
+
+void ValidationWidget::setValidationManager(ValidationManager* manager)
+{
+    d->m_validationManager = manager;
+    if (!manager)
+        return;
+    connect(manager, &ValidationManager::canRegisterChanged, this, &ValidationWidget::onRegisterEnableState);
+    connect(manager, &ValidationManager::canExecuteCalibrationChanged, this, &ValidationWidget::updateCalibrationState);
+    connect(manager, &ValidationManager::canGenerateReportChanged, this, &ValidationWidget::onGenereReportEnableState);
+    connect(manager, &ValidationManager::canValidationBeSaved, this, &ValidationWidget::onValidationCanBeSaved);
+    manager->checkForModifiedValidations();
+    onRegisterEnableState();
+    onGenereReportEnableState();
+}
+
+void ValidationWidget::setGenerateReportAction(QAction* action)
+{
+    d->m_generateReportAction = action;
+}
+
+void ValidationWidget::setValidationRecordingState(ValidationRecordingState state)
+{
+    if (state == d->m_validationRecordingState)
+        return;
+    d->m_validationRecordingState = state;
+    if (d->m_noValidationRecording)
+        ui->validationStateLabel->setText(tr("La validation n'a pas été enregistrée"));
+    else if (state == Modified)
+        ui->validationStateLabel->setText(tr("La validation a été modifiée"));
+    else if (state == Saved)
+        ui->validationStateLabel->setText(tr("La validation a été enregistrée"));
+}
+
+void ValidationWidget::setCalibrationParameters(QString name, CalibrationConfiguration configuration)
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Transmisson des paramètres d'étalonnage"));
+    const int index = ui->calibrationComboBox->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0)
+        return;
+    ui->calibrationComboBox->setCurrentIndex(index);
+    if (d->m_activeCalibrationConfigurationWidget)
+        d->m_activeCalibrationConfigurationWidget->setConfiguration(configuration);
+}
+
+void ValidationWidget::saveCalibration()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Sauvegarde de l'opération  d'étalonnage"));
+    d->m_noValidationRecording = false;
+    if (!d->isValidationChanged() || !d->m_validationManager)
+        return;
+
+    const QList<QSharedPointer<Validation>> validations =
+        d->m_validationManager->createValidations(createValidationConfiguration());
+    QStringList failures;
+    bool everyValidationWritten = !validations.isEmpty();
+    for (const QSharedPointer<Validation>& validation : validations) {
+        if (d->m_validationManager->isSaveAlreadyExists(validation)) {
+            const QMessageBox::StandardButton answer = Prompter::instance().question(
+                this, tr("Sauvegarde de la validation"),
+                tr("Une sauvegarde existe déjà pour la validation %1. Voulez-vous l'écraser ?")
+                    .arg(validation->getFileName()),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+            if (answer != QMessageBox::Yes) {
+                everyValidationWritten = false;
+                continue;
+            }
+        }
+        if (!d->m_validationManager->createSave(validation)) {
+            failures << validation->getFileName();
+            everyValidationWritten = false;
+        }
+    }
+
+    if (!failures.isEmpty()) {
+        Prompter::instance().warning(this, tr("Sauvegarde de la validation"),
+                                     tr("Les validations suivantes n'ont pas pu être enregistrées :\n%1")
+                                         .arg(failures.join(QLatin1Char('\n'))),
+                                     QMessageBox::Ok);
+    }
+    // Only a complete recording counts as saved; otherwise a new recording stays possible.
+    if (everyValidationWritten) {
+        setValidationRecordingState(Saved);
+    } else {
+        setValidationRecordingState(Modified);
+        ui->validationStateLabel->setText(tr("La validation n'a pas été enregistrée"));
+    }
+}
+
+void ValidationWidget::initialize()
+{
+    if (d->m_calibrationManager)
+        ui->calibrationComboBox->addItems(d->m_calibrationManager->getCalibrationList());
+}
+
+void ValidationWidget::updateWidget()
+{
+    CalibrationConfigurationEditor::remove(d->m_activeCalibrationConfigurationWidget, ui->verticalLayout_2);
+    const QString name = ui->calibrationComboBox->currentText();
+    d->m_activeCalibrationConfigurationWidget =
+        CalibrationConfigurationEditor::create(d->m_calibrationManager, name, d->m_logger);
+    ui->executeToolButton->setEnabled(d->m_activeCalibrationConfigurationWidget != nullptr);
+    if (ICalibrationConfigurationWidget* editor = d->m_activeCalibrationConfigurationWidget) {
+        ui->verticalLayout_2->addWidget(editor);
+        // Driver editors declare the signal themselves, so it is reached by its signature.
+        connect(editor, SIGNAL(configurationChanged()), this, SLOT(onValidationConfigurationChanged()));
+        connect(editor, SIGNAL(configurationChanged()), this, SLOT(updateCalibrationState()));
+    }
+    updateCalibrationState();
+    onValidationConfigurationChanged();
+}
+
+void ValidationWidget::onValidationCanBeSaved()
+{
+    setValidationRecordingState(Modified);
+}
+
+void ValidationWidget::onGenereReportEnableState()
+{
+    ui->generateReportPushButton->setEnabled(d->m_validationManager && d->m_validationManager->canGenerateReport());
+}
+
+void ValidationWidget::onRegisterEnableState()
+{
+    ui->savePushButton->setEnabled(d->m_validationManager && d->m_validationManager->canRegister());
+}
+
+void ValidationWidget::on_calibrationComboBox_currentIndexChanged(int)
+{
+    updateWidget();
+}
+
+void ValidationWidget::on_executeToolButton_clicked()
+{
+    // Ends a cell edit still open in the parameter editor, so that it is part of the run.
+    ui->executeToolButton->setFocus(Qt::MouseFocusReason);
+    if (!d->m_calibrationManager)
+        return;
+    const QString name = ui->calibrationComboBox->currentText();
+    const CalibrationConfiguration configuration = d->m_activeCalibrationConfigurationWidget
+                                                       ? d->m_activeCalibrationConfigurationWidget->getConfiguration()
+                                                       : CalibrationConfiguration();
+    d->m_calibrationManager->saveCalibrationConfiguration(name, configuration);
+    d->m_calibrationManager->executeCalibration(name, configuration);
+}
+
+void ValidationWidget::on_cancelToolButton_clicked()
+{
+    ui->cancelToolButton->setFocus(Qt::MouseFocusReason);
+    if (d->m_calibrationManager)
+        d->m_calibrationManager->cancelCalibration();
+}
+
+void ValidationWidget::onDataSourceChanged()
+{
+    updateWidget();
+}
+
+void ValidationWidget::onDataSourceConnectionStateChanged()
+{
+    updateCalibrationState();
+}
+
+void ValidationWidget::updateCalibrationState()
+{
+    const QString name = ui->calibrationComboBox->currentText();
+    const bool supported = d->m_calibrationManager && d->m_calibrationManager->isCalibrationSupported(name);
+    const bool running = d->m_calibrationManager && d->m_calibrationManager->isCalibrationRunning();
+    const bool connected = d->m_dataSourceController && d->m_dataSourceController->getDataSourceConnectedState() == CONNECTED;
+    const bool canExecute = d->m_validationManager && d->m_validationManager->canExecuteCalibration();
+    ui->executeToolButton->setEnabled(canExecute && !running && supported && connected);
+}
+
+void ValidationWidget::on_savePushButton_clicked()
+{
+    saveCalibration();
+}
+
+void ValidationWidget::on_generateReportPushButton_clicked()
+{
+    if (d->m_generateReportAction)
+        d->m_generateReportAction->trigger();
+}
+
+void ValidationWidget::onValidationConfigurationChanged()
+{
+    setValidationRecordingState(Modified);
+}
+
+void ValidationWidget::onFailureChecked(bool checked)
+{
+    if (checked)
+        ui->validateCheckBox->setChecked(false);
+}
+
+void ValidationWidget::onValidateChecked(bool checked)
+{
+    if (checked)
+        ui->failureCheckBox->setChecked(false);
+}
+
+QString ValidationWidget::computeValidationStatus() const
+{
+    if (ui->failureCheckBox->isChecked())
+        return ValidationStatus::Failure;
+    if (ui->validateCheckBox->isChecked())
+        return ValidationStatus::Sucess;
+    return ValidationStatus::Unknown;
+}
+
+ValidationConfiguration ValidationWidget::createValidationConfiguration() const
+{
+    ValidationConfiguration configuration;
+    configuration.insert(ValidationParameter::CalibrationType, ui->calibrationComboBox->currentText());
+    configuration.insert(ValidationParameter::CalibrationParameters,
+                         d->m_activeCalibrationConfigurationWidget
+                             ? QVariantMap(d->m_activeCalibrationConfigurationWidget->getConfiguration())
+                             : QVariantMap());
+    configuration.insert(ValidationParameter::SelectedPattern,
+                         d->m_validationManager ? d->m_validationManager->getActiveDspPatternName() : QString());
+    configuration.insert(ValidationParameter::Commentary, ui->commentaryTextEdit->toPlainText());
+    configuration.insert(ValidationParameter::ValidationStatus, computeValidationStatus());
+    return configuration;
+}

@@ -1,0 +1,253 @@
+#include "HalvorenGuiTest.h"
+#include "ProgramFixture.h"
+#include "ScriptedPrompter.h"
+#include "TestFileNode.h"
+#include "Vr7Simulator.h"
+
+#include "calibration/ExecuteCalibrationDialog.h"
+#include "healthState/HealthStateWidget.h"
+#include "validation/ValidationSelectionDialog.h"
+#include "validation/ValidationWidget.h"
+
+#include "DataSourceController.h"
+#include "DataSourceDriverManager.h"
+#include "IDataManager.h"
+#include "IDataSourceDriver.h"
+#include "IFakeDataSourceControl.h"
+#include "IFakeDriverControl.h"
+#include "data/DataContainer.h"
+#include "io/SaveDataController.h"
+#include "tree/SelectionTreeWidgetItem.h"
+#include "validation/ValidationManager.h"
+#include "visualization/VisualizationController.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+// The health-state, validation and calibration views on a real X server, filled as an
+// operator sees them at work; their pictures are left in <build>/screenshots for review.
+
+namespace {
+
+const double t0 = 1709622240000.0; // 2024-03-05 07:04:00 UTC
+
+} // namespace
+
+class TestAnalysisViewsXvfb : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        m_program.reset(new ProgramFixture([](const TestInstallation& installation) {
+            const QString plugins = installation.path(QStringLiteral("plugins"));
+            QFile::remove(plugins);
+            QDir().mkpath(plugins);
+            for (const QString& library : QDir(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR)).entryList({"*fake-driver*"}))
+                QFile::link(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR "/") + library, plugins + QLatin1Char('/') + library);
+            QFile::link(QStringLiteral(HALVOREN_STAGE_DIR "/plugins/libHalvoren-VR7.so"),
+                        plugins + QStringLiteral("/libHalvoren-VR7.so"));
+        }));
+        QVERIFY(QDir().mkpath(QStringLiteral(HALVOREN_SCREENSHOT_DIR)));
+    }
+
+    void cleanupTestCase()
+    {
+        DataSourceController* controller = DataSourceController::instance();
+        if (controller->isDataSourceActive())
+            controller->destroyActiveDataSource();
+        m_simulator.reset();
+        m_program.reset();
+    }
+
+    void healthStateAndValidationViewsAtWork()
+    {
+        HealthStateWidget health;
+        health.setHealthStateValidatorManager(m_program->application()->getHealthStateValidatorManager());
+        health.resize(520, 360);
+        health.show();
+        ValidationWidget validation;
+        validation.setDataSourceController(DataSourceController::instance());
+        validation.setValidationManager(m_program->application()->getValidationManager());
+        validation.setCalibrationManager(m_program->application()->getCalibrationManager());
+        validation.resize(300, 480);
+        validation.show();
+
+        const QList<NodeIdentifier> stations = offerFakeDevices();
+        QCOMPARE(stations.size(), 2);
+        m_fake->sendHealthState(packet(stations[0], "12.345 V", "VR7SIM000042"));
+        m_fake->sendHealthState(packet(stations[1], "9.876 V", "VR7SIM000043"));
+        QTRY_COMPARE(health.findChild<QTreeWidget*>()->topLevelItemCount(), 2);
+        health.findChild<QTreeWidget*>()->expandAll();
+        // A refresh answered by the first device only: the second one's column stays gray.
+        DataSourceController::instance()->updateHealthStates();
+        m_fake->sendHealthState(packet(stations[0], "12.340 V", "VR7SIM000042"));
+        QTRY_COMPARE(health.findChild<QTreeWidget*>()->topLevelItem(1)->child(1)->text(1), QStringLiteral("12.340 V"));
+        save(&health, QStringLiteral("healthstate"));
+
+        QTRY_VERIFY(validation.findChild<QPushButton*>(QStringLiteral("savePushButton"))->isEnabled());
+        ScriptedPrompter prompter;
+        validation.findChild<QTextEdit*>()->setPlainText(QStringLiteral("Réponse conforme au modèle IDC."));
+        validation.findChild<QCheckBox*>(QStringLiteral("validateCheckBox"))->click();
+        validation.findChild<QPushButton*>(QStringLiteral("savePushButton"))->click();
+        QCOMPARE(validation.findChild<QLabel*>(QStringLiteral("validationStateLabel"))->text(),
+                 QStringLiteral("La validation a été enregistrée"));
+        m_program->application()->getValidationManager()->checkForModifiedValidations();
+        QTRY_VERIFY(validation.findChild<QPushButton*>(QStringLiteral("generateReportPushButton"))->isEnabled());
+        save(&validation, QStringLiteral("validation"));
+
+        m_program->application()->getSaveDataController()->loadSaveNodes();
+        ValidationSelectionDialog selection;
+        selection.setTopLevelItems(m_program->application()->getValidationManager()->getSaveAvailableNodesItemsRoot());
+        selection.initialize();
+        QTreeWidget* tree = selection.findChild<QTreeWidget*>();
+        QVERIFY(tree->topLevelItemCount() > 0);
+        tree->topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);
+        selection.show();
+        save(&selection, QStringLiteral("validationselection"));
+    }
+
+    void calibrationDialogOverTheSimulatedVr7()
+    {
+        DataSourceController* controller = DataSourceController::instance();
+        if (controller->isDataSourceActive())
+            controller->destroyActiveDataSource();
+        m_simulator.reset(new Vr7Simulator);
+        QVERIFY(m_simulator->listenTcp());
+        Configuration settings;
+        settings.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
+        settings.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
+        settings.insert(QStringLiteral("TCPPort"), int(m_simulator->tcpPort()));
+        settings.insert(QStringLiteral("Timeout"), 5000);
+        controller->createDataSource(QStringLiteral("VR7 Driver"), false, settings);
+        controller->connectDataSource();
+        QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceConnectedState(), CONNECTED, 5000);
+
+        ExecuteCalibrationDialog dialog;
+        dialog.setCalibrationManager(m_program->application()->getCalibrationManager());
+        dialog.findChild<QComboBox*>()->setCurrentText(QStringLiteral("Bruit capteur ouvert"));
+        dialog.show();
+        save(&dialog, QStringLiteral("calibrationdialog"));
+        dialog.findChild<QComboBox*>()->setCurrentText(QStringLiteral("Sinus"));
+        save(&dialog, QStringLiteral("calibrationdialog-driver-editor"));
+
+        // The panel with the parameters of the calibration the device is asked to run.
+        ValidationWidget validation;
+        validation.setDataSourceController(controller);
+        validation.setValidationManager(m_program->application()->getValidationManager());
+        validation.setCalibrationManager(m_program->application()->getCalibrationManager());
+        validation.setCalibrationParameters(QStringLiteral("Bruit capteur ouvert"),
+                                            {{"StartDate", QDateTime(QDate(2026, 12, 14), QTime(8, 0), Qt::UTC)},
+                                             {"Duration", QTime(0, 30)}});
+        validation.resize(300, 480);
+        validation.show();
+        save(&validation, QStringLiteral("validation-calibration"));
+    }
+
+private:
+    static HealthStatePacket packet(NodeIdentifier id, const QString& voltage, const QString& serial)
+    {
+        HealthStatePacket result;
+        result.nodeId = id;
+        result.categories = {{QStringLiteral("Système"), {{QStringLiteral("Numéro de série"), serial},
+                                                         {QStringLiteral("Version"), QStringLiteral("2.4.1")}}},
+                             {QStringLiteral("Contrôle"), {{QStringLiteral("Tension d'alimentation"), voltage},
+                                                          {QStringLiteral("Température"), QStringLiteral("21.5 °C")}}}};
+        return result;
+    }
+
+    static void save(QWidget* widget, const QString& name)
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(widget));
+        // A widget added to a shown layout appears at the next turn of the event loop.
+        QCoreApplication::processEvents();
+        const QString file = QStringLiteral(HALVOREN_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
+        QFile::remove(file);
+        const QImage picture = widget->grab().toImage();
+        QVERIFY(picture.save(file));
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); y += 5)
+            for (int x = 0; x < picture.width(); x += 5)
+                colours.insert(picture.pixel(x, y));
+        QVERIFY(colours.size() > 5);
+    }
+
+    // Two devices, each with a listened station; the first one's two channels are selected,
+    // fed and covered by the plots' view. Returns the stations' identifiers.
+    QList<NodeIdentifier> offerFakeDevices()
+    {
+        DataSourceController* controller = DataSourceController::instance();
+        controller->createDataSource(QStringLiteral("FakeDriver"), true, Configuration{{"port", "A"}});
+        [&] { QTRY_COMPARE(controller->getDataSourceConnectedState(), CONNECTED); }();
+        DataSourceDriverManager drivers;
+        drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
+        auto* driver = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load(QStringLiteral("FakeDriver"))));
+        m_fake = driver ? qobject_cast<IFakeDataSourceControl*>(driver->lastDataSource()) : nullptr;
+        if (!m_fake)
+            return {};
+        m_devices.clear();
+        for (const char* name : {"VR7", "VR8"}) {
+            auto device = TestFileNode::create(QLatin1String(name));
+            auto network = device->addChild(QStringLiteral("NX"));
+            network->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::NETWORK);
+            auto station = network->addChild(QStringLiteral("SX_") + QLatin1String(name), IDataSourceNode::HEALTHSTATE);
+            station->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::STATION);
+            auto location = station->addChild(QStringLiteral("00"));
+            location->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::LOCALISATION);
+            for (const char* channel : {"BDF", "LDO"})
+                location->addChild(QLatin1String(channel), IDataSourceNode::DATA)
+                    ->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::CHANNEL);
+            m_devices << device;
+        }
+        m_fake->setAvailableNodes(m_devices);
+        m_fake->announceAvailableNodesChanged();
+        const IDataManager* manager = controller->getDataManager();
+        [&] { QTRY_COMPARE(manager->getDataSourceAvailableNodesItemsRoot().size(), 2); }();
+        QList<NodeIdentifier> stations;
+        for (SelectionTreeWidgetItem* root : manager->getDataSourceAvailableNodesItemsRoot()) {
+            QTreeWidgetItem* station = root->child(0)->child(0);
+            station->setCheckState(0, Qt::PartiallyChecked);
+            station->setCheckState(0, Qt::Checked);
+            const AcquisitionNodes listened = manager->getNodesToVisualizes(IDataSourceNode::HEALTHSTATE);
+            for (NodeIdentifier id : listened.keys()) {
+                if (!stations.contains(id))
+                    stations << id;
+            }
+        }
+        for (NodeIdentifier id : manager->getDataSourceAcquiredNodes(IDataSourceNode::DATA).keys()) {
+            DataPacket data;
+            data.nodeId = id;
+            data.frequency = 10.0;
+            data.timestamp = t0;
+            data.unit = QStringLiteral("Pa");
+            data.sensibility = 2.5e-06;
+            for (int i = 0; i < 40; ++i)
+                data.values.append(i);
+            m_fake->sendPacket(data);
+            [&] { QTRY_COMPARE(manager->getData(id)->pointsCount(), 40); }();
+        }
+        m_program->application()->getVisualizationController()->setView(
+            QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 3900));
+        return stations;
+    }
+
+    QScopedPointer<ProgramFixture> m_program;
+    QScopedPointer<Vr7Simulator> m_simulator;
+    IFakeDataSourceControl* m_fake = nullptr;
+    QList<DataSourceNode> m_devices;
+};
+
+HALVOREN_GUI_TEST_MAIN(TestAnalysisViewsXvfb)
+
+#include "tst_analysisviews_xvfb.moc"

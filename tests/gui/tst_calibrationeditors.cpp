@@ -1,0 +1,263 @@
+#include "HalvorenGuiTest.h"
+#include "ProgramFixture.h"
+#include "Vr7Simulator.h"
+
+#include "calibration/CalibrationConfigurationWidget.h"
+#include "calibration/CustomItemDelegate.h"
+#include "calibration/ExecuteCalibrationDialog.h"
+
+#include "DataSourceController.h"
+#include "calibration/CalibrationManager.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTimeEdit>
+
+// The calibration parameter editors: the program's own table, and the dialog that offers the
+// calibrations of the simulated VR7 with the driver's editors or that table.
+
+class TestCalibrationEditors : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_program.reset(new ProgramFixture([](const TestInstallation& installation) {
+            const QString plugins = installation.path(QStringLiteral("plugins"));
+            QFile::remove(plugins);
+            QDir().mkpath(plugins);
+            QFile::link(QStringLiteral(HALVOREN_STAGE_DIR "/plugins/libHalvoren-VR7.so"),
+                        plugins + QStringLiteral("/libHalvoren-VR7.so"));
+        }));
+    }
+
+    void cleanupTestCase() { m_program.reset(); }
+
+    void cleanup()
+    {
+        DataSourceController* controller = DataSourceController::instance();
+        if (controller->isDataSourceActive())
+            controller->destroyActiveDataSource();
+        m_simulator.reset();
+    }
+
+    void tableShowsTheDefaultsOfItsType_data()
+    {
+        QTest::addColumn<CalibrationOperationIdentifier>("type");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<CalibrationConfiguration>("defaults");
+
+        QTest::newRow("unknown") << UnknownCalibratonIdentifier << QStringList() << CalibrationConfiguration();
+        QTest::newRow("polarity") << PolarityCalibrationIdentifier << QStringList() << CalibrationConfiguration();
+        QTest::newRow("noise") << NoiseSensorCalibrationIdentifier << QStringList({"Date de début", "Durée"})
+                               << CalibrationConfiguration({{"StartDate", QDateTime()}, {"Duration", QTime(1, 0)}});
+        QTest::newRow("sine") << SinusCalibrationIdentifier
+                              << QStringList({"Fréquence", "Amplitude", "Répétition", "Numériseur"})
+                              << CalibrationConfiguration(
+                                     {{"Frequency", 0.0}, {"Amplitude", 0.0}, {"Repeat", 0.0}, {"Digitizer", false}});
+        QTest::newRow("MLS") << MLSCalibrationIdentifier << QStringList({"Ordre", "Amplitude", "Répétition", "Numériseur"})
+                             << CalibrationConfiguration({{"Order", 0}, {"Amplitude", 0.0}, {"Repeat", 0}, {"Digitizer", false}});
+    }
+
+    void tableShowsTheDefaultsOfItsType()
+    {
+        QFETCH(CalibrationOperationIdentifier, type);
+        QFETCH(QStringList, labels);
+        QFETCH(CalibrationConfiguration, defaults);
+
+        CalibrationConfigurationWidget widget;
+        widget.setCalibrationType(type);
+        QCOMPARE(widget.getCalibrationType(), type);
+        QTableWidget* table = widget.findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+        QStringList shown;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            shown << table->item(row, 0)->text();
+            QVERIFY(!(table->item(row, 0)->flags() & Qt::ItemIsEditable));
+            QVERIFY(table->item(row, 1)->flags() & Qt::ItemIsEditable);
+        }
+        QCOMPARE(shown, labels);
+        const CalibrationConfiguration configuration = widget.getConfiguration();
+        QCOMPARE(configuration, defaults);
+        // The value keeps its type, which chooses the cell's editor.
+        for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
+            QCOMPARE(configuration.value(it.key()).type(), it.value().type());
+    }
+
+    void configurationFallsBackToTheDefaults()
+    {
+        CalibrationConfigurationWidget widget;
+        QSignalSpy changed(&widget, &CalibrationConfigurationWidget::configurationChanged);
+        widget.setCalibrationType(SinusCalibrationIdentifier);
+        QVERIFY(!changed.isEmpty());
+
+        changed.clear();
+        widget.setConfiguration({{"Frequency", 50.0}, {"Repeat", 3.0}, {"Order", 12}});
+        QCOMPARE(changed.size(), 2);
+        CalibrationConfiguration configuration = widget.getConfiguration();
+        QCOMPARE(configuration.value("Frequency").toDouble(), 50.0);
+        QCOMPARE(configuration.value("Repeat").toDouble(), 3.0);
+        QVERIFY(!configuration.contains("Order"));
+
+        widget.setConfiguration({});
+        QCOMPARE(widget.getConfiguration().value("Frequency").toDouble(), 0.0);
+    }
+
+    void timesAndDatesAreEditedInUtc()
+    {
+        CalibrationConfigurationWidget widget;
+        widget.setCalibrationType(NoiseSensorCalibrationIdentifier);
+        QTableWidget* table = widget.findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+        QAbstractItemDelegate* delegate = table->itemDelegate();
+        QVERIFY(qobject_cast<CustomItemDelegate*>(delegate));
+
+        const QModelIndex duration = table->model()->index(1, 1);
+        QCOMPARE(static_cast<QStyledItemDelegate*>(delegate)->displayText(QTime(1, 0), QLocale()),
+                 QStringLiteral("01:00:00"));
+        QCOMPARE(static_cast<QStyledItemDelegate*>(delegate)->displayText(QTime(), QLocale()), QString());
+        QScopedPointer<QWidget> timeEditor(delegate->createEditor(table->viewport(), QStyleOptionViewItem(), duration));
+        auto* time = qobject_cast<QTimeEdit*>(timeEditor.data());
+        QVERIFY(time);
+        QCOMPARE(time->displayFormat(), QStringLiteral("HH:mm:ss"));
+        QCOMPARE(time->timeSpec(), Qt::UTC);
+
+        table->item(0, 1)->setData(Qt::DisplayRole, QDateTime(QDate(2026, 1, 2), QTime(3, 4), Qt::UTC));
+        QScopedPointer<QWidget> dateEditor(
+            delegate->createEditor(table->viewport(), QStyleOptionViewItem(), table->model()->index(0, 1)));
+        auto* date = qobject_cast<QDateTimeEdit*>(dateEditor.data());
+        QVERIFY(date);
+        QCOMPARE(date->timeSpec(), Qt::UTC);
+    }
+
+    void dialogWithoutASourceOffersNothing()
+    {
+        ExecuteCalibrationDialog dialog;
+        dialog.setCalibrationManager(m_program->application()->getCalibrationManager());
+        QVERIFY(!dialog.findChild<QLabel*>(QStringLiteral("errorLabel"))->isHidden());
+        QVERIFY(dialog.findChild<QWidget*>(QStringLiteral("calibrationMainWidget"))->isHidden());
+        QVERIFY(!okButton(dialog)->isEnabled());
+        QVERIFY(dialog.getCalibrationConfiguration().isEmpty());
+    }
+
+    void dialogOffersTheDriverEditorsOrTheTable()
+    {
+        connectVr7();
+        CalibrationManager* calibrations = m_program->application()->getCalibrationManager();
+        // The first calibration of the list opens on what was stored for it.
+        calibrations->saveCalibrationConfiguration(QStringLiteral("Bruit capteur bouché"),
+                                                   {{"Duration", QTime(0, 20)}});
+        ExecuteCalibrationDialog dialog;
+        dialog.setCalibrationManager(calibrations);
+        QComboBox* combo = dialog.findChild<QComboBox*>(QStringLiteral("calibrationComboBox"));
+        QStringList names;
+        for (int index = 0; index < combo->count(); ++index)
+            names << combo->itemText(index);
+        QCOMPARE(names, QStringList({"Bruit capteur bouché", "Bruit capteur ouvert", "MLS", "Polarité", "Sinus"}));
+        QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("errorLabel"))->isHidden());
+        QCOMPARE(dialog.getSelectedCalibration(), QStringLiteral("Bruit capteur bouché"));
+        QCOMPARE(dialog.getCalibrationConfiguration().value("Duration").toTime(), QTime(0, 20));
+        QVERIFY(okButton(dialog)->isEnabled());
+
+        const QList<QPair<QString, int>> tables{{"Bruit capteur ouvert", 2}, {"Polarité", 0}};
+        for (const auto& expected : tables) {
+            combo->setCurrentText(expected.first);
+            QCOMPARE(shownEditors(dialog).size(), 1);
+            auto* table = qobject_cast<CalibrationConfigurationWidget*>(shownEditors(dialog).first());
+            QVERIFY(table);
+            QCOMPARE(table->findChild<QTableWidget*>()->rowCount(), expected.second);
+        }
+        QVERIFY(dialog.getCalibrationConfiguration().isEmpty());
+        for (const QString& driverEditor : {QStringLiteral("MLS"), QStringLiteral("Sinus")}) {
+            combo->setCurrentText(driverEditor);
+            QCOMPARE(shownEditors(dialog).size(), 1);
+            QVERIFY(!qobject_cast<CalibrationConfigurationWidget*>(shownEditors(dialog).first()));
+        }
+
+        // The source goes away while the dialog is open: the calibration chosen then has no
+        // editor, and OK must not start it.
+        DataSourceController::instance()->destroyActiveDataSource();
+        combo->setCurrentText(QStringLiteral("MLS"));
+        QVERIFY(shownEditors(dialog).isEmpty());
+        QVERIFY(!okButton(dialog)->isEnabled());
+        QVERIFY(dialog.getCalibrationConfiguration().isEmpty());
+    }
+
+    void calibrationChosenEditedAndRunToItsEnd()
+    {
+        connectVr7();
+        CalibrationManager* calibrations = m_program->application()->getCalibrationManager();
+        ExecuteCalibrationDialog dialog;
+        dialog.setCalibrationManager(calibrations);
+        dialog.findChild<QComboBox*>(QStringLiteral("calibrationComboBox"))->setCurrentText(QStringLiteral("MLS"));
+        ICalibrationConfigurationWidget* editor = shownEditors(dialog).value(0);
+        QVERIFY(editor);
+        CalibrationConfiguration configuration = editor->getConfiguration();
+        configuration.insert(MLSCalibrationParameter::ORDER_KEY, 2);
+        configuration.insert(MLSCalibrationParameter::REPEAT_KEY, 1);
+        editor->setConfiguration(configuration);
+        QVERIFY(okButton(dialog)->isEnabled());
+        QCOMPARE(dialog.getCalibrationConfiguration().value(MLSCalibrationParameter::ORDER_KEY).toInt(), 2);
+
+        // What the calibration command does with an accepted dialog.
+        QSignalSpy state(calibrations, &CalibrationManager::calibrationStateChanged);
+        calibrations->executeCalibration(dialog.getSelectedCalibration(), dialog.getCalibrationConfiguration());
+        const auto started = [this] {
+            for (const QByteArray& sentence : m_simulator->receivedSentences()) {
+                if (sentence.startsWith("PVR7CALMLSSTART"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(started(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(state.size() >= 2 && !calibrations->isCalibrationRunning(), 15000);
+    }
+
+private:
+    static QPushButton* okButton(const ExecuteCalibrationDialog& dialog)
+    {
+        return dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok);
+    }
+
+    // Editors still to be deleted are out of the layout and hidden.
+    static QList<ICalibrationConfigurationWidget*> shownEditors(const ExecuteCalibrationDialog& dialog)
+    {
+        QList<ICalibrationConfigurationWidget*> editors;
+        // The interface has no meta-object of its own, so the editors are told by their C++ type.
+        for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+            auto* editor = dynamic_cast<ICalibrationConfigurationWidget*>(widget);
+            if (editor && !editor->isHidden())
+                editors << editor;
+        }
+        return editors;
+    }
+
+    void connectVr7()
+    {
+        DataSourceController* controller = DataSourceController::instance();
+        m_simulator.reset(new Vr7Simulator);
+        QVERIFY(m_simulator->listenTcp());
+        Configuration settings;
+        settings.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
+        settings.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
+        settings.insert(QStringLiteral("TCPPort"), int(m_simulator->tcpPort()));
+        settings.insert(QStringLiteral("Timeout"), 5000);
+        controller->createDataSource(QStringLiteral("VR7 Driver"), false, settings);
+        QVERIFY(controller->isDataSourceActive());
+        controller->connectDataSource();
+        QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceConnectedState(), CONNECTED, 5000);
+    }
+
+    QScopedPointer<ProgramFixture> m_program;
+    QScopedPointer<Vr7Simulator> m_simulator;
+};
+
+HALVOREN_GUI_TEST_MAIN(TestCalibrationEditors)
+
+#include "tst_calibrationeditors.moc"

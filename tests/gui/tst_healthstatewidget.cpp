@@ -1,0 +1,336 @@
+#include "HalvorenGuiTest.h"
+#include "ProgramFixture.h"
+#include "TestFileNode.h"
+#include "Vr7Simulator.h"
+
+#include "healthState/HealthStateWidget.h"
+
+#include "DataSourceController.h"
+#include "DataSourceDriverManager.h"
+#include "IDataManager.h"
+#include "IDataSourceDriver.h"
+#include "IFakeDataSourceControl.h"
+#include "IFakeDriverControl.h"
+#include "healthState/HealthStateValidatorManager.h"
+#include "tree/SelectionTreeWidgetItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+// The health-state view over the program's own data manager, fed by the fake driver (for
+// node trees a device cannot offer, such as two stations of one name) and by the simulated VR7.
+
+namespace {
+
+const QColor White(Qt::white);
+const QColor Red(Qt::red);
+const QColor Gray(Qt::gray);
+
+// Values of "Tension" must read between 11.5 V and 15 V, as the shipped rule says; a serial
+// number must not be empty, which would turn every empty cell red were empty cells judged.
+const QByteArray Rules = "tension.property=Tension\n"
+                         "tension.validator.type=string\n"
+                         "tension.validator.regexp=(11\\.[5-9][0-9]*|1[2-4](\\.[0-9]+)?|15(\\.0+)?) V\n"
+                         "serial.property=Série\n"
+                         "serial.validator.type=string\n"
+                         "serial.validator.regexp=.+\n";
+
+HealthStatePacket packet(NodeIdentifier id, const QList<Category>& categories)
+{
+    HealthStatePacket result;
+    result.nodeId = id;
+    result.categories = categories;
+    return result;
+}
+
+} // namespace
+
+class TestHealthStateWidget : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_program.reset(new ProgramFixture([](const TestInstallation& installation) {
+            // Both drivers: the fake one for scripted trees, the VR7 for the real road.
+            const QString plugins = installation.path(QStringLiteral("plugins"));
+            QFile::remove(plugins);
+            QDir().mkpath(plugins);
+            for (const QString& library : QDir(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR)).entryList({"*fake-driver*"}))
+                QFile::link(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR "/") + library, plugins + QLatin1Char('/') + library);
+            QFile::link(QStringLiteral(HALVOREN_STAGE_DIR "/plugins/libHalvoren-VR7.so"),
+                        plugins + QStringLiteral("/libHalvoren-VR7.so"));
+        }));
+        QVERIFY(m_rulesFolder.isValid());
+        const QString rules = m_rulesFolder.filePath(QStringLiteral("rules.properties"));
+        QFile file(rules);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Rules);
+        file.close();
+        m_rules.initialize(rules);
+        QCOMPARE(m_rules.getNumberOfValidators(), 2);
+    }
+
+    void cleanupTestCase() { m_program.reset(); }
+
+    void init()
+    {
+        m_widget.reset(new HealthStateWidget);
+        m_widget->setHealthStateValidatorManager(&m_rules);
+        m_widget->resize(600, 400);
+    }
+
+    void cleanup()
+    {
+        m_widget.reset();
+        DataSourceController* controller = DataSourceController::instance();
+        if (controller->isDataSourceActive())
+            controller->destroyActiveDataSource();
+        m_simulator.reset();
+        m_fake = nullptr;
+    }
+
+    void nodesOfOneNameGetAColumnEach()
+    {
+        const QList<NodeIdentifier> ids = listenToFakeStations({"VR7", "VR7"});
+        QCOMPARE(ids.size(), 2);
+        QCOMPARE(headers(), QStringList({"Catégories", "VR7/XX/STA", "VR7/XX/STA"}));
+        QCOMPARE(m_widget->getColumnId(ids[0]), 1);
+        QCOMPARE(m_widget->getColumnId(ids[1]), 2);
+
+        send(packet(ids[1], {{"Contrôle", {{"Tension", "12.5 V"}}}}));
+        QTRY_COMPARE(cell("Contrôle", "Tension", 2), QStringLiteral("12.5 V"));
+        QCOMPARE(cell("Contrôle", "Tension", 1), QString());
+        send(packet(ids[0], {{"Contrôle", {{"Tension", "9.1 V"}}}}));
+        QTRY_COMPARE(cell("Contrôle", "Tension", 1), QStringLiteral("9.1 V"));
+        QCOMPARE(cell("Contrôle", "Tension", 2), QStringLiteral("12.5 V"));
+        QCOMPARE(colour("Contrôle", "Tension", 1), Red);
+        QCOMPARE(colour("Contrôle", "Tension", 2), White);
+    }
+
+    void nodesWithoutHealthStatesGetNoColumn()
+    {
+        const QList<NodeIdentifier> ids = listenToFakeStations({"VR7"}, IDataSourceNode::DATA);
+        QCOMPARE(headers(), QStringList({"Catégories"}));
+        QCOMPARE(tree()->topLevelItemCount(), 0);
+    }
+
+    void refreshGreysUntilFreshValuesArrive()
+    {
+        const QList<NodeIdentifier> ids = listenToFakeStations({"VR7", "VR8"});
+        QCOMPARE(ids.size(), 2);
+        send(packet(ids[0], {{"Contrôle", {{"Tension", "12.5 V"}}}}));
+        send(packet(ids[1], {{"Contrôle", {{"Tension", "12.5 V"}}}}));
+        QTRY_COMPARE(cell("Contrôle", "Tension", 2), QStringLiteral("12.5 V"));
+
+        DataSourceController::instance()->updateHealthStates();
+        QCOMPARE(colour("Contrôle", "Tension", 1), Gray);
+        QCOMPARE(colour("Contrôle", "Tension", 2), Gray);
+
+        // The first station answers with a refused value: only its column is judged again;
+        // the second keeps its pending gray, whatever its old value would say.
+        send(packet(ids[0], {{"Contrôle", {{"Tension", "20 V"}}}}));
+        QTRY_COMPARE(cell("Contrôle", "Tension", 1), QStringLiteral("20 V"));
+        QCOMPARE(colour("Contrôle", "Tension", 1), Red);
+        QCOMPARE(colour("Contrôle", "Tension", 2), Gray);
+
+        send(packet(ids[1], {{"Contrôle", {{"Tension", "13 V"}}}}));
+        QTRY_COMPARE(cell("Contrôle", "Tension", 2), QStringLiteral("13 V"));
+        QCOMPARE(colour("Contrôle", "Tension", 2), White);
+    }
+
+    void emptyCellsAreNeverJudged()
+    {
+        const QList<NodeIdentifier> ids = listenToFakeStations({"VR7", "VR8"});
+        // Only the second station reports a serial number: the first one's cell stays empty,
+        // although the rule refuses an empty serial number.
+        send(packet(ids[1], {{"Système", {{"Numéro de Série", "A42"}}}}));
+        QTRY_COMPARE(cell("Système", "Numéro de Série", 2), QStringLiteral("A42"));
+        send(packet(ids[0], {{"Système", {{"Version", "1.2"}}}}));
+        QTRY_COMPARE(cell("Système", "Version", 1), QStringLiteral("1.2"));
+        QVERIFY(colour("Système", "Numéro de Série", 1) != Red);
+        QCOMPARE(colour("Système", "Numéro de Série", 2), White);
+        tree()->topLevelItem(0)->setExpanded(false);
+        QCOMPARE(tree()->topLevelItem(0)->background(0).color(), White);
+    }
+
+    void categoriesInPacketOrderAndTheirColourFollowsTheirValues()
+    {
+        const QList<NodeIdentifier> ids = listenToFakeStations({"VR7"});
+        send(packet(ids[0], {{"Système", {{"Version", "1.2"}}},
+                             {"Contrôle", {{"Tension", "9 V"}, {"Température", "21 °C"}}}}));
+        QTRY_COMPARE(tree()->topLevelItemCount(), 2);
+        QCOMPARE(tree()->topLevelItem(0)->text(0), QStringLiteral("Système"));
+        QCOMPARE(tree()->topLevelItem(1)->text(0), QStringLiteral("Contrôle"));
+        QCOMPARE(tree()->topLevelItem(1)->childCount(), 2);
+        QVERIFY(tree()->topLevelItem(1)->isFirstColumnSpanned());
+        const QFontMetrics metrics(tree()->font());
+        QCOMPARE(tree()->columnWidth(0), qMax(metrics.horizontalAdvance("Système"), metrics.horizontalAdvance("Contrôle")) + 20);
+
+        // A collapsed category shows a refused value of its own; expanded, it is white again.
+        QTreeWidgetItem* control = tree()->topLevelItem(1);
+        control->setExpanded(true);
+        control->setExpanded(false);
+        QCOMPARE(control->background(0).color(), Red);
+        control->setExpanded(true);
+        QCOMPARE(control->background(0).color(), White);
+        tree()->topLevelItem(0)->setExpanded(true);
+        tree()->topLevelItem(0)->setExpanded(false);
+        QCOMPARE(tree()->topLevelItem(0)->background(0).color(), White);
+
+        // A later packet that omits a value keeps it.
+        send(packet(ids[0], {{"Contrôle", {{"Tension", "12 V"}}}}));
+        QTRY_COMPARE(cell("Contrôle", "Tension", 1), QStringLiteral("12 V"));
+        QCOMPARE(cell("Contrôle", "Température", 1), QStringLiteral("21 °C"));
+        QCOMPARE(colour("Contrôle", "Tension", 1), White);
+    }
+
+    void statesOfTheSimulatedVr7ByTheShippedRules()
+    {
+        m_widget->setHealthStateValidatorManager(m_program->application()->getHealthStateValidatorManager());
+        DataSourceController* controller = DataSourceController::instance();
+        m_simulator.reset(new Vr7Simulator);
+        QVERIFY(m_simulator->listenTcp());
+        Configuration settings;
+        settings.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
+        settings.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
+        settings.insert(QStringLiteral("TCPPort"), int(m_simulator->tcpPort()));
+        settings.insert(QStringLiteral("Timeout"), 5000);
+        controller->createDataSource(QStringLiteral("VR7 Driver"), false, settings);
+        QVERIFY(controller->isDataSourceActive());
+        controller->connectDataSource();
+        QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceConnectedState(), CONNECTED, 5000);
+        SelectionTreeWidgetItem* station = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((station = stationItem({"VR7", "NX", "SX_LX"})), 5000);
+        station->setCheckState(0, Qt::Checked);
+
+        QTRY_COMPARE(headers().size(), 2);
+        QVERIFY(headers().at(1).endsWith(QStringLiteral("NX/SX_LX")));
+        QTRY_VERIFY_WITH_TIMEOUT(!cell("Contrôle", "Tension d'alimentation", 1).isEmpty(), 5000);
+        QStringList categories;
+        for (int row = 0; row < tree()->topLevelItemCount(); ++row)
+            categories << tree()->topLevelItem(row)->text(0);
+        QCOMPARE(categories, QStringList({"Système", "Contrôle", "Configuration", "Datation", "Mémoire"}));
+        QCOMPARE(cell("Contrôle", "Tension d'alimentation", 1), QStringLiteral("12.345 V"));
+        QCOMPARE(colour("Contrôle", "Tension d'alimentation", 1), White);
+
+        // A low supply: the refresh greys the column until the device answers, then the
+        // shipped rule refuses the new voltage.
+        m_simulator->state().voltage = 9000;
+        controller->updateHealthStates();
+        QCOMPARE(colour("Contrôle", "Tension d'alimentation", 1), Gray);
+        QTRY_COMPARE_WITH_TIMEOUT(cell("Contrôle", "Tension d'alimentation", 1), QStringLiteral("9 V"), 5000);
+        QCOMPARE(colour("Contrôle", "Tension d'alimentation", 1), Red);
+        QCOMPARE(colour("Système", "Numéro de série", 1), White);
+    }
+
+private:
+    QTreeWidget* tree() const { return m_widget->findChild<QTreeWidget*>(QStringLiteral("treeWidget")); }
+
+    QStringList headers() const
+    {
+        QStringList texts;
+        for (int column = 0; column < tree()->headerItem()->columnCount(); ++column)
+            texts << tree()->headerItem()->text(column);
+        return texts;
+    }
+
+    QTreeWidgetItem* row(const QString& category, const QString& property) const
+    {
+        for (int top = 0; top < tree()->topLevelItemCount(); ++top) {
+            QTreeWidgetItem* item = tree()->topLevelItem(top);
+            for (int child = 0; item->text(0) == category && child < item->childCount(); ++child) {
+                if (item->child(child)->text(0) == property)
+                    return item->child(child);
+            }
+        }
+        return nullptr;
+    }
+
+    QString cell(const QString& category, const QString& property, int column) const
+    {
+        const QTreeWidgetItem* item = row(category, property);
+        return item ? item->text(column) : QString();
+    }
+
+    QColor colour(const QString& category, const QString& property, int column) const
+    {
+        const QTreeWidgetItem* item = row(category, property);
+        return item ? item->background(column).color() : QColor();
+    }
+
+    SelectionTreeWidgetItem* stationItem(const QStringList& path) const
+    {
+        const IDataManager* manager = DataSourceController::instance()->getDataManager();
+        QTreeWidgetItem* current = nullptr;
+        for (SelectionTreeWidgetItem* root : manager->getDataSourceAvailableNodesItemsRoot()) {
+            if (root->text(0) == path.first())
+                current = root;
+        }
+        for (int level = 1; current && level < path.size(); ++level) {
+            QTreeWidgetItem* next = nullptr;
+            for (int child = 0; child < current->childCount(); ++child) {
+                if (current->child(child)->text(0) == path.at(level))
+                    next = current->child(child);
+            }
+            current = next;
+        }
+        return dynamic_cast<SelectionTreeWidgetItem*>(current);
+    }
+
+    // Connects the fake source, offering one device root per name, each with XX / STA whose
+    // station listens to health states, and checks every station. The identifiers come in
+    // the order of the roots.
+    QList<NodeIdentifier> listenToFakeStations(const QStringList& roots,
+                                               int stationFeatures = IDataSourceNode::HEALTHSTATE)
+    {
+        DataSourceController* controller = DataSourceController::instance();
+        controller->createDataSource(QStringLiteral("FakeDriver"), true, Configuration{{"port", "A"}});
+        [&] { QTRY_COMPARE(controller->getDataSourceConnectedState(), CONNECTED); }();
+        DataSourceDriverManager drivers;
+        drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
+        auto* driver = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load(QStringLiteral("FakeDriver"))));
+        m_fake = driver ? qobject_cast<IFakeDataSourceControl*>(driver->lastDataSource()) : nullptr;
+        if (!m_fake)
+            return {};
+        QList<DataSourceNode> devices;
+        for (const QString& name : roots) {
+            auto device = TestFileNode::create(name);
+            device->addChild(QStringLiteral("XX"))->addChild(QStringLiteral("STA"), stationFeatures);
+            devices << device;
+        }
+        m_devices = devices;
+        m_fake->setAvailableNodes(devices);
+        m_fake->announceAvailableNodesChanged();
+        const IDataManager* manager = controller->getDataManager();
+        [&] { QTRY_COMPARE(manager->getDataSourceAvailableNodesItemsRoot().size(), roots.size()); }();
+        QList<NodeIdentifier> ids;
+        for (SelectionTreeWidgetItem* root : manager->getDataSourceAvailableNodesItemsRoot()) {
+            root->child(0)->child(0)->setCheckState(0, Qt::Checked);
+            const AcquisitionNodes listened = manager->getNodesToVisualizes(IDataSourceNode::HEALTHSTATE);
+            for (auto it = listened.cbegin(); it != listened.cend(); ++it) {
+                if (!ids.contains(it.key()))
+                    ids << it.key();
+            }
+        }
+        return ids;
+    }
+
+    void send(const HealthStatePacket& healthState) { m_fake->sendHealthState(healthState); }
+
+    QScopedPointer<ProgramFixture> m_program;
+    QTemporaryDir m_rulesFolder;
+    HealthStateValidatorManager m_rules;
+    QScopedPointer<HealthStateWidget> m_widget;
+    QScopedPointer<Vr7Simulator> m_simulator;
+    IFakeDataSourceControl* m_fake = nullptr;
+    QList<DataSourceNode> m_devices;
+};
+
+HALVOREN_GUI_TEST_MAIN(TestHealthStateWidget)
+
+#include "tst_healthstatewidget.moc"

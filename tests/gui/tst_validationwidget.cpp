@@ -1,0 +1,287 @@
+#include "HalvorenGuiTest.h"
+#include "ProgramFixture.h"
+#include "ScriptedPrompter.h"
+#include "TestFileNode.h"
+
+#include "validation/ValidationSelectionDialog.h"
+#include "validation/ValidationWidget.h"
+
+#include "DataSourceController.h"
+#include "DataSourceDriverManager.h"
+#include "IDataManager.h"
+#include "IDataSourceDriver.h"
+#include "IFakeDataSourceControl.h"
+#include "IFakeDriverControl.h"
+#include "ValidationTreeWidgetItem.h"
+#include "data/DataContainer.h"
+#include "calibration/CalibrationManager.h"
+#include "tree/SelectionTreeWidgetItem.h"
+#include "io/SaveDataController.h"
+#include "validation/ValidationManager.h"
+#include "visualization/VisualizationController.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+// The validation panel over the program's own managers, recording validations of the fake
+// driver's live channels into the installation's save folder, and the dialog that picks
+// saved validations for a report.
+
+namespace {
+
+const double t0 = 1709622240000.0; // 2024-03-05 07:04:00 UTC
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class TestValidationWidget : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { m_program.reset(new ProgramFixture); }
+
+    void cleanupTestCase() { m_program.reset(); }
+
+    void init()
+    {
+        m_widget.reset(new ValidationWidget);
+        m_widget->setDataSourceController(DataSourceController::instance());
+        m_widget->setValidationManager(m_program->application()->getValidationManager());
+        m_widget->setCalibrationManager(m_program->application()->getCalibrationManager());
+        m_saves = m_program->application()->getValidationManager()->getSaveDirectoryPath();
+    }
+
+    void cleanup()
+    {
+        m_widget.reset();
+        DataSourceController* controller = DataSourceController::instance();
+        if (controller->isDataSourceActive())
+            controller->destroyActiveDataSource();
+        QDir(m_saves).removeRecursively();
+        QDir().mkpath(m_saves);
+        m_fake = nullptr;
+    }
+
+    void freshPanel()
+    {
+        QVERIFY(!button("savePushButton")->isEnabled());
+        QVERIFY(!button("generateReportPushButton")->isEnabled());
+        QVERIFY(!m_widget->findChild<QAbstractButton*>("executeToolButton")->isEnabled());
+        QVERIFY(m_widget->findChild<QAbstractButton*>("cancelToolButton")->isEnabled());
+        QCOMPARE(stateText(), QStringLiteral("La validation n'a pas été enregistrée"));
+        // Before any recording, an edit leaves the label as it is.
+        comment()->setPlainText(QStringLiteral("note"));
+        QCOMPARE(stateText(), QStringLiteral("La validation n'a pas été enregistrée"));
+    }
+
+    void verdictBoxesExcludeEachOther()
+    {
+        QCheckBox* validated = m_widget->findChild<QCheckBox*>("validateCheckBox");
+        QCheckBox* failed = m_widget->findChild<QCheckBox*>("failureCheckBox");
+        failed->click();
+        validated->click();
+        QVERIFY(validated->isChecked());
+        QVERIFY(!failed->isChecked());
+        validated->click();
+        QVERIFY(!validated->isChecked());
+        QVERIFY(!failed->isChecked());
+    }
+
+    void everyChannelRecordedThenOverwriteAskedBothWays()
+    {
+        const QList<NodeIdentifier> channels = liveChannels();
+        QCOMPARE(channels.size(), 2);
+        QTRY_VERIFY(button("savePushButton")->isEnabled());
+
+        ScriptedPrompter prompter;
+        comment()->setPlainText(QStringLiteral("Capteur neuf"));
+        m_widget->findChild<QCheckBox*>("validateCheckBox")->click();
+        button("savePushButton")->click();
+        QVERIFY(prompter.prompts().isEmpty());
+        QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
+        const QString bdf = m_saves + "/STA/20240305.0704.STA.BDF/validation.ini";
+        const QString ldo = m_saves + "/STA/20240305.0704.STA.LDO/validation.ini";
+        QVERIFY(readText(bdf).contains(QStringLiteral("Capteur neuf")));
+        QVERIFY(readText(bdf).contains(QStringLiteral("Succès")));
+        QVERIFY(QFile::exists(ldo));
+
+        // Recording again without a change writes nothing and asks nothing.
+        button("savePushButton")->click();
+        QVERIFY(prompter.prompts().isEmpty());
+
+        // Changed: both saves exist; Yes for the first channel, No for the second.
+        comment()->setPlainText(QStringLiteral("Capteur revu"));
+        QCOMPARE(stateText(), QStringLiteral("La validation a été modifiée"));
+        prompter.answerMessage(QMessageBox::Yes);
+        prompter.answerMessage(QMessageBox::No);
+        button("savePushButton")->click();
+        const auto questions = prompter.prompts(ScriptedPrompter::Kind::Question);
+        QCOMPARE(questions.size(), 2);
+        QCOMPARE(questions.first().title, QStringLiteral("Sauvegarde de la validation"));
+        QCOMPARE(questions.first().text,
+                 QStringLiteral("Une sauvegarde existe déjà pour la validation %1. Voulez-vous l'écraser ?").arg(bdf));
+        QVERIFY(readText(bdf).contains(QStringLiteral("Capteur revu")));
+        QVERIFY(readText(ldo).contains(QStringLiteral("Capteur neuf")));
+        // One channel was left as it was: the validation is not recorded as a whole.
+        QVERIFY(stateText() != QStringLiteral("La validation a été enregistrée"));
+
+        prompter.answerMessage(QMessageBox::Yes);
+        prompter.answerMessage(QMessageBox::Yes);
+        button("savePushButton")->click();
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Question).size(), 4);
+        QVERIFY(readText(ldo).contains(QStringLiteral("Capteur revu")));
+        QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
+    }
+
+    void failedWritesAreReported()
+    {
+        liveChannels();
+        QTRY_VERIFY(button("savePushButton")->isEnabled());
+        // The station's folder cannot be made: a file stands in its place.
+        QFile blocker(m_saves + "/STA");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        ScriptedPrompter prompter;
+        comment()->setPlainText(QStringLiteral("Capteur neuf"));
+        button("savePushButton")->click();
+        QVERIFY(stateText() != QStringLiteral("La validation a été enregistrée"));
+        const auto warnings = prompter.prompts(ScriptedPrompter::Kind::Warning)
+                              + prompter.prompts(ScriptedPrompter::Kind::Critical);
+        QVERIFY(!warnings.isEmpty());
+        QVERIFY(warnings.last().text.contains(QStringLiteral("20240305.0704.STA.BDF")));
+    }
+
+    void reportExportedFromTheSelectionDialog()
+    {
+        liveChannels();
+        QTRY_VERIFY(button("savePushButton")->isEnabled());
+        ScriptedPrompter prompter;
+        comment()->setPlainText(QStringLiteral("Capteur neuf"));
+        button("savePushButton")->click();
+        QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
+        QTRY_VERIFY(button("generateReportPushButton")->isEnabled());
+
+        ValidationManager* validations = m_program->application()->getValidationManager();
+        // The selection dock's part: the saved-validation tree is rescanned.
+        m_program->application()->getSaveDataController()->loadSaveNodes();
+        const QList<SelectionTreeWidgetItem*> roots = validations->getSaveAvailableNodesItemsRoot();
+        QVERIFY(!roots.isEmpty());
+        ValidationSelectionDialog dialog;
+        dialog.setTopLevelItems(roots);
+        dialog.initialize();
+        QPushButton* exportButton =
+            dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok);
+        QCOMPARE(exportButton->text(), QStringLiteral("Exporter"));
+        QVERIFY(!exportButton->isEnabled());
+
+        // Checking the top branch checks every validation under it.
+        QTreeWidget* tree = dialog.findChild<QTreeWidget*>("validationTreeWidget");
+        tree->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        QVERIFY(exportButton->isEnabled());
+        const QList<ValidationTreeWidgetItem*> checked = dialog.getCheckedValidation();
+        QCOMPARE(checked.size(), 2);
+        for (ValidationTreeWidgetItem* item : checked) {
+            QCOMPARE(item->childCount(), 0);
+            QVERIFY(item->getSaveNode());
+        }
+        tree->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+        QVERIFY(!exportButton->isEnabled());
+        tree->topLevelItem(0)->setCheckState(0, Qt::Checked);
+
+        QTemporaryDir reports;
+        const QString report = reports.filePath(QStringLiteral("rapport.rtf"));
+        validations->setGenerateReportDirectoryPath(report);
+        validations->generateReport(dialog.getCheckedValidation());
+        QVERIFY(QFile::exists(report));
+        const QString text = readText(report);
+        QVERIFY(text.contains(QStringLiteral("Capteur neuf")));
+        QVERIFY(text.contains(QStringLiteral("STA")));
+    }
+
+    void selectionDialogWithoutValidationsOffersNothing()
+    {
+        ValidationSelectionDialog dialog;
+        dialog.setTopLevelItems({});
+        dialog.initialize();
+        QVERIFY(dialog.getCheckedValidation().isEmpty());
+        QVERIFY(!dialog.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
+    }
+
+private:
+    QPushButton* button(const char* name) const { return m_widget->findChild<QPushButton*>(QLatin1String(name)); }
+    QTextEdit* comment() const { return m_widget->findChild<QTextEdit*>("commentaryTextEdit"); }
+    QString stateText() const { return m_widget->findChild<QLabel*>("validationStateLabel")->text(); }
+
+    // The fake source offers VR7 / XX / STA / 00 / BDF and LDO, both selected and fed with
+    // four seconds of samples, which the plots' view covers.
+    QList<NodeIdentifier> liveChannels()
+    {
+        DataSourceController* controller = DataSourceController::instance();
+        controller->createDataSource(QStringLiteral("FakeDriver"), true, Configuration{{"port", "A"}});
+        [&] { QTRY_COMPARE(controller->getDataSourceConnectedState(), CONNECTED); }();
+        DataSourceDriverManager drivers;
+        drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
+        auto* driver = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load(QStringLiteral("FakeDriver"))));
+        m_fake = driver ? qobject_cast<IFakeDataSourceControl*>(driver->lastDataSource()) : nullptr;
+        if (!m_fake)
+            return {};
+        m_device = TestFileNode::create(QStringLiteral("VR7"));
+        auto network = m_device->addChild(QStringLiteral("XX"));
+        network->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::NETWORK);
+        auto station = network->addChild(QStringLiteral("STA"));
+        station->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::STATION);
+        auto location = station->addChild(QStringLiteral("00"));
+        location->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::LOCALISATION);
+        for (const char* channel : {"BDF", "LDO"})
+            location->addChild(QLatin1String(channel), IDataSourceNode::DATA)
+                ->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::CHANNEL);
+        m_fake->setAvailableNodes({m_device});
+        m_fake->announceAvailableNodesChanged();
+        const IDataManager* manager = controller->getDataManager();
+        [&] { QTRY_VERIFY(!manager->getDataSourceAvailableNodesItemsRoot().isEmpty()); }();
+        QTreeWidgetItem* channels = manager->getDataSourceAvailableNodesItemsRoot().first()->child(0)->child(0)->child(0);
+        channels->child(0)->setCheckState(0, Qt::Checked);
+        channels->child(1)->setCheckState(0, Qt::Checked);
+        const QList<NodeIdentifier> ids = manager->getDataSourceAcquiredNodes(IDataSourceNode::DATA).keys();
+        for (NodeIdentifier id : ids) {
+            DataPacket packet;
+            packet.nodeId = id;
+            packet.frequency = 10.0;
+            packet.timestamp = t0;
+            packet.unit = QStringLiteral("Pa");
+            packet.sensibility = 2.5e-06;
+            for (int i = 0; i < 40; ++i)
+                packet.values.append(i);
+            m_fake->sendPacket(packet);
+        }
+        for (NodeIdentifier id : ids)
+            [&] { QTRY_COMPARE(manager->getData(id)->pointsCount(), 40); }();
+        m_program->application()->getVisualizationController()->setView(
+            QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 3900));
+        return ids;
+    }
+
+    QScopedPointer<ProgramFixture> m_program;
+    QScopedPointer<ValidationWidget> m_widget;
+    IFakeDataSourceControl* m_fake = nullptr;
+    QSharedPointer<TestFileNode> m_device;
+    QString m_saves;
+};
+
+HALVOREN_GUI_TEST_MAIN(TestValidationWidget)
+
+#include "tst_validationwidget.moc"
