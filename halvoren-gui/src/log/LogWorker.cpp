@@ -56,6 +56,7 @@ void LogWorker::stopWork()
     RunnableObject::stopWork();
     QMutexLocker locker(&m_queueLocker);
     processQueue.wakeAll();
+    m_pacing.wakeAll();
 }
 
 bool LogWorker::hasPendingWork()
@@ -74,7 +75,11 @@ void LogWorker::doWork()
             while (m_queue.isEmpty() && !isStopRequired())
                 processQueue.wait(&m_queueLocker);
         }
-        while (hasPendingWork())
+        while (hasPendingWork()) {
             emit eventsAvailable();
+            QMutexLocker locker(&m_queueLocker);
+            if (!isStopRequired())
+                m_pacing.wait(&m_queueLocker, BatchPeriodMs);
+        }
     }
 }

@@ -20,6 +20,10 @@ class LogWorker : public RunnableObject
 {
     Q_OBJECT
 public:
+    // At most one batch per period reaches the GUI thread: under a flood of messages the
+    // table is redrawn at a steady pace instead of once per message.
+    static const int BatchPeriodMs = 40;
+
     explicit LogWorker(QObject* parent = nullptr);
     ~LogWorker() override;
 
@@ -49,6 +53,8 @@ private:
     QQueue<SharedLoggingEvent> m_queue;
     QMutex m_queueLocker;
     QWaitCondition processQueue;
+    // Woken by a stop only: paces the batches handed to the GUI thread.
+    QWaitCondition m_pacing;
     int m_queueMaxSize = 100;
 };
 
