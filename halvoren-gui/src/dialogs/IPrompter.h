@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QUrl;
 class QWidget;
 
@@ -45,6 +48,10 @@ public:
 
     // Hands a file or address to the desktop (PDF reader, word processor, browser).
     virtual bool openUrl(const QUrl& url) = 0;
+
+    // Runs a pop-up menu at a screen position; returns the chosen action (already
+    // triggered), or nullptr.
+    virtual QAction* execMenu(QMenu* menu, const QPoint& globalPosition) = 0;
 };
 
 #endif // IPROMPTER_H

@@ -1,6 +1,7 @@
 #include "InteractivePrompter.h"
 
 #include <QDesktopServices>
+#include <QMenu>
 #include <QDialog>
 #include <QInputDialog>
 #include <QUrl>
@@ -68,4 +69,9 @@ QString InteractivePrompter::text(QWidget* parent, const QString& title, const Q
 bool InteractivePrompter::openUrl(const QUrl& url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+QAction* InteractivePrompter::execMenu(QMenu* menu, const QPoint& globalPosition)
+{
+    return menu->exec(globalPosition);
 }

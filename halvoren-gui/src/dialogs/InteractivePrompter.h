@@ -31,6 +31,7 @@ public:
                  bool* ok) override;
 
     bool openUrl(const QUrl& url) override;
+    QAction* execMenu(QMenu* menu, const QPoint& globalPosition) override;
 };
 
 #endif // INTERACTIVEPROMPTER_H

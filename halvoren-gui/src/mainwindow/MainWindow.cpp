@@ -7,6 +7,7 @@
 #include "actions/CreateDataSourceAction.h"
 #include "application/HalvorenApplication.h"
 #include "application/StartupPaths.h"
+#include "connection/ConnectionWidget.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
@@ -373,7 +374,7 @@ MainWindow::MainWindow(QWidget* parent)
     connection.area = Qt::BottomDockWidgetArea;
     connection.allowedAreas = Qt::BottomDockWidgetArea;
     connection.features = closable;
-    d->m_connectionDockWidget = createDockWidget(d->createPanel(tr("Connexion")), connection);
+    d->m_connectionDockWidget = createDockWidget(new ConnectionWidget(this), connection);
     d->m_connectionDockWidget->setObjectName(WindowsSettings::ConnectionDockWidget);
 
     DockWidgetOptions healthStates;

@@ -2,7 +2,10 @@
 
 #include "dialogs/Prompter.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
+#include <QStringList>
 
 ScriptedPrompter::ScriptedPrompter()
 {
@@ -32,6 +35,11 @@ void ScriptedPrompter::answerFiles(const QStringList& paths)
 void ScriptedPrompter::answerText(const QString& text, bool ok)
 {
     m_textAnswers.enqueue(qMakePair(text, ok));
+}
+
+void ScriptedPrompter::answerMenu(const QString& actionText)
+{
+    m_menuAnswers.enqueue(actionText);
 }
 
 QList<ScriptedPrompter::Prompt> ScriptedPrompter::prompts(Kind kind) const
@@ -136,4 +144,23 @@ bool ScriptedPrompter::openUrl(const QUrl& url)
 {
     m_openedUrls.append(url);
     return m_openUrlResult;
+}
+
+QAction* ScriptedPrompter::execMenu(QMenu* menu, const QPoint& globalPosition)
+{
+    Q_UNUSED(globalPosition)
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text();
+    m_prompts.append({Kind::Menu, menu->title(), texts.join(QLatin1Char('|'))});
+    if (m_menuAnswers.isEmpty())
+        return nullptr;
+    const QString wanted = m_menuAnswers.dequeue();
+    for (QAction* action : menu->actions()) {
+        if (action->text() == wanted) {
+            action->trigger();
+            return action;
+        }
+    }
+    return nullptr;
 }

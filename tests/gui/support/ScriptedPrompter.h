@@ -16,7 +16,7 @@
 class ScriptedPrompter : public IPrompter
 {
 public:
-    enum class Kind { Dialog, Information, Warning, Critical, Question, OpenFile, OpenFiles, SaveFile, Folder, Text };
+    enum class Kind { Dialog, Information, Warning, Critical, Question, OpenFile, OpenFiles, SaveFile, Folder, Text, Menu };
 
     struct Prompt
     {
@@ -37,6 +37,9 @@ public:
     void answerFiles(const QStringList& paths);
     void answerFile(const QString& path) { answerFiles(QStringList{path}); }
     void answerText(const QString& text, bool ok = true);
+    // The next menu triggers its action of that text (a menu prompt records its title and
+    // its actions' texts joined by "|").
+    void answerMenu(const QString& actionText);
 
     QList<Prompt> prompts() const { return m_prompts; }
     QList<Prompt> prompts(Kind kind) const;
@@ -64,6 +67,7 @@ public:
     QString text(QWidget* parent, const QString& title, const QString& label, const QString& initialText,
                  bool* ok) override;
     bool openUrl(const QUrl& url) override;
+    QAction* execMenu(QMenu* menu, const QPoint& globalPosition) override;
 
 private:
     QMessageBox::StandardButton message(Kind kind, const QString& title, const QString& text,
@@ -77,6 +81,7 @@ private:
     QQueue<QMessageBox::StandardButton> m_messageAnswers;
     QQueue<QStringList> m_fileAnswers;
     QQueue<QPair<QString, bool>> m_textAnswers;
+    QQueue<QString> m_menuAnswers;
     QList<QUrl> m_openedUrls;
     bool m_openUrlResult = true;
 };

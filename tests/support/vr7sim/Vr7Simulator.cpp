@@ -113,6 +113,7 @@ public:
     QList<QByteArray> m_received;
     int m_rejected = 0;
     QByteArray m_bootMonitorBytes;
+    QByteArray m_receivedBytes;
     QList<Vr7SimulatorRecord> m_records;
     bool m_inSeedLink = false;
 
@@ -133,6 +134,7 @@ public:
 
 void Vr7SimulatorPrivate::onBytesReceived(const QByteArray& bytes)
 {
+    m_receivedBytes.append(bytes);
     if (m_state.bootMonitor) {
         m_bootMonitorBytes.append(bytes);
         Q_EMIT q->bootMonitorBytesReceived();
@@ -749,6 +751,7 @@ void Vr7Simulator::clearHistory()
     d->m_records.clear();
     d->m_rejected = 0;
     d->m_bootMonitorBytes.clear();
+    d->m_receivedBytes.clear();
 }
 
 bool Vr7Simulator::isInSeedLink() const
@@ -764,6 +767,11 @@ bool Vr7Simulator::isStreaming() const
 QByteArray Vr7Simulator::firmwareImage() const
 {
     return d->m_firmwareImage;
+}
+
+QByteArray Vr7Simulator::receivedBytes() const
+{
+    return d->m_receivedBytes;
 }
 
 QByteArray Vr7Simulator::bootMonitorBytes() const

@@ -72,6 +72,8 @@ public:
     bool isStreaming() const;
     // The firmware image as the update commands left it.
     QByteArray firmwareImage() const;
+    // Every byte received from the peer since the last clearHistory(), in order, as it came.
+    QByteArray receivedBytes() const;
     // Every byte the boot monitor received, in order.
     QByteArray bootMonitorBytes() const;
 

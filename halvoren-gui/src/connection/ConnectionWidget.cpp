@@ -1,0 +1,261 @@
+#include "connection/ConnectionWidget.h"
+#include "ui_ConnectionWidget.h"
+
+#include "application/HalvorenApplication.h"
+#include "dialogs/IPrompter.h"
+#include "dialogs/Prompter.h"
+#include "log/LogFilterModel.h"
+#include "log/TableLogMessageModel.h"
+
+#include "DataSourceController.h"
+#include "log/LoggerFactory.h"
+#include "settings/HalvorenSettings.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <log4cplus/logger.h>
+
+#include <functional>
+
+using namespace Halvoren::Core::Log;
+
+const char* const ConnectionWidget::CommandFileMaxSizeKey = "CommandFileMaxSize";
+
+class ConnectionWidgetPrivate
+{
+public:
+    explicit ConnectionWidgetPrivate(ConnectionWidget* owner)
+        : q(owner), m_logger(LoggerFactory::instance().getLogger(QStringLiteral("ConnectionWidget")))
+    {
+    }
+
+    qint64 commandFileMaxSize() const
+    {
+        HalvorenApplication* app = HalvorenApplication::instance();
+        HalvorenSettings* settings = app ? app->getSettings() : nullptr;
+        if (!settings)
+            return ConnectionWidget::DefaultCommandFileMaxSize;
+        bool ok = false;
+        const qint64 size = settings
+                                ->GetDockValue(QStringLiteral("ConnectionWidget"),
+                                               QLatin1String(ConnectionWidget::CommandFileMaxSizeKey),
+                                               ConnectionWidget::DefaultCommandFileMaxSize)
+                                .toLongLong(&ok);
+        return ok && size > 0 ? size : ConnectionWidget::DefaultCommandFileMaxSize;
+    }
+
+    // Writes through a temporary file, so a failed export leaves any earlier file whole;
+    // a failure is logged and told to the operator.
+    void writeFile(const QString& title, const QString& fileName, const std::function<bool(QSaveFile&)>& write)
+    {
+        QSaveFile file(fileName);
+        if (file.open(QIODevice::WriteOnly) && write(file) && file.commit())
+            return;
+        const QString message = ConnectionWidget::tr("Impossible d'écrire le fichier « %1 » : %2")
+                                    .arg(QFileInfo(fileName).fileName(), file.errorString());
+        HALVOREN_LOG(m_logger, LogLevels::Error, message);
+        Prompter::instance().warning(q, title, message);
+    }
+
+    ConnectionWidget* q;
+    HalvorenLogger m_logger;
+    TableLogMessageModel* m_tableModel = nullptr;
+    log4cplus::helpers::SharedObjectPtr<log4cplus::Appender> m_tableModelAsSharedObject;
+    LogFilterModel* m_filterModel = nullptr;
+    QAction* m_actionExportLogRow = nullptr;
+};
+
+ConnectionWidget::ConnectionWidget(QWidget* parent)
+    : QWidget(parent), ui(new Ui::ConnectionWidget), d(new ConnectionWidgetPrivate(this))
+{
+    ui->setupUi(this);
+
+    d->m_tableModel = new TableLogMessageModel;
+    d->m_tableModel->setName(LOG4CPLUS_TEXT("ConnectionWidgetAppender"));
+    d->m_tableModel->setMaxSize(100);
+    d->m_tableModelAsSharedObject = log4cplus::SharedAppenderPtr(d->m_tableModel);
+    log4cplus::Logger::getRoot().addAppender(d->m_tableModelAsSharedObject);
+
+    d->m_filterModel = new LogFilterModel(this);
+    d->m_filterModel->setTableLogMessageModel(d->m_tableModel);
+    ui->tableViewLog->setModel(d->m_filterModel);
+
+    connect(d->m_tableModel, &TableLogMessageModel::eventsChanged, this, &ConnectionWidget::updateLogCounts);
+    connect(d->m_tableModel, &TableLogMessageModel::eventsChanged, ui->tableViewLog, &QTableView::scrollToBottom);
+    updateLogCounts();
+
+    ui->toolButtonFrameLogs->setChecked(true);
+    ui->toolButtonInformationLogs->setChecked(true);
+    ui->toolButtonErrorLogs->setChecked(true);
+
+    d->m_actionExportLogRow = new QAction(tr("Exporter le contenu"), this);
+    ui->tableViewLog->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->tableViewLog, &QWidget::customContextMenuRequested, this,
+            &ConnectionWidget::onCustomContextMenuRequested);
+    connect(d->m_actionExportLogRow, &QAction::triggered, this, &ConnectionWidget::exportSelectedRow);
+
+    ui->inputCmdWidget->setEnabled(false);
+    connect(ui->inputCmdSendpushButton, &QPushButton::clicked, this, &ConnectionWidget::onNewManualCommandReceived);
+    connect(ui->execFilePushButton, &QPushButton::clicked, this, &ConnectionWidget::onExecFileButtonPushed);
+    connect(DataSourceController::instance(), &IDataSourceController::dataSourceChanged, this,
+            &ConnectionWidget::updateCmdLayoutState);
+    updateCmdLayoutState();
+
+    ui->comboBox->clear();
+    ui->comboBox->addItem(QStringLiteral("\\r\\n"), QByteArray("\r\n"));
+    ui->comboBox->addItem(QStringLiteral("\\r"), QByteArray("\r"));
+    ui->comboBox->addItem(QStringLiteral("\\n"), QByteArray("\n"));
+    ui->inputCmdLineEdit->installEventFilter(this);
+}
+
+ConnectionWidget::~ConnectionWidget()
+{
+    // Detached first, so no logging thread is inside append() when the last reference goes.
+    log4cplus::Logger::getRoot().removeAppender(d->m_tableModelAsSharedObject);
+    d->m_tableModel->close();
+    delete ui;
+}
+
+bool ConnectionWidget::eventFilter(QObject* obj, QEvent* evt)
+{
+    if (obj == ui->inputCmdLineEdit && evt->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(evt)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            onNewManualCommandReceived();
+    }
+    return QWidget::eventFilter(obj, evt);
+}
+
+void ConnectionWidget::onNewManualCommandReceived()
+{
+    const QString text = ui->inputCmdLineEdit->text();
+    if (text.isEmpty())
+        return;
+    const QByteArray lineEnd = ui->comboBox->currentData().toByteArray();
+    DataSourceController::instance()->sendNewManualCommand((text + QString::fromLatin1(lineEnd)).toLatin1());
+    ui->inputCmdLineEdit->clear();
+}
+
+void ConnectionWidget::updateLogCounts()
+{
+    const TableLogMessageModel* model = d->m_tableModel;
+    ui->toolButtonFrameLogs->setText(
+        tr("Trames [%1]").arg(model->getCount(TableLogMessageModel::INCOMING_FRAMES) +
+                              model->getCount(TableLogMessageModel::OUTGOING_FRAMES)));
+    ui->toolButtonInformationLogs->setText(
+        tr("Informations [%1]").arg(model->getCount(TableLogMessageModel::INFORMATIONS)));
+    ui->toolButtonErrorLogs->setText(tr("Erreurs [%1]").arg(model->getCount(TableLogMessageModel::ERRORS)));
+}
+
+void ConnectionWidget::on_toolButtonFrameLogs_clicked(bool toggled)
+{
+    d->m_filterModel->filterLogLevel(TableLogMessageModel::INCOMING_FRAMES, toggled);
+    d->m_filterModel->filterLogLevel(TableLogMessageModel::OUTGOING_FRAMES, toggled);
+}
+
+void ConnectionWidget::on_toolButtonInformationLogs_clicked(bool toggled)
+{
+    d->m_filterModel->filterLogLevel(TableLogMessageModel::INFORMATIONS, toggled);
+}
+
+void ConnectionWidget::on_toolButtonErrorLogs_clicked(bool toggled)
+{
+    d->m_filterModel->filterLogLevel(TableLogMessageModel::ERRORS, toggled);
+}
+
+void ConnectionWidget::on_toolButtonClearLogs_clicked()
+{
+    d->m_tableModel->clear();
+}
+
+void ConnectionWidget::on_saveLogButton_clicked()
+{
+    // Taken before the question, so the file holds the rows present at the click.
+    const QString content = d->m_tableModel->exportContent();
+    const QString title = tr("Exporter les logs");
+    const QString fileName =
+        Prompter::instance().saveFileName(this, title, QString(), tr("Fichier texte (*.txt)"));
+    if (fileName.isEmpty())
+        return;
+    d->writeFile(title, fileName, [&content](QSaveFile& file) {
+        QTextStream stream(&file);
+        stream << content;
+        stream.flush();
+        return stream.status() == QTextStream::Ok;
+    });
+}
+
+void ConnectionWidget::exportSelectedRow()
+{
+    const QByteArray frame = d->m_actionExportLogRow->data().toByteArray();
+    const QString title = tr("Exporter la trame");
+    const QString fileName =
+        Prompter::instance().saveFileName(this, title, QString(), tr("Fichier binaire (*.bin)"));
+    if (fileName.isEmpty())
+        return;
+    d->writeFile(title, fileName, [&frame](QSaveFile& file) { return file.write(frame) == frame.size(); });
+}
+
+void ConnectionWidget::onCustomContextMenuRequested(QPoint p)
+{
+    const QModelIndex viewIndex = ui->tableViewLog->indexAt(p);
+    if (!viewIndex.isValid())
+        return;
+    const int row = d->m_filterModel->mapToSource(viewIndex).row();
+    const QByteArray frame = d->m_tableModel->exportEventFrame(row);
+    if (frame.isEmpty())
+        return;
+    d->m_actionExportLogRow->setData(frame);
+    QMenu menu;
+    menu.addAction(d->m_actionExportLogRow);
+    Prompter::instance().execMenu(&menu, ui->tableViewLog->viewport()->mapToGlobal(p));
+}
+
+void ConnectionWidget::onExecFileButtonPushed()
+{
+    const QString title = tr("Fichier binaire à exécuter");
+    const QString fileName =
+        Prompter::instance().openFileName(this, title, QString(), tr("Tous les fichiers (*.*)"));
+    if (fileName.isEmpty())
+        return;
+    // The whole file goes to the device link in one write: a stray large file must not.
+    const qint64 maxSize = d->commandFileMaxSize();
+    const qint64 size = QFileInfo(fileName).size();
+    if (size > maxSize) {
+        const QString message = tr("Le fichier « %1 » fait %2 octets, au-delà des %3 octets permis")
+                                    .arg(QFileInfo(fileName).fileName())
+                                    .arg(size)
+                                    .arg(maxSize);
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, message);
+        Prompter::instance().warning(this, title, message);
+        return;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible de lire le fichier « %1 » : %2").arg(fileName, file.errorString()));
+        return;
+    }
+    const QByteArray content = file.readAll();
+    file.close();
+    const QMessageBox::StandardButton answer = Prompter::instance().question(
+        this, title,
+        tr("Envoyer les %1 octets du fichier « %2 » à la source de données ?")
+            .arg(content.size())
+            .arg(QFileInfo(fileName).fileName()),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    DataSourceController::instance()->sendNewManualCommand(content);
+}
+
+void ConnectionWidget::updateCmdLayoutState()
+{
+    ui->inputCmdWidget->setEnabled(DataSourceController::instance()->isDataSourceActive());
+}

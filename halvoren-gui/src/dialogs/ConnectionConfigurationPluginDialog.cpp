@@ -1,0 +1,95 @@
+#include "dialogs/ConnectionConfigurationPluginDialog.h"
+#include "ui_ConnectionConfigurationPluginDialog.h"
+
+#include "application/HalvorenApplication.h"
+
+#include "ConnectionConfigurationManager.h"
+#include "DataSourceController.h"
+#include "IDataSourceConnectionConfigurationWidget.h"
+#include "log/LoggerFactory.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Halvoren::Core::Log;
+
+class ConnectionConfigurationPluginDialogPrivate
+{
+public:
+    explicit ConnectionConfigurationPluginDialogPrivate(ConnectionConfigurationPluginDialog* owner) : q(owner) {}
+
+    ConnectionConfigurationPluginDialog* q;
+    HalvorenLogger m_logger =
+        LoggerFactory::instance().getLogger(QStringLiteral("ConnectionConfigurationPluginDialog"));
+    QString m_driverName;
+    IDataSourceConnectionConfigurationWidget* m_dataSourceWidget = nullptr;
+    DataSourceConnectionConfiguration m_configuration;
+    bool m_recorded = false;
+};
+
+ConnectionConfigurationPluginDialog::ConnectionConfigurationPluginDialog(QWidget* parent)
+    : QDialog(parent), ui(new Ui::ConnectionConfigurationPluginDialog), d(new ConnectionConfigurationPluginDialogPrivate(this))
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::WindowStaysOnTopHint);
+}
+
+ConnectionConfigurationPluginDialog::~ConnectionConfigurationPluginDialog()
+{
+    delete ui;
+}
+
+void ConnectionConfigurationPluginDialog::setDriverName(const QString& driverName)
+{
+    d->m_driverName = driverName;
+    d->m_dataSourceWidget =
+        DataSourceController::instance()->createDataSourceConnectionConfigurationWidget(driverName, this);
+    if (!d->m_dataSourceWidget) {
+        auto* label = new QLabel(tr("Aucune configuration n'est nécessaire pour ce pilote."), this);
+        label->setAlignment(Qt::AlignCenter);
+        ui->dataSourceLayout->addWidget(label);
+        return;
+    }
+    // The editors declare the signal themselves: it is reached by its signature.
+    connect(d->m_dataSourceWidget, SIGNAL(configurationChanged()), this, SLOT(onConfigurationChanged()));
+    onConfigurationChanged();
+    ui->dataSourceLayout->addWidget(d->m_dataSourceWidget);
+}
+
+DataSourceConnectionConfiguration ConnectionConfigurationPluginDialog::getConfiguration() const
+{
+    if (!d->m_dataSourceWidget || !d->m_dataSourceWidget->isValid())
+        return DataSourceConnectionConfiguration();
+    return d->m_dataSourceWidget->createDisplayedConfiguration();
+}
+
+bool ConnectionConfigurationPluginDialog::setConfiguration(DataSourceConnectionConfiguration configuration)
+{
+    // Kept for the caller's sake only: the editor shows the driver's own defaults.
+    d->m_configuration = configuration;
+    return true;
+}
+
+void ConnectionConfigurationPluginDialog::recordRecentConfiguration()
+{
+    const DataSourceConnectionConfiguration configuration = getConfiguration();
+    HalvorenApplication* app = HalvorenApplication::instance();
+    ConnectionConfigurationManager* recent = app ? app->getConnectionConfigurationManager() : nullptr;
+    if (d->m_recorded || !configuration || !recent || !DataSourceController::instance()->isDataSourceActive())
+        return;
+    d->m_recorded = true;
+    const QString version = DataSourceController::instance()->getVersion(d->m_driverName);
+    const Configuration map = configuration->getConfiguration();
+    for (const ConfigurationObject& entry : recent->getConnectionConfigurationInfos()) {
+        if (entry.name == d->m_driverName && entry.version == version && entry.config == map) {
+            recent->moveConfigurationObjectToTop(entry.idx);
+            return;
+        }
+    }
+    recent->addConfiguration(d->m_driverName, version, configuration->getDescription(), map);
+}
+
+void ConnectionConfigurationPluginDialog::onConfigurationChanged()
+{
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(d->m_dataSourceWidget->isValid());
+}

@@ -1,0 +1,44 @@
+#ifndef CONNECTIONCONFIGURATIONPLUGINDIALOG_H
+#define CONNECTIONCONFIGURATIONPLUGINDIALOG_H
+
+#include "IDataSourceConnectionConfiguration.h"
+
+#include <QDialog>
+#include <QScopedPointer>
+
+namespace Ui {
+class ConnectionConfigurationPluginDialog;
+}
+class ConnectionConfigurationPluginDialogPrivate;
+
+// Frames a driver's own editor of connection settings: OK is enabled while the editor
+// reports a valid configuration, and the accepted input becomes a connection
+// configuration. The caller records it among the recent ones once the data source was
+// created from it (recordRecentConfiguration), so junk never stands there.
+class ConnectionConfigurationPluginDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit ConnectionConfigurationPluginDialog(QWidget* parent = nullptr);
+    ~ConnectionConfigurationPluginDialog() override;
+
+    // Once, before exec().
+    void setDriverName(const QString& driverName);
+    // The configuration the editor displays; null without a valid editor.
+    DataSourceConnectionConfiguration getConfiguration() const;
+    bool setConfiguration(DataSourceConnectionConfiguration configuration);
+
+    // After the data source was created from getConfiguration(): puts it at the top of
+    // the recent configurations, once, and only when it is not null and a source is
+    // active. An entry equal to it moves up instead of being repeated.
+    void recordRecentConfiguration();
+
+private Q_SLOTS:
+    void onConfigurationChanged();
+
+private:
+    Ui::ConnectionConfigurationPluginDialog* ui;
+    QScopedPointer<ConnectionConfigurationPluginDialogPrivate> d;
+};
+
+#endif // CONNECTIONCONFIGURATIONPLUGINDIALOG_H

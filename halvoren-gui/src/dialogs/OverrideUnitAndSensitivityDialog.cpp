@@ -1,0 +1,78 @@
+#include "dialogs/OverrideUnitAndSensitivityDialog.h"
+#include "ui_OverrideUnitAndSensitivityDialog.h"
+
+#include <QPushButton>
+
+OverrideUnitAndSensitivityDialog::OverrideUnitAndSensitivityDialog(QWidget* parent)
+    : QDialog(parent), ui(new Ui::OverrideUnitAndSensitivityDialog)
+{
+    ui->setupUi(this);
+    connect(ui->unitCheckBox, &QCheckBox::toggled, this, &OverrideUnitAndSensitivityDialog::checkInput);
+    connect(ui->sensitivityCheckBox, &QCheckBox::toggled, this, &OverrideUnitAndSensitivityDialog::checkInput);
+    connect(ui->unitLineEdit, &QLineEdit::textChanged, this, &OverrideUnitAndSensitivityDialog::checkInput);
+    connect(ui->sensitivityDoubleSpinBox, &QScientificSpinBox::valueChanged, this,
+            &OverrideUnitAndSensitivityDialog::checkInput);
+    // What the operator types counts before the field is left.
+    connect(ui->sensitivityDoubleSpinBox->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
+            &OverrideUnitAndSensitivityDialog::checkInput);
+    checkInput();
+}
+
+OverrideUnitAndSensitivityDialog::~OverrideUnitAndSensitivityDialog()
+{
+    delete ui;
+}
+
+void OverrideUnitAndSensitivityDialog::setEnableUnitOverride(bool enable)
+{
+    if (ui->unitCheckBox->isChecked() != enable)
+        ui->unitCheckBox->click();
+}
+
+void OverrideUnitAndSensitivityDialog::setEnableSensitivityOverride(bool enable)
+{
+    if (ui->sensitivityCheckBox->isChecked() != enable)
+        ui->sensitivityCheckBox->click();
+}
+
+bool OverrideUnitAndSensitivityDialog::isUnitOverridden() const
+{
+    return ui->unitCheckBox->isChecked();
+}
+
+bool OverrideUnitAndSensitivityDialog::isSensitivityOverridden() const
+{
+    return ui->sensitivityCheckBox->isChecked();
+}
+
+void OverrideUnitAndSensitivityDialog::setUnit(QString unit)
+{
+    ui->unitLineEdit->setText(unit);
+}
+
+QString OverrideUnitAndSensitivityDialog::getUnit() const
+{
+    return ui->unitLineEdit->text();
+}
+
+void OverrideUnitAndSensitivityDialog::setSensitivity(double sensitivity)
+{
+    ui->sensitivityDoubleSpinBox->setValue(sensitivity);
+}
+
+double OverrideUnitAndSensitivityDialog::getSentitivity() const
+{
+    return ui->sensitivityDoubleSpinBox->value();
+}
+
+void OverrideUnitAndSensitivityDialog::checkInput()
+{
+    QString error;
+    if (isUnitOverridden() && getUnit().trimmed().isEmpty())
+        error = tr("L'unité ne peut être vide.");
+    else if (isSensitivityOverridden() && !(getSentitivity() > 0.0))
+        error = tr("La sensibilité doit être strictement positive.");
+    ui->labelError->setText(error);
+    ui->labelError->setVisible(!error.isEmpty());
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(error.isEmpty());
+}

@@ -1,0 +1,61 @@
+#ifndef LOGWORKER_H
+#define LOGWORKER_H
+
+#include "utils/qt/RunnableObject.h"
+
+#include <QList>
+#include <QMutex>
+#include <QQueue>
+#include <QSharedPointer>
+#include <QWaitCondition>
+
+#include <log4cplus/spi/loggingevent.h>
+
+typedef QSharedPointer<log4cplus::spi::InternalLoggingEvent> SharedLoggingEvent;
+
+// Carries log events from the threads that log to the GUI thread. Logging threads only
+// enqueue under a short mutex (the queue is bounded, the oldest event goes first); the
+// pool thread wakes the GUI, whose slot takes the whole queue at once.
+class LogWorker : public RunnableObject
+{
+    Q_OBJECT
+public:
+    // At most one batch per period reaches the GUI thread: under a flood of messages the
+    // table is redrawn at a steady pace instead of once per message.
+    static const int BatchPeriodMs = 40;
+
+    explicit LogWorker(QObject* parent = nullptr);
+    ~LogWorker() override;
+
+    void setQueueMaxSize(int maxSize);
+    int getQueueMaxSize() const;
+
+    // Takes ownership of the event; any thread.
+    void push(log4cplus::spi::InternalLoggingEvent* event);
+    // Every queued event, oldest first; the queue is left empty.
+    QList<SharedLoggingEvent> takeEvents();
+    void clean();
+
+public Q_SLOTS:
+    void stopWork() override;
+
+Q_SIGNALS:
+    // From the pool thread, while events wait; connected with a blocking queued
+    // connection, so it returns once the GUI thread has taken them.
+    void eventsAvailable();
+
+protected:
+    void doWork() override;
+
+private:
+    bool hasPendingWork();
+
+    QQueue<SharedLoggingEvent> m_queue;
+    QMutex m_queueLocker;
+    QWaitCondition processQueue;
+    // Woken by a stop only: paces the batches handed to the GUI thread.
+    QWaitCondition m_pacing;
+    int m_queueMaxSize = 100;
+};
+
+#endif // LOGWORKER_H

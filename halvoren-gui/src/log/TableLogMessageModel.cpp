@@ -1,0 +1,289 @@
+#include "log/TableLogMessageModel.h"
+
+#include "log/LogWorker.h"
+
+#include "ILogger.h"
+#include "log/LoggingFrameEvent.h"
+#include "utils/qt/RunnableObjectManager.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QReadLocker>
+#include <QReadWriteLock>
+#include <QWriteLocker>
+
+using namespace Halvoren::Core::Log;
+
+namespace {
+
+const char DriverLoggerName[] = "DriverLogger";
+
+// The narrow-character log4cplus carries the texts as they were logged: UTF-8.
+QString fromLog4cplus(const log4cplus::tstring& text)
+{
+    return QString::fromStdString(text);
+}
+
+// A row stays on one line: line ends show as text.
+QString oneLine(QString message)
+{
+    return message.replace(QLatin1Char('\r'), QStringLiteral("<CR>")).replace(QLatin1Char('\n'), QStringLiteral("<LF>"));
+}
+
+// What the logging threads reach the worker through. The worker is deleted in the GUI
+// thread once its run has ended, while any thread may be logging: the run's end clears
+// the pointer under the mutex, so no push lands on a worker being deleted.
+struct WorkerLink
+{
+    QMutex mutex;
+    LogWorker* worker = nullptr;
+};
+
+} // namespace
+
+class TableLogMessageModelPrivate
+{
+public:
+    struct sLevelFormatting
+    {
+        QColor color;
+        QFont font;
+    };
+
+    TableLogMessageModel::TableLogLevel getCorrespondingTableLogLevel(int logLevel) const
+    {
+        if (logLevel >= LogLevels::Warn)
+            return TableLogMessageModel::ERRORS;
+        if (logLevel == LogLevels::Incoming)
+            return TableLogMessageModel::INCOMING_FRAMES;
+        if (logLevel == LogLevels::Outgoing)
+            return TableLogMessageModel::OUTGOING_FRAMES;
+        return TableLogMessageModel::INFORMATIONS;
+    }
+
+    // Under the write lock.
+    void appendRow(const SharedLoggingEvent& event)
+    {
+        m_events.append(event);
+        ++m_levelCount[getCorrespondingTableLogLevel(event->getLogLevel())];
+    }
+
+    void removeFirstRow()
+    {
+        const TableLogMessageModel::TableLogLevel level =
+            getCorrespondingTableLogLevel(m_events.takeFirst()->getLogLevel());
+        int& count = m_levelCount[level];
+        count = qMax(0, count - 1);
+    }
+
+    // Under the read lock.
+    SharedLoggingEvent eventAt(int row) const
+    {
+        return row >= 0 && row < m_events.size() ? m_events.at(row) : SharedLoggingEvent();
+    }
+
+    QPointer<LogWorker> m_worker;
+    QSharedPointer<WorkerLink> m_workerLink = QSharedPointer<WorkerLink>::create();
+    int m_maxSize = 100;
+    QList<SharedLoggingEvent> m_events;
+    mutable QReadWriteLock m_eventListMutex;
+    QMap<TableLogMessageModel::TableLogLevel, int> m_levelCount;
+    QMap<TableLogMessageModel::TableLogLevel, sLevelFormatting> m_formattings;
+    sLevelFormatting m_defaultFormatting;
+};
+
+TableLogMessageModel::TableLogMessageModel(QObject* parent)
+    : QAbstractTableModel(parent), d(new TableLogMessageModelPrivate)
+{
+    auto* worker = new LogWorker;
+    worker->setObjectName(QStringLiteral("Log worker"));
+    // Connected before the start: the loop emits as soon as an event waits.
+    connect(worker, &LogWorker::eventsAvailable, this, &TableLogMessageModel::update, Qt::BlockingQueuedConnection);
+    d->m_workerLink->worker = worker;
+    const QSharedPointer<WorkerLink> link = d->m_workerLink;
+    connect(
+        worker, &RunnableObject::workFinished, worker,
+        [link] {
+            QMutexLocker locker(&link->mutex);
+            link->worker = nullptr;
+        },
+        Qt::DirectConnection);
+    RunnableObjectManager::instance()->registerRunnable(worker);
+    d->m_worker = worker;
+    worker->start();
+
+    d->m_formattings[INCOMING_FRAMES].color = QColor(Qt::blue);
+    d->m_formattings[OUTGOING_FRAMES].color = QColor(Qt::darkGreen);
+    QFont bold;
+    bold.setBold(true);
+    d->m_formattings[ERRORS] = {QColor(Qt::red), bold};
+    d->m_defaultFormatting.color = QColor(Qt::black);
+}
+
+TableLogMessageModel::~TableLogMessageModel()
+{
+    if (d->m_worker)
+        d->m_worker->stopWork();
+    {
+        QMutexLocker locker(&d->m_workerLink->mutex);
+        d->m_workerLink->worker = nullptr;
+    }
+    d.reset();
+    destructorImpl();
+}
+
+void TableLogMessageModel::setMaxSize(int maxSize)
+{
+    d->m_maxSize = maxSize;
+    if (d->m_worker)
+        d->m_worker->setQueueMaxSize(maxSize);
+    QWriteLocker locker(&d->m_eventListMutex);
+    d->m_events.reserve(maxSize);
+}
+
+int TableLogMessageModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    QReadLocker locker(&d->m_eventListMutex);
+    return d->m_events.size();
+}
+
+int TableLogMessageModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant TableLogMessageModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    QReadLocker locker(&d->m_eventListMutex);
+    const SharedLoggingEvent event = d->eventAt(index.row());
+    if (!event)
+        return QVariant();
+    const TableLogLevel level = d->getCorrespondingTableLogLevel(event->getLogLevel());
+    const TableLogMessageModelPrivate::sLevelFormatting formatting =
+        d->m_formattings.value(level, d->m_defaultFormatting);
+    switch (role) {
+    case Qt::ForegroundRole:
+        return formatting.color;
+    case Qt::FontRole:
+        return formatting.font;
+    case Qt::DisplayRole:
+        if (index.column() == 0) {
+            return event->getLoggerName() == DriverLoggerName ? QStringLiteral("Source de données")
+                                                              : QStringLiteral("Halvoren");
+        }
+        return oneLine(fromLog4cplus(event->getMessage()));
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TableLogMessageModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QVariant();
+    return section == 0 ? tr("Provenance") : tr("Message");
+}
+
+TableLogMessageModel::TableLogLevel TableLogMessageModel::getRowLogLevel(int rowIdx) const
+{
+    QReadLocker locker(&d->m_eventListMutex);
+    const SharedLoggingEvent event = d->eventAt(rowIdx);
+    return event ? d->getCorrespondingTableLogLevel(event->getLogLevel()) : UNDEFINED;
+}
+
+int TableLogMessageModel::getCount(TableLogLevel logLevel) const
+{
+    QReadLocker locker(&d->m_eventListMutex);
+    return d->m_levelCount.value(logLevel, 0);
+}
+
+void TableLogMessageModel::clear()
+{
+    const int held = rowCount();
+    if (held > 0)
+        beginRemoveRows(QModelIndex(), 0, held - 1);
+    {
+        QWriteLocker locker(&d->m_eventListMutex);
+        d->m_events.clear();
+        d->m_levelCount.clear();
+        if (d->m_worker)
+            d->m_worker->clean();
+    }
+    if (held > 0)
+        endRemoveRows();
+    emit eventsChanged();
+}
+
+QString TableLogMessageModel::exportContent() const
+{
+    QReadLocker locker(&d->m_eventListMutex);
+    QStringList lines;
+    lines.reserve(d->m_events.size());
+    for (const SharedLoggingEvent& event : qAsConst(d->m_events)) {
+        lines << QStringLiteral("%1 : %2").arg(fromLog4cplus(event->getLoggerName()),
+                                              oneLine(fromLog4cplus(event->getMessage())));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QByteArray TableLogMessageModel::exportEventFrame(int rowIdx) const
+{
+    QReadLocker locker(&d->m_eventListMutex);
+    const SharedLoggingEvent event = d->eventAt(rowIdx);
+    const auto* frameEvent = dynamic_cast<const LoggingFrameEvent*>(event.data());
+    return frameEvent ? frameEvent->frame() : QByteArray();
+}
+
+void TableLogMessageModel::close()
+{
+}
+
+void TableLogMessageModel::update()
+{
+    if (!d->m_worker)
+        return;
+    QList<SharedLoggingEvent> events = d->m_worker->takeEvents();
+    if (events.size() > d->m_maxSize)
+        events.erase(events.begin(), events.end() - d->m_maxSize);
+    const int n = events.size();
+    const int held = rowCount();
+    const int overflow = held + n - d->m_maxSize;
+    if (overflow > 0) {
+        beginRemoveRows(QModelIndex(), 0, overflow - 1);
+        for (int i = 0; i < overflow; ++i) {
+            QWriteLocker locker(&d->m_eventListMutex);
+            d->removeFirstRow();
+        }
+        endRemoveRows();
+    }
+    if (n > 0) {
+        const int first = held - qMax(0, overflow);
+        beginInsertRows(QModelIndex(), first, first + n - 1);
+        for (const SharedLoggingEvent& event : qAsConst(events)) {
+            QWriteLocker locker(&d->m_eventListMutex);
+            d->appendRow(event);
+        }
+        endInsertRows();
+    }
+    emit eventsChanged();
+}
+
+void TableLogMessageModel::append(const log4cplus::spi::InternalLoggingEvent& event)
+{
+    if (event.getLogLevel() < LogLevels::Info)
+        return;
+    // clone() is virtual: a frame event keeps its frame.
+    std::unique_ptr<log4cplus::spi::InternalLoggingEvent> copy = event.clone();
+    QMutexLocker locker(&d->m_workerLink->mutex);
+    if (d->m_workerLink->worker)
+        d->m_workerLink->worker->push(copy.release());
+}

@@ -1,0 +1,343 @@
+#include "HalvorenGuiTest.h"
+#include "ProgramFixture.h"
+#include "ScriptedPrompter.h"
+#include "Vr7Simulator.h"
+#include "connection/ConnectionWidget.h"
+#include "log/LogFilterModel.h"
+
+#include "DataSourceController.h"
+#include "log/LoggerFactory.h"
+#include "settings/HalvorenSettings.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace Halvoren::Core::Log;
+
+namespace {
+
+// The program's installation with the real VR7 plug-in as its only driver.
+void installVr7Plugin(const TestInstallation& installation)
+{
+    const QString plugins = installation.path(QStringLiteral("plugins"));
+    QFile::remove(plugins);
+    QDir().mkpath(plugins);
+    QFile::copy(QStringLiteral(HALVOREN_VR7_PLUGIN), plugins + QStringLiteral("/libHalvoren-VR7.so"));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+
+// The connection dock's content over the real core: its log table receives the whole
+// system's messages, and its command line reaches the simulated VR7 through the active
+// data source.
+class TestConnectionWidget : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<ProgramFixture> m_program;
+    QScopedPointer<Vr7Simulator> m_simulator;
+    QScopedPointer<ConnectionWidget> m_widget;
+    QScopedPointer<QTemporaryDir> m_folder;
+    HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("TestConnectionWidget"));
+
+    template <typename T>
+    T* child(const char* name) const
+    {
+        T* found = m_widget->findChild<T*>(QLatin1String(name));
+        Q_ASSERT(found);
+        return found;
+    }
+
+    QTableView* view() const { return child<QTableView>("tableViewLog"); }
+
+    void createSource()
+    {
+        QVERIFY(m_simulator->listenTcp());
+        Configuration settings;
+        settings.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
+        settings.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
+        settings.insert(QStringLiteral("TCPPort"), int(m_simulator->tcpPort()));
+        settings.insert(QStringLiteral("Timeout"), 3000);
+        DataSourceController::instance()->createDataSource(QStringLiteral("VR7 Driver"), false, settings);
+        QVERIFY(DataSourceController::instance()->isDataSourceActive());
+    }
+
+    void connectSource()
+    {
+        createSource();
+        DataSourceController::instance()->connectDataSource();
+        QTRY_COMPARE_WITH_TIMEOUT(DataSourceController::instance()->getDataSourceConnectedState(), CONNECTED, 10000);
+    }
+
+    // Types a command and sends it the way `how` says.
+    void typeCommand(const QString& text, int lineEndIndex, const QString& how)
+    {
+        child<QComboBox>("comboBox")->setCurrentIndex(lineEndIndex);
+        QLineEdit* line = child<QLineEdit>("inputCmdLineEdit");
+        line->setText(text);
+        if (how == QLatin1String("button"))
+            child<QPushButton>("inputCmdSendpushButton")->click();
+        else
+            QTest::keyClick(line, how == QLatin1String("return") ? Qt::Key_Return : Qt::Key_Enter);
+    }
+
+    // The view row of the first shown row whose message contains text.
+    QModelIndex shownRow(const QString& text) const
+    {
+        QAbstractItemModel* model = view()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 1);
+            if (index.data().toString().contains(text))
+                return index;
+        }
+        return QModelIndex();
+    }
+
+    QByteArray fileContent(const QString& path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QString writeFile(const QString& name, const QByteArray& content) const
+    {
+        const QString path = m_folder->filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+        return path;
+    }
+
+    // Sends a marker through the command line and waits until the device has it: anything
+    // sent before it has arrived by then.
+    QByteArray receivedUpToMarker()
+    {
+        typeCommand(QStringLiteral("MARKER"), 0, QStringLiteral("return"));
+        if (!QTest::qWaitFor([this] { return m_simulator->receivedBytes().contains("MARKER\r\n"); }, 10000))
+            return QByteArray("<marker lost>");
+        return m_simulator->receivedBytes();
+    }
+
+private slots:
+    void initTestCase() { m_program.reset(new ProgramFixture(installVr7Plugin)); }
+    void cleanupTestCase() { m_program.reset(); }
+
+    void init()
+    {
+        m_folder.reset(new QTemporaryDir);
+        m_simulator.reset(new Vr7Simulator);
+        m_widget.reset(new ConnectionWidget);
+        m_widget->show();
+    }
+
+    void cleanup()
+    {
+        DataSourceController* controller = DataSourceController::instance();
+        if (controller->isDataSourceActive())
+            controller->destroyActiveDataSource();
+        m_widget.reset();
+        m_simulator.reset();
+        m_program->application()->getSettings()->SetDockValue(
+            QStringLiteral("ConnectionWidget"), QLatin1String(ConnectionWidget::CommandFileMaxSizeKey), QVariant());
+    }
+
+    void commandAreaFollowsTheActiveSource()
+    {
+        QWidget* area = child<QWidget>("inputCmdWidget");
+        QVERIFY(!area->isEnabled());
+        QCOMPARE(child<QComboBox>("comboBox")->currentText(), QStringLiteral("\\r\\n"));
+        createSource();
+        // Enabled before any connection.
+        QVERIFY(area->isEnabled());
+        DataSourceController::instance()->destroyActiveDataSource();
+        QVERIFY(!area->isEnabled());
+    }
+
+    void manualCommandReachesTheDeviceWithItsLineEnd_data()
+    {
+        QTest::addColumn<int>("lineEndIndex");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QByteArray>("lineEnd");
+
+        QTest::newRow("CR LF, Return") << 0 << "return" << QByteArray("\r\n");
+        QTest::newRow("CR, Enter") << 1 << "enter" << QByteArray("\r");
+        QTest::newRow("LF, send button") << 2 << "button" << QByteArray("\n");
+    }
+
+    void manualCommandReachesTheDeviceWithItsLineEnd()
+    {
+        QFETCH(int, lineEndIndex);
+        QFETCH(QString, how);
+        QFETCH(QByteArray, lineEnd);
+
+        connectSource();
+        // Latin-1 on the wire, whatever the text.
+        const QByteArray command("PVR7 \xC9TAT 1");
+        typeCommand(QString::fromLatin1(command), lineEndIndex, how);
+        QCOMPARE(child<QLineEdit>("inputCmdLineEdit")->text(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(m_simulator->receivedBytes().contains(command), 10000);
+        const QByteArray received = receivedUpToMarker();
+        const QByteArray after = received.mid(received.indexOf(command) + command.size());
+        QVERIFY2(after.startsWith(lineEnd + "MARKER") || after.startsWith(lineEnd + "$"), after.left(20).toHex());
+
+        // The outgoing frame row holds the bytes sent, line end included.
+        child<QToolButton>("toolButtonInformationLogs")->click();
+        QTRY_VERIFY(shownRow(QString::fromLatin1(command)).isValid());
+        const QModelIndex row = shownRow(QString::fromLatin1(command));
+        QCOMPARE(row.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::darkGreen));
+        ScriptedPrompter prompter;
+        prompter.answerMenu(QStringLiteral("Exporter le contenu"));
+        const QString saved = m_folder->filePath(QStringLiteral("frame.bin"));
+        prompter.answerFile(saved);
+        emit view()->customContextMenuRequested(view()->visualRect(row).center());
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Menu).size(), 1);
+        QCOMPARE(fileContent(saved), command + lineEnd);
+    }
+
+    void emptyLineSendsNothing()
+    {
+        connectSource();
+        const int before = m_simulator->receivedBytes().size();
+        typeCommand(QString(), 0, QStringLiteral("return"));
+        typeCommand(QString(), 0, QStringLiteral("button"));
+        const QByteArray received = receivedUpToMarker();
+        // Everything the program sends ends with its line end: a lone one would double it.
+        QVERIFY(!received.mid(qMax(0, before - 2)).contains("\r\n\r\n"));
+    }
+
+    void plainRowsAndEmptyPlacesOpenNoMenu()
+    {
+        ScriptedPrompter prompter;
+        HALVOREN_LOG(m_logger, LogLevels::Info, QStringLiteral("plain row"));
+        QTRY_VERIFY(shownRow(QStringLiteral("plain row")).isValid());
+        emit view()->customContextMenuRequested(view()->visualRect(shownRow(QStringLiteral("plain row"))).center());
+        emit view()->customContextMenuRequested(QPoint(5, view()->viewport()->height() - 2));
+        QVERIFY(prompter.prompts(ScriptedPrompter::Kind::Menu).isEmpty());
+    }
+
+    void countersFollowTheTable()
+    {
+        QAbstractButton* frames = child<QAbstractButton>("toolButtonFrameLogs");
+        QAbstractButton* informations = child<QAbstractButton>("toolButtonInformationLogs");
+        QAbstractButton* errors = child<QAbstractButton>("toolButtonErrorLogs");
+        QVERIFY(frames->isChecked() && informations->isChecked() && errors->isChecked());
+        child<QAbstractButton>("toolButtonClearLogs")->click();
+        QCOMPARE(frames->text(), QStringLiteral("Trames [0]"));
+        QCOMPARE(informations->text(), QStringLiteral("Informations [0]"));
+        QCOMPARE(errors->text(), QStringLiteral("Erreurs [0]"));
+
+        HALVOREN_LOG(m_logger, LogLevels::Warn, QStringLiteral("a warning"));
+        HALVOREN_LOG_FRAME(m_logger, LogLevels::Incoming, QStringLiteral("in"), QByteArray("x\r\n"));
+        HALVOREN_LOG(m_logger, LogLevels::Info, QStringLiteral("an information"));
+        QTRY_COMPARE(informations->text(), QStringLiteral("Informations [1]"));
+        QCOMPARE(errors->text(), QStringLiteral("Erreurs [1]"));
+        QCOMPARE(frames->text(), QStringLiteral("Trames [1]"));
+
+        // Hiding rows leaves the counters as they are.
+        errors->click();
+        QVERIFY(!shownRow(QStringLiteral("a warning")).isValid());
+        QCOMPARE(errors->text(), QStringLiteral("Erreurs [1]"));
+        errors->click();
+        QVERIFY(shownRow(QStringLiteral("a warning")).isValid());
+    }
+
+    void logExportWritesTheRowsOrReportsItsFailure()
+    {
+        child<QAbstractButton>("toolButtonClearLogs")->click();
+        HALVOREN_LOG(m_logger, LogLevels::Info, QStringLiteral("one\r\n"));
+        HALVOREN_LOG(m_logger, LogLevels::Error, QStringLiteral("two"));
+        QTRY_VERIFY(shownRow(QStringLiteral("two")).isValid());
+
+        ScriptedPrompter prompter;
+        const QString path = m_folder->filePath(QStringLiteral("logs.txt"));
+        prompter.answerFile(path);
+        child<QAbstractButton>("saveLogButton")->click();
+        QCOMPARE(fileContent(path), QByteArray("TestConnectionWidget : one<CR><LF>\r\nTestConnectionWidget : two"));
+
+        // A folder that does not exist: the operator is told and the log says why.
+        prompter.answerFile(m_folder->filePath(QStringLiteral("missing/logs.txt")));
+        child<QAbstractButton>("saveLogButton")->click();
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).size(), 1);
+        QVERIFY(prompter.prompts(ScriptedPrompter::Kind::Warning).first().text.contains(QStringLiteral("logs.txt")));
+        QTRY_VERIFY(shownRow(QStringLiteral("Impossible d'écrire le fichier « logs.txt »")).isValid());
+
+        // A cancelled choice writes nothing and says nothing.
+        child<QAbstractButton>("saveLogButton")->click();
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).size(), 1);
+    }
+
+    void frameExportFailureIsReported()
+    {
+        HALVOREN_LOG_FRAME(m_logger, LogLevels::Outgoing, QStringLiteral("frame row"), QByteArray("$X*00\r\n"));
+        QTRY_VERIFY(shownRow(QStringLiteral("frame row")).isValid());
+        ScriptedPrompter prompter;
+        prompter.answerMenu(QStringLiteral("Exporter le contenu"));
+        prompter.answerFile(m_folder->filePath(QStringLiteral("missing/frame.bin")));
+        emit view()->customContextMenuRequested(view()->visualRect(shownRow(QStringLiteral("frame row"))).center());
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).size(), 1);
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).first().title, QStringLiteral("Exporter la trame"));
+    }
+
+    void commandFileIsCappedAndConfirmed_data()
+    {
+        QTest::addColumn<QVariant>("maxSize");
+        QTest::addColumn<int>("fileSize");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("sent");
+
+        QTest::newRow("under the default cap, confirmed") << QVariant() << 300 << QMessageBox::Yes << true << true;
+        QTest::newRow("under the default cap, declined") << QVariant() << 300 << QMessageBox::No << true << false;
+        QTest::newRow("at a set cap") << QVariant(300) << 300 << QMessageBox::Yes << true << true;
+        QTest::newRow("over a set cap: refused unasked") << QVariant(299) << 300 << QMessageBox::Yes << false << false;
+        QTest::newRow("over the default cap") << QVariant() << (1024 * 1024 + 1) << QMessageBox::Yes << false << false;
+    }
+
+    void commandFileIsCappedAndConfirmed()
+    {
+        QFETCH(QVariant, maxSize);
+        QFETCH(int, fileSize);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, sent);
+
+        m_program->application()->getSettings()->SetDockValue(
+            QStringLiteral("ConnectionWidget"), QLatin1String(ConnectionWidget::CommandFileMaxSizeKey), maxSize);
+        connectSource();
+        // Sent whole and unchanged: no line end added, no split.
+        QByteArray content("FILESTART");
+        content += QByteArray(fileSize - 16, '\x01');
+        content += "FILEEND";
+        ScriptedPrompter prompter;
+        prompter.answerFile(writeFile(QStringLiteral("commands.bin"), content));
+        prompter.answerMessage(answer);
+        child<QPushButton>("execFilePushButton")->click();
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Question).size(), asked ? 1 : 0);
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).size(), asked ? 0 : 1);
+
+        if (sent) {
+            QTRY_VERIFY_WITH_TIMEOUT(m_simulator->receivedBytes().contains("FILEEND"), 10000);
+            const QByteArray received = m_simulator->receivedBytes();
+            const int start = received.indexOf("FILESTART");
+            QCOMPARE(received.mid(start, content.size()), content);
+            const QByteArray next = received.mid(start + content.size(), 1);
+            QVERIFY(next != "\r" && next != "\n");
+        } else {
+            QVERIFY(!receivedUpToMarker().contains("FILESTART"));
+        }
+    }
+};
+
+HALVOREN_GUI_TEST_MAIN(TestConnectionWidget)
+
+#include "tst_connectionwidget.moc"

@@ -1,0 +1,109 @@
+#include "TestSetup.h"
+#include "dialogs/OverrideUnitAndSensitivityDialog.h"
+#include "widgets/QScientificSpinBox.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+// The override dialog: a value is overridden only while its box is checked, and an
+// overriding unit or sensitivity that would corrupt recordings is refused.
+class TestOverrideUnitAndSensitivityDialog : public QObject
+{
+    Q_OBJECT
+
+    static QPushButton* okButton(OverrideUnitAndSensitivityDialog& dialog)
+    {
+        return dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok);
+    }
+
+    static QString error(OverrideUnitAndSensitivityDialog& dialog)
+    {
+        QLabel* label = dialog.findChild<QLabel*>(QStringLiteral("labelError"));
+        return label->isVisibleTo(&dialog) ? label->text() : QString();
+    }
+
+private slots:
+    void freshDialogOverridesNothing()
+    {
+        OverrideUnitAndSensitivityDialog dialog;
+        QVERIFY(!dialog.isUnitOverridden());
+        QVERIFY(!dialog.isSensitivityOverridden());
+        QCOMPARE(dialog.getUnit(), QStringLiteral("USI"));
+        QCOMPARE(dialog.getSentitivity(), 1.0);
+        QVERIFY(!dialog.findChild<QLineEdit*>(QStringLiteral("unitLineEdit"))->isEnabled());
+        QVERIFY(!dialog.findChild<QScientificSpinBox*>(QStringLiteral("sensitivityDoubleSpinBox"))->isEnabled());
+        QVERIFY(okButton(dialog)->isEnabled());
+    }
+
+    void enablingFollowsTheBoxes()
+    {
+        OverrideUnitAndSensitivityDialog dialog;
+        QLineEdit* unit = dialog.findChild<QLineEdit*>(QStringLiteral("unitLineEdit"));
+        dialog.setEnableUnitOverride(true);
+        QVERIFY(dialog.isUnitOverridden());
+        QVERIFY(unit->isEnabled());
+        dialog.setEnableUnitOverride(true);
+        QVERIFY(dialog.isUnitOverridden());
+        QVERIFY(unit->isEnabled());
+        dialog.setUnit(QStringLiteral("Pa"));
+        dialog.setEnableUnitOverride(false);
+        QVERIFY(!unit->isEnabled());
+        QCOMPARE(dialog.getUnit(), QStringLiteral("Pa"));
+        QVERIFY(!dialog.isUnitOverridden());
+    }
+
+    void valuesThatWouldReachRecordingsAreChecked_data()
+    {
+        QTest::addColumn<bool>("overrideUnit");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<bool>("overrideSensitivity");
+        QTest::addColumn<double>("sensitivity");
+        QTest::addColumn<QString>("error");
+
+        const QString emptyUnit = QStringLiteral("L'unité ne peut être vide.");
+        const QString badSensitivity = QStringLiteral("La sensibilité doit être strictement positive.");
+        QTest::newRow("both valid") << true << "Pa" << true << 2.5e-4 << QString();
+        QTest::newRow("empty unit") << true << "" << false << 1.0 << emptyUnit;
+        QTest::newRow("blank unit") << true << "  " << false << 1.0 << emptyUnit;
+        QTest::newRow("zero sensitivity") << false << "USI" << true << 0.0 << badSensitivity;
+        QTest::newRow("negative sensitivity") << false << "USI" << true << -3.0 << badSensitivity;
+        QTest::newRow("unchecked values are not looked at") << false << "" << false << -3.0 << QString();
+    }
+
+    void valuesThatWouldReachRecordingsAreChecked()
+    {
+        QFETCH(bool, overrideUnit);
+        QFETCH(QString, unit);
+        QFETCH(bool, overrideSensitivity);
+        QFETCH(double, sensitivity);
+        QFETCH(QString, error);
+
+        OverrideUnitAndSensitivityDialog dialog;
+        dialog.setEnableUnitOverride(overrideUnit);
+        dialog.setEnableSensitivityOverride(overrideSensitivity);
+        dialog.setUnit(unit);
+        dialog.setSensitivity(sensitivity);
+        QCOMPARE(TestOverrideUnitAndSensitivityDialog::error(dialog), error);
+        QCOMPARE(okButton(dialog)->isEnabled(), error.isEmpty());
+    }
+
+    void typedSensitivityIsCheckedAsTyped()
+    {
+        OverrideUnitAndSensitivityDialog dialog;
+        dialog.setEnableSensitivityOverride(true);
+        QLineEdit* text = dialog.findChild<QScientificSpinBox*>(QStringLiteral("sensitivityDoubleSpinBox"))
+                              ->findChild<QLineEdit*>();
+        text->selectAll();
+        QTest::keyClicks(text, QStringLiteral("0"));
+        QVERIFY(!okButton(dialog)->isEnabled());
+        QTest::keyClicks(text, QStringLiteral(".5"));
+        QVERIFY(okButton(dialog)->isEnabled());
+    }
+};
+
+HALVOREN_TEST_MAIN(TestOverrideUnitAndSensitivityDialog)
+
+#include "tst_overrideunitandsensitivitydialog.moc"
