@@ -4,6 +4,7 @@
 #include "RecordingFixtures.h"
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
+#include "dialogs/ConfigureRecordingDialog.h"
 #include "../core/VisualizationTestDataManager.h"
 
 #include "IFakeDataSourceControl.h"
@@ -935,6 +936,30 @@ void TestActionManager::recordingSwitchShowsItsState()
     QVERIFY(!recording.isRecording());
     QVERIFY(!recordSwitch->isChecked());
     QVERIFY(configure->isEnabled());
+
+    // The configuration dialog shows the controller's values; cancelled it changes nothing,
+    // accepted it hands the operator's choice back.
+    QTemporaryDir other;
+    ScriptedPrompter prompter;
+    QString shownFolder;
+    prompter.answerDialog([&shownFolder, &other](QDialog* dialog) {
+        auto* configuration = qobject_cast<ConfigureRecordingDialog*>(dialog);
+        shownFolder = configuration->getFolder();
+        configuration->setFolder(other.path());
+        return int(QDialog::Rejected);
+    });
+    configure->trigger();
+    QCOMPARE(shownFolder, recording.getFolder());
+    QCOMPARE(recording.getFolder(), folder);
+    prompter.answerDialog([&other](QDialog* dialog) {
+        auto* configuration = qobject_cast<ConfigureRecordingDialog*>(dialog);
+        configuration->setFolder(other.path());
+        configuration->setFormat(MSEED_SDS);
+        return int(QDialog::Accepted);
+    });
+    configure->trigger();
+    QCOMPARE(recording.getFolder(), other.path());
+    QCOMPARE(recording.getFormat(), MSEED_SDS);
 }
 
 HALVOREN_GUI_TEST_MAIN(TestActionManager)

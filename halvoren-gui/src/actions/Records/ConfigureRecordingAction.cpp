@@ -1,6 +1,9 @@
 #include "ConfigureRecordingAction.h"
 
 #include "Recording/RecordingController.h"
+#include "dialogs/ConfigureRecordingDialog.h"
+#include "dialogs/IPrompter.h"
+#include "dialogs/Prompter.h"
 #include "log/LoggerFactory.h"
 
 using namespace Halvoren::Core::Log;
@@ -33,14 +36,27 @@ void ConfigureRecordingAction::setRecordingController(RecordingController* contr
 
 void ConfigureRecordingAction::onActionTriggered()
 {
-    if (!d->m_recordingController) {
+    ConfigureRecordingDialog dialog;
+    RecordingController* controller = d->m_recordingController;
+    if (!controller) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Impossible d'initaliser la fenêtre de configuration des paramètre de sauvegardes car le controller d'enregistrement des données vaut null"));
+    } else {
+        dialog.setFormat(controller->getFormat());
+        dialog.setFolder(controller->getFolder());
+        dialog.enableHealthStateRecording(controller->isEnableHealthStateRecording());
+    }
+    if (Prompter::instance().execDialog(&dialog) != QDialog::Accepted)
+        return;
+    if (!controller) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible d'utiliser les paramètre de sauvegarde car le controller d'enregistrement des données vaut null"));
         return;
     }
-    // The recording configuration dialog is not part of this build yet.
-    HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
-                 tr("La configuration de l'enregistrement n'est pas encore disponible"));
+    controller->setFolder(dialog.getFolder());
+    controller->setFormat(dialog.getFormat());
+    controller->enableHealthStateRecording(dialog.isEnableHealthStateRecording());
+    controller->updateSettings();
 }
 
 void ConfigureRecordingAction::onRecordingStateChanged()
