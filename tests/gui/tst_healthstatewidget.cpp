@@ -169,7 +169,18 @@ private Q_SLOTS:
         QCOMPARE(tree()->topLevelItem(1)->childCount(), 2);
         QVERIFY(tree()->topLevelItem(1)->isFirstColumnSpanned());
         const QFontMetrics metrics(tree()->font());
-        QCOMPARE(tree()->columnWidth(0), qMax(metrics.horizontalAdvance("Système"), metrics.horizontalAdvance("Contrôle")) + 20);
+        // Every category and value name fits in the first column where it is drawn: none is cut.
+        for (int row = 0; row < tree()->topLevelItemCount(); ++row) {
+            QTreeWidgetItem* category = tree()->topLevelItem(row);
+            category->setExpanded(true);
+            QVERIFY(metrics.horizontalAdvance(category->text(0)) + 20 <= tree()->columnWidth(0));
+            for (int child = 0; child < category->childCount(); ++child) {
+                QTreeWidgetItem* name = category->child(child);
+                QVERIFY2(tree()->visualItemRect(name).left() + metrics.horizontalAdvance(name->text(0))
+                             <= tree()->columnWidth(0),
+                         qPrintable(name->text(0)));
+            }
+        }
 
         // A collapsed category shows a refused value of its own; expanded, it is white again.
         QTreeWidgetItem* control = tree()->topLevelItem(1);

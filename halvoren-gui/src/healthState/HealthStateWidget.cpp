@@ -120,6 +120,7 @@ QTreeWidgetItem* HealthStateWidgetPrivate::propertyItem(QTreeWidgetItem* categor
     if (!property) {
         property = new QTreeWidgetItem(category, QStringList(name));
         properties.insert(name, property);
+        q->customResizeTreeWidget();
     }
     return property;
 }
@@ -332,9 +333,16 @@ void HealthStateWidget::onTreeWidgetItemCollapsed(QTreeWidgetItem* item)
 
 void HealthStateWidget::customResizeTreeWidget()
 {
+    // Wide enough for the categories and for the value names beneath them, so no name is cut.
     const QFontMetrics metrics(ui->treeWidget->font());
+    // Value names sit one level below their category, itself indented when the root is decorated.
+    const int indentation = ui->treeWidget->indentation() * (ui->treeWidget->rootIsDecorated() ? 2 : 1);
     int width = 0;
-    for (int row = 0; row < ui->treeWidget->topLevelItemCount(); ++row)
-        width = qMax(width, metrics.horizontalAdvance(ui->treeWidget->topLevelItem(row)->text(0)));
+    for (int row = 0; row < ui->treeWidget->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* category = ui->treeWidget->topLevelItem(row);
+        width = qMax(width, metrics.horizontalAdvance(category->text(0)));
+        for (int child = 0; child < category->childCount(); ++child)
+            width = qMax(width, indentation + metrics.horizontalAdvance(category->child(child)->text(0)));
+    }
     ui->treeWidget->setColumnWidth(0, width + 20);
 }
