@@ -61,6 +61,9 @@ public:
     ExhaustedPool() : m_blocker(std::make_shared<Blocker>())
     {
         QThreadPool* pool = QThreadPool::globalInstance();
+        // Threads an earlier worker just left still count as active until they are back in the
+        // pool: wait for them, or fewer threads get reserved than the pool will soon have free.
+        pool->waitForDone();
         // A pool without threads always starts one: keep one busy, reserve the others.
         // The blocker's state is shared, as its thread may still be leaving it after release().
         std::shared_ptr<Blocker> blocker = m_blocker;
