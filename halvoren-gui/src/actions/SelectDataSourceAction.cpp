@@ -1,8 +1,11 @@
 #include "SelectDataSourceAction.h"
 
-#include "log/LoggerFactory.h"
+#include "dialogs/ConnectionConfigurationPluginDialog.h"
+#include "dialogs/IPrompter.h"
+#include "dialogs/Prompter.h"
+#include "dialogs/SelectionPluginDialog.h"
 
-using namespace Halvoren::Core::Log;
+#include "DataSourceController.h"
 
 SelectDataSourceAction::SelectDataSourceAction(QObject* parent)
     : QAction(parent)
@@ -14,9 +17,33 @@ SelectDataSourceAction::SelectDataSourceAction(QObject* parent)
 
 void SelectDataSourceAction::onActionTriggered()
 {
-    // The driver selection and connection configuration dialogs are not part of this build
-    // yet; until then a source comes from the recent connections.
-    HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("SelectDataSourceAction"));
-    HALVOREN_LOG(logger, LogLevels::WarnToast,
-                 tr("La sélection d'une nouvelle source de données n'est pas encore disponible : utilisez les sources de données récentes"));
+    const QStringList plugins = DataSourceController::instance()->getPlugins();
+    if (plugins.size() == 1) {
+        execConnectionConfigurationPluginDialog(plugins.first());
+        return;
+    }
+    SelectionPluginDialog dialog;
+    if (Prompter::instance().execDialog(&dialog) != QDialog::Accepted)
+        return;
+    const QString driverName = dialog.getSelectedDataSourceName();
+    if (!driverName.isEmpty())
+        execConnectionConfigurationPluginDialog(driverName);
+}
+
+void SelectDataSourceAction::execConnectionConfigurationPluginDialog(const QString& driverName)
+{
+    ConnectionConfigurationPluginDialog dialog;
+    dialog.setDriverName(driverName);
+    if (Prompter::instance().execDialog(&dialog) != QDialog::Accepted)
+        return;
+    // Only a configuration that made a source joins the recent ones: a driver that fails to
+    // load keeps the former source active, which must not count as a success.
+    DataSourceController* controller = DataSourceController::instance();
+    bool created = false;
+    const QMetaObject::Connection watch = connect(controller, &IDataSourceController::dataSourceChanged, this,
+                                                  [&created, controller] { created = controller->isDataSourceActive(); });
+    controller->createDataSource(driverName, true, dialog.getConfiguration());
+    disconnect(watch);
+    if (created)
+        dialog.recordRecentConfiguration();
 }

@@ -3,12 +3,17 @@
 
 #include <QAction>
 
-// Chooses the driver and the connection configuration of the data source.
+// Chooses the driver and the connection configuration of the data source, then makes a new
+// source of them in place of the active one.
 class SelectDataSourceAction : public QAction
 {
     Q_OBJECT
 public:
     explicit SelectDataSourceAction(QObject* parent);
+
+    // Asks for the named driver's connection configuration; an accepted one becomes the
+    // active data source, connected at once when the configuration asks for it.
+    void execConnectionConfigurationPluginDialog(const QString& driverName);
 
 private Q_SLOTS:
     void onActionTriggered();

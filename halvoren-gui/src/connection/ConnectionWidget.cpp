@@ -1,6 +1,7 @@
 #include "connection/ConnectionWidget.h"
 #include "ui_ConnectionWidget.h"
 
+#include "actions/ActionManager.h"
 #include "application/HalvorenApplication.h"
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
@@ -99,6 +100,14 @@ ConnectionWidget::ConnectionWidget(QWidget* parent)
     connect(ui->tableViewLog, &QWidget::customContextMenuRequested, this,
             &ConnectionWidget::onCustomContextMenuRequested);
     connect(d->m_actionExportLogRow, &QAction::triggered, this, &ConnectionWidget::exportSelectedRow);
+
+    // The two link buttons show and trigger the program's shared commands, and follow their
+    // enabled and checked states.
+    HalvorenApplication* app = HalvorenApplication::instance();
+    if (ActionManager* actions = app ? app->getActionManager() : nullptr) {
+        ui->configurationButton->setDefaultAction(actions->selectDataSourceAction());
+        ui->connectionButton->setDefaultAction(actions->connectAction());
+    }
 
     ui->inputCmdWidget->setEnabled(false);
     connect(ui->inputCmdSendpushButton, &QPushButton::clicked, this, &ConnectionWidget::onNewManualCommandReceived);

@@ -8,6 +8,7 @@
 #include "application/HalvorenApplication.h"
 #include "application/StartupPaths.h"
 #include "connection/ConnectionWidget.h"
+#include "selection/SelectionWidget.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
@@ -365,7 +366,7 @@ MainWindow::MainWindow(QWidget* parent)
     DockWidgetOptions selection;
     selection.area = Qt::LeftDockWidgetArea;
     selection.allowedAreas = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea;
-    QWidget* selectionPanel = d->createPanel(tr("Sélection"));
+    auto* selectionPanel = new SelectionWidget(this);
     d->m_selectionDockWidget = createDockWidget(selectionPanel, selection);
     d->m_selectionDockWidget->setObjectName(WindowsSettings::SelectionDockWidget);
     d->m_selectionDockWidget->setMinimumWidth(selectionPanel->minimumWidth());

@@ -37,9 +37,14 @@ SelectionTabPage::SelectionTabPage(QWidget* parent)
 SelectionTabPage::~SelectionTabPage()
 {
     // The items are the data manager's: they outlive the page.
+    releaseItems();
+    delete d;
+}
+
+void SelectionTabPage::releaseItems()
+{
     while (m_selectionTreeWidget->topLevelItemCount() > 0)
         m_selectionTreeWidget->takeTopLevelItem(0);
-    delete d;
 }
 
 SelectionTreeWidgetItem* SelectionTabPage::rootItem() const

@@ -21,6 +21,9 @@ public:
 
     // The only top-level item of the tree; null when there is none or more than one.
     SelectionTreeWidgetItem* rootItem() const;
+    // Takes the data manager's items out of the tree, untouched; the page's destructor does
+    // it too. For a page that goes while its items may be shown elsewhere at once.
+    void releaseItems();
 
     // Stations whose name holds the text (any case) stay shown with everything below
     // them; the levels above a station are shown while one of their stations is; leaves

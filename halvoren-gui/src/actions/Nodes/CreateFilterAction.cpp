@@ -1,8 +1,36 @@
 #include "CreateFilterAction.h"
 
-#include "log/LoggerFactory.h"
+#include "dialogs/CreateFilterDialog.h"
 
-using namespace Halvoren::Core::Log;
+#include "DataSourceController.h"
+#include "IDataManager.h"
+#include "data/ContinuousDataPacket.h"
+#include "data/Data.h"
+#include "data/DataContainer.h"
+#include "tree/SelectionTreeWidgetItem.h"
+
+namespace {
+
+// The rate of the node's latest samples; 0 while none is held (the node is not selected or
+// nothing arrived yet).
+double samplingRate(const SelectionTreeWidgetItem* item)
+{
+    const IDataManager* manager = DataSourceController::instance()->getDataManager();
+    if (!manager)
+        return 0.0;
+    const NodeIdentifier id =
+        manager->getNodesToVisualizes(IDataSourceNode::DATA).key(item->getDataSourceNode(), UnknownNodeIdentifier);
+    const PDataContainer container = id == UnknownNodeIdentifier ? PDataContainer() : manager->getData(id);
+    if (!container)
+        return 0.0;
+    DataContainer::ReadLocker locker(*container);
+    const QList<ContinuousDataPacket*> chains = container->packets();
+    if (chains.isEmpty() || chains.last()->datasCount() == 0)
+        return 0.0;
+    return chains.last()->datas().constLast().fe();
+}
+
+} // namespace
 
 CreateFilterAction::CreateFilterAction(QObject* parent)
     : NodeAction(parent)
@@ -13,7 +41,24 @@ CreateFilterAction::CreateFilterAction(QObject* parent)
 
 void CreateFilterAction::onActionTriggered()
 {
-    // The filter dialog is not part of this build yet.
-    HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("CreateFilterAction"));
-    HALVOREN_LOG(logger, LogLevels::WarnToast, tr("La création d'un filtre n'est pas encore disponible"));
+    SelectionTreeWidgetItem* item = getSelectionTreeWidgetItem();
+    if (!item)
+        return;
+    CreateFilterDialog dialog;
+    const FilteringParameters current = item->getFilteringParameters();
+    if (current.isFilteringEnabled) {
+        dialog.setFilterType(current.filterType);
+        dialog.setFMin(current.fmin);
+        dialog.setFMax(current.fmax);
+    }
+    dialog.setNyquistFrequency(samplingRate(item) / 2.0);
+    item = execDialogForItem(&dialog);
+    if (!item)
+        return;
+    FilteringParameters parameters = item->getFilteringParameters();
+    parameters.isFilteringEnabled = true;
+    parameters.filterType = dialog.getFilterType();
+    parameters.fmin = dialog.getFMin();
+    parameters.fmax = dialog.getFMax();
+    item->setFilteringParameter(parameters);
 }

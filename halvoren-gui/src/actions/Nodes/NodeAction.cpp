@@ -1,7 +1,14 @@
 #include "NodeAction.h"
 
+#include "dialogs/IPrompter.h"
+#include "dialogs/Prompter.h"
+#include "selection/SelectionNodeMimeData.h"
+
+#include "DataSourceController.h"
 #include "log/LoggerFactory.h"
 #include "tree/SelectionTreeWidgetItem.h"
+
+#include <QDialog>
 
 using namespace Halvoren::Core::Log;
 
@@ -32,5 +39,21 @@ void NodeAction::setSelectionTreeWidgetItem(SelectionTreeWidgetItem* item)
 
 SelectionTreeWidgetItem* NodeAction::getSelectionTreeWidgetItem() const
 {
+    return d->m_item;
+}
+
+SelectionTreeWidgetItem* NodeAction::execDialogForItem(QDialog* dialog)
+{
+    const IDataManager* manager = DataSourceController::instance()->getDataManager();
+    // The item is named by its place in the data manager's trees rather than held: a refresh
+    // or a disconnection while the dialog is open deletes it.
+    const QScopedPointer<SelectionNodeMimeData> identity(SelectionNodeMimeData::create(d->m_item, manager));
+    const QString name = d->m_item ? d->m_item->text(0) : QString();
+    if (Prompter::instance().execDialog(dialog) != QDialog::Accepted)
+        return nullptr;
+    d->m_item = SelectionNodeMimeData::findItem(identity.data(), manager);
+    if (!d->m_item)
+        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                     tr("Le noeud %1 n'est plus disponible : la modification n'est pas appliquée").arg(name));
     return d->m_item;
 }

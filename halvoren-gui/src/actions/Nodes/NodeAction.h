@@ -5,6 +5,7 @@
 #include <QScopedPointer>
 
 class NodeActionPrivate;
+class QDialog;
 class SelectionTreeWidgetItem;
 
 // Base of the context-menu commands of a channel of the selection tree: remembers the item
@@ -19,6 +20,12 @@ public:
     // A null item is refused and the previous one stays.
     virtual void setSelectionTreeWidgetItem(SelectionTreeWidgetItem* item);
     SelectionTreeWidgetItem* getSelectionTreeWidgetItem() const;
+
+protected:
+    // Runs the command's dialog for the kept item. Returns that item once the operator
+    // accepted, as the data manager holds it then; null when the dialog was cancelled or
+    // when the item went meanwhile (the source refreshed or disconnected), which is logged.
+    SelectionTreeWidgetItem* execDialogForItem(QDialog* dialog);
 
 private:
     QScopedPointer<NodeActionPrivate> d;

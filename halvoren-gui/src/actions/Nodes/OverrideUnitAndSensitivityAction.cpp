@@ -1,6 +1,9 @@
 #include "OverrideUnitAndSensitivityAction.h"
 
+#include "dialogs/OverrideUnitAndSensitivityDialog.h"
+
 #include "log/LoggerFactory.h"
+#include "tree/SelectionTreeWidgetItem.h"
 
 using namespace Halvoren::Core::Log;
 
@@ -13,7 +16,30 @@ OverrideUnitAndSensitivityAction::OverrideUnitAndSensitivityAction(QObject* pare
 
 void OverrideUnitAndSensitivityAction::onActionTriggered()
 {
-    // The override dialog is not part of this build yet.
-    HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("OverrideUnitAndSensitivityAction"));
-    HALVOREN_LOG(logger, LogLevels::WarnToast, tr("La surcharge de l'unité et de la sensibilité n'est pas encore disponible"));
+    SelectionTreeWidgetItem* item = getSelectionTreeWidgetItem();
+    if (!item) {
+        HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("OverrideUnitAndSensitivityAction"));
+        HALVOREN_LOG(logger, LogLevels::Error, tr("Impossible de surcharger l'unité ou la sensibilité d'un noeud nul"));
+        return;
+    }
+    OverrideUnitAndSensitivityDialog dialog;
+    const OverridingParameters current = item->getOverridingParameters();
+    dialog.setEnableUnitOverride(current.isOverriddenUnit);
+    if (current.isOverriddenUnit)
+        dialog.setUnit(current.unit);
+    dialog.setEnableSensitivityOverride(current.isOverriddenSensitivity);
+    if (current.isOverriddenSensitivity)
+        dialog.setSensitivity(current.sensitivity);
+    item = execDialogForItem(&dialog);
+    if (!item)
+        return;
+    // A value whose override is switched off keeps its former content in the record.
+    OverridingParameters parameters = item->getOverridingParameters();
+    parameters.isOverriddenUnit = dialog.isUnitOverridden();
+    if (parameters.isOverriddenUnit)
+        parameters.unit = dialog.getUnit();
+    parameters.isOverriddenSensitivity = dialog.isSensitivityOverridden();
+    if (parameters.isOverriddenSensitivity)
+        parameters.sensitivity = dialog.getSentitivity();
+    item->setOverridingParameters(parameters);
 }
