@@ -1,15 +1,19 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
 #include "dialogs/ConnectionConfigurationPluginDialog.h"
+#include "ScriptedPrompter.h"
+#include "actions/ActionManager.h"
 #include "dialogs/SelectionPluginDialog.h"
 
 #include "ConnectionConfigurationManager.h"
 #include "DataSourceController.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -83,6 +87,53 @@ private slots:
         QVERIFY(!dialog.getConfiguration());
         dialog.recordRecentConfiguration();
         QCOMPARE(recent()->getNumberOfConnectionConfiguration(), 0);
+    }
+
+    void selectingASourceAsksForTheDriverThenItsConnection()
+    {
+        QAction* select = m_program->application()->getActionManager()->selectDataSourceAction();
+        DataSourceController* controller = DataSourceController::instance();
+        QSignalSpy changed(controller, &IDataSourceController::dataSourceChanged);
+        ScriptedPrompter prompter;
+
+        // Several drivers: the choice comes first, every time; cancelling it asks nothing more.
+        select->trigger();
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Dialog).size(), 1);
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Dialog).first().text, QStringLiteral("SelectionPluginDialog"));
+        QCOMPARE(changed.count(), 0);
+
+        // The connection cancelled: nothing is made.
+        const auto chooseFakeDriver = [](QDialog* dialog) {
+            QListView* list = dialog->findChild<QListView*>(QStringLiteral("dataSourceListView"));
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const QModelIndex index = list->model()->index(row, 0);
+                if (index.data().toString() == QLatin1String("FakeDriver 2.1.0")) {
+                    list->setCurrentIndex(index);
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(index).center());
+                }
+            }
+            okButton(*dialog)->click();
+            return dialog->result();
+        };
+        prompter.answerDialog(chooseFakeDriver);
+        select->trigger();
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Dialog).size(), 3);
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Dialog).last().text,
+                 QStringLiteral("ConnectionConfigurationPluginDialog"));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(recent()->getNumberOfConnectionConfiguration(), 0);
+
+        // Both accepted: the source is made of the driver's configuration and recorded once.
+        prompter.answerDialog(chooseFakeDriver);
+        prompter.answerDialog([](QDialog* dialog) {
+            okButton(*dialog)->click();
+            return dialog->result();
+        });
+        select->trigger();
+        QVERIFY(controller->isDataSourceActive());
+        QCOMPARE(controller->getActiveDataSourceName(), QStringLiteral("FakeDriver"));
+        QCOMPARE(recent()->getNumberOfConnectionConfiguration(), 1);
+        QCOMPARE(recent()->getConnectionConfigurationInfos().first().name, QStringLiteral("FakeDriver"));
     }
 
     void driversAreListedSortedAndChosenByClick()

@@ -2,9 +2,11 @@
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
 #include "Vr7Simulator.h"
+#include "actions/ActionManager.h"
 #include "connection/ConnectionWidget.h"
 #include "log/LogFilterModel.h"
 
+#include "ConnectionConfigurationManager.h"
 #include "DataSourceController.h"
 #include "log/LoggerFactory.h"
 #include "settings/HalvorenSettings.h"
@@ -15,7 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QDialogButtonBox>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -286,6 +291,67 @@ private slots:
         emit view()->customContextMenuRequested(view()->visualRect(shownRow(QStringLiteral("frame row"))).center());
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).size(), 1);
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).first().title, QStringLiteral("Exporter la trame"));
+    }
+
+    void linkButtonsDriveTheSharedCommands()
+    {
+        ActionManager* actions = m_program->application()->getActionManager();
+        auto* configuration = child<QToolButton>("configurationButton");
+        auto* connection = child<QToolButton>("connectionButton");
+        QCOMPARE(configuration->defaultAction(), actions->selectDataSourceAction());
+        QCOMPARE(connection->defaultAction(), actions->connectAction());
+        QVERIFY(!connection->isEnabled());
+
+        createSource();
+        QVERIFY(connection->isEnabled());
+        QVERIFY(!connection->isChecked());
+        DataSourceController* controller = DataSourceController::instance();
+        connection->click();
+        QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceConnectedState(), CONNECTED, 10000);
+        QVERIFY(connection->isChecked());
+        connection->click();
+        QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceConnectedState(), DISCONNECTED, 10000);
+        QVERIFY(!connection->isChecked());
+    }
+
+    void theOnlyDriverGoesStraightToItsConnection()
+    {
+        QVERIFY(m_simulator->listenTcp());
+        ConnectionConfigurationManager* recent = m_program->application()->getConnectionConfigurationManager();
+        const int recorded = recent->getNumberOfConnectionConfiguration();
+        DataSourceController* controller = DataSourceController::instance();
+        QSignalSpy changed(controller, &IDataSourceController::dataSourceChanged);
+
+        // Cancelled: nothing is made and nothing recorded.
+        ScriptedPrompter prompter;
+        child<QToolButton>("configurationButton")->click();
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Dialog).size(), 1);
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Dialog).first().text,
+                 QStringLiteral("ConnectionConfigurationPluginDialog"));
+        QVERIFY(!controller->isDataSourceActive());
+        QCOMPARE(changed.count(), 0);
+
+        const int port = m_simulator->tcpPort();
+        prompter.answerDialog([port](QDialog* dialog) {
+            auto* protocol = dialog->findChild<QComboBox*>(QStringLiteral("protocolComboBox"));
+            protocol->setCurrentIndex(protocol->findText(QStringLiteral("TCP/IP")));
+            dialog->findChild<QLineEdit*>(QStringLiteral("ipAddressLineEdit"))->setText(QStringLiteral("127.0.0.1"));
+            dialog->findChild<QSpinBox*>(QStringLiteral("tcpPortSpinBox"))->setValue(port);
+            dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+            return dialog->result();
+        });
+        child<QToolButton>("configurationButton")->click();
+        // The driver choice never shows with one driver installed.
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Dialog).size(), 2);
+        QVERIFY(controller->isDataSourceActive());
+        QCOMPARE(controller->getActiveDataSourceName(), QStringLiteral("VR7 Driver"));
+        // The configuration asks for the connection itself.
+        QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceConnectedState(), CONNECTED, 10000);
+        QVERIFY(child<QToolButton>("connectionButton")->isChecked());
+        QCOMPARE(recent->getNumberOfConnectionConfiguration(), qMin(recorded + 1, 5));
+        const ConfigurationObject entry = recent->getConnectionConfigurationInfos().first();
+        QCOMPARE(entry.name, QStringLiteral("VR7 Driver"));
+        QCOMPARE(entry.config.value(QStringLiteral("TCPPort")).toInt(), port);
     }
 
     void commandFileIsCappedAndConfirmed_data()

@@ -1,0 +1,104 @@
+#include "HalvorenGuiTest.h"
+#include "ProgramFixture.h"
+#include "Vr7Simulator.h"
+#include "mainwindow/MainWindow.h"
+#include "selection/SelectionTabPage.h"
+#include "selection/SelectionWidget.h"
+
+#include "DataSourceController.h"
+#include "tree/SelectionTreeWidgetItem.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace {
+
+// The program's installation with the real VR7 plug-in as its only driver.
+void installVr7Plugin(const TestInstallation& installation)
+{
+    const QString plugins = installation.path(QStringLiteral("plugins"));
+    QFile::remove(plugins);
+    QDir().mkpath(plugins);
+    QFile::copy(QStringLiteral(HALVOREN_VR7_PLUGIN), plugins + QStringLiteral("/libHalvoren-VR7.so"));
+}
+
+} // namespace
+
+// The selection dock on a real X server with the simulated VR7 connected, its pressure
+// channel checked and the deferred window shown; its picture is left in
+// <build>/screenshots/selectiondock.png for review.
+class TestSelectionDockXvfb : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<ProgramFixture> m_program;
+    QScopedPointer<Vr7Simulator> m_simulator;
+
+private slots:
+    void initTestCase() { m_program.reset(new ProgramFixture(installVr7Plugin)); }
+
+    void cleanupTestCase()
+    {
+        if (DataSourceController::instance()->isDataSourceActive())
+            DataSourceController::instance()->destroyActiveDataSource();
+        m_program->closeWindow();
+        m_simulator.reset();
+        m_program.reset();
+    }
+
+    void screenshotOfTheSelectionDock()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        m_program->resetState();
+        MainWindow* window = m_program->startWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        m_simulator.reset(new Vr7Simulator);
+        QVERIFY(m_simulator->listenTcp());
+        Configuration settings;
+        settings.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
+        settings.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
+        settings.insert(QStringLiteral("TCPPort"), int(m_simulator->tcpPort()));
+        settings.insert(QStringLiteral("Timeout"), 3000);
+        DataSourceController* controller = DataSourceController::instance();
+        controller->createDataSource(QStringLiteral("VR7 Driver"), false, settings);
+        controller->connectDataSource();
+        QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceConnectedState(), CONNECTED, 10000);
+
+        auto* dock = window->findChild<QDockWidget*>(QStringLiteral("selectionDockWidget"));
+        auto* panel = dock->findChild<SelectionWidget*>();
+        QVERIFY(panel);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->findChild<SelectionTabPage*>(), 10000);
+        auto* tree = panel->findChild<SelectionTabPage*>()->findChild<QTreeWidget*>();
+        const QList<QTreeWidgetItem*> channels = tree->findItems(QStringLiteral("BDF"), Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(channels.size(), 1);
+        channels.first()->setCheckState(0, Qt::Checked);
+        panel->findChild<QRadioButton*>(QStringLiteral("differedTimeRadioButton"))->click();
+
+        const QString folder = QStringLiteral(HALVOREN_SCREENSHOT_DIR);
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/selectiondock.png");
+        QFile::remove(file);
+        QTRY_VERIFY(!dock->grab().isNull());
+        const QImage picture = dock->grab().toImage();
+        QVERIFY(picture.save(file));
+
+        const QImage saved(file);
+        QCOMPARE(saved.size(), picture.size());
+        QVERIFY(saved.width() >= 200 && saved.height() >= 300);
+        // Not a blank picture: the dock drew its tree, tabs and buttons.
+        QSet<QRgb> colours;
+        for (int y = 0; y < saved.height(); y += 5)
+            for (int x = 0; x < saved.width(); x += 5)
+                colours.insert(saved.pixel(x, y));
+        QVERIFY(colours.size() > 10);
+    }
+};
+
+HALVOREN_GUI_TEST_MAIN(TestSelectionDockXvfb)
+#include "tst_selectiondock_xvfb.moc"
