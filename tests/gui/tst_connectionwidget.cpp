@@ -307,11 +307,12 @@ private slots:
         QVERIFY(!connection->isChecked());
         DataSourceController* controller = DataSourceController::instance();
         connection->click();
+        // The mark follows the state as the controller announces it, after the source has it.
         QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceConnectedState(), CONNECTED, 10000);
-        QVERIFY(connection->isChecked());
+        QTRY_VERIFY(connection->isChecked());
         connection->click();
         QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceConnectedState(), DISCONNECTED, 10000);
-        QVERIFY(!connection->isChecked());
+        QTRY_VERIFY(!connection->isChecked());
     }
 
     void theOnlyDriverGoesStraightToItsConnection()
@@ -347,7 +348,7 @@ private slots:
         QCOMPARE(controller->getActiveDataSourceName(), QStringLiteral("VR7 Driver"));
         // The configuration asks for the connection itself.
         QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceConnectedState(), CONNECTED, 10000);
-        QVERIFY(child<QToolButton>("connectionButton")->isChecked());
+        QTRY_VERIFY(child<QToolButton>("connectionButton")->isChecked());
         QCOMPARE(recent->getNumberOfConnectionConfiguration(), qMin(recorded + 1, 5));
         const ConfigurationObject entry = recent->getConnectionConfigurationInfos().first();
         QCOMPARE(entry.name, QStringLiteral("VR7 Driver"));
