@@ -41,11 +41,14 @@ public:
     void setColumnToWhite(int column);
     QTreeWidgetItem* categoryItem(const QString& name);
     QTreeWidgetItem* propertyItem(QTreeWidgetItem* category, const QString& name);
-    // Validates the values that the node of this column reported; the other columns keep
+    // Judges the given cells of one node's column, whitened first; the other cells keep
     // their colours (a pending gray cell is never judged on a stale value).
-    void processValidation(int column);
+    void processValidation(int column, const QList<QTreeWidgetItem*>& properties);
     void validate(QTreeWidgetItem* item, int column, const QString& key);
     void computeParentColor(QTreeWidgetItem* categoryItem);
+    // The rules whose property pattern matches the key, in the manager's order.
+    const QList<HealthStateValidator*>& validatorsFor(const QString& key);
+    void forgetRows();
 
     HealthStateWidget* q;
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("HealthStateWidget"));
@@ -53,6 +56,13 @@ public:
     // Rows found by name, so that a packet of many values costs no linear search per value.
     QHash<QString, QTreeWidgetItem*> m_categories;
     QHash<QTreeWidgetItem*, QHash<QString, QTreeWidgetItem*>> m_properties;
+    // A cell's key never changes while its column stands, and matching it against every
+    // rule's pattern is the dearest part of a judgement: the matching rules are kept.
+    QHash<QString, QList<HealthStateValidator*>> m_validatorsByKey;
+    // Columns greyed by a refresh request and not answered since.
+    QSet<int> m_pendingColumns;
+    // The width the first column needs for the names shown so far.
+    int m_nameWidth = 0;
 };
 
 bool HealthStateWidgetPrivate::isRequestedNode(NodeIdentifier id) const
@@ -75,6 +85,8 @@ bool HealthStateWidgetPrivate::isRequestedNode(NodeIdentifier id) const
 void HealthStateWidgetPrivate::setTreeWidgetToGrey()
 {
     QTreeWidget* tree = q->ui->treeWidget;
+    for (int column = 1; column < tree->columnCount(); ++column)
+        m_pendingColumns.insert(column);
     const QBrush gray(Qt::gray);
     for (int row = 0; row < tree->topLevelItemCount(); ++row) {
         QTreeWidgetItem* category = tree->topLevelItem(row);
@@ -109,7 +121,7 @@ QTreeWidgetItem* HealthStateWidgetPrivate::categoryItem(const QString& name)
     category->setFirstColumnSpanned(true);
     category->setData(0, Qt::BackgroundRole, NewCategoryColor);
     m_categories.insert(name, category);
-    q->customResizeTreeWidget();
+    q->customResizeTreeWidget(category);
     return category;
 }
 
@@ -120,30 +132,57 @@ QTreeWidgetItem* HealthStateWidgetPrivate::propertyItem(QTreeWidgetItem* categor
     if (!property) {
         property = new QTreeWidgetItem(category, QStringList(name));
         properties.insert(name, property);
-        q->customResizeTreeWidget();
+        q->customResizeTreeWidget(property);
     }
     return property;
 }
 
-void HealthStateWidgetPrivate::processValidation(int column)
+void HealthStateWidgetPrivate::processValidation(int column, const QList<QTreeWidgetItem*>& properties)
 {
-    QTreeWidget* tree = q->ui->treeWidget;
-    const QString header = tree->headerItem()->text(column);
-    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
-        QTreeWidgetItem* category = tree->topLevelItem(row);
-        bool validated = false;
-        for (int child = 0; child < category->childCount(); ++child) {
-            QTreeWidgetItem* property = category->child(child);
-            // An empty cell holds no value of this node: there is nothing to judge.
-            if (property->columnCount() <= column || property->data(column, Qt::DisplayRole).isNull())
-                continue;
-            validate(property, column,
-                     header + QLatin1Char('.') + category->text(0) + QLatin1Char('.') + property->text(0));
-            validated = true;
-        }
-        if (validated)
-            computeParentColor(category);
+    const QString header = q->ui->treeWidget->headerItem()->text(column);
+    const QBrush white(Qt::white);
+    QSet<QTreeWidgetItem*> categories;
+    for (QTreeWidgetItem* property : properties) {
+        property->setBackground(column, white);
+        // An empty cell holds no value of this node: there is nothing to judge.
+        if (property->data(column, Qt::DisplayRole).isNull())
+            continue;
+        QTreeWidgetItem* category = property->parent();
+        validate(property, column,
+                 header + QLatin1Char('.') + category->text(0) + QLatin1Char('.') + property->text(0));
+        categories.insert(category);
     }
+    for (QTreeWidgetItem* category : qAsConst(categories))
+        computeParentColor(category);
+}
+
+const QList<HealthStateValidator*>& HealthStateWidgetPrivate::validatorsFor(const QString& key)
+{
+    auto found = m_validatorsByKey.find(key);
+    if (found != m_validatorsByKey.end())
+        return *found;
+    QList<HealthStateValidator*> matching;
+    QString property = key;
+    for (HealthStateValidator* validator : m_manager->getValidators()) {
+        HALVOREN_LOG(m_logger, LogLevels::Trace,
+                     QStringLiteral("Validatation de la property %1 avec le validateur").arg(key));
+        if (validator->canValidate(property)) {
+            HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("1) Validation effectuable"));
+            matching << validator;
+        } else {
+            HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("1) Validation non effectuable"));
+        }
+    }
+    return *m_validatorsByKey.insert(key, matching);
+}
+
+void HealthStateWidgetPrivate::forgetRows()
+{
+    m_categories.clear();
+    m_properties.clear();
+    m_validatorsByKey.clear();
+    m_pendingColumns.clear();
+    m_nameWidth = 0;
 }
 
 void HealthStateWidgetPrivate::validate(QTreeWidgetItem* item, int column, const QString& key)
@@ -166,17 +205,9 @@ void HealthStateWidgetPrivate::validate(QTreeWidgetItem* item, int column, const
                          .arg(column));
         return;
     }
-    QString property = key;
     QString value = item->text(column);
     // The last matching rule decides, as the rules file is read top to bottom.
-    for (HealthStateValidator* validator : m_manager->getValidators()) {
-        HALVOREN_LOG(m_logger, LogLevels::Trace,
-                     QStringLiteral("Validatation de la property %1 avec le validateur").arg(key));
-        if (!validator->canValidate(property)) {
-            HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("1) Validation non effectuable"));
-            continue;
-        }
-        HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("1) Validation effectuable"));
+    for (HealthStateValidator* validator : validatorsFor(key)) {
         if (validator->validate(value)) {
             HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("2) property %1 valide").arg(key));
             item->setBackground(column, QBrush(Qt::white));
@@ -226,6 +257,7 @@ HealthStateWidget::~HealthStateWidget() = default;
 void HealthStateWidget::setHealthStateValidatorManager(HealthStateValidatorManager* manager)
 {
     d->m_manager = manager;
+    d->m_validatorsByKey.clear();
 }
 
 void HealthStateWidget::setUpdateHealthStatesAction(QAction* action)
@@ -273,18 +305,40 @@ void HealthStateWidget::updateHealthStateTreeWidget(NodeIdentifier id)
                          .arg(id));
         return;
     }
-    d->setColumnToWhite(column);
+    // A column answering a refresh is judged afresh as a whole; otherwise its cells already
+    // show the verdicts on their values, and only the values that changed are judged again.
+    const bool answersRefresh = d->m_pendingColumns.remove(column);
+    if (answersRefresh)
+        d->setColumnToWhite(column);
 
     const PHealthStatContainer container = dataManager()->getHealthState(id);
     if (!container)
         return;
     const HealthStatePacket packet = container->getPacket();
+    QList<QTreeWidgetItem*> changed;
     for (const Category& category : packet.categories) {
         QTreeWidgetItem* categoryItem = d->categoryItem(category.name);
-        for (auto it = category.healthStates.cbegin(); it != category.healthStates.cend(); ++it)
-            d->propertyItem(categoryItem, it.key())->setData(column, Qt::DisplayRole, it.value());
+        for (auto it = category.healthStates.cbegin(); it != category.healthStates.cend(); ++it) {
+            QTreeWidgetItem* property = d->propertyItem(categoryItem, it.key());
+            if (property->data(column, Qt::DisplayRole) == it.value())
+                continue;
+            property->setData(column, Qt::DisplayRole, it.value());
+            changed << property;
+        }
     }
-    d->processValidation(column);
+    if (!answersRefresh) {
+        d->processValidation(column, changed);
+        return;
+    }
+    QList<QTreeWidgetItem*> everyProperty;
+    for (int row = 0; row < ui->treeWidget->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* category = ui->treeWidget->topLevelItem(row);
+        for (int child = 0; child < category->childCount(); ++child) {
+            if (category->child(child)->columnCount() > column)
+                everyProperty << category->child(child);
+        }
+    }
+    d->processValidation(column, everyProperty);
 }
 
 void HealthStateWidget::onHealthStateNodesChanged()
@@ -296,8 +350,7 @@ void HealthStateWidget::onHealthStateNodesChanged()
     const AcquisitionNodes nodes = manager->getNodesToVisualizes(IDataSourceNode::HEALTHSTATE);
 
     ui->treeWidget->clear();
-    d->m_categories.clear();
-    d->m_properties.clear();
+    d->forgetRows();
     auto* header = new QTreeWidgetItem;
     header->setText(0, tr("Catégories"));
     for (auto it = nodes.cbegin(); it != nodes.cend(); ++it) {
@@ -331,18 +384,17 @@ void HealthStateWidget::onTreeWidgetItemCollapsed(QTreeWidgetItem* item)
         d->computeParentColor(item);
 }
 
-void HealthStateWidget::customResizeTreeWidget()
+void HealthStateWidget::customResizeTreeWidget(const QTreeWidgetItem* added)
 {
-    // Wide enough for the categories and for the value names beneath them, so no name is cut.
+    // Wide enough for the categories and for the value names beneath them, so no name is cut;
+    // only the new row is measured, so a first packet of many values stays cheap.
     const QFontMetrics metrics(ui->treeWidget->font());
+    int width = metrics.horizontalAdvance(added->text(0));
     // Value names sit one level below their category, itself indented when the root is decorated.
-    const int indentation = ui->treeWidget->indentation() * (ui->treeWidget->rootIsDecorated() ? 2 : 1);
-    int width = 0;
-    for (int row = 0; row < ui->treeWidget->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem* category = ui->treeWidget->topLevelItem(row);
-        width = qMax(width, metrics.horizontalAdvance(category->text(0)));
-        for (int child = 0; child < category->childCount(); ++child)
-            width = qMax(width, indentation + metrics.horizontalAdvance(category->child(child)->text(0)));
-    }
+    if (added->parent())
+        width += ui->treeWidget->indentation() * (ui->treeWidget->rootIsDecorated() ? 2 : 1);
+    if (width <= d->m_nameWidth)
+        return;
+    d->m_nameWidth = width;
     ui->treeWidget->setColumnWidth(0, width + 20);
 }
