@@ -10,6 +10,7 @@
 
 #include "healthState/HealthStateWidget.h"
 
+#include "CoreSetup.h"
 #include "DataManager.h"
 #include "DataSourceController.h"
 #include "DataSourceDriverManager.h"
@@ -99,20 +100,31 @@ QByteArray rules()
     return text;
 }
 
-// Runs the event loop until the view has taken the packet, then paints what changed; returns
-// the GUI thread's processor time for both.
-double guiSecondsFor(IFakeDataSourceControl* source, const HealthStatePacket& packet, const IDataManager* manager)
+// The GUI thread's processor time for one packet: until the view has taken it, then for the
+// repaint that follows.
+struct GuiSeconds
+{
+    double update = 0.0;
+    double paint = 0.0;
+};
+
+GuiSeconds guiSecondsFor(IFakeDataSourceControl* source, const HealthStatePacket& packet, const IDataManager* manager)
 {
     QEventLoop loop;
-    // Connected after the view, so it runs once the view is done with the packet.
-    const QMetaObject::Connection done = QObject::connect(manager, &IDataManager::healthStateChanged, &loop,
-                                                          &QEventLoop::quit);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    GuiSeconds spent;
     const double start = threadCpuSeconds();
+    // Connected after the view, so it runs once the view is done with the packet.
+    const QMetaObject::Connection done =
+        QObject::connect(manager, &IDataManager::healthStateChanged, &loop, [&loop, &spent, start] {
+            spent.update = threadCpuSeconds() - start;
+            loop.quit();
+        });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     source->sendHealthState(packet);
     loop.exec();
+    const double painting = threadCpuSeconds();
     QCoreApplication::sendPostedEvents();
-    const double spent = threadCpuSeconds() - start;
+    spent.paint = threadCpuSeconds() - painting;
     QObject::disconnect(done);
     return spent;
 }
@@ -218,7 +230,7 @@ double plainTreeSecondsPerPacket(QMainWindow& window, int logs, bool everythingC
             const Category& group = packet.categories.at(category);
             int value = 0;
             for (auto it = group.healthStates.cbegin(); it != group.healthStates.cend(); ++it, ++value)
-                rows[category][value]->setText(column, it.value());
+                rows[category][value]->setText(column, it.value().toString());
         }
         QCoreApplication::sendPostedEvents();
         spent += threadCpuSeconds() - start;
@@ -249,17 +261,19 @@ void BM_HealthStatePeriodicLog(benchmark::State& state)
     view->findChild<QTreeWidget*>()->expandAll();
 
     int log = 0;
-    double viewSeconds = 0.0;
+    double updateSeconds = 0.0;
+    double paintSeconds = 0.0;
     double worst = 0.0;
     for (auto _ : state) {
         ++log;
-        const double spent = guiSecondsFor(source, logPacket(stations.at(log % Devices), log, everythingChanges),
-                                           program.dataManager());
-        viewSeconds += spent;
-        worst = qMax(worst, spent);
-        state.SetIterationTime(spent);
+        const GuiSeconds spent = guiSecondsFor(
+            source, logPacket(stations.at(log % Devices), log, everythingChanges), program.dataManager());
+        updateSeconds += spent.update;
+        paintSeconds += spent.paint;
+        worst = qMax(worst, spent.update + spent.paint);
+        state.SetIterationTime(spent.update + spent.paint);
     }
-    const double perPacket = viewSeconds / log;
+    const double perPacket = (updateSeconds + paintSeconds) / log;
 
     QMainWindow plainWindow;
     plainWindow.resize(1000, 700);
@@ -267,6 +281,8 @@ void BM_HealthStatePeriodicLog(benchmark::State& state)
     const double limit = plainTreeSecondsPerPacket(plainWindow, log, everythingChanges);
 
     state.counters["gui_ms_per_packet"] = perPacket * 1e3;
+    state.counters["update_ms"] = updateSeconds / log * 1e3;
+    state.counters["paint_ms"] = paintSeconds / log * 1e3;
     state.counters["worst_gui_ms"] = worst * 1e3;
     state.counters["plain_tree_ms_per_packet"] = limit * 1e3;
     state.counters["ratio_to_plain_tree"] = perPacket / limit;
@@ -282,6 +298,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
+    // The packets cross threads, as in the program.
+    CoreSetup::registerMetaTypes();
     Program program;
     s_program = &program;
     benchmark::Initialize(&argc, argv);

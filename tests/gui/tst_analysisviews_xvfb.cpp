@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -65,13 +66,14 @@ private Q_SLOTS:
     {
         HealthStateWidget health;
         health.setHealthStateValidatorManager(m_program->application()->getHealthStateValidatorManager());
-        health.resize(520, 360);
+        health.setGeometry(0, 0, 520, 360);
         health.show();
         ValidationWidget validation;
         validation.setDataSourceController(DataSourceController::instance());
         validation.setValidationManager(m_program->application()->getValidationManager());
         validation.setCalibrationManager(m_program->application()->getCalibrationManager());
-        validation.resize(300, 480);
+        // Beside the health states, so that the screen shows both whole.
+        validation.setGeometry(560, 0, 300, 480);
         validation.show();
 
         const QList<NodeIdentifier> stations = offerFakeDevices();
@@ -84,7 +86,13 @@ private Q_SLOTS:
         DataSourceController::instance()->updateHealthStates();
         m_fake->sendHealthState(packet(stations[0], "12.340 V", "VR7SIM000042"));
         QTRY_COMPARE(health.findChild<QTreeWidget*>()->topLevelItem(1)->child(1)->text(1), QStringLiteral("12.340 V"));
-        save(&health, QStringLiteral("healthstate"));
+        // Its next periodic log, once the view has painted the answer.
+        QCoreApplication::processEvents();
+        m_fake->sendHealthState(packet(stations[0], "12.338 V", "VR7SIM000042"));
+        QTRY_COMPARE(health.findChild<QTreeWidget*>()->topLevelItem(1)->child(1)->text(1), QStringLiteral("12.338 V"));
+        // Taken from the screen: the view repaints only the cells a packet changed, and the
+        // picture must show them as fresh as the tree holds them.
+        saveScreen(&health, QStringLiteral("healthstate"));
 
         QTRY_VERIFY(validation.findChild<QPushButton*>(QStringLiteral("savePushButton"))->isEnabled());
         ScriptedPrompter prompter;
@@ -155,9 +163,26 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(widget));
         // A widget added to a shown layout appears at the next turn of the event loop.
         QCoreApplication::processEvents();
+        keep(widget->grab().toImage(), name);
+    }
+
+    // What the X server shows of the window, as the view last painted it.
+    static void saveScreen(QWidget* widget, const QString& name)
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(widget));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(widget->screen());
+        const QImage shown = widget->screen()->grabWindow(widget->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        keep(shown, name);
+        // Painted afresh, the view looks the same: no changed cell was left unpainted.
+        QCOMPARE(shown, widget->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    static void keep(const QImage& picture, const QString& name)
+    {
         const QString file = QStringLiteral(HALVOREN_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
         QFile::remove(file);
-        const QImage picture = widget->grab().toImage();
         QVERIFY(picture.save(file));
         QSet<QRgb> colours;
         for (int y = 0; y < picture.height(); y += 5)

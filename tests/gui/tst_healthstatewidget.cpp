@@ -100,6 +100,16 @@ private Q_SLOTS:
         QCOMPARE(cell("Contrôle", "Tension", 2), QStringLiteral("12.5 V"));
         QCOMPARE(colour("Contrôle", "Tension", 1), Red);
         QCOMPARE(colour("Contrôle", "Tension", 2), White);
+
+        // A later log that repeats the refused value and changes another keeps the verdict.
+        send(packet(ids[0], {{"Contrôle", {{"Tension", "9.1 V"}, {"Température", "20 °C"}}}}));
+        QTRY_COMPARE(cell("Contrôle", "Température", 1), QStringLiteral("20 °C"));
+        QCOMPARE(colour("Contrôle", "Tension", 1), Red);
+        QCOMPARE(colour("Contrôle", "Température", 1), White);
+        QCOMPARE(colour("Contrôle", "Tension", 2), White);
+        // The refused value mended: its cell turns white.
+        send(packet(ids[0], {{"Contrôle", {{"Tension", "12.1 V"}}}}));
+        QTRY_COMPARE(colour("Contrôle", "Tension", 1), White);
     }
 
     void nodesWithoutHealthStatesGetNoColumn()

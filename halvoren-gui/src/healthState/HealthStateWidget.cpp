@@ -12,7 +12,10 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
+#include <QRegion>
 #include <QSet>
+#include <QSignalBlocker>
+#include <QVector>
 
 using namespace Halvoren::Core::Log;
 
@@ -42,12 +45,18 @@ public:
     QTreeWidgetItem* categoryItem(const QString& name);
     QTreeWidgetItem* propertyItem(QTreeWidgetItem* category, const QString& name);
     // Judges the given cells of one node's column, whitened first; the other cells keep
-    // their colours (a pending gray cell is never judged on a stale value).
-    void processValidation(int column, const QList<QTreeWidgetItem*>& properties);
+    // their colours (a pending gray cell is never judged on a stale value). Returns the
+    // categories whose colour was computed again.
+    QSet<QTreeWidgetItem*> processValidation(int column, const QList<QTreeWidgetItem*>& properties);
     void validate(QTreeWidgetItem* item, int column, const QString& key);
     void computeParentColor(QTreeWidgetItem* categoryItem);
     // The rules whose property pattern matches the key, in the manager's order.
     const QList<HealthStateValidator*>& validatorsFor(const QString& key);
+    // The value rows holding a cell in that column.
+    QList<QTreeWidgetItem*> propertiesOfColumn(int column) const;
+    // Repaints the shown cells of those values in that column, and those categories' names.
+    void repaintCells(int column, const QList<QTreeWidgetItem*>& properties,
+                      const QSet<QTreeWidgetItem*>& categories);
     void forgetRows();
 
     HealthStateWidget* q;
@@ -137,7 +146,8 @@ QTreeWidgetItem* HealthStateWidgetPrivate::propertyItem(QTreeWidgetItem* categor
     return property;
 }
 
-void HealthStateWidgetPrivate::processValidation(int column, const QList<QTreeWidgetItem*>& properties)
+QSet<QTreeWidgetItem*> HealthStateWidgetPrivate::processValidation(int column,
+                                                                  const QList<QTreeWidgetItem*>& properties)
 {
     const QString header = q->ui->treeWidget->headerItem()->text(column);
     const QBrush white(Qt::white);
@@ -154,6 +164,7 @@ void HealthStateWidgetPrivate::processValidation(int column, const QList<QTreeWi
     }
     for (QTreeWidgetItem* category : qAsConst(categories))
         computeParentColor(category);
+    return categories;
 }
 
 const QList<HealthStateValidator*>& HealthStateWidgetPrivate::validatorsFor(const QString& key)
@@ -174,6 +185,43 @@ const QList<HealthStateValidator*>& HealthStateWidgetPrivate::validatorsFor(cons
         }
     }
     return *m_validatorsByKey.insert(key, matching);
+}
+
+QList<QTreeWidgetItem*> HealthStateWidgetPrivate::propertiesOfColumn(int column) const
+{
+    QList<QTreeWidgetItem*> properties;
+    QTreeWidget* tree = q->ui->treeWidget;
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* category = tree->topLevelItem(row);
+        for (int child = 0; child < category->childCount(); ++child) {
+            if (category->child(child)->columnCount() > column)
+                properties << category->child(child);
+        }
+    }
+    return properties;
+}
+
+void HealthStateWidgetPrivate::repaintCells(int column, const QList<QTreeWidgetItem*>& properties,
+                                            const QSet<QTreeWidgetItem*>& categories)
+{
+    // Painting is the dearest part of a packet: only what changed and can be seen is redrawn.
+    QTreeWidget* tree = q->ui->treeWidget;
+    const QRect shown = tree->viewport()->rect();
+    const int left = tree->header()->sectionViewportPosition(column);
+    const int width = tree->header()->sectionSize(column);
+    QRegion region;
+    for (QTreeWidgetItem* property : properties) {
+        const QRect row = tree->visualItemRect(property);
+        if (row.intersects(shown))
+            region += QRect(left, row.top(), width, row.height());
+    }
+    for (QTreeWidgetItem* category : categories) {
+        const QRect row = tree->visualItemRect(category);
+        if (row.intersects(shown))
+            region += row;
+    }
+    if (!region.isEmpty())
+        tree->viewport()->update(region);
 }
 
 void HealthStateWidgetPrivate::forgetRows()
@@ -242,6 +290,8 @@ HealthStateWidget::HealthStateWidget(QWidget* parent)
     ui->setupUi(this);
     ui->treeWidget->header()->setSectionResizeMode(QHeaderView::Interactive);
     ui->treeWidget->setTextElideMode(Qt::ElideRight);
+    // Every row holds one line of text: the view need not measure each row to lay them out.
+    ui->treeWidget->setUniformRowHeights(true);
 
     connect(ui->treeWidget, &QTreeWidget::itemExpanded, this, &HealthStateWidget::onTreeWidgetItemExpanded);
     connect(ui->treeWidget, &QTreeWidget::itemCollapsed, this, &HealthStateWidget::onTreeWidgetItemCollapsed);
@@ -284,7 +334,12 @@ int HealthStateWidget::getColumnId(NodeIdentifier id) const
 
 void HealthStateWidget::onHealthStateRequested()
 {
-    d->setTreeWidgetToGrey();
+    {
+        // Every cell turns gray: the view is told once, by the repaint below.
+        const QSignalBlocker quiet(ui->treeWidget->model());
+        d->setTreeWidgetToGrey();
+    }
+    ui->treeWidget->viewport()->update();
 }
 
 void HealthStateWidget::updateHealthStateTreeWidget(NodeIdentifier id)
@@ -305,40 +360,43 @@ void HealthStateWidget::updateHealthStateTreeWidget(NodeIdentifier id)
                          .arg(id));
         return;
     }
+    const PHealthStatContainer container = dataManager()->getHealthState(id);
+    const HealthStatePacket packet = container ? container->getPacket() : HealthStatePacket();
+    // New rows first, while the view hears of each one.
+    QVector<QPair<QTreeWidgetItem*, QVariant>> values;
+    for (const Category& category : packet.categories) {
+        QTreeWidgetItem* categoryItem = d->categoryItem(category.name);
+        for (auto it = category.healthStates.cbegin(); it != category.healthStates.cend(); ++it)
+            values.append({d->propertyItem(categoryItem, it.key()), it.value()});
+    }
+
     // A column answering a refresh is judged afresh as a whole; otherwise its cells already
     // show the verdicts on their values, and only the values that changed are judged again.
     const bool answersRefresh = d->m_pendingColumns.remove(column);
+    QList<QTreeWidgetItem*> judged;
+    QSet<QTreeWidgetItem*> categories;
+    {
+        // A log changes values and colours by the hundred: rather than once per cell, the
+        // view is told once, by the repaint below.
+        const QSignalBlocker quiet(ui->treeWidget->model());
+        if (answersRefresh)
+            d->setColumnToWhite(column);
+        if (container) {
+            for (const auto& value : qAsConst(values)) {
+                if (value.first->data(column, Qt::DisplayRole) == value.second)
+                    continue;
+                value.first->setData(column, Qt::DisplayRole, value.second);
+                judged << value.first;
+            }
+            if (answersRefresh)
+                judged = d->propertiesOfColumn(column);
+            categories = d->processValidation(column, judged);
+        }
+    }
     if (answersRefresh)
-        d->setColumnToWhite(column);
-
-    const PHealthStatContainer container = dataManager()->getHealthState(id);
-    if (!container)
-        return;
-    const HealthStatePacket packet = container->getPacket();
-    QList<QTreeWidgetItem*> changed;
-    for (const Category& category : packet.categories) {
-        QTreeWidgetItem* categoryItem = d->categoryItem(category.name);
-        for (auto it = category.healthStates.cbegin(); it != category.healthStates.cend(); ++it) {
-            QTreeWidgetItem* property = d->propertyItem(categoryItem, it.key());
-            if (property->data(column, Qt::DisplayRole) == it.value())
-                continue;
-            property->setData(column, Qt::DisplayRole, it.value());
-            changed << property;
-        }
-    }
-    if (!answersRefresh) {
-        d->processValidation(column, changed);
-        return;
-    }
-    QList<QTreeWidgetItem*> everyProperty;
-    for (int row = 0; row < ui->treeWidget->topLevelItemCount(); ++row) {
-        QTreeWidgetItem* category = ui->treeWidget->topLevelItem(row);
-        for (int child = 0; child < category->childCount(); ++child) {
-            if (category->child(child)->columnCount() > column)
-                everyProperty << category->child(child);
-        }
-    }
-    d->processValidation(column, everyProperty);
+        ui->treeWidget->viewport()->update();
+    else
+        d->repaintCells(column, judged, categories);
 }
 
 void HealthStateWidget::onHealthStateNodesChanged()
@@ -367,6 +425,10 @@ void HealthStateWidget::onHealthStateNodesChanged()
         header->setData(column, NodeIdentifierRole, it.key());
     }
     ui->treeWidget->setHeaderItem(header);
+    // A node's column opens wide enough for the node's name; the operator resizes it from there.
+    QHeaderView* sections = ui->treeWidget->header();
+    for (int column = 1; column < header->columnCount(); ++column)
+        sections->resizeSection(column, qMax(sections->defaultSectionSize(), sections->sectionSizeHint(column)));
 
     for (auto it = nodes.cbegin(); it != nodes.cend(); ++it)
         updateHealthStateTreeWidget(it.key());
