@@ -27,6 +27,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QMainWindow>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -41,6 +42,8 @@ const int ValuesPerCategory = 30;
 // One value in ten changes between two periodic logs.
 const int ChangedOneIn = 10;
 const double LogPeriodSeconds = 10.0;
+// How long the source may take to connect and offer its nodes on a busy machine.
+const int WaitMs = 20000;
 
 double threadCpuSeconds()
 {
@@ -161,8 +164,8 @@ public:
             return m_source;
         }
         m_controller->createDataSource(QStringLiteral("FakeDriver"), true, Configuration{{"port", "A"}});
-        for (int wait = 0; wait < 500 && m_controller->getDataSourceConnectedState() != CONNECTED; ++wait)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        if (!QTest::qWaitFor([this] { return m_controller->getDataSourceConnectedState() == CONNECTED; }, WaitMs))
+            return nullptr;
         DataSourceDriverManager drivers;
         drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
         auto* driver =
@@ -179,8 +182,9 @@ public:
         m_devices = devices;
         source->setAvailableNodes(devices);
         source->announceAvailableNodesChanged();
-        for (int wait = 0; wait < 500 && m_dataManager.getDataSourceAvailableNodesItemsRoot().size() < Devices; ++wait)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        if (!QTest::qWaitFor([this] { return m_dataManager.getDataSourceAvailableNodesItemsRoot().size() == Devices; },
+                             WaitMs))
+            return nullptr;
         for (SelectionTreeWidgetItem* root : m_dataManager.getDataSourceAvailableNodesItemsRoot())
             root->child(0)->child(0)->setCheckState(0, Qt::Checked);
         m_stations = m_dataManager.getNodesToVisualizes(IDataSourceNode::HEALTHSTATE).keys();

@@ -103,7 +103,7 @@ private Q_SLOTS:
 
     void cleanupTestCase() { m_program.reset(); }
 
-    void cancelledCalibrationDialogStartsNothing()
+    void cancelledDialogsDoNothing()
     {
         QAction* calibrate = commands()->executeCalibrationAction();
         QTRY_VERIFY_WITH_TIMEOUT(calibrate->isEnabled(), 5000);
@@ -118,6 +118,13 @@ private Q_SLOTS:
         QVERIFY(!calibrations()->isCalibrationRunning());
         for (const QByteArray& sentence : m_simulator->receivedSentences())
             QVERIFY2(!sentence.startsWith("PVR7CAL"), sentence.constData());
+
+        // The report's selection cancelled: no file is asked for, nothing is opened.
+        commands()->generateReportAction()->trigger();
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Dialog).last().title,
+                 QStringLiteral("Selectionner des validations"));
+        QVERIFY(prompter.prompts(ScriptedPrompter::Kind::SaveFile).isEmpty());
+        QVERIFY(prompter.openedUrls().isEmpty());
     }
 
     void calibrationRunFromItsCommandThenValidationsRecordedAndReported()
