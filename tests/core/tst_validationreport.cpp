@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "RtfReportReader.h"
 #include "TestSetup.h"
 
 #include "ValidationTreeWidgetItem.h"
@@ -9,11 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QUrl>
 
 using namespace Halvoren::Core::Log;
 
@@ -35,7 +33,6 @@ private:
                          const QString& comment, const QColor& colour);
     // One item per channel of the browser's view trees, in the order given.
     void selectChannels(const QStringList& paths);
-    QByteArray run(const QString& program, const QStringList& arguments, int timeoutMs);
 
     QScopedPointer<QTemporaryDir> m_folder;
     QString m_saves;
@@ -104,27 +101,9 @@ void TestValidationReport::selectChannels(const QStringList& paths)
     }
 }
 
-QByteArray TestValidationReport::run(const QString& program, const QStringList& arguments, int timeoutMs)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return QByteArray();
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QByteArray();
-    const QByteArray output = process.readAllStandardOutput();
-    return output.isNull() ? QByteArray("") : output;
-}
-
 void TestValidationReport::reportReadByLibreOffice()
 {
-    const QString soffice = QStandardPaths::findExecutable("soffice");
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    const QString pdfimages = QStandardPaths::findExecutable("pdfimages");
-    if (soffice.isEmpty() || pdftotext.isEmpty() || pdfimages.isEmpty())
+    if (!RtfReportReader::isAvailable())
         QSKIP("soffice, pdftotext or pdfimages not found: install libreoffice-writer-nogui and poppler-utils");
 
     writeValidation("ST01", "20150101.0800.ST01.BHZ", "BHZ-08-00.mseed", "commentaire A", Qt::red);
@@ -141,18 +120,11 @@ void TestValidationReport::reportReadByLibreOffice()
     manager.generateReport(m_items);
     QVERIFY(QFile::exists(rtfPath));
 
-    const QString profile = QUrl::fromLocalFile(m_folder->filePath("profile")).toString();
-    const QByteArray converted = run(soffice,
-                                     {"-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf",
-                                      "--outdir", m_folder->path(), rtfPath},
-                                     120000);
-    QVERIFY2(!converted.isNull(), "LibreOffice could not convert the report");
-    const QString pdfPath = m_folder->filePath("rapport.pdf");
-    QVERIFY2(QFile::exists(pdfPath), converted.constData());
+    const QString pdfPath = RtfReportReader::convertToPdf(rtfPath, m_folder->path());
+    QVERIFY2(!pdfPath.isEmpty(), "LibreOffice could not convert the report");
 
-    const QByteArray textOutput = run(pdftotext, {pdfPath, "-"}, 30000);
-    QVERIFY(!textOutput.isNull());
-    const QString text = QString::fromUtf8(textOutput).simplified();
+    const QString text = RtfReportReader::text(pdfPath);
+    QVERIFY(!text.isNull());
     // Nothing may stand above the report's first title (a stray ";" of the style sheet once did).
     QVERIFY2(text.startsWith(QStringLiteral("Date d'execution: 12/03/2014")), qPrintable(text.left(80)));
     const QStringList entry{"Résumé", "Type de l'étallonage: Sinus", "Paramètre de l'étallonage:", "Frequency: 1000",
@@ -161,21 +133,11 @@ void TestValidationReport::reportReadByLibreOffice()
     expected << entry << "commentaire D" << "Status de validation: Succès" << "Channel: BHZ" << entry
              << "commentaire C" << "Station: ST02" << "Channel: BHZ" << entry << "commentaire B"
              << "Date d'execution: 01/01/2015" << "Station: ST01" << "Channel: BHZ" << entry << "commentaire A";
-    int position = 0;
-    for (const QString& piece : expected) {
-        const int found = text.indexOf(piece, position);
-        QVERIFY2(found >= 0, qPrintable(QStringLiteral("\"%1\" missing after %2 in: %3").arg(piece).arg(position).arg(text)));
-        position = found + piece.size();
-    }
+    const QString missing = RtfReportReader::missingInOrder(text, expected);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
 
     // Two pictures per validation.
-    const QByteArray imageOutput = run(pdfimages, {"-list", pdfPath}, 30000);
-    QVERIFY(!imageOutput.isNull());
-    const QStringList lines = QString::fromUtf8(imageOutput).split('\n', Qt::SkipEmptyParts);
-    int images = 0;
-    for (const QString& line : lines.mid(2))
-        images += line.simplified().split(' ').value(2) == "image" ? 1 : 0;
-    QCOMPARE(images, 8);
+    QCOMPARE(RtfReportReader::imageCount(pdfPath), 8);
 }
 
 void TestValidationReport::emptySelectionStillWritesADocument()

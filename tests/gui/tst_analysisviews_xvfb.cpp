@@ -1,7 +1,7 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
-#include "TestFileNode.h"
+#include "TestSources.h"
 #include "Vr7Simulator.h"
 
 #include "calibration/ExecuteCalibrationDialog.h"
@@ -10,12 +10,8 @@
 #include "validation/ValidationWidget.h"
 
 #include "DataSourceController.h"
-#include "DataSourceDriverManager.h"
 #include "IDataManager.h"
-#include "IDataSourceDriver.h"
 #include "IFakeDataSourceControl.h"
-#include "IFakeDriverControl.h"
-#include "data/DataContainer.h"
 #include "io/SaveDataController.h"
 #include "tree/SelectionTreeWidgetItem.h"
 #include "validation/ValidationManager.h"
@@ -29,6 +25,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -51,13 +48,7 @@ private Q_SLOTS:
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         m_program.reset(new ProgramFixture([](const TestInstallation& installation) {
-            const QString plugins = installation.path(QStringLiteral("plugins"));
-            QFile::remove(plugins);
-            QDir().mkpath(plugins);
-            for (const QString& library : QDir(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR)).entryList({"*fake-driver*"}))
-                QFile::link(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR "/") + library, plugins + QLatin1Char('/') + library);
-            QFile::link(QStringLiteral(HALVOREN_STAGE_DIR "/plugins/libHalvoren-VR7.so"),
-                        plugins + QStringLiteral("/libHalvoren-VR7.so"));
+            TestSources::installDrivers(installation, TestSources::FakeDriver | TestSources::Vr7Driver);
         }));
         QVERIFY(QDir().mkpath(QStringLiteral(HALVOREN_SCREENSHOT_DIR)));
     }
@@ -75,13 +66,14 @@ private Q_SLOTS:
     {
         HealthStateWidget health;
         health.setHealthStateValidatorManager(m_program->application()->getHealthStateValidatorManager());
-        health.resize(520, 360);
+        health.setGeometry(0, 0, 520, 360);
         health.show();
         ValidationWidget validation;
         validation.setDataSourceController(DataSourceController::instance());
         validation.setValidationManager(m_program->application()->getValidationManager());
         validation.setCalibrationManager(m_program->application()->getCalibrationManager());
-        validation.resize(300, 480);
+        // Beside the health states, so that the screen shows both whole.
+        validation.setGeometry(560, 0, 300, 480);
         validation.show();
 
         const QList<NodeIdentifier> stations = offerFakeDevices();
@@ -94,7 +86,13 @@ private Q_SLOTS:
         DataSourceController::instance()->updateHealthStates();
         m_fake->sendHealthState(packet(stations[0], "12.340 V", "VR7SIM000042"));
         QTRY_COMPARE(health.findChild<QTreeWidget*>()->topLevelItem(1)->child(1)->text(1), QStringLiteral("12.340 V"));
-        save(&health, QStringLiteral("healthstate"));
+        // Its next periodic log, once the view has painted the answer.
+        QCoreApplication::processEvents();
+        m_fake->sendHealthState(packet(stations[0], "12.338 V", "VR7SIM000042"));
+        QTRY_COMPARE(health.findChild<QTreeWidget*>()->topLevelItem(1)->child(1)->text(1), QStringLiteral("12.338 V"));
+        // Taken from the screen: the view repaints only the cells a packet changed, and the
+        // picture must show them as fresh as the tree holds them.
+        saveScreen(&health, QStringLiteral("healthstate"));
 
         QTRY_VERIFY(validation.findChild<QPushButton*>(QStringLiteral("savePushButton"))->isEnabled());
         ScriptedPrompter prompter;
@@ -125,14 +123,7 @@ private Q_SLOTS:
             controller->destroyActiveDataSource();
         m_simulator.reset(new Vr7Simulator);
         QVERIFY(m_simulator->listenTcp());
-        Configuration settings;
-        settings.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
-        settings.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
-        settings.insert(QStringLiteral("TCPPort"), int(m_simulator->tcpPort()));
-        settings.insert(QStringLiteral("Timeout"), 5000);
-        controller->createDataSource(QStringLiteral("VR7 Driver"), false, settings);
-        controller->connectDataSource();
-        QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceConnectedState(), CONNECTED, 5000);
+        QVERIFY(TestSources::connectVr7(m_simulator->tcpPort()));
 
         ExecuteCalibrationDialog dialog;
         dialog.setCalibrationManager(m_program->application()->getCalibrationManager());
@@ -172,9 +163,26 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(widget));
         // A widget added to a shown layout appears at the next turn of the event loop.
         QCoreApplication::processEvents();
+        keep(widget->grab().toImage(), name);
+    }
+
+    // What the X server shows of the window, as the view last painted it.
+    static void saveScreen(QWidget* widget, const QString& name)
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(widget));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(widget->screen());
+        const QImage shown = widget->screen()->grabWindow(widget->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        keep(shown, name);
+        // Painted afresh, the view looks the same: no changed cell was left unpainted.
+        QCOMPARE(shown, widget->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    static void keep(const QImage& picture, const QString& name)
+    {
         const QString file = QStringLiteral(HALVOREN_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
         QFile::remove(file);
-        const QImage picture = widget->grab().toImage();
         QVERIFY(picture.save(file));
         QSet<QRgb> colours;
         for (int y = 0; y < picture.height(); y += 5)
@@ -187,33 +195,16 @@ private:
     // fed and covered by the plots' view. Returns the stations' identifiers.
     QList<NodeIdentifier> offerFakeDevices()
     {
-        DataSourceController* controller = DataSourceController::instance();
-        controller->createDataSource(QStringLiteral("FakeDriver"), true, Configuration{{"port", "A"}});
-        [&] { QTRY_COMPARE(controller->getDataSourceConnectedState(), CONNECTED); }();
-        DataSourceDriverManager drivers;
-        drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
-        auto* driver = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load(QStringLiteral("FakeDriver"))));
-        m_fake = driver ? qobject_cast<IFakeDataSourceControl*>(driver->lastDataSource()) : nullptr;
-        if (!m_fake)
+        m_fake = TestSources::connectFakeSource();
+        QList<DataSourceNode> devices;
+        for (const char* name : {"VR7", "VR8"})
+            devices << TestSources::device(QLatin1String(name), QStringLiteral("NX"),
+                                           QStringLiteral("SX_") + QLatin1String(name), IDataSourceNode::HEALTHSTATE,
+                                           {"BDF", "LDO"});
+        if (!TestSources::offer(m_fake, devices))
             return {};
-        m_devices.clear();
-        for (const char* name : {"VR7", "VR8"}) {
-            auto device = TestFileNode::create(QLatin1String(name));
-            auto network = device->addChild(QStringLiteral("NX"));
-            network->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::NETWORK);
-            auto station = network->addChild(QStringLiteral("SX_") + QLatin1String(name), IDataSourceNode::HEALTHSTATE);
-            station->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::STATION);
-            auto location = station->addChild(QStringLiteral("00"));
-            location->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::LOCALISATION);
-            for (const char* channel : {"BDF", "LDO"})
-                location->addChild(QLatin1String(channel), IDataSourceNode::DATA)
-                    ->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::CHANNEL);
-            m_devices << device;
-        }
-        m_fake->setAvailableNodes(m_devices);
-        m_fake->announceAvailableNodesChanged();
-        const IDataManager* manager = controller->getDataManager();
-        [&] { QTRY_COMPARE(manager->getDataSourceAvailableNodesItemsRoot().size(), 2); }();
+        m_devices = devices;
+        const IDataManager* manager = DataSourceController::instance()->getDataManager();
         QList<NodeIdentifier> stations;
         for (SelectionTreeWidgetItem* root : manager->getDataSourceAvailableNodesItemsRoot()) {
             QTreeWidgetItem* station = root->child(0)->child(0);
@@ -225,20 +216,8 @@ private:
                     stations << id;
             }
         }
-        for (NodeIdentifier id : manager->getDataSourceAcquiredNodes(IDataSourceNode::DATA).keys()) {
-            DataPacket data;
-            data.nodeId = id;
-            data.frequency = 10.0;
-            data.timestamp = t0;
-            data.unit = QStringLiteral("Pa");
-            data.sensibility = 2.5e-06;
-            for (int i = 0; i < 40; ++i)
-                data.values.append(i);
-            m_fake->sendPacket(data);
-            [&] { QTRY_COMPARE(manager->getData(id)->pointsCount(), 40); }();
-        }
-        m_program->application()->getVisualizationController()->setView(
-            QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 3900));
+        if (!TestSources::feedAcquiredChannels(m_fake, t0, m_program->application()->getVisualizationController()))
+            return {};
         return stations;
     }
 

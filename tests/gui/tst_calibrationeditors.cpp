@@ -1,5 +1,6 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
+#include "TestSources.h"
 #include "Vr7Simulator.h"
 
 #include "calibration/CalibrationConfigurationWidget.h"
@@ -12,8 +13,6 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -31,11 +30,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_program.reset(new ProgramFixture([](const TestInstallation& installation) {
-            const QString plugins = installation.path(QStringLiteral("plugins"));
-            QFile::remove(plugins);
-            QDir().mkpath(plugins);
-            QFile::link(QStringLiteral(HALVOREN_STAGE_DIR "/plugins/libHalvoren-VR7.so"),
-                        plugins + QStringLiteral("/libHalvoren-VR7.so"));
+            TestSources::installDrivers(installation, TestSources::Vr7Driver);
         }));
     }
 
@@ -240,18 +235,9 @@ private:
 
     void connectVr7()
     {
-        DataSourceController* controller = DataSourceController::instance();
         m_simulator.reset(new Vr7Simulator);
         QVERIFY(m_simulator->listenTcp());
-        Configuration settings;
-        settings.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
-        settings.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
-        settings.insert(QStringLiteral("TCPPort"), int(m_simulator->tcpPort()));
-        settings.insert(QStringLiteral("Timeout"), 5000);
-        controller->createDataSource(QStringLiteral("VR7 Driver"), false, settings);
-        QVERIFY(controller->isDataSourceActive());
-        controller->connectDataSource();
-        QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceConnectedState(), CONNECTED, 5000);
+        QVERIFY(TestSources::connectVr7(m_simulator->tcpPort()));
     }
 
     QScopedPointer<ProgramFixture> m_program;

@@ -1,20 +1,16 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
-#include "TestFileNode.h"
+#include "TestSources.h"
 #include "Vr7Simulator.h"
 
 #include "healthState/HealthStateWidget.h"
 
 #include "DataSourceController.h"
-#include "DataSourceDriverManager.h"
 #include "IDataManager.h"
-#include "IDataSourceDriver.h"
 #include "IFakeDataSourceControl.h"
-#include "IFakeDriverControl.h"
 #include "healthState/HealthStateValidatorManager.h"
 #include "tree/SelectionTreeWidgetItem.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -55,15 +51,9 @@ class TestHealthStateWidget : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // Both drivers: the fake one for scripted trees, the VR7 for the real road.
         m_program.reset(new ProgramFixture([](const TestInstallation& installation) {
-            // Both drivers: the fake one for scripted trees, the VR7 for the real road.
-            const QString plugins = installation.path(QStringLiteral("plugins"));
-            QFile::remove(plugins);
-            QDir().mkpath(plugins);
-            for (const QString& library : QDir(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR)).entryList({"*fake-driver*"}))
-                QFile::link(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR "/") + library, plugins + QLatin1Char('/') + library);
-            QFile::link(QStringLiteral(HALVOREN_STAGE_DIR "/plugins/libHalvoren-VR7.so"),
-                        plugins + QStringLiteral("/libHalvoren-VR7.so"));
+            TestSources::installDrivers(installation, TestSources::FakeDriver | TestSources::Vr7Driver);
         }));
         QVERIFY(m_rulesFolder.isValid());
         const QString rules = m_rulesFolder.filePath(QStringLiteral("rules.properties"));
@@ -110,6 +100,16 @@ private Q_SLOTS:
         QCOMPARE(cell("Contrôle", "Tension", 2), QStringLiteral("12.5 V"));
         QCOMPARE(colour("Contrôle", "Tension", 1), Red);
         QCOMPARE(colour("Contrôle", "Tension", 2), White);
+
+        // A later log that repeats the refused value and changes another keeps the verdict.
+        send(packet(ids[0], {{"Contrôle", {{"Tension", "9.1 V"}, {"Température", "20 °C"}}}}));
+        QTRY_COMPARE(cell("Contrôle", "Température", 1), QStringLiteral("20 °C"));
+        QCOMPARE(colour("Contrôle", "Tension", 1), Red);
+        QCOMPARE(colour("Contrôle", "Température", 1), White);
+        QCOMPARE(colour("Contrôle", "Tension", 2), White);
+        // The refused value mended: its cell turns white.
+        send(packet(ids[0], {{"Contrôle", {{"Tension", "12.1 V"}}}}));
+        QTRY_COMPARE(colour("Contrôle", "Tension", 1), White);
     }
 
     void nodesWithoutHealthStatesGetNoColumn()
@@ -206,17 +206,9 @@ private Q_SLOTS:
         DataSourceController* controller = DataSourceController::instance();
         m_simulator.reset(new Vr7Simulator);
         QVERIFY(m_simulator->listenTcp());
-        Configuration settings;
-        settings.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
-        settings.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
-        settings.insert(QStringLiteral("TCPPort"), int(m_simulator->tcpPort()));
-        settings.insert(QStringLiteral("Timeout"), 5000);
-        controller->createDataSource(QStringLiteral("VR7 Driver"), false, settings);
-        QVERIFY(controller->isDataSourceActive());
-        controller->connectDataSource();
-        QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceConnectedState(), CONNECTED, 5000);
+        QVERIFY(TestSources::connectVr7(m_simulator->tcpPort()));
         SelectionTreeWidgetItem* station = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((station = stationItem({"VR7", "NX", "SX_LX"})), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((station = TestSources::sourceItem({"VR7", "NX", "SX_LX"})), 5000);
         station->setCheckState(0, Qt::Checked);
 
         QTRY_COMPARE(headers().size(), 2);
@@ -274,51 +266,20 @@ private:
         return item ? item->background(column).color() : QColor();
     }
 
-    SelectionTreeWidgetItem* stationItem(const QStringList& path) const
-    {
-        const IDataManager* manager = DataSourceController::instance()->getDataManager();
-        QTreeWidgetItem* current = nullptr;
-        for (SelectionTreeWidgetItem* root : manager->getDataSourceAvailableNodesItemsRoot()) {
-            if (root->text(0) == path.first())
-                current = root;
-        }
-        for (int level = 1; current && level < path.size(); ++level) {
-            QTreeWidgetItem* next = nullptr;
-            for (int child = 0; child < current->childCount(); ++child) {
-                if (current->child(child)->text(0) == path.at(level))
-                    next = current->child(child);
-            }
-            current = next;
-        }
-        return dynamic_cast<SelectionTreeWidgetItem*>(current);
-    }
-
     // Connects the fake source, offering one device root per name, each with XX / STA whose
     // station listens to health states, and checks every station. The identifiers come in
     // the order of the roots.
     QList<NodeIdentifier> listenToFakeStations(const QStringList& roots,
                                                int stationFeatures = IDataSourceNode::HEALTHSTATE)
     {
-        DataSourceController* controller = DataSourceController::instance();
-        controller->createDataSource(QStringLiteral("FakeDriver"), true, Configuration{{"port", "A"}});
-        [&] { QTRY_COMPARE(controller->getDataSourceConnectedState(), CONNECTED); }();
-        DataSourceDriverManager drivers;
-        drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
-        auto* driver = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load(QStringLiteral("FakeDriver"))));
-        m_fake = driver ? qobject_cast<IFakeDataSourceControl*>(driver->lastDataSource()) : nullptr;
-        if (!m_fake)
-            return {};
+        m_fake = TestSources::connectFakeSource();
         QList<DataSourceNode> devices;
-        for (const QString& name : roots) {
-            auto device = TestFileNode::create(name);
-            device->addChild(QStringLiteral("XX"))->addChild(QStringLiteral("STA"), stationFeatures);
-            devices << device;
-        }
+        for (const QString& name : roots)
+            devices << TestSources::device(name, QStringLiteral("XX"), QStringLiteral("STA"), stationFeatures);
+        if (!TestSources::offer(m_fake, devices))
+            return {};
         m_devices = devices;
-        m_fake->setAvailableNodes(devices);
-        m_fake->announceAvailableNodesChanged();
-        const IDataManager* manager = controller->getDataManager();
-        [&] { QTRY_COMPARE(manager->getDataSourceAvailableNodesItemsRoot().size(), roots.size()); }();
+        const IDataManager* manager = DataSourceController::instance()->getDataManager();
         QList<NodeIdentifier> ids;
         for (SelectionTreeWidgetItem* root : manager->getDataSourceAvailableNodesItemsRoot()) {
             root->child(0)->child(0)->setCheckState(0, Qt::Checked);

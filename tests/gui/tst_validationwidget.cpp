@@ -1,19 +1,15 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
-#include "TestFileNode.h"
+#include "TestSources.h"
 
 #include "validation/ValidationSelectionDialog.h"
 #include "validation/ValidationWidget.h"
 
 #include "DataSourceController.h"
-#include "DataSourceDriverManager.h"
 #include "IDataManager.h"
-#include "IDataSourceDriver.h"
 #include "IFakeDataSourceControl.h"
-#include "IFakeDriverControl.h"
 #include "ValidationTreeWidgetItem.h"
-#include "data/DataContainer.h"
 #include "calibration/CalibrationManager.h"
 #include "tree/SelectionTreeWidgetItem.h"
 #include "io/SaveDataController.h"
@@ -230,55 +226,20 @@ private:
     // four seconds of samples, which the plots' view covers.
     QList<NodeIdentifier> liveChannels()
     {
-        DataSourceController* controller = DataSourceController::instance();
-        controller->createDataSource(QStringLiteral("FakeDriver"), true, Configuration{{"port", "A"}});
-        [&] { QTRY_COMPARE(controller->getDataSourceConnectedState(), CONNECTED); }();
-        DataSourceDriverManager drivers;
-        drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
-        auto* driver = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load(QStringLiteral("FakeDriver"))));
-        m_fake = driver ? qobject_cast<IFakeDataSourceControl*>(driver->lastDataSource()) : nullptr;
-        if (!m_fake)
+        m_fake = TestSources::connectFakeSource();
+        if (!TestSources::offer(m_fake, {TestSources::device(QStringLiteral("VR7"), QStringLiteral("XX"),
+                                                             QStringLiteral("STA"), 0, {"BDF", "LDO"})}))
             return {};
-        m_device = TestFileNode::create(QStringLiteral("VR7"));
-        auto network = m_device->addChild(QStringLiteral("XX"));
-        network->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::NETWORK);
-        auto station = network->addChild(QStringLiteral("STA"));
-        station->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::STATION);
-        auto location = station->addChild(QStringLiteral("00"));
-        location->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::LOCALISATION);
         for (const char* channel : {"BDF", "LDO"})
-            location->addChild(QLatin1String(channel), IDataSourceNode::DATA)
-                ->setProperty(IDataSourceNode::NodeTypeProperty, IDataSourceNode::CHANNEL);
-        m_fake->setAvailableNodes({m_device});
-        m_fake->announceAvailableNodesChanged();
-        const IDataManager* manager = controller->getDataManager();
-        [&] { QTRY_VERIFY(!manager->getDataSourceAvailableNodesItemsRoot().isEmpty()); }();
-        QTreeWidgetItem* channels = manager->getDataSourceAvailableNodesItemsRoot().first()->child(0)->child(0)->child(0);
-        channels->child(0)->setCheckState(0, Qt::Checked);
-        channels->child(1)->setCheckState(0, Qt::Checked);
-        const QList<NodeIdentifier> ids = manager->getDataSourceAcquiredNodes(IDataSourceNode::DATA).keys();
-        for (NodeIdentifier id : ids) {
-            DataPacket packet;
-            packet.nodeId = id;
-            packet.frequency = 10.0;
-            packet.timestamp = t0;
-            packet.unit = QStringLiteral("Pa");
-            packet.sensibility = 2.5e-06;
-            for (int i = 0; i < 40; ++i)
-                packet.values.append(i);
-            m_fake->sendPacket(packet);
-        }
-        for (NodeIdentifier id : ids)
-            [&] { QTRY_COMPARE(manager->getData(id)->pointsCount(), 40); }();
-        m_program->application()->getVisualizationController()->setView(
-            QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 3900));
-        return ids;
+            TestSources::sourceItem({"VR7", "XX", "STA", "00", QLatin1String(channel)})->setCheckState(0, Qt::Checked);
+        if (!TestSources::feedAcquiredChannels(m_fake, t0, m_program->application()->getVisualizationController()))
+            return {};
+        return DataSourceController::instance()->getDataManager()->getDataSourceAcquiredNodes(IDataSourceNode::DATA).keys();
     }
 
     QScopedPointer<ProgramFixture> m_program;
     QScopedPointer<ValidationWidget> m_widget;
     IFakeDataSourceControl* m_fake = nullptr;
-    QSharedPointer<TestFileNode> m_device;
     QString m_saves;
 };
 

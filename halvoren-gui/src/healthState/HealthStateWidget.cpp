@@ -12,7 +12,10 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
+#include <QRegion>
 #include <QSet>
+#include <QSignalBlocker>
+#include <QVector>
 
 using namespace Halvoren::Core::Log;
 
@@ -41,11 +44,20 @@ public:
     void setColumnToWhite(int column);
     QTreeWidgetItem* categoryItem(const QString& name);
     QTreeWidgetItem* propertyItem(QTreeWidgetItem* category, const QString& name);
-    // Validates the values that the node of this column reported; the other columns keep
-    // their colours (a pending gray cell is never judged on a stale value).
-    void processValidation(int column);
+    // Judges the given cells of one node's column, whitened first; the other cells keep
+    // their colours (a pending gray cell is never judged on a stale value). Returns the
+    // categories whose colour was computed again.
+    QSet<QTreeWidgetItem*> processValidation(int column, const QList<QTreeWidgetItem*>& properties);
     void validate(QTreeWidgetItem* item, int column, const QString& key);
     void computeParentColor(QTreeWidgetItem* categoryItem);
+    // The rules whose property pattern matches the key, in the manager's order.
+    const QList<HealthStateValidator*>& validatorsFor(const QString& key);
+    // The value rows holding a cell in that column.
+    QList<QTreeWidgetItem*> propertiesOfColumn(int column) const;
+    // Repaints the shown cells of those values in that column, and those categories' names.
+    void repaintCells(int column, const QList<QTreeWidgetItem*>& properties,
+                      const QSet<QTreeWidgetItem*>& categories);
+    void forgetRows();
 
     HealthStateWidget* q;
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("HealthStateWidget"));
@@ -53,6 +65,13 @@ public:
     // Rows found by name, so that a packet of many values costs no linear search per value.
     QHash<QString, QTreeWidgetItem*> m_categories;
     QHash<QTreeWidgetItem*, QHash<QString, QTreeWidgetItem*>> m_properties;
+    // A cell's key never changes while its column stands, and matching it against every
+    // rule's pattern is the dearest part of a judgement: the matching rules are kept.
+    QHash<QString, QList<HealthStateValidator*>> m_validatorsByKey;
+    // Columns greyed by a refresh request and not answered since.
+    QSet<int> m_pendingColumns;
+    // The width the first column needs for the names shown so far.
+    int m_nameWidth = 0;
 };
 
 bool HealthStateWidgetPrivate::isRequestedNode(NodeIdentifier id) const
@@ -75,6 +94,8 @@ bool HealthStateWidgetPrivate::isRequestedNode(NodeIdentifier id) const
 void HealthStateWidgetPrivate::setTreeWidgetToGrey()
 {
     QTreeWidget* tree = q->ui->treeWidget;
+    for (int column = 1; column < tree->columnCount(); ++column)
+        m_pendingColumns.insert(column);
     const QBrush gray(Qt::gray);
     for (int row = 0; row < tree->topLevelItemCount(); ++row) {
         QTreeWidgetItem* category = tree->topLevelItem(row);
@@ -109,7 +130,7 @@ QTreeWidgetItem* HealthStateWidgetPrivate::categoryItem(const QString& name)
     category->setFirstColumnSpanned(true);
     category->setData(0, Qt::BackgroundRole, NewCategoryColor);
     m_categories.insert(name, category);
-    q->customResizeTreeWidget();
+    q->customResizeTreeWidget(category);
     return category;
 }
 
@@ -120,30 +141,96 @@ QTreeWidgetItem* HealthStateWidgetPrivate::propertyItem(QTreeWidgetItem* categor
     if (!property) {
         property = new QTreeWidgetItem(category, QStringList(name));
         properties.insert(name, property);
-        q->customResizeTreeWidget();
+        q->customResizeTreeWidget(property);
     }
     return property;
 }
 
-void HealthStateWidgetPrivate::processValidation(int column)
+QSet<QTreeWidgetItem*> HealthStateWidgetPrivate::processValidation(int column,
+                                                                  const QList<QTreeWidgetItem*>& properties)
 {
+    const QString header = q->ui->treeWidget->headerItem()->text(column);
+    const QBrush white(Qt::white);
+    QSet<QTreeWidgetItem*> categories;
+    for (QTreeWidgetItem* property : properties) {
+        property->setBackground(column, white);
+        // An empty cell holds no value of this node: there is nothing to judge.
+        if (property->data(column, Qt::DisplayRole).isNull())
+            continue;
+        QTreeWidgetItem* category = property->parent();
+        validate(property, column,
+                 header + QLatin1Char('.') + category->text(0) + QLatin1Char('.') + property->text(0));
+        categories.insert(category);
+    }
+    for (QTreeWidgetItem* category : qAsConst(categories))
+        computeParentColor(category);
+    return categories;
+}
+
+const QList<HealthStateValidator*>& HealthStateWidgetPrivate::validatorsFor(const QString& key)
+{
+    auto found = m_validatorsByKey.find(key);
+    if (found != m_validatorsByKey.end())
+        return *found;
+    QList<HealthStateValidator*> matching;
+    QString property = key;
+    for (HealthStateValidator* validator : m_manager->getValidators()) {
+        HALVOREN_LOG(m_logger, LogLevels::Trace,
+                     QStringLiteral("Validatation de la property %1 avec le validateur").arg(key));
+        if (validator->canValidate(property)) {
+            HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("1) Validation effectuable"));
+            matching << validator;
+        } else {
+            HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("1) Validation non effectuable"));
+        }
+    }
+    return *m_validatorsByKey.insert(key, matching);
+}
+
+QList<QTreeWidgetItem*> HealthStateWidgetPrivate::propertiesOfColumn(int column) const
+{
+    QList<QTreeWidgetItem*> properties;
     QTreeWidget* tree = q->ui->treeWidget;
-    const QString header = tree->headerItem()->text(column);
     for (int row = 0; row < tree->topLevelItemCount(); ++row) {
         QTreeWidgetItem* category = tree->topLevelItem(row);
-        bool validated = false;
         for (int child = 0; child < category->childCount(); ++child) {
-            QTreeWidgetItem* property = category->child(child);
-            // An empty cell holds no value of this node: there is nothing to judge.
-            if (property->columnCount() <= column || property->data(column, Qt::DisplayRole).isNull())
-                continue;
-            validate(property, column,
-                     header + QLatin1Char('.') + category->text(0) + QLatin1Char('.') + property->text(0));
-            validated = true;
+            if (category->child(child)->columnCount() > column)
+                properties << category->child(child);
         }
-        if (validated)
-            computeParentColor(category);
     }
+    return properties;
+}
+
+void HealthStateWidgetPrivate::repaintCells(int column, const QList<QTreeWidgetItem*>& properties,
+                                            const QSet<QTreeWidgetItem*>& categories)
+{
+    // Painting is the dearest part of a packet: only what changed and can be seen is redrawn.
+    QTreeWidget* tree = q->ui->treeWidget;
+    const QRect shown = tree->viewport()->rect();
+    const int left = tree->header()->sectionViewportPosition(column);
+    const int width = tree->header()->sectionSize(column);
+    QRegion region;
+    for (QTreeWidgetItem* property : properties) {
+        const QRect row = tree->visualItemRect(property);
+        if (row.intersects(shown))
+            region += QRect(left, row.top(), width, row.height());
+    }
+    for (QTreeWidgetItem* category : categories) {
+        const QRect row = tree->visualItemRect(category);
+        if (row.intersects(shown))
+            region += row;
+    }
+    if (!region.isEmpty())
+        tree->viewport()->update(region);
+}
+
+void HealthStateWidgetPrivate::forgetRows()
+{
+    m_categories.clear();
+    m_properties.clear();
+    m_validatorsByKey.clear();
+    m_pendingColumns.clear();
+    m_nameWidth = 0;
 }
 
 void HealthStateWidgetPrivate::validate(QTreeWidgetItem* item, int column, const QString& key)
@@ -166,17 +253,9 @@ void HealthStateWidgetPrivate::validate(QTreeWidgetItem* item, int column, const
                          .arg(column));
         return;
     }
-    QString property = key;
     QString value = item->text(column);
     // The last matching rule decides, as the rules file is read top to bottom.
-    for (HealthStateValidator* validator : m_manager->getValidators()) {
-        HALVOREN_LOG(m_logger, LogLevels::Trace,
-                     QStringLiteral("Validatation de la property %1 avec le validateur").arg(key));
-        if (!validator->canValidate(property)) {
-            HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("1) Validation non effectuable"));
-            continue;
-        }
-        HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("1) Validation effectuable"));
+    for (HealthStateValidator* validator : validatorsFor(key)) {
         if (validator->validate(value)) {
             HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("2) property %1 valide").arg(key));
             item->setBackground(column, QBrush(Qt::white));
@@ -211,6 +290,8 @@ HealthStateWidget::HealthStateWidget(QWidget* parent)
     ui->setupUi(this);
     ui->treeWidget->header()->setSectionResizeMode(QHeaderView::Interactive);
     ui->treeWidget->setTextElideMode(Qt::ElideRight);
+    // Every row holds one line of text: the view need not measure each row to lay them out.
+    ui->treeWidget->setUniformRowHeights(true);
 
     connect(ui->treeWidget, &QTreeWidget::itemExpanded, this, &HealthStateWidget::onTreeWidgetItemExpanded);
     connect(ui->treeWidget, &QTreeWidget::itemCollapsed, this, &HealthStateWidget::onTreeWidgetItemCollapsed);
@@ -226,6 +307,7 @@ HealthStateWidget::~HealthStateWidget() = default;
 void HealthStateWidget::setHealthStateValidatorManager(HealthStateValidatorManager* manager)
 {
     d->m_manager = manager;
+    d->m_validatorsByKey.clear();
 }
 
 void HealthStateWidget::setUpdateHealthStatesAction(QAction* action)
@@ -252,7 +334,12 @@ int HealthStateWidget::getColumnId(NodeIdentifier id) const
 
 void HealthStateWidget::onHealthStateRequested()
 {
-    d->setTreeWidgetToGrey();
+    {
+        // Every cell turns gray: the view is told once, by the repaint below.
+        const QSignalBlocker quiet(ui->treeWidget->model());
+        d->setTreeWidgetToGrey();
+    }
+    ui->treeWidget->viewport()->update();
 }
 
 void HealthStateWidget::updateHealthStateTreeWidget(NodeIdentifier id)
@@ -273,18 +360,43 @@ void HealthStateWidget::updateHealthStateTreeWidget(NodeIdentifier id)
                          .arg(id));
         return;
     }
-    d->setColumnToWhite(column);
-
     const PHealthStatContainer container = dataManager()->getHealthState(id);
-    if (!container)
-        return;
-    const HealthStatePacket packet = container->getPacket();
+    const HealthStatePacket packet = container ? container->getPacket() : HealthStatePacket();
+    // New rows first, while the view hears of each one.
+    QVector<QPair<QTreeWidgetItem*, QVariant>> values;
     for (const Category& category : packet.categories) {
         QTreeWidgetItem* categoryItem = d->categoryItem(category.name);
         for (auto it = category.healthStates.cbegin(); it != category.healthStates.cend(); ++it)
-            d->propertyItem(categoryItem, it.key())->setData(column, Qt::DisplayRole, it.value());
+            values.append({d->propertyItem(categoryItem, it.key()), it.value()});
     }
-    d->processValidation(column);
+
+    // A column answering a refresh is judged afresh as a whole; otherwise its cells already
+    // show the verdicts on their values, and only the values that changed are judged again.
+    const bool answersRefresh = d->m_pendingColumns.remove(column);
+    QList<QTreeWidgetItem*> judged;
+    QSet<QTreeWidgetItem*> categories;
+    {
+        // A log changes values and colours by the hundred: rather than once per cell, the
+        // view is told once, by the repaint below.
+        const QSignalBlocker quiet(ui->treeWidget->model());
+        if (answersRefresh)
+            d->setColumnToWhite(column);
+        if (container) {
+            for (const auto& value : qAsConst(values)) {
+                if (value.first->data(column, Qt::DisplayRole) == value.second)
+                    continue;
+                value.first->setData(column, Qt::DisplayRole, value.second);
+                judged << value.first;
+            }
+            if (answersRefresh)
+                judged = d->propertiesOfColumn(column);
+            categories = d->processValidation(column, judged);
+        }
+    }
+    if (answersRefresh)
+        ui->treeWidget->viewport()->update();
+    else
+        d->repaintCells(column, judged, categories);
 }
 
 void HealthStateWidget::onHealthStateNodesChanged()
@@ -296,8 +408,7 @@ void HealthStateWidget::onHealthStateNodesChanged()
     const AcquisitionNodes nodes = manager->getNodesToVisualizes(IDataSourceNode::HEALTHSTATE);
 
     ui->treeWidget->clear();
-    d->m_categories.clear();
-    d->m_properties.clear();
+    d->forgetRows();
     auto* header = new QTreeWidgetItem;
     header->setText(0, tr("Catégories"));
     for (auto it = nodes.cbegin(); it != nodes.cend(); ++it) {
@@ -314,6 +425,10 @@ void HealthStateWidget::onHealthStateNodesChanged()
         header->setData(column, NodeIdentifierRole, it.key());
     }
     ui->treeWidget->setHeaderItem(header);
+    // A node's column opens wide enough for the node's name; the operator resizes it from there.
+    QHeaderView* sections = ui->treeWidget->header();
+    for (int column = 1; column < header->columnCount(); ++column)
+        sections->resizeSection(column, qMax(sections->defaultSectionSize(), sections->sectionSizeHint(column)));
 
     for (auto it = nodes.cbegin(); it != nodes.cend(); ++it)
         updateHealthStateTreeWidget(it.key());
@@ -331,18 +446,17 @@ void HealthStateWidget::onTreeWidgetItemCollapsed(QTreeWidgetItem* item)
         d->computeParentColor(item);
 }
 
-void HealthStateWidget::customResizeTreeWidget()
+void HealthStateWidget::customResizeTreeWidget(const QTreeWidgetItem* added)
 {
-    // Wide enough for the categories and for the value names beneath them, so no name is cut.
+    // Wide enough for the categories and for the value names beneath them, so no name is cut;
+    // only the new row is measured, so a first packet of many values stays cheap.
     const QFontMetrics metrics(ui->treeWidget->font());
+    int width = metrics.horizontalAdvance(added->text(0));
     // Value names sit one level below their category, itself indented when the root is decorated.
-    const int indentation = ui->treeWidget->indentation() * (ui->treeWidget->rootIsDecorated() ? 2 : 1);
-    int width = 0;
-    for (int row = 0; row < ui->treeWidget->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem* category = ui->treeWidget->topLevelItem(row);
-        width = qMax(width, metrics.horizontalAdvance(category->text(0)));
-        for (int child = 0; child < category->childCount(); ++child)
-            width = qMax(width, indentation + metrics.horizontalAdvance(category->child(child)->text(0)));
-    }
+    if (added->parent())
+        width += ui->treeWidget->indentation() * (ui->treeWidget->rootIsDecorated() ? 2 : 1);
+    if (width <= d->m_nameWidth)
+        return;
+    d->m_nameWidth = width;
     ui->treeWidget->setColumnWidth(0, width + 20);
 }

@@ -42,7 +42,8 @@ private slots:
     void onTreeWidgetItemCollapsed(QTreeWidgetItem* item);
 
 private:
-    void customResizeTreeWidget();
+    // Widens the first column to the name of a row just added, when it needs more room.
+    void customResizeTreeWidget(const QTreeWidgetItem* added);
 
     QScopedPointer<Ui::HealthStateWidget> ui;
     QScopedPointer<HealthStateWidgetPrivate> d;

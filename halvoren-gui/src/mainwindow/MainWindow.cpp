@@ -4,6 +4,7 @@
 #include "FlagsUtils.h"
 #include "WindowsSettings.h"
 #include "actions/ActionManager.h"
+#include "actions/Calibration/ExecuteCalibrationAction.h"
 #include "actions/CreateDataSourceAction.h"
 #include "application/HalvorenApplication.h"
 #include "application/StartupPaths.h"
@@ -385,6 +386,8 @@ MainWindow::MainWindow(QWidget* parent)
     auto* healthStateWidget = new HealthStateWidget(this);
     if (app)
         healthStateWidget->setHealthStateValidatorManager(app->getHealthStateValidatorManager());
+    if (commands)
+        healthStateWidget->setUpdateHealthStatesAction(commands->updateHealthStatesAction());
     d->m_healthStateDockWigdet = createDockWidget(healthStateWidget, healthStates);
     d->m_healthStateDockWigdet->setObjectName(WindowsSettings::HealthStateDockWidget);
 
@@ -409,6 +412,13 @@ MainWindow::MainWindow(QWidget* parent)
     }
     d->m_validationDockWidget = createDockWidget(validationWidget, validation);
     d->m_validationDockWidget->setObjectName(WindowsSettings::ValidationDockWidget);
+    if (commands) {
+        validationWidget->setGenerateReportAction(commands->generateReportAction());
+        // The calibration started from its dialog is the one the next validation records.
+        if (auto* calibrate = qobject_cast<ExecuteCalibrationAction*>(commands->executeCalibrationAction()))
+            connect(calibrate, &ExecuteCalibrationAction::calibrationParameterChanged, validationWidget,
+                    &ValidationWidget::setCalibrationParameters);
+    }
 
     // A calibration step that asks for the spectra shows and raises their dock.
     if (CalibrationManager* calibration = app ? app->getCalibrationManager() : nullptr)

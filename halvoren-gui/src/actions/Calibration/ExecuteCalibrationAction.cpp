@@ -1,5 +1,9 @@
 #include "ExecuteCalibrationAction.h"
 
+#include "calibration/ExecuteCalibrationDialog.h"
+#include "dialogs/IPrompter.h"
+#include "dialogs/Prompter.h"
+
 #include "DataSourceController.h"
 #include "calibration/CalibrationManager.h"
 #include "log/LoggerFactory.h"
@@ -47,10 +51,11 @@ void ExecuteCalibrationAction::onActionTriggered()
                      tr("Impossible d'exécuter une calibration car le manager de calibration vaut null"));
         return;
     }
-    // The calibration dialog, which lets the operator choose the calibration and its
-    // parameters and then calls startCalibration, is not part of this build yet.
-    HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
-                 tr("Le choix d'une calibration n'est pas encore disponible"));
+    ExecuteCalibrationDialog dialog;
+    dialog.setCalibrationManager(d->m_calibrationManager);
+    if (Prompter::instance().execDialog(&dialog) != QDialog::Accepted)
+        return;
+    startCalibration(dialog.getSelectedCalibration(), dialog.getCalibrationConfiguration());
 }
 
 void ExecuteCalibrationAction::startCalibration(const QString& calibrationName,

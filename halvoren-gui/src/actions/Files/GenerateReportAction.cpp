@@ -3,6 +3,7 @@
 #include "actions/ActionDialogParent.h"
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
+#include "validation/ValidationSelectionDialog.h"
 
 #include "ValidationTreeWidgetItem.h"
 #include "log/LoggerFactory.h"
@@ -42,10 +43,13 @@ void GenerateReportAction::onActionTriggered()
                      tr("Impossible de générer un rapport car le manager des validation vaut null"));
         return;
     }
-    // The validation selection dialog, which lets the operator check the validations to
-    // report and then calls writeReport, is not part of this build yet.
-    HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
-                 tr("La sélection des validations du rapport n'est pas encore disponible"));
+    ValidationSelectionDialog dialog;
+    dialog.setTopLevelItems(d->m_manager->getSaveAvailableNodesItemsRoot());
+    dialog.initialize();
+    if (Prompter::instance().execDialog(&dialog) != QDialog::Accepted)
+        return;
+    // The checked items belong to the dialog's tree: the report is written while it lives.
+    writeReport(dialog.getCheckedValidation());
 }
 
 void GenerateReportAction::writeReport(const QList<ValidationTreeWidgetItem*>& validations)
