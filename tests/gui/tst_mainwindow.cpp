@@ -273,11 +273,12 @@ private slots:
         dock(QStringLiteral("healthStateDockWidget"))->show();
         action(QStringLiteral("actionHideMenuBar"))->trigger();
         action(QStringLiteral("actionBanFloattingDocks"))->trigger();
-        window()->setGeometry(QRect(40, 50, 900, 650));
+        // Wider than the window's minimum, which the docks' panels set.
+        window()->setGeometry(QRect(40, 50, 1100, 760));
         action(QStringLiteral("actionSaveLayout"))->trigger();
 
         m_program->startWindow();
-        QCOMPARE(window()->geometry().size(), QSize(900, 650));
+        QCOMPARE(window()->geometry().size(), QSize(1100, 760));
         QVERIFY(!dock(QStringLiteral("dspDockWidget"))->isExpanded());
         QCOMPARE(area(QStringLiteral("bottomMinimizationArea"))->minimizedDocks(),
                  QList<CustomDockWidget*>{dock(QStringLiteral("dspDockWidget"))});
