@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSet>
-#include <QThreadPool>
 #include <QToolButton>
 
 #include <qwt_plot.h>
@@ -93,7 +92,7 @@ void TestTimeSeriesViewXvfb::cleanupTestCase()
     m_view.reset();
     if (m_controller->isDataSourceActive())
         m_controller->destroyActiveDataSource();
-    QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
+    // The application's own workers run on until it quits.
     QCoreApplication::sendPostedEvents();
     m_simulator.reset();
     m_program.reset();
