@@ -3,6 +3,7 @@
 
 #include "Vr7Simulator.h"
 
+#include "actions/ActionManager.h"
 #include "qwt/ScrollBar.h"
 #include "qwt/ScrollZoomer.h"
 #include "selection/SelectionNodeMimeData.h"
@@ -16,6 +17,7 @@
 #include "tree/SelectionTreeWidgetItem.h"
 #include "visualization/VisualizationController.h"
 
+#include <QAction>
 #include <QDir>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -150,10 +152,33 @@ void TestTimeSeriesViewXvfb::liveAcquisitionOfThreeChannels()
     QTRY_COMPARE_WITH_TIMEOUT(m_view->plotWidgets().size(), 3, 5000);
     QCOMPARE(item({"VR7", "NX", "SX_LX", "LDO"})->checkState(0), Qt::Checked);
 
-    // The tool buttons carry the program's commands, icons included.
-    for (QToolButton* button : m_view->findChildren<QToolButton*>()) {
-        QVERIFY2(button->defaultAction(), qPrintable(button->objectName()));
+    // The tool buttons carry the program's commands, icons and states included.
+    const ActionManager* commands = m_program->application()->getActionManager();
+    const QMap<QString, QAction*> bindings{
+        {"pauseToolButton", commands->pauseVisuAction()},
+        {"synchronizeHorizontalToolButton", commands->synchronizeHorizontalAction()},
+        {"synchronizeVerticalToolButton", commands->synchronizeVerticalAction()},
+        {"drawToolButton", commands->displaySamplesAction()},
+        {"upscaleSignalToolButton", commands->upscaleCurvesAction()},
+        {"centerSignalToolButton", commands->centerAmplitudesAction()},
+        {"selectAllToolButton", commands->selectAllGraphAction()},
+        {"unselectAllToolButton", commands->unselectAllGraphAction()},
+        {"removeToolButton", commands->removeSelectedGraphAction()},
+        {"zoomInHorizontalToolButton", commands->zoomInHorizontalAction()},
+        {"zoomOutHorizontalToolButton", commands->zoomOutHorizontalAction()},
+        {"zoomInVerticalToolButton", commands->zoomInVerticalAction()},
+        {"zoomOutVerticalToolButton", commands->zoomOutVerticalAction()},
+        {"zoomDefaultToolButton", commands->zoomDefaultAction()},
+        {"printToolButton", commands->printAction()},
+        {"exportAsImageToolButton", commands->exportAsImageAction()},
+        {"copyToClipboardToolButton", commands->copyToClipboardAction()}};
+    const QList<QToolButton*> buttons = m_view->findChildren<QToolButton*>();
+    QCOMPARE(buttons.size(), bindings.size());
+    for (QToolButton* button : buttons) {
+        QCOMPARE(button->defaultAction(), bindings.value(button->objectName()));
         QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
+        QCOMPARE(button->isEnabled(), button->defaultAction()->isEnabled());
+        QCOMPARE(button->isChecked(), button->defaultAction()->isChecked());
     }
 
     ParamAcquisitionData realTime;
