@@ -5,8 +5,8 @@
 // thread, as the data worker does. Reported:
 // - the time from a block's arrival to the end of the first paint of its plot that shows
 //   it (median, 95th percentile and worst; target: p95 under 100 ms), beside the natural
-//   limit measured in the same run: one 25 ms tick plus one display computation of a
-//   5,000,000-sample node for a canvas of the same width;
+//   limit measured in the same run: one 25 ms tick plus one display computation of the
+//   plot's view for a canvas of the same width;
 // - the GUI thread's busy share (its processor time per second of wall time; target under
 //   25 %), beside the same view left without new data for the same time (the floor).
 //
@@ -18,6 +18,7 @@
 #include "visualization/VisualizationPlotWidget.h"
 #include "visualization/VisualizationWidget.h"
 
+#include "CoreSetup.h"
 #include "data/DataContainer.h"
 #include "log/LoggerFactory.h"
 #include "visualization/VisualizationController.h"
@@ -157,8 +158,8 @@ double guiBusyShareWhileRunning(double seconds)
     return (threadCpuSeconds() - cpuStart) / (milliseconds(wallStart, Clock::now()) / 1000.0);
 }
 
-// The natural limit's computation: one display of a whole node for a canvas `width` wide.
-double oneDisplayMs(const PDataContainer& container, int width)
+// The natural limit's computation: one display of a node's view for a canvas `width` wide.
+double oneDisplayMs(const PDataContainer& container, const QRectF& view, int width)
 {
     // Its destructor stops the loop and waits for it.
     ComputeDisplayWorker worker;
@@ -166,7 +167,7 @@ double oneDisplayMs(const PDataContainer& container, int width)
     worker.start();
     QwtScaleMap xMap;
     xMap.setPaintInterval(0, width);
-    xMap.setScaleInterval(container->tStart(), container->tEnd());
+    xMap.setScaleInterval(view.left(), view.right());
     QwtScaleMap yMap;
     yMap.setPaintInterval(120, 0);
     yMap.setScaleInterval(-1500, 1500);
@@ -193,8 +194,12 @@ double percentile(std::vector<double> values, double share)
     return values[index];
 }
 
+// state.range(0) = 0: the live view, which follows the last seconds received; 1: every
+// plot zoomed out over its whole history, so that each new block asks for a reduction of
+// 5,000,000 samples.
 void BM_LiveTimeSeriesView(benchmark::State& state)
 {
+    const bool wholeHistory = state.range(0) != 0;
     VisualizationTestDataManager manager;
     VisualizationController controller;
     controller.setDataManager(&manager);
@@ -231,8 +236,19 @@ void BM_LiveTimeSeriesView(benchmark::State& state)
     };
     while (!settled() && settling.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (wholeHistory) {
+        // The operator zooms out over the whole history and the minutes to come.
+        const double end = now + 3.0 * RunSeconds * 1000.0;
+        for (NodeIdentifier id = 1; id <= PlotCount; ++id) {
+            const QRectF view = controller.getCurrentView(id);
+            controller.addZoom(id, QRectF(historyStart, view.top(), end - historyStart, view.height()));
+        }
+        settling.restart();
+        while (!settled() && settling.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     const int canvasWidth = view.plotWidgets().first()->plot()->canvas()->width();
-    const double displayMs = oneDisplayMs(manager.getData(1), canvasWidth);
+    const double displayMs = oneDisplayMs(manager.getData(1), controller.getCurrentView(1), canvasWidth);
 
     std::vector<PlotRecords> records(PlotCount);
     std::vector<std::unique_ptr<PaintWatcher>> watchers;
@@ -294,6 +310,7 @@ void BM_LiveTimeSeriesView(benchmark::State& state)
         state.counters["latency_p50_ms"] = percentile(latencies, 0.50);
         state.counters["latency_p95_ms"] = p95;
         state.counters["latency_max_ms"] = percentile(latencies, 1.0);
+        state.counters["view_seconds"] = controller.getCurrentView(1).width() / 1000.0;
         state.counters["one_display_ms"] = displayMs;
         state.counters["floor_ms"] = floorMs;
         state.counters["p95_ratio_to_floor"] = p95 / floorMs;
@@ -321,13 +338,15 @@ void quietLogging()
 
 } // namespace
 
-BENCHMARK(BM_LiveTimeSeriesView)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_LiveTimeSeriesView)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()->Arg(0)->Arg(1);
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
     quietLogging();
+    // As the program does: the blocks' announcements cross from the device's thread.
+    CoreSetup::registerMetaTypes();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
