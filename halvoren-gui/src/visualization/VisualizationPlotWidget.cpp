@@ -2,6 +2,7 @@
 #include "ui_VisualizationPlotWidget.h"
 
 #include "qwt/AxisMagnifier.h"
+#include "qwt/HalvorenPlotCanvas.h"
 #include "qwt/HalvorenPlotMarker.h"
 #include "qwt/ScrollBar.h"
 #include "qwt/ScrollZoomer.h"
@@ -78,6 +79,7 @@ VisualizationPlotWidget::VisualizationPlotWidget(QWidget* parent)
     : QWidget(parent), ui(new Ui::VisualizationPlotWidget), d(new VisualizationPlotWidgetPrivate)
 {
     ui->setupUi(this);
+    ui->plot->setCanvas(new HalvorenPlotCanvas(ui->plot));
     d->m_udpateDisplayIndicator = new WorkingWidget(ui->plot->canvas());
     // Clicks go through to the canvas, whose tools watch it.
     d->m_udpateDisplayIndicator->setAttribute(Qt::WA_TransparentForMouseEvents);
