@@ -1,41 +1,40 @@
-#include "TestSetup.h"
+#include "HalvorenGuiTest.h"
+#include "ProgramFixture.h"
 
 #include "Vr7Simulator.h"
 
+#include "actions/ActionManager.h"
 #include "qwt/ScrollBar.h"
 #include "qwt/ScrollZoomer.h"
+#include "selection/SelectionNodeMimeData.h"
 #include "visualization/HalvorenCurve.h"
 #include "visualization/VisualizationPlotWidget.h"
 #include "visualization/VisualizationWidget.h"
 
-#include "DataManager.h"
-#include "data/DataContainer.h"
 #include "DataSourceController.h"
+#include "IDataManager.h"
+#include "data/DataContainer.h"
 #include "tree/SelectionTreeWidgetItem.h"
 #include "visualization/VisualizationController.h"
 
+#include <QAction>
 #include <QDir>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSet>
-#include <QThreadPool>
+#include <QToolButton>
 
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 
-// The time-series view on a real X server, following a live acquisition of three channels
-// of the simulated VR7 through the staged plug-in; zoomed and scrolled, its picture is left
+// The time-series view on a real X server, in the program with its commands, following a
+// live acquisition of three channels of the simulated VR7 through the staged plug-in (one
+// of them dropped on the view from the selection); zoomed and scrolled, its picture is left
 // in <build>/screenshots/timeseriesview.png for review.
 
 namespace {
-
-class ScopedController : public DataSourceController
-{
-public:
-    ScopedController() = default;
-    ~ScopedController() override = default;
-};
 
 void send(QWidget* widget, QEvent::Type type, Qt::MouseButtons held, QPoint pos)
 {
@@ -51,48 +50,54 @@ class TestTimeSeriesViewXvfb : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init();
-    void cleanup();
+    void initTestCase();
+    void cleanupTestCase();
     void liveAcquisitionOfThreeChannels();
 
 private:
     SelectionTreeWidgetItem* item(const QStringList& path) const;
 
+    QScopedPointer<ProgramFixture> m_program;
     QScopedPointer<Vr7Simulator> m_simulator;
-    QScopedPointer<DataManager> m_dataManager;
-    QScopedPointer<ScopedController> m_controller;
-    QScopedPointer<VisualizationController> m_visualization;
     QScopedPointer<VisualizationWidget> m_view;
+    DataSourceController* m_controller = nullptr;
+    const IDataManager* m_dataManager = nullptr;
+    VisualizationController* m_visualization = nullptr;
 };
 
-void TestTimeSeriesViewXvfb::init()
+void TestTimeSeriesViewXvfb::initTestCase()
 {
+    m_program.reset(new ProgramFixture([](const TestInstallation& installation) {
+        const QString plugins = installation.path(QStringLiteral("plugins"));
+        QFile::remove(plugins);
+        QDir().mkpath(plugins);
+        QFile::link(QStringLiteral(HALVOREN_STAGE_DIR "/plugins/libHalvoren-VR7.so"),
+                    plugins + QStringLiteral("/libHalvoren-VR7.so"));
+    }));
     m_simulator.reset(new Vr7Simulator);
     m_simulator->state().speed = 20.0;
     m_simulator->state().streamTickMs = 20;
     m_simulator->state().environmentSampleRate = 10.0;
-    m_dataManager.reset(new DataManager);
-    m_controller.reset(new ScopedController);
-    m_controller->setDataManager(m_dataManager.data());
-    m_dataManager->setDataSourceController(m_controller.data());
-    m_controller->initialize(QStringLiteral(HALVOREN_STAGE_DIR "/plugins"));
-    m_visualization.reset(new VisualizationController);
-    m_visualization->setDataManager(m_dataManager.data());
+    m_controller = DataSourceController::instance();
+    m_dataManager = m_controller->getDataManager();
+    m_visualization = m_program->application()->getVisualizationController();
+    // The view as the main window makes it, in a window of its own.
     m_view.reset(new VisualizationWidget);
-    m_view->setDataManager(m_dataManager.data());
-    m_view->setVisualizationController(m_visualization.data());
+    m_view->setDataManager(m_dataManager);
+    m_view->setVisualizationController(m_visualization);
     m_visualization->setVisualization(m_view.data());
 }
 
-void TestTimeSeriesViewXvfb::cleanup()
+void TestTimeSeriesViewXvfb::cleanupTestCase()
 {
+    m_visualization->setVisualization(nullptr);
     m_view.reset();
-    m_visualization.reset();
-    m_controller.reset();
-    m_dataManager.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
+    if (m_controller->isDataSourceActive())
+        m_controller->destroyActiveDataSource();
+    // The application's own workers run on until it quits.
     QCoreApplication::sendPostedEvents();
     m_simulator.reset();
+    m_program.reset();
 }
 
 SelectionTreeWidgetItem* TestTimeSeriesViewXvfb::item(const QStringList& path) const
@@ -131,9 +136,50 @@ void TestTimeSeriesViewXvfb::liveAcquisitionOfThreeChannels()
     m_controller->connectDataSource();
     QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceConnectedState(), CONNECTED, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(item({"VR7", "NX", "SX_LX", "LDO"}), 5000);
-    for (const char* channel : {"BDF", "LKO", "LDO"})
+    for (const char* channel : {"BDF", "LKO"})
         item({"VR7", "NX", "SX_LX", QString::fromLatin1(channel)})->setCheckState(0, Qt::Checked);
+    QTRY_COMPARE_WITH_TIMEOUT(m_view->plotWidgets().size(), 2, 5000);
+    // The third channel dragged from the selection and dropped on the plots.
+    QScopedPointer<QMimeData> drag(SelectionNodeMimeData::create(item({"VR7", "NX", "SX_LX", "LDO"}), m_dataManager));
+    QVERIFY(drag);
+    QWidget* target = m_view->plotWidgets().last()->plot()->canvas();
+    QDragEnterEvent enter(target->rect().center(), Qt::CopyAction, drag.data(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(target->rect().center(), Qt::CopyAction, drag.data(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
     QTRY_COMPARE_WITH_TIMEOUT(m_view->plotWidgets().size(), 3, 5000);
+    QCOMPARE(item({"VR7", "NX", "SX_LX", "LDO"})->checkState(0), Qt::Checked);
+
+    // The tool buttons carry the program's commands, icons and states included.
+    const ActionManager* commands = m_program->application()->getActionManager();
+    const QMap<QString, QAction*> bindings{
+        {"pauseToolButton", commands->pauseVisuAction()},
+        {"synchronizeHorizontalToolButton", commands->synchronizeHorizontalAction()},
+        {"synchronizeVerticalToolButton", commands->synchronizeVerticalAction()},
+        {"drawToolButton", commands->displaySamplesAction()},
+        {"upscaleSignalToolButton", commands->upscaleCurvesAction()},
+        {"centerSignalToolButton", commands->centerAmplitudesAction()},
+        {"selectAllToolButton", commands->selectAllGraphAction()},
+        {"unselectAllToolButton", commands->unselectAllGraphAction()},
+        {"removeToolButton", commands->removeSelectedGraphAction()},
+        {"zoomInHorizontalToolButton", commands->zoomInHorizontalAction()},
+        {"zoomOutHorizontalToolButton", commands->zoomOutHorizontalAction()},
+        {"zoomInVerticalToolButton", commands->zoomInVerticalAction()},
+        {"zoomOutVerticalToolButton", commands->zoomOutVerticalAction()},
+        {"zoomDefaultToolButton", commands->zoomDefaultAction()},
+        {"printToolButton", commands->printAction()},
+        {"exportAsImageToolButton", commands->exportAsImageAction()},
+        {"copyToClipboardToolButton", commands->copyToClipboardAction()}};
+    const QList<QToolButton*> buttons = m_view->findChildren<QToolButton*>();
+    QCOMPARE(buttons.size(), bindings.size());
+    for (QToolButton* button : buttons) {
+        QCOMPARE(button->defaultAction(), bindings.value(button->objectName()));
+        QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
+        QCOMPARE(button->isEnabled(), button->defaultAction()->isEnabled());
+        QCOMPARE(button->isChecked(), button->defaultAction()->isChecked());
+    }
 
     ParamAcquisitionData realTime;
     realTime.mode = REAL_TIME_ACQ_MODE;
@@ -207,5 +253,5 @@ void TestTimeSeriesViewXvfb::liveAcquisitionOfThreeChannels()
     QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceConnectedState(), DISCONNECTED, 5000);
 }
 
-HALVOREN_TEST_MAIN(TestTimeSeriesViewXvfb)
+HALVOREN_GUI_TEST_MAIN(TestTimeSeriesViewXvfb)
 #include "tst_timeseriesview_xvfb.moc"

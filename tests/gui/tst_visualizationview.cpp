@@ -9,11 +9,19 @@
 #include "visualization/PageImageLayout.h"
 #include "visualization/VisualizationPlotWidget.h"
 #include "visualization/VisualizationWidget.h"
+#include "selection/SelectionNodeMimeData.h"
+#include "widgets/WorkingWidget.h"
+
+#include "tree/SelectionTreeWidgetItem.h"
 
 #include "visualization/VisualizationController.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QTimer>
@@ -68,6 +76,48 @@ QList<NodeIdentifier> ids(const QList<VisualizationPlotWidget*>& plots)
     return result;
 }
 
+// A device tree whose channels the operator may drop on the view: checking one acquires
+// its node, which the controller then visualizes, as the real data manager does.
+class DropDataManager : public VisualizationTestDataManager
+{
+public:
+    QList<SelectionTreeWidgetItem*> getDataSourceAvailableNodesItemsRoot() const override { return roots; }
+    bool isAcquiredItem(const SelectionTreeWidgetItem* item) const override { return acquired.contains(item); }
+    void computeNewState(SelectionTreeWidgetItem* item, QVariant state) override
+    {
+        requests.append(item);
+        if (state.toInt() != Qt::Checked || !channels.contains(item))
+            return;
+        acquired.insert(item);
+        addNode(channels.value(item), Live);
+        select();
+    }
+
+    QList<SelectionTreeWidgetItem*> roots;
+    QHash<const SelectionTreeWidgetItem*, NodeIdentifier> channels;
+    QSet<const SelectionTreeWidgetItem*> acquired;
+    QList<SelectionTreeWidgetItem*> requests;
+};
+
+// Counts the paints of a plot canvas that redraw its middle, that is the curve, leaving out
+// the small repaints under the busy indicator.
+class CanvasPaintCounter : public QObject
+{
+public:
+    explicit CanvasPaintCounter(QWidget* canvas) : m_canvas(canvas) { canvas->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_canvas && event->type() == QEvent::Paint
+            && static_cast<QPaintEvent*>(event)->region().contains(m_canvas->rect().center()))
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QWidget* m_canvas;
+};
+
 } // namespace
 
 class TestVisualizationView : public QObject
@@ -87,6 +137,10 @@ private Q_SLOTS:
     void keyPanAndMagnifierZoomsGoToTheController();
     void markerQueriesAndRemovals();
     void replotTickRedrawsOnlyWhenAPlotAsks();
+    void liveDataIsRedrawnAtMostOncePerTick();
+    void busyIndicatorShowsWhileTheDisplayIsComputed();
+    void aChannelDroppedOnTheViewIsAcquired_data();
+    void aChannelDroppedOnTheViewIsAcquired();
 
     void fitToPageReducesHeights_data();
     void fitToPageReducesHeights();
@@ -102,7 +156,7 @@ private:
     void clickTitle(NodeIdentifier id, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void waitForDisplay(NodeIdentifier id);
 
-    QScopedPointer<VisualizationTestDataManager> m_manager;
+    QScopedPointer<DropDataManager> m_manager;
     QScopedPointer<VisualizationController> m_controller;
     QScopedPointer<VisualizationWidget> m_view;
 };
@@ -114,7 +168,7 @@ void TestVisualizationView::initTestCase()
 
 void TestVisualizationView::init()
 {
-    m_manager.reset(new VisualizationTestDataManager);
+    m_manager.reset(new DropDataManager);
     m_controller.reset(new VisualizationController);
     m_controller->setDataManager(m_manager.data());
     m_view.reset(new VisualizationWidget);
@@ -330,6 +384,138 @@ void TestVisualizationView::replotTickRedrawsOnlyWhenAPlotAsks()
     QCOMPARE(plot(1)->plot()->canvas()->width(), plot(2)->plot()->canvas()->width());
     QCOMPARE(plot(1)->plot()->axisWidget(QwtPlot::yLeft)->scaleDraw()->minimumExtent(),
              plot(2)->plot()->axisWidget(QwtPlot::yLeft)->scaleDraw()->minimumExtent());
+}
+
+void TestVisualizationView::liveDataIsRedrawnAtMostOncePerTick()
+{
+    m_manager->addNode(1, VisualizationTestDataManager::Live);
+    m_manager->select();
+    QVector<double> wave;
+    for (int i = 0; i < 20; ++i)
+        wave.append(i % 2 ? 1.0 : -1.0);
+    m_manager->addSamples(1, T0, 100.0, wave);
+    QCoreApplication::sendPostedEvents();
+    waitForDisplay(1);
+
+    // Blocks in quick succession, each one moving the live view: the canvas is redrawn on the
+    // view's 25 ms ticks only, never once per block.
+    auto* tick = m_view->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(tick);
+    QSignalSpy ticks(tick, &QTimer::timeout);
+    CanvasPaintCounter paints(plot(1)->plot()->canvas());
+    int blocks = 0;
+    double t = T0 + 200.0;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    // The event loop runs after every block, so that any paint asked for is made.
+    while (elapsed.elapsed() < 400) {
+        m_manager->addSamples(1, t, 100.0, wave);
+        t += 200.0;
+        ++blocks;
+        QTest::qWait(1);
+    }
+    QVERIFY2(paints.count > 0 && paints.count <= ticks.count() + 1,
+             qPrintable(QStringLiteral("%1 paints, %2 ticks, %3 blocks").arg(paints.count).arg(ticks.count()).arg(blocks)));
+}
+
+void TestVisualizationView::busyIndicatorShowsWhileTheDisplayIsComputed()
+{
+    addNodes({1});
+    VisualizationPlotWidget* widget = plot(1);
+    WorkingWidget* indicator = widget->updateDisplayIndicator();
+    QCOMPARE(indicator->parentWidget(), widget->plot()->canvas());
+    QVERIFY(indicator->isAnimated());
+    QWidget* canvas = widget->plot()->canvas();
+    // Drawn with a display that is current: no indicator.
+    const auto drawnCurrent = [widget, canvas] {
+        widget->replot();
+        canvas->grab();
+        QCoreApplication::sendPostedEvents(widget, QEvent::MetaCall);
+        return !widget->curve()->isDirtyDisplay() && !widget->needReplot();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(drawnCurrent(), 10000);
+    QVERIFY(indicator->isHidden());
+
+    // New data: the paint that asks for the new display shows the indicator, before the
+    // worker's answer is taken.
+    QSignalSpy updated(widget->curve(), &HalvorenCurve::displayUpdated);
+    m_manager->addSamples(1, T0 + 10000.0, 1.0, ramp(10));
+    widget->replot();
+    canvas->grab();
+    QCoreApplication::sendPostedEvents(widget, QEvent::MetaCall);
+    QVERIFY(widget->curve()->isDirtyDisplay());
+    QVERIFY(!indicator->isHidden());
+    // It leaves no mark on the tools: a click through it reaches the canvas.
+    QVERIFY(indicator->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    // The display drawn, the indicator goes.
+    QVERIFY(updated.wait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(drawnCurrent(), 10000);
+    QVERIFY(indicator->isHidden());
+}
+
+void TestVisualizationView::aChannelDroppedOnTheViewIsAcquired_data()
+{
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<bool>("payload");
+    QTest::addColumn<bool>("deletedMeanwhile");
+    QTest::addColumn<QList<NodeIdentifier>>("plots");
+    QTest::addColumn<int>("requests");
+
+    // The tree: VR7 > NX > STA > {BDF (node 11, already acquired), LDO (node 12)}.
+    QTest::newRow("unchecked channel") << "LDO" << true << false << QList<NodeIdentifier>{11, 12} << 1;
+    QTest::newRow("checked channel") << "BDF" << true << false << QList<NodeIdentifier>{11} << 0;
+    QTest::newRow("partly checked station") << "STA" << true << false << QList<NodeIdentifier>{11} << 0;
+    QTest::newRow("channel gone during the drag") << "LDO" << true << true << QList<NodeIdentifier>{11} << 0;
+    QTest::newRow("anything else") << "LDO" << false << false << QList<NodeIdentifier>{11} << 0;
+}
+
+void TestVisualizationView::aChannelDroppedOnTheViewIsAcquired()
+{
+    QFETCH(QString, dropped);
+    QFETCH(bool, payload);
+    QFETCH(bool, deletedMeanwhile);
+
+    QScopedPointer<SelectionTreeWidgetItem> root(new SelectionTreeWidgetItem({QStringLiteral("VR7")}, m_manager.data()));
+    auto* network = new SelectionTreeWidgetItem(root.data(), {QStringLiteral("NX")}, m_manager.data());
+    auto* station = new SelectionTreeWidgetItem(network, {QStringLiteral("STA")}, m_manager.data());
+    auto* bdf = new SelectionTreeWidgetItem(station, {QStringLiteral("BDF")}, m_manager.data());
+    auto* ldo = new SelectionTreeWidgetItem(station, {QStringLiteral("LDO")}, m_manager.data());
+    m_manager->roots = {root.data()};
+    m_manager->channels = {{bdf, 11}, {ldo, 12}};
+    bdf->setCheckState(0, Qt::Checked);
+    m_manager->requests.clear();
+    QCOMPARE(ids(m_view->plotWidgets()), QList<NodeIdentifier>({11}));
+    QCOMPARE(station->checkState(0), Qt::PartiallyChecked);
+
+    const QHash<QString, SelectionTreeWidgetItem*> items{{"BDF", bdf}, {"LDO", ldo}, {"STA", station}};
+    QScopedPointer<QMimeData> data;
+    if (payload) {
+        data.reset(SelectionNodeMimeData::create(items.value(dropped), m_manager.data()));
+    } else {
+        data.reset(new QMimeData);
+        data->setText(QStringLiteral("VR7/NX/STA/LDO"));
+    }
+    QVERIFY(data);
+
+    // Dropped on the plot already there: the drop reaches the view through its parents.
+    QWidget* target = plot(11)->plot()->canvas();
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data.data(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QCOMPARE(enter.isAccepted(), payload);
+    if (deletedMeanwhile) {
+        m_manager->channels.remove(ldo);
+        delete ldo;
+    }
+    QDropEvent drop(at, Qt::CopyAction, data.data(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    QCOMPARE(drop.isAccepted(), payload);
+
+    QTEST(ids(m_view->plotWidgets()), "plots");
+    QTEST(m_manager->requests.size(), "requests");
+    QCOMPARE(bdf->checkState(0), Qt::Checked);
+    m_manager->roots.clear();
 }
 
 void TestVisualizationView::fitToPageReducesHeights_data()

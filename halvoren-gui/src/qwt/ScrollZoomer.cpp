@@ -12,6 +12,8 @@
 #include <qwt_scale_div.h>
 #include <qwt_scale_widget.h>
 
+#include <utility>
+
 ScrollData::~ScrollData()
 {
     delete scrollBar;
@@ -131,8 +133,41 @@ void ScrollZoomer::rescale()
             plot()->plotLayout()->setAlignCanvasToScale(axis, false);
         d_inZoom = true;
     }
-    QwtPlotZoomer::rescale();
+    if (m_loadingZoomStack)
+        setAxesToZoomRect();
+    else
+        QwtPlotZoomer::rescale();
     updateScrollBars();
+}
+
+void ScrollZoomer::loadZoomStack(const QStack<QRectF>& stack)
+{
+    const bool wasBlocked = blockSignals(true);
+    m_loadingZoomStack = true;
+    setZoomStack(stack, -1);
+    m_loadingZoomStack = false;
+    blockSignals(wasBlocked);
+}
+
+void ScrollZoomer::setAxesToZoomRect()
+{
+    // The Qwt zoomer's own rescale, less its immediate replot. The scales are set even when
+    // they look unchanged: the plot's scale divisions lag behind until its next replot.
+    QwtPlot* plt = plot();
+    const QRectF rect = zoomRect();
+    const bool autoReplot = plt->autoReplot();
+    plt->setAutoReplot(false);
+    double x1 = rect.left();
+    double x2 = rect.right();
+    if (!plt->axisScaleDiv(xAxis()).isIncreasing())
+        std::swap(x1, x2);
+    plt->setAxisScale(xAxis(), x1, x2);
+    double y1 = rect.top();
+    double y2 = rect.bottom();
+    if (!plt->axisScaleDiv(yAxis()).isIncreasing())
+        std::swap(y1, y2);
+    plt->setAxisScale(yAxis(), y1, y2);
+    plt->setAutoReplot(autoReplot);
 }
 
 ScrollBar* ScrollZoomer::scrollBar(Qt::Orientation orientation)

@@ -26,6 +26,11 @@ public:
     ScrollBarPosition hScrollBarPosition() const;
     ScrollBarPosition vScrollBarPosition() const;
 
+    // Installs a zoom stack kept elsewhere, its top as the current zoom, silently: no zoomed
+    // signal and no replot; the axes take the new scales at the plot's next replot, which
+    // its owner schedules.
+    void loadZoomStack(const QStack<QRectF>& stack);
+
     // Shifts the view along time through the horizontal bar, as if the operator moved it.
     void translateView(double dx, double dy);
     bool isBaseZoom() const;
@@ -54,6 +59,7 @@ private:
     int hSideAxis() const;
     int vSideAxis() const;
     bool isBarVisible(const ScrollBar* bar) const;
+    void setAxesToZoomRect();
     void showOrHideBar(Qt::Orientation orientation, double baseMin, double baseMax, double min, double max,
                        bool increasing, int sideAxis);
 
@@ -62,6 +68,7 @@ private:
     ScrollData* d_hScrollData;
     ScrollData* d_vScrollData;
     bool d_inZoom = false;
+    bool m_loadingZoomStack = false;
 };
 
 #endif // HALVOREN_SCROLLZOOMER_H

@@ -2,6 +2,7 @@
 #include "ui_VisualizationPlotWidget.h"
 
 #include "qwt/AxisMagnifier.h"
+#include "qwt/HalvorenPlotCanvas.h"
 #include "qwt/HalvorenPlotMarker.h"
 #include "qwt/ScrollBar.h"
 #include "qwt/ScrollZoomer.h"
@@ -12,6 +13,7 @@
 #include "visualization/HalvornDateScaleEngine.h"
 #include "visualization/OffsetScaleDraw.h"
 #include "visualization/OffsetScaleEngine.h"
+#include "widgets/WorkingWidget.h"
 
 #include "IDataManager.h"
 #include "log/LoggerFactory.h"
@@ -42,6 +44,8 @@ namespace {
 const int ImageMargin = 10;
 const int SmallestImageHeight = 100;
 const QString TitleKey = QStringLiteral("title");
+// Distance of the busy indicator from the canvas's top-left corner, clear of the scroll bars.
+const int IndicatorMargin = 4;
 }
 
 class VisualizationPlotWidgetPrivate
@@ -51,6 +55,7 @@ public:
     const IDataManager* m_dataManager = nullptr;
     IVisualizationController* m_visualizationController = nullptr;
     QwtPlot* m_plot = nullptr;
+    WorkingWidget* m_udpateDisplayIndicator = nullptr;
     OffsetScaleDraw* m_yScaleDraw = nullptr;
     OffsetScaleEngine* m_yScaleEngine = nullptr;
     HalvorenPlotInteractor* m_interactor = nullptr;
@@ -67,12 +72,21 @@ public:
     QString m_unit;
     DisplayInfo m_dataDisplayInfo;
     QString missingInfoStr;
+    bool m_indicatorUpdatePending = false;
 };
 
 VisualizationPlotWidget::VisualizationPlotWidget(QWidget* parent)
     : QWidget(parent), ui(new Ui::VisualizationPlotWidget), d(new VisualizationPlotWidgetPrivate)
 {
     ui->setupUi(this);
+    ui->plot->setCanvas(new HalvorenPlotCanvas(ui->plot));
+    d->m_udpateDisplayIndicator = new WorkingWidget(ui->plot->canvas());
+    // Clicks go through to the canvas, whose tools watch it.
+    d->m_udpateDisplayIndicator->setAttribute(Qt::WA_TransparentForMouseEvents);
+    d->m_udpateDisplayIndicator->setGeometry(QRect(QPoint(IndicatorMargin, IndicatorMargin),
+                                                   d->m_udpateDisplayIndicator->sizeHint()));
+    d->m_udpateDisplayIndicator->hide();
+    d->m_udpateDisplayIndicator->startAnimation();
     d->missingInfoStr = tr("-");
     connect(ui->checkBoxExtraInfos, &QCheckBox::toggled, ui->labelExtraInfos, &QLabel::setVisible);
     ui->labelExtraInfos->setVisible(false);
@@ -297,10 +311,9 @@ void VisualizationPlotWidget::updateZoomStack()
     const QStack<QRectF> stack = d->m_visualizationController->getZoomStack(d->m_nodeId);
     if (stack.isEmpty())
         return;
-    // Loading is no zoom of the operator's: nothing travels back to the controller.
-    const bool wasBlocked = d->m_zoomer->blockSignals(true);
-    d->m_zoomer->setZoomStack(stack, -1);
-    d->m_zoomer->blockSignals(wasBlocked);
+    // Loading is no zoom of the operator's: nothing travels back to the controller. Nor is it
+    // drawn at once: the view redraws on its next tick, however many changes came meanwhile.
+    d->m_zoomer->loadZoomStack(stack);
 }
 
 bool VisualizationPlotWidget::isMarkersEmpty() const
@@ -336,6 +349,11 @@ ScrollZoomer* VisualizationPlotWidget::zoomer() const
 HalvorenPlotMarkerManager* VisualizationPlotWidget::markerManager() const
 {
     return d->m_markerManager;
+}
+
+WorkingWidget* VisualizationPlotWidget::updateDisplayIndicator() const
+{
+    return d->m_udpateDisplayIndicator;
 }
 
 HalvorenPlotInteractor* VisualizationPlotWidget::interactor() const
@@ -538,7 +556,25 @@ bool VisualizationPlotWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->labelTitle && event->type() == QEvent::MouseButtonPress)
         Q_EMIT plotWidgetClicked(d->m_nodeId, static_cast<QMouseEvent*>(event)->modifiers());
+    else if (watched == d->m_plot->canvas() && event->type() == QEvent::Paint)
+        scheduleDisplayIndicatorUpdate();
     return QWidget::eventFilter(watched, event);
+}
+
+void VisualizationPlotWidget::scheduleDisplayIndicatorUpdate()
+{
+    // The curve finds out whether its display is out of date while it draws, that is during
+    // this very paint: the indicator follows once the paint is over.
+    if (d->m_indicatorUpdatePending)
+        return;
+    d->m_indicatorUpdatePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            d->m_indicatorUpdatePending = false;
+            d->m_udpateDisplayIndicator->setVisible(d->m_qwtCurve->isDirtyDisplay());
+        },
+        Qt::QueuedConnection);
 }
 
 // Images --------------------------------------------------------------------------------

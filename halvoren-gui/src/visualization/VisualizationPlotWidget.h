@@ -18,6 +18,7 @@ class ScrollZoomer;
 class AxisMagnifier;
 class QwtPlotPanner;
 class QwtPlotPicker;
+class WorkingWidget;
 
 namespace Ui {
 class VisualizationPlotWidget;
@@ -66,6 +67,7 @@ public:
     ScrollZoomer* zoomer() const;
     HalvorenPlotMarkerManager* markerManager() const;
     HalvorenPlotInteractor* interactor() const;
+    WorkingWidget* updateDisplayIndicator() const;
     QLabel* titleLabel() const;
     QLabel* extraInfoLabel() const;
 
@@ -102,6 +104,7 @@ private:
     QRect getExtraInfoGeometry() const;
     QRectF currentRect() const;
     void computeExtraMarkerMovement(const QPointF& pos);
+    void scheduleDisplayIndicatorUpdate();
 
     Ui::VisualizationPlotWidget* ui;
     VisualizationPlotWidgetPrivate* d;

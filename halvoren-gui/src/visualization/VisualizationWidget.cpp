@@ -4,13 +4,21 @@
 #include "visualization/PageImageLayout.h"
 #include "visualization/VisualizationPlotWidget.h"
 
+#include "actions/ActionManager.h"
+#include "application/HalvorenApplication.h"
+#include "selection/SelectionNodeMimeData.h"
+
 #include "IDataManager.h"
 #include "log/LoggerFactory.h"
+#include "tree/SelectionTreeWidgetItem.h"
 #include "visualization/IVisualizationController.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMap>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -89,14 +97,46 @@ VisualizationWidget::VisualizationWidget(QWidget* parent)
     d->m_toggleViewToolBarAction->setCheckable(true);
     d->m_toggleViewToolBarAction->setChecked(true);
     connect(d->m_toggleViewToolBarAction, &QAction::triggered, this, &VisualizationWidget::setToolBarVisible);
-    // The tool buttons take the shared commands once the application holds them; until
-    // then they keep the form's texts and do nothing.
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Aucun action manager n'est attaché à l'application"));
+    bindToolButtons();
 
     d->m_refreshTimer = new QTimer(this);
     d->m_refreshTimer->setInterval(ReplotIntervalMs);
     connect(d->m_refreshTimer, &QTimer::timeout, this, &VisualizationWidget::doReplot);
     d->m_refreshTimer->start();
+}
+
+void VisualizationWidget::bindToolButtons()
+{
+    HalvorenApplication* application = HalvorenApplication::instance();
+    const ActionManager* commands = application ? application->getActionManager() : nullptr;
+    if (!commands) {
+        // The buttons keep the form's look and do nothing.
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Aucun action manager n'est attaché à l'application"));
+        return;
+    }
+    // The buttons show the shared commands, so their icons, texts and states follow the
+    // menus and tool bars that carry the same commands.
+    const QList<QPair<QToolButton*, QAction*>> bindings = {
+        {ui->pauseToolButton, commands->pauseVisuAction()},
+        {ui->synchronizeHorizontalToolButton, commands->synchronizeHorizontalAction()},
+        {ui->synchronizeVerticalToolButton, commands->synchronizeVerticalAction()},
+        {ui->drawToolButton, commands->displaySamplesAction()},
+        {ui->upscaleSignalToolButton, commands->upscaleCurvesAction()},
+        {ui->centerSignalToolButton, commands->centerAmplitudesAction()},
+        {ui->selectAllToolButton, commands->selectAllGraphAction()},
+        {ui->unselectAllToolButton, commands->unselectAllGraphAction()},
+        {ui->removeToolButton, commands->removeSelectedGraphAction()},
+        {ui->zoomInHorizontalToolButton, commands->zoomInHorizontalAction()},
+        {ui->zoomOutHorizontalToolButton, commands->zoomOutHorizontalAction()},
+        {ui->zoomInVerticalToolButton, commands->zoomInVerticalAction()},
+        {ui->zoomOutVerticalToolButton, commands->zoomOutVerticalAction()},
+        {ui->zoomDefaultToolButton, commands->zoomDefaultAction()},
+        {ui->printToolButton, commands->printAction()},
+        {ui->exportAsImageToolButton, commands->exportAsImageAction()},
+        {ui->copyToClipboardToolButton, commands->copyToClipboardAction()},
+    };
+    for (const auto& binding : bindings)
+        binding.first->setDefaultAction(binding.second);
 }
 
 VisualizationWidget::~VisualizationWidget()
@@ -398,4 +438,32 @@ QImage VisualizationWidget::createImage(NodeIdentifier nodeId, int width, int he
     if (width != 0 && height != 0)
         return plot->createImage(width, height, infoWidth);
     return plot->createImage(0, 0, infoWidth);
+}
+
+namespace {
+bool isSelectionNode(const QMimeData* data)
+{
+    return qobject_cast<const SelectionNodeMimeData*>(data) != nullptr;
+}
+} // namespace
+
+void VisualizationWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (isSelectionNode(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void VisualizationWidget::dropEvent(QDropEvent* event)
+{
+    if (!isSelectionNode(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The drag names the node; the item is looked up now, since it may have gone meanwhile.
+    SelectionTreeWidgetItem* item = SelectionNodeMimeData::findItem(event->mimeData(), d->m_dataManager);
+    if (item && item->checkState(0) == Qt::Unchecked)
+        item->setCheckState(0, Qt::Checked);
 }

@@ -38,6 +38,10 @@ public:
     QList<QImage> createImage(int width, int height) override;
     QImage createImage(NodeIdentifier nodeId, int width, int height) override;
 
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 public Q_SLOTS:
     void setToolBarVisible(bool visible);
 
@@ -51,6 +55,7 @@ private Q_SLOTS:
     void doReplot();
 
 private:
+    void bindToolButtons();
     void updateShiftPlotWidgetClicked(NodeIdentifier nodeId);
     void fillNodeIdentifierListToSelect(int startIndex, int endIndex, QList<NodeIdentifier>& listToFill);
 

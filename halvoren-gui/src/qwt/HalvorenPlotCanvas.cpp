@@ -1,0 +1,47 @@
+#include "qwt/HalvorenPlotCanvas.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <qwt_painter.h>
+#include <qwt_plot.h>
+
+HalvorenPlotCanvas::HalvorenPlotCanvas(QwtPlot* plot) : QwtPlotCanvas(plot)
+{
+    // The picture is this class's own: the base class draws none.
+    setPaintAttribute(QwtPlotCanvas::BackingStore, false);
+}
+
+void HalvorenPlotCanvas::replot()
+{
+    m_pictureValid = false;
+    update(contentsRect());
+}
+
+void HalvorenPlotCanvas::paintEvent(QPaintEvent* event)
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (m_picture.size() != pixels) {
+        m_picture = QPixmap(pixels);
+        m_picture.setDevicePixelRatio(ratio);
+        m_pictureValid = false;
+    }
+    if (!m_pictureValid) {
+        QwtPainter::fillPixmap(this, m_picture);
+        QPainter picturePainter(&m_picture);
+        // As the Qwt canvas draws a plain (unstyled, square-cornered) canvas.
+        picturePainter.save();
+        picturePainter.setClipRect(contentsRect(), Qt::IntersectClip);
+        plot()->drawCanvas(&picturePainter);
+        picturePainter.restore();
+        if (frameWidth() > 0)
+            drawBorder(&picturePainter);
+        m_pictureValid = true;
+    }
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.drawPixmap(0, 0, m_picture);
+    if (hasFocus() && focusIndicator() == CanvasFocusIndicator)
+        drawFocusIndicator(&painter);
+}
