@@ -15,6 +15,7 @@
 #include "validation/ValidationWidget.h"
 #include "i18n/I18NManager.h"
 #include "visualization/VisualizationWidget.h"
+#include "dsp/DSPWidget.h"
 #include "widgets/ToastWidget.h"
 #include "widgets/docks/CustomDockWidget.h"
 #include "widgets/docks/MinimizationArea.h"
@@ -26,6 +27,7 @@
 #include "calibration/CalibrationManager.h"
 #include "data/DataContainer.h"
 #include "io/ImportDataController.h"
+#include "model/pattern/DspPatternManager.h"
 #include "log/LoggerFactory.h"
 #include "settings/HalvorenSettings.h"
 #include "visualization/VisualizationController.h"
@@ -391,8 +393,17 @@ MainWindow::MainWindow(QWidget* parent)
     dsp.area = Qt::BottomDockWidgetArea;
     dsp.features = closable;
     dsp.isVisible = false;
-    d->m_dspDockWidget = createDockWidget(d->createPanel(tr("DSP")), dsp);
+    DspPatternManager* patterns = app ? app->getDspPatternManager() : nullptr;
+    auto* dspWidget = new DSPWidget(this);
+    dspWidget->setDataManager(controller->getDataManager());
+    if (VisualizationController* visualization = app ? app->getVisualizationController() : nullptr)
+        dspWidget->setVisualizationController(visualization);
+    dspWidget->setDspPatternManager(patterns);
+    d->m_dspDockWidget = createDockWidget(dspWidget, dsp);
     d->m_dspDockWidget->setObjectName(WindowsSettings::DspDockWidget);
+    // A validation stores the image of the spectra as shown.
+    if (patterns)
+        patterns->setDsp(dspWidget);
 
     DockWidgetOptions validation;
     validation.area = Qt::RightDockWidgetArea;
@@ -453,6 +464,9 @@ MainWindow::~MainWindow()
         visualization->setVisualization(nullptr);
         disconnect(visualization, nullptr, ui->visualization, nullptr);
     }
+    // Nor may a validation saved later ask the spectral view for its image.
+    if (DspPatternManager* patterns = app ? app->getDspPatternManager() : nullptr)
+        patterns->setDsp(nullptr);
     delete ui;
 }
 
