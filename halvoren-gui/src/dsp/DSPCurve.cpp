@@ -119,7 +119,8 @@ void DSPCurve::computeDSP(double tstart, double tend, double windowSizePercent, 
 
 bool DSPCurve::isComputingDSP() const
 {
-    return d->m_dspWorker && d->m_dspWorker->isWorking();
+    // A queued request counts: its spectrum is still to come.
+    return d->m_dspWorker && (d->m_dspWorker->hasPendingJob() || d->m_dspWorker->isWorking());
 }
 
 QwtPlotCurve* DSPCurve::getPlotCurve()

@@ -37,6 +37,7 @@ public:
     // stale mark; does nothing without a container.
     void computeDSP(double tstart, double tend, double windowSizePercent, double windowOverlapPercent,
                     bool smoothing);
+    // A spectrum was asked for and has not been delivered yet.
     bool isComputingDSP() const;
 
     QwtPlotCurve* getPlotCurve();

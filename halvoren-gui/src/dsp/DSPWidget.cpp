@@ -194,6 +194,8 @@ DSPWidget::DSPWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DSPWidget), 
     plot->setAxisMaxMajor(QwtPlot::xBottom, 10);
 
     connect(plot, &QwtPlot::legendDataChanged, ui->legend, &QwtLegend::updateLegend);
+    // The legend sits in the view's layout, which learns of its new entries only this way.
+    connect(plot, &QwtPlot::legendDataChanged, ui->legend, &QWidget::updateGeometry);
     ui->legend->setMaxColumns(1);
 
     plot->setAxisScale(QwtPlot::xBottom, d->fmin, 1.0);

@@ -22,7 +22,8 @@ public:
     }
 
     QStack<DSPWorker::DSPJob> m_stack;
-    QMutex stackLocker;
+    // Taken before m_workingMutex when both are held.
+    mutable QMutex stackLocker;
     QWaitCondition processStack;
     DSPComputer dspComputer;
     // Guarded by m_workingMutex, with m_bIsWorking.
@@ -70,6 +71,12 @@ bool DSPWorker::isWorking() const
     return d->m_bIsWorking;
 }
 
+bool DSPWorker::hasPendingJob() const
+{
+    QMutexLocker locker(&d->stackLocker);
+    return !d->m_stack.isEmpty();
+}
+
 void DSPWorker::stopWork()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("worker: stop work"));
@@ -99,8 +106,10 @@ void DSPWorker::doWork()
                 // Older requests are out of date: only the newest is computed.
                 job = d->m_stack.pop();
                 d->m_stack.clear();
+                // Still under the stack's lock, so that a request is always seen as
+                // pending or as being computed.
+                d->setWorking(true);
             }
-            d->setWorking(true);
             d->dspComputer.computeDSP(job.tstart, job.tend, job.windowSizePercent, job.windowOverlapPercent,
                                       job.smoothing);
             {

@@ -35,6 +35,8 @@ public:
     // A copy of the latest finished computation (NO_DATA before the first).
     DSPResult lastResult() const;
     bool isWorking() const;
+    // A request is queued that no computation has taken yet.
+    bool hasPendingJob() const;
 
 public Q_SLOTS:
     // Nobody hears of a computation still running; an idle loop returns at once.
