@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_item.h>
 
@@ -83,11 +84,28 @@ struct Scene
         view.resize(1200, 600);
         view.show();
         manager.select();
+        // The samples are in: the controller sets the plot's view, as at the intake.
+        emit manager.dataChanged(Node);
+        // Each redraw asked for paints at once (a deferred paint would merge several), so
+        // the probe counts the redraws and the request-to-replot time includes the drawing.
+        qobject_cast<QwtPlotCanvas*>(view.plot()->canvas())->setPaintAttribute(QwtPlotCanvas::ImmediatePaint, true);
         probe = new DrawProbe;
         probe->attach(view.plot());
     }
 
     PDataContainer data() const { return manager.getData(Node); }
+
+    // Lets the view's own first request (a new curve is stale) come and go.
+    void settle(QSharedPointer<DSPCurve> curve)
+    {
+        while (curve->needRecompute() || curve->isComputingDSP()) {
+            QEventLoop loop;
+            QTimer::singleShot(10, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 
     // Asks the curve for the spectrum of the whole range, as the view's tick does, and
     // returns once the plot is redrawn.
@@ -117,6 +135,7 @@ void BM_SpectrumRequestToReplot(benchmark::State& state)
         return;
     }
     // A first spectrum, then three cursors on it.
+    scene.settle(curve);
     scene.requestAndWait(curve);
     QwtPlotCurve* plotCurve = curve->getPlotCurve();
     for (size_t i : {size_t(40), size_t(400), size_t(2000)}) {
@@ -125,6 +144,9 @@ void BM_SpectrumRequestToReplot(benchmark::State& state)
                                                       scene.view.plot()->transform(QwtPlot::yLeft, point.y()))
                                                   .toPoint());
     }
+
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 
     double coreTotal = 0.0;
     double viewTotal = 0.0;

@@ -463,6 +463,8 @@ MainWindow::~MainWindow()
     if (VisualizationController* visualization = app ? app->getVisualizationController() : nullptr) {
         visualization->setVisualization(nullptr);
         disconnect(visualization, nullptr, ui->visualization, nullptr);
+        if (d->m_dspDockWidget)
+            disconnect(visualization, nullptr, d->m_dspDockWidget->widget(), nullptr);
     }
     // Nor may a validation saved later ask the spectral view for its image.
     if (DspPatternManager* patterns = app ? app->getDspPatternManager() : nullptr)
