@@ -17,6 +17,7 @@
 #include "validation/ValidationWidget.h"
 #include "i18n/I18NManager.h"
 #include "visualization/VisualizationWidget.h"
+#include "dsp/DSPWidget.h"
 #include "widgets/ToastWidget.h"
 #include "widgets/docks/CustomDockWidget.h"
 #include "widgets/docks/MinimizationArea.h"
@@ -28,6 +29,7 @@
 #include "calibration/CalibrationManager.h"
 #include "data/DataContainer.h"
 #include "io/ImportDataController.h"
+#include "model/pattern/DspPatternManager.h"
 #include "log/LoggerFactory.h"
 #include "settings/HalvorenSettings.h"
 #include "visualization/VisualizationController.h"
@@ -395,8 +397,17 @@ MainWindow::MainWindow(QWidget* parent)
     dsp.area = Qt::BottomDockWidgetArea;
     dsp.features = closable;
     dsp.isVisible = false;
-    d->m_dspDockWidget = createDockWidget(d->createPanel(tr("DSP")), dsp);
+    DspPatternManager* patterns = app ? app->getDspPatternManager() : nullptr;
+    auto* dspWidget = new DSPWidget(this);
+    dspWidget->setDataManager(controller->getDataManager());
+    if (VisualizationController* visualization = app ? app->getVisualizationController() : nullptr)
+        dspWidget->setVisualizationController(visualization);
+    dspWidget->setDspPatternManager(patterns);
+    d->m_dspDockWidget = createDockWidget(dspWidget, dsp);
     d->m_dspDockWidget->setObjectName(WindowsSettings::DspDockWidget);
+    // A validation stores the image of the spectra as shown.
+    if (patterns)
+        patterns->setDsp(dspWidget);
 
     DockWidgetOptions validation;
     validation.area = Qt::RightDockWidgetArea;
@@ -463,7 +474,12 @@ MainWindow::~MainWindow()
     if (VisualizationController* visualization = app ? app->getVisualizationController() : nullptr) {
         visualization->setVisualization(nullptr);
         disconnect(visualization, nullptr, ui->visualization, nullptr);
+        if (d->m_dspDockWidget)
+            disconnect(visualization, nullptr, d->m_dspDockWidget->widget(), nullptr);
     }
+    // Nor may a validation saved later ask the spectral view for its image.
+    if (DspPatternManager* patterns = app ? app->getDspPatternManager() : nullptr)
+        patterns->setDsp(nullptr);
     delete ui;
 }
 

@@ -1,0 +1,96 @@
+#ifndef HALVOREN_DSPWIDGET_H
+#define HALVOREN_DSPWIDGET_H
+
+#include "HalvorenPluginTypes.h"
+#include "model/pattern/IDsp.h"
+
+#include <QImage>
+#include <QScopedPointer>
+#include <QSharedPointer>
+#include <QWidget>
+
+namespace Ui {
+class DSPWidget;
+}
+class DSPCurve;
+class DSPWidgetPrivate;
+class HalvorenDspInteractor;
+class HalvorenDspMarkerManager;
+class IDataManager;
+class IDspPatternManager;
+class IVisualizationController;
+class PlotZoomer;
+class QPrinter;
+class QwtPlot;
+class QwtPlotCurve;
+
+// The spectral view: the power spectral density of the visible range of every visualized
+// data node, one curve per node, on a logarithmic frequency axis, for one unit at a time,
+// beside the curves of one reference pattern of that unit, with cursors, zoom, print and
+// export. Spectra are computed on pool workers, only for stale visible curves and only
+// while the view is visible.
+class DSPWidget : public QWidget, public IDsp
+{
+    Q_OBJECT
+public:
+    explicit DSPWidget(QWidget* parent = nullptr);
+    ~DSPWidget() override;
+
+    void setDataManager(const IDataManager* dataManager);
+    void setVisualizationController(const IVisualizationController* controller);
+    void setDspPatternManager(IDspPatternManager* manager);
+
+    QString selectedUnit() const;
+    void updateDspPatternComboBox();
+
+    // The plot and its legend side by side, at the view's size or at the given one.
+    QImage createImage() override;
+    QImage createImage(int width, int height);
+
+    QwtPlot* plot() const;
+    PlotZoomer* zoomer() const;
+    HalvorenDspMarkerManager* markerManager() const;
+    HalvorenDspInteractor* interactor() const;
+    QSharedPointer<DSPCurve> curve(NodeIdentifier nodeId) const;
+    QList<QwtPlotCurve*> patternCurves() const;
+    double fmin() const;
+    bool isBusyIndicatorShown() const;
+
+public Q_SLOTS:
+    void invalidateDSPs();
+    void updateAvailableUnits();
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private Q_SLOTS:
+    void updateSelectedPlots();
+    void onViewChanged(NodeIdentifier node);
+    void onPaintRequested(QPrinter* printer);
+    void recomputeDSP();
+    void replot();
+    void on_toolButtonZoomInX_clicked();
+    void on_toolButtonZoomOutX_clicked();
+    void on_toolButtonZoomInY_clicked();
+    void on_toolButtonZoomOutY_clicked();
+    void on_toolButtonDefaultZoom_clicked();
+    void on_toolButtonPrint_clicked();
+    void on_toolButtonSaveAsImage_clicked();
+    void on_toolButtonCopyToClipboad_clicked();
+    void on_comboBoxAvailableUnits_currentIndexChanged(const QString& unit);
+    void on_comboBoxAvailablePatterns_currentIndexChanged(const QString& text);
+
+private:
+    void loadActivePattern();
+    void updateAttachedCurves();
+    void setFMin(double fmin);
+
+    Ui::DSPWidget* ui;
+    QScopedPointer<DSPWidgetPrivate> d;
+};
+
+#endif // HALVOREN_DSPWIDGET_H
