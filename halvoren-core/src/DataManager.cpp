@@ -81,8 +81,8 @@ public:
         HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("Création d'un conteneur de données pour le noeud %1").arg(id));
         PDataContainer container(new DataContainer(nullptr));
         container->setNodeIdentifier(id);
-        QObject::connect(container.data(), SIGNAL(maxNumberOfDrawablePointsReached(int)), q,
-                         SIGNAL(maxNumberOfDrawablePointsReached(int)));
+        QObject::connect(container.data(), &DataContainer::maxNumberOfDrawablePointsReached, q,
+                         &IDataManager::maxNumberOfDrawablePointsReached);
 
         if (SelectionTreeWidgetItem* item = getItem(node)) {
             const OverridingParameters overriding = q->getOverridingParameters(item);
@@ -433,8 +433,9 @@ void DataManager::setDataSourceController(IDataSourceController* controller)
     d->m_dataSourceController = controller;
     if (!controller)
         return;
-    connect(controller, SIGNAL(dataSourceConnectionStateChanged()), this, SLOT(updateConnectionState()));
-    connect(controller, SIGNAL(dataSourceChanged()), this, SLOT(onDataSourceChanged()));
+    connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this,
+            &DataManager::updateConnectionState);
+    connect(controller, &IDataSourceController::dataSourceChanged, this, &DataManager::onDataSourceChanged);
 }
 
 void DataManager::setImportDataController(ImportDataController* controller)

@@ -212,8 +212,9 @@ void SaveDataController::setDataManager(IDataManager* dataManager)
         return;
     }
     d->m_dataManager = dataManager;
-    connect(this, SIGNAL(dataAvailable(DataPacket)), dataManager, SLOT(onDataAvailable(DataPacket)));
-    connect(this, SIGNAL(saveAvailableNodesChanged()), dataManager, SLOT(onSaveAvailableNodesChanged()));
+    connect(this, &SaveDataController::dataAvailable, dataManager, &IDataManager::onDataAvailable);
+    connect(this, &SaveDataController::saveAvailableNodesChanged, dataManager,
+            &IDataManager::onSaveAvailableNodesChanged);
 }
 
 void SaveDataController::setSaveDirectoryPath(const QString& saveDirectoryPath)
