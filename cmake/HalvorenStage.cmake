@@ -9,13 +9,16 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${HALVOREN_STAGE_BIN_DIR})
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${HALVOREN_STAGE_LIB_DIR})
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/archive)
 
-# Installed layout: bin/ finds lib/ beside it.
+# `cmake --install <build> --prefix <p>` writes the staged tree's shape under <p>, each part
+# installed by the folder that builds it. Run paths are relative to the binary's own folder,
+# so the installed tree can be moved anywhere: bin/ and plugins/ find lib/ beside them.
 set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib")
 set(CMAKE_BUILD_RPATH_USE_ORIGIN OFF)
 
-# Stages a driver plug-in module into <stage>/plugins.
+# Stages a driver plug-in module into <stage>/plugins and installs it into <prefix>/plugins.
 function(halvoren_stage_plugin target)
     set_target_properties(${target} PROPERTIES
         LIBRARY_OUTPUT_DIRECTORY ${HALVOREN_STAGE_PLUGINS_DIR}
         PREFIX "lib")
+    install(TARGETS ${target} LIBRARY DESTINATION plugins)
 endfunction()

@@ -60,14 +60,15 @@ public:
     FilteringParameters getFilteringParameters(SelectionTreeWidgetItem* item) const override;
     void setFilteringParameters(SelectionTreeWidgetItem* item, FilteringParameters parameters) override;
 
+    void onDataAvailable(DataPacket data) override;
+    void onHealthStateAvailable(HealthStatePacket healtState) override;
+    void onImportAvailableNodesChanged() override;
+    void onSaveAvailableNodesChanged() override;
+
 private Q_SLOTS:
-    void onDataAvailable(DataPacket data);
-    void onHealthStateAvailable(HealthStatePacket healtState);
     void updateConnectionState();
     void onDataSourceChanged();
     void onDataSourceAvailableNodesChanged();
-    void onImportAvailableNodesChanged();
-    void onSaveAvailableNodesChanged();
 
 private:
     void updateDataSourceAvailableNodesItemRoot();

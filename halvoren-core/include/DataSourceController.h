@@ -74,6 +74,7 @@ private Q_SLOTS:
 
 private:
     static DataSourceController* s_instance;
+    friend class DataSourceControllerPrivate;
     QScopedPointer<DataSourceControllerPrivate> d;
 };
 

@@ -62,6 +62,15 @@ public:
     virtual FilteringParameters getFilteringParameters(SelectionTreeWidgetItem* item) const = 0;
     virtual void setFilteringParameters(SelectionTreeWidgetItem* item, FilteringParameters parameters) = 0;
 
+public Q_SLOTS:
+    // Intake of every packet: the active source's, the imported files' and the saved
+    // validations'; the controllers that feed the manager connect to these.
+    virtual void onDataAvailable(DataPacket data) = 0;
+    virtual void onHealthStateAvailable(HealthStatePacket healthState) = 0;
+    // The import and save-data controllers announce a change of their node lists.
+    virtual void onImportAvailableNodesChanged() = 0;
+    virtual void onSaveAvailableNodesChanged() = 0;
+
 Q_SIGNALS:
     void availableNodesChanged();
     void selectedNodesChanged();

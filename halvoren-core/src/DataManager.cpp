@@ -81,8 +81,8 @@ public:
         HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("Création d'un conteneur de données pour le noeud %1").arg(id));
         PDataContainer container(new DataContainer(nullptr));
         container->setNodeIdentifier(id);
-        QObject::connect(container.data(), SIGNAL(maxNumberOfDrawablePointsReached(int)), q,
-                         SIGNAL(maxNumberOfDrawablePointsReached(int)));
+        QObject::connect(container.data(), &DataContainer::maxNumberOfDrawablePointsReached, q,
+                         &IDataManager::maxNumberOfDrawablePointsReached);
 
         if (SelectionTreeWidgetItem* item = getItem(node)) {
             const OverridingParameters overriding = q->getOverridingParameters(item);
@@ -197,9 +197,8 @@ public:
         SelectionTreeWidgetItem* item = nullptr;
         switch (source) {
         case DataSourceItem:
-            if (m_logger->isLevelEnabled(LogLevels::Debug))
-                HALVOREN_LOG(m_logger, LogLevels::Debug,
-                             QStringLiteral("Création d'un SelectionTreeWidgetItem pour le noeud %1").arg(node->getName()));
+            HALVOREN_LOG(m_logger, LogLevels::Debug,
+                         QStringLiteral("Création d'un SelectionTreeWidgetItem pour le noeud %1").arg(node->getName()));
             item = new SelectionTreeWidgetItem(texts, q, 0);
             item->setExpanded(true);
             origin.addAvailableNodeItemRoot(item);
@@ -238,7 +237,7 @@ public:
         }
 
         const QList<DataSourceNode> children = node->getNodes();
-        if (children.isEmpty() && m_logger->isLevelEnabled(LogLevels::Debug))
+        if (children.isEmpty())
             HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Le noeud %1 ne possède aucune enfant").arg(node->getName()));
 
         for (const DataSourceNode& childNode : children) {
@@ -434,8 +433,9 @@ void DataManager::setDataSourceController(IDataSourceController* controller)
     d->m_dataSourceController = controller;
     if (!controller)
         return;
-    connect(controller, SIGNAL(dataSourceConnectionStateChanged()), this, SLOT(updateConnectionState()));
-    connect(controller, SIGNAL(dataSourceChanged()), this, SLOT(onDataSourceChanged()));
+    connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this,
+            &DataManager::updateConnectionState);
+    connect(controller, &IDataSourceController::dataSourceChanged, this, &DataManager::onDataSourceChanged);
 }
 
 void DataManager::setImportDataController(ImportDataController* controller)
@@ -457,15 +457,14 @@ void DataManager::setRecordDataController(RecordDataController* controller)
 
 void DataManager::onDataAvailable(DataPacket data)
 {
-    if (d->m_logger->isLevelEnabled(LogLevels::Trace)) {
-        const QString time = QDateTime::fromMSecsSinceEpoch(std::isfinite(data.timestamp) ? qint64(data.timestamp) : 0).toLocalTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
-        HALVOREN_LOG(d->m_logger, LogLevels::Trace,
-                     QStringLiteral("Nouveau DataPacket reçu, nodeId = %1, tstart = %2, nbSamples = %3, fe = %4")
-                         .arg(data.nodeId)
-                         .arg(time)
-                         .arg(data.values.size())
-                         .arg(data.frequency));
-    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace,
+                 QStringLiteral("Nouveau DataPacket reçu, nodeId = %1, tstart = %2, nbSamples = %3, fe = %4")
+                     .arg(data.nodeId)
+                     .arg(QDateTime::fromMSecsSinceEpoch(std::isfinite(data.timestamp) ? qint64(data.timestamp) : 0)
+                              .toLocalTime()
+                              .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz")))
+                     .arg(data.values.size())
+                     .arg(data.frequency));
 
     if (d->m_acqWorker)
         d->m_acqWorker->push(data);
@@ -831,8 +830,7 @@ bool DataManager::isAcquiredItem(const SelectionTreeWidgetItem* item) const
                      tr("Impossible de savoir si l'item est en dans la map d'acquisition car il vaut null"));
         return false;
     }
-    if (d->m_logger->isLevelEnabled(LogLevels::Trace))
-        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Demande de l'état d'acquisition de l'item %1").arg(item->text(0)));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Demande de l'état d'acquisition de l'item %1").arg(item->text(0)));
     const DataSourceNode node = item->getDataSourceNode();
     if (node.isNull())
         return false;

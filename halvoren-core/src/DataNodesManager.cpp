@@ -105,9 +105,8 @@ QList<DataSourceNode> DataNodesManager::getAvailableNodes() const
 
 void DataNodesManager::setAvailableNodes(QList<DataSourceNode> nodes)
 {
-    if (d->m_logger->isLevelEnabled(LogLevels::Debug))
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                     QStringLiteral("Mise en place de %1 nodes de type source de donnée").arg(nodes.size()));
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Mise en place de %1 nodes de type source de donnée").arg(nodes.size()));
     d->m_nodes = nodes;
 }
 
@@ -229,19 +228,16 @@ QString DataNodesManager::getCompleteName(NodeIdentifier id) const
         return QString();
     }
 
-    const bool trace = d->m_logger->isLevelEnabled(LogLevels::Trace);
     QStringList names;
     for (DataSourceNode node = d->m_acquiredNodes.value(id); !node.isNull(); node = node->getParent()) {
         names.prepend(node->getName());
-        if (trace)
-            HALVOREN_LOG(d->m_logger, LogLevels::Trace,
-                         QStringLiteral("nodeId %1 name %2 Intermediate").arg(id).arg(node->getName()));
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace,
+                     QStringLiteral("nodeId %1 name %2 Intermediate").arg(id).arg(node->getName()));
         if (d->m_nodes.contains(node))
             break;
     }
     const QString completeName = names.join(QLatin1Char('/'));
-    if (trace)
-        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("nodeId %1 name %2").arg(id).arg(completeName));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("nodeId %1 name %2").arg(id).arg(completeName));
     return completeName;
 }
 

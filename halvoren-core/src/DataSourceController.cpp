@@ -62,13 +62,11 @@ void DataSourceControllerPrivate::createActiveDataSource(const QString& driverNa
     m_activeDataSourceName = driverName;
     m_announcedConnectionState = DISCONNECTED;
 
-    QObject::connect(dataSource, SIGNAL(dataSourceEvent(DataSourceEventType, QVariantMap)), q,
-                     SLOT(onDataSourceEvent(DataSourceEventType, QVariantMap)));
+    QObject::connect(dataSource, &DataSourceThread::dataSourceEvent, q, &DataSourceController::onDataSourceEvent);
     if (m_dataManager) {
-        QObject::connect(dataSource, SIGNAL(dataAvailable(DataPacket)), m_dataManager,
-                         SLOT(onDataAvailable(DataPacket)));
-        QObject::connect(dataSource, SIGNAL(healthStateAvailable(HealthStatePacket)), m_dataManager,
-                         SLOT(onHealthStateAvailable(HealthStatePacket)));
+        QObject::connect(dataSource, &DataSourceThread::dataAvailable, m_dataManager, &IDataManager::onDataAvailable);
+        QObject::connect(dataSource, &DataSourceThread::healthStateAvailable, m_dataManager,
+                         &IDataManager::onHealthStateAvailable);
     }
     emit q->dataSourceChanged();
 

@@ -54,10 +54,21 @@ protected:
 
 typedef QSharedPointer<Halvoren::Core::Log::ILogger> HalvorenLogger;
 
-// Every record carries the caller's source file and line.
+// Every record carries the caller's source file and line. The message (and the frame) are
+// evaluated only when the logger takes the level, so callers format freely on hot paths.
 #define HALVOREN_LOG(logger, level, message) \
-    (logger)->log((level), (message), __FILE__, __LINE__)
+    do { \
+        const auto& halvorenLogger_ = (logger); \
+        const Halvoren::Core::Log::LogLevel halvorenLevel_ = (level); \
+        if (halvorenLogger_->isLevelEnabled(halvorenLevel_)) \
+            halvorenLogger_->log(halvorenLevel_, (message), __FILE__, __LINE__); \
+    } while (false)
 #define HALVOREN_LOG_FRAME(logger, level, message, frame) \
-    (logger)->logFrame((level), (message), (frame), __FILE__, __LINE__)
+    do { \
+        const auto& halvorenLogger_ = (logger); \
+        const Halvoren::Core::Log::LogLevel halvorenLevel_ = (level); \
+        if (halvorenLogger_->isLevelEnabled(halvorenLevel_)) \
+            halvorenLogger_->logFrame(halvorenLevel_, (message), (frame), __FILE__, __LINE__); \
+    } while (false)
 
 #endif // ILOGGER_H

@@ -118,6 +118,10 @@ public:
     void setOverridingParameters(SelectionTreeWidgetItem*, OverridingParameters) override {}
     FilteringParameters getFilteringParameters(SelectionTreeWidgetItem*) const override { return {}; }
     void setFilteringParameters(SelectionTreeWidgetItem*, FilteringParameters) override {}
+    void onDataAvailable(DataPacket) override {}
+    void onHealthStateAvailable(HealthStatePacket) override {}
+    void onImportAvailableNodesChanged() override {}
+    void onSaveAvailableNodesChanged() override {}
 
 private:
     AcquisitionNodes m_nodes;

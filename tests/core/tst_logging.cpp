@@ -24,6 +24,8 @@ private Q_SLOTS:
     void messagesKeepNonLatinCharacters();
     void frameRecordsCarryTheirFrame();
     void frameBelowThresholdIsNotRecorded();
+    void messageIsBuiltOnlyForEnabledLevels_data();
+    void messageIsBuiltOnlyForEnabledLevels();
     void missingConfigurationIsReported();
 };
 
@@ -131,6 +133,45 @@ void TestLogging::frameBelowThresholdIsNotRecorded()
     HALVOREN_LOG_FRAME(logger, LogLevels::Incoming, "ignored", QByteArray("$PVR7"));
     HALVOREN_LOG(logger, LogLevels::Info, "ignored too");
     QVERIFY(capture.entries().isEmpty());
+}
+
+void TestLogging::messageIsBuiltOnlyForEnabledLevels_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("trace") << LogLevels::Trace << false;
+    QTest::newRow("debug") << LogLevels::Debug << false;
+    QTest::newRow("incoming") << LogLevels::Incoming << false;
+    QTest::newRow("warn") << LogLevels::Warn << true;
+    QTest::newRow("error toast") << LogLevels::ErrorToast << true;
+}
+
+void TestLogging::messageIsBuiltOnlyForEnabledLevels()
+{
+    QFETCH(int, level);
+    QFETCH(bool, enabled);
+    LogCapture capture;
+    HalvorenLogger logger = LoggerFactory::instance().getLogger("Lazy");
+    log4cplus::Logger::getInstance("Lazy").setLogLevel(log4cplus::WARN_LOG_LEVEL);
+
+    // Each operand is counted: the logger and the level once per record, the message and the
+    // frame only when the level passes.
+    int loggers = 0;
+    int levels = 0;
+    int messages = 0;
+    int frames = 0;
+    const auto theLogger = [&] { ++loggers; return logger; };
+    const auto theLevel = [&] { ++levels; return level; };
+    const auto message = [&] { ++messages; return QStringLiteral("built"); };
+    const auto frame = [&] { ++frames; return QByteArray("$PVR7"); };
+    HALVOREN_LOG(theLogger(), theLevel(), message());
+    HALVOREN_LOG_FRAME(theLogger(), theLevel(), message(), frame());
+
+    QCOMPARE(loggers, 2);
+    QCOMPARE(levels, 2);
+    QCOMPARE(messages, enabled ? 2 : 0);
+    QCOMPARE(frames, enabled ? 1 : 0);
+    QCOMPARE(capture.entries().size(), enabled ? 2 : 0);
 }
 
 void TestLogging::missingConfigurationIsReported()

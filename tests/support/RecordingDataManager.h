@@ -66,10 +66,10 @@ public:
     FilteringParameters getFilteringParameters(SelectionTreeWidgetItem* item) const override;
     void setFilteringParameters(SelectionTreeWidgetItem* item, FilteringParameters parameters) override;
 
-public Q_SLOTS:
-    // The intake slots the data-source controller connects by name.
-    void onDataAvailable(DataPacket packet);
-    void onHealthStateAvailable(HealthStatePacket packet);
+    void onDataAvailable(DataPacket packet) override;
+    void onHealthStateAvailable(HealthStatePacket packet) override;
+    void onImportAvailableNodesChanged() override {}
+    void onSaveAvailableNodesChanged() override {}
 
 private:
     void recordCall(const QString& call);

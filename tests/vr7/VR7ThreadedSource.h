@@ -29,11 +29,14 @@ public:
     }
 
     // Quitting ends every event loop of the thread, also those of a command awaiting its
-    // answer, so the source is deleted once nothing of it runs any more.
+    // answer, so the source is deleted once nothing of it runs any more: as the program does
+    // it, directly in the thread's last moments, where what the source hands to deleteLater
+    // is still deleted (a deferred source would leave its own deferred deletions behind).
     ~VR7ThreadedSource()
     {
         if (source)
-            QObject::connect(&m_thread, &QThread::finished, source, &QObject::deleteLater);
+            QObject::connect(&m_thread, &QThread::finished, &m_context, [this] { delete source; },
+                             Qt::DirectConnection);
         m_thread.quit();
         m_thread.wait();
         source = nullptr;

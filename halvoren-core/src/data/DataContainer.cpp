@@ -129,7 +129,6 @@ class DataContainerPrivate
 public:
     explicit DataContainerPrivate(DataContainer* q) : q(q) {}
 
-    void trace(const QString& text) const { HALVOREN_LOG(m_logger, Trace, text); }
     // Takes a chain out of the indices, changes its times, and files it again under its new
     // keys, after the chains that share them.
     template<typename Change>
@@ -141,7 +140,7 @@ public:
     }
     // Why a packet cannot be filed, or an empty text.
     QString rejectionReason(const DataPacket& packet) const;
-    void fileBlock(const Data& block, bool tracing);
+    void fileBlock(const Data& block);
     ContinuousDataPacket* createContinuousDataPacket() const;
     // Returns the number of samples removed.
     int removeFirstPacket();
@@ -220,56 +219,46 @@ QString DataContainerPrivate::unitRejectionReason(const DataPacket& packet, cons
         .arg(expectedUnit, packet.unit);
 }
 
-void DataContainerPrivate::fileBlock(const Data& block, bool tracing)
+void DataContainerPrivate::fileBlock(const Data& block)
 {
-    if (tracing)
-        trace(QStringLiteral(" recherche du paquet précédent avec t=%1").arg(number(block.tStart())));
+    HALVOREN_LOG(m_logger, Trace, QStringLiteral(" recherche du paquet précédent avec t=%1").arg(number(block.tStart())));
     const QList<ContinuousDataPacket*> previous = q->packetForEndRange(block.tStart());
     ContinuousDataPacket* p = previous.size() == 1 ? previous.first() : nullptr;
-    if (tracing) {
-        if (p)
-            trace(QStringLiteral("  paquet précédent trouvé, tend = %1, tnext = %2")
-                      .arg(number(p->tEnd()), number(p->tNextMaxStart())));
-        else if (previous.isEmpty())
-            trace(QStringLiteral("  paquet précédent non trouvé"));
-        else
-            trace(QStringLiteral("  plusieurs paquets trouvés pour le paquet précédent"));
-        trace(QStringLiteral(" recherche du paquet suivant avec tend=%1 et tnext=%2")
-                  .arg(number(block.tEnd()), number(block.tNextMaxStart())));
-    }
+    if (p)
+        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  paquet précédent trouvé, tend = %1, tnext = %2")
+                                          .arg(number(p->tEnd()), number(p->tNextMaxStart())));
+    else if (previous.isEmpty())
+        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  paquet précédent non trouvé"));
+    else
+        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  plusieurs paquets trouvés pour le paquet précédent"));
+    HALVOREN_LOG(m_logger, Trace, QStringLiteral(" recherche du paquet suivant avec tend=%1 et tnext=%2")
+                                      .arg(number(block.tEnd()), number(block.tNextMaxStart())));
     const QList<ContinuousDataPacket*> next = q->packetForStartRange(block.tEnd(), block.tNextMaxStart());
     ContinuousDataPacket* n = next.size() == 1 ? next.first() : nullptr;
-    if (tracing) {
-        if (n)
-            trace(QStringLiteral("  paquet suivant trouvé, tstart = %1").arg(number(n->tStart())));
-        else if (next.isEmpty())
-            trace(QStringLiteral("  paquet suivant non trouvé"));
-        else
-            trace(QStringLiteral("  plusieurs paquets trouvés pour le paquet suivant"));
-    }
+    if (n)
+        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  paquet suivant trouvé, tstart = %1").arg(number(n->tStart())));
+    else if (next.isEmpty())
+        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  paquet suivant non trouvé"));
+    else
+        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  plusieurs paquets trouvés pour le paquet suivant"));
 
     auto& byPointer = m_datas.get<Unicity>();
     if (!p && !n) {
-        if (tracing)
-            trace(QStringLiteral(" création d'un nouveau paquet continu"));
+        HALVOREN_LOG(m_logger, Trace, QStringLiteral(" création d'un nouveau paquet continu"));
         ContinuousDataPacket* chain = createContinuousDataPacket();
         chain->addData(block);
         m_datas.insert(chain);
     } else if (p && !n) {
-        if (tracing) {
-            trace(QStringLiteral(" verification de la continuite du nouveau paquet avec le paquet précédent"));
-            trace(QStringLiteral("  t max attendu  : %1").arg(number(p->tNextMaxStart())));
-            trace(QStringLiteral("  t debut paquet : %1").arg(number(block.tStart())));
-            trace(QStringLiteral(" ajout de la donnée au précédent paquet continu"));
-        }
+        HALVOREN_LOG(m_logger, Trace, QStringLiteral(" verification de la continuite du nouveau paquet avec le paquet précédent"));
+        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  t max attendu  : %1").arg(number(p->tNextMaxStart())));
+        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  t debut paquet : %1").arg(number(block.tStart())));
+        HALVOREN_LOG(m_logger, Trace, QStringLiteral(" ajout de la donnée au précédent paquet continu"));
         reindex(p, [&] { p->addData(block); });
     } else if (!p && n) {
-        if (tracing) {
-            trace(QStringLiteral(" verification de la continuite du nouveau paquet avec le paquet suivant"));
-            trace(QStringLiteral("  t max attendu  : %1").arg(number(block.tNextMaxStart())));
-            trace(QStringLiteral("  t debut paquet : %1").arg(number(n->tStart())));
-            trace(QStringLiteral(" ajout de la donnée au suivant paquet continu"));
-        }
+        HALVOREN_LOG(m_logger, Trace, QStringLiteral(" verification de la continuite du nouveau paquet avec le paquet suivant"));
+        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  t max attendu  : %1").arg(number(block.tNextMaxStart())));
+        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  t debut paquet : %1").arg(number(n->tStart())));
+        HALVOREN_LOG(m_logger, Trace, QStringLiteral(" ajout de la donnée au suivant paquet continu"));
         ContinuousDataPacket* chain = createContinuousDataPacket();
         chain->addData(block);
         byPointer.erase(n);
@@ -277,8 +266,7 @@ void DataContainerPrivate::fileBlock(const Data& block, bool tracing)
         delete n;
         m_datas.insert(chain);
     } else if (p != n) {
-        if (tracing)
-            trace(QStringLiteral(" paquet précédent différent du paquet suivant"));
+        HALVOREN_LOG(m_logger, Trace, QStringLiteral(" paquet précédent différent du paquet suivant"));
         byPointer.erase(n);
         reindex(p, [&] {
             p->addData(block);
@@ -439,10 +427,9 @@ void DataContainer::addPackets(QList<DataPacket>& packets)
         const DataPacket& packet = packets.at(i);
         QString reason = d->rejectionReason(packet);
         if (reason.isEmpty() && expectedUnit.isEmpty()) {
-            if (d->m_logger->isLevelEnabled(Trace))
-                d->trace(QStringLiteral("Unité du conteneur vide pour le noeud %1 (unité de paquet : %2")
-                             .arg(packet.nodeId)
-                             .arg(packet.unit));
+            HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("Unité du conteneur vide pour le noeud %1 (unité de paquet : %2")
+                                                 .arg(packet.nodeId)
+                                                 .arg(packet.unit));
             expectedUnit = packet.unit;
         } else if (reason.isEmpty()) {
             reason = d->unitRejectionReason(packet, expectedUnit);
@@ -470,19 +457,15 @@ void DataContainer::addPacket(DataPacket packet)
     Data block(packet);
     block.setPrecision(d->m_precision);
 
-    const bool tracing = d->m_logger->isLevelEnabled(Trace);
-    if (tracing) {
-        d->trace(QStringLiteral("DataContainer > addPacket"));
-        d->trace(QStringLiteral(" - tstart = %1").arg(number(block.tStart())));
-        d->trace(QStringLiteral(" - tend = %1").arg(number(block.tEnd())));
-        d->trace(QStringLiteral(" - fe = %1").arg(number(block.fe())));
-        d->trace(QStringLiteral(" - nb points = %1").arg(block.count()));
-    }
-    if (d->m_logger->isLevelEnabled(Debug))
-        HALVOREN_LOG(d->m_logger, Debug,
-                     QStringLiteral("DataPacket reçu, timestamp = %1")
-                         .arg(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(packet.timestamp))
-                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzzz"))));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("DataContainer > addPacket"));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" - tstart = %1").arg(number(block.tStart())));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" - tend = %1").arg(number(block.tEnd())));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" - fe = %1").arg(number(block.fe())));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" - nb points = %1").arg(block.count()));
+    HALVOREN_LOG(d->m_logger, Debug,
+                 QStringLiteral("DataPacket reçu, timestamp = %1")
+                     .arg(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(packet.timestamp))
+                              .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzzz"))));
 
     bool capReached = false;
     {
@@ -495,7 +478,7 @@ void DataContainer::addPacket(DataPacket packet)
         d->setUnits(packet.unit);
         if (d->m_isOverriddenSensibility)
             block.setOverriddenSensitivity(d->m_overriddenSensibility);
-        d->fileBlock(block, tracing);
+        d->fileBlock(block);
         capReached = d->enforceCap();
         d->updateRange();
     }
@@ -596,89 +579,73 @@ void DataContainer::dump() const
         return;
     const auto listChains = [this](const auto& index, const std::function<double(const ContinuousDataPacket*)>& key) {
         for (const ContinuousDataPacket* chain : index)
-            d->trace(QStringLiteral(" %1").arg(number(key(chain))));
+            HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" %1").arg(number(key(chain))));
     };
-    d->trace(QStringLiteral("START DUMP OF DATA CONTAINER"));
-    d->trace(QStringLiteral("Start indexer"));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("START DUMP OF DATA CONTAINER"));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("Start indexer"));
     listChains(d->m_datas.get<TStart>(), &ContinuousDataPacket::tStart);
-    d->trace(QStringLiteral("End indexer"));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("End indexer"));
     listChains(d->m_datas.get<TEnd>(), &ContinuousDataPacket::tEnd);
-    d->trace(QStringLiteral("End range indexer"));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("End range indexer"));
     listChains(d->m_datas.get<EndRange>(), &ContinuousDataPacket::tEndRange);
-    d->trace(QStringLiteral("END DUMP OF DATA CONTAINER"));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("END DUMP OF DATA CONTAINER"));
 }
 
 QList<ContinuousDataPacket*> DataContainer::packetForEndRange(const double& t) const
 {
-    const bool tracing = d->m_logger->isLevelEnabled(Trace);
-    if (tracing) {
-        d->trace(QStringLiteral("DataContainer > packetForEndRange"));
-        d->trace(QStringLiteral(" recherche des paquets pour t = %1").arg(number(t)));
-    }
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("DataContainer > packetForEndRange"));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" recherche des paquets pour t = %1").arg(number(t)));
     QList<ContinuousDataPacket*> chains;
     if (!d->m_datas.empty()) {
         const double maxAllowance = (*d->m_datas.get<EndRange>().begin())->tEndRange();
-        if (tracing) {
-            d->trace(QStringLiteral(" plage max : %1").arg(number(maxAllowance)));
-            d->trace(QStringLiteral(" recherche des paquets dont le tend est dans la plage : ]%1 - %2[")
-                         .arg(number(t - maxAllowance), number(t)));
-        }
+        HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" plage max : %1").arg(number(maxAllowance)));
+        HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" recherche des paquets dont le tend est dans la plage : ]%1 - %2[")
+                                             .arg(number(t - maxAllowance), number(t)));
         const auto candidates =
             d->m_datas.get<TEnd>().range(LowerLimitPredicate{t - maxAllowance}, UpperLimitPredicate{t});
         for (auto it = candidates.first; it != candidates.second; ++it) {
             ContinuousDataPacket* chain = *it;
             if (chain->tEnd() < t && chain->tNextMaxStart() > t)
                 chains.append(chain);
-            else if (tracing)
-                d->trace(QStringLiteral(" le paquet ]%1 - %2[ ne contient pas t")
-                             .arg(number(chain->tEnd()), number(chain->tNextMaxStart())));
+            else
+                HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" le paquet ]%1 - %2[ ne contient pas t")
+                                                     .arg(number(chain->tEnd()), number(chain->tNextMaxStart())));
         }
     }
-    if (tracing)
-        d->trace(QStringLiteral("DataContainer > packetForEndRange : %1 paquets trouvés").arg(chains.size()));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("DataContainer > packetForEndRange : %1 paquets trouvés").arg(chains.size()));
     return chains;
 }
 
 QList<ContinuousDataPacket*> DataContainer::packetForStartRange(const double& t1, const double& t2) const
 {
-    const bool tracing = d->m_logger->isLevelEnabled(Trace);
-    if (tracing) {
-        d->trace(QStringLiteral("DataContainer > packetForStartRange"));
-        d->trace(QStringLiteral(" t1 = %1").arg(number(t1)));
-        d->trace(QStringLiteral(" t2 = %1").arg(number(t2)));
-    }
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("DataContainer > packetForStartRange"));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" t1 = %1").arg(number(t1)));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" t2 = %1").arg(number(t2)));
     const auto found = d->m_datas.get<TStart>().range(LowerLimitPredicate{t1}, UpperLimitPredicate{t2});
     const QList<ContinuousDataPacket*> chains(found.first, found.second);
-    if (tracing)
-        d->trace(QStringLiteral("> %1 paquets trouvés").arg(chains.size()));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("> %1 paquets trouvés").arg(chains.size()));
     return chains;
 }
 
 QList<ContinuousDataPacket*> DataContainer::packetsForRange(const double& t1, const double& t2) const
 {
-    if (d->m_logger->isLevelEnabled(Trace)) {
-        d->trace(QStringLiteral("DataContainer > packetsForRange"));
-        d->trace(QStringLiteral(" tStart = %1").arg(number(t1)));
-        d->trace(QStringLiteral(" tEnd = %1").arg(number(t2)));
-    }
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("DataContainer > packetsForRange"));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" tStart = %1").arg(number(t1)));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" tEnd = %1").arg(number(t2)));
     return d->chainsMeeting(t1, t2);
 }
 
 QList<ContinuousDataPacket*> DataContainer::packetsForTime(const double& t) const
 {
-    if (d->m_logger->isLevelEnabled(Trace)) {
-        d->trace(QStringLiteral("DataContainer > packetsForTime"));
-        d->trace(QStringLiteral(" t = %1").arg(number(t)));
-    }
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("DataContainer > packetsForTime"));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" t = %1").arg(number(t)));
     return d->chainsMeeting(t, t);
 }
 
 QList<ContinuousDataPacket*> DataContainer::packetsForPoint(const QPointF& point) const
 {
-    if (d->m_logger->isLevelEnabled(Trace)) {
-        d->trace(QStringLiteral("DataContainer > packetsForPoint"));
-        d->trace(QStringLiteral(" point = (%1,%2)").arg(number(point.x()), number(point.y())));
-    }
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("DataContainer > packetsForPoint"));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" point = (%1,%2)").arg(number(point.x()), number(point.y())));
     QList<ContinuousDataPacket*> chains = d->chainsMeeting(point.x(), point.x());
     chains.erase(std::remove_if(chains.begin(), chains.end(),
                                 [&point](const ContinuousDataPacket* chain) { return !chain->contains(point); }),
@@ -688,10 +655,8 @@ QList<ContinuousDataPacket*> DataContainer::packetsForPoint(const QPointF& point
 
 QList<ContinuousDataPacket*> DataContainer::packetsLeftForTime(const double& t) const
 {
-    if (d->m_logger->isLevelEnabled(Trace)) {
-        d->trace(QStringLiteral("DataContainer > packetsLeftForTime"));
-        d->trace(QStringLiteral(" t = %1").arg(number(t)));
-    }
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("DataContainer > packetsLeftForTime"));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" t = %1").arg(number(t)));
     QList<ContinuousDataPacket*> chains;
     double greatestEnd = 0.0;
     for (ContinuousDataPacket* chain : d->m_datas.get<TStart>()) {
@@ -710,10 +675,8 @@ QList<ContinuousDataPacket*> DataContainer::packetsLeftForTime(const double& t) 
 
 QList<ContinuousDataPacket*> DataContainer::packetsRightForTime(const double& t) const
 {
-    if (d->m_logger->isLevelEnabled(Trace)) {
-        d->trace(QStringLiteral("DataContainer > packetsRightForTime"));
-        d->trace(QStringLiteral(" t = %1").arg(number(t)));
-    }
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("DataContainer > packetsRightForTime"));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" t = %1").arg(number(t)));
     QList<ContinuousDataPacket*> chains;
     const auto& byStart = d->m_datas.get<TStart>();
     for (auto it = byStart.lower_bound(t); it != byStart.end(); ++it) {
@@ -773,40 +736,35 @@ QPointF DataContainer::getNextPoint(const QPointF& point) const
 QPointF DataContainer::getPreviousPoint(const QPointF& point) const
 {
     QReadLocker locker(&d->m_locker);
-    const bool debugging = d->m_logger->isLevelEnabled(Debug);
     const QList<ContinuousDataPacket*> holding = packetsForPoint(point);
-    if (debugging)
-        HALVOREN_LOG(d->m_logger, Debug,
-                     QStringLiteral("Il y a %1 paquets qui matchent le point (%2,%3)")
-                         .arg(holding.size())
-                         .arg(number(point.x()), number(point.y())));
+    HALVOREN_LOG(d->m_logger, Debug,
+                 QStringLiteral("Il y a %1 paquets qui matchent le point (%2,%3)")
+                     .arg(holding.size())
+                     .arg(number(point.x()), number(point.y())));
     for (const ContinuousDataPacket* chain : holding) {
         if (const std::optional<QPointF> previous = chain->getPreviousPoint(point))
             return *previous;
     }
 
     const QList<ContinuousDataPacket*> covering = packetsForTime(point.x());
-    if (debugging)
-        HALVOREN_LOG(d->m_logger, Debug,
-                     QStringLiteral("Il y a %1 paquets qui contiennent l'abscisse %2)")
-                         .arg(covering.size())
-                         .arg(number(point.x())));
+    HALVOREN_LOG(d->m_logger, Debug,
+                 QStringLiteral("Il y a %1 paquets qui contiennent l'abscisse %2)")
+                     .arg(covering.size())
+                     .arg(number(point.x())));
     if (const std::optional<QPointF> closest = closestPointInPackets(point, without(covering, holding)))
         return *closest;
 
-    if (debugging)
-        HALVOREN_LOG(d->m_logger, Debug,
-                     QStringLiteral("recherche du point précédent parmis les pacquets à gauche du point (%1,%2)")
-                         .arg(number(point.x()), number(point.y())));
+    HALVOREN_LOG(d->m_logger, Debug,
+                 QStringLiteral("recherche du point précédent parmis les pacquets à gauche du point (%1,%2)")
+                     .arg(number(point.x()), number(point.y())));
     // The chains that end exactly at the point's time were looked at above, as for the
     // next point.
     const auto& byEnd = d->m_datas.get<TEnd>();
     const auto earlier = byEnd.lower_bound(point.x());
     if (earlier != byEnd.begin())
         return (*std::prev(earlier))->getLastPoint();
-    if (debugging)
-        HALVOREN_LOG(d->m_logger, Debug,
-                     QStringLiteral("Aucun point précédent trouvé pour le point (%1,%2)")
-                         .arg(number(point.x()), number(point.y())));
+    HALVOREN_LOG(d->m_logger, Debug,
+                 QStringLiteral("Aucun point précédent trouvé pour le point (%1,%2)")
+                     .arg(number(point.x()), number(point.y())));
     return point;
 }

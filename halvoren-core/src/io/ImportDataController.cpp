@@ -72,7 +72,7 @@ void ImportDataController::setDataManager(IDataManager* manager)
         return;
     }
     d->m_dataManager = manager;
-    connect(this, SIGNAL(dataAvailable(DataPacket)), manager, SLOT(onDataAvailable(DataPacket)));
+    connect(this, &ImportDataController::dataAvailable, manager, &IDataManager::onDataAvailable);
 }
 
 void ImportDataController::loadNodes(const QString& path)
@@ -91,7 +91,7 @@ void ImportDataController::loadNodes(const QString& path)
     connect(reader, &ImportData::newNodeDetected, this, [this, root]() {
         d->m_importDataNodes.append(root);
         if (d->m_dataManager)
-            QMetaObject::invokeMethod(d->m_dataManager, "onImportAvailableNodesChanged");
+            d->m_dataManager->onImportAvailableNodesChanged();
         // The channels that selected themselves take their samples from the tree's pass; the
         // samples of the others are dropped.
         loadSelectedNodes();

@@ -119,26 +119,24 @@ QList<QSharedPointer<ImportFileNode> > takeGroup(QList<QSharedPointer<ImportFile
 
 void SaveDataControllerPrivate::computeViewDataNodes()
 {
-    const bool debug = m_logger->isLevelEnabled(LogLevels::Debug);
     QList<QSharedPointer<ImportFileNode> > years;
     for (const DataSourceNode& root : qAsConst(m_saveDataNodes)) {
         const QList<DataSourceNode> children = root->getNodes();
-        if (debug && children.isEmpty())
+        if (children.isEmpty())
             HALVOREN_LOG(m_logger, LogLevels::Debug,
                          QStringLiteral("Attention: le noeud de sauvegarde %1 ne possède pas d'enfant").arg(root->getName()));
         for (const DataSourceNode& child : children) {
             if (const auto year = child.dynamicCast<ImportFileNode>())
                 years.append(year);
-            else if (debug)
+            else
                 HALVOREN_LOG(m_logger, LogLevels::Debug,
                              QStringLiteral("Attention: impossible de caster le DataSourceNode %1 en importFileNode")
                                  .arg(child->getName()));
         }
     }
-    if (debug)
-        HALVOREN_LOG(m_logger, LogLevels::Debug,
-                     QStringLiteral("%1 years node au niveau top lvl ont été frabiqués à partir des voies de sauvegardes")
-                         .arg(years.size()));
+    HALVOREN_LOG(m_logger, LogLevels::Debug,
+                 QStringLiteral("%1 years node au niveau top lvl ont été frabiqués à partir des voies de sauvegardes")
+                     .arg(years.size()));
 
     while (!years.isEmpty()) {
         const QSharedPointer<ImportFileNode> first = years.first();
@@ -214,8 +212,9 @@ void SaveDataController::setDataManager(IDataManager* dataManager)
         return;
     }
     d->m_dataManager = dataManager;
-    connect(this, SIGNAL(dataAvailable(DataPacket)), dataManager, SLOT(onDataAvailable(DataPacket)));
-    connect(this, SIGNAL(saveAvailableNodesChanged()), dataManager, SLOT(onSaveAvailableNodesChanged()));
+    connect(this, &SaveDataController::dataAvailable, dataManager, &IDataManager::onDataAvailable);
+    connect(this, &SaveDataController::saveAvailableNodesChanged, dataManager,
+            &IDataManager::onSaveAvailableNodesChanged);
 }
 
 void SaveDataController::setSaveDirectoryPath(const QString& saveDirectoryPath)
@@ -262,9 +261,8 @@ void SaveDataController::loadSaveNodes()
     }
 
     d->endUpdate();
-    if (d->m_logger->isLevelEnabled(LogLevels::Debug))
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                     QStringLiteral("%1 voie(s) de sauvegardes ont été détectée(s)").arg(d->m_saveDataNodes.size()));
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("%1 voie(s) de sauvegardes ont été détectée(s)").arg(d->m_saveDataNodes.size()));
 }
 
 void SaveDataController::loadNodes(const QString& filePath)

@@ -522,9 +522,8 @@ void VisualizationController::updateLastAcquisitionBoundingBox()
 
 void VisualizationController::onPlotDataChanged(NodeIdentifier nodeId)
 {
-    if (d->m_logger->isLevelEnabled(LogLevels::Trace))
-        HALVOREN_LOG(d->m_logger, LogLevels::Trace,
-                     QStringLiteral("Mise à jour du graphique associé au noeud %1").arg(nodeId));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace,
+                 QStringLiteral("Mise à jour du graphique associé au noeud %1").arg(nodeId));
     if (!d->container(nodeId)) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
                      tr("Impossible de mettre à jour la visu, les données associées au noeud %1 sont nulles")

@@ -200,11 +200,9 @@ void VisualizationControllerPrivate::initVisualizationAttributes(NodeIdentifier 
 
 void VisualizationControllerPrivate::notifyChanged(const QList<NodeIdentifier>& nodeIds)
 {
-    const bool trace = m_logger->isLevelEnabled(LogLevels::Trace);
     for (NodeIdentifier nodeId : nodeIds) {
-        if (trace)
-            HALVOREN_LOG(m_logger, LogLevels::Trace,
-                         QStringLiteral("notifyChanged: Signal plotDataChanged envoyé pour le nodeId %1").arg(nodeId));
+        HALVOREN_LOG(m_logger, LogLevels::Trace,
+                     QStringLiteral("notifyChanged: Signal plotDataChanged envoyé pour le nodeId %1").arg(nodeId));
         Q_EMIT q->plotDataChanged(nodeId);
     }
 }
@@ -306,16 +304,14 @@ QList<NodeIdentifier> VisualizationControllerPrivate::getSynchronizableNodesIds(
         const double end = bounds.second;
         if (start < left - tolerance || start > left + tolerance || end < right - tolerance
             || end > right + tolerance) {
-            if (m_logger->isLevelEnabled(LogLevels::Trace)) {
-                HALVOREN_LOG(m_logger, LogLevels::Trace,
-                             QStringLiteral("No Synchro: left min: %1 < flmin %2 < left max %3")
-                                 .arg(formatLocalTime(left - tolerance), formatLocalTime(start),
-                                      formatLocalTime(left + tolerance)));
-                HALVOREN_LOG(m_logger, LogLevels::Trace,
-                             QStringLiteral("No Synchro: Right min: %1 < flmin %2 < Right max %3")
-                                 .arg(formatLocalTime(right - tolerance), formatLocalTime(end),
-                                      formatLocalTime(right + tolerance)));
-            }
+            HALVOREN_LOG(m_logger, LogLevels::Trace,
+                         QStringLiteral("No Synchro: left min: %1 < flmin %2 < left max %3")
+                             .arg(formatLocalTime(left - tolerance), formatLocalTime(start),
+                                  formatLocalTime(left + tolerance)));
+            HALVOREN_LOG(m_logger, LogLevels::Trace,
+                         QStringLiteral("No Synchro: Right min: %1 < flmin %2 < Right max %3")
+                             .arg(formatLocalTime(right - tolerance), formatLocalTime(end),
+                                  formatLocalTime(right + tolerance)));
             continue;
         }
         HALVOREN_LOG(m_logger, LogLevels::Debug,
@@ -336,7 +332,6 @@ TimeRange VisualizationControllerPrivate::computeDataSourceNodeRange(const QList
     // The real-time window ends at the latest live sample and is as wide as the widest plot window.
     double maxEnd = 0;
     double maxWidth = 0;
-    const bool trace = m_logger->isLevelEnabled(LogLevels::Trace);
     for (NodeIdentifier nodeId : live) {
         const PDataContainer data = container(nodeId);
         if (data) {
@@ -350,11 +345,10 @@ TimeRange VisualizationControllerPrivate::computeDataSourceNodeRange(const QList
         auto it = m_visualizedNodeIdlist.constFind(nodeId);
         if (it == m_visualizedNodeIdlist.constEnd())
             continue;
-        if (trace)
-            HALVOREN_LOG(m_logger, LogLevels::Trace,
-                         QStringLiteral("le candidateOffsetRealTimeMs vaut %1 pour le node %2")
-                             .arg(formatNumber(it->m_offsetRealTimeMs))
-                             .arg(nodeId));
+        HALVOREN_LOG(m_logger, LogLevels::Trace,
+                     QStringLiteral("le candidateOffsetRealTimeMs vaut %1 pour le node %2")
+                         .arg(formatNumber(it->m_offsetRealTimeMs))
+                         .arg(nodeId));
         maxWidth = std::max(maxWidth, it->m_offsetRealTimeMs);
     }
     return {maxEnd - maxWidth, maxWidth};

@@ -59,18 +59,15 @@ void ComputeDisplayJob::compute(PDataContainer container)
     m_timer.start();
     if (!container)
         return;
-    const bool debug = m_logger->isLevelEnabled(LogLevels::Debug);
 
     std::vector<ComputeSubDisplayJob> jobs;
     container->lockForRead();
     const QString unit = container->unit();
     const QList<ContinuousDataPacket*> chains = container->packetsForRange(m_tstart, m_tend);
-    if (debug) {
-        HALVOREN_LOG(m_logger, LogLevels::Debug,
-                     QStringLiteral("Mise à jour de la vue avec TStart = %1, TEnd = %2, time per pixel = %3 ms")
-                         .arg(utcText(m_tstart), utcText(m_tend))
-                         .arg(m_timePerPixel));
-    }
+    HALVOREN_LOG(m_logger, LogLevels::Debug,
+                 QStringLiteral("Mise à jour de la vue avec TStart = %1, TEnd = %2, time per pixel = %3 ms")
+                     .arg(utcText(m_tstart), utcText(m_tend))
+                     .arg(m_timePerPixel));
     jobs.resize(static_cast<size_t>(chains.size()));
     for (int i = 0; i < chains.size(); ++i) {
         ComputeSubDisplayJob& job = jobs[static_cast<size_t>(i)];
@@ -82,12 +79,10 @@ void ComputeDisplayJob::compute(PDataContainer container)
 
     const int n = static_cast<int>(jobs.size());
     for (int i = 0; i < n; ++i) {
-        if (debug)
-            HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Compute sub display %1/%2").arg(i).arg(n));
+        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Compute sub display %1/%2").arg(i).arg(n));
         jobs[static_cast<size_t>(i)].compute(m_tstart, m_tend, m_timePerPixel);
     }
-    if (debug)
-        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Affichage calculées en %1 ms").arg(m_timer.elapsed()));
+    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Affichage calculées en %1 ms").arg(m_timer.elapsed()));
 
     QList<double> frequencies;
     QList<double> sensitivities;

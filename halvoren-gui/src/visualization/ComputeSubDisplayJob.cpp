@@ -214,9 +214,7 @@ void ComputeSubDisplayJob::compute(const double& tstart, const double& tend, con
     QElapsedTimer timer;
     timer.start();
     const int n = xData.count();
-    const bool debug = m_logger->isLevelEnabled(LogLevels::Debug);
-    if (debug)
-        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral(" nb datas = %1").arg(n));
+    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral(" nb datas = %1").arg(n));
     if (n < 2)
         return;
 
@@ -236,11 +234,9 @@ void ComputeSubDisplayJob::compute(const double& tstart, const double& tend, con
         pixel.t1 = pixel.t2 - timePerPixel;
         pixel.t3 = pixel.t2 + timePerPixel;
     }
-    if (debug) {
-        HALVOREN_LOG(m_logger, LogLevels::Debug,
-                     QStringLiteral(" préparation des données pour l'affichage effectué en %1 ms")
-                         .arg(timer.elapsed()));
-    }
+    HALVOREN_LOG(m_logger, LogLevels::Debug,
+                 QStringLiteral(" préparation des données pour l'affichage effectué en %1 ms")
+                     .arg(timer.elapsed()));
 }
 
 void ComputeSubDisplayJob::reducePlain(const double& tstart, const double& timeFactor)
@@ -348,9 +344,7 @@ void ComputeSubDisplayJob::reduceUpsampled(const double& tstart, const double& t
 
     QElapsedTimer timer;
     timer.start();
-    const bool debug = m_logger->isLevelEnabled(LogLevels::Debug);
-    if (debug)
-        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral(" start middle upscale : %1 ms").arg(timer.elapsed()));
+    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral(" start middle upscale : %1 ms").arg(timer.elapsed()));
     Upscaler upscaler(yData);
     UpsampledReader reader(upscaler);
     const float* y = yData.data();
@@ -365,8 +359,7 @@ void ComputeSubDisplayJob::reduceUpsampled(const double& tstart, const double& t
         if (keepSampleValues && first <= last)
             pixels[p].values = finiteSamples(y, first, last);
     }
-    if (debug)
-        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral(" end middle upscale : %1 ms").arg(timer.elapsed()));
+    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral(" end middle upscale : %1 ms").arg(timer.elapsed()));
 
     setNeighbourPointsFromUpsampled(leftDataIdx, rightDataIdx);
 }

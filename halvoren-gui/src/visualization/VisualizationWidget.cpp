@@ -317,12 +317,10 @@ void VisualizationWidget::doReplot()
         return;
     d->synchronizePlotWidgetsExtent();
     d->synchronizePlotWidgetsCanvasWidth();
-    const bool trace = d->m_logger && d->m_logger->isLevelEnabled(LogLevels::Trace);
     for (auto it = d->m_plots.cbegin(); it != d->m_plots.cend(); ++it) {
         if (!it.value()->needReplot())
             continue;
-        if (trace)
-            HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Redessin du graphique %1").arg(d->completeName(it.key())));
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Redessin du graphique %1").arg(d->completeName(it.key())));
         it.value()->replot();
     }
 }

@@ -33,7 +33,6 @@ class VR7DataSourcePrivate
 public:
     explicit VR7DataSourcePrivate(VR7DataSource* owner);
 
-    bool isTraceEnabled() const { return m_logger->isLevelEnabled(LogLevels::Trace); }
     QSharedPointer<VR7Configuration> configuration() const;
 
     // A sequence shares the source's logger, link and codec; it is released through
@@ -823,8 +822,7 @@ void VR7DataSource::onDeviceDisconnected()
 
 void VR7DataSource::onDataAvailable(QByteArray dataBloc)
 {
-    if (d->isTraceEnabled())
-        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("onDataAvailable"));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("onDataAvailable"));
     if (d->m_connecState != CONNECTED && d->m_connecState != INITIALISING_CONNECTION)
         return;
     d->m_streamWatchdog->onBytesReceived();
@@ -833,24 +831,19 @@ void VR7DataSource::onDataAvailable(QByteArray dataBloc)
         // Our own reference: the sequence may end, and be released, while it decodes.
         const QSharedPointer<VR7Sequence> sequence = d->m_activeSequence;
         if (sequence) {
-            if (d->isTraceEnabled())
-                HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Active sequence responsible for processing databloc"));
+            HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Active sequence responsible for processing databloc"));
             if (!sequence->processFrameBuffer())
                 return;
             continue;
         }
         const int before = d->m_frameMgr->getBufferSize();
         if (d->m_frameMgr->getBufferType() == SEEDLINK) {
-            if (d->isTraceEnabled()) {
-                HALVOREN_LOG(d->m_logger, LogLevels::Trace,
-                             QStringLiteral("Datasource responsible for processing databloc as SEEDLINK frame"));
-            }
+            HALVOREN_LOG(d->m_logger, LogLevels::Trace,
+                         QStringLiteral("Datasource responsible for processing databloc as SEEDLINK frame"));
             d->m_frameMgr->processSeedLinkPacket();
         } else {
-            if (d->isTraceEnabled()) {
-                HALVOREN_LOG(d->m_logger, LogLevels::Trace,
-                             QStringLiteral("Datasource responsible for processing databloc as NMEA frame"));
-            }
+            HALVOREN_LOG(d->m_logger, LogLevels::Trace,
+                         QStringLiteral("Datasource responsible for processing databloc as NMEA frame"));
             d->m_frameMgr->processNMEAFrame();
         }
         // An unusable sentence is consumed too: go on while anything was taken.

@@ -327,7 +327,7 @@ void ImportMSeedDataPrivate::reportDamage(const QString& path, int result, qint6
 {
     if (result == MS_NOERROR)
         return; // stopped on request
-    if (skippedBytes > 0 && m_logger->isLevelEnabled(LogLevels::Debug))
+    if (skippedBytes > 0)
         HALVOREN_LOG(m_logger, LogLevels::Debug,
                      QStringLiteral("Fichier miniSEED %1 : %2 octets d'en-têtes de contrôle ou d'enregistrements vides "
                                     "ignorés")

@@ -51,9 +51,8 @@ void ImportSaveMSeedData::initialize(const QFileInfo& fileInfo)
 {
     const auto root = QSharedPointer<SaveMSeedMainNode>::create(QStringLiteral("MSeedDefaultName"));
     d_ptr->m_fileNodeRoot = root;
-    if (d_ptr->m_logger->isLevelEnabled(LogLevels::Debug))
-        HALVOREN_LOG(d_ptr->m_logger, LogLevels::Debug,
-                     QStringLiteral("On entre dans le L'initialisation de l'import de sauvegarde de validation"));
+    HALVOREN_LOG(d_ptr->m_logger, LogLevels::Debug,
+                 QStringLiteral("On entre dans le L'initialisation de l'import de sauvegarde de validation"));
     d_ptr->m_fileInfo = fileInfo;
     root->setCompletFileName(fileInfo.canonicalFilePath());
     root->setName(fileInfo.fileName());
@@ -87,7 +86,7 @@ void ImportSaveMSeedData::readInfo()
     const QString time = sections.size() >= 3 ? sections.at(sections.size() - 3) : QString();
     const QString channel = sections.last() + QLatin1Char('-') + time.left(2) + QLatin1Char('-') + time.right(2);
 
-    if (d_ptr->m_logger->isLevelEnabled(LogLevels::Debug) && !root->getYear(validationFolder.left(4)))
+    if (!root->getYear(validationFolder.left(4)))
         HALVOREN_LOG(d_ptr->m_logger, LogLevels::Debug, QStringLiteral("On entre dans la création d'un noeud de type year"));
     const auto year = childNode(root, validationFolder.left(4), filePath, &SaveMSeedMainNode::getYear,
                                 &SaveMSeedMainNode::addYear);

@@ -237,10 +237,8 @@ bool WriterMSeed::write()
         std::memcpy(trace->datasamples, packet.values.constData(), sizeof(double) * size_t(n));
     }
 
-    if (d->m_logger->isLevelEnabled(LogLevels::Debug)) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                     QStringLiteral("Ecriture du paquet de samplecnt %1, de numsamples %2").arg(n).arg(n));
-    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Ecriture du paquet de samplecnt %1, de numsamples %2").arg(n).arg(n));
     RecordOutput output{d->ofp, 0};
     int records = -1;
     if (n > 0) {
@@ -259,16 +257,14 @@ bool WriterMSeed::write()
     }
     d->m_failing = false;
     d->m_written = true;
-    if (d->m_logger->isLevelEnabled(LogLevels::Debug)) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                     QStringLiteral("Ecriture du fichier %1 pour le packet %2 de taille %3 d'identifiant "
-                                    "(%4,%5,%6,%7). Code Retour: %8")
-                         .arg(d->m_fileName)
-                         .arg(packet.nodeId)
-                         .arg(n)
-                         .arg(d->m_networkName, d->m_locationName, d->m_stationName, d->m_channelName)
-                         .arg(records));
-    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Ecriture du fichier %1 pour le packet %2 de taille %3 d'identifiant "
+                                "(%4,%5,%6,%7). Code Retour: %8")
+                     .arg(d->m_fileName)
+                     .arg(packet.nodeId)
+                     .arg(n)
+                     .arg(d->m_networkName, d->m_locationName, d->m_stationName, d->m_channelName)
+                     .arg(records));
     return true;
 }
 

@@ -240,10 +240,8 @@ void ImportZelvoData::read()
     DataPacket packet;
     packet.values.resize(count);
     std::copy(buffer.begin(), buffer.begin() + count, packet.values.begin());
-    if (d->m_logger->isLevelEnabled(LogLevels::Debug)) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                     QStringLiteral("Taille du packet lu pour le fichier %1 : %2 ").arg(path).arg(count));
-    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Taille du packet lu pour le fichier %1 : %2 ").arg(path).arg(count));
     packet.nodeId = d->m_nodeId;
     packet.frequency = info.frequency;
     packet.sensibility = info.sensitivity;

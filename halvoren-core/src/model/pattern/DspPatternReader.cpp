@@ -48,8 +48,7 @@ public:
 
     void traceValue(const QString& text, const QString& value) const
     {
-        if (m_logger->isLevelEnabled(LogLevels::Trace))
-            HALVOREN_LOG(m_logger, LogLevels::Trace, text.arg(value));
+        HALVOREN_LOG(m_logger, LogLevels::Trace, text.arg(value));
     }
 
     // Splits one data line into a frequency and one level per curve.

@@ -99,8 +99,6 @@ public:
         QVector<double> samples;
     };
 
-    bool tracing() const { return m_logger->isLevelEnabled(LogLevels::Trace); }
-    void trace(const QString& text) const { HALVOREN_LOG(m_logger, LogLevels::Trace, text); }
 
     Selection select(double tstart, double tend) const;
     void copyRange(const ContinuousDataPacket* chain, double tstart, double tend, Selection& selection) const;
@@ -118,8 +116,7 @@ DSPComputerPrivate::Selection DSPComputerPrivate::select(double tstart, double t
         selection.chainOverlapping = true;
         if (sharesOneFrequency(chain)) {
             chosen = chain; // a later qualifying chain replaces an earlier one
-            if (tracing())
-                trace(QStringLiteral(" fe identiques pour l'ensemble des paquets de points"));
+            HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral(" fe identiques pour l'ensemble des paquets de points"));
         } else {
             HALVOREN_LOG(m_logger, LogLevels::Debug,
                          QStringLiteral("Impossible de calculer la DSP : la fréquence d'échnatillonage n'est pas la "
@@ -139,13 +136,11 @@ void DSPComputerPrivate::copyRange(const ContinuousDataPacket* chain, double tst
 {
     const double fe = selection.fe;
     const int count = chain->count();
-    if (tracing()) {
-        trace(QStringLiteral(" paquet de données"));
-        trace(QStringLiteral("  fe : %1").arg(number(fe)));
-        trace(QStringLiteral("  nb points : %1").arg(count));
-        trace(QStringLiteral("  tstart : %1").arg(number(chain->tStart())));
-        trace(QStringLiteral("  tend : %1").arg(number(chain->tEnd())));
-    }
+    HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral(" paquet de données"));
+    HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("  fe : %1").arg(number(fe)));
+    HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("  nb points : %1").arg(count));
+    HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("  tstart : %1").arg(number(chain->tStart())));
+    HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("  tend : %1").arg(number(chain->tEnd())));
 
     qint64 dataRangeStart = 0;
     if (tstart > chain->tStart())
@@ -158,8 +153,7 @@ void DSPComputerPrivate::copyRange(const ContinuousDataPacket* chain, double tst
     // Block times may jitter around the nominal grid: stay inside the chain.
     dataRangeStart = qBound<qint64>(0, dataRangeStart, count - 1);
     dataRangeEnd = qBound<qint64>(dataRangeStart - 1, dataRangeEnd, count - 1);
-    if (tracing())
-        trace(QStringLiteral(" -> data range = [%1 - %2]").arg(dataRangeStart).arg(dataRangeEnd));
+    HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral(" -> data range = [%1 - %2]").arg(dataRangeStart).arg(dataRangeEnd));
 
     const int nbPoints = int(dataRangeEnd - dataRangeStart + 1);
     selection.samples.resize(nbPoints);
@@ -175,13 +169,10 @@ DSPResult DSPComputerPrivate::welch(const Selection& selection, double windowSiz
     const int nbPoints = selection.samples.size();
     const double windowSize = nbPoints * windowSizePercent;
     const auto fftDataSize = static_cast<unsigned int>(windowSize); // truncation: 99.9 points give 99
-    if (tracing()) {
-        trace(QStringLiteral("  window size : %1").arg(number(windowSize)));
-        trace(QStringLiteral(" -> FFT Data size : %1").arg(fftDataSize));
-    }
+    HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("  window size : %1").arg(number(windowSize)));
+    HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral(" -> FFT Data size : %1").arg(fftDataSize));
     if (fftDataSize == 0) {
-        if (tracing())
-            trace(QStringLiteral("Pas assez de points pour calculer la DSP"));
+        HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("Pas assez de points pour calculer la DSP"));
         result.resultCode = DSPResult::NOT_ENOUGH_DATA;
         return result;
     }
@@ -193,14 +184,12 @@ DSPResult DSPComputerPrivate::welch(const Selection& selection, double windowSiz
     const QSharedPointer<const HannWindow> window = hannWindow(fftDataSize);
     const QVector<double>& apodizationWindow = window->weights;
     const double apodizationWindowNorm = window->squaredNorm;
-    if (tracing()) {
-        trace(QStringLiteral(" -> FFT count : %1").arg(fftCount));
-        trace(QStringLiteral(" -> FFT size : %1").arg(fftDataSize));
-        trace(QStringLiteral(" -> FFT overlap : %1").arg(fftOverlap));
-        trace(QStringLiteral(" -> FFT offset : %1").arg(fftOffset));
-        trace(QStringLiteral(" Norme de la fenêtre d'apodisation = %1").arg(number(apodizationWindowNorm)));
-        trace(QStringLiteral(" Facteur de normalisation = %1").arg(number(1.0 / (fftCount * apodizationWindowNorm))));
-    }
+    HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral(" -> FFT count : %1").arg(fftCount));
+    HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral(" -> FFT size : %1").arg(fftDataSize));
+    HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral(" -> FFT overlap : %1").arg(fftOverlap));
+    HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral(" -> FFT offset : %1").arg(fftOffset));
+    HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral(" Norme de la fenêtre d'apodisation = %1").arg(number(apodizationWindowNorm)));
+    HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral(" Facteur de normalisation = %1").arg(number(1.0 / (fftCount * apodizationWindowNorm))));
 
     // A window holding a non-finite sample would spread it over every bin: it is left out
     // of the average rather than turn the whole spectrum into a floor.
@@ -222,12 +211,11 @@ DSPResult DSPComputerPrivate::welch(const Selection& selection, double windowSiz
             ++result.excludedWindowCount;
             continue;
         }
-        if (tracing())
-            trace(QStringLiteral(" FFT %1/%2, plage des données : [%3 - %4]")
-                      .arg(j + 1)
-                      .arg(fftCount)
-                      .arg(dataOffset)
-                      .arg(dataOffset + fftDataSize));
+        HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral(" FFT %1/%2, plage des données : [%3 - %4]")
+                                                     .arg(j + 1)
+                                                     .arg(fftCount)
+                                                     .arg(dataOffset)
+                                                     .arg(dataOffset + fftDataSize));
         if (!computer.computeFFT(selection.samples, dataOffset, fftDataSize, fftDataSize, apodizationWindow)) {
             HALVOREN_LOG(m_logger, LogLevels::Warn,
                          DSPComputer::tr(" Echec du calcul de la FFT %1/%2").arg(j + 1).arg(fftCount));
@@ -255,8 +243,7 @@ DSPResult DSPComputerPrivate::welch(const Selection& selection, double windowSiz
         return result;
     }
 
-    if (tracing())
-        trace(QStringLiteral("Fusion de résultats des FFTs"));
+    HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("Fusion de résultats des FFTs"));
     // One-sided density: the power of the negative frequencies folds onto the inner bins;
     // 0 Hz and, for an even length, the Nyquist bin have no mirror and are not doubled.
     const double scale = 1.0 / (succeeded * apodizationWindowNorm * selection.fe);
@@ -265,13 +252,11 @@ DSPResult DSPComputerPrivate::welch(const Selection& selection, double windowSiz
         resultSum[int(k)] *= (mirrored ? 2.0 : 1.0) * scale;
     }
     if (smoothing) {
-        if (tracing())
-            trace(QStringLiteral("Lissage par fraction d'octave"));
+        HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("Lissage par fraction d'octave"));
         resultSum = DSPComputer::smooth<double>(resultSum, 0.1);
     }
 
-    if (tracing())
-        trace(QStringLiteral("Mise en forme des résultats"));
+    HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("Mise en forme des résultats"));
     const double minimumPower = std::pow(10.0, DSPComputer::minimumLevel / 10.0);
     result.data.resize(int(resultSize));
     for (unsigned int k = 0; k < resultSize; ++k) {
@@ -280,8 +265,7 @@ DSPResult DSPComputerPrivate::welch(const Selection& selection, double windowSiz
     }
     result.fe = selection.fe;
     result.resultCode = DSPResult::NO_ERROR;
-    if (tracing())
-        trace(QStringLiteral("Calcul de la DSP terminé"));
+    HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("Calcul de la DSP terminé"));
     return result;
 }
 
@@ -301,12 +285,10 @@ void DSPComputer::setDataContainer(QSharedPointer<DataContainer> dataContainer)
 void DSPComputer::computeDSP(double tstart, double tend, double windowSizePercent, double windowOverlapPercent,
                              bool smoothing)
 {
-    if (d->tracing()) {
-        d->trace(QStringLiteral("Initialisation du calcul de la DSP"));
-        d->trace(QStringLiteral(" taille de fenetre : %1").arg(number(windowSizePercent)));
-        d->trace(QStringLiteral(" recouvrement de fenetre : %1").arg(number(windowOverlapPercent)));
-        d->trace(QStringLiteral(" filtrage par fraction d'octave : %1").arg(smoothing ? 1 : 0));
-    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Initialisation du calcul de la DSP"));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" taille de fenetre : %1").arg(number(windowSizePercent)));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" recouvrement de fenetre : %1").arg(number(windowOverlapPercent)));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" filtrage par fraction d'octave : %1").arg(smoothing ? 1 : 0));
 
     DSPResult result;
     if (!d->m_dataContainer) {
@@ -314,24 +296,20 @@ void DSPComputer::computeDSP(double tstart, double tend, double windowSizePercen
                      tr("Impossible de calculer la DSP : aucun conteneur de données n'est défini"));
         result.resultCode = DSPResult::NO_DATA;
     } else if (!(windowOverlapPercent >= 0.0 && windowOverlapPercent < 1.0)) {
-        if (d->tracing())
-            d->trace(QStringLiteral("Impossible de calculer la DSP : le paramètre de recouvrement n'est pas valide"));
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Impossible de calculer la DSP : le paramètre de recouvrement n'est pas valide"));
         result.resultCode = DSPResult::INVALID_PARAMETERS;
     } else if (!(windowSizePercent > 0.0 && windowSizePercent <= 1.0) || !(tstart < tend)) {
-        if (d->tracing())
-            d->trace(QStringLiteral("Impossible de calculer la DSP : la plage ou la taille de fenêtre n'est pas valide"));
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Impossible de calculer la DSP : la plage ou la taille de fenêtre n'est pas valide"));
         result.resultCode = DSPResult::INVALID_PARAMETERS;
     } else {
         const DSPComputerPrivate::Selection selection = d->select(tstart, tend);
         if (selection.chainFound) {
             result = d->welch(selection, windowSizePercent, windowOverlapPercent, smoothing);
         } else if (selection.chainOverlapping) {
-            if (d->tracing())
-                d->trace(QStringLiteral("Impossible de calculer la DSP : fréqence d'échantillonnage différente"));
+            HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Impossible de calculer la DSP : fréqence d'échantillonnage différente"));
             result.resultCode = DSPResult::DIFFERENT_FE;
         } else {
-            if (d->tracing())
-                d->trace(QStringLiteral("Impossible de calculer la DSP : pas assez de points"));
+            HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Impossible de calculer la DSP : pas assez de points"));
             result.resultCode = DSPResult::NO_DATA;
         }
     }

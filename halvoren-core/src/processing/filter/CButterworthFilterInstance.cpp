@@ -445,12 +445,10 @@ bool CButterworthFilterInstancePrivate::computeCoefficients()
     if (!m_initialize)
         m_states.resize(m_sections.size());
 
-    if (m_logger->isLevelEnabled(Debug)) {
-        HALVOREN_LOG(m_logger, Debug, QStringLiteral("CAnBnFilterInstance::computeCoefficients, %1").arg(design));
-        HALVOREN_LOG(m_logger, Debug,
-                     QStringLiteral("CAnBnFilterInstance::computeCoefficients, an = (%1), bn = (%2)")
-                         .arg(joined(m_an), joined(m_bn)));
-    }
+    HALVOREN_LOG(m_logger, Debug, QStringLiteral("CAnBnFilterInstance::computeCoefficients, %1").arg(design));
+    HALVOREN_LOG(m_logger, Debug,
+                 QStringLiteral("CAnBnFilterInstance::computeCoefficients, an = (%1), bn = (%2)")
+                     .arg(joined(m_an), joined(m_bn)));
     return true;
 }
 

@@ -54,10 +54,8 @@ public:
 void VR7BaseUploadFirmwareSequencePrivate::notifyProgressionChanged(const QString& message, float delta)
 {
     m_currentProgress += delta;
-    if (q->m_logger->isLevelEnabled(LogLevels::Trace)) {
-        HALVOREN_LOG(q->m_logger, LogLevels::Trace,
-                     QStringLiteral("Progression +%1 -> %2)").arg(static_cast<double>(delta)).arg(static_cast<double>(m_currentProgress)));
-    }
+    HALVOREN_LOG(q->m_logger, LogLevels::Trace,
+                 QStringLiteral("Progression +%1 -> %2)").arg(static_cast<double>(delta)).arg(static_cast<double>(m_currentProgress)));
     Q_EMIT q->progressChanged(message, m_currentProgress);
 }
 

@@ -90,12 +90,10 @@ bool VR7UploadFirmwareSequencePrivate::uploadPageBloc()
     const int first = m_currentPageBlocIdx * VR7FirmwareImage::BlockSize;
     const QByteArray block = m_firmware.mid(first, VR7FirmwareImage::BlockSize);
     const int blockNumber = m_currentPageBlocIdx + 1;
-    if (logger->isLevelEnabled(LogLevels::Trace)) {
-        HALVOREN_LOG(logger, LogLevels::Trace, QStringLiteral("Transfert des bytes du firmware %1 à %2 pour le bloc %3")
-                                                   .arg(first)
-                                                   .arg(first + block.size())
-                                                   .arg(blockNumber));
-    }
+    HALVOREN_LOG(logger, LogLevels::Trace, QStringLiteral("Transfert des bytes du firmware %1 à %2 pour le bloc %3")
+                                               .arg(first)
+                                               .arg(first + block.size())
+                                               .arg(blockNumber));
     const QByteArray sentence = q->m_frameManager->getUploadPageBlockCommand(
         static_cast<unsigned char>(m_currentPageBlocIdx % VR7FirmwareImage::BlocksPerPage),
         VR7FirmwareImage::blockLetters(block));

@@ -131,10 +131,8 @@ SerialBufferMode VR7FrameManager::getBufferType() const
 
 void VR7FrameManager::setBufferType(SerialBufferMode bufferMode)
 {
-    if (d->m_logger->isLevelEnabled(LogLevels::Debug)) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                     QStringLiteral("Switch buffer to mode %1").arg(bufferModeText(bufferMode)));
-    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Switch buffer to mode %1").arg(bufferModeText(bufferMode)));
     d->m_bufferMode = bufferMode;
 }
 
@@ -330,13 +328,9 @@ qint64 VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save
     const VR7FrameManagerPrivate::SourceDecoding source = sourceDecoding(*this, *d, record);
     const QString& channel = source.channel;
     const qint64 recordTime = record.startTimeUs() / 1000;
-    const bool trace = d->isTraceEnabled();
-    if (d->m_logger->isLevelEnabled(LogLevels::Debug))
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("MSeed canal = %1").arg(channel));
-    if (trace) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("dStarTime      = %1").arg(recordTime));
-        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("m_AcqStartTime = %2").arg(d->m_AcqStartTime));
-    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("MSeed canal = %1").arg(channel));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("dStarTime      = %1").arg(recordTime));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("m_AcqStartTime = %2").arg(d->m_AcqStartTime));
 
     if (channel == CHANNELLOG) {
         if (save && channels.contains(channel))
@@ -353,12 +347,11 @@ qint64 VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save
     if (save) {
         if (channels.contains(channel))
             d->saveRecord(data, outDevice);
-        else if (trace)
+        else
             HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("La voie ne fait pas partie des voies à sauvegarder"));
     }
     if (source.nodeId == UnknownNodeIdentifier) {
-        if (trace)
-            HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Le canal %1 n'est pas dans la liste").arg(channel));
+        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Le canal %1 n'est pas dans la liste").arg(channel));
         // A damaged record that passed the check byte would invent a channel for good.
         if (!source.channelNode && record.hasSeedCodes()) {
             addNewChannel(source.network, source.stationLoc, channel);
@@ -366,10 +359,8 @@ qint64 VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save
         }
         return recordTime;
     }
-    if (d->m_logger->isLevelEnabled(LogLevels::Debug))
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral(" sequence_number = %1").arg(record.sequenceNumber()));
-    if (trace)
-        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" sampletype = %1").arg(QLatin1Char(record.sampleType())));
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral(" sequence_number = %1").arg(record.sequenceNumber()));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" sampletype = %1").arg(QLatin1Char(record.sampleType())));
     // Zeros standing in for samples that were never decoded would read as a flat signal.
     if (!d->hasConsistentSamples(record))
         return recordTime;
@@ -380,14 +371,11 @@ qint64 VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save
     dp.frequency = record.sampleRate();
     dp.timestamp = static_cast<double>(recordTime);
     dp.values += record.values();
-    if (trace)
-        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Unité du Paquet = %1").arg(dp.unit));
-    if (d->m_logger->isLevelEnabled(LogLevels::Debug)) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                     QStringLiteral("Emit DataPacket dt %1 : %2 samples")
-                         .arg(QDateTime::fromMSecsSinceEpoch(recordTime, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
-                         .arg(record.decodedSampleCount()));
-    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Unité du Paquet = %1").arg(dp.unit));
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Emit DataPacket dt %1 : %2 samples")
+                     .arg(QDateTime::fromMSecsSinceEpoch(recordTime, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
+                     .arg(record.decodedSampleCount()));
     return recordTime;
 }
 
@@ -402,8 +390,7 @@ void VR7FrameManager::setAcquisitionStartTime(qint64 ms)
 
 void VR7FrameManager::processLogPacket(const QByteArray& data, NodeIdentifier nodeId, qint64 time)
 {
-    if (d->isTraceEnabled())
-        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" VR7FrameManager::processLogPacket start"));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" VR7FrameManager::processLogPacket start"));
     const int marker = data.indexOf(VR7FrameManagerPrivate::PeriodicLogMarker);
     if (marker < 0) {
         // One answer sentence, carried by the stream while it runs.
@@ -829,7 +816,6 @@ void VR7FrameManager::resetNodes()
 void VR7FrameManager::updateListINode(QString network, QString stationLoc, QString channel)
 {
     d->forgetDecodings();
-    const bool trace = d->isTraceEnabled();
     bool treeChanged = false;
     {
         QMutexLocker locker(&d->m_treeMutex);
@@ -838,8 +824,7 @@ void VR7FrameManager::updateListINode(QString network, QString stationLoc, QStri
         QSharedPointer<VR7Node> stationNode;
         bool addChannel = true;
         if (root->getNodes().isEmpty()) {
-            if (trace)
-                HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Conf cas empty"));
+            HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Conf cas empty"));
             const QSharedPointer<VR7Node> device = NodeBuilder::addNode(root, ROOTNODENAME);
             networkNode = NodeBuilder::addNode(device, network);
             stationNode = NodeBuilder::addNode(networkNode, stationLoc);
@@ -847,19 +832,16 @@ void VR7FrameManager::updateListINode(QString network, QString stationLoc, QStri
             const QSharedPointer<VR7Node> device = root->getNodeInChildList(ROOTNODENAME);
             networkNode = device ? device->getNodeInChildList(network) : QSharedPointer<VR7Node>();
             if (!networkNode) {
-                if (trace)
-                    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Conf cas network null %1").arg(network));
+                HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Conf cas network null %1").arg(network));
                 networkNode = NodeBuilder::addNode(device, network);
                 stationNode = NodeBuilder::addNode(networkNode, stationLoc);
             } else {
                 stationNode = networkNode->getNodeInChildList(stationLoc);
                 if (stationNode) {
-                    if (trace)
-                        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Ce noeud est déjà dans la liste"));
+                    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Ce noeud est déjà dans la liste"));
                     addChannel = false;
                 } else {
-                    if (trace)
-                        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Conf cas station null %1").arg(stationLoc));
+                    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Conf cas station null %1").arg(stationLoc));
                     stationNode = NodeBuilder::addNode(networkNode, stationLoc);
                 }
             }

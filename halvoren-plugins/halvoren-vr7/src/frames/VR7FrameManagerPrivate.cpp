@@ -186,16 +186,12 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet)
 {
     for (int p = findPacketStart(m_readOffset, m_buffer.size()); p >= 0;
          p = findPacketStart(m_readOffset, m_buffer.size())) {
-        if (isTraceEnabled()) {
-            HALVOREN_LOG(m_logger, LogLevels::Trace,
-                         QStringLiteral("SL idx found at %1, buffer size = %2").arg(p - m_readOffset).arg(pendingSize()));
-        }
+        HALVOREN_LOG(m_logger, LogLevels::Trace,
+                     QStringLiteral("SL idx found at %1, buffer size = %2").arg(p - m_readOffset).arg(pendingSize()));
         if (m_buffer.size() < p + SeedLinkPacketSize) {
-            if (isTraceEnabled()) {
-                HALVOREN_LOG(m_logger, LogLevels::Trace,
-                             QStringLiteral("Pas assez de données pour décoder le paquet seedlink, attendu=%1, courant = %2")
-                                 .arg(p - m_readOffset + SeedLinkPacketSize).arg(pendingSize()));
-            }
+            HALVOREN_LOG(m_logger, LogLevels::Trace,
+                         QStringLiteral("Pas assez de données pour décoder le paquet seedlink, attendu=%1, courant = %2")
+                             .arg(p - m_readOffset + SeedLinkPacketSize).arg(pendingSize()));
             return UNKNOWN_FRAME;
         }
         const int skipped = p - m_readOffset;
@@ -211,17 +207,11 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet)
         }
         memcpy(packet, m_buffer.constData() + p, SeedLinkPacketSize);
         consume(p + SeedLinkPacketSize - m_readOffset);
-        // Every packet passes here: its texts are built only for a logger that wants them.
-        if (m_logger->isLevelEnabled(LogLevels::Incoming)) {
-            const QByteArray bytes(packet, SeedLinkPacketSize);
-            HALVOREN_LOG_FRAME(m_logger, LogLevels::Incoming, tr("VR7 << %1").arg(QString::fromLatin1(bytes.left(15))),
-                               bytes);
-        }
-        if (m_logger->isLevelEnabled(LogLevels::Debug)) {
-            HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("seedlink packet complete !"));
-            HALVOREN_LOG(m_logger, LogLevels::Debug,
-                         QStringLiteral("Packet ID = %1").arg(QString::fromLatin1(packet + 2, 6)));
-        }
+        HALVOREN_LOG_FRAME(m_logger, LogLevels::Incoming, tr("VR7 << %1").arg(QString::fromLatin1(QByteArray::fromRawData(packet, 15))),
+                           QByteArray(packet, SeedLinkPacketSize));
+        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("seedlink packet complete !"));
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("Packet ID = %1").arg(QString::fromLatin1(packet + 2, 6)));
         return SEEDLINK_FRAME;
     }
     return takeSeedLinkAnswer();
@@ -261,8 +251,7 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkAnswer()
                     return UNKNOWN_FRAME;
                 end = lineEnd + VR7Frames::CMD_END.size();
             }
-            if (isTraceEnabled())
-                HALVOREN_LOG(m_logger, LogLevels::Trace, QString::fromLatin1(answer.traceText).arg(position - m_readOffset));
+            HALVOREN_LOG(m_logger, LogLevels::Trace, QString::fromLatin1(answer.traceText).arg(position - m_readOffset));
             const QByteArray text = m_buffer.mid(position, end - position);
             HALVOREN_LOG_FRAME(m_logger, LogLevels::Incoming, tr("VR7 << %1").arg(sentenceText(text)), text);
             consume(end - m_readOffset);
@@ -292,11 +281,6 @@ bool VR7FrameManagerPrivate::acceptsFields(const QByteArray& command, const QLis
     return true;
 }
 
-bool VR7FrameManagerPrivate::isTraceEnabled() const
-{
-    return m_logger->isLevelEnabled(LogLevels::Trace);
-}
-
 QString VR7FrameManagerPrivate::sentenceText(const QByteArray& sentence)
 {
     return QString::fromLatin1(sentence).trimmed();
@@ -305,8 +289,7 @@ QString VR7FrameManagerPrivate::sentenceText(const QByteArray& sentence)
 void VR7FrameManagerPrivate::saveRecord(const char* record, QIODevice* outDevice) const
 {
     if (!outDevice) {
-        if (isTraceEnabled())
-            HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("Le fichier de sortie n'est pas initialisé !"));
+        HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("Le fichier de sortie n'est pas initialisé !"));
         return;
     }
     if (outDevice->write(record, MiniSeedRecordSize) != MiniSeedRecordSize) {
@@ -314,8 +297,7 @@ void VR7FrameManagerPrivate::saveRecord(const char* record, QIODevice* outDevice
                      tr("Echec de l'écriture de la trame miniSEED dans le fichier de sortie : %1").arg(outDevice->errorString()));
         return;
     }
-    if (isTraceEnabled())
-        HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("Sauvegarde de la trame miniSEED dans le fichier de sortie"));
+    HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("Sauvegarde de la trame miniSEED dans le fichier de sortie"));
 }
 
 bool VR7FrameManagerPrivate::hasConsistentSamples(const VR7MiniSeedRecord& record) const

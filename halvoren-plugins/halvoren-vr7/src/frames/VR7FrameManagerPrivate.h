@@ -116,7 +116,6 @@ public:
     void registerChannelNode(const QString& network, const QString& stationLoc, const DataSourceNode& channel);
     void registerStationNode(const QString& network, const QString& stationLoc, const DataSourceNode& station);
 
-    bool isTraceEnabled() const;
     static QString sentenceText(const QByteArray& sentence);
 
     QSharedPointer<VR7InternalConfiguration> m_internConfig;

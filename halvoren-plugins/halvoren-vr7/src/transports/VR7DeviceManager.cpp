@@ -100,8 +100,7 @@ QSharedPointer<VR7Device> deferredDeletion(VR7Device* device)
 
 bool VR7DeviceManager::startConnection()
 {
-    if (d->m_logger->isLevelEnabled(LogLevels::Trace))
-        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("VR7DeviceManager::startConnection()"));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("VR7DeviceManager::startConnection()"));
     if (!d->m_config) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Impossible d'ouvrir la connexion : aucune configuration de connexion"));
@@ -147,19 +146,16 @@ bool VR7DeviceManager::startConnection()
 void VR7DeviceManager::stopConnection()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Fermeture de la connexion"));
-    const bool trace = d->m_logger->isLevelEnabled(LogLevels::Trace);
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("close current device"));
     if (!d->m_currentDevice) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
                      tr("Impossible d'arreter la connexion : connexion non initialisée !"));
         return;
     }
-    if (trace)
-        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Stop poll read timer"));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Stop poll read timer"));
     d->m_pollReadTimer->stop();
     d->m_backlogTimer->stop();
-    if (trace)
-        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("closeDevice : disconnect device"));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("closeDevice : disconnect device"));
     // Our own reference keeps the device alive while it reports its disconnection.
     const QSharedPointer<VR7Device> device = d->m_currentDevice;
     device->disconnect();
@@ -247,8 +243,7 @@ void VR7DeviceManager::read(int count)
     const QSharedPointer<VR7Device> device = d->m_currentDevice;
     if (!device)
         return;
-    if (d->m_logger->isLevelEnabled(LogLevels::Trace))
-        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Lecture de %1 octets sur le port série").arg(count));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Lecture de %1 octets sur le port série").arg(count));
     const QByteArray block = device->read(count);
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Nouvelles données du port série : bloc de taille %1").arg(block.size()));

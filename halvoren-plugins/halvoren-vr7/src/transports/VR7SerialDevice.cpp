@@ -262,8 +262,7 @@ void VR7SerialDevice::onSerialPortError(QSerialPort::SerialPortError error)
 
 void VR7SerialDevice::onSerialPortBytesWritten(qint64 bytes)
 {
-    if (d->m_logger->isLevelEnabled(LogLevels::Trace))
-        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Serial port bytes written = %1").arg(bytes));
+    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Serial port bytes written = %1").arg(bytes));
     d->m_nbBytesWritten += bytes;
     if (d->m_nbBytesWritten == d->m_expectedBytesWritten)
         Q_EMIT commandWritten();
