@@ -1,6 +1,7 @@
 #ifndef HALVOREN_CONFIGURATIONOBJECT_H
 #define HALVOREN_CONFIGURATIONOBJECT_H
 
+#include "HalvorenCoreExport.h"
 #include "IDataSourceConnectionConfiguration.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ static const QString description = QStringLiteral("description");
 }
 
 // One remembered connection configuration, as handed to the program.
-struct ConfigurationObject
+struct HALVOREN_CORE_EXPORT ConfigurationObject
 {
     int idx = 0;          // position in the stored list, 0 for the newest
     QString name;         // driver name

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_CONNECTIONCONFIGURATIONMANAGER_H
 #define HALVOREN_CONNECTIONCONFIGURATIONMANAGER_H
 
+#include "HalvorenCoreExport.h"
 #include "ConfigurationObject.h"
 
 #include <QList>
@@ -11,7 +12,7 @@ class HalvorenSettings;
 class ConnectionConfigurationManagerPrivate;
 
 // The five most recent connection configurations, newest first, stored under "connexions".
-class ConnectionConfigurationManager : public QObject
+class HALVOREN_CORE_EXPORT ConnectionConfigurationManager : public QObject
 {
     Q_OBJECT
 public:

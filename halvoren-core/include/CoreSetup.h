@@ -1,11 +1,12 @@
 #ifndef HALVOREN_CORESETUP_H
 #define HALVOREN_CORESETUP_H
 
+#include "HalvorenCoreExport.h"
 #include <QString>
 
 // What the core needs of the program's start-up, in one place: the program calls
 // initialize() once in the GUI thread before any manager or data source exists.
-class CoreSetup
+class HALVOREN_CORE_EXPORT CoreSetup
 {
 public:
     // Names the calling thread "Main Thread", configures logging from logConfigFile and

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_DATAMANAGER_H
 #define HALVOREN_DATAMANAGER_H
 
+#include "HalvorenCoreExport.h"
 #include "IDataManager.h"
 
 class DataManagerPrivate;
@@ -13,7 +14,7 @@ class SaveDataController;
 // trees of the data source, imported files and saved validations, the acquired nodes with
 // their identifiers and containers, and the intake of every data and health-state packet.
 // GUI thread, except processDataPackets which the data worker runs on a pool thread.
-class DataManager : public IDataManager
+class HALVOREN_CORE_EXPORT DataManager : public IDataManager
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_DATANODESMANAGER_H
 #define HALVOREN_DATANODESMANAGER_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 #include "IDataSourceNode.h"
 #include "OverridingParameters.h"
@@ -17,7 +18,7 @@ class SelectionTreeWidgetItem;
 // its top-level nodes, its acquired nodes by identifier, each node's unit, sensitivity and
 // filter settings, and the root items of its selection tree. GUI thread only.
 // Nodes are told apart by object identity, never by name.
-class DataNodesManager : public QObject
+class HALVOREN_CORE_EXPORT DataNodesManager : public QObject
 {
     Q_OBJECT
 public:

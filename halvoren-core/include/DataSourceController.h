@@ -1,6 +1,7 @@
 #ifndef HALVOREN_DATASOURCECONTROLLER_H
 #define HALVOREN_DATASOURCECONTROLLER_H
 
+#include "HalvorenCoreExport.h"
 #include "IDataSourceController.h"
 
 #include <QScopedPointer>
@@ -12,7 +13,7 @@ class DataSourceControllerPrivate;
 // holds at most one active data source (running in its own thread), checks and forwards
 // the operator's requests to it, turns its events into state signals and hands its
 // packets to the data manager. A process-wide singleton.
-class DataSourceController : public IDataSourceController
+class HALVOREN_CORE_EXPORT DataSourceController : public IDataSourceController
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_DATASOURCEDRIVERMANAGER_H
 #define HALVOREN_DATASOURCEDRIVERMANAGER_H
 
+#include "HalvorenCoreExport.h"
 #include <QObject>
 #include <QScopedPointer>
 #include <QString>
@@ -11,7 +12,7 @@ class DataSourceDriverManagerPrivate;
 
 // Finds the driver plug-ins once, by their metadata only (no plug-in code runs), and
 // instantiates a driver by its name when one is needed.
-class DataSourceDriverManager : public QObject
+class HALVOREN_CORE_EXPORT DataSourceDriverManager : public QObject
 {
     Q_OBJECT
 public:

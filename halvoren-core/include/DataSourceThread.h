@@ -1,6 +1,7 @@
 #ifndef HALVOREN_DATASOURCETHREAD_H
 #define HALVOREN_DATASOURCETHREAD_H
 
+#include "HalvorenCoreExport.h"
 #include "IDataSource.h"
 #include "IDataSourceDriver.h"
 
@@ -11,7 +12,7 @@ class DataSourceThreadPrivate;
 // The active data source as the GUI thread sees it: runs the driver's source in its own
 // thread, "Data Source Thread", sends it every command as a queued call, answers the
 // getters directly, and re-emits the source's signals in the GUI thread.
-class DataSourceThread : public IDataSource
+class HALVOREN_CORE_EXPORT DataSourceThread : public IDataSource
 {
     Q_OBJECT
 public:

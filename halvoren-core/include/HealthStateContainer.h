@@ -1,6 +1,7 @@
 #ifndef HALVOREN_HEALTHSTATECONTAINER_H
 #define HALVOREN_HEALTHSTATECONTAINER_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 
 #include <QObject>
@@ -9,7 +10,7 @@ class HealthStateContainerPrivate;
 
 // Holds the last health-state packet of one node. The data manager never changes a filled
 // container: each new packet gets a new container, so a reader keeps the packet it was given.
-class HealthStateContainer : public QObject
+class HALVOREN_CORE_EXPORT HealthStateContainer : public QObject
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IDATAMANAGER_H
 #define HALVOREN_IDATAMANAGER_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 #include "IDataSourceNode.h"
 #include "OverridingParameters.h"
@@ -20,7 +21,7 @@ typedef QSharedPointer<HealthStateContainer> PHealthStatContainer;
 
 // Where every data and health-state packet lands: the node trees of the data source,
 // the imported files and the saved validations, and each selected node's container.
-class IDataManager : public QObject
+class HALVOREN_CORE_EXPORT IDataManager : public QObject
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IDATASOURCECONTROLLER_H
 #define HALVOREN_IDATASOURCECONTROLLER_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 #include "ICalibrationConfiguration.h"
 #include "IDataSource.h"
@@ -18,7 +19,7 @@ class IDataSourceInternalWidget;
 class QWidget;
 
 // How the rest of the system uses the active device.
-class IDataSourceController : public QObject
+class HALVOREN_CORE_EXPORT IDataSourceController : public QObject
 {
     Q_OBJECT
 public:

@@ -1,10 +1,11 @@
 #ifndef HALVOREN_OVERRIDINGPARAMETERS_H
 #define HALVOREN_OVERRIDINGPARAMETERS_H
 
+#include "HalvorenCoreExport.h"
 #include <QString>
 
 // A node's unit and sensitivity used instead of its packets' own.
-struct OverridingParameters
+struct HALVOREN_CORE_EXPORT OverridingParameters
 {
     bool isOverriddenUnit = false;
     QString unit;

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_THREADABLEDATASOURCE_H
 #define HALVOREN_THREADABLEDATASOURCE_H
 
+#include "HalvorenCoreExport.h"
 #include "IDataSource.h"
 #include "IDataSourceDriver.h"
 
@@ -10,7 +11,7 @@ class ThreadableDataSourcePrivate;
 
 // Lives in the data-source thread: creates the driver's data source there and forwards
 // every command to it. Its slots are invoked by name from the DataSourceThread facade.
-class ThreadableDataSource : public IDataSource
+class HALVOREN_CORE_EXPORT ThreadableDataSource : public IDataSource
 {
     Q_OBJECT
 public:

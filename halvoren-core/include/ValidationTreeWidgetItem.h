@@ -1,6 +1,7 @@
 #ifndef HALVOREN_VALIDATIONTREEWIDGETITEM_H
 #define HALVOREN_VALIDATIONTREEWIDGETITEM_H
 
+#include "HalvorenCoreExport.h"
 #include "IDataSourceNode.h"
 #include "tree/CustomTreeWidgetItem.h"
 
@@ -9,7 +10,7 @@ class ValidationTreeWidgetItemPrivate;
 // A row of the tree in which the operator picks saved validations for a report: a check box
 // whose state runs down to every row below and whose shown state aggregates the rows below,
 // and the saved-validation node the row stands for.
-class ValidationTreeWidgetItem : public CustomTreeWidgetItem
+class HALVOREN_CORE_EXPORT ValidationTreeWidgetItem : public CustomTreeWidgetItem
 {
 public:
     // Sets the item's own check state without passing it on to its children.

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_RECORDINGCONTROLLER_H
 #define HALVOREN_RECORDINGCONTROLLER_H
 
+#include "HalvorenCoreExport.h"
 #include "io/FormatType.h"
 
 #include <QObject>
@@ -14,7 +15,7 @@ class RecordingControllerPrivate;
 // The operator's recording switch: keeps the format, folder and health-state choice of the
 // next recording in the settings, starts and stops recordings, and stops a running one when
 // the data source disconnects or its acquisition stops.
-class RecordingController : public QObject
+class HALVOREN_CORE_EXPORT RecordingController : public QObject
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_DATAWORKER_H
 #define HALVOREN_DATAWORKER_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 #include "utils/qt/RunnableObject.h"
 
@@ -12,7 +13,7 @@ class IDataManager;
 
 // Moves the packets queued by the data manager into its data containers, on a pool
 // thread: each wake-up hands everything queued so far to the data manager as one batch.
-class DataWorker : public RunnableObject
+class HALVOREN_CORE_EXPORT DataWorker : public RunnableObject
 {
     Q_OBJECT
 public:

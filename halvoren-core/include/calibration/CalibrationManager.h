@@ -1,6 +1,7 @@
 #ifndef HALVOREN_CALIBRATIONMANAGER_H
 #define HALVOREN_CALIBRATIONMANAGER_H
 
+#include "HalvorenCoreExport.h"
 #include "ICalibrationConfiguration.h"
 
 #include <QObject>
@@ -15,7 +16,7 @@ class IDataSourceController;
 // Runs the device's calibrations, chosen by their display names, one at a time: each run is
 // a queue of steps in a thread of its own that drives the data-source controller and reaches
 // the program's views through the handlers registered here.
-class CalibrationManager : public QObject
+class HALVOREN_CORE_EXPORT CalibrationManager : public QObject
 {
     Q_OBJECT
 public:

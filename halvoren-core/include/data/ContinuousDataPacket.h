@@ -1,6 +1,7 @@
 #ifndef HALVOREN_CONTINUOUSDATAPACKET_H
 #define HALVOREN_CONTINUOUSDATAPACKET_H
 
+#include "HalvorenCoreExport.h"
 #include "data/ContinuousDataPacketIterator.h"
 #include "data/Data.h"
 
@@ -15,14 +16,14 @@ class IFilter;
 class IFilterInstance;
 
 // Global indexes of the samples that bracket a time range; -1 when none.
-struct Range
+struct HALVOREN_CORE_EXPORT Range
 {
     int idx1 = -1;
     int idx2 = -1;
 };
 
 // Number, minimum and maximum of the served values of a time range.
-struct ContinuousDataPacketInfo
+struct HALVOREN_CORE_EXPORT ContinuousDataPacketInfo
 {
     int nbPoints = 0;
     double min = 0.0;
@@ -32,7 +33,7 @@ struct ContinuousDataPacketInfo
 // One gap-free run of a node's blocks. Its samples are numbered by one global index
 // across the blocks, and it runs its own instance of the display filter so that the
 // filter restarts at every gap. Read and changed only under the data container's lock.
-class ContinuousDataPacket
+class HALVOREN_CORE_EXPORT ContinuousDataPacket
 {
 public:
     ContinuousDataPacket();

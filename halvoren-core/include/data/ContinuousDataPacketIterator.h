@@ -1,6 +1,7 @@
 #ifndef HALVOREN_CONTINUOUSDATAPACKETITERATOR_H
 #define HALVOREN_CONTINUOUSDATAPACKETITERATOR_H
 
+#include "HalvorenCoreExport.h"
 #include "data/Data.h"
 
 #include <QList>
@@ -10,7 +11,7 @@ class ContinuousDataPacket;
 
 // Walks the samples of one chain across its blocks. The block under the iterator gives
 // the sampling frequency and sensitivity of the current sample.
-class ContinuousDataPacketIterator
+class HALVOREN_CORE_EXPORT ContinuousDataPacketIterator
 {
 public:
     ContinuousDataPacketIterator(const ContinuousDataPacket& packet, int dataIndex,

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_DATA_H
 #define HALVOREN_DATA_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 
 #include <QPointF>
@@ -10,7 +11,7 @@
 // the values every reader is served (physical, or filtered while a display filter is set).
 // A value type; both sample vectors are implicitly shared. Physical values are derived from
 // the raw samples when read, so an unfiltered block costs no second copy of its samples.
-class Data
+class HALVOREN_CORE_EXPORT Data
 {
 public:
     Data();

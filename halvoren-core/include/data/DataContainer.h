@@ -1,6 +1,7 @@
 #ifndef HALVOREN_DATACONTAINER_H
 #define HALVOREN_DATACONTAINER_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 
 #include <QList>
@@ -20,7 +21,7 @@ class IFilter;
 // Readers that use chain pointers or contents hold lockForRead() meanwhile; the list
 // queries do not lock. tStart(), tEnd(), count(), pointsCount(), unit() and defaultUnit()
 // may be read from any thread without the lock. The cursor lookups lock for themselves.
-class DataContainer : public QObject
+class HALVOREN_CORE_EXPORT DataContainer : public QObject
 {
     Q_OBJECT
 public:

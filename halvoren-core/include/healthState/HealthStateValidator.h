@@ -1,6 +1,7 @@
 #ifndef HALVOREN_HEALTHSTATEVALIDATOR_H
 #define HALVOREN_HEALTHSTATEVALIDATOR_H
 
+#include "HalvorenCoreExport.h"
 #include <QObject>
 #include <QRegularExpression>
 #include <QScopedPointer>
@@ -11,7 +12,7 @@ class HealthStateValidatorPrivate;
 
 // Judges health-state values: a regular expression picks the values by key, a value
 // validator (integer range, floating-point range or text pattern) judges their text.
-class HealthStateValidator : public QObject
+class HALVOREN_CORE_EXPORT HealthStateValidator : public QObject
 {
     Q_OBJECT
 public:

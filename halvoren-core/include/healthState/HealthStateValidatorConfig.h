@@ -1,6 +1,7 @@
 #ifndef HALVOREN_HEALTHSTATEVALIDATORCONFIG_H
 #define HALVOREN_HEALTHSTATEVALIDATORCONFIG_H
 
+#include "HalvorenCoreExport.h"
 #include <QList>
 #include <QObject>
 #include <QScopedPointer>
@@ -10,7 +11,7 @@ class HealthStateValidatorConfigPrivate;
 
 // One rule of the health-state rules file: which values it checks (a regular expression on
 // their key), the validator type and the validator's parameters (min, max, regexp).
-class HealthStateValidatorConfig : public QObject
+class HALVOREN_CORE_EXPORT HealthStateValidatorConfig : public QObject
 {
     Q_OBJECT
 public:

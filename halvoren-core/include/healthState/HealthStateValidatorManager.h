@@ -1,6 +1,7 @@
 #ifndef HALVOREN_HEALTHSTATEVALIDATORMANAGER_H
 #define HALVOREN_HEALTHSTATEVALIDATORMANAGER_H
 
+#include "HalvorenCoreExport.h"
 #include <QList>
 #include <QObject>
 #include <QScopedPointer>
@@ -12,7 +13,7 @@ class HealthStateValidatorManagerPrivate;
 
 // Turns the rules of the health-state rules file into validators for the health-state
 // view. Validators and their value validators are children of the manager.
-class HealthStateValidatorManager : public QObject
+class HALVOREN_CORE_EXPORT HealthStateValidatorManager : public QObject
 {
     Q_OBJECT
 public:

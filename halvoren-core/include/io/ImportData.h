@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IMPORTDATA_H
 #define HALVOREN_IMPORTDATA_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 #include "IDataSourceNode.h"
 
@@ -10,7 +11,7 @@
 // A file reader. It is created without parent, initialised in the controller's thread, then
 // moved to a thread of its own where it runs exactly one of its two slots; both slots end with
 // fileAtEnd() on every path, since that signal ends the thread.
-class ImportData : public QObject
+class HALVOREN_CORE_EXPORT ImportData : public QObject
 {
     Q_OBJECT
 public:

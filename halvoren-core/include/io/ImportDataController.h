@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IMPORTDATACONTROLLER_H
 #define HALVOREN_IMPORTDATACONTROLLER_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 #include "IDataSourceNode.h"
 
@@ -16,7 +17,7 @@ class ReaderFactory;
 // reads the samples in reader threads and hands them to the data manager as packets. The
 // channels selected in one go are read together, one pass per file; those that select
 // themselves when a tree is announced take the samples the tree's own pass decoded.
-class ImportDataController : public QObject
+class HALVOREN_CORE_EXPORT ImportDataController : public QObject
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IMPORTFILENODE_H
 #define HALVOREN_IMPORTFILENODE_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 #include "IDataSourceNode.h"
 
@@ -10,7 +11,7 @@ class ImportFileNodePrivate;
 
 // A node read from a file (imported file or saved validation): its name, the file it came from,
 // its features, its level and a weak link to its parent. Node classes add their children.
-class ImportFileNode : public IDataSourceNode
+class HALVOREN_CORE_EXPORT ImportFileNode : public IDataSourceNode
 {
 public:
     ImportFileNode();

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_READERFACTORY_H
 #define HALVOREN_READERFACTORY_H
 
+#include "HalvorenCoreExport.h"
 #include "io/ImportData.h"
 #include "utils/factory/CFactory.h"
 
@@ -9,7 +10,7 @@
 
 // The registry of file readers and their file tests. A file is recognised by its content:
 // the tests are tried in registration order and the first that answers true decides.
-class ReaderFactory
+class HALVOREN_CORE_EXPORT ReaderFactory
 {
 public:
     typedef bool (*MatchFunction)(const QString&);

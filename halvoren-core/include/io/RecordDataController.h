@@ -1,6 +1,7 @@
 #ifndef HALVOREN_RECORDDATACONTROLLER_H
 #define HALVOREN_RECORDDATACONTROLLER_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 #include "io/FormatType.h"
 
@@ -13,7 +14,7 @@ class RecordDataControllerPrivate;
 // Turns the recording switch into a running recording: a writer of the chosen format fed by
 // a record worker on the thread pool. The data manager hands it every live packet of an
 // acquired data-source node and every health-state packet while a recording runs.
-class RecordDataController : public QObject
+class HALVOREN_CORE_EXPORT RecordDataController : public QObject
 {
     Q_OBJECT
 public:

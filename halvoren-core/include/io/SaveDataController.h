@@ -1,6 +1,7 @@
 #ifndef HALVOREN_SAVEDATACONTROLLER_H
 #define HALVOREN_SAVEDATACONTROLLER_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 #include "IDataSourceNode.h"
 
@@ -13,7 +14,7 @@ class SaveDataControllerPrivate;
 
 // The browser of the validations kept in the save folder: their node trees for the data
 // manager's save tree, the loading of the selected ones, their deletion and descriptions.
-class SaveDataController : public QObject
+class HALVOREN_CORE_EXPORT SaveDataController : public QObject
 {
     Q_OBJECT
 public:

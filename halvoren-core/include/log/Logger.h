@@ -1,6 +1,7 @@
 #ifndef HALVOREN_LOGGER_H
 #define HALVOREN_LOGGER_H
 
+#include "HalvorenCoreExport.h"
 #include "ILogger.h"
 
 #include <log4cplus/logger.h>
@@ -11,7 +12,7 @@ namespace Log {
 
 // ILogger over one named log4cplus logger. Debian's log4cplus is the narrow-character
 // build, so texts go to it as UTF-8 (accents and typographic quotes survive).
-class Logger : public ILogger
+class HALVOREN_CORE_EXPORT Logger : public ILogger
 {
 public:
     explicit Logger(const log4cplus::Logger& logger);

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_LOGGERFACTORY_H
 #define HALVOREN_LOGGERFACTORY_H
 
+#include "HalvorenCoreExport.h"
 #include "ILogger.h"
 
 #include <QString>
@@ -11,7 +12,7 @@ namespace Log {
 
 // The one logger factory of the process, over log4cplus. Stateless apart from the
 // back end, so getLogger may be called from any thread once initialize has run.
-class LoggerFactory : public ILoggerFactory
+class HALVOREN_CORE_EXPORT LoggerFactory : public ILoggerFactory
 {
 public:
     static LoggerFactory& instance();

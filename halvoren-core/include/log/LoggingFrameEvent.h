@@ -1,6 +1,7 @@
 #ifndef HALVOREN_LOGGINGFRAMEEVENT_H
 #define HALVOREN_LOGGINGFRAMEEVENT_H
 
+#include "HalvorenCoreExport.h"
 #include <QByteArray>
 
 #include <log4cplus/spi/loggingevent.h>
@@ -12,7 +13,7 @@ namespace Log {
 // A log record that also carries one raw device frame. Consumers recognise it by a cast
 // of the received event and read frame(); clone() keeps the frame for appenders that
 // store records.
-class LoggingFrameEvent : public log4cplus::spi::InternalLoggingEvent
+class HALVOREN_CORE_EXPORT LoggingFrameEvent : public log4cplus::spi::InternalLoggingEvent
 {
 public:
     static constexpr unsigned int FrameEventType = 2000;

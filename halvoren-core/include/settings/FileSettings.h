@@ -1,6 +1,7 @@
 #ifndef HALVOREN_FILESETTINGS_H
 #define HALVOREN_FILESETTINGS_H
 
+#include "HalvorenCoreExport.h"
 #include "settings/ISettings.h"
 
 #include <QScopedPointer>
@@ -8,7 +9,7 @@
 class FileSettingsPrivate;
 
 // A store over one file in Qt's INI format, optionally read-only.
-class FileSettings : public ISettings
+class HALVOREN_CORE_EXPORT FileSettings : public ISettings
 {
 public:
     explicit FileSettings(QObject* parent = nullptr);

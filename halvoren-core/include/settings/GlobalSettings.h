@@ -1,6 +1,7 @@
 #ifndef HALVOREN_GLOBALSETTINGS_H
 #define HALVOREN_GLOBALSETTINGS_H
 
+#include "HalvorenCoreExport.h"
 #include <QScopedPointer>
 #include <QString>
 
@@ -9,7 +10,7 @@ class GlobalSettingsPrivate;
 // The per-user folders the program needs (user settings, saves, models), in the INI
 // store of organisation and application "HALVOREN". Short-lived instances are fine:
 // each reads the current store and flushes its changes when destroyed.
-class GlobalSettings
+class HALVOREN_CORE_EXPORT GlobalSettings
 {
 public:
     GlobalSettings();

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_HALVORENSETTINGS_H
 #define HALVOREN_HALVORENSETTINGS_H
 
+#include "HalvorenCoreExport.h"
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -15,7 +16,7 @@ class HalvorenSettingsPrivate;
 
 // The typed settings: one accessor per setting, bound to a fixed key and default. Holds
 // no value of its own: getters read the store afresh and setters write through.
-class HalvorenSettings : public QObject
+class HALVOREN_CORE_EXPORT HalvorenSettings : public QObject
 {
 public:
     explicit HalvorenSettings(QObject* parent = nullptr);

@@ -1,12 +1,13 @@
 #ifndef HALVOREN_ISETTINGS_H
 #define HALVOREN_ISETTINGS_H
 
+#include "HalvorenCoreExport.h"
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
 // An abstract key/value store.
-class ISettings : public QObject
+class HALVOREN_CORE_EXPORT ISettings : public QObject
 {
 public:
     explicit ISettings(QObject* parent = nullptr) : QObject(parent) {}

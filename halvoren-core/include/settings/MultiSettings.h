@@ -1,6 +1,7 @@
 #ifndef HALVOREN_MULTISETTINGS_H
 #define HALVOREN_MULTISETTINGS_H
 
+#include "HalvorenCoreExport.h"
 #include "settings/ISettings.h"
 
 #include <QList>
@@ -10,7 +11,7 @@ class MultiSettingsPrivate;
 
 // Layers stores: the first that defines a key answers, the first writable one takes
 // writes. The stores are not owned.
-class MultiSettings : public ISettings
+class HALVOREN_CORE_EXPORT MultiSettings : public ISettings
 {
 public:
     explicit MultiSettings(QObject* parent = nullptr);

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_SETTINGSFACTORY_H
 #define HALVOREN_SETTINGSFACTORY_H
 
+#include "HalvorenCoreExport.h"
 #include <QObject>
 #include <QScopedPointer>
 
@@ -9,7 +10,7 @@ class SettingsFactoryPrivate;
 
 // Builds the one HalvorenSettings over the user's "halvoren.properties" layered on the
 // read-only defaults file. Everything it creates is its child.
-class SettingsFactory : public QObject
+class HALVOREN_CORE_EXPORT SettingsFactory : public QObject
 {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HalvorenCoreExport.h"
 #include "signalfile/CString.h"
 
 namespace Halvoren::Core::SignalFile {
@@ -7,7 +8,7 @@ namespace Halvoren::Core::SignalFile {
 // A date as a day number of the signal-file calendar (years counted from March, leap years
 // every fourth year except centuries not divisible by 1000). Day number 0 is the empty
 // date; 1970-01-01 is day 719465. These day numbers are what signal files store.
-class CDate
+class HALVOREN_CORE_EXPORT CDate
 {
 public:
     CDate() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HalvorenCoreExport.h"
 #include "signalfile/CString.h"
 #include "signalfile/CTime.h"
 #include "signalfile/SignalFileErrors.h"
@@ -13,7 +14,7 @@ namespace Halvoren::Core::SignalFile {
 // on the samples in memory. Results: 0 (reads: the number of samples), 16384 bad arguments
 // or state, -51 memory, -52 file error, -53 samples not floats, -54 bad format.
 // Diagnostics go to standard output.
-class CSignal
+class HALVOREN_CORE_EXPORT CSignal
 {
 public:
     enum SampleTypes : short { Char = 0, Short = 1, Long = 2, Float = 3, Double = 4 };

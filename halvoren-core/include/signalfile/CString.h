@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HalvorenCoreExport.h"
 #include "signalfile/CSubString.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@ namespace Halvoren::Core::SignalFile {
 // NUL-terminated and preceded by a 12-byte header (reference count, capacity, length).
 // Not safe for concurrent use of one buffer; the shared empty buffer is never counted nor
 // written, so empty strings may live on any thread.
-class CString
+class HALVOREN_CORE_EXPORT CString
 {
 public:
     CString();

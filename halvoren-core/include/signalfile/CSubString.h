@@ -1,11 +1,13 @@
 #pragma once
 
+#include "HalvorenCoreExport.h"
+
 namespace Halvoren::Core::SignalFile {
 
 class CString;
 
 // A view of a range of a CString. Assigning to it replaces that range in the string.
-class CSubString
+class HALVOREN_CORE_EXPORT CSubString
 {
 public:
     CSubString(CString* string, int start, int length);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "HalvorenCoreExport.h"
 #include "signalfile/CDate.h"
 
 namespace Halvoren::Core::SignalFile {
 
 // A date and the milliseconds since the start of that day (0 to 86,399,999 when
 // well-formed). Differences are exact up to 23 days apart; beyond, they read 2,147,483,647.
-class CTime : public CDate
+class HALVOREN_CORE_EXPORT CTime : public CDate
 {
 public:
     CTime() = default;

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_CUSTOMTREEWIDGETITEM_H
 #define HALVOREN_CUSTOMTREEWIDGETITEM_H
 
+#include "HalvorenCoreExport.h"
 #include <QScopedPointer>
 #include <QStringList>
 #include <QTreeWidgetItem>
@@ -9,7 +10,7 @@ class CustomTreeWidgetItemPrivate;
 
 // A tree item whose check box, once it has children with check boxes, shows the aggregate
 // of theirs (tri-state); its state lives in an extensible private part.
-class CustomTreeWidgetItem : public QTreeWidgetItem
+class HALVOREN_CORE_EXPORT CustomTreeWidgetItem : public QTreeWidgetItem
 {
 public:
     CustomTreeWidgetItem(const QStringList& strings, int type = Type);

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_SELECTIONTREEWIDGETITEM_H
 #define HALVOREN_SELECTIONTREEWIDGETITEM_H
 
+#include "HalvorenCoreExport.h"
 #include "IDataSourceNode.h"
 #include "OverridingParameters.h"
 #include "processing/filter/FilteringParameters.h"
@@ -14,7 +15,7 @@ class SelectionTreeWidgetItemPrivate;
 // The item of one node in a selection tree. The data manager decides whether the node is
 // selected: the item only shows that decision, forwards the operator's check changes to it,
 // and shows the node's unit, sensitivity and filter settings as information lines.
-class SelectionTreeWidgetItem : public CustomTreeWidgetItem
+class HALVOREN_CORE_EXPORT SelectionTreeWidgetItem : public CustomTreeWidgetItem
 {
     Q_DECLARE_TR_FUNCTIONS(SelectionTreeWidgetItem)
 public:

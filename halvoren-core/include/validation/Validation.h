@@ -1,6 +1,7 @@
 #ifndef HALVOREN_VALIDATION_H
 #define HALVOREN_VALIDATION_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 #include "IDataManager.h"
 #include "validation/ValidationConfiguration.h"
@@ -13,7 +14,7 @@ class ValidationPrivate;
 
 // One channel's validation as the operator registers it: where it is saved, what the panel
 // and the manager recorded, the channel's samples over a time range, and two images.
-class Validation : public QObject
+class HALVOREN_CORE_EXPORT Validation : public QObject
 {
     Q_OBJECT
 public:

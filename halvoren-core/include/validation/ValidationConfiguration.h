@@ -1,6 +1,7 @@
 #ifndef HALVOREN_VALIDATIONCONFIGURATION_H
 #define HALVOREN_VALIDATIONCONFIGURATION_H
 
+#include "HalvorenCoreExport.h"
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -26,14 +27,14 @@ static const QString lineFeed = QStringLiteral("\n");
 
 // The text of one value as "validation.ini" holds it: doubles in the general form with 15
 // significant digits, dates and times in ISO 8601 to the second.
-QString validationValueText(const QVariant& value);
+HALVOREN_CORE_EXPORT QString validationValueText(const QVariant& value);
 
 // Writes the configuration in the "validation.ini" layout: the four key lines, the comment
 // section, then the parameter section in key order.
-QTextStream& operator<<(QTextStream& out, const QMap<QString, QVariant>& configuration);
+HALVOREN_CORE_EXPORT QTextStream& operator<<(QTextStream& out, const QMap<QString, QVariant>& configuration);
 
 // Reads a "validation.ini" text: the four key lines (values keep the blank after "="), the
 // comment section and the parameter section (a nested map of texts).
-QTextStream& operator>>(QTextStream& in, QMap<QString, QVariant>& configuration);
+HALVOREN_CORE_EXPORT QTextStream& operator>>(QTextStream& in, QMap<QString, QVariant>& configuration);
 
 #endif // HALVOREN_VALIDATIONCONFIGURATION_H

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_VALIDATIONMANAGER_H
 #define HALVOREN_VALIDATIONMANAGER_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 #include "validation/Validation.h"
 #include "validation/ValidationConfiguration.h"
@@ -21,7 +22,7 @@ class ValidationTreeWidgetItem;
 // The keeper of validations: turns the live channels shown into validation records, saves
 // them as folders of the save folder, watches that folder, writes validation reports and
 // tells the validation panel what it may do.
-class ValidationManager : public QObject
+class HALVOREN_CORE_EXPORT ValidationManager : public QObject
 {
     Q_OBJECT
 public:

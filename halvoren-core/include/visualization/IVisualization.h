@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IVISUALIZATION_H
 #define HALVOREN_IVISUALIZATION_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 
 #include <QImage>
@@ -8,7 +9,7 @@
 
 // What the core asks of the program's time-series view: marker queries and plot images.
 // The view implements it and registers itself with the visualization controller.
-class IVisualization
+class HALVOREN_CORE_EXPORT IVisualization
 {
 public:
     virtual ~IVisualization() = default;

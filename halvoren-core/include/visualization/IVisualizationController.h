@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IVISUALIZATIONCONTROLLER_H
 #define HALVOREN_IVISUALIZATIONCONTROLLER_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 
 #include <QList>
@@ -12,7 +13,7 @@
 // which plots exist and are selected, each plot's zoom stack, the synchronisation flags
 // and the display flags. Plot rectangles hold x = start time (ms since the epoch),
 // width = duration (ms), y = lowest amplitude and height = amplitude span.
-class IVisualizationController : public QObject
+class HALVOREN_CORE_EXPORT IVisualizationController : public QObject
 {
     Q_OBJECT
 public:

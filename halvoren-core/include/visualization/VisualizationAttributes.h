@@ -1,13 +1,14 @@
 #ifndef HALVOREN_VISUALIZATIONATTRIBUTES_H
 #define HALVOREN_VISUALIZATIONATTRIBUTES_H
 
+#include "HalvorenCoreExport.h"
 #include <QRectF>
 #include <QStack>
 
 // The view state of one plot: its zoom stack (the default view at the bottom, at most one
 // zoom above it), the box of its latest data, the view the latest zoom change replaced
 // and the width of its real-time window.
-class VisualizationAttributes
+class HALVOREN_CORE_EXPORT VisualizationAttributes
 {
 public:
     static constexpr double DefaultOffsetRealTimeMs = 30000.0;

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_VISUALIZATIONCONTROLLER_H
 #define HALVOREN_VISUALIZATIONCONTROLLER_H
 
+#include "HalvorenCoreExport.h"
 #include "visualization/IVisualizationController.h"
 
 #include <QDateTime>
@@ -17,7 +18,7 @@ class VisualizationControllerPrivate;
 // time and amplitude ranges between plots when synchronisation applies, freezes live
 // scrolling while paused, and tells the plots by signals when to redraw. It never draws.
 // Lives in the GUI thread.
-class VisualizationController : public IVisualizationController
+class HALVOREN_CORE_EXPORT VisualizationController : public IVisualizationController
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_DATASOURCECONTROLLERRELAY_H
 #define HALVOREN_DATASOURCECONTROLLERRELAY_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 #include "IDataSource.h"
 
@@ -13,7 +14,7 @@
 class IDataSourceController;
 
 // The controller's states that a calibration run decides on, read in the controller's thread.
-struct DataSourceStates
+struct HALVOREN_CORE_EXPORT DataSourceStates
 {
     ConnectionState connection = DISCONNECTED;
     AcquisitionState acquisition = ACQUISITION_OFF;
@@ -30,7 +31,7 @@ Q_DECLARE_METATYPE(DataSourceStates)
 //
 // Made in the controller's thread, as its child; it goes when `owner` is destroyed (in
 // whatever thread), or with the controller.
-class DataSourceControllerRelay : public QObject
+class HALVOREN_CORE_EXPORT DataSourceControllerRelay : public QObject
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_HEALTHSTATEVALIDATORREADER_H
 #define HALVOREN_HEALTHSTATEVALIDATORREADER_H
 
+#include "HalvorenCoreExport.h"
 #include "healthState/HealthStateValidatorConfig.h"
 
 #include <QList>
@@ -13,7 +14,7 @@ class HealthStateValidatorReaderPrivate;
 // Parses the health-state rules file: "identifier.tag=value" lines ("#" starts a comment),
 // every line of one identifier building one rule. The rules are the reader's children
 // until someone takes them over.
-class HealthStateValidatorReader : public QObject
+class HALVOREN_CORE_EXPORT HealthStateValidatorReader : public QObject
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_RECORDWORKER_H
 #define HALVOREN_RECORDWORKER_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 #include "IDataSourceNode.h"
 #include "utils/qt/RunnableObject.h"
@@ -14,7 +15,7 @@ class SaveData;
 // The GUI thread only queues; the worker takes the whole queue at once and writes it in
 // arrival order. Once stopped it refuses new packets, writes what was queued, lets the
 // writer finish its files and ends.
-class RecordWorker : public RunnableObject
+class HALVOREN_CORE_EXPORT RecordWorker : public RunnableObject
 {
     Q_OBJECT
 public:

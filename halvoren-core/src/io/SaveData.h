@@ -1,6 +1,7 @@
 #ifndef HALVOREN_SAVEDATA_H
 #define HALVOREN_SAVEDATA_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 #include "IDataSourceNode.h"
 
@@ -11,7 +12,7 @@ class SaveDataPrivate;
 
 // The writer of one recording in one file format. The record worker hands it every packet
 // of the recording on its pool thread, one call at a time, and onStopRecording() last.
-class SaveData : public QObject
+class HALVOREN_CORE_EXPORT SaveData : public QObject
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_WRITEFAULTTRACKER_H
 #define HALVOREN_WRITEFAULTTRACKER_H
 
+#include "HalvorenCoreExport.h"
 #include "ILogger.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,7 @@
 // the first failure of an output is shown, the following ones are only counted, and the
 // return of writing says how much was lost. An output is whatever fails on its own (a
 // channel's data, a node's health states).
-class WriteFaultTracker
+class HALVOREN_CORE_EXPORT WriteFaultTracker
 {
     Q_DECLARE_TR_FUNCTIONS(WriteFaultTracker)
 

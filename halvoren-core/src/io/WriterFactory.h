@@ -1,6 +1,7 @@
 #ifndef HALVOREN_WRITERFACTORY_H
 #define HALVOREN_WRITERFACTORY_H
 
+#include "HalvorenCoreExport.h"
 #include "io/FormatType.h"
 #include "io/SaveData.h"
 #include "utils/factory/CFactory.h"
@@ -9,7 +10,7 @@
 
 // The registry of recording writers and their format tests; the tests are exclusive, so
 // the first that answers true decides.
-class WriterFactory
+class HALVOREN_CORE_EXPORT WriterFactory
 {
 public:
     typedef bool (*MatchFunction)(const FormatType&);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "HalvorenCoreExport.h"
+
 namespace Halvoren::Core::SignalFile {
 
 // In-place radix-2 fast Fourier transforms. Sign -1 is the forward transform (negative
 // exponent), 1 the inverse.
-class CFft
+class HALVOREN_CORE_EXPORT CFft
 {
 public:
     // The smallest power of two that is at least n and at least 256.

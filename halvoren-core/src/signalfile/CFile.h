@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HalvorenCoreExport.h"
 #include "CFileName.h"
 #include "signalfile/SignalFileErrors.h"
 
@@ -10,7 +11,7 @@ class CMemBuf;
 // An open file: block reads and writes, seeks and text lines, over the POSIX file calls.
 // Results: 0 (or a byte count), -52 file error, -56 access refused, -57 no such file,
 // 16384 unknown open mode.
-class CFile : public CFileName
+class HALVOREN_CORE_EXPORT CFile : public CFileName
 {
 public:
     CFile();

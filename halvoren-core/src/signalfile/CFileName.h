@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HalvorenCoreExport.h"
 #include "signalfile/CString.h"
 
 namespace Halvoren::Core::SignalFile {
@@ -8,7 +9,7 @@ class CTime;
 
 // A full path with its parts and the file-system queries on it. Paths are made absolute
 // and normalised; a path naming an existing folder ends with "/".
-class CFileName : public CString
+class HALVOREN_CORE_EXPORT CFileName : public CString
 {
 public:
     CFileName() = default;

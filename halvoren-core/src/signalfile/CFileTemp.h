@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HalvorenCoreExport.h"
 #include "CFile.h"
 
 namespace Halvoren::Core::SignalFile {
@@ -7,7 +8,7 @@ namespace Halvoren::Core::SignalFile {
 // A file written under a temporary name beside its target and put in the target's place
 // by Validate(), so that a target is never left half-written. The name accessors answer
 // for the target; the file operations of CFile act on the temporary file.
-class CFileTemp : public CFile
+class HALVOREN_CORE_EXPORT CFileTemp : public CFile
 {
 public:
     CFileTemp() = default;

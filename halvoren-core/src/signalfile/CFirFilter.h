@@ -1,9 +1,11 @@
 #pragma once
 
+#include "HalvorenCoreExport.h"
+
 namespace Halvoren::Core::SignalFile {
 
 // A cascade of up to ten second-order Butterworth sections, low-pass or high-pass.
-class CFirFilter
+class HALVOREN_CORE_EXPORT CFirFilter
 {
 public:
     enum Kind { None = 0, LowPass = 1, HighPass = 2 };

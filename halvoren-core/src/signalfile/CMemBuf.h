@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HalvorenCoreExport.h"
 #include <cstdint>
 
 namespace Halvoren::Core::SignalFile {
@@ -10,7 +11,7 @@ class CTime;
 // Growable byte buffer with a read position and a sticky error flag, set when a read runs
 // past the end. Values go in and out in host byte order (the signal-file header is
 // little-endian, like the hosts this library builds for).
-class CMemBuf
+class HALVOREN_CORE_EXPORT CMemBuf
 {
 public:
     explicit CMemBuf(unsigned int capacity = 0);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "HalvorenCoreExport.h"
+
 namespace Halvoren::Core::SignalFile {
 
 // A temporary byte buffer of a fixed size, released on destruction. Its bytes are not
 // initialised.
-class CScratch
+class HALVOREN_CORE_EXPORT CScratch
 {
 public:
     CScratch() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HalvorenCoreExport.h"
 #include "signalfile/CString.h"
 
 namespace Halvoren::Core::SignalFile {
@@ -10,22 +11,22 @@ class CSignal;
 // the library offers without exporting them.
 
 // Prints the library's start-up line once per process.
-void initZelvo();
+HALVOREN_CORE_EXPORT void initZelvo();
 
 // The first min(length, 255) bytes of name (stopping at a NUL); empty for a length <= 0.
-CString copyFileName(const char* name, int length);
+HALVOREN_CORE_EXPORT CString copyFileName(const char* name, int length);
 
 // Fills the outputs from the signal's header (null outputs are skipped).
-void setTime(const CSignal& signal, int* year, int* month, int* day, int* hour, int* minute, float* second,
+HALVOREN_CORE_EXPORT void setTime(const CSignal& signal, int* year, int* month, int* day, int* hour, int* minute, float* second,
              float* duration, char* station, char* channel, char* unit, int* sampleCount, float* sensitivity,
              float* frequency);
 
-int ReadSignal(const char* name, double beginSeconds, int durationMs, char** data, CSignal** handle);
-int CreateSignal(const char* name, const char* station, const char* channel, const char* unit, float frequency,
+HALVOREN_CORE_EXPORT int ReadSignal(const char* name, double beginSeconds, int durationMs, char** data, CSignal** handle);
+HALVOREN_CORE_EXPORT int CreateSignal(const char* name, const char* station, const char* channel, const char* unit, float frequency,
                  double beginSeconds, int sampleCount, int sampleType, float sensitivity, char** data,
                  CSignal** handle);
-int WriteSignal(const char* name, CSignal* handle);
-void FreeSignal(CSignal* handle);
+HALVOREN_CORE_EXPORT int WriteSignal(const char* name, CSignal* handle);
+HALVOREN_CORE_EXPORT void FreeSignal(CSignal* handle);
 
 // Prints the failed condition and ends the process with status 1.
 [[noreturn]] void Trap(const char* condition, const char* file, int line);

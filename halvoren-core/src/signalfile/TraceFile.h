@@ -1,12 +1,13 @@
 #pragma once
 
+#include "HalvorenCoreExport.h"
 #include <cstdio>
 
 namespace Halvoren::Core::SignalFile {
 
 // The library's trace file "zuvarivi.log" in the current folder, created anew when tracing
 // is asked for and closed when the call returns. Without tracing every line is dropped.
-class TraceFile
+class HALVOREN_CORE_EXPORT TraceFile
 {
 public:
     explicit TraceFile(bool enabled);

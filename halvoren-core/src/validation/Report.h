@@ -1,6 +1,7 @@
 #ifndef HALVOREN_REPORT_H
 #define HALVOREN_REPORT_H
 
+#include "HalvorenCoreExport.h"
 #include "validation/ReportByStation.h"
 
 #include <QDate>
@@ -8,7 +9,7 @@
 
 // A validation report's entries by date, then station, then channel, each level in
 // ascending order.
-class Report
+class HALVOREN_CORE_EXPORT Report
 {
 public:
     void addValidation(const ReportValidation& validation);

@@ -1,12 +1,13 @@
 #ifndef HALVOREN_REPORTBYCHANNEL_H
 #define HALVOREN_REPORTBYCHANNEL_H
 
+#include "HalvorenCoreExport.h"
 #include "validation/ReportValidation.h"
 
 #include <QMap>
 
 // The validations of one station and date, by channel key (the miniSEED file name).
-class ReportByChannel
+class HALVOREN_CORE_EXPORT ReportByChannel
 {
 public:
     // The first entry of a channel key stays; later ones are dropped.

@@ -1,12 +1,13 @@
 #ifndef HALVOREN_REPORTBYSTATION_H
 #define HALVOREN_REPORTBYSTATION_H
 
+#include "HalvorenCoreExport.h"
 #include "validation/ReportByChannel.h"
 
 #include <QMap>
 
 // The validations of one date, by station.
-class ReportByStation
+class HALVOREN_CORE_EXPORT ReportByStation
 {
 public:
     void addValidation(const ReportValidation& validation);

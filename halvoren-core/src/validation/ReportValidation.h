@@ -1,6 +1,7 @@
 #ifndef HALVOREN_REPORTVALIDATION_H
 #define HALVOREN_REPORTVALIDATION_H
 
+#include "HalvorenCoreExport.h"
 #include <QDate>
 #include <QImage>
 #include <QString>
@@ -8,7 +9,7 @@
 class CRTFDocument;
 
 // One saved validation as the report shows it.
-class ReportValidation
+class HALVOREN_CORE_EXPORT ReportValidation
 {
 public:
     void setCompleteFileName(const QString& completeFileName) { m_completeFileName = completeFileName; }

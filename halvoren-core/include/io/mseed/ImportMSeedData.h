@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IMPORTMSEEDDATA_H
 #define HALVOREN_IMPORTMSEEDDATA_H
 
+#include "HalvorenCoreExport.h"
 #include "io/ImportData.h"
 
 struct MSRecord_s;
@@ -13,7 +14,7 @@ class ImportMSeedDataPrivate;
 // file's data records, and the samples of chosen channels, every record decoded once per pass.
 // A channel's records that follow each other on its sample grid are joined into one packet.
 // Any record length and encoding the miniSEED library decodes is accepted.
-class ImportMSeedData : public ImportData
+class HALVOREN_CORE_EXPORT ImportMSeedData : public ImportData
 {
     Q_OBJECT
 public:

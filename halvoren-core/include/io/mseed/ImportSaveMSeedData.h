@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IMPORTSAVEMSEEDDATA_H
 #define HALVOREN_IMPORTSAVEMSEEDDATA_H
 
+#include "HalvorenCoreExport.h"
 #include "io/mseed/ImportMSeedData.h"
 
 class ImportSaveMSeedDataPrivate;
@@ -8,7 +9,7 @@ class ImportSaveMSeedDataPrivate;
 // Reads the miniSEED file of one saved validation: its node tree comes from the folder
 // names (year, month, day, station, channel), every record becomes samples of the one node
 // it loads for, and unit and sensitivity come from the "validation.ini" beside the file.
-class ImportSaveMSeedData : public ImportMSeedData
+class HALVOREN_CORE_EXPORT ImportSaveMSeedData : public ImportMSeedData
 {
     Q_OBJECT
 public:

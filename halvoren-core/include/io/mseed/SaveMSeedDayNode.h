@@ -1,13 +1,14 @@
 #ifndef HALVOREN_SAVEMSEEDDAYNODE_H
 #define HALVOREN_SAVEMSEEDDAYNODE_H
 
+#include "HalvorenCoreExport.h"
 #include "io/ImportFileNode.h"
 #include "io/mseed/SaveMSeedStationNode.h"
 
 class SaveMSeedDayNodePrivate;
 
 // Day of the month of a saved validation (two digits).
-class SaveMSeedDayNode : public ImportFileNode
+class HALVOREN_CORE_EXPORT SaveMSeedDayNode : public ImportFileNode
 {
 public:
     explicit SaveMSeedDayNode(const QString& name);

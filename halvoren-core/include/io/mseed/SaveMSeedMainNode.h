@@ -1,13 +1,14 @@
 #ifndef HALVOREN_SAVEMSEEDMAINNODE_H
 #define HALVOREN_SAVEMSEEDMAINNODE_H
 
+#include "HalvorenCoreExport.h"
 #include "io/ImportFileNode.h"
 #include "io/mseed/SaveMSeedYearNode.h"
 
 class SaveMSeedMainNodePrivate;
 
 // Root of the tree of one saved validation's miniSEED file, named after the file.
-class SaveMSeedMainNode : public ImportFileNode
+class HALVOREN_CORE_EXPORT SaveMSeedMainNode : public ImportFileNode
 {
 public:
     explicit SaveMSeedMainNode(const QString& name);

@@ -1,13 +1,14 @@
 #ifndef HALVOREN_SAVEMSEEDMONTHNODE_H
 #define HALVOREN_SAVEMSEEDMONTHNODE_H
 
+#include "HalvorenCoreExport.h"
 #include "io/ImportFileNode.h"
 #include "io/mseed/SaveMSeedDayNode.h"
 
 class SaveMSeedMonthNodePrivate;
 
 // Month of a saved validation (two digits).
-class SaveMSeedMonthNode : public ImportFileNode
+class HALVOREN_CORE_EXPORT SaveMSeedMonthNode : public ImportFileNode
 {
 public:
     explicit SaveMSeedMonthNode(const QString& name);

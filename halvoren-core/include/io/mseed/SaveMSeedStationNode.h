@@ -1,13 +1,14 @@
 #ifndef HALVOREN_SAVEMSEEDSTATIONNODE_H
 #define HALVOREN_SAVEMSEEDSTATIONNODE_H
 
+#include "HalvorenCoreExport.h"
 #include "io/ImportFileNode.h"
 #include "io/mseed/SaveMSeedChannelNode.h"
 
 class SaveMSeedStationNodePrivate;
 
 // Station of a saved validation.
-class SaveMSeedStationNode : public ImportFileNode
+class HALVOREN_CORE_EXPORT SaveMSeedStationNode : public ImportFileNode
 {
 public:
     explicit SaveMSeedStationNode(const QString& name);

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_SAVEMSEEDVIEWNODE_H
 #define HALVOREN_SAVEMSEEDVIEWNODE_H
 
+#include "HalvorenCoreExport.h"
 #include "io/ImportFileNode.h"
 
 
@@ -8,7 +9,7 @@ class SaveMSeedViewNodePrivate;
 
 // A node of the merged tree of all saved validations (year, month, day, station, channel):
 // it stands for the same-named nodes of the per-file trees at one place of the tree.
-class SaveMSeedViewNode : public ImportFileNode
+class HALVOREN_CORE_EXPORT SaveMSeedViewNode : public ImportFileNode
 {
 public:
     explicit SaveMSeedViewNode(const QString& name);

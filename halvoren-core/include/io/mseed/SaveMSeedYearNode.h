@@ -1,13 +1,14 @@
 #ifndef HALVOREN_SAVEMSEEDYEARNODE_H
 #define HALVOREN_SAVEMSEEDYEARNODE_H
 
+#include "HalvorenCoreExport.h"
 #include "io/ImportFileNode.h"
 #include "io/mseed/SaveMSeedMonthNode.h"
 
 class SaveMSeedYearNodePrivate;
 
 // Year of a saved validation (four digits).
-class SaveMSeedYearNode : public ImportFileNode
+class HALVOREN_CORE_EXPORT SaveMSeedYearNode : public ImportFileNode
 {
 public:
     explicit SaveMSeedYearNode(const QString& name);

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_WRITERMSEED_H
 #define HALVOREN_WRITERMSEED_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 
 #include <QObject>
@@ -11,7 +12,7 @@ class WriterMSeedPrivate;
 // Appends the samples of data packets to a miniSEED file as 4096-byte records of 64-bit
 // floats. The file stays open between packets; every record reaches the disk as soon as
 // it is complete, and a record the disk refuses leaves nothing of itself behind.
-class WriterMSeed : public QObject
+class HALVOREN_CORE_EXPORT WriterMSeed : public QObject
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_DSPPATTERN_H
 #define HALVOREN_DSPPATTERN_H
 
+#include "HalvorenCoreExport.h"
 #include <QObject>
 #include <QPointF>
 #include <QScopedPointer>
@@ -12,7 +13,7 @@ class DspPatternPrivate;
 
 // One reference curve of a spectrum pattern: points of frequency (Hz) and level (dB
 // relative to one unit² per Hz), in file order.
-class DspPattern : public QObject
+class HALVOREN_CORE_EXPORT DspPattern : public QObject
 {
     Q_OBJECT
 public:

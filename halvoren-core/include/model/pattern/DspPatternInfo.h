@@ -1,6 +1,7 @@
 #ifndef HALVOREN_DSPPATTERNINFO_H
 #define HALVOREN_DSPPATTERNINFO_H
 
+#include "HalvorenCoreExport.h"
 #include <QList>
 #include <QObject>
 #include <QScopedPointer>
@@ -11,7 +12,7 @@ class DspPatternInfoPrivate;
 
 // The header of one reference spectrum pattern file: its title, the unit of the signals it
 // applies to and the legend of each of its curves, in curve order.
-class DspPatternInfo : public QObject
+class HALVOREN_CORE_EXPORT DspPatternInfo : public QObject
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_DSPPATTERNMANAGER_H
 #define HALVOREN_DSPPATTERNMANAGER_H
 
+#include "HalvorenCoreExport.h"
 #include "model/pattern/IDspPatternManager.h"
 
 #include <QImage>
@@ -12,7 +13,7 @@ class DspPatternManagerPrivate;
 // Indexes the pattern files of the pattern folder by title (headers only at start-up),
 // loads a pattern's curves on first request and keeps them, remembers the pattern shown
 // and the operator's last choice, and hands out the spectral view's image.
-class DspPatternManager : public IDspPatternManager
+class HALVOREN_CORE_EXPORT DspPatternManager : public IDspPatternManager
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IDSPPATTERNMANAGER_H
 #define HALVOREN_IDSPPATTERNMANAGER_H
 
+#include "HalvorenCoreExport.h"
 #include "model/pattern/DspPattern.h"
 #include "model/pattern/DspPatternInfo.h"
 
@@ -12,7 +13,7 @@ class HalvorenSettings;
 
 // The registry of reference spectrum patterns, as the spectral view and the validations
 // see it.
-class IDspPatternManager : public QObject
+class HALVOREN_CORE_EXPORT IDspPatternManager : public QObject
 {
     Q_OBJECT
 public:

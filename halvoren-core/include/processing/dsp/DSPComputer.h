@@ -1,6 +1,7 @@
 #ifndef HALVOREN_DSPCOMPUTER_H
 #define HALVOREN_DSPCOMPUTER_H
 
+#include "HalvorenCoreExport.h"
 #include "processing/dsp/DSPResult.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,7 @@ class DSPComputerPrivate;
 // Hann-weighted overlapping windows of one gap-free chain, averaged periodograms scaled
 // to a one-sided density in unit²/Hz, optionally smoothed over a tenth of an octave, in dB.
 // One computer is used by one thread at a time; several computers may run at once.
-class DSPComputer : public QObject
+class HALVOREN_CORE_EXPORT DSPComputer : public QObject
 {
     Q_DECLARE_TR_FUNCTIONS(DSPComputer)
 public:

@@ -1,11 +1,12 @@
 #ifndef HALVOREN_DSPRESULT_H
 #define HALVOREN_DSPRESULT_H
 
+#include "HalvorenCoreExport.h"
 #include <QVector>
 
 // Outcome of one power spectral density computation: levels in dB per frequency bin
 // k = 0 … N/2 (bin k at k × fe / N Hz), valid only with NO_ERROR.
-struct DSPResult
+struct HALVOREN_CORE_EXPORT DSPResult
 {
     enum DSPResultCode {
         NO_ERROR = 0,

@@ -1,11 +1,12 @@
 #ifndef HALVOREN_CBUTTERWORTHFILTER_H
 #define HALVOREN_CBUTTERWORTHFILTER_H
 
+#include "HalvorenCoreExport.h"
 #include "processing/filter/FilteringParameters.h"
 #include "processing/filter/IFilter.h"
 
 // A Butterworth low-, high- or band-pass design; cut-offs in Hz.
-class CButterworthFilter : public IFilter
+class HALVOREN_CORE_EXPORT CButterworthFilter : public IFilter
 {
 public:
     CButterworthFilter(FilterType type, double fmin, double fmax, int order);

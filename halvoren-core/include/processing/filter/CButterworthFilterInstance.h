@@ -1,6 +1,7 @@
 #ifndef HALVOREN_CBUTTERWORTHFILTERINSTANCE_H
 #define HALVOREN_CBUTTERWORTHFILTERINSTANCE_H
 
+#include "HalvorenCoreExport.h"
 #include "processing/filter/FilteringParameters.h"
 #include "processing/filter/IFilterInstance.h"
 
@@ -11,7 +12,7 @@ class CButterworthFilterInstancePrivate;
 // A Butterworth filter designed with the bilinear transform for the sampling frequency of
 // the blocks it meets, run sample by sample in direct form I. A fresh instance warms up
 // in the steady state of its first input so that a chain's start shows no transient.
-class CButterworthFilterInstance : public IFilterInstance
+class HALVOREN_CORE_EXPORT CButterworthFilterInstance : public IFilterInstance
 {
 public:
     CButterworthFilterInstance();

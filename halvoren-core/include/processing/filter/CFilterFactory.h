@@ -1,12 +1,13 @@
 #ifndef HALVOREN_CFILTERFACTORY_H
 #define HALVOREN_CFILTERFACTORY_H
 
+#include "HalvorenCoreExport.h"
 #include "processing/filter/FilteringParameters.h"
 
 class IFilter;
 
 // Turns a node's filtering parameters into a filter description.
-class CFilterFactory
+class HALVOREN_CORE_EXPORT CFilterFactory
 {
 public:
     // A second-order Butterworth filter of the parameters' type and cut-offs; the caller

@@ -1,6 +1,8 @@
 #ifndef HALVOREN_FILTERINGPARAMETERS_H
 #define HALVOREN_FILTERINGPARAMETERS_H
 
+#include "HalvorenCoreExport.h"
+
 enum FilterType
 {
     LowPass = 0,
@@ -9,7 +11,7 @@ enum FilterType
 };
 
 // A node's display-filter settings.
-struct FilteringParameters
+struct HALVOREN_CORE_EXPORT FilteringParameters
 {
     bool isFilteringEnabled = false; // read by the data manager, not by the filter factory
     FilterType filterType = LowPass;

@@ -1,10 +1,12 @@
 #ifndef HALVOREN_IFILTER_H
 #define HALVOREN_IFILTER_H
 
+#include "HalvorenCoreExport.h"
+
 class IFilterInstance;
 
 // Description of a display filter, shared by every chain of a node's container.
-class IFilter
+class HALVOREN_CORE_EXPORT IFilter
 {
 public:
     virtual ~IFilter() = default;

@@ -1,10 +1,12 @@
 #ifndef HALVOREN_IFILTERINSTANCE_H
 #define HALVOREN_IFILTERINSTANCE_H
 
+#include "HalvorenCoreExport.h"
+
 class Data;
 
 // A running filter: carries its state from one block of a chain to the next.
-class IFilterInstance
+class HALVOREN_CORE_EXPORT IFilterInstance
 {
 public:
     virtual ~IFilterInstance() = default;

@@ -1,12 +1,13 @@
 #ifndef HALVOREN_EVENTDETECTOR_H
 #define HALVOREN_EVENTDETECTOR_H
 
+#include "HalvorenCoreExport.h"
 #include <QEvent>
 #include <QObject>
 
 // Tells, once per outermost dispatch of an event of one type, whether that event reached
 // one object. The application calls preNotify/postNotify around each dispatch.
-class EventDetector : public QObject
+class HALVOREN_CORE_EXPORT EventDetector : public QObject
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_RUNNABLEOBJECT_H
 #define HALVOREN_RUNNABLEOBJECT_H
 
+#include "HalvorenCoreExport.h"
 #include <QObject>
 #include <QRunnable>
 #include <QScopedPointer>
@@ -10,7 +11,7 @@ class RunnableObjectPrivate;
 // A background loop run on the global thread pool with a thread of its own. Subclasses
 // implement doWork(), which loops until isStopRequired(); workFinished() follows its end.
 // The pool never deletes a worker: its owner, or the RunnableObjectManager, does.
-class RunnableObject : public QObject, public QRunnable
+class HALVOREN_CORE_EXPORT RunnableObject : public QObject, public QRunnable
 {
     Q_OBJECT
 public:

@@ -1,13 +1,14 @@
 #ifndef HALVOREN_RUNNABLEOBJECTMANAGER_H
 #define HALVOREN_RUNNABLEOBJECTMANAGER_H
 
+#include "HalvorenCoreExport.h"
 #include <QObject>
 #include <QScopedPointer>
 
 class RunnableObject;
 
 // Deletes, in the GUI thread, every worker registered with it once its loop has ended.
-class RunnableObjectManager : public QObject
+class HALVOREN_CORE_EXPORT RunnableObjectManager : public QObject
 {
     Q_OBJECT
 public:

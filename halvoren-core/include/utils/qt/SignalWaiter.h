@@ -1,6 +1,7 @@
 #ifndef HALVOREN_SIGNALWAITER_H
 #define HALVOREN_SIGNALWAITER_H
 
+#include "HalvorenCoreExport.h"
 #include <QEventLoop>
 #include <QObject>
 #include <QScopedPointer>
@@ -9,7 +10,7 @@ class SignalWaiterPrivate;
 
 // Waits for one signal of one object, or a time-out, while the calling thread keeps
 // processing its events. The VR7 plug-in compiles this same source into itself.
-class SignalWaiter : public QObject
+class HALVOREN_CORE_EXPORT SignalWaiter : public QObject
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_CRTFDOCUMENT_H
 #define HALVOREN_CRTFDOCUMENT_H
 
+#include "HalvorenCoreExport.h"
 #include "ILogger.h"
 #include "utils/rtf/RtfDocumentModel.h"
 
@@ -23,7 +24,7 @@ class QTableWidgetItem;
 // Report-level RTF document: titles, framed paragraphs, bold text, pictures and tables in
 // one fixed look (Arial, a blue for the upper title levels, thin black frames). Each request
 // becomes whole paragraphs handed to the RTF writer; the file is written when it is closed.
-class CRTFDocument
+class HALVOREN_CORE_EXPORT CRTFDocument
 {
     Q_DECLARE_TR_FUNCTIONS(CRTFDocument)
 

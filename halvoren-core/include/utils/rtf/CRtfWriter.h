@@ -1,6 +1,7 @@
 #ifndef HALVOREN_CRTFWRITER_H
 #define HALVOREN_CRTFWRITER_H
 
+#include "HalvorenCoreExport.h"
 #include "ILogger.h"
 #include "utils/rtf/RtfDocumentModel.h"
 
@@ -18,7 +19,7 @@ class QTextStream;
 // inserted and kept in memory with the fonts and colours they use; save() then writes the
 // header, the font, colour and style tables, the page set-up and the body, so that every
 // table index the body uses is defined.
-class CRtfWriter : public QObject
+class HALVOREN_CORE_EXPORT CRtfWriter : public QObject
 {
     Q_OBJECT
 
@@ -88,6 +89,6 @@ private:
 };
 
 // The keyword followed by the value, or by 0 when the value is below 1.
-QString WritePositiveKeyword(const QString& keyword, qint64 value);
+HALVOREN_CORE_EXPORT QString WritePositiveKeyword(const QString& keyword, qint64 value);
 
 #endif // HALVOREN_CRTFWRITER_H

@@ -6,6 +6,7 @@
 // because they nest into one another (a table cell holds paragraphs that may anchor
 // tables again). Lengths are in points, run positions in UTF-16 code units.
 
+#include "HalvorenCoreExport.h"
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -13,7 +14,7 @@
 #include <QString>
 
 // Character formatting of one run.
-struct TextFormatting
+struct HALVOREN_CORE_EXPORT TextFormatting
 {
     explicit TextFormatting(bool missing);
     TextFormatting(const QString& fontName, bool italic, bool underline, bool strikeout, int weight,
@@ -41,7 +42,7 @@ struct TextFormatting
 };
 
 // Geometry, borders and background of an anchored frame or of a table cell.
-struct FrameData
+struct HALVOREN_CORE_EXPORT FrameData
 {
     double right = 0.0;
     double left = 0.0;
@@ -75,7 +76,7 @@ struct FrameData
     double bbottompt = 0.0;
 };
 
-struct Picture
+struct HALVOREN_CORE_EXPORT Picture
 {
     QImage image;
 };
@@ -83,7 +84,7 @@ struct Picture
 struct ParaData;
 struct TableCell;
 
-struct Table
+struct HALVOREN_CORE_EXPORT Table
 {
     void addCell(int c, int r, const QList<ParaData>& p, const FrameData& frameData);
 
@@ -91,7 +92,7 @@ struct Table
     QList<TableCell> cellList; // row by row, the cells of one row consecutive
 };
 
-struct FrameAnchor
+struct HALVOREN_CORE_EXPORT FrameAnchor
 {
     enum Type { TypeNone = -1, TypePicture = 2, TypeAlternatePicture = 5, TypeTable = 6 };
 
@@ -102,7 +103,7 @@ struct FrameAnchor
 };
 
 // One run of a paragraph, or a frame anchored in it.
-struct FormatData
+struct HALVOREN_CORE_EXPORT FormatData
 {
     enum Kind { KindNone = -1, KindText = 1, KindPageNumber = 2, KindFrame = 6 };
 
@@ -117,13 +118,13 @@ struct FormatData
     FrameAnchor frameAnchor;
 };
 
-class ValueListFormatData : public QList<FormatData>
+class HALVOREN_CORE_EXPORT ValueListFormatData : public QList<FormatData>
 {
 public:
     virtual ~ValueListFormatData() = default;
 };
 
-struct CounterData
+struct HALVOREN_CORE_EXPORT CounterData
 {
     enum Numbering { NUM_LIST = 0, NUM_CHAPTER = 1, NUM_NONE = 2 };
     enum Style {
@@ -152,14 +153,14 @@ struct CounterData
     QString text;
 };
 
-struct BorderData
+struct HALVOREN_CORE_EXPORT BorderData
 {
     QColor color;
     int style = 0;
     double width = 0.0;
 };
 
-struct LayoutData
+struct HALVOREN_CORE_EXPORT LayoutData
 {
     enum LineSpacing {
         LS_CUSTOM = 0,
@@ -195,14 +196,14 @@ struct LayoutData
     BorderData bottomBorder;
 };
 
-struct ParaData
+struct HALVOREN_CORE_EXPORT ParaData
 {
     QString text;
     ValueListFormatData formattingList;
     LayoutData layout;
 };
 
-struct TableCell
+struct HALVOREN_CORE_EXPORT TableCell
 {
     TableCell(int c, int r, const QList<ParaData>& p, const FrameData& frameData);
 
@@ -214,7 +215,7 @@ struct TableCell
 
 enum HeaderFooterPage { PAGE_FIRST = 0, PAGE_ODD = 1, PAGE_EVEN = 2, PAGE_ALL = 3 };
 
-struct HeaderFooterData
+struct HALVOREN_CORE_EXPORT HeaderFooterData
 {
     HeaderFooterPage page = PAGE_FIRST;
     QList<ParaData> para;
@@ -223,7 +224,7 @@ struct HeaderFooterData
 typedef HeaderFooterData HeaderData;
 typedef HeaderFooterData FooterData;
 
-struct TabulatorData
+struct HALVOREN_CORE_EXPORT TabulatorData
 {
     bool operator==(const TabulatorData& other) const;
 
@@ -234,7 +235,7 @@ struct TabulatorData
 };
 
 // A document variable (link, page number, field, footnote) kept as text properties.
-class VariableData
+class HALVOREN_CORE_EXPORT VariableData
 {
 public:
     QString m_key;
@@ -269,7 +270,7 @@ protected:
     QList<ParaData>* footnotePara = nullptr;
 };
 
-struct Bookmark
+struct HALVOREN_CORE_EXPORT Bookmark
 {
     QString m_name;
     QString m_frameset;
@@ -281,6 +282,6 @@ struct Bookmark
 
 // Fills the gaps between the runs (expected in position order) with plain runs, so that
 // the whole text gets written.
-void CreateMissingFormatData(const QString& paraText, ValueListFormatData& paraFormatDataList);
+HALVOREN_CORE_EXPORT void CreateMissingFormatData(const QString& paraText, ValueListFormatData& paraFormatDataList);
 
 #endif // HALVOREN_RTFDOCUMENTMODEL_H

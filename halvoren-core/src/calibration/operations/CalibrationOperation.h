@@ -1,6 +1,7 @@
 #ifndef HALVOREN_CALIBRATIONOPERATION_H
 #define HALVOREN_CALIBRATIONOPERATION_H
 
+#include "HalvorenCoreExport.h"
 #include "ICalibrationConfiguration.h"
 
 #include <QObject>
@@ -17,7 +18,7 @@ class IDataSourceController;
 // controller's thread, before it moves to the run's.
 // The run fails when the data source changes or loses its connection, and ends with exactly
 // one of finished(), error() or canceled() (a source change after the end still reports).
-class CalibrationOperation : public QObject
+class HALVOREN_CORE_EXPORT CalibrationOperation : public QObject
 {
     Q_OBJECT
 public:

@@ -1,10 +1,11 @@
 #ifndef HALVOREN_CLOSEDNOISESENSORCALIBRATIONOPERATION_H
 #define HALVOREN_CLOSEDNOISESENSORCALIBRATIONOPERATION_H
 
+#include "HalvorenCoreExport.h"
 #include "calibration/operations/NoiseSensorCalibrationOperation.h"
 
 // Sensor noise with the sensor's inlet closed.
-class ClosedNoiseSensorCalibrationOperation : public NoiseSensorCalibrationOperation
+class HALVOREN_CORE_EXPORT ClosedNoiseSensorCalibrationOperation : public NoiseSensorCalibrationOperation
 {
     Q_OBJECT
 public:

@@ -1,10 +1,11 @@
 #ifndef HALVOREN_MLSCALIBRATIONOPERATION_H
 #define HALVOREN_MLSCALIBRATIONOPERATION_H
 
+#include "HalvorenCoreExport.h"
 #include "calibration/operations/CalibrationOperation.h"
 
 // Maximum-length sequence: prepare, calibrate in real time, centre the view.
-class MLSCalibrationOperation : public CalibrationOperation
+class HALVOREN_CORE_EXPORT MLSCalibrationOperation : public CalibrationOperation
 {
     Q_OBJECT
 public:

@@ -1,10 +1,11 @@
 #ifndef HALVOREN_NOISESENSORCALIBRATIONOPERATION_H
 #define HALVOREN_NOISESENSORCALIBRATIONOPERATION_H
 
+#include "HalvorenCoreExport.h"
 #include "calibration/operations/CalibrationOperation.h"
 
 // Sensor noise over a deferred window: stop any acquisition, calibrate, show the spectrum.
-class NoiseSensorCalibrationOperation : public CalibrationOperation
+class HALVOREN_CORE_EXPORT NoiseSensorCalibrationOperation : public CalibrationOperation
 {
     Q_OBJECT
 public:

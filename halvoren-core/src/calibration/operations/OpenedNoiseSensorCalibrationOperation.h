@@ -1,10 +1,11 @@
 #ifndef HALVOREN_OPENEDNOISESENSORCALIBRATIONOPERATION_H
 #define HALVOREN_OPENEDNOISESENSORCALIBRATIONOPERATION_H
 
+#include "HalvorenCoreExport.h"
 #include "calibration/operations/NoiseSensorCalibrationOperation.h"
 
 // Sensor noise with the sensor's inlet open.
-class OpenedNoiseSensorCalibrationOperation : public NoiseSensorCalibrationOperation
+class HALVOREN_CORE_EXPORT OpenedNoiseSensorCalibrationOperation : public NoiseSensorCalibrationOperation
 {
     Q_OBJECT
 public:

@@ -1,10 +1,11 @@
 #ifndef HALVOREN_POLARITYCALIBRATIONOPERATION_H
 #define HALVOREN_POLARITYCALIBRATIONOPERATION_H
 
+#include "HalvorenCoreExport.h"
 #include "calibration/operations/CalibrationOperation.h"
 
 // Polarity check: prepare, calibrate in real time, centre the view.
-class PolarityCalibrationOperation : public CalibrationOperation
+class HALVOREN_CORE_EXPORT PolarityCalibrationOperation : public CalibrationOperation
 {
     Q_OBJECT
 public:

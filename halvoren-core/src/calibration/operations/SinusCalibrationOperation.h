@@ -1,10 +1,11 @@
 #ifndef HALVOREN_SINUSCALIBRATIONOPERATION_H
 #define HALVOREN_SINUSCALIBRATIONOPERATION_H
 
+#include "HalvorenCoreExport.h"
 #include "calibration/operations/CalibrationOperation.h"
 
 // Sine excitation: prepare, calibrate in real time, centre the view, show the spectrum.
-class SinusCalibrationOperation : public CalibrationOperation
+class HALVOREN_CORE_EXPORT SinusCalibrationOperation : public CalibrationOperation
 {
     Q_OBJECT
 public:

@@ -1,11 +1,12 @@
 #ifndef HALVOREN_CALIBRATIONSTEP_H
 #define HALVOREN_CALIBRATIONSTEP_H
 
+#include "HalvorenCoreExport.h"
 #include <QObject>
 
 // One step of a calibration run: execute() does its work, possibly waits for events, and
 // then emits finished(), possibly from inside execute() itself.
-class CalibrationStep : public QObject
+class HALVOREN_CORE_EXPORT CalibrationStep : public QObject
 {
     Q_OBJECT
 public:

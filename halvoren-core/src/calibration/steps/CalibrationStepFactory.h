@@ -1,6 +1,7 @@
 #ifndef HALVOREN_CALIBRATIONSTEPFACTORY_H
 #define HALVOREN_CALIBRATIONSTEPFACTORY_H
 
+#include "HalvorenCoreExport.h"
 #include <QScopedPointer>
 
 class CalibrationStep;
@@ -10,7 +11,7 @@ class QObject;
 // Makes the steps that reach the program's views, connected to the handlers the program
 // registered: a receiver and a slot signature as Qt's SLOT macro writes it. The slot text
 // is kept by pointer, so registrants pass literals.
-class CalibrationStepFactory
+class HALVOREN_CORE_EXPORT CalibrationStepFactory
 {
 public:
     CalibrationStepFactory();

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_CENTERVIEWSTEP_H
 #define HALVOREN_CENTERVIEWSTEP_H
 
+#include "HalvorenCoreExport.h"
 #include "calibration/steps/CalibrationStep.h"
 
 #include <QDateTime>
@@ -10,7 +11,7 @@ class CenterViewStepPrivate;
 
 // Centres the time-series view on the calibration's interval, through the handler the
 // program registered.
-class CenterViewStep : public CalibrationStep
+class HALVOREN_CORE_EXPORT CenterViewStep : public CalibrationStep
 {
     Q_OBJECT
 public:

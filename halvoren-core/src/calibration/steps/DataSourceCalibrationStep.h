@@ -1,6 +1,7 @@
 #ifndef HALVOREN_DATASOURCECALIBRATIONSTEP_H
 #define HALVOREN_DATASOURCECALIBRATIONSTEP_H
 
+#include "HalvorenCoreExport.h"
 #include "calibration/DataSourceControllerRelay.h"
 #include "calibration/steps/CalibrationStep.h"
 
@@ -13,7 +14,7 @@ class IDataSourceController;
 // the step never calls the controller from its own thread. Its commands, and the reading of
 // the states they depend on, run in the controller's thread; the controller's events reach
 // the step with the states they carried.
-class DataSourceCalibrationStep : public CalibrationStep
+class HALVOREN_CORE_EXPORT DataSourceCalibrationStep : public CalibrationStep
 {
 public:
     explicit DataSourceCalibrationStep(QObject* parent = nullptr) : CalibrationStep(parent) {}

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_DOCALIBRATIONSTEP_H
 #define HALVOREN_DOCALIBRATIONSTEP_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 #include "ICalibrationConfiguration.h"
 #include "calibration/steps/DataSourceCalibrationStep.h"
@@ -15,7 +16,7 @@ class DoCalibrationStepPrivate;
 // and acquisition events. A device that never reports the end does not hold the run for
 // ever: past the expected duration and a margin the step stops the device's calibration and
 // fails the run.
-class DoCalibrationStep : public DataSourceCalibrationStep
+class HALVOREN_CORE_EXPORT DoCalibrationStep : public DataSourceCalibrationStep
 {
     Q_OBJECT
 public:

@@ -1,11 +1,12 @@
 #ifndef HALVOREN_PREPARECALIBRATIONSTEP_H
 #define HALVOREN_PREPARECALIBRATIONSTEP_H
 
+#include "HalvorenCoreExport.h"
 #include "calibration/steps/DataSourceCalibrationStep.h"
 
 // Makes way for a real-time calibration: a deferred acquisition is stopped, a real-time one
 // goes on and the calibration runs during it.
-class PrepareCalibrationStep : public DataSourceCalibrationStep
+class HALVOREN_CORE_EXPORT PrepareCalibrationStep : public DataSourceCalibrationStep
 {
     Q_OBJECT
 public:

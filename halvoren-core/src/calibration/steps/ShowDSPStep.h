@@ -1,10 +1,11 @@
 #ifndef HALVOREN_SHOWDSPSTEP_H
 #define HALVOREN_SHOWDSPSTEP_H
 
+#include "HalvorenCoreExport.h"
 #include "calibration/steps/CalibrationStep.h"
 
 // Brings the spectral view forward, through the handler the program registered.
-class ShowDSPStep : public CalibrationStep
+class HALVOREN_CORE_EXPORT ShowDSPStep : public CalibrationStep
 {
     Q_OBJECT
 public:

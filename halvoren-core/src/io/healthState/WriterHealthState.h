@@ -1,6 +1,7 @@
 #ifndef HALVOREN_WRITERHEALTHSTATE_H
 #define HALVOREN_WRITERHEALTHSTATE_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 
 #include <QObject>
@@ -10,7 +11,7 @@ class WriterHealthStatePrivate;
 
 // Appends one health-state packet to a text file: per category a "[name]" line and one
 // "key = value" line per entry, then an empty line.
-class WriterHealthState : public QObject
+class HALVOREN_CORE_EXPORT WriterHealthState : public QObject
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IMPORTMSEEDLOCALISATIONNODE_H
 #define HALVOREN_IMPORTMSEEDLOCALISATIONNODE_H
 
+#include "HalvorenCoreExport.h"
 #include "io/ImportFileNode.h"
 
 #include <QSharedPointer>
@@ -9,7 +10,7 @@ class ImportMSeedChannelNode;
 class ImportMSeedLocalisationNodePrivate;
 
 // A location of an imported miniSEED file: its channels.
-class ImportMSeedLocalisationNode : public ImportFileNode
+class HALVOREN_CORE_EXPORT ImportMSeedLocalisationNode : public ImportFileNode
 {
 public:
     explicit ImportMSeedLocalisationNode(const QString& name);

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IMPORTMSEEDMAINNODE_H
 #define HALVOREN_IMPORTMSEEDMAINNODE_H
 
+#include "HalvorenCoreExport.h"
 #include "io/ImportFileNode.h"
 
 #include <QSharedPointer>
@@ -9,7 +10,7 @@ class ImportMSeedNetworkNode;
 class ImportMSeedMainNodePrivate;
 
 // The root of an imported miniSEED file: its networks.
-class ImportMSeedMainNode : public ImportFileNode
+class HALVOREN_CORE_EXPORT ImportMSeedMainNode : public ImportFileNode
 {
 public:
     explicit ImportMSeedMainNode(const QString& name);

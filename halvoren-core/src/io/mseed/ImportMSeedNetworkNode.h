@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IMPORTMSEEDNETWORKNODE_H
 #define HALVOREN_IMPORTMSEEDNETWORKNODE_H
 
+#include "HalvorenCoreExport.h"
 #include "io/ImportFileNode.h"
 
 #include <QSharedPointer>
@@ -9,7 +10,7 @@ class ImportMSeedStationNode;
 class ImportMSeedNetworkNodePrivate;
 
 // A network of an imported miniSEED file: its stations.
-class ImportMSeedNetworkNode : public ImportFileNode
+class HALVOREN_CORE_EXPORT ImportMSeedNetworkNode : public ImportFileNode
 {
 public:
     explicit ImportMSeedNetworkNode(const QString& name);

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IMPORTMSEEDSTATIONNODE_H
 #define HALVOREN_IMPORTMSEEDSTATIONNODE_H
 
+#include "HalvorenCoreExport.h"
 #include "io/ImportFileNode.h"
 
 #include <QSharedPointer>
@@ -9,7 +10,7 @@ class ImportMSeedLocalisationNode;
 class ImportMSeedStationNodePrivate;
 
 // A station of an imported miniSEED file: its locations.
-class ImportMSeedStationNode : public ImportFileNode
+class HALVOREN_CORE_EXPORT ImportMSeedStationNode : public ImportFileNode
 {
 public:
     explicit ImportMSeedStationNode(const QString& name);

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_SAVEMSEEDDATA_H
 #define HALVOREN_SAVEMSEEDDATA_H
 
+#include "HalvorenCoreExport.h"
 #include "io/FormatType.h"
 #include "io/SaveData.h"
 
@@ -8,7 +9,7 @@ class SaveMSeedDataPrivate;
 
 // Recording format MSEED_SINGLE_FILE: one miniSEED file per channel for the whole recording,
 // named after the UTC time of the channel's first packet, in the record folder.
-class SaveMSeedData : public SaveData
+class HALVOREN_CORE_EXPORT SaveMSeedData : public SaveData
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IOPACKETS_H
 #define HALVOREN_IOPACKETS_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 
 #include <QList>
@@ -11,7 +12,7 @@ class IOPacketsPrivate;
 
 // A temporary file of data packets, serialised one after the other with Qt's data stream,
 // where the Zelvo recorders park a channel's samples until its signal file is written.
-class IOPackets : public QObject
+class HALVOREN_CORE_EXPORT IOPackets : public QObject
 {
     Q_OBJECT
 public:

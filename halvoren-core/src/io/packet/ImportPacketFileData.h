@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IMPORTPACKETFILEDATA_H
 #define HALVOREN_IMPORTPACKETFILEDATA_H
 
+#include "HalvorenCoreExport.h"
 #include "io/ImportData.h"
 
 #include <QScopedPointer>
@@ -11,7 +12,7 @@ class ImportPacketFileDataPrivate;
 // conversion left in one can still be seen. A file holds one channel, named from the file
 // itself: its station's abbreviation and the node identifier of its records. A last record
 // cut short is dropped with a warning.
-class ImportPacketFileData : public ImportData
+class HALVOREN_CORE_EXPORT ImportPacketFileData : public ImportData
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IMPORTZELVODATA_H
 #define HALVOREN_IMPORTZELVODATA_H
 
+#include "HalvorenCoreExport.h"
 #include "io/ImportData.h"
 
 #include <QScopedPointer>
@@ -9,7 +10,7 @@ class ImportZelvoDataPrivate;
 
 // Reader of Zelvo signal files: a file holds one channel of one station, read whole as a
 // single packet through the signal-file library.
-class ImportZelvoData : public ImportData
+class HALVOREN_CORE_EXPORT ImportZelvoData : public ImportData
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IMPORTZELVOMAINNODE_H
 #define HALVOREN_IMPORTZELVOMAINNODE_H
 
+#include "HalvorenCoreExport.h"
 #include "io/ImportFileNode.h"
 
 #include <QSharedPointer>
@@ -9,7 +10,7 @@ class ImportZelvoMainNodePrivate;
 class ImportZelvoStationNode;
 
 // The root of an imported Zelvo signal file: its station.
-class ImportZelvoMainNode : public ImportFileNode
+class HALVOREN_CORE_EXPORT ImportZelvoMainNode : public ImportFileNode
 {
 public:
     explicit ImportZelvoMainNode(const QString& name);

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_IMPORTZELVOSTATIONNODE_H
 #define HALVOREN_IMPORTZELVOSTATIONNODE_H
 
+#include "HalvorenCoreExport.h"
 #include "io/ImportFileNode.h"
 
 #include <QSharedPointer>
@@ -9,7 +10,7 @@ class ImportZelvoChannelNode;
 class ImportZelvoStationNodePrivate;
 
 // The station of an imported Zelvo signal file: its channels by name.
-class ImportZelvoStationNode : public ImportFileNode
+class HALVOREN_CORE_EXPORT ImportZelvoStationNode : public ImportFileNode
 {
 public:
     explicit ImportZelvoStationNode(const QString& name);

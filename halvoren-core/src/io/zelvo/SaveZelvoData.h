@@ -1,6 +1,7 @@
 #ifndef HALVOREN_SAVEZELVODATA_H
 #define HALVOREN_SAVEZELVODATA_H
 
+#include "HalvorenCoreExport.h"
 #include "io/FormatType.h"
 #include "io/SaveData.h"
 
@@ -9,7 +10,7 @@ class SaveZelvoDataPrivate;
 // Recording format ZELVO_SINGLE_FILE: one Zelvo signal file per channel and continuous run,
 // in folders of UTC day and hour. A signal file is written in one piece, so each channel's
 // packets wait in a temporary packet file until its run ends.
-class SaveZelvoData : public SaveData
+class HALVOREN_CORE_EXPORT SaveZelvoData : public SaveData
 {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_WRITERZELVO_H
 #define HALVOREN_WRITERZELVO_H
 
+#include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 
 #include <QList>
@@ -11,7 +12,7 @@ class WriterZelvoPrivate;
 
 // Writes the packets of one channel's continuous run as one Zelvo signal file. Frequency,
 // sensitivity, unit and begin time come from the first packet; the samples follow back to back.
-class WriterZelvo : public QObject
+class HALVOREN_CORE_EXPORT WriterZelvo : public QObject
 {
     Q_OBJECT
 public:

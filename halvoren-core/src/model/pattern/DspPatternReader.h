@@ -1,6 +1,7 @@
 #ifndef HALVOREN_DSPPATTERNREADER_H
 #define HALVOREN_DSPPATTERNREADER_H
 
+#include "HalvorenCoreExport.h"
 #include "model/pattern/DspPattern.h"
 #include "model/pattern/DspPatternInfo.h"
 
@@ -14,7 +15,7 @@ class DspPatternReaderPrivate;
 // Reads reference spectrum pattern files: a header (Title, SigUnit, numbered legends) up
 // to the "[Data]" line, then one line per frequency with one level per curve. Headers are
 // read for a whole folder at start-up; curves only on demand.
-class DspPatternReader : public QObject
+class HALVOREN_CORE_EXPORT DspPatternReader : public QObject
 {
     Q_OBJECT
 public:

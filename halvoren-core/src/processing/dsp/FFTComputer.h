@@ -1,6 +1,7 @@
 #ifndef HALVOREN_FFTCOMPUTER_H
 #define HALVOREN_FFTCOMPUTER_H
 
+#include "HalvorenCoreExport.h"
 #include "ILogger.h"
 
 #include <QMutex>
@@ -12,7 +13,7 @@
 // transform buffers between windows of the same length. Plans are shared by every
 // computer of the process, one per transform length, kept in a small cache: the planner
 // is not re-entrant, so plans are made and destroyed under one lock and executed outside it.
-class FFTComputer
+class HALVOREN_CORE_EXPORT FFTComputer
 {
 public:
     // Plans kept for this many transform lengths; the least recently used goes first.
