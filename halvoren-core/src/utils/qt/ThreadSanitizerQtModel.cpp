@@ -8,10 +8,14 @@
 //   QWaitCondition, QSemaphore) are defined here, and forward to Qt's after telling
 //   ThreadSanitizer what they acquire or release; the dynamic linker finds this library before
 //   libQt5Core, so our calls (not Qt's calls to itself) come here;
-// - a queued signal, an invokeMethod, a posted event and a run handed to the thread pool release
-//   on the sending object or the receiving thread; the delivery of an event acquires on them
-//   (Qt's event-notification hook runs in the receiving thread before the event is handled);
-// - QThread::wait() acquires on the thread, released by its finished() signal.
+// - a queued signal, an invokeMethod, a single-shot timer, a posted event and a run handed to the
+//   thread pool release on the sending object or the receiving thread; the delivery of an event
+//   acquires on them (Qt's event-notification hook runs in the receiving thread before the event
+//   is handled); a blocking queued call is delivered from that hook so that its end can release
+//   what the waiting caller acquires once Qt lets it go on;
+// - QThread::quit() and exit() release what the thread acquires when it emits finished();
+//   QThread::wait() acquires what the thread released last, when Qt dropped its thread storage
+//   (after its last deferred deletions); QThreadPool::waitForDone() what its functions released.
 // A race between two of our threads that no such hand-over orders is still reported.
 
 #if defined(__SANITIZE_THREAD__)
@@ -27,12 +31,15 @@
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
+#include <QThreadStorage>
+#include <QTimer>
 #include <QWaitCondition>
 
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 using ThreadSanitizerHandOff::handOver;
 using ThreadSanitizerHandOff::takeOver;
@@ -71,38 +78,103 @@ const void* threadKey(const QObject* receiver)
     return receiver ? static_cast<const void*>(receiver->thread()) : nullptr;
 }
 
-// A queued call's event (QAbstractMetaCallEvent) stores its sender right after QEvent.
-const QObject* metaCallSender(const QEvent* event)
+// Second and third orderings kept on one object: a blocking call's end, a thread's quit request.
+const void* completionKey(const void* key)
 {
-    return *reinterpret_cast<const QObject* const*>(reinterpret_cast<const char*>(event) + sizeof(QEvent));
+    return static_cast<const char*>(key) + 1;
 }
+
+const void* quitKey(const void* key)
+{
+    return static_cast<const char*>(key) + 2;
+}
+
+// A queued call's event (QAbstractMetaCallEvent) stores its sender right after QEvent (the
+// signal index sits in QEvent's tail padding), then the semaphore a blocking caller waits on.
+struct MetaCallEventFields
+{
+    const QObject* sender;
+    const QSemaphore* semaphore;
+};
+
+const MetaCallEventFields& metaCallFields(const QEvent* event)
+{
+    return *reinterpret_cast<const MetaCallEventFields*>(reinterpret_cast<const char*>(event) + sizeof(QEvent));
+}
+
+// Destroyed with the thread's storage, the last thing Qt does in a finishing thread before
+// waking those waiting in QThread::wait().
+struct ThreadEnd
+{
+    explicit ThreadEnd(const QThread* thread) : m_thread(thread) {}
+    ~ThreadEnd() { handOver(m_thread); }
+    const QThread* m_thread;
+};
+
+QThreadStorage<ThreadEnd*>& threadEnds()
+{
+    static auto* storage = new QThreadStorage<ThreadEnd*>; // threads may end after static destruction
+    return *storage;
+}
+
+thread_local bool deliveringBlockingCall = false;
 
 bool onEventDelivered(void** data)
 {
-    const auto* event = static_cast<const QEvent*>(data[1]);
-    takeOver(QThread::currentThread());
-    if (event && event->type() == QEvent::MetaCall) {
-        if (const QObject* sender = metaCallSender(event))
-            takeOver(sender);
-    }
-    return false; // let Qt deliver the event
+    auto* receiver = static_cast<QObject*>(data[0]);
+    auto* event = static_cast<QEvent*>(data[1]);
+    QThread* thread = QThread::currentThread();
+    if (!threadEnds().hasLocalData())
+        threadEnds().setLocalData(new ThreadEnd(thread));
+    takeOver(thread);
+    if (!event || event->type() != QEvent::MetaCall || deliveringBlockingCall)
+        return false; // let Qt deliver the event
+    const MetaCallEventFields& fields = metaCallFields(event);
+    if (fields.sender)
+        takeOver(fields.sender);
+    if (!fields.semaphore)
+        return false;
+    deliveringBlockingCall = true;
+    *static_cast<bool*>(data[2]) = QCoreApplication::sendEvent(receiver, event);
+    deliveringBlockingCall = false;
+    handOver(completionKey(thread));
+    if (fields.sender)
+        handOver(completionKey(fields.sender));
+    return true; // delivered here
 }
 
 void onSignalEmitted(QObject* sender, int, void**)
 {
     handOver(sender);
+    takeOver(quitKey(sender)); // a finishing thread's finished(), after quit() or exit()
+}
+
+void onSignalDelivered(QObject* sender, int)
+{
+    takeOver(completionKey(sender)); // after a blocking queued connection let the emitter go on
 }
 
 struct Installer
 {
     Installer()
     {
-        static QSignalSpyCallbackSet callbacks{&onSignalEmitted, nullptr, nullptr, nullptr};
+        static QSignalSpyCallbackSet callbacks{&onSignalEmitted, nullptr, &onSignalDelivered, nullptr};
         qt_register_signal_spy_callbacks(&callbacks);
         QInternal::registerCallback(QInternal::EventNotifyCallback, &onEventDelivered);
     }
 };
 const Installer installer;
+
+// A pool function takes over what its start() handed over, and releases what waitForDone()
+// acquires.
+std::function<void()> orderedPoolFunction(QThreadPool* pool, std::function<void()> function)
+{
+    return [pool, function = std::move(function)] {
+        takeOver(pool);
+        function();
+        handOver(completionKey(pool));
+    };
+}
 
 } // namespace
 
@@ -298,7 +370,44 @@ bool QThreadPool::tryStart(QRunnable* runnable)
     return qt(this, runnable);
 }
 
-// The thread's last act seen here is its finished() signal.
+void QThreadPool::start(std::function<void()> functionToRun, int priority)
+{
+    QT_DEFINITION(void (*)(QThreadPool*, std::function<void()>, int), "_ZN11QThreadPool5startESt8functionIFvvEEi");
+    std::function<void()> ordered = orderedPoolFunction(this, std::move(functionToRun));
+    handOver(this);
+    qt(this, std::move(ordered), priority);
+}
+
+bool QThreadPool::tryStart(std::function<void()> functionToRun)
+{
+    QT_DEFINITION(bool (*)(QThreadPool*, std::function<void()>), "_ZN11QThreadPool8tryStartESt8functionIFvvEE");
+    std::function<void()> ordered = orderedPoolFunction(this, std::move(functionToRun));
+    handOver(this);
+    return qt(this, std::move(ordered));
+}
+
+bool QThreadPool::waitForDone(int msecs)
+{
+    QT_DEFINITION(bool (*)(QThreadPool*, int), "_ZN11QThreadPool11waitForDoneEi");
+    const bool done = qt(this, msecs);
+    takeOver(completionKey(this));
+    return done;
+}
+
+void QThread::quit()
+{
+    QT_DEFINITION(void (*)(QThread*), "_ZN7QThread4quitEv");
+    handOver(quitKey(this));
+    qt(this);
+}
+
+void QThread::exit(int returnCode)
+{
+    QT_DEFINITION(void (*)(QThread*, int), "_ZN7QThread4exitEi");
+    handOver(quitKey(this));
+    qt(this, returnCode);
+}
+
 bool QThread::wait(QDeadlineTimer deadline)
 {
     QT_DEFINITION(bool (*)(QThread*, QDeadlineTimer), "_ZN7QThread4waitE14QDeadlineTimer");
@@ -317,6 +426,16 @@ bool QThread::wait(unsigned long time)
     return finished;
 }
 
+void QTimer::singleShotImpl(int msec, Qt::TimerType timerType, const QObject* receiver,
+                            QtPrivate::QSlotObjectBase* slotObj)
+{
+    QT_DEFINITION(void (*)(int, Qt::TimerType, const QObject*, QtPrivate::QSlotObjectBase*),
+                  "_ZN6QTimer14singleShotImplEiN2Qt9TimerTypeEPK7QObjectPN9QtPrivate15QSlotObjectBaseE");
+    if (const void* key = threadKey(receiver))
+        handOver(key);
+    qt(msec, timerType, receiver, slotObj);
+}
+
 void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
 {
     QT_DEFINITION(void (*)(QObject*, QEvent*, int), "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
@@ -330,9 +449,13 @@ bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* 
 {
     QT_DEFINITION(bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*),
                   "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
-    if (const void* key = threadKey(object))
+    const void* key = threadKey(object);
+    if (key)
         handOver(key);
-    return qt(object, slot, type, ret);
+    const bool invoked = qt(object, slot, type, ret);
+    if (key && type == Qt::BlockingQueuedConnection)
+        takeOver(completionKey(key));
+    return invoked;
 }
 
 bool QMetaObject::invokeMethod(QObject* object, const char* member, Qt::ConnectionType type,
@@ -347,9 +470,13 @@ bool QMetaObject::invokeMethod(QObject* object, const char* member, Qt::Connecti
                            QGenericArgument),
                   "_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16"
                   "QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_");
-    if (const void* key = threadKey(object))
+    const void* key = threadKey(object);
+    if (key)
         handOver(key);
-    return qt(object, member, type, ret, val0, val1, val2, val3, val4, val5, val6, val7, val8, val9);
+    const bool invoked = qt(object, member, type, ret, val0, val1, val2, val3, val4, val5, val6, val7, val8, val9);
+    if (key && type == Qt::BlockingQueuedConnection)
+        takeOver(completionKey(key));
+    return invoked;
 }
 
 #endif // __SANITIZE_THREAD__
