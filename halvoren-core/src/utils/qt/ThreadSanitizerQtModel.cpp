@@ -166,11 +166,14 @@ struct Installer
 const Installer installer;
 
 // A pool function takes over what its start() handed over, and releases what waitForDone()
-// acquires.
+// acquires. Its captures are written by the starting thread, so the first ordering is taken on
+// a key it does not have to read from them.
+char poolFunctionStarts;
+
 std::function<void()> orderedPoolFunction(QThreadPool* pool, std::function<void()> function)
 {
     return [pool, function = std::move(function)] {
-        takeOver(pool);
+        takeOver(&poolFunctionStarts);
         function();
         handOver(completionKey(pool));
     };
@@ -374,7 +377,7 @@ void QThreadPool::start(std::function<void()> functionToRun, int priority)
 {
     QT_DEFINITION(void (*)(QThreadPool*, std::function<void()>, int), "_ZN11QThreadPool5startESt8functionIFvvEEi");
     std::function<void()> ordered = orderedPoolFunction(this, std::move(functionToRun));
-    handOver(this);
+    handOver(&poolFunctionStarts);
     qt(this, std::move(ordered), priority);
 }
 
@@ -382,7 +385,7 @@ bool QThreadPool::tryStart(std::function<void()> functionToRun)
 {
     QT_DEFINITION(bool (*)(QThreadPool*, std::function<void()>), "_ZN11QThreadPool8tryStartESt8functionIFvvEE");
     std::function<void()> ordered = orderedPoolFunction(this, std::move(functionToRun));
-    handOver(this);
+    handOver(&poolFunctionStarts);
     return qt(this, std::move(ordered));
 }
 
