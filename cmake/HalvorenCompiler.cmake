@@ -29,8 +29,8 @@ if(HALVOREN_BUILD_FUZZERS)
 endif()
 
 if(HALVOREN_TSAN)
-    # Qt itself is not instrumented: tests/tsan.supp names the few of its internals that
-    # ThreadSanitizer cannot see synchronising.
+    # Qt itself is not instrumented: halvoren-core's ThreadSanitizerQtModel.cpp tells
+    # ThreadSanitizer the orderings Qt keeps, tests/tsan.supp names what is left of Qt's own.
     set(HALVOREN_SANITIZER_FLAGS -O1 -g -fsanitize=thread -fno-omit-frame-pointer)
     add_compile_options(${HALVOREN_SANITIZER_FLAGS})
     add_link_options(${HALVOREN_SANITIZER_FLAGS})

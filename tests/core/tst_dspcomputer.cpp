@@ -71,21 +71,6 @@ QVector<double> someSignal(int count)
         values[i] = std::sin(0.37 * i) + 0.1 * std::cos(1.91 * i * i);
     return values;
 }
-
-class ComputeTask : public QRunnable
-{
-public:
-    ComputeTask(QSharedPointer<DataContainer> container, double window, DSPResult* result)
-        : m_container(std::move(container)), m_window(window), m_result(result)
-    {
-    }
-    void run() override { *m_result = computeWhole(m_container, m_window, 0.5, true); }
-
-private:
-    QSharedPointer<DataContainer> m_container;
-    double m_window;
-    DSPResult* m_result;
-};
 }
 
 class TestDSPComputer : public QObject
@@ -388,8 +373,12 @@ void TestDSPComputer::computersRunConcurrently()
     QVector<DSPResult> results(containers.size());
     QThreadPool pool;
     pool.setMaxThreadCount(8);
-    for (int i = 0; i < containers.size(); ++i)
-        pool.start(new ComputeTask(containers.at(i), 0.2 + 0.01 * (i % 20), &results[i]));
+    for (int i = 0; i < containers.size(); ++i) {
+        DSPResult* result = &results[i];
+        pool.start([container = containers.at(i), window = 0.2 + 0.01 * (i % 20), result] {
+            *result = computeWhole(container, window, 0.5, true);
+        });
+    }
     QVERIFY(pool.waitForDone(30000));
     for (int i = 0; i < containers.size(); ++i) {
         QCOMPARE(results.at(i).resultCode, DSPResult::NO_ERROR);

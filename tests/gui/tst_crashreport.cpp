@@ -70,9 +70,11 @@ TestCrashReport::Run TestCrashReport::run(const QString& kind, const QString& ho
     environment.insert(QStringLiteral("TMPDIR"), m_root->filePath(QStringLiteral("tmp")));
     environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
     // The sanitizers must leave the fatal signals to the hook and stay quiet.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       QStringLiteral("handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:"
-                                      "detect_leaks=0:disable_coredump=1"));
+    const QString fatalSignalsToTheHook =
+        QStringLiteral("handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0:disable_coredump=1");
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), fatalSignalsToTheHook + QStringLiteral(":detect_leaks=0"));
+    environment.insert(QStringLiteral("TSAN_OPTIONS"),
+                       environment.value(QStringLiteral("TSAN_OPTIONS")) + QLatin1Char(':') + fatalSignalsToTheHook);
 
     QProcess process;
     process.setProcessEnvironment(environment);

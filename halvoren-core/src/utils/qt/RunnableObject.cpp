@@ -2,6 +2,7 @@
 
 #include "log/LoggerFactory.h"
 #include "utils/qt/ThreadSafeValue.h"
+#include "utils/qt/ThreadSanitizerHandOff.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -113,6 +114,8 @@ void RunnableObject::stopWork()
 
 void RunnableObject::run()
 {
+    // Handed over by the pool's start(), whose ordering lies inside Qt.
+    ThreadSanitizerHandOff::takeOver(static_cast<QRunnable*>(this));
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("RunnableObject::run entered"));
     d->m_runningMutex.lock();
     d->m_running = true;

@@ -1,0 +1,485 @@
+// Teaches ThreadSanitizer how Qt orders threads, for the build made with it only.
+//
+// Debian's Qt is not built with ThreadSanitizer: its locks are futexes and atomics inside
+// libQt5Core, and its event queue is guarded by them, so ThreadSanitizer sees neither. Every
+// value handed over by a queued call, and every value guarded by a QMutex, would then show as
+// a race. This file puts the orderings back where our code meets Qt:
+// - the lock calls our code makes (QMutex, QBasicMutex's slow path, QReadWriteLock,
+//   QWaitCondition, QSemaphore) are defined here, and forward to Qt's after telling
+//   ThreadSanitizer what they acquire or release; the dynamic linker finds this library before
+//   libQt5Core, so our calls (not Qt's calls to itself) come here;
+// - a queued signal, an invokeMethod, a single-shot timer, a posted event and a run handed to the
+//   thread pool release on the sending object or the receiving thread; the delivery of an event
+//   acquires on them (Qt's event-notification hook runs in the receiving thread before the event
+//   is handled); a blocking queued call is delivered from that hook so that its end can release
+//   what the waiting caller acquires once Qt lets it go on;
+// - QThread::quit() and exit() release what the thread acquires when it emits finished();
+//   QThread::wait() acquires what the thread released last, when Qt dropped its thread storage
+//   (after its last deferred deletions); QThreadPool::waitForDone() what its functions released.
+// A race between two of our threads that no such hand-over orders is still reported.
+
+#if defined(__SANITIZE_THREAD__)
+
+#include "utils/qt/ThreadSanitizerHandOff.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QMetaObject>
+#include <QMutex>
+#include <QReadWriteLock>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+#include <QThreadStorage>
+#include <QTimer>
+#include <QWaitCondition>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+using ThreadSanitizerHandOff::handOver;
+using ThreadSanitizerHandOff::takeOver;
+
+// Declared in Qt's private headers, which Debian does not install; its layout is fixed for Qt 5.
+struct QSignalSpyCallbackSet
+{
+    typedef void (*BeginCallback)(QObject* caller, int signalOrMethodIndex, void** argv);
+    typedef void (*EndCallback)(QObject* caller, int signalOrMethodIndex);
+    BeginCallback signal_begin_callback;
+    BeginCallback slot_begin_callback;
+    EndCallback signal_end_callback;
+    EndCallback slot_end_callback;
+};
+Q_CORE_EXPORT void qt_register_signal_spy_callbacks(QSignalSpyCallbackSet* callbackSet);
+
+namespace {
+
+// Qt's own definition of an interposed function.
+template <typename Function>
+Function qtDefinition(const char* mangledName)
+{
+    void* symbol = dlsym(RTLD_NEXT, mangledName);
+    if (!symbol) {
+        std::fprintf(stderr, "ThreadSanitizer model: %s not found in Qt\n", mangledName);
+        std::abort();
+    }
+    return reinterpret_cast<Function>(symbol);
+}
+
+#define QT_DEFINITION(type, mangledName)                                                                   \
+    static const auto qt = qtDefinition<type>(mangledName)
+
+const void* threadKey(const QObject* receiver)
+{
+    return receiver ? static_cast<const void*>(receiver->thread()) : nullptr;
+}
+
+// Second and third orderings kept on one object: a blocking call's end, a thread's quit request.
+const void* completionKey(const void* key)
+{
+    return static_cast<const char*>(key) + 1;
+}
+
+const void* quitKey(const void* key)
+{
+    return static_cast<const char*>(key) + 2;
+}
+
+// A queued call's event (QAbstractMetaCallEvent) stores its sender right after QEvent (the
+// signal index sits in QEvent's tail padding), then the semaphore a blocking caller waits on.
+struct MetaCallEventFields
+{
+    const QObject* sender;
+    const QSemaphore* semaphore;
+};
+
+const MetaCallEventFields& metaCallFields(const QEvent* event)
+{
+    return *reinterpret_cast<const MetaCallEventFields*>(reinterpret_cast<const char*>(event) + sizeof(QEvent));
+}
+
+// Destroyed with the thread's storage, the last thing Qt does in a finishing thread before
+// waking those waiting in QThread::wait().
+struct ThreadEnd
+{
+    explicit ThreadEnd(const QThread* thread) : m_thread(thread) {}
+    ~ThreadEnd() { handOver(m_thread); }
+    const QThread* m_thread;
+};
+
+QThreadStorage<ThreadEnd*>& threadEnds()
+{
+    static auto* storage = new QThreadStorage<ThreadEnd*>; // threads may end after static destruction
+    return *storage;
+}
+
+thread_local bool deliveringBlockingCall = false;
+
+bool onEventDelivered(void** data)
+{
+    auto* receiver = static_cast<QObject*>(data[0]);
+    auto* event = static_cast<QEvent*>(data[1]);
+    QThread* thread = QThread::currentThread();
+    if (!threadEnds().hasLocalData())
+        threadEnds().setLocalData(new ThreadEnd(thread));
+    takeOver(thread);
+    if (!event || event->type() != QEvent::MetaCall || deliveringBlockingCall)
+        return false; // let Qt deliver the event
+    const MetaCallEventFields& fields = metaCallFields(event);
+    if (fields.sender)
+        takeOver(fields.sender);
+    if (!fields.semaphore)
+        return false;
+    deliveringBlockingCall = true;
+    *static_cast<bool*>(data[2]) = QCoreApplication::sendEvent(receiver, event);
+    deliveringBlockingCall = false;
+    handOver(completionKey(thread));
+    if (fields.sender)
+        handOver(completionKey(fields.sender));
+    return true; // delivered here
+}
+
+void onSignalEmitted(QObject* sender, int, void**)
+{
+    handOver(sender);
+    takeOver(quitKey(sender)); // a finishing thread's finished(), after quit() or exit()
+}
+
+void onSignalDelivered(QObject* sender, int)
+{
+    takeOver(completionKey(sender)); // after a blocking queued connection let the emitter go on
+}
+
+struct Installer
+{
+    Installer()
+    {
+        static QSignalSpyCallbackSet callbacks{&onSignalEmitted, nullptr, &onSignalDelivered, nullptr};
+        qt_register_signal_spy_callbacks(&callbacks);
+        QInternal::registerCallback(QInternal::EventNotifyCallback, &onEventDelivered);
+    }
+};
+const Installer installer;
+
+// A pool function takes over what its start() handed over, and releases what waitForDone()
+// acquires. Its captures are written by the starting thread, so the first ordering is taken on
+// a key it does not have to read from them.
+char poolFunctionStarts;
+
+std::function<void()> orderedPoolFunction(QThreadPool* pool, std::function<void()> function)
+{
+    return [pool, function = std::move(function)] {
+        takeOver(&poolFunctionStarts);
+        function();
+        handOver(completionKey(pool));
+    };
+}
+
+} // namespace
+
+void QMutex::lock() QT_MUTEX_LOCK_NOEXCEPT
+{
+    QT_DEFINITION(void (*)(QMutex*), "_ZN6QMutex4lockEv");
+    qt(this);
+    takeOver(this);
+}
+
+bool QMutex::tryLock(int timeout) QT_MUTEX_LOCK_NOEXCEPT
+{
+    QT_DEFINITION(bool (*)(QMutex*, int), "_ZN6QMutex7tryLockEi");
+    const bool locked = qt(this, timeout);
+    if (locked)
+        takeOver(this);
+    return locked;
+}
+
+void QMutex::unlock() noexcept
+{
+    QT_DEFINITION(void (*)(QMutex*), "_ZN6QMutex6unlockEv");
+    handOver(this);
+    qt(this);
+}
+
+// QBasicMutex's fast paths are inline atomics on its first word, seen by ThreadSanitizer at the
+// same address; only the contended paths go through Qt.
+void QBasicMutex::lockInternal() QT_MUTEX_LOCK_NOEXCEPT
+{
+    QT_DEFINITION(void (*)(QBasicMutex*), "_ZN11QBasicMutex12lockInternalEv");
+    qt(this);
+    takeOver(this);
+}
+
+bool QBasicMutex::lockInternal(int timeout) QT_MUTEX_LOCK_NOEXCEPT
+{
+    QT_DEFINITION(bool (*)(QBasicMutex*, int), "_ZN11QBasicMutex12lockInternalEi");
+    const bool locked = qt(this, timeout);
+    if (locked)
+        takeOver(this);
+    return locked;
+}
+
+void QBasicMutex::unlockInternal() noexcept
+{
+    QT_DEFINITION(void (*)(QBasicMutex*), "_ZN11QBasicMutex14unlockInternalEv");
+    handOver(this);
+    qt(this);
+}
+
+void QReadWriteLock::lockForRead()
+{
+    QT_DEFINITION(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock11lockForReadEv");
+    qt(this);
+    takeOver(this);
+}
+
+bool QReadWriteLock::tryLockForRead()
+{
+    QT_DEFINITION(bool (*)(QReadWriteLock*), "_ZN14QReadWriteLock14tryLockForReadEv");
+    const bool locked = qt(this);
+    if (locked)
+        takeOver(this);
+    return locked;
+}
+
+bool QReadWriteLock::tryLockForRead(int timeout)
+{
+    QT_DEFINITION(bool (*)(QReadWriteLock*, int), "_ZN14QReadWriteLock14tryLockForReadEi");
+    const bool locked = qt(this, timeout);
+    if (locked)
+        takeOver(this);
+    return locked;
+}
+
+void QReadWriteLock::lockForWrite()
+{
+    QT_DEFINITION(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock12lockForWriteEv");
+    qt(this);
+    takeOver(this);
+}
+
+bool QReadWriteLock::tryLockForWrite()
+{
+    QT_DEFINITION(bool (*)(QReadWriteLock*), "_ZN14QReadWriteLock15tryLockForWriteEv");
+    const bool locked = qt(this);
+    if (locked)
+        takeOver(this);
+    return locked;
+}
+
+bool QReadWriteLock::tryLockForWrite(int timeout)
+{
+    QT_DEFINITION(bool (*)(QReadWriteLock*, int), "_ZN14QReadWriteLock15tryLockForWriteEi");
+    const bool locked = qt(this, timeout);
+    if (locked)
+        takeOver(this);
+    return locked;
+}
+
+// Readers release too: a later writer must see that their reads came first.
+void QReadWriteLock::unlock()
+{
+    QT_DEFINITION(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock6unlockEv");
+    handOver(this);
+    qt(this);
+}
+
+// Waiting unlocks the lock inside Qt and locks it again before returning.
+bool QWaitCondition::wait(QMutex* lockedMutex, QDeadlineTimer deadline)
+{
+    QT_DEFINITION(bool (*)(QWaitCondition*, QMutex*, QDeadlineTimer), "_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
+    handOver(lockedMutex);
+    const bool woken = qt(this, lockedMutex, deadline);
+    takeOver(lockedMutex);
+    return woken;
+}
+
+bool QWaitCondition::wait(QMutex* lockedMutex, unsigned long time)
+{
+    QT_DEFINITION(bool (*)(QWaitCondition*, QMutex*, unsigned long), "_ZN14QWaitCondition4waitEP6QMutexm");
+    handOver(lockedMutex);
+    const bool woken = qt(this, lockedMutex, time);
+    takeOver(lockedMutex);
+    return woken;
+}
+
+bool QWaitCondition::wait(QReadWriteLock* lockedReadWriteLock, QDeadlineTimer deadline)
+{
+    QT_DEFINITION(bool (*)(QWaitCondition*, QReadWriteLock*, QDeadlineTimer),
+                  "_ZN14QWaitCondition4waitEP14QReadWriteLock14QDeadlineTimer");
+    handOver(lockedReadWriteLock);
+    const bool woken = qt(this, lockedReadWriteLock, deadline);
+    takeOver(lockedReadWriteLock);
+    return woken;
+}
+
+bool QWaitCondition::wait(QReadWriteLock* lockedReadWriteLock, unsigned long time)
+{
+    QT_DEFINITION(bool (*)(QWaitCondition*, QReadWriteLock*, unsigned long),
+                  "_ZN14QWaitCondition4waitEP14QReadWriteLockm");
+    handOver(lockedReadWriteLock);
+    const bool woken = qt(this, lockedReadWriteLock, time);
+    takeOver(lockedReadWriteLock);
+    return woken;
+}
+
+void QSemaphore::acquire(int n)
+{
+    QT_DEFINITION(void (*)(QSemaphore*, int), "_ZN10QSemaphore7acquireEi");
+    qt(this, n);
+    takeOver(this);
+}
+
+bool QSemaphore::tryAcquire(int n)
+{
+    QT_DEFINITION(bool (*)(QSemaphore*, int), "_ZN10QSemaphore10tryAcquireEi");
+    const bool acquired = qt(this, n);
+    if (acquired)
+        takeOver(this);
+    return acquired;
+}
+
+bool QSemaphore::tryAcquire(int n, int timeout)
+{
+    QT_DEFINITION(bool (*)(QSemaphore*, int, int), "_ZN10QSemaphore10tryAcquireEii");
+    const bool acquired = qt(this, n, timeout);
+    if (acquired)
+        takeOver(this);
+    return acquired;
+}
+
+void QSemaphore::release(int n)
+{
+    QT_DEFINITION(void (*)(QSemaphore*, int), "_ZN10QSemaphore7releaseEi");
+    handOver(this);
+    qt(this, n);
+}
+
+// The pool runs the runnable in one of its threads: RunnableObject::run() takes it over.
+void QThreadPool::start(QRunnable* runnable, int priority)
+{
+    QT_DEFINITION(void (*)(QThreadPool*, QRunnable*, int), "_ZN11QThreadPool5startEP9QRunnablei");
+    handOver(runnable);
+    qt(this, runnable, priority);
+}
+
+bool QThreadPool::tryStart(QRunnable* runnable)
+{
+    QT_DEFINITION(bool (*)(QThreadPool*, QRunnable*), "_ZN11QThreadPool8tryStartEP9QRunnable");
+    handOver(runnable);
+    return qt(this, runnable);
+}
+
+void QThreadPool::start(std::function<void()> functionToRun, int priority)
+{
+    QT_DEFINITION(void (*)(QThreadPool*, std::function<void()>, int), "_ZN11QThreadPool5startESt8functionIFvvEEi");
+    std::function<void()> ordered = orderedPoolFunction(this, std::move(functionToRun));
+    handOver(&poolFunctionStarts);
+    qt(this, std::move(ordered), priority);
+}
+
+bool QThreadPool::tryStart(std::function<void()> functionToRun)
+{
+    QT_DEFINITION(bool (*)(QThreadPool*, std::function<void()>), "_ZN11QThreadPool8tryStartESt8functionIFvvEE");
+    std::function<void()> ordered = orderedPoolFunction(this, std::move(functionToRun));
+    handOver(&poolFunctionStarts);
+    return qt(this, std::move(ordered));
+}
+
+bool QThreadPool::waitForDone(int msecs)
+{
+    QT_DEFINITION(bool (*)(QThreadPool*, int), "_ZN11QThreadPool11waitForDoneEi");
+    const bool done = qt(this, msecs);
+    takeOver(completionKey(this));
+    return done;
+}
+
+void QThread::quit()
+{
+    QT_DEFINITION(void (*)(QThread*), "_ZN7QThread4quitEv");
+    handOver(quitKey(this));
+    qt(this);
+}
+
+void QThread::exit(int returnCode)
+{
+    QT_DEFINITION(void (*)(QThread*, int), "_ZN7QThread4exitEi");
+    handOver(quitKey(this));
+    qt(this, returnCode);
+}
+
+bool QThread::wait(QDeadlineTimer deadline)
+{
+    QT_DEFINITION(bool (*)(QThread*, QDeadlineTimer), "_ZN7QThread4waitE14QDeadlineTimer");
+    const bool finished = qt(this, deadline);
+    if (finished)
+        takeOver(this);
+    return finished;
+}
+
+bool QThread::wait(unsigned long time)
+{
+    QT_DEFINITION(bool (*)(QThread*, unsigned long), "_ZN7QThread4waitEm");
+    const bool finished = qt(this, time);
+    if (finished)
+        takeOver(this);
+    return finished;
+}
+
+void QTimer::singleShotImpl(int msec, Qt::TimerType timerType, const QObject* receiver,
+                            QtPrivate::QSlotObjectBase* slotObj)
+{
+    QT_DEFINITION(void (*)(int, Qt::TimerType, const QObject*, QtPrivate::QSlotObjectBase*),
+                  "_ZN6QTimer14singleShotImplEiN2Qt9TimerTypeEPK7QObjectPN9QtPrivate15QSlotObjectBaseE");
+    if (const void* key = threadKey(receiver))
+        handOver(key);
+    qt(msec, timerType, receiver, slotObj);
+}
+
+void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
+{
+    QT_DEFINITION(void (*)(QObject*, QEvent*, int), "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
+    if (const void* key = threadKey(receiver))
+        handOver(key);
+    qt(receiver, event, priority);
+}
+
+bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot, Qt::ConnectionType type,
+                                   void* ret)
+{
+    QT_DEFINITION(bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*),
+                  "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
+    const void* key = threadKey(object);
+    if (key)
+        handOver(key);
+    const bool invoked = qt(object, slot, type, ret);
+    if (key && type == Qt::BlockingQueuedConnection)
+        takeOver(completionKey(key));
+    return invoked;
+}
+
+bool QMetaObject::invokeMethod(QObject* object, const char* member, Qt::ConnectionType type,
+                               QGenericReturnArgument ret, QGenericArgument val0, QGenericArgument val1,
+                               QGenericArgument val2, QGenericArgument val3, QGenericArgument val4,
+                               QGenericArgument val5, QGenericArgument val6, QGenericArgument val7,
+                               QGenericArgument val8, QGenericArgument val9)
+{
+    QT_DEFINITION(bool (*)(QObject*, const char*, Qt::ConnectionType, QGenericReturnArgument, QGenericArgument,
+                           QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument,
+                           QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument,
+                           QGenericArgument),
+                  "_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16"
+                  "QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_");
+    const void* key = threadKey(object);
+    if (key)
+        handOver(key);
+    const bool invoked = qt(object, member, type, ret, val0, val1, val2, val3, val4, val5, val6, val7, val8, val9);
+    if (key && type == Qt::BlockingQueuedConnection)
+        takeOver(completionKey(key));
+    return invoked;
+}
+
+#endif // __SANITIZE_THREAD__
