@@ -486,8 +486,8 @@ void TestScenarios::firstStartLiveAcquisitionRecordedAndImportedBack()
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QCOMPARE(held.value(channel.code).chains, 1);
     }
-    disconnectWithTheCommand();
     selectChannels({QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO")}, Qt::Unchecked);
+    disconnectWithTheCommand();
 
     // Imported back: one SDS day file per channel, then the Zelvo files, every sample at its
     // time as the simulator sent it, gap-free, and the two recordings one after the other.
@@ -572,13 +572,22 @@ void TestScenarios::deferredWindowAndMemoryDownloadAgree()
     const qint64 first = start.toMSecsSinceEpoch();
     const qint64 last = start.addSecs(3600).toMSecsSinceEpoch();
     for (const Channel& channel : Channels) {
-        Samples samples = samplesOf(dataManager()->getData(deviceNode(channel.code)));
+        // The last blocks may still be on their way to the containers.
+        const PDataContainer container = dataManager()->getData(deviceNode(channel.code));
+        QTRY_VERIFY_WITH_TIMEOUT(container && container->tEnd() >= last - 1000.0, 5000);
+        Samples samples = samplesOf(container);
         const QString fault = compareWithSent(channel.code, samples);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         // The whole window came, gap-free.
         QCOMPARE(samples.chains, 1);
-        QVERIFY(samples.values.firstKey() * 1000.0 / samples.rate <= first);
-        QVERIFY(samples.values.lastKey() * 1000.0 / samples.rate >= last - 1000.0 / samples.rate);
+        const QString span = QStringLiteral("%1: %2 to %3, %4 samples, sent to %5")
+                                 .arg(channel.code)
+                                 .arg(QDateTime::fromMSecsSinceEpoch(qint64(samples.values.firstKey() * 1000.0 / samples.rate), Qt::UTC).toString(Qt::ISODateWithMs))
+                                 .arg(QDateTime::fromMSecsSinceEpoch(qint64(samples.values.lastKey() * 1000.0 / samples.rate), Qt::UTC).toString(Qt::ISODateWithMs))
+                                 .arg(samples.values.size())
+                                 .arg(QDateTime::fromMSecsSinceEpoch(qint64(sentSamples(channel.code).values.lastKey() * 1000.0 / samples.rate), Qt::UTC).toString(Qt::ISODateWithMs));
+        QVERIFY2(samples.values.firstKey() * 1000.0 / samples.rate <= first, qPrintable(span));
+        QVERIFY2(samples.values.lastKey() * 1000.0 / samples.rate >= last - 1000.0 / samples.rate, qPrintable(span));
         acquired.insert(channel.code, samples);
     }
 
@@ -603,8 +612,8 @@ void TestScenarios::deferredWindowAndMemoryDownloadAgree()
     QTRY_VERIFY_WITH_TIMEOUT(!download->isEnabled(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(output), 5000);
-    disconnectWithTheCommand();
     selectChannels({QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO")}, Qt::Unchecked);
+    disconnectWithTheCommand();
 
     // Imported: the same samples as the deferred acquisition over the window.
     const QMap<QString, NodeIdentifier> nodes = importFile(output);
@@ -614,15 +623,18 @@ void TestScenarios::deferredWindowAndMemoryDownloadAgree()
         const Samples& deferred = acquired.value(channel.code);
         const double period = 1000.0 / deferred.rate;
         const qint64 from = std::llround(std::ceil(first / period));
-        const qint64 to = std::llround(std::floor(last / period));
+        // The window's end is not part of it.
+        const qint64 to = std::llround(std::ceil(last / period)) - 1;
         auto inWindow = [from, to](const Samples& samples) {
             QMap<qint64, double> values;
             for (auto it = samples.values.lowerBound(from); it != samples.values.cend() && it.key() <= to; ++it)
                 values.insert(it.key(), it.value());
             return values;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(inWindow(samplesOf(dataManager()->getData(node))).size(), int(to - from + 1), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(dataManager()->getData(node) && dataManager()->getData(node)->tEnd() >= last - 1000.0,
+                                 10000);
         const Samples downloaded = samplesOf(dataManager()->getData(node));
+        QCOMPARE(inWindow(downloaded).size(), int(to - from + 1));
         QCOMPARE(downloaded.offGrid, 0);
         QVERIFY2(inWindow(downloaded) == inWindow(deferred), qPrintable(channel.code));
     }
