@@ -41,6 +41,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QtEndian>
 
 #include <cmath>
 #include <functional>
@@ -211,6 +212,7 @@ private Q_SLOTS:
     void firstStartLiveAcquisitionRecordedAndImportedBack();
     void deferredWindowAndMemoryDownloadAgree();
     void maintenanceOfTheDevice();
+    void firmwareUpdateOfTheDevice();
     void linkLostThenRecoveredAndNoiseOnTheLink();
 };
 
@@ -675,36 +677,6 @@ void TestScenarios::maintenanceOfTheDevice()
     QTRY_VERIFY_WITH_TIMEOUT(!m_simulator->state().ledEnabled, 5000);
     QCOMPARE(led->text(), QStringLiteral("Désactivée"));
 
-    // A firmware update with a test image, its progress seen to the end.
-    QWidget* firmware = page("VR7FirmwareWidget");
-    QVERIFY(firmware);
-    QByteArray image(3000, '\0');
-    for (int i = 0; i < image.size(); ++i)
-        image[i] = static_cast<char>((i * 37 + 11) & 0xFF);
-    const QString imagePath = m_folder->filePath(QStringLiteral("firmware.bin"));
-    {
-        QFile file(imagePath);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(image);
-    }
-    child<QLineEdit>(firmware, "firmwarePathLineEdit")->setText(imagePath);
-    auto* install = child<QPushButton>(firmware, "uploadFirmwarePushButton");
-    auto* bar = child<QProgressBar>(firmware, "uploadFirmwareProgressBar");
-    QTRY_VERIFY_WITH_TIMEOUT(install->isEnabled(), 5000);
-    QList<int> progress;
-    connect(bar, &QProgressBar::valueChanged, this, [&progress](int value) { progress << value; });
-    {
-        MessageBoxAnswerer yes(QMessageBox::Yes);
-        QTest::mouseClick(install, Qt::LeftButton);
-        QCOMPARE(yes.text(), QStringLiteral("Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 ?"));
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 100, 30000);
-    QVERIFY(progress.size() > 2);
-    QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
-    QVERIFY(!bar->styleSheet().contains(QStringLiteral("#f00000")));
-    QVERIFY(m_simulator->firmwareImage().startsWith(image));
-    QTRY_VERIFY_WITH_TIMEOUT(install->isEnabled(), 10000);
-
     // A reboot, confirmed: the device restarts and the link goes.
     QWidget* reboot = page("VR7RebootWidget");
     QVERIFY(reboot);
@@ -757,7 +729,6 @@ void TestScenarios::linkLostThenRecoveredAndNoiseOnTheLink()
     // The recording holds everything received up to the loss.
     const QStringList files = filesUnder(records);
     QCOMPARE(files.size(), 1);
-    selectChannels({QStringLiteral("BDF")}, Qt::Unchecked);
     const QMap<QString, NodeIdentifier> imported = importFile(files.first());
     QCOMPARE(QStringList(imported.keys()), QStringList{QStringLiteral("BDF")});
     const NodeIdentifier recorded = imported.value(QStringLiteral("BDF"));
@@ -806,6 +777,52 @@ void TestScenarios::linkLostThenRecoveredAndNoiseOnTheLink()
     QCOMPARE(afterNoise.chains, 3);
     commands()->stopAcquisitionAction()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
+}
+
+void TestScenarios::firmwareUpdateOfTheDevice()
+{
+    QVERIFY(m_simulator->listenTcp());
+    addRecentSource(tcpSettings());
+    connectFromRecentMenu();
+
+    // A firmware update with a test image, its progress seen to the end.
+    QWidget* firmware = page("VR7FirmwareWidget");
+    QVERIFY(firmware);
+    QByteArray image(3000, '\0');
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+    const QString imagePath = m_folder->filePath(QStringLiteral("firmware.bin"));
+    {
+        QFile file(imagePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(image);
+    }
+    child<QLineEdit>(firmware, "firmwarePathLineEdit")->setText(imagePath);
+    auto* install = child<QPushButton>(firmware, "uploadFirmwarePushButton");
+    auto* bar = child<QProgressBar>(firmware, "uploadFirmwareProgressBar");
+    QTRY_VERIFY_WITH_TIMEOUT(install->isEnabled(), 5000);
+    QList<int> progress;
+    connect(bar, &QProgressBar::valueChanged, this, [&progress](int value) { progress << value; });
+    {
+        MessageBoxAnswerer yes(QMessageBox::Yes);
+        QTest::mouseClick(install, Qt::LeftButton);
+        QCOMPARE(yes.text(), QStringLiteral("Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 ?"));
+    }
+    // The image travels page by page, the bar moving on to its end (a minute under the
+    // sanitizers: every page is a command and its answer).
+    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 100, 90000);
+    QVERIFY(progress.size() > 2);
+    QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
+    QVERIFY(!bar->styleSheet().contains(QStringLiteral("#f00000")));
+    // The device restarts on its new firmware: the link goes, the window stays.
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 5000);
+    QVERIFY(m_simulator->receivedSentences().contains("PVR7CFW"));
+    QVERIFY(m_program->window()->isVisible());
+    // It holds the image whole, its size word written in at byte 20.
+    const QByteArray installed = m_simulator->firmwareImage();
+    QCOMPARE(installed.left(20), image.left(20));
+    QCOMPARE(installed.mid(24, image.size() - 24), image.mid(24));
+    QCOMPARE(qFromLittleEndian<quint32>(installed.constData() + 20), quint32(image.size()));
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarios)
