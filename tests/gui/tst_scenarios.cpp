@@ -6,14 +6,23 @@
 #include "Vr7Simulator.h"
 
 #include "actions/ActionManager.h"
+#include "actions/Files/GenerateReportAction.h"
 #include "actions/StartAcquisitionAction.h"
 #include "application/HalvorenApplication.h"
 #include "mainwindow/MainWindow.h"
 #include "visualization/HalvorenCurve.h"
 #include "visualization/VisualizationPlotWidget.h"
+#include "validation/ValidationSelectionDialog.h"
+#include "validation/ValidationWidget.h"
 #include "visualization/VisualizationWidget.h"
 
 #include "ConnectionConfigurationManager.h"
+#include "ICalibrationConfiguration.h"
+#include "ICalibrationConfigurationWidget.h"
+#include "io/SaveDataController.h"
+#include "calibration/CalibrationManager.h"
+#include "validation/ValidationManager.h"
+#include "ValidationTreeWidgetItem.h"
 #include "DataSourceController.h"
 #include "IDataManager.h"
 #include "Recording/RecordingController.h"
@@ -22,7 +31,9 @@
 #include "settings/GlobalSettings.h"
 #include "tree/SelectionTreeWidgetItem.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
@@ -34,10 +45,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QThreadPool>
 #include <QTimer>
 #include <QTreeWidget>
@@ -202,6 +216,12 @@ class TestScenarios : public QObject
     QMap<QString, NodeIdentifier> importFile(const QString& path);
     void disconnectWithTheCommand();
     QWidget* page(const char* className) const;
+    // Whether the simulator accepted a sentence starting so.
+    bool received(const QByteArray& prefix) const;
+    // The validation dock's calibration chosen and its driver editor loaded with `changes`.
+    void chooseCalibration(ValidationWidget* validation, const QString& name, const CalibrationConfiguration& changes);
+    // Runs a program to its end: its standard output, a null array on failure.
+    static QByteArray run(const QString& program, const QStringList& arguments, int timeoutMs);
 
 private Q_SLOTS:
     void initTestCase();
@@ -214,6 +234,8 @@ private Q_SLOTS:
     void maintenanceOfTheDevice();
     void firmwareUpdateOfTheDevice();
     void linkLostThenRecoveredAndNoiseOnTheLink();
+    void sineCalibrationValidatedAndReported();
+    void sourceReplacedWhileACalibrationWaits();
 };
 
 void TestScenarios::initTestCase()
@@ -413,6 +435,46 @@ QWidget* TestScenarios::page(const char* className) const
         if (qstrcmp(widget->metaObject()->className(), className) == 0)
             return widget;
     return nullptr;
+}
+
+bool TestScenarios::received(const QByteArray& prefix) const
+{
+    for (const QByteArray& sentence : m_simulator->receivedSentences())
+        if (sentence.startsWith(prefix))
+            return true;
+    return false;
+}
+
+void TestScenarios::chooseCalibration(ValidationWidget* validation, const QString& name,
+                                      const CalibrationConfiguration& changes)
+{
+    child<QComboBox>(validation, "calibrationComboBox")->setCurrentText(name);
+    // The editor of the former choice goes at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ICalibrationConfigurationWidget* editor = nullptr;
+    for (QWidget* widget : validation->findChildren<QWidget*>())
+        if (auto* candidate = dynamic_cast<ICalibrationConfigurationWidget*>(widget))
+            editor = candidate;
+    QVERIFY(editor);
+    CalibrationConfiguration configuration = editor->getConfiguration();
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        configuration.insert(it.key(), it.value());
+    editor->setConfiguration(configuration);
+}
+
+QByteArray TestScenarios::run(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return QByteArray();
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QByteArray();
+    const QByteArray output = process.readAllStandardOutput();
+    return output.isNull() ? QByteArray("") : output;
 }
 
 void TestScenarios::firstStartLiveAcquisitionRecordedAndImportedBack()
@@ -823,6 +885,125 @@ void TestScenarios::firmwareUpdateOfTheDevice()
     QCOMPARE(installed.left(20), image.left(20));
     QCOMPARE(installed.mid(24, image.size() - 24), image.mid(24));
     QCOMPARE(qFromLittleEndian<quint32>(installed.constData() + 20), quint32(image.size()));
+}
+
+void TestScenarios::sineCalibrationValidatedAndReported()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+    if (soffice.isEmpty() || pdftotext.isEmpty() || pdfimages.isEmpty())
+        QSKIP("LibreOffice (soffice) and poppler-utils are needed to read the report back");
+
+    QVERIFY(m_simulator->listenTcp());
+    addRecentSource(tcpSettings());
+    connectFromRecentMenu();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    const NodeIdentifier pressure = deviceNode(QStringLiteral("BDF"));
+
+    // A sine of 2 Hz, twice, run from the validation dock.
+    auto* validation = m_program->window()->findChild<ValidationWidget*>();
+    QVERIFY(validation);
+    chooseCalibration(validation, QStringLiteral("Sinus"),
+                      {{SinusCalibrationParameter::FREQUENCY_KEY, 2000}, {SinusCalibrationParameter::REPEAT_KEY, 2}});
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 5000);
+    CalibrationManager* calibrations = m_program->application()->getCalibrationManager();
+    QSignalSpy calibrationState(calibrations, &CalibrationManager::calibrationStateChanged);
+    m_simulator->clearHistory();
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSIN"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(calibrationState.size() >= 2 && !calibrations->isCalibrationRunning(), 30000);
+    // The samples of the run are the simulator's.
+    const Samples during = samplesOf(dataManager()->getData(pressure));
+    const QString fault = compareWithSent(QStringLiteral("BDF"), during);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    // Its validation, commented and accepted, saved from the dock.
+    child<QTextEdit>(validation, "commentaryTextEdit")->setPlainText(QStringLiteral("Réponse sinus conforme"));
+    child<QCheckBox>(validation, "validateCheckBox")->click();
+    auto* save = child<QPushButton>(validation, "savePushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 5000);
+    save->click();
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validation, "validationStateLabel")->text(),
+                              QStringLiteral("La validation a été enregistrée"), 10000);
+    ValidationManager* validations = m_program->application()->getValidationManager();
+    const QStringList saved = filesUnder(validations->getSaveDirectoryPath());
+    QStringList names;
+    for (const QString& file : saved)
+        names << QFileInfo(file).fileName();
+    for (const QString& expected : {QStringLiteral("validation.ini"), QStringLiteral("plot.png")})
+        QVERIFY2(names.contains(expected), qPrintable(saved.join(QLatin1Char(' '))));
+
+    // The report of that validation, written through the report command's last step.
+    m_program->application()->getSaveDataController()->loadSaveNodes();
+    ValidationSelectionDialog choice;
+    choice.setTopLevelItems(validations->getSaveAvailableNodesItemsRoot());
+    choice.initialize();
+    choice.findChild<QTreeWidget*>(QStringLiteral("validationTreeWidget"))->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QCOMPARE(choice.getCheckedValidation().size(), 1);
+    const QString report = m_folder->filePath(QStringLiteral("rapport.rtf"));
+    m_prompter->answerFile(report);
+    qobject_cast<GenerateReportAction*>(commands()->generateReportAction())->writeReport(choice.getCheckedValidation());
+    QVERIFY(QFileInfo::exists(report));
+    QCOMPARE(m_prompter->openedUrls(), QList<QUrl>{QUrl::fromLocalFile(report)});
+
+    // Read by a real word processor: its text and its pictures.
+    const QString profile = QUrl::fromLocalFile(m_folder->filePath(QStringLiteral("profile"))).toString();
+    const QByteArray converted = run(soffice,
+                                     {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                                      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                                      m_folder->path(), report},
+                                     120000);
+    QVERIFY2(!converted.isNull(), "LibreOffice could not convert the report");
+    const QString pdf = m_folder->filePath(QStringLiteral("rapport.pdf"));
+    QVERIFY(QFileInfo::exists(pdf));
+    const QString text = QString::fromUtf8(run(pdftotext, {pdf, QStringLiteral("-")}, 30000)).simplified();
+    for (const QString& piece : {QStringLiteral("SX"), QStringLiteral("BDF"), QStringLiteral("Sinus"),
+                                 QStringLiteral("Réponse sinus conforme")})
+        QVERIFY2(text.contains(piece), qPrintable(QStringLiteral("\"%1\" missing from: %2").arg(piece, text)));
+    const QStringList lines =
+        QString::fromUtf8(run(pdfimages, {QStringLiteral("-list"), pdf}, 30000)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    int pictures = 0;
+    for (const QString& line : lines.mid(2)) {
+        const QStringList fields = line.simplified().split(QLatin1Char(' '));
+        pictures += fields.size() > 4 && fields.at(2) == QLatin1String("image") && fields.at(3).toInt() > 100 ? 1 : 0;
+    }
+    QVERIFY2(pictures >= 1, qPrintable(lines.join(QLatin1Char('\n'))));
+}
+
+void TestScenarios::sourceReplacedWhileACalibrationWaits()
+{
+    QVERIFY(m_simulator->listenTcp());
+    addRecentSource(tcpSettings());
+    connectFromRecentMenu();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+
+    // A sine long enough to be waited for, then the operator picks the source again from the
+    // recent list: the waiting procedure goes with its source.
+    auto* validation = m_program->window()->findChild<ValidationWidget*>();
+    chooseCalibration(validation, QStringLiteral("Sinus"),
+                      {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 100}});
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 5000);
+    CalibrationManager* calibrations = m_program->application()->getCalibrationManager();
+    m_simulator->clearHistory();
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(calibrations->isCalibrationRunning(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSIN"), 5000);
+
+    recentMenu()->actions().first()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!calibrations->isCalibrationRunning(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 10000);
+    QVERIFY(m_program->window()->isVisible());
+    // The new source calibrates again.
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    chooseCalibration(validation, QStringLiteral("Sinus"),
+                      {{SinusCalibrationParameter::FREQUENCY_KEY, 2000}, {SinusCalibrationParameter::REPEAT_KEY, 1}});
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 5000);
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(calibrations->isCalibrationRunning(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!calibrations->isCalibrationRunning(), 30000);
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarios)
