@@ -665,8 +665,10 @@ void TestScenarios::deferredWindowAndMemoryDownloadAgree()
     child<QSpinBox>(memory, "durationSpinBox")->setValue(1);
     const QString output = m_folder->filePath(QStringLiteral("memory.mseed"));
     child<QLineEdit>(memory, "lineEditOutput")->setText(output);
-    for (const Channel& channel : Channels) {
-        const QList<QTreeWidgetItem*> found = tree->findItems(channel.code, Qt::MatchExactly | Qt::MatchRecursive);
+    // The data channels and the device's log.
+    const QStringList ticked{QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO"), QStringLiteral("LOG")};
+    for (const QString& code : ticked) {
+        const QList<QTreeWidgetItem*> found = tree->findItems(code, Qt::MatchExactly | Qt::MatchRecursive);
         QCOMPARE(found.size(), 1);
         found.first()->setCheckState(0, Qt::Checked);
     }
@@ -676,12 +678,24 @@ void TestScenarios::deferredWindowAndMemoryDownloadAgree()
     QTRY_VERIFY_WITH_TIMEOUT(!download->isEnabled(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(output), 5000);
+    // The file holds, in order, every record the device sent of the ticked channels, as sent.
+    QByteArray expectedRecords;
+    for (const Vr7SimulatorRecord& record : m_simulator->sentRecords())
+        if (ticked.contains(QString::fromLatin1(record.channel)))
+            expectedRecords += record.packet.mid(8);
+    {
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray records = file.readAll();
+        QCOMPARE(records.size() / 512, expectedRecords.size() / 512);
+        QVERIFY(records == expectedRecords);
+    }
     selectChannels({QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO")}, Qt::Unchecked);
     disconnectWithTheCommand();
 
     // Imported: the same samples as the deferred acquisition over the window.
     const QMap<QString, NodeIdentifier> nodes = importFile(output);
-    QCOMPARE(QStringList(nodes.keys()), (QStringList{"BDF", "LDO", "LKO"}));
+    QCOMPARE(QStringList(nodes.keys()), (QStringList{"BDF", "LDO", "LKO", "LOG"}));
     for (const Channel& channel : Channels) {
         const NodeIdentifier node = nodes.value(channel.code);
         const Samples& deferred = acquired.value(channel.code);
