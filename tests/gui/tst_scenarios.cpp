@@ -57,6 +57,7 @@
 #include <QTreeWidget>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -230,6 +231,7 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void firstStartLiveAcquisitionRecordedAndImportedBack();
+    void deferredWindowAndMemoryDownloadAgree_data();
     void deferredWindowAndMemoryDownloadAgree();
     void maintenanceOfTheDevice();
     void firmwareUpdateOfTheDevice();
@@ -600,9 +602,16 @@ void TestScenarios::firstStartLiveAcquisitionRecordedAndImportedBack()
     }
 }
 
+void TestScenarios::deferredWindowAndMemoryDownloadAgree_data()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::newRow("serial") << true;
+    QTest::newRow("tcp") << false;
+}
+
 void TestScenarios::deferredWindowAndMemoryDownloadAgree()
 {
-    // Over the serial path: the simulator's terminal behind a fixed port name.
+    QFETCH(bool, serial);
     Vr7SimulatorState& state = m_simulator->state();
     const QDateTime start(QDate(2014, 6, 1), QTime(10, 0), Qt::UTC);
     state.memoryBeginMs = start.addSecs(-2 * 3600).toMSecsSinceEpoch();
@@ -610,14 +619,20 @@ void TestScenarios::deferredWindowAndMemoryDownloadAgree()
     state.samplesPerRecord = 200;
     state.windowRecordsPerTick = 256;
     state.streamTickMs = 5;
-    QVERIFY(m_simulator->openPty());
-    const QString port = m_folder->filePath(QStringLiteral("vr7"));
-    QVERIFY(QFile::link(m_simulator->ptyPath(), port));
-    addRecentSource({{QStringLiteral("Timeout"), 5000},
-                     {QStringLiteral("AutoConnect"), true},
-                     {QStringLiteral("Protocol"), QStringLiteral("RS232")},
-                     {QStringLiteral("PortCom"), port},
-                     {QStringLiteral("BaudRate"), 115200}});
+    if (serial) {
+        // The simulator's terminal behind a fixed port name.
+        QVERIFY(m_simulator->openPty());
+        const QString port = m_folder->filePath(QStringLiteral("vr7"));
+        QVERIFY(QFile::link(m_simulator->ptyPath(), port));
+        addRecentSource({{QStringLiteral("Timeout"), 5000},
+                         {QStringLiteral("AutoConnect"), true},
+                         {QStringLiteral("Protocol"), QStringLiteral("RS232")},
+                         {QStringLiteral("PortCom"), port},
+                         {QStringLiteral("BaudRate"), 115200}});
+    } else {
+        QVERIFY(m_simulator->listenTcp());
+        addRecentSource(tcpSettings());
+    }
     connectFromRecentMenu();
 
     // The deferred acquisition of one hour of the past.
