@@ -1,48 +1,23 @@
 #include "HalvorenGuiTest.h"
-#include "MessageBoxAnswerer.h"
 #include "ProgramFixture.h"
 #include "ScenarioFixture.h"
 
 #include "actions/ActionManager.h"
-#include "actions/Files/GenerateReportAction.h"
-#include "actions/StartAcquisitionAction.h"
 #include "application/HalvorenApplication.h"
 #include "mainwindow/MainWindow.h"
-#include "validation/ValidationSelectionDialog.h"
-#include "validation/ValidationWidget.h"
 #include "visualization/HalvorenCurve.h"
 #include "visualization/VisualizationPlotWidget.h"
 #include "visualization/VisualizationWidget.h"
 
 #include "Recording/RecordingController.h"
-#include "ValidationTreeWidgetItem.h"
-#include "calibration/CalibrationManager.h"
-#include "io/SaveDataController.h"
 #include "settings/GlobalSettings.h"
-#include "tree/SelectionTreeWidgetItem.h"
-#include "validation/ValidationManager.h"
 
-#include <QAbstractButton>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateTimeEdit>
+#include <QAction>
+#include <QPushButton>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QSignalSpy>
-#include <QSpinBox>
-#include <QStandardPaths>
-#include <QTextEdit>
-#include <QTreeWidget>
-#include <QUrl>
-#include <QtEndian>
 
-#include <algorithm>
-#include <cmath>
 
 // First start of the program: folders chosen, a live acquisition of the simulated VR7 shown,
 // recorded to an SDS tree and to Zelvo files, and imported back.
