@@ -301,15 +301,25 @@ void BM_Soak(benchmark::State& state)
         QDirIterator it(records.path(), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
             files << it.next();
-        // The record worker closes the file once it has written its last blocks.
+        // The record workers close the files once they have written their last blocks.
         qint64 size = -1;
         waitFor([&] {
-            const qint64 now = files.isEmpty() ? 0 : QFileInfo(files.first()).size();
+            qint64 now = 0;
+            for (const QString& file : files)
+                now += QFileInfo(file).size();
             const bool settled = now == size;
             size = now;
             return settled;
         }, 10000);
-        const RecordingCheck check = files.size() == 1 ? checkRecording(files.first()) : RecordingCheck();
+        // One file per node, named after the second of its first packet.
+        RecordingCheck check;
+        for (const QString& file : files) {
+            const RecordingCheck part = checkRecording(file);
+            check.recorded += part.recorded;
+            check.missing += part.missing;
+            check.wrong += part.wrong;
+            check.channels += part.channels;
+        }
         controller->destroyActiveDataSource();
         simulator.terminate();
         simulator.waitForFinished(5000);
