@@ -1,5 +1,6 @@
 #include "GlobalSettingsAction.h"
 
+#include "application/HalvorenApplication.h"
 #include "dialogs/GlobalSettingDialog.h"
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
@@ -15,5 +16,8 @@ void GlobalSettingsAction::onActionTriggered()
 {
     // What the dialog saves on acceptance is its own business.
     GlobalSettingDialog dialog;
+    // The defaults to copy lie beside the folder the program was started from.
+    if (auto* application = HalvorenApplication::instance(); application && !application->programFolder().isEmpty())
+        dialog.setProgramFolder(application->programFolder());
     Prompter::instance().execDialog(&dialog);
 }

@@ -1,0 +1,332 @@
+#include "ScenarioFixture.h"
+
+#include "ProgramFixture.h"
+
+#include "actions/ActionManager.h"
+#include "application/HalvorenApplication.h"
+#include "mainwindow/MainWindow.h"
+
+#include "ConnectionConfigurationManager.h"
+#include "ICalibrationConfigurationWidget.h"
+#include "IDataManager.h"
+#include "Recording/RecordingController.h"
+#include "data/ContinuousDataPacket.h"
+#include "data/DataContainer.h"
+#include "tree/SelectionTreeWidgetItem.h"
+#include "validation/ValidationWidget.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+
+ScenarioFixture::ScenarioFixture() = default;
+
+ScenarioFixture::~ScenarioFixture() = default;
+
+ActionManager* ScenarioFixture::commands() const
+{
+    return m_program->application()->getActionManager();
+}
+
+QStringList ScenarioFixture::channelPath(const QString& code)
+{
+    return {QStringLiteral("VR7"), QStringLiteral("NX"), QStringLiteral("SX_LX"), code};
+}
+
+SelectionTreeWidgetItem* ScenarioFixture::findItem(const QList<SelectionTreeWidgetItem*>& roots, const QStringList& path)
+{
+    QTreeWidgetItem* current = nullptr;
+    for (SelectionTreeWidgetItem* root : roots)
+        if (root->text(0) == path.first())
+            current = root;
+    for (int level = 1; current && level < path.size(); ++level) {
+        QTreeWidgetItem* child = nullptr;
+        for (int row = 0; row < current->childCount(); ++row)
+            if (current->child(row)->text(0) == path.at(level))
+                child = current->child(row);
+        current = child;
+    }
+    return dynamic_cast<SelectionTreeWidgetItem*>(current);
+}
+
+QStringList ScenarioFixture::filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+ScenarioFixture::Samples ScenarioFixture::samplesOf(const PDataContainer& container)
+{
+    Samples samples;
+    if (!container)
+        return samples;
+    DataContainer::ReadLocker lock(*container);
+    const QList<ContinuousDataPacket*> chains = container->packets();
+    samples.chains = chains.size();
+    for (ContinuousDataPacket* chain : chains) {
+        for (const Data& block : chain->datas()) {
+            samples.rate = block.fe();
+            const QVector<double> raw = block.getRawValues();
+            for (int i = 0; i < raw.size(); ++i) {
+                const double time = block.tStart() + i * 1000.0 / block.fe();
+                const qint64 index = std::llround(time * block.fe() / 1000.0);
+                if (std::fabs(time - index * 1000.0 / block.fe()) > 1.0)
+                    ++samples.offGrid;
+                samples.values.insert(index, raw.at(i));
+            }
+        }
+    }
+    return samples;
+}
+
+void ScenarioFixture::initTestCase()
+{
+    m_program.reset(new ProgramFixture([](const TestInstallation& installation) {
+        const QString plugins = installation.path(QStringLiteral("plugins"));
+        QFile::remove(plugins);
+        QDir().mkpath(plugins);
+        QFile::link(QStringLiteral(HALVOREN_STAGE_DIR "/plugins/libHalvoren-VR7.so"),
+                    plugins + QStringLiteral("/libHalvoren-VR7.so"));
+    }));
+    QVERIFY(controller()->getPlugins().contains(Driver));
+}
+
+void ScenarioFixture::init()
+{
+    m_program->resetState();
+    m_folder.reset(new QTemporaryDir);
+    QVERIFY(m_folder->isValid());
+    m_prompter.reset(new ScriptedPrompter);
+    m_simulator.reset(new Vr7Simulator);
+    // Twenty seconds of data a second: a pressure record every 50 ms, an environment record
+    // every 500 ms, a log record every half second.
+    m_simulator->state().speed = 20.0;
+    m_simulator->state().streamTickMs = 20;
+    m_simulator->state().environmentSampleRate = 10.0;
+}
+
+void ScenarioFixture::cleanup()
+{
+    m_program->closeWindow();
+    if (controller()->isDataSourceActive())
+        controller()->destroyActiveDataSource();
+    QCoreApplication::sendPostedEvents();
+    m_simulator.reset();
+    m_prompter.reset();
+    m_folder.reset();
+}
+
+void ScenarioFixture::cleanupTestCase()
+{
+    m_program.reset();
+}
+
+NodeIdentifier ScenarioFixture::deviceNode(const QString& code) const
+{
+    const AcquisitionNodes selected = dataManager()->getDataSourceAcquiredNodes(IDataSourceNode::DATA);
+    for (auto it = selected.cbegin(); it != selected.cend(); ++it)
+        if (dataManager()->getCompleteName(it.key()).endsWith(QLatin1Char('/') + code))
+            return it.key();
+    return UnknownNodeIdentifier;
+}
+
+QString ScenarioFixture::folder(const QString& name) const
+{
+    const QString path = m_folder->filePath(name);
+    QDir().mkpath(path);
+    return path;
+}
+
+ScenarioFixture::Samples ScenarioFixture::sentSamples(const QString& code) const
+{
+    Samples sent;
+    for (const Vr7SimulatorRecord& record : m_simulator->sentRecords()) {
+        if (record.channel != code.toLatin1() || record.damaged)
+            continue;
+        sent.rate = record.sampleRate;
+        const qint64 first = std::llround(record.startTimeMs * record.sampleRate / 1000.0);
+        for (int i = 0; i < record.samples.size(); ++i)
+            sent.values.insert(first + i, record.samples.at(i));
+    }
+    return sent;
+}
+
+QString ScenarioFixture::compareWithSent(const QString& code, const Samples& got) const
+{
+    const Samples sent = sentSamples(code);
+    if (got.values.isEmpty())
+        return QStringLiteral("%1: no sample").arg(code);
+    if (got.rate != sent.rate)
+        return QStringLiteral("%1: rate %2, sent %3").arg(code).arg(got.rate).arg(sent.rate);
+    if (got.offGrid > 0)
+        return QStringLiteral("%1: %2 sample times off the sent ones").arg(code).arg(got.offGrid);
+    for (auto it = got.values.cbegin(); it != got.values.cend(); ++it) {
+        if (!sent.values.contains(it.key()))
+            return QStringLiteral("%1: sample %2 never sent").arg(code).arg(it.key());
+        if (sent.values.value(it.key()) != it.value())
+            return QStringLiteral("%1: sample %2 is %3, sent %4")
+                .arg(code).arg(it.key()).arg(it.value()).arg(sent.values.value(it.key()));
+    }
+    return QString();
+}
+
+QMenu* ScenarioFixture::recentMenu() const
+{
+    MainWindow* window = m_program->window();
+    for (QMenu* menu : window ? window->findChildren<QMenu*>() : QList<QMenu*>())
+        if (menu->title() == QStringLiteral("Sources de données récentes"))
+            return menu;
+    return nullptr;
+}
+
+void ScenarioFixture::addRecentSource(const Configuration& settings)
+{
+    m_program->application()->getConnectionConfigurationManager()->addConfiguration(
+        Driver, controller()->getVersion(Driver), QStringLiteral("VR7 simulé"), settings);
+}
+
+Configuration ScenarioFixture::tcpSettings() const
+{
+    return {{QStringLiteral("Timeout"), 5000},
+            {QStringLiteral("AutoConnect"), true},
+            {QStringLiteral("Protocol"), QStringLiteral("TCP/IP")},
+            {QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1")},
+            {QStringLiteral("TCPPort"), int(m_simulator->tcpPort())}};
+}
+
+void ScenarioFixture::connectFromRecentMenu()
+{
+    if (!m_program->window())
+        m_program->startWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(recentMenu() && !recentMenu()->actions().isEmpty(), 5000);
+    recentMenu()->actions().first()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->connectAction()->isChecked(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(QStringLiteral("LKO"))), 5000);
+}
+
+void ScenarioFixture::selectChannels(const QStringList& codes, Qt::CheckState state)
+{
+    for (const QString& code : codes) {
+        SelectionTreeWidgetItem* item = deviceItem(channelPath(code));
+        QVERIFY(item);
+        item->setCheckState(0, state);
+    }
+}
+
+void ScenarioFixture::configureRecording(FormatType format, const QString& folder)
+{
+    m_prompter->answerDialog([format, folder](QDialog* dialog) {
+        child<QComboBox>(dialog, "recordingFormatComboBox")->setCurrentIndex(int(format));
+        child<QLineEdit>(dialog, "recordingFolderLineEdit")->setText(folder);
+        child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+        return dialog->result();
+    });
+    commands()->configureRecordingAction()->trigger();
+    RecordingController* recording = m_program->application()->getRecordingController();
+    QCOMPARE(recording->getFormat(), format);
+    QCOMPARE(recording->getFolder(), folder);
+}
+
+void ScenarioFixture::waitForRecords(const QString& code, int count)
+{
+    auto sent = [this, code] {
+        int records = 0;
+        for (const Vr7SimulatorRecord& record : m_simulator->sentRecords())
+            records += record.channel == code.toLatin1() ? 1 : 0;
+        return records;
+    };
+    const int target = sent() + count;
+    QTRY_VERIFY_WITH_TIMEOUT(sent() >= target, 20000);
+}
+
+QMap<QString, NodeIdentifier> ScenarioFixture::importFile(const QString& path)
+{
+    QMap<QString, NodeIdentifier> nodes;
+    // The imports of earlier files leave the selection, which holds only eight channels.
+    for (SelectionTreeWidgetItem* root : dataManager()->getImportAvailableNodesItemsRoot())
+        root->setCheckState(0, Qt::Unchecked);
+    const int before = dataManager()->getImportAvailableNodesItemsRoot().size();
+    m_prompter->answerFile(path);
+    commands()->openFileAction()->trigger();
+    [&] { QTRY_COMPARE_WITH_TIMEOUT(dataManager()->getImportAvailableNodesItemsRoot().size(), before + 1, 10000); }();
+    if (dataManager()->getImportAvailableNodesItemsRoot().size() != before + 1)
+        return nodes;
+    dataManager()->getImportAvailableNodesItemsRoot().last()->setCheckState(0, Qt::Checked);
+    const AcquisitionNodes selected = dataManager()->getImportAcquiredNodes(IDataSourceNode::DATA);
+    for (auto it = selected.cbegin(); it != selected.cend(); ++it) {
+        const QString name = dataManager()->getCompleteName(it.key());
+        nodes.insert(name.section(QLatin1Char('/'), -1), it.key());
+    }
+    return nodes;
+}
+
+void ScenarioFixture::disconnectWithTheCommand()
+{
+    QVERIFY(commands()->connectAction()->isChecked());
+    commands()->connectAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!commands()->connectAction()->isChecked(), 5000);
+}
+
+QWidget* ScenarioFixture::page(const char* className) const
+{
+    MainWindow* window = m_program->window();
+    for (QWidget* widget : window ? window->findChildren<QWidget*>() : QList<QWidget*>())
+        if (qstrcmp(widget->metaObject()->className(), className) == 0)
+            return widget;
+    return nullptr;
+}
+
+bool ScenarioFixture::received(const QByteArray& prefix) const
+{
+    for (const QByteArray& sentence : m_simulator->receivedSentences())
+        if (sentence.startsWith(prefix))
+            return true;
+    return false;
+}
+
+void ScenarioFixture::chooseCalibration(ValidationWidget* validation, const QString& name,
+                                      const CalibrationConfiguration& changes)
+{
+    child<QComboBox>(validation, "calibrationComboBox")->setCurrentText(name);
+    // The editor of the former choice goes at the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ICalibrationConfigurationWidget* editor = nullptr;
+    for (QWidget* widget : validation->findChildren<QWidget*>())
+        if (auto* candidate = dynamic_cast<ICalibrationConfigurationWidget*>(widget))
+            editor = candidate;
+    QVERIFY(editor);
+    CalibrationConfiguration configuration = editor->getConfiguration();
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        configuration.insert(it.key(), it.value());
+    editor->setConfiguration(configuration);
+}
+
+QByteArray ScenarioFixture::run(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return QByteArray();
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QByteArray();
+    const QByteArray output = process.readAllStandardOutput();
+    return output.isNull() ? QByteArray("") : output;
+}
+

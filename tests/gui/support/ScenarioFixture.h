@@ -1,0 +1,115 @@
+#ifndef SCENARIOFIXTURE_H
+#define SCENARIOFIXTURE_H
+
+#include "ScriptedPrompter.h"
+
+#include "Vr7Simulator.h"
+
+#include "DataSourceController.h"
+#include "ICalibrationConfiguration.h"
+#include "IDataManager.h"
+#include "data/DataContainer.h"
+#include "io/FormatType.h"
+
+#include <QMap>
+#include <QObject>
+#include <QScopedPointer>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class ActionManager;
+class ProgramFixture;
+class QMenu;
+class SelectionTreeWidgetItem;
+class ValidationWidget;
+
+// What the operator's scenarios share: the program started over a private installation
+// whose plugins folder holds the staged VR7 plug-in, a simulated VR7 per test, the scripted
+// prompter, a private folder, and the operator's gestures on the window (recent sources
+// menu, selection tree, recording dialog, import command, driver pages). A scenario test
+// class derives from it and forwards its initTestCase, init, cleanup and cleanupTestCase.
+class ScenarioFixture : public QObject
+{
+public:
+    struct Channel
+    {
+        QString code;
+        Vr7Simulator::ChannelRole role;
+    };
+    // The samples of one node in time order: index of the sample counted from the epoch at
+    // the node's rate, and its raw value.
+    struct Samples
+    {
+        double rate = 0.0;
+        QMap<qint64, double> values;
+        int chains = 0;
+        // Sample times more than a millisecond off the rate's grid.
+        int offGrid = 0;
+    };
+
+    static inline const QString Driver = QStringLiteral("VR7 Driver");
+    // The device's three data channels.
+    static inline const QList<Channel> Channels = {{QStringLiteral("BDF"), Vr7Simulator::Pressure},
+                                                   {QStringLiteral("LDO"), Vr7Simulator::AtmosphericPressure},
+                                                   {QStringLiteral("LKO"), Vr7Simulator::Temperature}};
+
+    ScenarioFixture();
+    ~ScenarioFixture() override;
+
+    static QStringList channelPath(const QString& code);
+    static SelectionTreeWidgetItem* findItem(const QList<SelectionTreeWidgetItem*>& roots, const QStringList& path);
+    // Every file under a folder, in name order.
+    static QStringList filesUnder(const QString& folder);
+    static Samples samplesOf(const PDataContainer& container);
+    template <typename Widget>
+    static Widget* child(QObject* parent, const char* name)
+    {
+        return parent ? parent->findChild<Widget*>(QString::fromLatin1(name)) : nullptr;
+    }
+    // Runs a program to its end: its standard output, a null array on failure.
+    static QByteArray run(const QString& program, const QStringList& arguments, int timeoutMs);
+
+protected:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    ActionManager* commands() const;
+    DataSourceController* controller() const { return DataSourceController::instance(); }
+    const IDataManager* dataManager() const { return controller()->getDataManager(); }
+    SelectionTreeWidgetItem* deviceItem(const QStringList& path) const
+    {
+        return findItem(dataManager()->getDataSourceAvailableNodesItemsRoot(), path);
+    }
+    NodeIdentifier deviceNode(const QString& code) const;
+    QString folder(const QString& name) const;
+    Samples sentSamples(const QString& code) const;
+    // Empty when every sample of `got` is one the simulator sent on that channel.
+    QString compareWithSent(const QString& code, const Samples& got) const;
+
+    QMenu* recentMenu() const;
+    void addRecentSource(const Configuration& settings);
+    Configuration tcpSettings() const;
+    // Starts the window and connects to the most recent source from its menu.
+    void connectFromRecentMenu();
+    void selectChannels(const QStringList& codes, Qt::CheckState state);
+    void configureRecording(FormatType format, const QString& folder);
+    void waitForRecords(const QString& code, int count);
+    // Imports the file through the window's command and selects its channels; their nodes
+    // by channel code.
+    QMap<QString, NodeIdentifier> importFile(const QString& path);
+    void disconnectWithTheCommand();
+    QWidget* page(const char* className) const;
+    // Whether the simulator accepted a sentence starting so.
+    bool received(const QByteArray& prefix) const;
+    // The validation dock's calibration chosen and its driver editor loaded with `changes`.
+    void chooseCalibration(ValidationWidget* validation, const QString& name, const CalibrationConfiguration& changes);
+
+    QScopedPointer<ProgramFixture> m_program;
+    QScopedPointer<Vr7Simulator> m_simulator;
+    QScopedPointer<ScriptedPrompter> m_prompter;
+    QScopedPointer<QTemporaryDir> m_folder;
+};
+
+#endif // SCENARIOFIXTURE_H

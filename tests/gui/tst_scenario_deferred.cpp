@@ -1,0 +1,167 @@
+#include "HalvorenGuiTest.h"
+#include "ProgramFixture.h"
+#include "ScenarioFixture.h"
+
+#include "actions/ActionManager.h"
+#include "actions/StartAcquisitionAction.h"
+#include "application/HalvorenApplication.h"
+
+#include <QAction>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+
+// A deferred acquisition of a past hour and the memory download of the same hour, over the
+// serial link and over TCP.
+class TestScenarioDeferred : public ScenarioFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { ScenarioFixture::initTestCase(); }
+    void init() { ScenarioFixture::init(); }
+    void cleanup() { ScenarioFixture::cleanup(); }
+    void cleanupTestCase() { ScenarioFixture::cleanupTestCase(); }
+
+    void deferredWindowAndMemoryDownloadAgree_data();
+    void deferredWindowAndMemoryDownloadAgree();
+};
+
+void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree_data()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::newRow("serial") << true;
+    QTest::newRow("tcp") << false;
+}
+
+void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree()
+{
+    QFETCH(bool, serial);
+    Vr7SimulatorState& state = m_simulator->state();
+    const QDateTime start(QDate(2014, 6, 1), QTime(10, 0), Qt::UTC);
+    state.memoryBeginMs = start.addSecs(-2 * 3600).toMSecsSinceEpoch();
+    state.memoryEndMs = start.addSecs(2 * 3600).toMSecsSinceEpoch();
+    state.samplesPerRecord = 200;
+    state.windowRecordsPerTick = 256;
+    state.streamTickMs = 5;
+    if (serial) {
+        // The simulator's terminal behind a fixed port name.
+        QVERIFY(m_simulator->openPty());
+        const QString port = m_folder->filePath(QStringLiteral("vr7"));
+        QVERIFY(QFile::link(m_simulator->ptyPath(), port));
+        addRecentSource({{QStringLiteral("Timeout"), 5000},
+                         {QStringLiteral("AutoConnect"), true},
+                         {QStringLiteral("Protocol"), QStringLiteral("RS232")},
+                         {QStringLiteral("PortCom"), port},
+                         {QStringLiteral("BaudRate"), 115200}});
+    } else {
+        QVERIFY(m_simulator->listenTcp());
+        addRecentSource(tcpSettings());
+    }
+    connectFromRecentMenu();
+
+    // The deferred acquisition of one hour of the past.
+    selectChannels({QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO")}, Qt::Checked);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 5000);
+    m_simulator->clearHistory();
+    auto* acquire = qobject_cast<StartAcquisitionAction*>(commands()->startAcquisitionAction());
+    acquire->setAcquisitionMode(DIFFERED_TIME_ACQ_MODE);
+    acquire->setStartTime(start);
+    acquire->setDurationTime(QTime(1, 0));
+    acquire->trigger();
+    acquire->setAcquisitionMode(REAL_TIME_ACQ_MODE);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 30000);
+    QMap<QString, Samples> acquired;
+    const qint64 first = start.toMSecsSinceEpoch();
+    const qint64 last = start.addSecs(3600).toMSecsSinceEpoch();
+    for (const Channel& channel : Channels) {
+        // The last blocks may still be on their way to the containers.
+        const PDataContainer container = dataManager()->getData(deviceNode(channel.code));
+        QTRY_VERIFY_WITH_TIMEOUT(container && container->tEnd() >= last - 1000.0, 5000);
+        Samples samples = samplesOf(container);
+        const QString fault = compareWithSent(channel.code, samples);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        // The whole window came, gap-free.
+        QCOMPARE(samples.chains, 1);
+        const QString span = QStringLiteral("%1: %2 to %3, %4 samples, sent to %5")
+                                 .arg(channel.code)
+                                 .arg(QDateTime::fromMSecsSinceEpoch(qint64(samples.values.firstKey() * 1000.0 / samples.rate), Qt::UTC).toString(Qt::ISODateWithMs))
+                                 .arg(QDateTime::fromMSecsSinceEpoch(qint64(samples.values.lastKey() * 1000.0 / samples.rate), Qt::UTC).toString(Qt::ISODateWithMs))
+                                 .arg(samples.values.size())
+                                 .arg(QDateTime::fromMSecsSinceEpoch(qint64(sentSamples(channel.code).values.lastKey() * 1000.0 / samples.rate), Qt::UTC).toString(Qt::ISODateWithMs));
+        QVERIFY2(samples.values.firstKey() * 1000.0 / samples.rate <= first, qPrintable(span));
+        QVERIFY2(samples.values.lastKey() * 1000.0 / samples.rate >= last - 1000.0 / samples.rate, qPrintable(span));
+        acquired.insert(channel.code, samples);
+    }
+
+    // The memory page downloads the same hour of the same channels.
+    QWidget* memory = page("VR7MemoryWidget");
+    QVERIFY(memory);
+    auto* tree = child<QTreeWidget>(memory, "treeWidget");
+    auto* download = child<QPushButton>(memory, "downloadPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0, 5000);
+    child<QDateTimeEdit>(memory, "startDateTimeEdit")->setDateTime(start);
+    child<QSpinBox>(memory, "durationSpinBox")->setValue(1);
+    const QString output = m_folder->filePath(QStringLiteral("memory.mseed"));
+    child<QLineEdit>(memory, "lineEditOutput")->setText(output);
+    // The data channels and the device's log.
+    const QStringList ticked{QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO"), QStringLiteral("LOG")};
+    for (const QString& code : ticked) {
+        const QList<QTreeWidgetItem*> found = tree->findItems(code, Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(found.size(), 1);
+        found.first()->setCheckState(0, Qt::Checked);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
+    m_simulator->clearHistory();
+    QTest::mouseClick(download, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!download->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(output), 5000);
+    // The file holds, in order, every record the device sent of the ticked channels, as sent.
+    QByteArray expectedRecords;
+    for (const Vr7SimulatorRecord& record : m_simulator->sentRecords())
+        if (ticked.contains(QString::fromLatin1(record.channel)))
+            expectedRecords += record.packet.mid(8);
+    {
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray records = file.readAll();
+        QCOMPARE(records.size() / 512, expectedRecords.size() / 512);
+        QVERIFY(records == expectedRecords);
+    }
+    selectChannels({QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO")}, Qt::Unchecked);
+    disconnectWithTheCommand();
+
+    // Imported: the same samples as the deferred acquisition over the window.
+    const QMap<QString, NodeIdentifier> nodes = importFile(output);
+    QCOMPARE(QStringList(nodes.keys()), (QStringList{"BDF", "LDO", "LKO", "LOG"}));
+    for (const Channel& channel : Channels) {
+        const NodeIdentifier node = nodes.value(channel.code);
+        const Samples& deferred = acquired.value(channel.code);
+        const double period = 1000.0 / deferred.rate;
+        const qint64 from = std::llround(std::ceil(first / period));
+        // The window's end is not part of it.
+        const qint64 to = std::llround(std::ceil(last / period)) - 1;
+        auto inWindow = [from, to](const Samples& samples) {
+            QMap<qint64, double> values;
+            for (auto it = samples.values.lowerBound(from); it != samples.values.cend() && it.key() <= to; ++it)
+                values.insert(it.key(), it.value());
+            return values;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(dataManager()->getData(node) && dataManager()->getData(node)->tEnd() >= last - 1000.0,
+                                 10000);
+        const Samples downloaded = samplesOf(dataManager()->getData(node));
+        QCOMPARE(inWindow(downloaded).size(), int(to - from + 1));
+        QCOMPARE(downloaded.offGrid, 0);
+        QVERIFY2(inWindow(downloaded) == inWindow(deferred), qPrintable(channel.code));
+    }
+}
+
+HALVOREN_GUI_TEST_MAIN(TestScenarioDeferred)
+#include "tst_scenario_deferred.moc"

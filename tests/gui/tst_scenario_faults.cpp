@@ -1,0 +1,160 @@
+#include "HalvorenGuiTest.h"
+#include "ProgramFixture.h"
+#include "ScenarioFixture.h"
+
+#include "actions/ActionManager.h"
+#include "application/HalvorenApplication.h"
+#include "mainwindow/MainWindow.h"
+#include "validation/ValidationWidget.h"
+
+#include "LogCapture.h"
+#include "Recording/RecordingController.h"
+#include "calibration/CalibrationManager.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QAbstractButton>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Halvoren::Core::Log;
+
+// Faults met in the field: the simulated VR7 killed while recording and restarted, noise
+// and damaged records on the link, the source replaced while a calibration waits.
+class TestScenarioFaults : public ScenarioFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { ScenarioFixture::initTestCase(); }
+    void init() { ScenarioFixture::init(); }
+    void cleanup() { ScenarioFixture::cleanup(); }
+    void cleanupTestCase() { ScenarioFixture::cleanupTestCase(); }
+
+    void linkLostThenRecoveredAndNoiseOnTheLink();
+    void sourceReplacedWhileACalibrationWaits();
+};
+
+void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
+{
+    QVERIFY(m_simulator->listenTcp());
+    const quint16 port = m_simulator->tcpPort();
+    addRecentSource(tcpSettings());
+    connectFromRecentMenu();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 5000);
+    commands()->startAcquisitionAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+    const NodeIdentifier pressure = deviceNode(QStringLiteral("BDF"));
+    waitForRecords(QStringLiteral("BDF"), 5);
+
+    // Recording to a miniSEED file when the simulator dies.
+    const QString records = folder(QStringLiteral("records"));
+    configureRecording(MSEED_SINGLE_FILE, records);
+    commands()->activateRecordingAction()->trigger();
+    QVERIFY(m_program->application()->getRecordingController()->isRecording());
+    waitForRecords(QStringLiteral("BDF"), 20);
+    const Samples sent = sentSamples(QStringLiteral("BDF"));
+    m_simulator.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_program->application()->getRecordingController()->isRecording(), 5000);
+    QVERIFY(m_program->window()->isVisible());
+
+    // The window keeps every sample it held, each the one sent.
+    const Samples held = samplesOf(dataManager()->getData(pressure));
+    QVERIFY(!held.values.isEmpty());
+    QCOMPARE(held.chains, 1);
+    for (auto it = held.values.cbegin(); it != held.values.cend(); ++it)
+        QCOMPARE(it.value(), sent.values.value(it.key(), std::nan("")));
+
+    // The recording holds everything received up to the loss.
+    const QStringList files = filesUnder(records);
+    QCOMPARE(files.size(), 1);
+    const QMap<QString, NodeIdentifier> imported = importFile(files.first());
+    QCOMPARE(QStringList(imported.keys()), QStringList{QStringLiteral("BDF")});
+    const NodeIdentifier recorded = imported.value(QStringLiteral("BDF"));
+    QTRY_COMPARE_WITH_TIMEOUT(samplesOf(dataManager()->getData(recorded)).values.lastKey(), held.values.lastKey(), 10000);
+    const Samples fromFile = samplesOf(dataManager()->getData(recorded));
+    QCOMPARE(fromFile.chains, 1);
+    for (auto it = fromFile.values.cbegin(); it != fromFile.values.cend(); ++it)
+        QCOMPARE(it.value(), held.values.value(it.key(), std::nan("")));
+    QVERIFY(fromFile.values.size() >= 10 * Vr7SimulatorState().samplesPerRecord);
+
+    // The simulator back on the same port: the recent source reconnects.
+    m_simulator.reset(new Vr7Simulator);
+    m_simulator->state().speed = 20.0;
+    m_simulator->state().streamTickMs = 20;
+    QVERIFY(m_simulator->listenTcp(port));
+    connectFromRecentMenu();
+
+    // Garbage and damaged records on the link: dropped with a logged error, and the
+    // acquisition goes on with every other record.
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 5000);
+    m_simulator->clearHistory();
+    m_simulator->state().damagedRecords = {5, 6, 12};
+    LogCapture log;
+    commands()->startAcquisitionAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+    waitForRecords(QStringLiteral("BDF"), 8);
+    m_simulator->sendRaw(QByteArray("\x13\x37garbage on the line\r\n$PVR7STAT,1,2,3*00\r\n"));
+    m_simulator->sendRaw(QByteArray("SL0000FF") + QByteArray(100, '\xA5'));
+    waitForRecords(QStringLiteral("BDF"), 10);
+    const NodeIdentifier again = deviceNode(QStringLiteral("BDF"));
+    QTRY_VERIFY_WITH_TIMEOUT(samplesOf(dataManager()->getData(again)).values.lastKey()
+                                 >= sentSamples(QStringLiteral("BDF")).values.lastKey() - 500,
+                             10000);
+    QCOMPARE(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON);
+    QCOMPARE(controller()->getDataSourceConnectedState(), CONNECTED);
+    QVERIFY(log.count(LogLevels::Warn, QStringLiteral("Somme de contrôle de la trame SEEDLink non valide")) >= 3);
+    const Samples afterNoise = samplesOf(dataManager()->getData(again));
+    const QString fault = compareWithSent(QStringLiteral("BDF"), afterNoise);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    // The damaged records left their holes, nothing else is missing.
+    int damaged = 0;
+    for (const Vr7SimulatorRecord& record : m_simulator->sentRecords())
+        damaged += record.channel == "BDF" && record.damaged ? 1 : 0;
+    QCOMPARE(damaged, 3);
+    QCOMPARE(afterNoise.chains, 3);
+    commands()->stopAcquisitionAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
+}
+
+void TestScenarioFaults::sourceReplacedWhileACalibrationWaits()
+{
+    QVERIFY(m_simulator->listenTcp());
+    addRecentSource(tcpSettings());
+    connectFromRecentMenu();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+
+    // A sine long enough to be waited for, then the operator picks the source again from the
+    // recent list: the waiting procedure goes with its source.
+    auto* validation = m_program->window()->findChild<ValidationWidget*>();
+    chooseCalibration(validation, QStringLiteral("Sinus"),
+                      {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 100}});
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 5000);
+    CalibrationManager* calibrations = m_program->application()->getCalibrationManager();
+    m_simulator->clearHistory();
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(calibrations->isCalibrationRunning(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSIN"), 5000);
+
+    recentMenu()->actions().first()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!calibrations->isCalibrationRunning(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 10000);
+    QVERIFY(m_program->window()->isVisible());
+    // The new source calibrates again.
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    chooseCalibration(validation, QStringLiteral("Sinus"),
+                      {{SinusCalibrationParameter::FREQUENCY_KEY, 2000}, {SinusCalibrationParameter::REPEAT_KEY, 1}});
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 5000);
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(calibrations->isCalibrationRunning(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!calibrations->isCalibrationRunning(), 30000);
+}
+
+HALVOREN_GUI_TEST_MAIN(TestScenarioFaults)
+#include "tst_scenario_faults.moc"

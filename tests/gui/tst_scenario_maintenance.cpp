@@ -1,0 +1,133 @@
+#include "HalvorenGuiTest.h"
+#include "MessageBoxAnswerer.h"
+#include "ProgramFixture.h"
+#include "ScenarioFixture.h"
+
+#include "actions/ActionManager.h"
+#include "application/HalvorenApplication.h"
+#include "mainwindow/MainWindow.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+
+// Maintenance of the simulated VR7 through its pages in the window: internal configuration,
+// LED, reboot and firmware update.
+class TestScenarioMaintenance : public ScenarioFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { ScenarioFixture::initTestCase(); }
+    void init() { ScenarioFixture::init(); }
+    void cleanup() { ScenarioFixture::cleanup(); }
+    void cleanupTestCase() { ScenarioFixture::cleanupTestCase(); }
+
+    void maintenanceOfTheDevice();
+    void firmwareUpdateOfTheDevice();
+};
+
+void TestScenarioMaintenance::maintenanceOfTheDevice()
+{
+    QVERIFY(m_simulator->listenTcp());
+    addRecentSource(tcpSettings());
+    connectFromRecentMenu();
+
+    // The internal configuration changed: the device takes it and restarts; read back at
+    // the next connection.
+    QWidget* configuration = page("VR7InternalConfigurationWidget");
+    QVERIFY(configuration);
+    auto* station = child<QLineEdit>(configuration, "stationMidLineEdit");
+    QTRY_COMPARE_WITH_TIMEOUT(station->text(), QStringLiteral("SX"), 5000);
+    station->setText(QStringLiteral("SY"));
+    auto* apply = child<QPushButton>(configuration, "applyPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(apply->isEnabled(), 5000);
+    m_simulator->clearHistory();
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->receivedSentences().contains("PVR7BOOT"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 5000);
+    QCOMPARE(m_simulator->state().station, QByteArray("SY"));
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->connectAction()->isEnabled() && !commands()->connectAction()->isChecked(),
+                             5000);
+    commands()->connectAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 5000);
+    configuration = page("VR7InternalConfigurationWidget");
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLineEdit>(configuration, "stationMidLineEdit")->text(), QStringLiteral("SY"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(deviceItem({QStringLiteral("VR7"), QStringLiteral("NX"), QStringLiteral("SY_LX")}), 5000);
+
+    // The LED switched off at once.
+    auto* led = child<QPushButton>(configuration, "ledPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(led->isChecked() && led->isEnabled(), 5000);
+    QTest::mouseClick(led, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_simulator->state().ledEnabled, 5000);
+    QCOMPARE(led->text(), QStringLiteral("Désactivée"));
+
+    // A reboot, confirmed: the device restarts and the link goes.
+    QWidget* reboot = page("VR7RebootWidget");
+    QVERIFY(reboot);
+    auto* restart = child<QPushButton>(reboot, "rebootVR7PushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(restart->isEnabled(), 5000);
+    m_simulator->clearHistory();
+    {
+        MessageBoxAnswerer yes(QMessageBox::Yes);
+        QTest::mouseClick(restart, Qt::LeftButton);
+        QCOMPARE(yes.text(), QStringLiteral("Etes-vous sûr de vouloir réinitialiser le VR7 ?"));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->receivedSentences().contains("PVR7BOOT"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 5000);
+    QVERIFY(m_program->window()->isVisible());
+}
+
+void TestScenarioMaintenance::firmwareUpdateOfTheDevice()
+{
+    QVERIFY(m_simulator->listenTcp());
+    addRecentSource(tcpSettings());
+    connectFromRecentMenu();
+
+    // A firmware update with a test image, its progress seen to the end.
+    QWidget* firmware = page("VR7FirmwareWidget");
+    QVERIFY(firmware);
+    QByteArray image(3000, '\0');
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+    const QString imagePath = m_folder->filePath(QStringLiteral("firmware.bin"));
+    {
+        QFile file(imagePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(image);
+    }
+    child<QLineEdit>(firmware, "firmwarePathLineEdit")->setText(imagePath);
+    auto* install = child<QPushButton>(firmware, "uploadFirmwarePushButton");
+    auto* bar = child<QProgressBar>(firmware, "uploadFirmwareProgressBar");
+    QTRY_VERIFY_WITH_TIMEOUT(install->isEnabled(), 5000);
+    QList<int> progress;
+    connect(bar, &QProgressBar::valueChanged, this, [&progress](int value) { progress << value; });
+    {
+        MessageBoxAnswerer yes(QMessageBox::Yes);
+        QTest::mouseClick(install, Qt::LeftButton);
+        QCOMPARE(yes.text(), QStringLiteral("Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 ?"));
+    }
+    // The image travels page by page, the bar moving on to its end (a minute under the
+    // sanitizers: every page is a command and its answer).
+    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 100, 90000);
+    QVERIFY(progress.size() > 2);
+    QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
+    QVERIFY(!bar->styleSheet().contains(QStringLiteral("#f00000")));
+    // The device restarts on its new firmware: the link goes, the window stays.
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 5000);
+    QVERIFY(m_simulator->receivedSentences().contains("PVR7CFW"));
+    QVERIFY(m_program->window()->isVisible());
+    // It holds the image whole, its size word written in at byte 20.
+    const QByteArray installed = m_simulator->firmwareImage();
+    QCOMPARE(installed.left(20), image.left(20));
+    QCOMPARE(installed.mid(24, image.size() - 24), image.mid(24));
+    QCOMPARE(qFromLittleEndian<quint32>(installed.constData() + 20), quint32(image.size()));
+}
+
+HALVOREN_GUI_TEST_MAIN(TestScenarioMaintenance)
+#include "tst_scenario_maintenance.moc"
