@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QThread>
 
 namespace {
 
@@ -159,7 +160,14 @@ void VR7FirmwareWidget::onUploadError()
 // Deleted in the data source's thread, after any request already on its way there.
 void VR7FirmwareWidget::releaseUploadRelay()
 {
-    if (d->m_uploadRelay)
+    if (!d->m_uploadRelay)
+        return;
+    // The relay lives in the source's thread; once that thread has ended nothing would run a
+    // deferred deletion, and nothing else can touch the relay any more: delete it here.
+    const QThread* relayThread = d->m_uploadRelay->thread();
+    if (!relayThread || relayThread->isFinished())
+        delete d->m_uploadRelay;
+    else
         d->m_uploadRelay->deleteLater();
     d->m_uploadRelay = nullptr;
 }
