@@ -429,14 +429,16 @@ void TestSpectralView::workerComputesTheLatestRequestFirst()
     DSPWorker* worker = owner.get();
     worker->setDataContainer(container);
     const double tend = container->tEnd();
-    QSignalSpy computed(worker, &DSPWorker::dspComputed);
+    // Counted in this thread through queued calls: a spy would be appended to from the pool thread.
+    int computed = 0;
+    connect(worker, &DSPWorker::dspComputed, this, [&computed] { ++computed; });
     QCOMPARE(worker->lastResult().resultCode, DSPResult::NO_DATA);
     QVERIFY(!worker->isWorking());
     // A request made before the loop first waits is computed.
     DSPWorker::DSPJob job{T0, tend, 0.1, 0.5, false};
     worker->enqueueDSPJob(job);
     worker->start();
-    QTRY_COMPARE_WITH_TIMEOUT(computed.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(computed, 1, 5000);
     QCOMPARE(worker->lastResult().data.size(), 101);
 
     // The container held by a writer keeps the next computation waiting on its read lock.
@@ -448,16 +450,18 @@ void TestSpectralView::workerComputesTheLatestRequestFirst()
             worker->enqueueDSPJob(DSPWorker::DSPJob{T0, tend, window, 0.5, false});
     }
     // The second request, then only the newest of the three others (5 %: 51 bins).
-    QTRY_COMPARE_WITH_TIMEOUT(computed.count(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(computed, 3, 5000);
     QCOMPARE(worker->lastResult().resultCode, DSPResult::NO_ERROR);
     QCOMPARE(worker->lastResult().data.size(), 51);
-    QVERIFY(!computed.wait(300));
+    QTest::qWait(300);
+    QCOMPARE(computed, 3);
     QVERIFY(!worker->isWorking());
 
     // A stop wakes the idle loop, which returns.
-    QSignalSpy finished(worker, &RunnableObject::workFinished);
+    int finished = 0;
+    connect(worker, &RunnableObject::workFinished, this, [&finished] { ++finished; });
     worker->stopWork();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished, 1, 5000);
 }
 
 void TestSpectralView::spectrumPointsLieOnTheComputerBins()
