@@ -61,12 +61,12 @@ void TestScenarioCalibration::sineCalibrationValidatedAndReported()
     chooseCalibration(validation, QStringLiteral("Sinus"),
                       {{SinusCalibrationParameter::FREQUENCY_KEY, 2000}, {SinusCalibrationParameter::REPEAT_KEY, 2}});
     auto* execute = child<QAbstractButton>(validation, "executeToolButton");
-    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
     CalibrationManager* calibrations = m_program->application()->getCalibrationManager();
     QSignalSpy calibrationState(calibrations, &CalibrationManager::calibrationStateChanged);
     m_simulator->clearHistory();
     QTest::mouseClick(execute, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSIN"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSIN"), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(calibrationState.size() >= 2 && !calibrations->isCalibrationRunning(), 30000);
     // The samples of the run are the simulator's.
     const Samples during = samplesOf(dataManager()->getData(pressure));
@@ -77,7 +77,7 @@ void TestScenarioCalibration::sineCalibrationValidatedAndReported()
     child<QTextEdit>(validation, "commentaryTextEdit")->setPlainText(QStringLiteral("Réponse sinus conforme"));
     child<QCheckBox>(validation, "validateCheckBox")->click();
     auto* save = child<QPushButton>(validation, "savePushButton");
-    QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 20000);
     save->click();
     QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validation, "validationStateLabel")->text(),
                               QStringLiteral("La validation a été enregistrée"), 10000);

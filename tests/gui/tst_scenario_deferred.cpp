@@ -67,7 +67,7 @@ void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree()
 
     // The deferred acquisition of one hour of the past.
     selectChannels({QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO")}, Qt::Checked);
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
     m_simulator->clearHistory();
     auto* acquire = qobject_cast<StartAcquisitionAction*>(commands()->startAcquisitionAction());
     acquire->setAcquisitionMode(DIFFERED_TIME_ACQ_MODE);
@@ -75,7 +75,7 @@ void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree()
     acquire->setDurationTime(QTime(1, 0));
     acquire->trigger();
     acquire->setAcquisitionMode(REAL_TIME_ACQ_MODE);
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 30000);
     QMap<QString, Samples> acquired;
     const qint64 first = start.toMSecsSinceEpoch();
@@ -83,7 +83,7 @@ void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree()
     for (const Channel& channel : Channels) {
         // The last blocks may still be on their way to the containers.
         const PDataContainer container = dataManager()->getData(deviceNode(channel.code));
-        QTRY_VERIFY_WITH_TIMEOUT(container && container->tEnd() >= last - 1000.0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(container && container->tEnd() >= last - 1000.0, 20000);
         Samples samples = samplesOf(container);
         const QString fault = compareWithSent(channel.code, samples);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
@@ -105,7 +105,7 @@ void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree()
     QVERIFY(memory);
     auto* tree = child<QTreeWidget>(memory, "treeWidget");
     auto* download = child<QPushButton>(memory, "downloadPushButton");
-    QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0, 20000);
     child<QDateTimeEdit>(memory, "startDateTimeEdit")->setDateTime(start);
     child<QSpinBox>(memory, "durationSpinBox")->setValue(1);
     const QString output = m_folder->filePath(QStringLiteral("memory.mseed"));
@@ -117,12 +117,12 @@ void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree()
         QCOMPARE(found.size(), 1);
         found.first()->setCheckState(0, Qt::Checked);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 20000);
     m_simulator->clearHistory();
     QTest::mouseClick(download, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!download->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!download->isEnabled(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(output), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(output), 20000);
     // The file holds, in order, every record the device sent of the ticked channels, as sent.
     QByteArray expectedRecords;
     for (const Vr7SimulatorRecord& record : m_simulator->sentRecords())

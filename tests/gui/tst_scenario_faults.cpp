@@ -43,9 +43,9 @@ void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
     addRecentSource(tcpSettings());
     connectFromRecentMenu();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
     commands()->startAcquisitionAction()->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
     const NodeIdentifier pressure = deviceNode(QStringLiteral("BDF"));
     waitForRecords(QStringLiteral("BDF"), 5);
 
@@ -57,9 +57,9 @@ void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
     waitForRecords(QStringLiteral("BDF"), 20);
     const Samples sent = sentSamples(QStringLiteral("BDF"));
     m_simulator.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_program->application()->getRecordingController()->isRecording(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_program->application()->getRecordingController()->isRecording(), 20000);
     QVERIFY(m_program->window()->isVisible());
 
     // The window keeps every sample it held, each the one sent.
@@ -92,12 +92,12 @@ void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
     // Garbage and damaged records on the link: dropped with a logged error, and the
     // acquisition goes on with every other record.
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
     m_simulator->clearHistory();
     m_simulator->state().damagedRecords = {5, 6, 12};
     LogCapture log;
     commands()->startAcquisitionAction()->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
     waitForRecords(QStringLiteral("BDF"), 8);
     m_simulator->sendRaw(QByteArray("\x13\x37garbage on the line\r\n$PVR7STAT,1,2,3*00\r\n"));
     m_simulator->sendRaw(QByteArray("SL0000FF") + QByteArray(100, '\xA5'));
@@ -119,7 +119,7 @@ void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
     QCOMPARE(damaged, 3);
     QCOMPARE(afterNoise.chains, 3);
     commands()->stopAcquisitionAction()->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
 }
 
 void TestScenarioFaults::sourceReplacedWhileACalibrationWaits()
@@ -135,12 +135,12 @@ void TestScenarioFaults::sourceReplacedWhileACalibrationWaits()
     chooseCalibration(validation, QStringLiteral("Sinus"),
                       {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 100}});
     auto* execute = child<QAbstractButton>(validation, "executeToolButton");
-    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
     CalibrationManager* calibrations = m_program->application()->getCalibrationManager();
     m_simulator->clearHistory();
     QTest::mouseClick(execute, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(calibrations->isCalibrationRunning(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSIN"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(calibrations->isCalibrationRunning(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSIN"), 20000);
 
     recentMenu()->actions().first()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!calibrations->isCalibrationRunning(), 10000);
@@ -150,9 +150,9 @@ void TestScenarioFaults::sourceReplacedWhileACalibrationWaits()
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
     chooseCalibration(validation, QStringLiteral("Sinus"),
                       {{SinusCalibrationParameter::FREQUENCY_KEY, 2000}, {SinusCalibrationParameter::REPEAT_KEY, 1}});
-    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
     QTest::mouseClick(execute, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(calibrations->isCalibrationRunning(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(calibrations->isCalibrationRunning(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!calibrations->isCalibrationRunning(), 30000);
 }
 

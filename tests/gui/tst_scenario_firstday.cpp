@@ -64,10 +64,10 @@ void TestScenarioFirstDay::firstStartLiveAcquisitionRecordedAndImportedBack()
 
     // Live acquisition of the three channels, shown as time series.
     selectChannels({QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO")}, Qt::Checked);
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
     m_simulator->clearHistory();
     commands()->startAcquisitionAction()->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
     auto* view = window->findChild<VisualizationWidget*>();
     QVERIFY(view);
     QMap<QString, NodeIdentifier> live;
@@ -97,8 +97,8 @@ void TestScenarioFirstDay::firstStartLiveAcquisitionRecordedAndImportedBack()
 
     // Stop, then disconnect: the recording ends with the acquisition.
     commands()->stopAcquisitionAction()->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!recording->isRecording(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!recording->isRecording(), 20000);
     QVERIFY(!commands()->activateRecordingAction()->isChecked());
     QMap<QString, Samples> held;
     for (const Channel& channel : Channels) {

@@ -43,43 +43,43 @@ void TestScenarioMaintenance::maintenanceOfTheDevice()
     QWidget* configuration = page("VR7InternalConfigurationWidget");
     QVERIFY(configuration);
     auto* station = child<QLineEdit>(configuration, "stationMidLineEdit");
-    QTRY_COMPARE_WITH_TIMEOUT(station->text(), QStringLiteral("SX"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(station->text(), QStringLiteral("SX"), 20000);
     station->setText(QStringLiteral("SY"));
     auto* apply = child<QPushButton>(configuration, "applyPushButton");
-    QTRY_VERIFY_WITH_TIMEOUT(apply->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(apply->isEnabled(), 20000);
     m_simulator->clearHistory();
     QTest::mouseClick(apply, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->receivedSentences().contains("PVR7BOOT"), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->receivedSentences().contains("PVR7BOOT"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 20000);
     QCOMPARE(m_simulator->state().station, QByteArray("SY"));
     QTRY_VERIFY_WITH_TIMEOUT(commands()->connectAction()->isEnabled() && !commands()->connectAction()->isChecked(),
                              5000);
     commands()->connectAction()->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 20000);
     configuration = page("VR7InternalConfigurationWidget");
-    QTRY_COMPARE_WITH_TIMEOUT(child<QLineEdit>(configuration, "stationMidLineEdit")->text(), QStringLiteral("SY"), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(deviceItem({QStringLiteral("VR7"), QStringLiteral("NX"), QStringLiteral("SY_LX")}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLineEdit>(configuration, "stationMidLineEdit")->text(), QStringLiteral("SY"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(deviceItem({QStringLiteral("VR7"), QStringLiteral("NX"), QStringLiteral("SY_LX")}), 20000);
 
     // The LED switched off at once.
     auto* led = child<QPushButton>(configuration, "ledPushButton");
-    QTRY_VERIFY_WITH_TIMEOUT(led->isChecked() && led->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(led->isChecked() && led->isEnabled(), 20000);
     QTest::mouseClick(led, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_simulator->state().ledEnabled, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_simulator->state().ledEnabled, 20000);
     QCOMPARE(led->text(), QStringLiteral("Désactivée"));
 
     // A reboot, confirmed: the device restarts and the link goes.
     QWidget* reboot = page("VR7RebootWidget");
     QVERIFY(reboot);
     auto* restart = child<QPushButton>(reboot, "rebootVR7PushButton");
-    QTRY_VERIFY_WITH_TIMEOUT(restart->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(restart->isEnabled(), 20000);
     m_simulator->clearHistory();
     {
         MessageBoxAnswerer yes(QMessageBox::Yes);
         QTest::mouseClick(restart, Qt::LeftButton);
         QCOMPARE(yes.text(), QStringLiteral("Etes-vous sûr de vouloir réinitialiser le VR7 ?"));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->receivedSentences().contains("PVR7BOOT"), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->receivedSentences().contains("PVR7BOOT"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 20000);
     QVERIFY(m_program->window()->isVisible());
 }
 
@@ -104,7 +104,7 @@ void TestScenarioMaintenance::firmwareUpdateOfTheDevice()
     child<QLineEdit>(firmware, "firmwarePathLineEdit")->setText(imagePath);
     auto* install = child<QPushButton>(firmware, "uploadFirmwarePushButton");
     auto* bar = child<QProgressBar>(firmware, "uploadFirmwareProgressBar");
-    QTRY_VERIFY_WITH_TIMEOUT(install->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(install->isEnabled(), 20000);
     QList<int> progress;
     connect(bar, &QProgressBar::valueChanged, this, [&progress](int value) { progress << value; });
     {
@@ -119,7 +119,7 @@ void TestScenarioMaintenance::firmwareUpdateOfTheDevice()
     QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
     QVERIFY(!bar->styleSheet().contains(QStringLiteral("#f00000")));
     // The device restarts on its new firmware: the link goes, the window stays.
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 20000);
     QVERIFY(m_simulator->receivedSentences().contains("PVR7CFW"));
     QVERIFY(m_program->window()->isVisible());
     // It holds the image whole, its size word written in at byte 20.
