@@ -10,6 +10,10 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# Compressed debug sections: every widget test links the program's objects, so a
+# debug tree would otherwise take several gigabytes of disk.
+add_compile_options(-gz)
+add_link_options(-gz)
 add_compile_definitions(QT_DEPRECATED_WARNINGS)
 
 if(HALVOREN_SANITIZE AND HALVOREN_TSAN)
