@@ -14,6 +14,13 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # debug tree would otherwise take several gigabytes of disk.
 add_compile_options(-gz)
 add_link_options(-gz)
+
+# lld links the sanitized widget tests several times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld HALVOREN_HAVE_LLD)
+if(HALVOREN_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
 add_compile_definitions(QT_DEPRECATED_WARNINGS)
 
 if(HALVOREN_SANITIZE AND HALVOREN_TSAN)
