@@ -44,9 +44,11 @@ void TestScenarioMaintenance::maintenanceOfTheDevice()
     QVERIFY(configuration);
     auto* station = child<QLineEdit>(configuration, "stationMidLineEdit");
     QTRY_COMPARE_WITH_TIMEOUT(station->text(), QStringLiteral("SX"), 20000);
-    station->setText(QStringLiteral("SY"));
+    // Edit only once the connection's read-out is over (Apply enabled): until then each
+    // configuration sentence refreshes the page and would put back the device's station.
     auto* apply = child<QPushButton>(configuration, "applyPushButton");
     QTRY_VERIFY_WITH_TIMEOUT(apply->isEnabled(), 20000);
+    station->setText(QStringLiteral("SY"));
     m_simulator->clearHistory();
     QTest::mouseClick(apply, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(m_simulator->receivedSentences().contains("PVR7BOOT"), 20000);

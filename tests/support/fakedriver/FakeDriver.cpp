@@ -45,7 +45,8 @@ IDataSource* FakeDriver::createDataSource(DataSourceConnectionConfiguration conf
 
 QList<IDataSourceInternalWidget*> FakeDriver::createDataSourceInternalWidget(QWidget* parent)
 {
-    return {new FakeInternalWidget(parent), new FakeInternalWidget(parent)};
+    return {new FakeInternalWidget(QStringLiteral("Fake status"), parent),
+            new FakeInternalWidget(QStringLiteral("Fake settings"), parent)};
 }
 
 DriverFeaturesFlags FakeDriver::getFeatures() const

@@ -1,8 +1,9 @@
 #include "FakeInternalWidget.h"
 
-FakeInternalWidget::FakeInternalWidget(QWidget* parent)
+FakeInternalWidget::FakeInternalWidget(const QString& title, QWidget* parent)
     : IDataSourceInternalWidget(parent)
 {
+    setWindowTitle(title);
 }
 
 bool FakeInternalWidget::setDataSource(IDataSource* dataSource)

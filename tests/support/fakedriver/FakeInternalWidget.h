@@ -7,7 +7,8 @@ class FakeInternalWidget : public IDataSourceInternalWidget
 {
     Q_OBJECT
 public:
-    explicit FakeInternalWidget(QWidget* parent = nullptr);
+    // The title names the page's tab, as a real driver's pages do.
+    FakeInternalWidget(const QString& title, QWidget* parent = nullptr);
 
     bool setDataSource(IDataSource* dataSource) override;
     IDataSource* getDataSource() const override;
