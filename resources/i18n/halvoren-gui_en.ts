@@ -668,7 +668,7 @@
     </message>
     <message>
         <source>USI</source>
-        <translation>SI units</translation>
+        <translation>SI</translation>
     </message>
     <message>
         <source>visible</source>
@@ -1699,7 +1699,7 @@ Click Ok once this is done.</translation>
     </message>
     <message>
         <source>USI</source>
-        <translation>SI units</translation>
+        <translation>SI</translation>
     </message>
     <message>
         <source>Surcharger la sensibilité</source>
@@ -2192,7 +2192,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Périodicité</source>
-        <translation>Period</translation>
+        <translation>Recurrence</translation>
     </message>
     <message>
         <source> min</source>
@@ -3009,7 +3009,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Balise</source>
-        <translation>Beacon</translation>
+        <translation>Device</translation>
     </message>
     <message>
         <source>Numéro de série</source>
@@ -3723,7 +3723,7 @@ management</translation>
     </message>
     <message>
         <source>Enregistrement</source>
-        <translation>Recording</translation>
+        <translation>Saving</translation>
     </message>
     <message>
         <source>Commentaires :</source>
