@@ -143,8 +143,10 @@ private slots:
         m_program.reset(new ProgramFixture([](const TestInstallation& installation) {
             // English chosen at an earlier run, and the VR7 plug-in beside the program.
             installation.writeFile(QStringLiteral("bin/halvoren.properties"), "[General]\ni18n=en\n");
+            // The installation's plugins entry links to the shared test drivers: replace the
+            // link, never empty its target.
             const QString plugins = installation.path(QStringLiteral("plugins"));
-            QDir(plugins).removeRecursively();
+            QFile::remove(plugins);
             QDir().mkpath(plugins);
             QFile::link(QStringLiteral(HALVOREN_STAGE_DIR "/plugins/libHalvoren-VR7.so"),
                         plugins + QStringLiteral("/libHalvoren-VR7.so"));
@@ -252,6 +254,26 @@ private slots:
         // Qt's own buttons stay in English: Qt's French file belongs to the French language only.
         QCOMPARE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text(),
                  QStringLiteral("Cancel"));
+    }
+
+    void pluralsFollowTheCount_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("question");
+
+        QTest::newRow("one") << 1 << "1 validation and its files will be permanently deleted. Continue?";
+        QTest::newRow("several") << 3 << "3 validations and their files will be permanently deleted. Continue?";
+    }
+
+    // The question asked before validations are deleted.
+    void pluralsFollowTheCount()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, question);
+        QCOMPARE(QCoreApplication::translate(
+                     "RemoveSaveAction",
+                     "%n validation(s) et leurs fichiers seront définitivement supprimés. Continuer ?", nullptr, count),
+                 question);
     }
 
     void coreMessagesAndTheBannerAreInEnglish()
