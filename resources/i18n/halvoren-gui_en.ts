@@ -2727,15 +2727,15 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Aucune</source>
-        <translation>None</translation>
+        <translation>Aucune</translation>
     </message>
     <message>
         <source>Système</source>
-        <translation>System</translation>
+        <translation>Système</translation>
     </message>
     <message>
         <source>Prochaine calibration programmée</source>
-        <translation>Next scheduled calibration</translation>
+        <translation>Prochaine calibration programmée</translation>
     </message>
     <message>
         <source>LED</source>
@@ -2743,19 +2743,19 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Active</source>
-        <translation>On</translation>
+        <translation>Active</translation>
     </message>
     <message>
         <source>Inactive</source>
-        <translation>Off</translation>
+        <translation>Inactive</translation>
     </message>
     <message>
         <source>Débit RS232</source>
-        <translation>RS232 rate</translation>
+        <translation>Débit RS232</translation>
     </message>
     <message>
         <source>%1 bds</source>
-        <translation>%1 baud</translation>
+        <translation>%1 bds</translation>
     </message>
     <message>
         <source>Uptime</source>
@@ -2763,43 +2763,43 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Numéro de série</source>
-        <translation>Serial number</translation>
+        <translation>Numéro de série</translation>
     </message>
     <message>
         <source>Version Firmware</source>
-        <translation>Firmware version</translation>
+        <translation>Version Firmware</translation>
     </message>
     <message>
         <source>Contrôle</source>
-        <translation>Monitoring</translation>
+        <translation>Contrôle</translation>
     </message>
     <message>
         <source>Contact bobine-aimant</source>
-        <translation>Coil-magnet contact</translation>
+        <translation>Contact bobine-aimant</translation>
     </message>
     <message>
         <source>Non</source>
-        <translation>No</translation>
+        <translation>Non</translation>
     </message>
     <message>
         <source>Oui</source>
-        <translation>Yes</translation>
+        <translation>Oui</translation>
     </message>
     <message>
         <source>Ouverture capot</source>
-        <translation>Cover open</translation>
+        <translation>Ouverture capot</translation>
     </message>
     <message>
         <source>Fermé</source>
-        <translation>Closed</translation>
+        <translation>Fermé</translation>
     </message>
     <message>
         <source>Ouvert</source>
-        <translation>Open</translation>
+        <translation>Ouvert</translation>
     </message>
     <message>
         <source>Tension d&apos;alimentation</source>
-        <translation>Supply voltage</translation>
+        <translation>Tension d&apos;alimentation</translation>
     </message>
     <message>
         <source>%1 V</source>
@@ -2807,7 +2807,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Température</source>
-        <translation>Temperature</translation>
+        <translation>Température</translation>
     </message>
     <message>
         <source>%1 °C</source>
@@ -2815,7 +2815,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Pression atmosphérique</source>
-        <translation>Atmospheric pressure</translation>
+        <translation>Pression atmosphérique</translation>
     </message>
     <message>
         <source>%1 hPa</source>
@@ -2823,7 +2823,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Température interne</source>
-        <translation>Internal temperature</translation>
+        <translation>Température interne</translation>
     </message>
     <message>
         <source>Configuration</source>
@@ -2831,27 +2831,27 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Entrée</source>
-        <translation>Input</translation>
+        <translation>Entrée</translation>
     </message>
     <message>
         <source>Pression</source>
-        <translation>Pressure</translation>
+        <translation>Pression</translation>
     </message>
     <message>
         <source>Dérivée de pression</source>
-        <translation>Pressure derivative</translation>
+        <translation>Dérivée de pression</translation>
     </message>
     <message>
         <source>Gain ADC</source>
-        <translation>ADC gain</translation>
+        <translation>Gain ADC</translation>
     </message>
     <message>
         <source>Gain électrique</source>
-        <translation>Electrical gain</translation>
+        <translation>Gain électrique</translation>
     </message>
     <message>
         <source>Fréquence d&apos;échantillonage</source>
-        <translation>Sampling frequency</translation>
+        <translation>Fréquence d&apos;échantillonage</translation>
     </message>
     <message>
         <source>%1 Hz</source>
@@ -2859,11 +2859,11 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Datation</source>
-        <translation>Timing</translation>
+        <translation>Datation</translation>
     </message>
     <message>
         <source>Delta UTC/GPS</source>
-        <translation>UTC/GPS delta</translation>
+        <translation>Delta UTC/GPS</translation>
     </message>
     <message>
         <source>Trimble</source>
@@ -2871,59 +2871,59 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Déphasage</source>
-        <translation>Phase offset</translation>
+        <translation>Déphasage</translation>
     </message>
     <message>
         <source>Date dernier statut</source>
-        <translation>Last status date</translation>
+        <translation>Date dernier statut</translation>
     </message>
     <message>
         <source>Nombre de satellites</source>
-        <translation>Number of satellites</translation>
+        <translation>Nombre de satellites</translation>
     </message>
     <message>
         <source>Erreur</source>
-        <translation>Error</translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>GPS synchronisé</source>
-        <translation>GPS synchronized</translation>
+        <translation>GPS synchronisé</translation>
     </message>
     <message>
         <source>Mémoire</source>
-        <translation>Memory</translation>
+        <translation>Mémoire</translation>
     </message>
     <message>
         <source>Compteur de détection d’évènements</source>
-        <translation>Event detection counter</translation>
+        <translation>Compteur de détection d’évènements</translation>
     </message>
     <message>
         <source>Page en cours de lecture</source>
-        <translation>Page being read</translation>
+        <translation>Page en cours de lecture</translation>
     </message>
     <message>
         <source>Nombre d’erreurs de lecture de page</source>
-        <translation>Page read errors</translation>
+        <translation>Nombre d’erreurs de lecture de page</translation>
     </message>
     <message>
         <source>Nombre d’erreurs de programmation de page</source>
-        <translation>Page programming errors</translation>
+        <translation>Nombre d’erreurs de programmation de page</translation>
     </message>
     <message>
         <source>Nombre d’erreurs d’effacement de bloc</source>
-        <translation>Block erase errors</translation>
+        <translation>Nombre d’erreurs d’effacement de bloc</translation>
     </message>
     <message>
         <source>Numéro de page en cours</source>
-        <translation>Current page number</translation>
+        <translation>Numéro de page en cours</translation>
     </message>
     <message>
         <source>Numéro de bloc en cours</source>
-        <translation>Current block number</translation>
+        <translation>Numéro de bloc en cours</translation>
     </message>
     <message>
         <source>Numéro de séquence SEEDlink</source>
-        <translation>SEEDlink sequence number</translation>
+        <translation>Numéro de séquence SEEDlink</translation>
     </message>
 </context>
 <context>

@@ -1,20 +1,23 @@
 #include "HalvorenGuiTest.h"
 #include "LogCapture.h"
 #include "ProgramFixture.h"
+#include "TestSources.h"
+#include "Vr7Simulator.h"
 
 #include "application/HalvorenApplication.h"
 #include "dialogs/CreateFilterDialog.h"
+#include "healthState/HealthStateWidget.h"
 #include "i18n/I18NManager.h"
 #include "mainwindow/MainWindow.h"
 #include "widgets/docks/CustomDockWidget.h"
 
 #include "DataSourceController.h"
 #include "io/ImportDataController.h"
+#include "tree/SelectionTreeWidgetItem.h"
 #include "IDataSourceConnectionConfigurationWidget.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QXmlStreamReader>
 
 #include <functional>
@@ -143,13 +147,7 @@ private slots:
         m_program.reset(new ProgramFixture([](const TestInstallation& installation) {
             // English chosen at an earlier run, and the VR7 plug-in beside the program.
             installation.writeFile(QStringLiteral("bin/halvoren.properties"), "[General]\ni18n=en\n");
-            // The installation's plugins entry links to the shared test drivers: replace the
-            // link, never empty its target.
-            const QString plugins = installation.path(QStringLiteral("plugins"));
-            QFile::remove(plugins);
-            QDir().mkpath(plugins);
-            QFile::link(QStringLiteral(HALVOREN_STAGE_DIR "/plugins/libHalvoren-VR7.so"),
-                        plugins + QStringLiteral("/libHalvoren-VR7.so"));
+            TestSources::installDrivers(installation, TestSources::Vr7Driver);
         }));
         QCOMPARE(m_program->application()->getI18Manager()->getCurrentLanguage().code, QStringLiteral("en"));
         QCOMPARE(m_program->application()->getI18Manager()->getCurrentLanguage().name, QStringLiteral("English"));
@@ -305,6 +303,39 @@ private slots:
                  QStringLiteral("Connection parameters"));
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("vitesseLabel"))->text(), QStringLiteral("Speed (baud)"));
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("timeoutLabel"))->text(), QStringLiteral("Time-out (ms)"));
+    }
+
+    // The shipped validation rules and the health-state files name the device's states by
+    // their French source texts, so the English program keeps those texts in the health-state
+    // view and a low supply voltage of the simulated VR7 is still judged.
+    void vr7HealthStatesKeepTheTextsTheRulesName()
+    {
+        HealthStateWidget view;
+        view.setHealthStateValidatorManager(m_program->application()->getHealthStateValidatorManager());
+        Vr7Simulator simulator;
+        simulator.state().voltage = 9000;
+        QVERIFY(simulator.listenTcp());
+        QVERIFY(TestSources::connectVr7(simulator.tcpPort()));
+        SelectionTreeWidgetItem* station = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((station = TestSources::sourceItem({"VR7", "NX", "SX_LX"})), 5000);
+        station->setCheckState(0, Qt::Checked);
+
+        const auto* tree = view.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+        QCOMPARE(tree->headerItem()->text(0), QStringLiteral("Categories"));
+        const auto supply = [tree]() -> QTreeWidgetItem* {
+            for (int top = 0; top < tree->topLevelItemCount(); ++top) {
+                QTreeWidgetItem* category = tree->topLevelItem(top);
+                for (int child = 0; category->text(0) == QStringLiteral("Contrôle") && child < category->childCount();
+                     ++child) {
+                    if (category->child(child)->text(0) == QStringLiteral("Tension d'alimentation"))
+                        return category->child(child);
+                }
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(supply() && supply()->text(1) == QLatin1String("9 V"), 5000);
+        QCOMPARE(supply()->background(1).color(), QColor(Qt::red));
+        DataSourceController::instance()->destroyActiveDataSource();
     }
 };
 
