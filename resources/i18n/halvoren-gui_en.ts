@@ -37,10 +37,1061 @@
     </message>
 </context>
 <context>
+    <name>ActionManager</name>
+    <message>
+        <source>Impossible de construire le menu des langues car le manager des langues vaut null</source>
+        <translation>Cannot build the language menu: the language manager is null</translation>
+    </message>
+</context>
+<context>
+    <name>ActivateRecordingAction</name>
+    <message>
+        <source>Activer l&apos;enregistrement</source>
+        <translation>Enable recording</translation>
+    </message>
+    <message>
+        <source>Impossible de démarer l&apos;enregistrement des données car le controller d&apos;enregistrement des données vaut null</source>
+        <translation>Cannot start recording data: the recording controller is null</translation>
+    </message>
+    <message>
+        <source>Enregistrement en erreur : les données ne peuvent pas être écrites</source>
+        <translation>Recording failed: the data cannot be written</translation>
+    </message>
+</context>
+<context>
+    <name>CRTFDocument</name>
+    <message>
+        <source>Impossible d&apos;exécuter %1 : aucun document RTF n&apos;est ouvert</source>
+        <translation>Cannot run %1: no RTF document is open</translation>
+    </message>
+    <message>
+        <source>Impossible de terminer un paragraphe qui n&apos;a pas été commencé</source>
+        <translation>Cannot end a paragraph that was never started</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ajouter le paramètre %1 : aucun paragraphe n&apos;est commencé</source>
+        <translation>Cannot add the parameter %1: no paragraph is started</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;insérer le tableau car son pointeur vaut null</source>
+        <translation>Cannot insert the table: its pointer is null</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;insérer le tableau car son modèle vaut null</source>
+        <translation>Cannot insert the table: its model is null</translation>
+    </message>
+    <message>
+        <source>Evacuation</source>
+        <translation>Evacuation</translation>
+    </message>
+    <message>
+        <source>Mise à l&apos;abri</source>
+        <translation>Take shelter</translation>
+    </message>
+    <message>
+        <source>Impossible de lire l&apos;image %1 : la cellule reste vide</source>
+        <translation>Cannot read the image %1: the cell stays empty</translation>
+    </message>
+    <message>
+        <source>La légende a %1 valeurs pour %2 clés : les valeurs manquantes restent vides</source>
+        <translation>The legend has %1 values for %2 keys: the missing values stay empty</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier de courbes %1 : %2</source>
+        <translation>Cannot open the curve file %1: %2</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire entièrement le fichier de courbes %1 : %2</source>
+        <translation>Cannot write the whole curve file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CRtfWriter</name>
+    <message>
+        <source>Impossible d&apos;enregistrer le document RTF &quot;%1&quot; : le fichier n&apos;est pas ouvert</source>
+        <translation>Cannot save the RTF document &quot;%1&quot;: the file is not open</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire entièrement le document RTF %1 : %2</source>
+        <translation>Cannot write the whole RTF document %1: %2</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;encoder en PNG une image de %1 x %2 pixels : elle est omise du document</source>
+        <translation>Cannot encode a %1 x %2 pixel image as PNG: it is left out of the document</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationConfigurationWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Paramètre</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Valeur</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Date de début</source>
+        <translation>Start date</translation>
+    </message>
+    <message>
+        <source>Durée</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Fréquence</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <translation>Amplitude</translation>
+    </message>
+    <message>
+        <source>Répétition</source>
+        <translation>Repetitions</translation>
+    </message>
+    <message>
+        <source>Numériseur</source>
+        <translation>Digitizer</translation>
+    </message>
+    <message>
+        <source>Ordre</source>
+        <translation>Order</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationManager</name>
+    <message>
+        <source>Succès</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>Echec</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Indéterminé</source>
+        <translation>Undetermined</translation>
+    </message>
+    <message>
+        <source>Bruit capteur bouché</source>
+        <translation>Sensor noise, inlet closed</translation>
+    </message>
+    <message>
+        <source>Bruit capteur ouvert</source>
+        <translation>Sensor noise, inlet open</translation>
+    </message>
+    <message>
+        <source>Sinus</source>
+        <translation>Sine</translation>
+    </message>
+    <message>
+        <source>MLS</source>
+        <translation>MLS</translation>
+    </message>
+    <message>
+        <source>Polarité</source>
+        <translation>Polarity</translation>
+    </message>
+    <message>
+        <source>Impossible de vérifier si l&apos;étalonnage %1 est supporté par la source de données : l&apos;étalonnage n&apos;as pu être créé</source>
+        <translation>Cannot check whether the data source supports the calibration %1: the calibration could not be created</translation>
+    </message>
+    <message>
+        <source>oui</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>non</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;éxecuter l&apos;étalonnage %1 : un étalonnage est déjà en cours</source>
+        <translation>Cannot run the calibration %1: a calibration is already running</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;éxecuter l&apos;étalonnage %1 : l&apos;étalonnage n&apos;as pu être créé</source>
+        <translation>Cannot run the calibration %1: the calibration could not be created</translation>
+    </message>
+    <message>
+        <source>Aucun étalonnage à arrêter...</source>
+        <translation>No calibration to stop...</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrement la configuration de l&apos; étalonnage dans les préférences utilisateur, l&apos;objet de préférences est nul.</source>
+        <translation>Cannot save the calibration configuration in the user preferences: the preferences object is null.</translation>
+    </message>
+    <message>
+        <source>Opération d&apos;étalonnage démarrée</source>
+        <translation>Calibration operation started</translation>
+    </message>
+    <message>
+        <source>Opération d&apos;étalonnage finie</source>
+        <translation>Calibration operation finished</translation>
+    </message>
+    <message>
+        <source>Erreur détectée lors de l&apos;opération d&apos;étalonnage</source>
+        <translation>Error detected during the calibration operation</translation>
+    </message>
+    <message>
+        <source>Opération d&apos;étalonnage annulée</source>
+        <translation>Calibration operation cancelled</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationOperation</name>
+    <message>
+        <source>Impossible d&apos;ajouter une étape de calibration nulle !</source>
+        <translation>Cannot add a null calibration step!</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ajouter deux foix la même étape de calibration</source>
+        <translation>Cannot add the same calibration step twice</translation>
+    </message>
+    <message>
+        <source>Impossible de démarrer l&apos;opération d&apos;étalonnnage : la source de données n&apos;est pas connectée.</source>
+        <translation>Cannot start the calibration operation: the data source is not connected.</translation>
+    </message>
+    <message>
+        <source>Impossible de démarrer l&apos;étalonnage : aucune voie ne supporte pas l&apos;étalonnage sélectionné.</source>
+        <translation>Cannot start the calibration: no channel supports the selected calibration.</translation>
+    </message>
+    <message>
+        <source>Aucune étape d&apos;étalonnage n&apos;a été créée !</source>
+        <translation>No calibration step was created!</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;éxecuter la prochaine étape, aucune étape disponible !</source>
+        <translation>Cannot run the next step: no step available!</translation>
+    </message>
+    <message>
+        <source>Fin d&apos;une étape d&apos;étalonnage alors qu&apos;aucune étape n&apos;est en cours</source>
+        <translation>A calibration step ended while no step was running</translation>
+    </message>
+    <message>
+        <source>Etape de l&apos;étalonnage nulle !</source>
+        <translation>Null calibration step!</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de l&apos;execution d&apos;une étape d&apos;étalonnage inconnue</source>
+        <translation>An error occurred while running an unknown calibration step</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de l&apos;execution de l&apos;étape d&apos;étalonnage %1</source>
+        <translation>An error occurred while running the calibration step %1</translation>
+    </message>
+    <message>
+        <source>La source de données à changée !</source>
+        <translation>The data source has changed!</translation>
+    </message>
+    <message>
+        <source>Perte de connexion avec la source de données !</source>
+        <translation>Connection to the data source lost!</translation>
+    </message>
+</context>
+<context>
+    <name>CenterAmplitudesVisualizationAction</name>
+    <message>
+        <source>Centrer les amplitudes</source>
+        <translation>Center the amplitudes</translation>
+    </message>
+</context>
+<context>
+    <name>CenterViewStep</name>
+    <message>
+        <source>Impossible de centrer la visualisation, les bornes ne sont pas définies.</source>
+        <translation>Cannot center the view: its bounds are not defined.</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigureRecordingAction</name>
+    <message>
+        <source>Configurer l&apos;enregistrement des données...</source>
+        <translation>Configure data recording...</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;initaliser la fenêtre de configuration des paramètre de sauvegardes car le controller d&apos;enregistrement des données vaut null</source>
+        <translation>Cannot initialise the recording settings window: the recording controller is null</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;utiliser les paramètre de sauvegarde car le controller d&apos;enregistrement des données vaut null</source>
+        <translation>Cannot use the recording settings: the recording controller is null</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigureRecordingDialog</name>
+    <message>
+        <source>Préférences de sauvegarde</source>
+        <translation>Recording preferences</translation>
+    </message>
+    <message>
+        <source>Format de donnée de sortie</source>
+        <translation>Output data format</translation>
+    </message>
+    <message>
+        <source>Fichier Zelvo</source>
+        <translation>Zelvo file</translation>
+    </message>
+    <message>
+        <source>Fichier miniSeed</source>
+        <translation>miniSEED file</translation>
+    </message>
+    <message>
+        <source>Arborescence Zelvo</source>
+        <translation>Zelvo tree</translation>
+    </message>
+    <message>
+        <source>Arborescence SDS</source>
+        <translation>SDS tree</translation>
+    </message>
+    <message>
+        <source>Répertoire d&apos;enregistrement des données</source>
+        <translation>Data recording folder</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Enregistrer les états de santés</source>
+        <translation>Record the health states</translation>
+    </message>
+    <message>
+        <source>color: rgb(255, 0, 0);</source>
+        <translation>color: rgb(255, 0, 0);</translation>
+    </message>
+    <message>
+        <source>Initialisation: Impossible de reconnaitre %1 comme un format valide</source>
+        <translation>Initialisation: %1 is not a known format</translation>
+    </message>
+    <message>
+        <source>Initialisation: Impossible de reconnaitre le répertoire %1 comme un repertoire valide</source>
+        <translation>Initialisation: %1 is not a valid folder</translation>
+    </message>
+    <message>
+        <source>Sélectionner un  d&apos;enregistrement des données</source>
+        <translation>Select a data recording folder</translation>
+    </message>
+    <message>
+        <source>Action Utilisateur: Le répertoire sélectionné n&apos;éxiste pas: %1</source>
+        <translation>User action: the selected folder does not exist: %1</translation>
+    </message>
+    <message>
+        <source>Aucun répertoire d&apos;enregistrement n&apos;est choisi.</source>
+        <translation>No recording folder is chosen.</translation>
+    </message>
+    <message>
+        <source>Le répertoire d&apos;enregistrement n&apos;existe pas.</source>
+        <translation>The recording folder does not exist.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectDataSourceAction</name>
+    <message>
+        <source>Connecter la source de données</source>
+        <translation>Connect the data source</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionConfigurationManager</name>
+    <message>
+        <source>Impossible d&apos;enregistrer la configuration courante: aucun gestionnaire de préférences détéctés</source>
+        <translation>Cannot save the current configuration: no preferences manager found</translation>
+    </message>
+    <message>
+        <source>Impossible de récupèrer les informations de la configuration, celle-ci ne sera pas prise en compte</source>
+        <translation>Cannot read the configuration&apos;s details: it is ignored</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionConfigurationPluginDialog</name>
+    <message>
+        <source>Configuration de la connexion de la source de donnée</source>
+        <translation>Data source connection settings</translation>
+    </message>
+    <message>
+        <source>Aucune configuration n&apos;est nécessaire pour ce pilote.</source>
+        <translation>This driver needs no configuration.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionWidget</name>
+    <message>
+        <source>Connexion</source>
+        <translation>Connection</translation>
+    </message>
+    <message>
+        <source>Sélectionner une source de donnée</source>
+        <translation>Select a data source</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Traces</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>Informations</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Erreurs</source>
+        <translation>Errors</translation>
+    </message>
+    <message>
+        <source>Envoyer</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Envoyer un fichier</source>
+        <translation>Send a file</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier « %1 » : %2</source>
+        <translation>Cannot write the file “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Exporter le contenu</source>
+        <translation>Export the contents</translation>
+    </message>
+    <message>
+        <source>Trames [%1]</source>
+        <translation>Frames [%1]</translation>
+    </message>
+    <message>
+        <source>Informations [%1]</source>
+        <translation>Information [%1]</translation>
+    </message>
+    <message>
+        <source>Erreurs [%1]</source>
+        <translation>Errors [%1]</translation>
+    </message>
+    <message>
+        <source>Exporter les logs</source>
+        <translation>Export the logs</translation>
+    </message>
+    <message>
+        <source>Fichier texte (*.txt)</source>
+        <translation>Text file (*.txt)</translation>
+    </message>
+    <message>
+        <source>Exporter la trame</source>
+        <translation>Export the frame</translation>
+    </message>
+    <message>
+        <source>Fichier binaire (*.bin)</source>
+        <translation>Binary file (*.bin)</translation>
+    </message>
+    <message>
+        <source>Fichier binaire à exécuter</source>
+        <translation>Binary file to run</translation>
+    </message>
+    <message>
+        <source>Tous les fichiers (*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>Le fichier « %1 » fait %2 octets, au-delà des %3 octets permis</source>
+        <translation>The file “%1” holds %2 bytes, more than the %3 bytes allowed</translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier « %1 » : %2</source>
+        <translation>Cannot read the file “%1”: %2</translation>
+    </message>
+    <message>
+        <source>Envoyer les %1 octets du fichier « %2 » à la source de données ?</source>
+        <translation>Send the %1 bytes of the file “%2” to the data source?</translation>
+    </message>
+</context>
+<context>
+    <name>CopyToClipboardVisualizationAction</name>
+    <message>
+        <source>Copier vers le presse-papier</source>
+        <translation>Copy to the clipboard</translation>
+    </message>
+</context>
+<context>
     <name>CreateDataSourceAction</name>
     <message>
         <source>Impossible de mettre à jour les sources de données récentes : aucun gestionnaire de configurations</source>
         <translation>Cannot update the recent data sources: no configuration manager</translation>
+    </message>
+</context>
+<context>
+    <name>CreateFilterAction</name>
+    <message>
+        <source>Filtrer le signal...</source>
+        <translation>Filter the signal...</translation>
+    </message>
+</context>
+<context>
+    <name>CreateFilterDialog</name>
+    <message>
+        <source>Définition du filtre</source>
+        <translation>Filter definition</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Fréquence de coupure basse [Hz]</source>
+        <translation>Low cut-off frequency [Hz]</translation>
+    </message>
+    <message>
+        <source>Fréquence de coupure haute [Hz]</source>
+        <translation>High cut-off frequency [Hz]</translation>
+    </message>
+    <message>
+        <source>color: rgb(255, 0, 0);</source>
+        <translation>color: rgb(255, 0, 0);</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-style:italic;&quot;&gt;Le filtrage est effectué par un filtre Butterworth d&apos;ordre 2 dont les caractéristiques sont les suivantes :&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; font-style:italic;&quot;&gt;   - Fréquence de coupure à -3dB&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; font-style:italic;&quot;&gt;   - Atténuation de 40dB par décade&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-style:italic;&quot;&gt;Filtering uses a second-order Butterworth filter with these characteristics:&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; font-style:italic;&quot;&gt;   - Cut-off frequency at -3dB&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; font-style:italic;&quot;&gt;   - Attenuation of 40dB per decade&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Passe-bas</source>
+        <translation>Low-pass</translation>
+    </message>
+    <message>
+        <source>Passe-haut</source>
+        <translation>High-pass</translation>
+    </message>
+    <message>
+        <source>Passe-bande</source>
+        <translation>Band-pass</translation>
+    </message>
+    <message>
+        <source>La fréquence de coupure basse n&apos;est pas valide.</source>
+        <translation>The low cut-off frequency is not valid.</translation>
+    </message>
+    <message>
+        <source>La fréquence de coupure haute n&apos;est pas valide.</source>
+        <translation>The high cut-off frequency is not valid.</translation>
+    </message>
+    <message>
+        <source>Les fréquence de coupure ne peuvent être égales.</source>
+        <translation>The cut-off frequencies cannot be equal.</translation>
+    </message>
+    <message>
+        <source>La fréquence de coupure haute ne peut être inférieure à la fréquence de coupure basse.</source>
+        <translation>The high cut-off frequency cannot be lower than the low cut-off frequency.</translation>
+    </message>
+    <message>
+        <source>Les fréquences de coupure doivent être inférieures à la fréquence de Nyquist du signal (%1 Hz).</source>
+        <translation>The cut-off frequencies must be lower than the signal&apos;s Nyquist frequency (%1 Hz).</translation>
+    </message>
+</context>
+<context>
+    <name>DSPComputer</name>
+    <message>
+        <source> Echec du calcul de la FFT %1/%2</source>
+        <translation> FFT %1/%2 failed</translation>
+    </message>
+    <message>
+        <source>Impossible de calculer la DSP : aucune FFT n&apos;a abouti</source>
+        <translation>Cannot compute the PSD: no FFT succeeded</translation>
+    </message>
+    <message>
+        <source>Impossible de calculer la DSP : aucun conteneur de données n&apos;est défini</source>
+        <translation>Cannot compute the PSD: no data container is set</translation>
+    </message>
+</context>
+<context>
+    <name>DSPWidget</name>
+    <message>
+        <source>DSP</source>
+        <translation>PSD</translation>
+    </message>
+    <message>
+        <source>Unité</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Pa</source>
+        <translation>Pa</translation>
+    </message>
+    <message>
+        <source>Gabarit</source>
+        <translation>Pattern</translation>
+    </message>
+    <message>
+        <source>Aucun</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Afficher les paramètres DSP</source>
+        <translation>Show the PSD parameters</translation>
+    </message>
+    <message>
+        <source>Paramètres du calcul DSP</source>
+        <translation>PSD computation parameters</translation>
+    </message>
+    <message>
+        <source>Fenêtrage de type Hanning</source>
+        <translation>Hanning window</translation>
+    </message>
+    <message>
+        <source>Durée de la fenêtre</source>
+        <translation>Window length</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>Recouvrement</source>
+        <translation>Overlap</translation>
+    </message>
+    <message>
+        <source>Lissage par fraction d&apos;octave</source>
+        <translation>Fractional-octave smoothing</translation>
+    </message>
+    <message>
+        <source>Le conteneur de données associé au noeud %1 n&apos;existe pas, la DSP ne pourra pas être calculée</source>
+        <translation>The data container of node %1 does not exist: its PSD cannot be computed</translation>
+    </message>
+    <message>
+        <source>Fréquence [Hz]</source>
+        <translation>Frequency [Hz]</translation>
+    </message>
+    <message>
+        <source>DSP [dB %1 / %2Hz]</source>
+        <translation>PSD [dB %1 / %2Hz]</translation>
+    </message>
+    <message>
+        <source>USI</source>
+        <translation>SI</translation>
+    </message>
+    <message>
+        <source>visible</source>
+        <translation>visible</translation>
+    </message>
+    <message>
+        <source>masquée</source>
+        <translation>hidden</translation>
+    </message>
+    <message>
+        <source>Impossible de calculer la DSP, les données associées sont nulles</source>
+        <translation>Cannot compute the PSD: its data are null</translation>
+    </message>
+    <message>
+        <source>Export de la visualistion</source>
+        <translation>Export the view</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg)</source>
+        <translation>Images (*.png *.jpg)</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer l&apos;image %1 : %2</source>
+        <translation>Cannot save the image %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>DataContainer</name>
+    <message>
+        <source>Le paquet de données reçu pour le noeud %1 contient 0 point, il ne sera pas traité</source>
+        <translation>The data packet received for node %1 holds 0 points: it is not processed</translation>
+    </message>
+    <message>
+        <source>Fréquence d&apos;échantillonnage invalide (%1 Hz) du paquet de données pour le noeud %2, le paquet ne sera pas traité</source>
+        <translation>Invalid sampling frequency (%1 Hz) in the data packet for node %2: the packet is not processed</translation>
+    </message>
+    <message>
+        <source>Date invalide (%1) du paquet de données pour le noeud %2, le paquet ne sera pas traité</source>
+        <translation>Invalid date (%1) in the data packet for node %2: the packet is not processed</translation>
+    </message>
+    <message>
+        <source>Unité du paquet de données différentes du conteneur pour le noeud %1 (unité attendue : %2, unité reçu : %3</source>
+        <translation>Data packet unit differs from the container&apos;s for node %1 (expected unit: %2, received unit: %3</translation>
+    </message>
+    <message>
+        <source> paquet précédent identique au paquet suivant, le paquet ne sera pas traité...</source>
+        <translation> previous packet identical to the next packet: the packet is not processed...</translation>
+    </message>
+</context>
+<context>
+    <name>DataManager</name>
+    <message>
+        <source>Impossible d&apos;acquérir les voies de la source de données : aucune voies disponible !</source>
+        <translation>Cannot acquire the data source&apos;s channels: no channel available!</translation>
+    </message>
+    <message>
+        <source>Impossible de mettre l&apos;acquisition de la source de données à jour à partir d&apos;un item qui vaut null !</source>
+        <translation>Cannot update the data source acquisition from a null item!</translation>
+    </message>
+    <message>
+        <source>Impossible de mettre l&apos;acquisition d&apos;import de fichier à jour à partir d&apos;un item qui vaut null !</source>
+        <translation>Cannot update the file import acquisition from a null item!</translation>
+    </message>
+    <message>
+        <source>Impossible de mettre l&apos;acquisition de la source de données à jour à partir d&apos;un noeud qui vaut null !</source>
+        <translation>Cannot update the data source acquisition from a null node!</translation>
+    </message>
+    <message>
+        <source>Impossible de mettre l&apos;acquisition d&apos;import de fichier à jour à partir d&apos;une source de donnée qui vaut null !</source>
+        <translation>Cannot update the file import acquisition from a null data source!</translation>
+    </message>
+    <message>
+        <source>Données associées au noeud %1, noeud inexistant pour l&apos;acquisition</source>
+        <translation>Data for node %1, which is not an acquired node</translation>
+    </message>
+    <message>
+        <source>Conteneur de données inexistant pour le noeud %1</source>
+        <translation>No data container for node %1</translation>
+    </message>
+    <message>
+        <source>Impossible de savoir si l&apos;item est en dans la map d&apos;acquisition car il vaut null</source>
+        <translation>Cannot tell whether the item is acquired: it is null</translation>
+    </message>
+    <message>
+        <source>Noeud %1 nul</source>
+        <translation>Node %1 is null</translation>
+    </message>
+    <message>
+        <source>Impossible de récupèrer les paramètres de surcharge du noeud d&apos;identifiant %1 car il n&apos;a pas été trouvé</source>
+        <translation>Cannot get the override parameters of node %1: it was not found</translation>
+    </message>
+    <message>
+        <source>Impossible de récupèrer les paramèters de surcharge pour un item nul</source>
+        <translation>Cannot get the override parameters of a null item</translation>
+    </message>
+    <message>
+        <source>Impossible de récupèrer les paramèters de surcharge de l&apos;item %1 car il n&apos;a pas été trouvé</source>
+        <translation>Cannot get the override parameters of item %1: it was not found</translation>
+    </message>
+    <message>
+        <source>Impossible de déterminer les paramètres de filtrage d&apos;un item nul</source>
+        <translation>Cannot get the filter parameters of a null item</translation>
+    </message>
+    <message>
+        <source>Impossible de déterminer les paramètres de filtrage pour le noeud %1 car il n&apos;a pas été trouvé</source>
+        <translation>Cannot get the filter parameters of node %1: it was not found</translation>
+    </message>
+    <message>
+        <source>Impossible de surcharger l&apos;unité d&apos;un item null</source>
+        <translation>Cannot override the unit of a null item</translation>
+    </message>
+    <message>
+        <source>Impossible de modifier les paramèters de surcharge pour le noeud %1 car il n&apos;a pas été trouvé</source>
+        <translation>Cannot change the override parameters of node %1: it was not found</translation>
+    </message>
+    <message>
+        <source>Le noeud d&apos;identifiant %1 ne correspond à aucun conteneur de donnée</source>
+        <translation>Node %1 has no data container</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;appliquer des paramètres de filtrage à un item nul</source>
+        <translation>Cannot apply filter parameters to a null item</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;appliquer les paramètres de filtrage au noeud %1 car il n&apos;a pas été trouvé</source>
+        <translation>Cannot apply the filter parameters to node %1: it was not found</translation>
+    </message>
+    <message>
+        <source>le noeud d&apos;identifiant %1 ne correspond à aucun conteneur de donnée</source>
+        <translation>node %1 has no data container</translation>
+    </message>
+</context>
+<context>
+    <name>DataSourceController</name>
+    <message>
+        <source>Impossible de créer la source de données : le pilote &apos;%1&apos; n&apos;en a fourni aucune !</source>
+        <translation>Cannot create the data source: the driver &apos;%1&apos; provided none!</translation>
+    </message>
+    <message>
+        <source>Déchargement de la source de données active</source>
+        <translation>Unloading the active data source</translation>
+    </message>
+    <message>
+        <source>La source de données est connectée : déconnexion de la source de données</source>
+        <translation>The data source is connected: disconnecting it</translation>
+    </message>
+    <message>
+        <source>La source de données ne s&apos;est pas déconnectée dans les %1 ms : elle est déchargée malgré tout</source>
+        <translation>The data source did not disconnect within %1 ms: it is unloaded anyway</translation>
+    </message>
+    <message>
+        <source>La source de données est nulle, impossible d&apos;initier la connection</source>
+        <translation>The data source is null: cannot start the connection</translation>
+    </message>
+    <message>
+        <source>Impossible de créer la source de données : aucun pilote chargé !</source>
+        <translation>Cannot create the data source: no driver loaded!</translation>
+    </message>
+    <message>
+        <source>Impossible de détruire la source de données active !</source>
+        <translation>Cannot destroy the active data source!</translation>
+    </message>
+    <message>
+        <source>Impossible de créer le dialogue de configuration interne: aucune source donnéee chargé !</source>
+        <translation>Cannot create the internal configuration dialog: no data source loaded!</translation>
+    </message>
+    <message>
+        <source>Initialisation de la connexion à la source de données</source>
+        <translation>Initialising the connection to the data source</translation>
+    </message>
+    <message>
+        <source>La source de données est nulle, impossible de fermer la connection</source>
+        <translation>The data source is null: cannot close the connection</translation>
+    </message>
+    <message>
+        <source>Arrêt de l&apos;acquisition courante</source>
+        <translation>Stopping the current acquisition</translation>
+    </message>
+    <message>
+        <source>Déconnexion de la source de données</source>
+        <translation>Disconnecting the data source</translation>
+    </message>
+    <message>
+        <source>Impossible de démarrer l&apos;acquisition : aucune source de données active !</source>
+        <translation>Cannot start the acquisition: no active data source!</translation>
+    </message>
+    <message>
+        <source>Impossible de démarrer l&apos;acquisition : la source de données n&apos;est pas connectée !</source>
+        <translation>Cannot start the acquisition: the data source is not connected!</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;arrêter l&apos;acquisition : Aucune source de données active !</source>
+        <translation>Cannot stop the acquisition: no active data source!</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;arrêter l&apos;acquisition : Aucune acquisition en cour!</source>
+        <translation>Cannot stop the acquisition: no acquisition running!</translation>
+    </message>
+    <message>
+        <source>Impossible de démarrer l&apos;étalonnage : aucune source de données active !</source>
+        <translation>Cannot start the calibration: no active data source!</translation>
+    </message>
+    <message>
+        <source>Impossible de mettre à jour l&apos;acquisition : Aucune source de données active !</source>
+        <translation>Cannot update the acquisition: no active data source!</translation>
+    </message>
+    <message>
+        <source>Attention, on demande les états de santés d&apos;une source de donnée innactive</source>
+        <translation>Warning: health states requested from an inactive data source</translation>
+    </message>
+    <message>
+        <source>Impossible de changer l&apos;état de la connection de la source de données : aucun source de donnée chargé !</source>
+        <translation>Cannot change the data source&apos;s connection state: no data source loaded!</translation>
+    </message>
+    <message>
+        <source>Déconnecté</source>
+        <translation>Disconnected</translation>
+    </message>
+    <message>
+        <source>Connexion en cours d&apos;initialisation...</source>
+        <translation>Connection initialising...</translation>
+    </message>
+    <message>
+        <source>Connecté</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>Etat inconnu : %1</source>
+        <translation>Unknown state: %1</translation>
+    </message>
+    <message>
+        <source>Impossible de récupérer l&apos;état de l&apos;acquisition de la source de données : aucun source de données n&apos;est chargée !</source>
+        <translation>Cannot read the data source&apos;s acquisition state: no data source is loaded!</translation>
+    </message>
+    <message>
+        <source>Acquisition démarrée</source>
+        <translation>Acquisition started</translation>
+    </message>
+    <message>
+        <source>Acquisition arretée</source>
+        <translation>Acquisition stopped</translation>
+    </message>
+    <message>
+        <source>Etat de l&apos;acquisition inconnu : %1</source>
+        <translation>Unknown acquisition state: %1</translation>
+    </message>
+    <message>
+        <source>Impossible de récupérer l&apos;état de la l&apos;étalonnage de la source de données : aucun source de donnée chargé !</source>
+        <translation>Cannot read the data source&apos;s calibration state: no data source loaded!</translation>
+    </message>
+    <message>
+        <source>Etat de l&apos;étalonnage inconnu : %1</source>
+        <translation>Unknown calibration state: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DataSourceDriverManager</name>
+    <message>
+        <source>Le répertoire de plugins &apos;%1&apos; est inaccessible : aucun pilote de source de données n&apos;est disponible</source>
+        <translation>The plug-in folder &apos;%1&apos; cannot be read: no data source driver is available</translation>
+    </message>
+    <message>
+        <source>Un pilote de source de données existe déjà avec le même nom &apos;%1&apos;</source>
+        <translation>A data source driver with the same name &apos;%1&apos; already exists</translation>
+    </message>
+    <message>
+        <source>Pilote de source de données inconnu pour le nom &apos;%1&apos;</source>
+        <translation>No data source driver named &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Impossible de créer une instance de source de données pour le pilote %1 (raison : %2)</source>
+        <translation>Cannot create a data source instance for the driver %1 (reason: %2)</translation>
+    </message>
+    <message>
+        <source>Impossible de créér le pilote de source données &apos;%1&apos;</source>
+        <translation>Cannot create the data source driver &apos;%1&apos;</translation>
+    </message>
+</context>
+<context>
+    <name>DataSourceThread</name>
+    <message>
+        <source>Impossible de transmettre la commande &apos;%1&apos; à la source de données</source>
+        <translation>Cannot pass the command &apos;%1&apos; to the data source</translation>
+    </message>
+    <message>
+        <source>La source de données ne s&apos;est pas arrêtée dans les %1 ms : elle sera libérée quand son thread se terminera</source>
+        <translation>The data source did not stop within %1 ms: it will be released when its thread ends</translation>
+    </message>
+    <message>
+        <source>La source de données ne peut être créée depuis son propre thread</source>
+        <translation>The data source cannot be created from its own thread</translation>
+    </message>
+</context>
+<context>
+    <name>DisplaySamplesVisualizationAction</name>
+    <message>
+        <source>Afficher les échantillons</source>
+        <translation>Show the samples</translation>
+    </message>
+</context>
+<context>
+    <name>DoCalibrationStep</name>
+    <message>
+        <source>L&apos;appareil n&apos;a pas signalé la fin de l&apos;étalonnage dans le temps prévu (%1 s) : arrêt de l&apos;étalonnage</source>
+        <translation>The device did not report the end of the calibration in the expected time (%1 s): stopping the calibration</translation>
+    </message>
+</context>
+<context>
+    <name>DspPatternManager</name>
+    <message>
+        <source>Chargement du répertoire des modèles de DSP: %1</source>
+        <translation>Loading the PSD pattern folder: %1</translation>
+    </message>
+    <message>
+        <source>Impossible de conserver le Gabarit de nom %1: Le pointeur sur les préférences vaut null</source>
+        <translation>Cannot keep the pattern named %1: the preferences pointer is null</translation>
+    </message>
+    <message>
+        <source>Impossible de retrouver le Gabarit préenregistré dans les préférences: Le pointeur sur les préférences vaut null</source>
+        <translation>Cannot find the pattern stored in the preferences: the preferences pointer is null</translation>
+    </message>
+    <message>
+        <source>Impossible de récupèrer le gabarit de titre: %1</source>
+        <translation>Cannot find the pattern titled: %1</translation>
+    </message>
+    <message>
+        <source>Impossible de créer l&apos;image de la DSP: aucune vue de DSP n&apos;est enregistrée</source>
+        <translation>Cannot create the PSD image: no PSD view is registered</translation>
+    </message>
+</context>
+<context>
+    <name>DspPatternReader</name>
+    <message>
+        <source>Impossible de lire le fichier: </source>
+        <translation>Cannot read the file: </translation>
+    </message>
+    <message>
+        <source>Impossible de récupèrer les données du fichier gabarit: %1, %2 gabarits détectées au lieu de %3</source>
+        <translation>Cannot read the data of the pattern file %1: %2 patterns found instead of %3</translation>
+    </message>
+    <message>
+        <source>Impossible de lire le répertoire des gabarits: %1</source>
+        <translation>Cannot read the pattern folder: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ExecuteCalibrationAction</name>
+    <message>
+        <source>Executer une calibration</source>
+        <translation>Run a calibration</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;exécuter une calibration car le manager de calibration vaut null</source>
+        <translation>Cannot run a calibration: the calibration manager is null</translation>
+    </message>
+</context>
+<context>
+    <name>ExecuteCalibrationDialog</name>
+    <message>
+        <source>Executer une calibration</source>
+        <translation>Run a calibration</translation>
+    </message>
+    <message>
+        <source>La source de données ne supporte aucune des opérations d&apos;étalonnage</source>
+        <translation>The data source supports none of the calibration operations</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>Calibration</translation>
+    </message>
+</context>
+<context>
+    <name>ExportAsImageVisualizationAction</name>
+    <message>
+        <source>Enregistrer dans une image...</source>
+        <translation>Save as an image...</translation>
+    </message>
+    <message>
+        <source>Image png(*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Image jpg (*.jpg)</source>
+        <translation>JPG image (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Export de la visualistion</source>
+        <translation>Export the view</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer l&apos;image %1 : %2</source>
+        <translation>Cannot save the image %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>GenerateReportAction</name>
+    <message>
+        <source>Générer un rapport</source>
+        <translation>Generate a report</translation>
+    </message>
+    <message>
+        <source>Impossible de générer un rapport car le manager des validation vaut null</source>
+        <translation>Cannot generate a report: the validation manager is null</translation>
+    </message>
+    <message>
+        <source>Génération du rapport</source>
+        <translation>Report generation</translation>
+    </message>
+    <message>
+        <source>Fichier RTF (*.rtf)</source>
+        <translation>RTF file (*.rtf)</translation>
+    </message>
+    <message>
+        <source>Impossible de sauvegarder des validations si il n&apos;y a pas de nom de fichier de rapport</source>
+        <translation>Cannot save validations without a report file name</translation>
+    </message>
+    <message>
+        <source>Le rapport %1 n&apos;a pas pu être écrit</source>
+        <translation>The report %1 could not be written</translation>
+    </message>
+    <message>
+        <source>Erreur à l&apos;ouverture du rapport : %1</source>
+        <translation>Error opening the report: %1</translation>
     </message>
 </context>
 <context>
@@ -107,10 +1158,135 @@
     </message>
 </context>
 <context>
+    <name>GlobalSettingsAction</name>
+    <message>
+        <source>Préférences globales...</source>
+        <translation>Global preferences...</translation>
+    </message>
+</context>
+<context>
     <name>HalvorenApplication</name>
     <message>
         <source>Impossible d&apos;écrire le journal %1 : son dossier n&apos;est pas accessible en écriture</source>
         <translation>Cannot write the log %1: its folder is not writable</translation>
+    </message>
+</context>
+<context>
+    <name>HalvorenDspMarkerManager</name>
+    <message>
+        <source>Curseur</source>
+        <translation>Cursor</translation>
+    </message>
+    <message>
+        <source>Impossible de deplacer sur un marker null</source>
+        <translation>Cannot move to a null marker</translation>
+    </message>
+    <message>
+        <source>Dernier point atteint</source>
+        <translation>Last point reached</translation>
+    </message>
+    <message>
+        <source>Premier point atteint</source>
+        <translation>First point reached</translation>
+    </message>
+    <message>
+        <source>Impossible de mettre la priorité sur un marker null</source>
+        <translation>Cannot give priority to a null marker</translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer un marker null</source>
+        <translation>Cannot remove a null marker</translation>
+    </message>
+</context>
+<context>
+    <name>HalvorenPlotMarkerManager</name>
+    <message>
+        <source>Impossible d&apos;ajouter un curseur: aucune courbe attachée au manager de curseurs</source>
+        <translation>Cannot add a cursor: no curve is attached to the cursor manager</translation>
+    </message>
+    <message>
+        <source>Curseur</source>
+        <translation>Cursor</translation>
+    </message>
+    <message>
+        <source>Impossible de deplacer sur un marker null</source>
+        <translation>Cannot move to a null marker</translation>
+    </message>
+    <message>
+        <source>Impossible de mettre la priorité sur un marker null</source>
+        <translation>Cannot give priority to a null marker</translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer un marker null</source>
+        <translation>Cannot remove a null marker</translation>
+    </message>
+</context>
+<context>
+    <name>HealthStateValidator</name>
+    <message>
+        <source>Impossible de mettre un validateur d&apos;état de santé qui vaut null</source>
+        <translation>Cannot set a null health-state validator</translation>
+    </message>
+</context>
+<context>
+    <name>HealthStateValidatorManager</name>
+    <message>
+        <source>Impossible de créer un validateur à une configuration d&apos;état de santé qui vaut null</source>
+        <translation>Cannot create a validator for a null health-state configuration</translation>
+    </message>
+    <message>
+        <source>Expression régulière de validation invalide %1: %2</source>
+        <translation>Invalid validation regular expression %1: %2</translation>
+    </message>
+    <message>
+        <source>Chargement du fichier de validation des états de santés: %1</source>
+        <translation>Loading the health-state validation file: %1</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ajouter une configuration d&apos;état de santé qui vaut null</source>
+        <translation>Cannot add a null health-state configuration</translation>
+    </message>
+    <message>
+        <source>Impossible de créer le validateur d&apos;état de santé %1 parce que: %2</source>
+        <translation>Cannot create the health-state validator %1 because: %2</translation>
+    </message>
+</context>
+<context>
+    <name>HealthStateValidatorReader</name>
+    <message>
+        <source>Impossible de lire le fichier de validations des états de santés: Aucun fichier détecté.</source>
+        <translation>Cannot read the health-state validation file: no file found.</translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier de validations des état de santés: %1</source>
+        <translation>Cannot read the health-state validation file: %1</translation>
+    </message>
+</context>
+<context>
+    <name>HealthStateWidget</name>
+    <message>
+        <source>Etat de santés</source>
+        <translation>Health states</translation>
+    </message>
+    <message>
+        <source>Actualiser</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Impossible de tester la validité des états de santé: le manager d&apos;état de santé vaut null</source>
+        <translation>Cannot check the health states: the health-state manager is null</translation>
+    </message>
+    <message>
+        <source>Impossible de tester la validité d&apos;un objet d&apos;état de santé qui vaut null</source>
+        <translation>Cannot check a null health-state object</translation>
+    </message>
+    <message>
+        <source>Impossible de tester la validité d&apos;un objet d&apos;état de santé pour la colonne %1</source>
+        <translation>Cannot check a health-state object for column %1</translation>
+    </message>
+    <message>
+        <source>Catégories</source>
+        <translation>Categories</translation>
     </message>
 </context>
 <context>
@@ -126,6 +1302,165 @@
     <message>
         <source>Langue %1 déjà présente dans le gestionnaire de langue</source>
         <translation>Language %1 already present in the language manager</translation>
+    </message>
+</context>
+<context>
+    <name>IOPackets</name>
+    <message>
+        <source>Le fichier temporaire %1 n&apos;existe plus à son emplacement : il est recréé avec ses dossiers et les données qu&apos;il contenait</source>
+        <translation>The temporary file %1 is no longer where it was: it is created again, with its folders and the data it held</translation>
+    </message>
+    <message>
+        <source>Les données du fichier temporaire %1 n&apos;ont pu être toutes recopiées</source>
+        <translation>Not all the data of the temporary file %1 could be copied back</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire dans le fichier %1 non ouvert le packet d&apos;indentifiant %2</source>
+        <translation>Cannot write packet %2 to the file %1: it is not open</translation>
+    </message>
+    <message>
+        <source>fichier non ouvert</source>
+        <translation>file not open</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire dans le fichier %1 sans droit d&apos;écriture le packet d&apos;indentifiant %2</source>
+        <translation>Cannot write packet %2 to the file %1: it is not writable</translation>
+    </message>
+    <message>
+        <source>fichier sans droit d&apos;écriture</source>
+        <translation>file not writable</translation>
+    </message>
+    <message>
+        <source>Impossible de lire dans le fichier %1 non ouvert</source>
+        <translation>Cannot read from the file %1: it is not open</translation>
+    </message>
+    <message>
+        <source>Impossible de lire dans le fichier %1 sans droit de lecture</source>
+        <translation>Cannot read from the file %1: it is not readable</translation>
+    </message>
+    <message>
+        <source>Enregistrement incomplet à l&apos;octet %1 du fichier %2 : ses %3 octets sont ignorés</source>
+        <translation>Incomplete record at byte %1 of the file %2: its %3 bytes are skipped</translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer le fichier %1</source>
+        <translation>Cannot delete the file %1</translation>
+    </message>
+</context>
+<context>
+    <name>ImportDataController</name>
+    <message>
+        <source>Impossible d&apos;utiliser un data Manager qui vaut null</source>
+        <translation>Cannot use a null data manager</translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier %1: aucun reader ne correspond</source>
+        <translation>Cannot read the file %1: no reader matches it</translation>
+    </message>
+    <message>
+        <source>Impossible de mettre de créer les données sélectionné: le manager de donnée vaut null</source>
+        <translation>Cannot create the selected data: the data manager is null</translation>
+    </message>
+    <message>
+        <source>Impossible de charger le noeud %1 qui n&apos;est pas de type: ImportFileNode</source>
+        <translation>Cannot load node %1: it is not an ImportFileNode</translation>
+    </message>
+</context>
+<context>
+    <name>ImportMSeedData</name>
+    <message>
+        <source>fin de fichier</source>
+        <translation>end of file</translation>
+    </message>
+    <message>
+        <source>Fichier miniSEED %1 endommagé : %2 octets ne forment aucun enregistrement lisible (%3) ; les enregistrements lus sont conservés</source>
+        <translation>Damaged miniSEED file %1: %2 bytes form no readable record (%3); the records read are kept</translation>
+    </message>
+</context>
+<context>
+    <name>ImportPacketFileData</name>
+    <message>
+        <source>Le fichier temporaire %1 ne contient aucun paquet</source>
+        <translation>The temporary file %1 holds no packet</translation>
+    </message>
+    <message>
+        <source>Lecture des données du fichier temporaire %1</source>
+        <translation>Reading the data of the temporary file %1</translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier %1</source>
+        <translation>Cannot read the file %1</translation>
+    </message>
+</context>
+<context>
+    <name>ImportSaveMSeedData</name>
+    <message>
+        <source>Impossible de récupèrer le nom de station pour le fichier %1</source>
+        <translation>Cannot find the station name for the file %1</translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier ini %1</source>
+        <translation>Cannot read the ini file %1</translation>
+    </message>
+    <message>
+        <source>Sensibilité illisible (%1) dans le fichier %2 : la sensibilité %3 est conservée</source>
+        <translation>Unreadable sensitivity (%1) in the file %2: the sensitivity %3 is kept</translation>
+    </message>
+</context>
+<context>
+    <name>ImportZelvoData</name>
+    <message>
+        <source>Impossible d&apos;importer le fichier zelvo %1 car il n&apos;existe pas</source>
+        <translation>Cannot import the Zelvo file %1: it does not exist</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;importer le fichier zelvo %1 car le chemin est trop long</source>
+        <translation>Cannot import the Zelvo file %1: its path is too long</translation>
+    </message>
+    <message>
+        <source>Erreur de la lecture du header du fichier zelvo %1, code d&apos;erreur %2</source>
+        <translation>Error reading the header of the Zelvo file %1, error code %2</translation>
+    </message>
+    <message>
+        <source>Lecture des données du fichier %1</source>
+        <translation>Reading the data of the file %1</translation>
+    </message>
+    <message>
+        <source>Le fichier zelvo %1 annonce un nombre d&apos;échantillons invalide : %2</source>
+        <translation>The Zelvo file %1 announces an invalid number of samples: %2</translation>
+    </message>
+    <message>
+        <source>Le fichier Zelvo comprend plus de 5000000 de points. Seuls les 5000000 premier pints seront conservés.</source>
+        <translation>The Zelvo file holds more than 5000000 points. Only the first 5000000 points are kept.</translation>
+    </message>
+    <message>
+        <source>Erreur de la lecture des échantillons du fichier zelvo %1, code d&apos;erreur %2 : %3 échantillons lus sur %4</source>
+        <translation>Error reading the samples of the Zelvo file %1, error code %2: %3 of %4 samples read</translation>
+    </message>
+</context>
+<context>
+    <name>LoadSaveRepositoryAction</name>
+    <message>
+        <source>Recharger le répertoire de sauvegarde</source>
+        <translation>Reload the save folder</translation>
+    </message>
+    <message>
+        <source>Impossible de recharger le répertoire de sauvegarde car le controller de sauvegarde vaut null</source>
+        <translation>Cannot reload the save folder: the save controller is null</translation>
+    </message>
+</context>
+<context>
+    <name>LoggerFactory</name>
+    <message>
+        <source>Echec de l&apos;initialisation du logger</source>
+        <translation>Logger initialisation failed</translation>
+    </message>
+</context>
+<context>
+    <name>MLSCalibration</name>
+    <message>
+        <source>Paramètres de calibration MLS invalides : ordre %1 (de 1 à %2), répétitions %3, fréquence d&apos;échantillonnage %4 Hz</source>
+        <translation>Invalid MLS calibration parameters: order %1 (1 to %2), repetitions %3, sampling frequency %4 Hz</translation>
     </message>
 </context>
 <context>
@@ -219,24 +1554,8 @@
         <translation>Languages</translation>
     </message>
     <message>
-        <source>Sélection</source>
-        <translation>Selection</translation>
-    </message>
-    <message>
         <source>Connexion</source>
         <translation>Connection</translation>
-    </message>
-    <message>
-        <source>Etat de santés</source>
-        <translation>Health states</translation>
-    </message>
-    <message>
-        <source>DSP</source>
-        <translation>PSD</translation>
-    </message>
-    <message>
-        <source>Validation</source>
-        <translation>Validation</translation>
     </message>
     <message>
         <source>Le changement de langue s&apos;effectuera au prochain démarrage de HALVOREN</source>
@@ -284,6 +1603,471 @@
     </message>
 </context>
 <context>
+    <name>MessageBoxLauncher</name>
+    <message>
+        <source>Etalonnage de la polarité</source>
+        <translation>Polarity calibration</translation>
+    </message>
+    <message>
+        <source>Veuillez retourner le capteur VR7 pendant 1 seconde et le remettre à l&apos;endroit.<byte value="xd"/>
+Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
+        <translation>Please turn the VR7 sensor upside down for 1 second, then set it upright again.<byte value="xd"/>
+Click Ok once this is done.</translation>
+    </message>
+</context>
+<context>
+    <name>NodeAction</name>
+    <message>
+        <source>Le noeud %1 n&apos;est plus disponible : la modification n&apos;est pas appliquée</source>
+        <translation>Node %1 is no longer available: the change is not applied</translation>
+    </message>
+</context>
+<context>
+    <name>OpenFileAction</name>
+    <message>
+        <source>Ouvrir un fichier signal...</source>
+        <translation>Open a signal file...</translation>
+    </message>
+    <message>
+        <source>%1 (*)</source>
+        <translation>%1 (*)</translation>
+    </message>
+    <message>
+        <source>Tous</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>%1 (*.00c *.00a *.00 *.a *.bra)</source>
+        <translation>%1 (*.00c *.00a *.00 *.a *.bra)</translation>
+    </message>
+    <message>
+        <source>Zelvo</source>
+        <translation>Zelvo</translation>
+    </message>
+    <message>
+        <source>%1 (*.seed *.mseed)</source>
+        <translation>%1 (*.seed *.mseed)</translation>
+    </message>
+    <message>
+        <source>mini SEED</source>
+        <translation>mini SEED</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier %1 car le controller d&apos;import vaut null</source>
+        <translation>Cannot open the file %1: the import controller is null</translation>
+    </message>
+</context>
+<context>
+    <name>OpenRecordingFolderAction</name>
+    <message>
+        <source>Ouvrir le répertoire de l&apos;enregistrement des données</source>
+        <translation>Open the data recording folder</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;utiliser les paramètre de sauvegarde car le controller d&apos;enregistrement des données vaut null</source>
+        <translation>Cannot use the recording settings: the recording controller is null</translation>
+    </message>
+    <message>
+        <source>Initialisation: Impossible d&apos;ouvrir le répertoire %1 car il n&apos;est pas valide</source>
+        <translation>Initialisation: cannot open the folder %1: it is not valid</translation>
+    </message>
+    <message>
+        <source>Initialisation: Impossible d&apos;ouvrir le répertoire %1</source>
+        <translation>Initialisation: cannot open the folder %1</translation>
+    </message>
+</context>
+<context>
+    <name>OverrideUnitAndSensitivityAction</name>
+    <message>
+        <source>Surcharger l&apos;unité et la sensibilité...</source>
+        <translation>Override the unit and sensitivity...</translation>
+    </message>
+    <message>
+        <source>Impossible de surcharger l&apos;unité ou la sensibilité d&apos;un noeud nul</source>
+        <translation>Cannot override the unit or sensitivity of a null node</translation>
+    </message>
+</context>
+<context>
+    <name>OverrideUnitAndSensitivityDialog</name>
+    <message>
+        <source>Surcharge des informations</source>
+        <translation>Override the channel&apos;s details</translation>
+    </message>
+    <message>
+        <source>Surcharger l&apos;unité</source>
+        <translation>Override the unit</translation>
+    </message>
+    <message>
+        <source>USI</source>
+        <translation>SI</translation>
+    </message>
+    <message>
+        <source>Surcharger la sensibilité</source>
+        <translation>Override the sensitivity</translation>
+    </message>
+    <message>
+        <source>color: rgb(255, 0, 0);</source>
+        <translation>color: rgb(255, 0, 0);</translation>
+    </message>
+    <message>
+        <source>L&apos;unité ne peut être vide.</source>
+        <translation>The unit cannot be empty.</translation>
+    </message>
+    <message>
+        <source>La sensibilité doit être strictement positive.</source>
+        <translation>The sensitivity must be strictly positive.</translation>
+    </message>
+</context>
+<context>
+    <name>PauseVisualizationAction</name>
+    <message>
+        <source>Figer le défilement automatique</source>
+        <translation>Freeze the automatic scrolling</translation>
+    </message>
+</context>
+<context>
+    <name>PrintVisualizationAction</name>
+    <message>
+        <source>Imprimer...</source>
+        <translation>Print...</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Aucune donnée d&apos;échantillon dans ce paquet</source>
+        <translation>No sample data in this packet</translation>
+    </message>
+    <message>
+        <source>Format de données inconnu : %1</source>
+        <translation>Unknown data format: %1</translation>
+    </message>
+</context>
+<context>
+    <name>RecordDataController</name>
+    <message>
+        <source>Impossible d&apos;intialisaliser l&apos;enregistrement des données. Aucun writer ne correspond</source>
+        <translation>Cannot initialise the data recording: no writer matches</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingController</name>
+    <message>
+        <source>Impossible d&apos;utiliser les préférences car son pointeur vaut null</source>
+        <translation>Cannot use the preferences: their pointer is null</translation>
+    </message>
+</context>
+<context>
+    <name>RemoveAllSelectedlPlotMarkersVisualizationAction</name>
+    <message>
+        <source>Supprime tous les curseurs des courbes sélectionnées</source>
+        <translation>Remove every cursor of the selected curves</translation>
+    </message>
+</context>
+<context>
+    <name>RemoveFilterAction</name>
+    <message>
+        <source>Supprimer le filtre</source>
+        <translation>Remove the filter</translation>
+    </message>
+</context>
+<context>
+    <name>RemoveSaveAction</name>
+    <message>
+        <source>Supprimer les validations sélectionnées (les fichiers concernés seront définitivement supprimés)</source>
+        <translation>Delete the selected validations (their files will be permanently deleted)</translation>
+    </message>
+    <message>
+        <source>Impossible de supprimers des noeuds sélectionnée d&apos;un arbre qui vaut null</source>
+        <translation>Cannot delete selected nodes from a null tree</translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer des validations car le controller de sauvegarde vaut null</source>
+        <translation>Cannot delete validations: the save controller is null</translation>
+    </message>
+    <message>
+        <source>Suppression des validations</source>
+        <translation>Delete validations</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n validation(s) et leurs fichiers seront définitivement supprimés. Continuer ?</source>
+        <translation>
+            <numerusform>%n validation and its files will be permanently deleted. Continue?</numerusform>
+            <numerusform>%n validations and their files will be permanently deleted. Continue?</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>RemoveSelectedGraphVisualizationAction</name>
+    <message>
+        <source>Supprimer les graphiques sélectionnés</source>
+        <translation>Remove the selected plots</translation>
+    </message>
+</context>
+<context>
+    <name>RunnableObject</name>
+    <message>
+        <source>Le traitement &apos;%1&apos; est déjà lancé</source>
+        <translation>The task &apos;%1&apos; is already running</translation>
+    </message>
+    <message>
+        <source>Aucun thread libre pour le traitement &apos;%1&apos; : il démarrera dès qu&apos;un thread se libérera (threads actifs : %2 sur %3)</source>
+        <translation>No free thread for the task &apos;%1&apos;: it will start as soon as a thread is free (active threads: %2 of %3)</translation>
+    </message>
+</context>
+<context>
+    <name>SaveDataController</name>
+    <message>
+        <source>Impossible de lire le fichier %1</source>
+        <translation>Cannot read the file %1</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;utiliser un data Manager qui vaut null</source>
+        <translation>Cannot use a null data manager</translation>
+    </message>
+    <message>
+        <source>Impossible de mettre de créer les données sélectionné: le manager de donnée vaut null</source>
+        <translation>Cannot create the selected data: the data manager is null</translation>
+    </message>
+    <message>
+        <source>Impossible de charger le noeud %1 qui n&apos;est pas de type: ImportFileNode</source>
+        <translation>Cannot load node %1: it is not an ImportFileNode</translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer les fichier du noeud %1 qui n&apos;est pas de type ImportFileNode requis</source>
+        <translation>Cannot delete the files of node %1: it is not an ImportFileNode</translation>
+    </message>
+    <message>
+        <source>Suppression refusée : le fichier %1 n&apos;est pas dans le dossier de sauvegarde %2</source>
+        <translation>Deletion refused: the file %1 is not in the save folder %2</translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer la validation %1 : %2</source>
+        <translation>Cannot delete the validation %1: %2</translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer le fichier %1 : %2</source>
+        <translation>Cannot delete the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;obtenir la description d&apos;une validation à partir d&apos;un noeud null</source>
+        <translation>Cannot get a validation&apos;s description from a null node</translation>
+    </message>
+</context>
+<context>
+    <name>SaveMSeedSDSData</name>
+    <message>
+        <source>L&apos;archive contient des fichiers nommés avec l&apos;extension .mseed (%1) : l&apos;enregistrement se poursuit dans les fichiers au nom SDS (%2)</source>
+        <translation>The archive holds files named with the .mseed extension (%1): recording goes on in the files with SDS names (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>SaveZelvoData</name>
+    <message>
+        <source>Impossible de trouver les information associée au noeud %1</source>
+        <translation>Cannot find the details of node %1</translation>
+    </message>
+    <message>
+        <source>Attention, l&apos;indentifiant du couple stationChannel a été trouvé %1 &gt;=10) son ABBR fera donc plus de 4 caractère rendant instable à la lecture le nom du fichier zelvo généré</source>
+        <translation>Warning: the station/channel pair&apos;s identifier was found %1 (&gt;=10): its abbreviation will exceed 4 characters, which makes the generated Zelvo file name unreliable to read</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;initialiser l&apos;écriture dans le fichier %1 pour le packet d&apos;indentifiant %2</source>
+        <translation>Cannot start writing the file %1 for packet %2</translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier %1</source>
+        <translation>Cannot read the file %1</translation>
+    </message>
+    <message>
+        <source>Echec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (code d&apos;erreur %3) : le fichier temporaire est conservé</source>
+        <translation>Converting the temporary file %1 into the Zelvo file %2 failed (error code %3): the temporary file is kept</translation>
+    </message>
+    <message>
+        <source>Le fichier temporaire %1 a été converti en fichier Zelvo</source>
+        <translation>The temporary file %1 was converted into a Zelvo file</translation>
+    </message>
+    <message>
+        <source>Conversion du fichier temporaire %1 laissé par un enregistrement précédent</source>
+        <translation>Converting the temporary file %1 left by an earlier recording</translation>
+    </message>
+    <message>
+        <source>Besoin d&apos;un nouveau fichier: Detection d&apos;une discontinuité: (%1&gt;%2) (%3&lt;%4), tol: %5</source>
+        <translation>New file needed: discontinuity detected: (%1&gt;%2) (%3&lt;%4), tol: %5</translation>
+    </message>
+    <message>
+        <source>Le fichier temporaire %1 n&apos;a pu être converti en fichier Zelvo : il reste lisible par l&apos;import et sera converti au prochain enregistrement dans ce dossier</source>
+        <translation>The temporary file %1 could not be converted into a Zelvo file: import can still read it, and it will be converted at the next recording in this folder</translation>
+    </message>
+</context>
+<context>
+    <name>SelectAllGraphVisualizationAction</name>
+    <message>
+        <source>Sélectionner tous les graphiques</source>
+        <translation>Select all plots</translation>
+    </message>
+</context>
+<context>
+    <name>SelectDataSourceAction</name>
+    <message>
+        <source>Sélectionner la source de données</source>
+        <translation>Select the data source</translation>
+    </message>
+</context>
+<context>
+    <name>SelectionPluginDialog</name>
+    <message>
+        <source>Sélection de la source de donnée</source>
+        <translation>Data source selection</translation>
+    </message>
+</context>
+<context>
+    <name>SelectionTreeWidgetItem</name>
+    <message>
+        <source>Unité = %1</source>
+        <translation>Unit = %1</translation>
+    </message>
+    <message>
+        <source>Sensibilité = %1</source>
+        <translation>Sensitivity = %1</translation>
+    </message>
+    <message>
+        <source>Filtre passe-bas, Fcut=%1 Hz</source>
+        <translation>Low-pass filter, Fcut=%1 Hz</translation>
+    </message>
+    <message>
+        <source>Filtre passe-haut, Fcut=%1 Hz</source>
+        <translation>High-pass filter, Fcut=%1 Hz</translation>
+    </message>
+    <message>
+        <source>Filtre passe-bande, F1=%1 Hz, F2=%2 Hz</source>
+        <translation>Band-pass filter, F1=%1 Hz, F2=%2 Hz</translation>
+    </message>
+    <message>
+        <source>Filtre inconnu</source>
+        <translation>Unknown filter</translation>
+    </message>
+</context>
+<context>
+    <name>SelectionWidget</name>
+    <message>
+        <source>Sélection</source>
+        <translation>Selection</translation>
+    </message>
+    <message>
+        <source>Fichiers</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>Sauvegardes</source>
+        <translation>Saves</translation>
+    </message>
+    <message>
+        <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
+&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-size:8pt; font-weight:400; font-style:normal;&quot;&gt;
+&lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;Description de la dernière validation sélectionnée&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
+&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-size:8pt; font-weight:400; font-style:normal;&quot;&gt;
+&lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;Description of the last selected validation&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Acquisition</source>
+        <translation>Acquisition</translation>
+    </message>
+    <message>
+        <source>Temps réel</source>
+        <translation>Real time</translation>
+    </message>
+    <message>
+        <source>Différé</source>
+        <translation>Deferred</translation>
+    </message>
+    <message>
+        <source>Date de début</source>
+        <translation>Start date</translation>
+    </message>
+    <message>
+        <source>Durée</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>HH:mm:ss</source>
+        <translation>HH:mm:ss</translation>
+    </message>
+    <message>
+        <source>l&apos;action actionStartAcquisition est inexistante !</source>
+        <translation>the actionStartAcquisition action does not exist!</translation>
+    </message>
+</context>
+<context>
+    <name>SinusCalibration</name>
+    <message>
+        <source>Paramètres de calibration sinusoïdale invalides : fréquence %1 mHz, répétitions %2</source>
+        <translation>Invalid sine calibration parameters: frequency %1 mHz, repetitions %2</translation>
+    </message>
+</context>
+<context>
+    <name>StartAcquisitionAction</name>
+    <message>
+        <source>Démarrer l&apos;acquisition</source>
+        <translation>Start the acquisition</translation>
+    </message>
+</context>
+<context>
+    <name>StopAcquisitionAction</name>
+    <message>
+        <source>Arrêter l&apos;acquisition</source>
+        <translation>Stop the acquisition</translation>
+    </message>
+</context>
+<context>
+    <name>SynchronizeHorizontalVisualizationAction</name>
+    <message>
+        <source>Synchroniser les axes de temps</source>
+        <translation>Synchronize the time axes</translation>
+    </message>
+</context>
+<context>
+    <name>SynchronizeVerticalVisualizationAction</name>
+    <message>
+        <source>Synchroniser les axes des ordonnées</source>
+        <translation>Synchronize the vertical axes</translation>
+    </message>
+</context>
+<context>
+    <name>TableLogMessageModel</name>
+    <message>
+        <source>Provenance</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadableDataSource</name>
+    <message>
+        <source>Le pilote n&apos;a pas créé de source de données</source>
+        <translation>The driver created no data source</translation>
+    </message>
+</context>
+<context>
+    <name>TimerProgressBar</name>
+    <message>
+        <source>Mise à jour dans %1 s</source>
+        <translation>Update in %1 s</translation>
+    </message>
+</context>
+<context>
     <name>ToastWidget</name>
     <message>
         <source>Connexion</source>
@@ -292,6 +2076,1939 @@
     <message>
         <source>Notification message</source>
         <translation>Notification message</translation>
+    </message>
+</context>
+<context>
+    <name>UnselectAllGraphVisualizationAction</name>
+    <message>
+        <source>Annuler la sélection de tous les graphiques</source>
+        <translation>Deselect all plots</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateHealthStatesAction</name>
+    <message>
+        <source>Actualiser les statuts</source>
+        <translation>Refresh the health states</translation>
+    </message>
+</context>
+<context>
+    <name>UpscaleCurvesVisualizationAction</name>
+    <message>
+        <source>Activer le sur-échantillonage</source>
+        <translation>Enable upsampling</translation>
+    </message>
+</context>
+<context>
+    <name>VR7AcquireSequence</name>
+    <message>
+        <source>Echec de l&apos;envoi de la commande de démarrage de l&apos;acquisition</source>
+        <translation>Failed to send the acquisition start command</translation>
+    </message>
+    <message>
+        <source>Erreur détectée lors de l&apos;execution de la séquence de démarrage de l&apos;acquisition</source>
+        <translation>Error detected while running the acquisition start sequence</translation>
+    </message>
+    <message>
+        <source>Démarrage de l&apos;acquisition temps réel</source>
+        <translation>Starting the real-time acquisition</translation>
+    </message>
+    <message>
+        <source>Démarrage de l&apos;acquisition temps différé</source>
+        <translation>Starting the deferred acquisition</translation>
+    </message>
+    <message>
+        <source>Liaison avec le VR7 perdue : fin de l&apos;acquisition</source>
+        <translation>Link with the VR7 lost: acquisition ended</translation>
+    </message>
+</context>
+<context>
+    <name>VR7BaseUploadFirmwareSequence</name>
+    <message>
+        <source>Lecture du firmware en cours...</source>
+        <translation>Reading the firmware...</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier firmware %1</source>
+        <translation>Cannot open the firmware file %1</translation>
+    </message>
+    <message>
+        <source>Le firmware chargé est trop petit pour être transféré, taille chargée = %1, taille minimum = %2</source>
+        <translation>The loaded firmware is too small to transfer, loaded size = %1, minimum size = %2</translation>
+    </message>
+    <message>
+        <source>Le firmware chargé est trop volumineux pour être transféré, taille chargée = %1, taille max = %2</source>
+        <translation>The loaded firmware is too large to transfer, loaded size = %1, maximum size = %2</translation>
+    </message>
+    <message>
+        <source>Firmware chargé avec succès</source>
+        <translation>Firmware loaded</translation>
+    </message>
+    <message>
+        <source>Programme de premier étage introuvable ou illisible : %1</source>
+        <translation>First-stage program missing or unreadable: %1</translation>
+    </message>
+    <message>
+        <source>Le programme de premier étage %1 doit faire %2 octets, taille lue = %3</source>
+        <translation>The first-stage program %1 must be %2 bytes long, size read = %3</translation>
+    </message>
+    <message>
+        <source>Envoi des commandes d&apos;initialisation du téléchargement...</source>
+        <translation>Sending the upload initialisation commands...</translation>
+    </message>
+    <message>
+        <source>Téléchargment du firmware en cours...</source>
+        <translation>Uploading the firmware...</translation>
+    </message>
+    <message>
+        <source>Envoi commande pour sauter à l&apos;adresse 0x301000</source>
+        <translation>Sending the command to jump to address 0x301000</translation>
+    </message>
+    <message>
+        <source>Téléchargment vers le VR7 terminé</source>
+        <translation>Upload to the VR7 finished</translation>
+    </message>
+</context>
+<context>
+    <name>VR7CalibrationConfigurationWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Paramètre</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Valeur</source>
+        <translation>Value</translation>
+    </message>
+</context>
+<context>
+    <name>VR7CalibrationWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Périodicité</source>
+        <translation>Recurrence</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>Date de la 1ère éxecution</source>
+        <translation>Date of the first run</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Appliquer</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Jamais</source>
+        <translation>Never</translation>
+    </message>
+    <message>
+        <source>Unique</source>
+        <translation>Once</translation>
+    </message>
+    <message>
+        <source>Hebdomadaire</source>
+        <translation>Weekly</translation>
+    </message>
+    <message>
+        <source>Mensuel</source>
+        <translation>Monthly</translation>
+    </message>
+    <message>
+        <source>Valeur personnalisée</source>
+        <translation>Custom value</translation>
+    </message>
+    <message>
+        <source>MLS</source>
+        <translation>MLS</translation>
+    </message>
+    <message>
+        <source>Sinus</source>
+        <translation>Sine</translation>
+    </message>
+</context>
+<context>
+    <name>VR7Configuration</name>
+    <message>
+        <source>TCP/IP, %1:%2</source>
+        <translation>TCP/IP, %1:%2</translation>
+    </message>
+    <message>
+        <source>USB, %1</source>
+        <translation>USB, %1</translation>
+    </message>
+    <message>
+        <source>RS232, %1, %2 bauds</source>
+        <translation>RS232, %1, %2 baud</translation>
+    </message>
+</context>
+<context>
+    <name>VR7ConfigurationWidget</name>
+    <message>
+        <source>Configuration de la connexion du VR7</source>
+        <translation>VR7 connection settings</translation>
+    </message>
+    <message>
+        <source>Paramètres de connexion</source>
+        <translation>Connection parameters</translation>
+    </message>
+    <message>
+        <source>Protocole</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>Numéro de port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Vitesse (bds)</source>
+        <translation>Speed (baud)</translation>
+    </message>
+    <message>
+        <source>Adresse IP</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>Port TCP</source>
+        <translation>TCP port</translation>
+    </message>
+    <message>
+        <source>Timeout (ms)</source>
+        <translation>Time-out (ms)</translation>
+    </message>
+    <message>
+        <source>Démarrer non connecté</source>
+        <translation>Start disconnected</translation>
+    </message>
+</context>
+<context>
+    <name>VR7ConfigureSequence</name>
+    <message>
+        <source>Echec de l&apos;envoi de la commande SCONF</source>
+        <translation>Failed to send the SCONF command</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande WCONF</source>
+        <translation>Failed to send the WCONF command</translation>
+    </message>
+    <message>
+        <source>Echec du changement du numéro de série</source>
+        <translation>Failed to change the serial number</translation>
+    </message>
+    <message>
+        <source>Erreur lors de l&apos;execution de la séquence de modification de la configuration du VR7</source>
+        <translation>Error while running the VR7 configuration change sequence</translation>
+    </message>
+</context>
+<context>
+    <name>VR7ConnectSequence</name>
+    <message>
+        <source>Le firmware usine semble installé, veuillez mettre à jour le firmware.</source>
+        <translation>The factory firmware seems to be installed: please update the firmware.</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande BYE</source>
+        <translation>Failed to send the BYE command</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande QRUN</source>
+        <translation>Failed to send the QRUN command</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande QSTAT</source>
+        <translation>Failed to send the QSTAT command</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande ADCENV</source>
+        <translation>Failed to send the ADCENV command</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande SERIAL</source>
+        <translation>Failed to send the SERIAL command</translation>
+    </message>
+    <message>
+        <source>Version du firmware : %1</source>
+        <translation>Firmware version: %1</translation>
+    </message>
+    <message>
+        <source>GPS non synchronisé : VR7d en phase d&apos;initialisation ou mauvaise réception du signal.</source>
+        <translation>GPS not synchronized: the VR7d is initialising or the signal reception is poor.</translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de l&apos;initialisation de la connexion...</source>
+        <translation>An error occurred while initialising the connection...</translation>
+    </message>
+    <message>
+        <source>La transaction SEEDLink semble toujours en cours..., réenvoi de la commande pour quitter la transaction SEEDLink courante</source>
+        <translation>The SEEDLink transaction still seems open...: sending the command to leave the current SEEDLink transaction again</translation>
+    </message>
+</context>
+<context>
+    <name>VR7DataSource</name>
+    <message>
+        <source>Impossible d&apos;installer la séquence, une séquence est déjà active</source>
+        <translation>Cannot install the sequence: a sequence is already active</translation>
+    </message>
+    <message>
+        <source>Dump Mode : acquisition en temps réel impossible</source>
+        <translation>Dump mode: real-time acquisition impossible</translation>
+    </message>
+    <message>
+        <source>Opération de calibration en échec !</source>
+        <translation>Calibration operation failed!</translation>
+    </message>
+    <message>
+        <source>Réinitialisation du VR7 : débrancher et rebrancher la prise USB avant de reconnecter le pilote.</source>
+        <translation>VR7 reset: unplug and plug the USB cable back in before connecting the driver again.</translation>
+    </message>
+    <message>
+        <source>Réinitialisation du VR7.</source>
+        <translation>VR7 reset.</translation>
+    </message>
+    <message>
+        <source>Une acquisition est déjà en cours</source>
+        <translation>An acquisition is already running</translation>
+    </message>
+    <message>
+        <source>Impossible de lancer l&apos;opération d&apos;étalonnage, la source de données n&apos;est pas connectée.</source>
+        <translation>Cannot start the calibration operation: the data source is not connected.</translation>
+    </message>
+    <message>
+        <source>Impossible de lancer l&apos;opération d&apos;étalonnage, une opération d&apos;étalonnage est déjà en cours.</source>
+        <translation>Cannot start the calibration operation: a calibration operation is already running.</translation>
+    </message>
+    <message>
+        <source>Impossible de lancer l&apos;opération d&apos;étalonnage, type d&apos;étalonnage inconnu : %1.</source>
+        <translation>Cannot start the calibration operation: unknown calibration type: %1.</translation>
+    </message>
+    <message>
+        <source>Source de données déconnectée : impossible de changer l&apos;état de la LED</source>
+        <translation>Data source disconnected: cannot change the LED state</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande pour changer l&apos;état de la LED.</source>
+        <translation>Failed to send the command that changes the LED state.</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande de miseà jour de la position de l&apos;aimant.</source>
+        <translation>Failed to send the magnet position update command.</translation>
+    </message>
+    <message>
+        <source>Impossible de récupérer les paramètres de calibration périodique, le VR7 n&apos;est pas connecté</source>
+        <translation>Cannot read the periodic calibration parameters: the VR7 is not connected</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande pour récupérer les paramètres de calibration périodique.</source>
+        <translation>Failed to send the command that reads the periodic calibration parameters.</translation>
+    </message>
+    <message>
+        <source>Impossible de mettre à jour les paramètres de calibration périodique, le VR7 n&apos;est pas connecté</source>
+        <translation>Cannot update the periodic calibration parameters: the VR7 is not connected</translation>
+    </message>
+    <message>
+        <source>Echec de la mise à jour de la calibration périodique.</source>
+        <translation>Failed to update the periodic calibration.</translation>
+    </message>
+    <message>
+        <source>Impossible de redémarrer le VR7 pendant un téléchargement ou une mise à jour du logiciel interne</source>
+        <translation>Cannot restart the VR7 during a download or a firmware update</translation>
+    </message>
+    <message>
+        <source>Impossible de redémarrer le VR7, le VR7 n&apos;est pas connecté</source>
+        <translation>Cannot restart the VR7: the VR7 is not connected</translation>
+    </message>
+    <message>
+        <source>Erreur lors de l&apos;envoi de la commande pour redémarrer le VR7</source>
+        <translation>Error sending the command that restarts the VR7</translation>
+    </message>
+    <message>
+        <source>Impossible de redémarrer la carte PPS pendant un téléchargement ou une mise à jour du logiciel interne</source>
+        <translation>Cannot restart the PPS board during a download or a firmware update</translation>
+    </message>
+    <message>
+        <source>Impossible de redémarrer la carte PPS, le VR7 n&apos;est pas connecté</source>
+        <translation>Cannot restart the PPS board: the VR7 is not connected</translation>
+    </message>
+    <message>
+        <source>Erreur lors de l&apos;envoi de la commande pour redémarrer la carte PPS</source>
+        <translation>Error sending the command that restarts the PPS board</translation>
+    </message>
+    <message>
+        <source>Impossible de redémarrer la carte K4R pendant un téléchargement ou une mise à jour du logiciel interne</source>
+        <translation>Cannot restart the K4R board during a download or a firmware update</translation>
+    </message>
+    <message>
+        <source>Impossible de redémarrer la carte K4R, le VR7 n&apos;est pas connecté</source>
+        <translation>Cannot restart the K4R board: the VR7 is not connected</translation>
+    </message>
+    <message>
+        <source>Erreur lors de l&apos;envoi de la commande pour redémarrer la carte K4R</source>
+        <translation>Error sending the command that restarts the K4R board</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;effacer la mémoire du VR7 pendant un téléchargement ou une mise à jour du logiciel interne</source>
+        <translation>Cannot erase the VR7 memory during a download or a firmware update</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;effacer la mémoire du VR7, le VR7 n&apos;est pas connecté</source>
+        <translation>Cannot erase the VR7 memory: the VR7 is not connected</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande pour effacer les données du VR7.</source>
+        <translation>Failed to send the command that erases the VR7 data.</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande pour effacer la mémoire du VR7.</source>
+        <translation>Failed to send the command that erases the VR7 memory.</translation>
+    </message>
+    <message>
+        <source>Impossible de télécharger les données : le VR7 n&apos;est pas connecté ou une acquisition est en cours</source>
+        <translation>Cannot download the data: the VR7 is not connected or an acquisition is running</translation>
+    </message>
+    <message>
+        <source>Impossible de mettre à jour le firmware : le VR7 n&apos;est pas connecté ou une acquisition est en cours</source>
+        <translation>Cannot update the firmware: the VR7 is not connected or an acquisition is running</translation>
+    </message>
+    <message>
+        <source>Firmware usine</source>
+        <translation>Factory firmware</translation>
+    </message>
+    <message>
+        <source>Commande de calibration envoyée avec succès</source>
+        <translation>Calibration command sent</translation>
+    </message>
+    <message>
+        <source>Opération de calibration terminée !</source>
+        <translation>Calibration operation finished!</translation>
+    </message>
+    <message>
+        <source>Opération de calibration annulée</source>
+        <translation>Calibration operation cancelled</translation>
+    </message>
+</context>
+<context>
+    <name>VR7DeviceManager</name>
+    <message>
+        <source>Impossible d&apos;ouvrir la connexion : aucune configuration de connexion</source>
+        <translation>Cannot open the connection: no connection configuration</translation>
+    </message>
+    <message>
+        <source>Fermeture de la connexion</source>
+        <translation>Closing the connection</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;arreter la connexion : connexion non initialisée !</source>
+        <translation>Cannot stop the connection: connection not initialised!</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;envoyer une commande vide</source>
+        <translation>Cannot send an empty command</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;envoyer la commande %1 : connexion non initialisée !</source>
+        <translation>Cannot send the command %1: connection not initialised!</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;envoyer la commande %1 : device déconnecté !</source>
+        <translation>Cannot send the command %1: device disconnected!</translation>
+    </message>
+    <message>
+        <source>Tentative de réenvoi de la commande, %1 essais restant</source>
+        <translation>Sending the command again, %1 attempts left</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande</source>
+        <translation>Failed to send the command</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire l&apos;octet : connexion non initialisée !</source>
+        <translation>Cannot write the byte: connection not initialised!</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;écriture de l&apos;octet</source>
+        <translation>Failed to write the byte</translation>
+    </message>
+</context>
+<context>
+    <name>VR7DownloadDataSequence</name>
+    <message>
+        <source>Envoi de la commande de téléchargement de la plage de temps</source>
+        <translation>Sending the time range download command</translation>
+    </message>
+    <message>
+        <source>Téléchargement des données en cours</source>
+        <translation>Downloading the data</translation>
+    </message>
+    <message>
+        <source>Erreur détectée lors du téléchargement des données</source>
+        <translation>Error detected while downloading the data</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier de sortie %1 pour écrire les données miniSEED</source>
+        <translation>Cannot open the output file %1 to write the miniSEED data</translation>
+    </message>
+    <message>
+        <source>Téléchargement des données demandé pour les canaux %1 sur la plage de temps  [%2 - %3]</source>
+        <translation>Data download requested for the channels %1 over the time range  [%2 - %3]</translation>
+    </message>
+    <message>
+        <source>Fin du téléchargement des données</source>
+        <translation>Data download finished</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier de sortie %1 : %2</source>
+        <translation>Cannot write the output file %1: %2</translation>
+    </message>
+    <message>
+        <source>Liaison avec le VR7 perdue : téléchargement interrompu</source>
+        <translation>Link with the VR7 lost: download interrupted</translation>
+    </message>
+</context>
+<context>
+    <name>VR7FirmwareWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Mise à jour</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Installer</source>
+        <translation>Install</translation>
+    </message>
+    <message>
+        <source>Mise à jour du logiciel interne</source>
+        <translation>Firmware update</translation>
+    </message>
+    <message>
+        <source>Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 ?</source>
+        <translation>Are you sure you want to update the VR7 firmware?</translation>
+    </message>
+    <message>
+        <source>Erreur lors du téléchargement du logiciel interne</source>
+        <translation>Error while uploading the firmware</translation>
+    </message>
+</context>
+<context>
+    <name>VR7FrameManager</name>
+    <message>
+        <source>Tampon de réception saturé : %1 octets inexploitables ont été supprimés</source>
+        <translation>Receive buffer full: %1 unusable bytes were dropped</translation>
+    </message>
+    <message>
+        <source>VR7 &lt;&lt; %1 </source>
+        <translation>VR7 &lt;&lt; %1 </translation>
+    </message>
+    <message>
+        <source>Trame non valide : %1</source>
+        <translation>Invalid frame: %1</translation>
+    </message>
+    <message>
+        <source>Somme de contrôle invalide, trame ignorée : %1</source>
+        <translation>Invalid checksum, frame ignored: %1</translation>
+    </message>
+    <message>
+        <source>La trame $PVR7CONF n&apos;est pas valide : %1</source>
+        <translation>The $PVR7CONF frame is not valid: %1</translation>
+    </message>
+    <message>
+        <source>La trame $PVR7STAT n&apos;est pas valide : %1</source>
+        <translation>The $PVR7STAT frame is not valid: %1</translation>
+    </message>
+    <message>
+        <source>La trame $PVR7FLASH n&apos;est pas valide : %1</source>
+        <translation>The $PVR7FLASH frame is not valid: %1</translation>
+    </message>
+    <message>
+        <source>La trame $PVR7PPS n&apos;est pas valide : %1</source>
+        <translation>The $PVR7PPS frame is not valid: %1</translation>
+    </message>
+    <message>
+        <source>La trame $PVR7PERCAL n&apos;est pas valide : %1</source>
+        <translation>The $PVR7PERCAL frame is not valid: %1</translation>
+    </message>
+    <message>
+        <source>La trame $PVR7ID n&apos;est pas valide : %1</source>
+        <translation>The $PVR7ID frame is not valid: %1</translation>
+    </message>
+    <message>
+        <source>La trame $PVR7ADCENV n&apos;est pas valide : %1</source>
+        <translation>The $PVR7ADCENV frame is not valid: %1</translation>
+    </message>
+    <message>
+        <source>Erreur : %1 </source>
+        <translation>Error: %1 </translation>
+    </message>
+    <message>
+        <source>La trame $PVR7FWCKSUM n&apos;est pas valide : %1</source>
+        <translation>The $PVR7FWCKSUM frame is not valid: %1</translation>
+    </message>
+    <message>
+        <source>Trame non traitée : %1</source>
+        <translation>Frame not handled: %1</translation>
+    </message>
+    <message>
+        <source>Somme de contrôle de la trame SEEDLink non valide !</source>
+        <translation>Invalid SEEDLink frame checksum!</translation>
+    </message>
+    <message>
+        <source>Problème de décodage du paquet MSRecord : %1 (%2)</source>
+        <translation>Error decoding the MSRecord packet: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Aucune données dans la trame de log periodique</source>
+        <translation>No data in the periodic log frame</translation>
+    </message>
+    <message>
+        <source>La trame devrait retourner le mode dump...</source>
+        <translation>The frame should return the dump mode...</translation>
+    </message>
+    <message>
+        <source>Le VR7 fonctionne en mode DUMP</source>
+        <translation>The VR7 runs in DUMP mode</translation>
+    </message>
+    <message>
+        <source>Type d&apos;étalonnage inconnu ou non supporté pour l&apos;étalonnage périodique : %1</source>
+        <translation>Unknown or unsupported calibration type for the periodic calibration: %1</translation>
+    </message>
+    <message>
+        <source>VR7 &lt;&lt; %1</source>
+        <translation>VR7 &lt;&lt; %1</translation>
+    </message>
+    <message>
+        <source>Commande %1 refusée : la valeur « %2 » contient un caractère réservé du protocole</source>
+        <translation>Command %1 refused: the value “%2” holds a character reserved by the protocol</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;écriture de la trame miniSEED dans le fichier de sortie : %1</source>
+        <translation>Failed to write the miniSEED frame to the output file: %1</translation>
+    </message>
+    <message>
+        <source>Enregistrement miniSEED ignoré : %1 échantillons décodés pour %2 annoncés</source>
+        <translation>miniSEED record skipped: %1 samples decoded for %2 announced</translation>
+    </message>
+    <message>
+        <source>Aucune donnée d&apos;échantillon dans ce paquet</source>
+        <translation>No sample data in this packet</translation>
+    </message>
+    <message>
+        <source>Format de données inconnu : %1</source>
+        <translation>Unknown data format: %1</translation>
+    </message>
+    <message>
+        <source>Sensibilité de la voie %1 incalculable (gain nul ou non numérique) : valeurs brutes en lsb</source>
+        <translation>Sensitivity of channel %1 cannot be computed (gain zero or not a number): raw values in lsb</translation>
+    </message>
+    <message>
+        <source>Aucune</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>Système</source>
+        <translation>Système</translation>
+    </message>
+    <message>
+        <source>Prochaine calibration programmée</source>
+        <translation>Prochaine calibration programmée</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>Inactive</translation>
+    </message>
+    <message>
+        <source>Débit RS232</source>
+        <translation>Débit RS232</translation>
+    </message>
+    <message>
+        <source>%1 bds</source>
+        <translation>%1 bds</translation>
+    </message>
+    <message>
+        <source>Uptime</source>
+        <translation>Uptime</translation>
+    </message>
+    <message>
+        <source>Numéro de série</source>
+        <translation>Numéro de série</translation>
+    </message>
+    <message>
+        <source>Version Firmware</source>
+        <translation>Version Firmware</translation>
+    </message>
+    <message>
+        <source>Contrôle</source>
+        <translation>Contrôle</translation>
+    </message>
+    <message>
+        <source>Contact bobine-aimant</source>
+        <translation>Contact bobine-aimant</translation>
+    </message>
+    <message>
+        <source>Non</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>Ouverture capot</source>
+        <translation>Ouverture capot</translation>
+    </message>
+    <message>
+        <source>Fermé</source>
+        <translation>Fermé</translation>
+    </message>
+    <message>
+        <source>Ouvert</source>
+        <translation>Ouvert</translation>
+    </message>
+    <message>
+        <source>Tension d&apos;alimentation</source>
+        <translation>Tension d&apos;alimentation</translation>
+    </message>
+    <message>
+        <source>%1 V</source>
+        <translation>%1 V</translation>
+    </message>
+    <message>
+        <source>Température</source>
+        <translation>Température</translation>
+    </message>
+    <message>
+        <source>%1 °C</source>
+        <translation>%1 °C</translation>
+    </message>
+    <message>
+        <source>Pression atmosphérique</source>
+        <translation>Pression atmosphérique</translation>
+    </message>
+    <message>
+        <source>%1 hPa</source>
+        <translation>%1 hPa</translation>
+    </message>
+    <message>
+        <source>Température interne</source>
+        <translation>Température interne</translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <source>Entrée</source>
+        <translation>Entrée</translation>
+    </message>
+    <message>
+        <source>Pression</source>
+        <translation>Pression</translation>
+    </message>
+    <message>
+        <source>Dérivée de pression</source>
+        <translation>Dérivée de pression</translation>
+    </message>
+    <message>
+        <source>Gain ADC</source>
+        <translation>Gain ADC</translation>
+    </message>
+    <message>
+        <source>Gain électrique</source>
+        <translation>Gain électrique</translation>
+    </message>
+    <message>
+        <source>Fréquence d&apos;échantillonage</source>
+        <translation>Fréquence d&apos;échantillonage</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>Datation</source>
+        <translation>Datation</translation>
+    </message>
+    <message>
+        <source>Delta UTC/GPS</source>
+        <translation>Delta UTC/GPS</translation>
+    </message>
+    <message>
+        <source>Trimble</source>
+        <translation>Trimble</translation>
+    </message>
+    <message>
+        <source>Déphasage</source>
+        <translation>Déphasage</translation>
+    </message>
+    <message>
+        <source>Date dernier statut</source>
+        <translation>Date dernier statut</translation>
+    </message>
+    <message>
+        <source>Nombre de satellites</source>
+        <translation>Nombre de satellites</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>GPS synchronisé</source>
+        <translation>GPS synchronisé</translation>
+    </message>
+    <message>
+        <source>Mémoire</source>
+        <translation>Mémoire</translation>
+    </message>
+    <message>
+        <source>Compteur de détection d’évènements</source>
+        <translation>Compteur de détection d’évènements</translation>
+    </message>
+    <message>
+        <source>Page en cours de lecture</source>
+        <translation>Page en cours de lecture</translation>
+    </message>
+    <message>
+        <source>Nombre d’erreurs de lecture de page</source>
+        <translation>Nombre d’erreurs de lecture de page</translation>
+    </message>
+    <message>
+        <source>Nombre d’erreurs de programmation de page</source>
+        <translation>Nombre d’erreurs de programmation de page</translation>
+    </message>
+    <message>
+        <source>Nombre d’erreurs d’effacement de bloc</source>
+        <translation>Nombre d’erreurs d’effacement de bloc</translation>
+    </message>
+    <message>
+        <source>Numéro de page en cours</source>
+        <translation>Numéro de page en cours</translation>
+    </message>
+    <message>
+        <source>Numéro de bloc en cours</source>
+        <translation>Numéro de bloc en cours</translation>
+    </message>
+    <message>
+        <source>Numéro de séquence SEEDlink</source>
+        <translation>Numéro de séquence SEEDlink</translation>
+    </message>
+</context>
+<context>
+    <name>VR7InternalConfigurationFile</name>
+    <message>
+        <source>Impossible d&apos;écrire le fichier %1.</source>
+        <translation>Cannot write the file %1.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;est pas un fichier ini valide.</source>
+        <translation>The file %1 is not a valid ini file.</translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier %1.</source>
+        <translation>Cannot read the file %1.</translation>
+    </message>
+</context>
+<context>
+    <name>VR7InternalConfigurationWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Voies</source>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Voie</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>Fréquence</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>Unité</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Sensibilité</source>
+        <translation>Sensitivity</translation>
+    </message>
+    <message>
+        <source>Gain nominal</source>
+        <translation>Nominal gain</translation>
+    </message>
+    <message>
+        <source>Identifiants station</source>
+        <translation>Station identifiers</translation>
+    </message>
+    <message>
+        <source>Réseau</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>Localisation</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>Fonctionnement</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>RS232</source>
+        <translation>RS232</translation>
+    </message>
+    <message>
+        <source>Balise</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Numéro de série</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Lire</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Appliquer</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Charger</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Sauvegarder</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Pression</source>
+        <translation>Pressure</translation>
+    </message>
+    <message>
+        <source>Dérivée de pression</source>
+        <translation>Pressure derivative</translation>
+    </message>
+    <message>
+        <source>Pression atmosphérique</source>
+        <translation>Atmospheric pressure</translation>
+    </message>
+    <message>
+        <source>Température</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Configuration du VR7</source>
+        <translation>VR7 configuration</translation>
+    </message>
+    <message>
+        <source>La configuration n&apos;a pas été appliquée au VR7.</source>
+        <translation>The configuration was not applied to the VR7.</translation>
+    </message>
+    <message>
+        <source>Activée</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Désactivée</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Le changement d&apos;état de la LED n&apos;a pas été pris en compte par le VR7.</source>
+        <translation>The VR7 did not take the LED state change into account.</translation>
+    </message>
+    <message>
+        <source>Sauvegarder la configuration du VR7</source>
+        <translation>Save the VR7 configuration</translation>
+    </message>
+    <message>
+        <source>Fichier ini (*.ini)</source>
+        <translation>Ini file (*.ini)</translation>
+    </message>
+    <message>
+        <source>La configuration n&apos;a pas été sauvegardée : %1</source>
+        <translation>The configuration was not saved: %1</translation>
+    </message>
+    <message>
+        <source>Charger une configuration du VR7</source>
+        <translation>Load a VR7 configuration</translation>
+    </message>
+    <message>
+        <source>La configuration n&apos;a pas été chargée : %1</source>
+        <translation>The configuration was not loaded: %1</translation>
+    </message>
+    <message>
+        <source>Valeurs refusées, remplacées par les valeurs par défaut :
+%1</source>
+        <translation>Values refused, replaced by the default values:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>VR7InternalWidget</name>
+    <message>
+        <source>Gestion VR7D</source>
+        <translation>VR7D management</translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <source>Etalonnage
+programmé</source>
+        <translation>Scheduled
+calibration</translation>
+    </message>
+    <message>
+        <source>Logiciel interne</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Redémarrage</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>Position de l&apos;aimant</source>
+        <translation>Magnet position</translation>
+    </message>
+    <message>
+        <source>Gestion
+mémoire</source>
+        <translation>Memory
+management</translation>
+    </message>
+</context>
+<context>
+    <name>VR7MLSCalibrationConfigurationWidget</name>
+    <message>
+        <source>Ordre</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <translation>Amplitude</translation>
+    </message>
+    <message>
+        <source>Répétition</source>
+        <translation>Repetitions</translation>
+    </message>
+</context>
+<context>
+    <name>VR7MagnetPositionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Position de l&apos;aimant</source>
+        <translation>Magnet position</translation>
+    </message>
+    <message>
+        <source>Ajustement</source>
+        <translation>Adjustment</translation>
+    </message>
+    <message>
+        <source>Aimant en butée</source>
+        <translation>Magnet at its stop</translation>
+    </message>
+    <message>
+        <source>Aimant en position normal</source>
+        <translation>Magnet in normal position</translation>
+    </message>
+    <message>
+        <source>Ajustement de l&apos;aimant</source>
+        <translation>Magnet adjustment</translation>
+    </message>
+    <message>
+        <source>Dévisser l&apos;aimant jusqu&apos;a ce que l&apos;indicateur soit vert, puis cliquez sur OK.</source>
+        <translation>Unscrew the magnet until the indicator turns green, then click OK.</translation>
+    </message>
+    <message>
+        <source>Dévisser l&apos;aimant jusqu&apos;a ce que l&apos;indicateur soit rouge, puis cliquez sur OK.</source>
+        <translation>Unscrew the magnet until the indicator turns red, then click OK.</translation>
+    </message>
+    <message>
+        <source>Dévisser l&apos;aimant d&apos;un demi-tour, puis cliquez sur OK.</source>
+        <translation>Unscrew the magnet half a turn, then click OK.</translation>
+    </message>
+    <message>
+        <source>En attente de l&apos;état de l&apos;aimant...</source>
+        <translation>Waiting for the magnet state...</translation>
+    </message>
+    <message>
+        <source>La position de l&apos;aimant n&apos;as pas été reçue...</source>
+        <translation>The magnet position was not received...</translation>
+    </message>
+    <message>
+        <source>L&apos;aimant est toujours en butée, la procédure doit être récommencée.</source>
+        <translation>The magnet is still at its stop: the procedure must be started again.</translation>
+    </message>
+    <message>
+        <source>La position de l&apos;aimant est correcte.</source>
+        <translation>The magnet position is correct.</translation>
+    </message>
+</context>
+<context>
+    <name>VR7MemoryWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Ecrasement</source>
+        <translation>Erasure</translation>
+    </message>
+    <message>
+        <source>Effacer les données</source>
+        <translation>Erase the data</translation>
+    </message>
+    <message>
+        <source>Ré-initialisation usine</source>
+        <translation>Factory reset</translation>
+    </message>
+    <message>
+        <source>Téléchargement des données MiniSeed</source>
+        <translation>MiniSEED data download</translation>
+    </message>
+    <message>
+        <source>Date de début</source>
+        <translation>Start date</translation>
+    </message>
+    <message>
+        <source>Durée</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source> h</source>
+        <translation> h</translation>
+    </message>
+    <message>
+        <source>Chemin de sortie</source>
+        <translation>Output path</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Sélection des voies à télécharger</source>
+        <translation>Channels to download</translation>
+    </message>
+    <message>
+        <source>Télécharger</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Fichier miniSEED de sortie</source>
+        <translation>Output miniSEED file</translation>
+    </message>
+    <message>
+        <source>Fichier miniSEED (*.mseed)</source>
+        <translation>miniSEED file (*.mseed)</translation>
+    </message>
+    <message>
+        <source>Effacement des données</source>
+        <translation>Erase the data</translation>
+    </message>
+    <message>
+        <source>Voulez-vous effacer les données enregistrées dans la mémoire du VR7 ?</source>
+        <translation>Do you want to erase the data stored in the VR7 memory?</translation>
+    </message>
+    <message>
+        <source>Effacement du logiciel interne</source>
+        <translation>Erase the firmware</translation>
+    </message>
+    <message>
+        <source>Voulez-vous écraser la mémoire interne du capteur ? Celui-ci ne pourra plus fonctionner après cette opération.</source>
+        <translation>Do you want to wipe the sensor&apos;s internal memory? The sensor will no longer work after this operation.</translation>
+    </message>
+    <message>
+        <source>Après cette opération, vous devrez refaire une programmation usine qui nécessite un utilitaire spécial. Etes-vous sûr ?</source>
+        <translation>After this operation, the sensor must be factory-programmed again, which needs a special utility. Are you sure?</translation>
+    </message>
+</context>
+<context>
+    <name>VR7MiniSeedRecord</name>
+    <message>
+        <source>erreur générique non spécifiée</source>
+        <translation>unspecified generic error</translation>
+    </message>
+    <message>
+        <source>données de type non SEED</source>
+        <translation>data are not SEED</translation>
+    </message>
+    <message>
+        <source>taille des données non valide</source>
+        <translation>invalid data size</translation>
+    </message>
+    <message>
+        <source>taille de la données SEED non valide</source>
+        <translation>invalid SEED data size</translation>
+    </message>
+    <message>
+        <source>format d&apos;encodage inconnu</source>
+        <translation>unknown encoding format</translation>
+    </message>
+    <message>
+        <source>flag de compression steim non valide</source>
+        <translation>invalid Steim compression flag</translation>
+    </message>
+    <message>
+        <source>erreur inconnue</source>
+        <translation>unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>VR7RebootWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Date du dernier redémarrage</source>
+        <translation>Last restart date</translation>
+    </message>
+    <message>
+        <source>Temps écoulé depuis le dernier redémarrage</source>
+        <translation>Time since the last restart</translation>
+    </message>
+    <message>
+        <source>Réinitialiser le VR7</source>
+        <translation>Reset the VR7</translation>
+    </message>
+    <message>
+        <source>Réinitialiser la carte PPS</source>
+        <translation>Reset the PPS board</translation>
+    </message>
+    <message>
+        <source>Réinitialiser la carte K4R</source>
+        <translation>Reset the K4R board</translation>
+    </message>
+    <message>
+        <source>Etes-vous sûr de vouloir réinitialiser le VR7 ?</source>
+        <translation>Are you sure you want to reset the VR7?</translation>
+    </message>
+    <message>
+        <source>Etes-vous sûr de vouloir réinitialiser la carte PPS ?</source>
+        <translation>Are you sure you want to reset the PPS board?</translation>
+    </message>
+    <message>
+        <source>Etes-vous sûr de vouloir réinitialiser la carte K4R ?</source>
+        <translation>Are you sure you want to reset the K4R board?</translation>
+    </message>
+    <message>
+        <source>Redémarrage</source>
+        <translation>Restart</translation>
+    </message>
+</context>
+<context>
+    <name>VR7Sequence</name>
+    <message>
+        <source>méthode dump state non implémentée pour la séquence courante</source>
+        <translation>dump state method not implemented for the current sequence</translation>
+    </message>
+    <message>
+        <source>Ouverture de la transaction SEEDLink</source>
+        <translation>Opening the SEEDLink transaction</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;ouverture de la transaction SEEDLink</source>
+        <translation>Failed to open the SEEDLink transaction</translation>
+    </message>
+    <message>
+        <source>Sélection des canaux</source>
+        <translation>Selecting the channels</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;ouverture de la sélection des canaux</source>
+        <translation>Failed to open the channel selection</translation>
+    </message>
+</context>
+<context>
+    <name>VR7SerialDevice</name>
+    <message>
+        <source>Numéro de produit non disponible.</source>
+        <translation>Product number not available.</translation>
+    </message>
+    <message>
+        <source>Numéro de vendeur non disponible.</source>
+        <translation>Vendor number not available.</translation>
+    </message>
+    <message>
+        <source>Le logiciel interne du VR7 ne semble pas installé.</source>
+        <translation>The VR7 firmware does not seem to be installed.</translation>
+    </message>
+    <message>
+        <source>Identifiant produit et vendeur inconnu !</source>
+        <translation>Unknown product and vendor identifiers!</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir la connexion sur le port série</source>
+        <translation>Cannot open the connection on the serial port</translation>
+    </message>
+    <message>
+        <source>Connexion sur le port série réussie</source>
+        <translation>Connected on the serial port</translation>
+    </message>
+    <message>
+        <source>Erreur : echec de l&apos;écriture de la commande %1 sur le port série !</source>
+        <translation>Error: failed to write the command %1 on the serial port!</translation>
+    </message>
+    <message>
+        <source>Nombre de bits écrit (%1) différents du nombre de bits de la commande a écrire (%2)</source>
+        <translation>Number of bytes written (%1) differs from the number of bytes of the command to write (%2)</translation>
+    </message>
+    <message>
+        <source>Erreur : Temps écoulé pour la commande %1 !</source>
+        <translation>Error: time-out for the command %1!</translation>
+    </message>
+    <message>
+        <source>%1 &gt;&gt; Commande envoyée : %2 </source>
+        <translation>%1 &gt;&gt; Command sent: %2 </translation>
+    </message>
+    <message>
+        <source>Erreur : Temps écoulé pour l&apos;écriture de l&apos;octet !</source>
+        <translation>Error: time-out writing the byte!</translation>
+    </message>
+    <message>
+        <source>Erreur sur le port série : %1(%2)</source>
+        <translation>Serial port error: %1(%2)</translation>
+    </message>
+    <message>
+        <source>Perte la connexion.</source>
+        <translation>Connection lost.</translation>
+    </message>
+</context>
+<context>
+    <name>VR7SinusCalibrationConfigurationWidget</name>
+    <message>
+        <source>Fréquence</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <translation>Amplitude</translation>
+    </message>
+    <message>
+        <source>Répétition</source>
+        <translation>Repetitions</translation>
+    </message>
+</context>
+<context>
+    <name>VR7StreamWatchdog</name>
+    <message>
+        <source>Le VR7 envoie de nouveau des données, après %1 s de silence</source>
+        <translation>The VR7 sends data again, after %1 s of silence</translation>
+    </message>
+    <message>
+        <source>Aucune donnée reçue du VR7 depuis %1 s : l&apos;appareil ne répond plus ou la liaison est coupée</source>
+        <translation>No data received from the VR7 for %1 s: the device no longer answers or the link is cut</translation>
+    </message>
+</context>
+<context>
+    <name>VR7TcpDevice</name>
+    <message>
+        <source>Erreur : echec de l&apos;écriture de la commande %1 sur la connexion TCP/IP !</source>
+        <translation>Error: failed to write the command %1 on the TCP/IP connection!</translation>
+    </message>
+    <message>
+        <source>Nombre de bits écrit (%1) différents du nombre de bits de la commande a écrire (%2)</source>
+        <translation>Number of bytes written (%1) differs from the number of bytes of the command to write (%2)</translation>
+    </message>
+    <message>
+        <source>Erreur : Temps écoulé pour la commande %1 !</source>
+        <translation>Error: time-out for the command %1!</translation>
+    </message>
+    <message>
+        <source>%1:%2 &gt;&gt; Commande envoyée : %3</source>
+        <translation>%1:%2 &gt;&gt; Command sent: %3</translation>
+    </message>
+    <message>
+        <source>L&apos;opération d&apos;écriture octet par octet par n&apos;est pas implémentée pour le mode TCP/IP</source>
+        <translation>Byte-by-byte writing is not implemented for TCP/IP</translation>
+    </message>
+    <message>
+        <source>Erreur de connnexion : %1(%2)</source>
+        <translation>Connection error: %1(%2)</translation>
+    </message>
+    <message>
+        <source>Erreur de connnexion : pas de réponse de %1:%2 en %3 ms</source>
+        <translation>Connection error: no answer from %1:%2 within %3 ms</translation>
+    </message>
+</context>
+<context>
+    <name>VR7UploadFirmwareSequence</name>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier firmware %1</source>
+        <translation>Cannot open the firmware file %1</translation>
+    </message>
+    <message>
+        <source>Le firmware chargé est trop petit pour être transféré, taille chargée = %1, taille minimum = %2</source>
+        <translation>The loaded firmware is too small to transfer, loaded size = %1, minimum size = %2</translation>
+    </message>
+    <message>
+        <source>Le firmware chargé est trop volumineux pour être transféré, taille chargée = %1, taille max = %2</source>
+        <translation>The loaded firmware is too large to transfer, loaded size = %1, maximum size = %2</translation>
+    </message>
+    <message>
+        <source>Checksum calculé = %1</source>
+        <translation>Computed checksum = %1</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;upload du bloc %1</source>
+        <translation>Failed to upload block %1</translation>
+    </message>
+    <message>
+        <source>Lecture du firmware en cours...</source>
+        <translation>Reading the firmware...</translation>
+    </message>
+    <message>
+        <source>Arrêt des opérations de numérisation...</source>
+        <translation>Stopping the digitizing...</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;arrêt des opérations de numérisation</source>
+        <translation>Failed to stop the digitizing</translation>
+    </message>
+    <message>
+        <source>Transfert du firmware vers la zone principale</source>
+        <translation>Transferring the firmware to the main area</translation>
+    </message>
+    <message>
+        <source>Erreur détectée lors de l&apos;upload du firmware</source>
+        <translation>Error detected during the firmware upload</translation>
+    </message>
+    <message>
+        <source>Transfert du firmware fini</source>
+        <translation>Firmware transfer finished</translation>
+    </message>
+    <message>
+        <source>Transfert de la page %1/%2</source>
+        <translation>Transferring page %1/%2</translation>
+    </message>
+    <message>
+        <source>Echec du transfet de la page %1</source>
+        <translation>Failed to transfer page %1</translation>
+    </message>
+    <message>
+        <source>Calcul de la somme de contrôle du firmware</source>
+        <translation>Computing the firmware checksum</translation>
+    </message>
+    <message>
+        <source>Calcul de la somme du contrôle du firmware</source>
+        <translation>Computing the firmware checksum</translation>
+    </message>
+    <message>
+        <source>Echec du calcul du checksum du firmware</source>
+        <translation>Failed to compute the firmware checksum</translation>
+    </message>
+    <message>
+        <source>La somme de contrôle du firmware n&apos;as pas été reçue...</source>
+        <translation>The firmware checksum was not received...</translation>
+    </message>
+    <message>
+        <source>Les sommes de de contrôle diffèrents, HALVOREN=%1, VR7=%2</source>
+        <translation>The checksums differ, HALVOREN=%1, VR7=%2</translation>
+    </message>
+</context>
+<context>
+    <name>VR7Utils</name>
+    <message>
+        <source>%1 an</source>
+        <translation>%1 year</translation>
+    </message>
+    <message>
+        <source>%1 ans</source>
+        <translation>%1 years</translation>
+    </message>
+    <message>
+        <source>%1 jour</source>
+        <translation>%1 day</translation>
+    </message>
+    <message>
+        <source>%1 jours</source>
+        <translation>%1 days</translation>
+    </message>
+    <message>
+        <source>%1 heure</source>
+        <translation>%1 hour</translation>
+    </message>
+    <message>
+        <source>%1 heures</source>
+        <translation>%1 hours</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 sec</source>
+        <translation>%1 s</translation>
+    </message>
+</context>
+<context>
+    <name>ValidationManager</name>
+    <message>
+        <source>Date d&apos;execution: %1/%2/%3</source>
+        <translation>Run date: %1/%2/%3</translation>
+    </message>
+    <message>
+        <source>Channel: %1</source>
+        <translation>Channel: %1</translation>
+    </message>
+    <message>
+        <source>Station: %1</source>
+        <translation>Station: %1</translation>
+    </message>
+    <message>
+        <source>Résumé</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Signal</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <source>DSP</source>
+        <translation>PSD</translation>
+    </message>
+    <message>
+        <source>Résultats</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>écriture de %1 incomplète</source>
+        <translation>writing %1 incomplete</translation>
+    </message>
+    <message>
+        <source>écriture de %1 impossible</source>
+        <translation>cannot write %1</translation>
+    </message>
+    <message>
+        <source>impossible de remplacer la sauvegarde existante</source>
+        <translation>cannot replace the existing save</translation>
+    </message>
+    <message>
+        <source>impossible de mettre la sauvegarde en place</source>
+        <translation>cannot put the save in place</translation>
+    </message>
+    <message>
+        <source>Impossible de récupèrer le contenu d&apos;une validation d&apos;un fichier qui n&apos;éxite pas %1</source>
+        <translation>Cannot read a validation from a file that does not exist: %1</translation>
+    </message>
+    <message>
+        <source>Type de l&apos;étallonage</source>
+        <translation>Calibration type</translation>
+    </message>
+    <message>
+        <source>Paramètre de l&apos;étallonage</source>
+        <translation>Calibration parameters</translation>
+    </message>
+    <message>
+        <source>Commentaires</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>Status de validation</source>
+        <translation>Validation status</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;utiliser les préférences car son pointeur vaut null</source>
+        <translation>Cannot use the preferences: their pointer is null</translation>
+    </message>
+    <message>
+        <source>Impossible de créer les validations : le gestionnaire de données ou le contrôleur de visualisation vaut null</source>
+        <translation>Cannot create the validations: the data manager or the visualization controller is null</translation>
+    </message>
+    <message>
+        <source>Impossible de sauvegarder une validation null</source>
+        <translation>Cannot save a null validation</translation>
+    </message>
+    <message>
+        <source>Impossible de sauvegarder la validation %1 : le gestionnaire de données vaut null</source>
+        <translation>Cannot save the validation %1: the data manager is null</translation>
+    </message>
+    <message>
+        <source>Impossible de sauvegarder une validation (%1) qui ne contient pas de donnée</source>
+        <translation>Cannot save a validation (%1) that holds no data</translation>
+    </message>
+    <message>
+        <source>Echec de la sauvegarde de la validation %1 : %2</source>
+        <translation>Failed to save the validation %1: %2</translation>
+    </message>
+    <message>
+        <source>impossible de créer le dossier %1</source>
+        <translation>cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>Impossible de générer le document %1: Il est peut être actuellement ouvert par un autre éditeur</source>
+        <translation>Cannot generate the document %1: another editor may have it open</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le document %1</source>
+        <translation>Cannot write the document %1</translation>
+    </message>
+</context>
+<context>
+    <name>ValidationSelectionDialog</name>
+    <message>
+        <source>Selectionner des validations</source>
+        <translation>Select validations</translation>
+    </message>
+    <message>
+        <source>Exporter</source>
+        <translation>Export</translation>
+    </message>
+</context>
+<context>
+    <name>ValidationWidget</name>
+    <message>
+        <source>Validation</source>
+        <translation>Validation</translation>
+    </message>
+    <message>
+        <source>Execution</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Enregistrement</source>
+        <translation>Saving</translation>
+    </message>
+    <message>
+        <source>Commentaires :</source>
+        <translation>Comments:</translation>
+    </message>
+    <message>
+        <source>Validé</source>
+        <translation>Passed</translation>
+    </message>
+    <message>
+        <source>Echec</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Etat de la validation :  Non enregistrée</source>
+        <translation>Validation state:  Not saved</translation>
+    </message>
+    <message>
+        <source>Générer un rapport</source>
+        <translation>Generate a report</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>La validation n&apos;a pas été enregistrée</source>
+        <translation>The validation was not saved</translation>
+    </message>
+    <message>
+        <source>La validation a été modifiée</source>
+        <translation>The validation was changed</translation>
+    </message>
+    <message>
+        <source>La validation a été enregistrée</source>
+        <translation>The validation was saved</translation>
+    </message>
+    <message>
+        <source>Sauvegarde de la validation</source>
+        <translation>Save the validation</translation>
+    </message>
+    <message>
+        <source>Une sauvegarde existe déjà pour la validation %1. Voulez-vous l&apos;écraser ?</source>
+        <translation>A save already exists for the validation %1. Do you want to overwrite it?</translation>
+    </message>
+    <message>
+        <source>Les validations suivantes n&apos;ont pas pu être enregistrées :
+%1</source>
+        <translation>The following validations could not be saved:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>VisualizationAction</name>
+    <message>
+        <source>Impossible d&apos;associer un controller de visualisation NULL à l&apos;action manager</source>
+        <translation>Cannot give a NULL visualization controller to the action manager</translation>
+    </message>
+</context>
+<context>
+    <name>VisualizationController</name>
+    <message>
+        <source>Impossible d&apos;utiliser les préférences car son pointeur est nul</source>
+        <translation>Cannot use the preferences: their pointer is null</translation>
+    </message>
+    <message>
+        <source>La voie %1 a atteint la limite de nombre de point</source>
+        <translation>Channel %1 reached the limit on the number of points</translation>
+    </message>
+    <message>
+        <source>Impossible de synchroniser verticalement une des voies n&apos;a pas d&apos;unité</source>
+        <translation>Cannot synchronize vertically: one of the channels has no unit</translation>
+    </message>
+    <message>
+        <source>Impossible de modifier la vue, paramètre &apos;tstart&apos; non valide</source>
+        <translation>Cannot change the view: invalid &apos;tstart&apos; parameter</translation>
+    </message>
+    <message>
+        <source>Impossible de modifier la vue, paramètre &apos;tend&apos; non valide</source>
+        <translation>Cannot change the view: invalid &apos;tend&apos; parameter</translation>
+    </message>
+    <message>
+        <source>Impossible de modifier la vue, paramètre &apos;tend&apos; inferieur à &apos;tstart&apos;, tstart=%1, tend=%2</source>
+        <translation>Cannot change the view: &apos;tend&apos; lower than &apos;tstart&apos;, tstart=%1, tend=%2</translation>
+    </message>
+    <message>
+        <source>Impossible de mettre à jour la visu, les données associées au noeud %1 sont nulles</source>
+        <translation>Cannot update the view: the data of node %1 are null</translation>
+    </message>
+    <message>
+        <source>Impossible de faire un zoom sur un graphique qui ne contient pas de données</source>
+        <translation>Cannot zoom on a plot that holds no data</translation>
+    </message>
+    <message>
+        <source>Impossible de déterminer les voies provenant d&apos;une source de donnée car le manager de donnée vaut null</source>
+        <translation>Cannot tell which channels come from a data source: the data manager is null</translation>
+    </message>
+    <message>
+        <source>Impossible de déterminer les voies provenants de fichier de donnée: le manager de donnée vaut null</source>
+        <translation>Cannot tell which channels come from data files: the data manager is null</translation>
+    </message>
+    <message>
+        <source>Impossible de déterminer correctement les noeuds synchronizables avec l&apos;état d&apos;acquisition: %1 et les paramètres d&apos;acquisition:</source>
+        <translation>Cannot tell which nodes can be synchronized with the acquisition state: %1 and the acquisition parameters:</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;évaluer le tEnd: les données associées au noeud %1 sont nulles</source>
+        <translation>Cannot evaluate tEnd: the data of node %1 are null</translation>
+    </message>
+    <message>
+        <source>Impossible de calculer les bornes des données associées aux noeux demandés: le manager de donnée vaut null</source>
+        <translation>Cannot compute the data bounds of the requested nodes: the data manager is null</translation>
+    </message>
+</context>
+<context>
+    <name>VisualizationPlotWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;attribuer un controller de visualisation qui vaut NULL</source>
+        <translation>Cannot set a NULL visualization controller</translation>
+    </message>
+    <message>
+        <source>Aucun DataSourceNode attachée au noeud d&apos;id %1</source>
+        <translation>No DataSourceNode attached to the node with id %1</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>%2</source>
+        <translation>%2</translation>
+    </message>
+    <message>
+        <source>min: %3</source>
+        <translation>min: %3</translation>
+    </message>
+    <message>
+        <source>max: %4</source>
+        <translation>max: %4</translation>
+    </message>
+    <message>
+        <source>amplitude: %5</source>
+        <translation>amplitude: %5</translation>
+    </message>
+    <message>
+        <source>offset: %6</source>
+        <translation>offset: %6</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>VisualizationWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Barre d&apos;outils de visualisation</source>
+        <translation>Visualization tool bar</translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer les curseurs de la visu, le graphique associé au noeud %1 n&apos;existe pas...</source>
+        <translation>Cannot remove the view&apos;s cursors: the plot of node %1 does not exist...</translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer l&apos;active curseur de la visu, le graphique associé au noeud %1 n&apos;existe pas...</source>
+        <translation>Cannot remove the view&apos;s active cursor: the plot of node %1 does not exist...</translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer le curseur actif de la visu, le graphique associé au noeud %1 n&apos;existe pas...</source>
+        <translation>Cannot remove the view&apos;s active cursor: the plot of node %1 does not exist...</translation>
+    </message>
+    <message>
+        <source>Impossible de créer une image pour le noeud d&apos;identifiant %1</source>
+        <translation>Cannot create an image for node %1</translation>
+    </message>
+</context>
+<context>
+    <name>WriteFaultTracker</name>
+    <message>
+        <source>Echec de l&apos;écriture du fichier %1 (%2) : l&apos;enregistrement est en erreur, les données sont perdues jusqu&apos;au retour de l&apos;écriture</source>
+        <translation>Writing the file %1 failed (%2): the recording is in error, data are lost until writing works again</translation>
+    </message>
+    <message>
+        <source>L&apos;écriture du fichier %1 fonctionne de nouveau : %2 paquets perdus (%3 échantillons)</source>
+        <translation>Writing the file %1 works again: %2 packets lost (%3 samples)</translation>
+    </message>
+    <message>
+        <source>L&apos;écriture du fichier %1 fonctionne de nouveau : %2 paquets perdus</source>
+        <translation>Writing the file %1 works again: %2 packets lost</translation>
+    </message>
+</context>
+<context>
+    <name>WriterHealthState</name>
+    <message>
+        <source>Impossible d&apos;écrire dans le fichier %1 non ouvert le packet d&apos;indentifiant %2</source>
+        <translation>Cannot write packet %2 to the file %1: it is not open</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire dans le fichier %1 sans droit d&apos;écriture le packet d&apos;indentifiant %2</source>
+        <translation>Cannot write packet %2 to the file %1: it is not writable</translation>
+    </message>
+</context>
+<context>
+    <name>WriterMSeed</name>
+    <message>
+        <source>Echec de l&apos;ouverture du fichier %1 en écriture</source>
+        <translation>Failed to open the file %1 for writing</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;existe plus à son emplacement : il est recréé avec ses dossiers et les données qu&apos;il contenait</source>
+        <translation>The file %1 is no longer where it was: it is created again, with its folders and the data it held</translation>
+    </message>
+    <message>
+        <source>Les données du fichier %1 n&apos;ont pu être toutes recopiées</source>
+        <translation>Not all the data of the file %1 could be copied back</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le paquet d&apos;identifiant %1 : le fichier %2 n&apos;est pas ouvert</source>
+        <translation>Cannot write packet %1: the file %2 is not open</translation>
+    </message>
+    <message>
+        <source>Erreur d&apos;écriture du paquet miniSEED</source>
+        <translation>Error writing the miniSEED packet</translation>
+    </message>
+</context>
+<context>
+    <name>WriterZelvo</name>
+    <message>
+        <source>Impossible d&apos;écrire un ficher Zelvo sans donnée : %1</source>
+        <translation>Cannot write a Zelvo file without data: %1</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;écriture du fichier Zelvo %1, code d&apos;erreur %2</source>
+        <translation>Failed to write the Zelvo file %1, error code %2</translation>
+    </message>
+</context>
+<context>
+    <name>ZoomDefaultVisualizationAction</name>
+    <message>
+        <source>Revenir au zoom par défaut</source>
+        <translation>Back to the default zoom</translation>
+    </message>
+</context>
+<context>
+    <name>ZoomInHorizontalVisualizationAction</name>
+    <message>
+        <source>Zoomer horizontalement</source>
+        <translation>Zoom in horizontally</translation>
+    </message>
+</context>
+<context>
+    <name>ZoomInVerticalVisualizationAction</name>
+    <message>
+        <source>Zoomer verticalement</source>
+        <translation>Zoom in vertically</translation>
+    </message>
+</context>
+<context>
+    <name>ZoomOutHorizontalVisualizationAction</name>
+    <message>
+        <source>Dézoomer horizontalement</source>
+        <translation>Zoom out horizontally</translation>
+    </message>
+</context>
+<context>
+    <name>ZoomOutVerticalVisualizationAction</name>
+    <message>
+        <source>Dézoomer verticalement</source>
+        <translation>Zoom out vertically</translation>
     </message>
 </context>
 </TS>

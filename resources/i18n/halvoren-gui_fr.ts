@@ -37,9 +37,1060 @@
     </message>
 </context>
 <context>
+    <name>ActionManager</name>
+    <message>
+        <source>Impossible de construire le menu des langues car le manager des langues vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ActivateRecordingAction</name>
+    <message>
+        <source>Activer l&apos;enregistrement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de démarer l&apos;enregistrement des données car le controller d&apos;enregistrement des données vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrement en erreur : les données ne peuvent pas être écrites</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CRTFDocument</name>
+    <message>
+        <source>Impossible d&apos;exécuter %1 : aucun document RTF n&apos;est ouvert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de terminer un paragraphe qui n&apos;a pas été commencé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ajouter le paramètre %1 : aucun paragraphe n&apos;est commencé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;insérer le tableau car son pointeur vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;insérer le tableau car son modèle vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Evacuation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mise à l&apos;abri</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lire l&apos;image %1 : la cellule reste vide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La légende a %1 valeurs pour %2 clés : les valeurs manquantes restent vides</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier de courbes %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire entièrement le fichier de courbes %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CRtfWriter</name>
+    <message>
+        <source>Impossible d&apos;enregistrer le document RTF &quot;%1&quot; : le fichier n&apos;est pas ouvert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire entièrement le document RTF %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;encoder en PNG une image de %1 x %2 pixels : elle est omise du document</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationConfigurationWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paramètre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valeur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date de début</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Durée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fréquence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Répétition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Numériseur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordre</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationManager</name>
+    <message>
+        <source>Succès</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Indéterminé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bruit capteur bouché</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bruit capteur ouvert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sinus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MLS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Polarité</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de vérifier si l&apos;étalonnage %1 est supporté par la source de données : l&apos;étalonnage n&apos;as pu être créé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>oui</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>non</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;éxecuter l&apos;étalonnage %1 : un étalonnage est déjà en cours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;éxecuter l&apos;étalonnage %1 : l&apos;étalonnage n&apos;as pu être créé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun étalonnage à arrêter...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrement la configuration de l&apos; étalonnage dans les préférences utilisateur, l&apos;objet de préférences est nul.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opération d&apos;étalonnage démarrée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opération d&apos;étalonnage finie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur détectée lors de l&apos;opération d&apos;étalonnage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opération d&apos;étalonnage annulée</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationOperation</name>
+    <message>
+        <source>Impossible d&apos;ajouter une étape de calibration nulle !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ajouter deux foix la même étape de calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de démarrer l&apos;opération d&apos;étalonnnage : la source de données n&apos;est pas connectée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de démarrer l&apos;étalonnage : aucune voie ne supporte pas l&apos;étalonnage sélectionné.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucune étape d&apos;étalonnage n&apos;a été créée !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;éxecuter la prochaine étape, aucune étape disponible !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fin d&apos;une étape d&apos;étalonnage alors qu&apos;aucune étape n&apos;est en cours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etape de l&apos;étalonnage nulle !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de l&apos;execution d&apos;une étape d&apos;étalonnage inconnue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de l&apos;execution de l&apos;étape d&apos;étalonnage %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La source de données à changée !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perte de connexion avec la source de données !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CenterAmplitudesVisualizationAction</name>
+    <message>
+        <source>Centrer les amplitudes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CenterViewStep</name>
+    <message>
+        <source>Impossible de centrer la visualisation, les bornes ne sont pas définies.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConfigureRecordingAction</name>
+    <message>
+        <source>Configurer l&apos;enregistrement des données...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;initaliser la fenêtre de configuration des paramètre de sauvegardes car le controller d&apos;enregistrement des données vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;utiliser les paramètre de sauvegarde car le controller d&apos;enregistrement des données vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConfigureRecordingDialog</name>
+    <message>
+        <source>Préférences de sauvegarde</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format de donnée de sortie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier Zelvo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier miniSeed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arborescence Zelvo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arborescence SDS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Répertoire d&apos;enregistrement des données</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrer les états de santés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>color: rgb(255, 0, 0);</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Initialisation: Impossible de reconnaitre %1 comme un format valide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Initialisation: Impossible de reconnaitre le répertoire %1 comme un repertoire valide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sélectionner un  d&apos;enregistrement des données</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Action Utilisateur: Le répertoire sélectionné n&apos;éxiste pas: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun répertoire d&apos;enregistrement n&apos;est choisi.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le répertoire d&apos;enregistrement n&apos;existe pas.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConnectDataSourceAction</name>
+    <message>
+        <source>Connecter la source de données</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionConfigurationManager</name>
+    <message>
+        <source>Impossible d&apos;enregistrer la configuration courante: aucun gestionnaire de préférences détéctés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de récupèrer les informations de la configuration, celle-ci ne sera pas prise en compte</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionConfigurationPluginDialog</name>
+    <message>
+        <source>Configuration de la connexion de la source de donnée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucune configuration n&apos;est nécessaire pour ce pilote.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionWidget</name>
+    <message>
+        <source>Connexion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sélectionner une source de donnée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Traces</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Informations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreurs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoyer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoyer un fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier « %1 » : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporter le contenu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trames [%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Informations [%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreurs [%1]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporter les logs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier texte (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporter la trame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier binaire (*.bin)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier binaire à exécuter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tous les fichiers (*.*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier « %1 » fait %2 octets, au-delà des %3 octets permis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier « %1 » : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoyer les %1 octets du fichier « %2 » à la source de données ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CopyToClipboardVisualizationAction</name>
+    <message>
+        <source>Copier vers le presse-papier</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CreateDataSourceAction</name>
     <message>
         <source>Impossible de mettre à jour les sources de données récentes : aucun gestionnaire de configurations</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CreateFilterAction</name>
+    <message>
+        <source>Filtrer le signal...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CreateFilterDialog</name>
+    <message>
+        <source>Définition du filtre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fréquence de coupure basse [Hz]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fréquence de coupure haute [Hz]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>color: rgb(255, 0, 0);</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-style:italic;&quot;&gt;Le filtrage est effectué par un filtre Butterworth d&apos;ordre 2 dont les caractéristiques sont les suivantes :&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; font-style:italic;&quot;&gt;   - Fréquence de coupure à -3dB&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; font-style:italic;&quot;&gt;   - Atténuation de 40dB par décade&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passe-bas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passe-haut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passe-bande</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La fréquence de coupure basse n&apos;est pas valide.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La fréquence de coupure haute n&apos;est pas valide.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les fréquence de coupure ne peuvent être égales.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La fréquence de coupure haute ne peut être inférieure à la fréquence de coupure basse.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les fréquences de coupure doivent être inférieures à la fréquence de Nyquist du signal (%1 Hz).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DSPComputer</name>
+    <message>
+        <source> Echec du calcul de la FFT %1/%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de calculer la DSP : aucune FFT n&apos;a abouti</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de calculer la DSP : aucun conteneur de données n&apos;est défini</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DSPWidget</name>
+    <message>
+        <source>DSP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unité</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gabarit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Afficher les paramètres DSP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paramètres du calcul DSP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fenêtrage de type Hanning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Durée de la fenêtre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recouvrement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lissage par fraction d&apos;octave</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le conteneur de données associé au noeud %1 n&apos;existe pas, la DSP ne pourra pas être calculée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fréquence [Hz]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DSP [dB %1 / %2Hz]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>visible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>masquée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de calculer la DSP, les données associées sont nulles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export de la visualistion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer l&apos;image %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DataContainer</name>
+    <message>
+        <source>Le paquet de données reçu pour le noeud %1 contient 0 point, il ne sera pas traité</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fréquence d&apos;échantillonnage invalide (%1 Hz) du paquet de données pour le noeud %2, le paquet ne sera pas traité</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date invalide (%1) du paquet de données pour le noeud %2, le paquet ne sera pas traité</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unité du paquet de données différentes du conteneur pour le noeud %1 (unité attendue : %2, unité reçu : %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> paquet précédent identique au paquet suivant, le paquet ne sera pas traité...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DataManager</name>
+    <message>
+        <source>Impossible d&apos;acquérir les voies de la source de données : aucune voies disponible !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de mettre l&apos;acquisition de la source de données à jour à partir d&apos;un item qui vaut null !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de mettre l&apos;acquisition d&apos;import de fichier à jour à partir d&apos;un item qui vaut null !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de mettre l&apos;acquisition de la source de données à jour à partir d&apos;un noeud qui vaut null !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de mettre l&apos;acquisition d&apos;import de fichier à jour à partir d&apos;une source de donnée qui vaut null !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Données associées au noeud %1, noeud inexistant pour l&apos;acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conteneur de données inexistant pour le noeud %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de savoir si l&apos;item est en dans la map d&apos;acquisition car il vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Noeud %1 nul</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de récupèrer les paramètres de surcharge du noeud d&apos;identifiant %1 car il n&apos;a pas été trouvé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de récupèrer les paramèters de surcharge pour un item nul</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de récupèrer les paramèters de surcharge de l&apos;item %1 car il n&apos;a pas été trouvé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de déterminer les paramètres de filtrage d&apos;un item nul</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de déterminer les paramètres de filtrage pour le noeud %1 car il n&apos;a pas été trouvé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de surcharger l&apos;unité d&apos;un item null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de modifier les paramèters de surcharge pour le noeud %1 car il n&apos;a pas été trouvé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le noeud d&apos;identifiant %1 ne correspond à aucun conteneur de donnée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;appliquer des paramètres de filtrage à un item nul</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;appliquer les paramètres de filtrage au noeud %1 car il n&apos;a pas été trouvé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>le noeud d&apos;identifiant %1 ne correspond à aucun conteneur de donnée</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DataSourceController</name>
+    <message>
+        <source>Impossible de créer la source de données : le pilote &apos;%1&apos; n&apos;en a fourni aucune !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Déchargement de la source de données active</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La source de données est connectée : déconnexion de la source de données</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La source de données ne s&apos;est pas déconnectée dans les %1 ms : elle est déchargée malgré tout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La source de données est nulle, impossible d&apos;initier la connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de créer la source de données : aucun pilote chargé !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de détruire la source de données active !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de créer le dialogue de configuration interne: aucune source donnéee chargé !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Initialisation de la connexion à la source de données</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La source de données est nulle, impossible de fermer la connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arrêt de l&apos;acquisition courante</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Déconnexion de la source de données</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de démarrer l&apos;acquisition : aucune source de données active !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de démarrer l&apos;acquisition : la source de données n&apos;est pas connectée !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;arrêter l&apos;acquisition : Aucune source de données active !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;arrêter l&apos;acquisition : Aucune acquisition en cour!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de démarrer l&apos;étalonnage : aucune source de données active !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de mettre à jour l&apos;acquisition : Aucune source de données active !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attention, on demande les états de santés d&apos;une source de donnée innactive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de changer l&apos;état de la connection de la source de données : aucun source de donnée chargé !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Déconnecté</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connexion en cours d&apos;initialisation...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connecté</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etat inconnu : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de récupérer l&apos;état de l&apos;acquisition de la source de données : aucun source de données n&apos;est chargée !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Acquisition démarrée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Acquisition arretée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etat de l&apos;acquisition inconnu : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de récupérer l&apos;état de la l&apos;étalonnage de la source de données : aucun source de donnée chargé !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etat de l&apos;étalonnage inconnu : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DataSourceDriverManager</name>
+    <message>
+        <source>Le répertoire de plugins &apos;%1&apos; est inaccessible : aucun pilote de source de données n&apos;est disponible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Un pilote de source de données existe déjà avec le même nom &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pilote de source de données inconnu pour le nom &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de créer une instance de source de données pour le pilote %1 (raison : %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de créér le pilote de source données &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DataSourceThread</name>
+    <message>
+        <source>Impossible de transmettre la commande &apos;%1&apos; à la source de données</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La source de données ne s&apos;est pas arrêtée dans les %1 ms : elle sera libérée quand son thread se terminera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La source de données ne peut être créée depuis son propre thread</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DisplaySamplesVisualizationAction</name>
+    <message>
+        <source>Afficher les échantillons</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DoCalibrationStep</name>
+    <message>
+        <source>L&apos;appareil n&apos;a pas signalé la fin de l&apos;étalonnage dans le temps prévu (%1 s) : arrêt de l&apos;étalonnage</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DspPatternManager</name>
+    <message>
+        <source>Chargement du répertoire des modèles de DSP: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de conserver le Gabarit de nom %1: Le pointeur sur les préférences vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de retrouver le Gabarit préenregistré dans les préférences: Le pointeur sur les préférences vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de récupèrer le gabarit de titre: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de créer l&apos;image de la DSP: aucune vue de DSP n&apos;est enregistrée</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DspPatternReader</name>
+    <message>
+        <source>Impossible de lire le fichier: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de récupèrer les données du fichier gabarit: %1, %2 gabarits détectées au lieu de %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lire le répertoire des gabarits: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExecuteCalibrationAction</name>
+    <message>
+        <source>Executer une calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;exécuter une calibration car le manager de calibration vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExecuteCalibrationDialog</name>
+    <message>
+        <source>Executer une calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La source de données ne supporte aucune des opérations d&apos;étalonnage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExportAsImageVisualizationAction</name>
+    <message>
+        <source>Enregistrer dans une image...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image png(*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image jpg (*.jpg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export de la visualistion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer l&apos;image %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GenerateReportAction</name>
+    <message>
+        <source>Générer un rapport</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de générer un rapport car le manager des validation vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Génération du rapport</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier RTF (*.rtf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de sauvegarder des validations si il n&apos;y a pas de nom de fichier de rapport</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le rapport %1 n&apos;a pas pu être écrit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur à l&apos;ouverture du rapport : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -107,9 +1158,134 @@
     </message>
 </context>
 <context>
+    <name>GlobalSettingsAction</name>
+    <message>
+        <source>Préférences globales...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HalvorenApplication</name>
     <message>
         <source>Impossible d&apos;écrire le journal %1 : son dossier n&apos;est pas accessible en écriture</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HalvorenDspMarkerManager</name>
+    <message>
+        <source>Curseur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de deplacer sur un marker null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dernier point atteint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Premier point atteint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de mettre la priorité sur un marker null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer un marker null</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HalvorenPlotMarkerManager</name>
+    <message>
+        <source>Impossible d&apos;ajouter un curseur: aucune courbe attachée au manager de curseurs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Curseur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de deplacer sur un marker null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de mettre la priorité sur un marker null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer un marker null</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HealthStateValidator</name>
+    <message>
+        <source>Impossible de mettre un validateur d&apos;état de santé qui vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HealthStateValidatorManager</name>
+    <message>
+        <source>Impossible de créer un validateur à une configuration d&apos;état de santé qui vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expression régulière de validation invalide %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chargement du fichier de validation des états de santés: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ajouter une configuration d&apos;état de santé qui vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de créer le validateur d&apos;état de santé %1 parce que: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HealthStateValidatorReader</name>
+    <message>
+        <source>Impossible de lire le fichier de validations des états de santés: Aucun fichier détecté.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier de validations des état de santés: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HealthStateWidget</name>
+    <message>
+        <source>Etat de santés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Actualiser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de tester la validité des états de santé: le manager d&apos;état de santé vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de tester la validité d&apos;un objet d&apos;état de santé qui vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de tester la validité d&apos;un objet d&apos;état de santé pour la colonne %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Catégories</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -125,6 +1301,165 @@
     </message>
     <message>
         <source>Langue %1 déjà présente dans le gestionnaire de langue</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IOPackets</name>
+    <message>
+        <source>Le fichier temporaire %1 n&apos;existe plus à son emplacement : il est recréé avec ses dossiers et les données qu&apos;il contenait</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les données du fichier temporaire %1 n&apos;ont pu être toutes recopiées</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire dans le fichier %1 non ouvert le packet d&apos;indentifiant %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fichier non ouvert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire dans le fichier %1 sans droit d&apos;écriture le packet d&apos;indentifiant %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fichier sans droit d&apos;écriture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lire dans le fichier %1 non ouvert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lire dans le fichier %1 sans droit de lecture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrement incomplet à l&apos;octet %1 du fichier %2 : ses %3 octets sont ignorés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer le fichier %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImportDataController</name>
+    <message>
+        <source>Impossible d&apos;utiliser un data Manager qui vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier %1: aucun reader ne correspond</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de mettre de créer les données sélectionné: le manager de donnée vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de charger le noeud %1 qui n&apos;est pas de type: ImportFileNode</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImportMSeedData</name>
+    <message>
+        <source>fin de fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier miniSEED %1 endommagé : %2 octets ne forment aucun enregistrement lisible (%3) ; les enregistrements lus sont conservés</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImportPacketFileData</name>
+    <message>
+        <source>Le fichier temporaire %1 ne contient aucun paquet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lecture des données du fichier temporaire %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImportSaveMSeedData</name>
+    <message>
+        <source>Impossible de récupèrer le nom de station pour le fichier %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier ini %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensibilité illisible (%1) dans le fichier %2 : la sensibilité %3 est conservée</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImportZelvoData</name>
+    <message>
+        <source>Impossible d&apos;importer le fichier zelvo %1 car il n&apos;existe pas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;importer le fichier zelvo %1 car le chemin est trop long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur de la lecture du header du fichier zelvo %1, code d&apos;erreur %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lecture des données du fichier %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier zelvo %1 annonce un nombre d&apos;échantillons invalide : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier Zelvo comprend plus de 5000000 de points. Seuls les 5000000 premier pints seront conservés.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur de la lecture des échantillons du fichier zelvo %1, code d&apos;erreur %2 : %3 échantillons lus sur %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LoadSaveRepositoryAction</name>
+    <message>
+        <source>Recharger le répertoire de sauvegarde</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de recharger le répertoire de sauvegarde car le controller de sauvegarde vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LoggerFactory</name>
+    <message>
+        <source>Echec de l&apos;initialisation du logger</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MLSCalibration</name>
+    <message>
+        <source>Paramètres de calibration MLS invalides : ordre %1 (de 1 à %2), répétitions %3, fréquence d&apos;échantillonnage %4 Hz</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -219,23 +1554,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Sélection</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Connexion</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Etat de santés</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DSP</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Validation</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -284,6 +1603,466 @@
     </message>
 </context>
 <context>
+    <name>MessageBoxLauncher</name>
+    <message>
+        <source>Etalonnage de la polarité</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veuillez retourner le capteur VR7 pendant 1 seconde et le remettre à l&apos;endroit.<byte value="xd"/>
+Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NodeAction</name>
+    <message>
+        <source>Le noeud %1 n&apos;est plus disponible : la modification n&apos;est pas appliquée</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OpenFileAction</name>
+    <message>
+        <source>Ouvrir un fichier signal...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (*.00c *.00a *.00 *.a *.bra)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zelvo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (*.seed *.mseed)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mini SEED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier %1 car le controller d&apos;import vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OpenRecordingFolderAction</name>
+    <message>
+        <source>Ouvrir le répertoire de l&apos;enregistrement des données</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;utiliser les paramètre de sauvegarde car le controller d&apos;enregistrement des données vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Initialisation: Impossible d&apos;ouvrir le répertoire %1 car il n&apos;est pas valide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Initialisation: Impossible d&apos;ouvrir le répertoire %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OverrideUnitAndSensitivityAction</name>
+    <message>
+        <source>Surcharger l&apos;unité et la sensibilité...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de surcharger l&apos;unité ou la sensibilité d&apos;un noeud nul</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OverrideUnitAndSensitivityDialog</name>
+    <message>
+        <source>Surcharge des informations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Surcharger l&apos;unité</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Surcharger la sensibilité</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>color: rgb(255, 0, 0);</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;unité ne peut être vide.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La sensibilité doit être strictement positive.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PauseVisualizationAction</name>
+    <message>
+        <source>Figer le défilement automatique</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PrintVisualizationAction</name>
+    <message>
+        <source>Imprimer...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Aucune donnée d&apos;échantillon dans ce paquet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format de données inconnu : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecordDataController</name>
+    <message>
+        <source>Impossible d&apos;intialisaliser l&apos;enregistrement des données. Aucun writer ne correspond</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecordingController</name>
+    <message>
+        <source>Impossible d&apos;utiliser les préférences car son pointeur vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RemoveAllSelectedlPlotMarkersVisualizationAction</name>
+    <message>
+        <source>Supprime tous les curseurs des courbes sélectionnées</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RemoveFilterAction</name>
+    <message>
+        <source>Supprimer le filtre</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RemoveSaveAction</name>
+    <message>
+        <source>Supprimer les validations sélectionnées (les fichiers concernés seront définitivement supprimés)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de supprimers des noeuds sélectionnée d&apos;un arbre qui vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer des validations car le controller de sauvegarde vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suppression des validations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n validation(s) et leurs fichiers seront définitivement supprimés. Continuer ?</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>RemoveSelectedGraphVisualizationAction</name>
+    <message>
+        <source>Supprimer les graphiques sélectionnés</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RunnableObject</name>
+    <message>
+        <source>Le traitement &apos;%1&apos; est déjà lancé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun thread libre pour le traitement &apos;%1&apos; : il démarrera dès qu&apos;un thread se libérera (threads actifs : %2 sur %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SaveDataController</name>
+    <message>
+        <source>Impossible de lire le fichier %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;utiliser un data Manager qui vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de mettre de créer les données sélectionné: le manager de donnée vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de charger le noeud %1 qui n&apos;est pas de type: ImportFileNode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer les fichier du noeud %1 qui n&apos;est pas de type ImportFileNode requis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suppression refusée : le fichier %1 n&apos;est pas dans le dossier de sauvegarde %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer la validation %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer le fichier %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;obtenir la description d&apos;une validation à partir d&apos;un noeud null</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SaveMSeedSDSData</name>
+    <message>
+        <source>L&apos;archive contient des fichiers nommés avec l&apos;extension .mseed (%1) : l&apos;enregistrement se poursuit dans les fichiers au nom SDS (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SaveZelvoData</name>
+    <message>
+        <source>Impossible de trouver les information associée au noeud %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attention, l&apos;indentifiant du couple stationChannel a été trouvé %1 &gt;=10) son ABBR fera donc plus de 4 caractère rendant instable à la lecture le nom du fichier zelvo généré</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;initialiser l&apos;écriture dans le fichier %1 pour le packet d&apos;indentifiant %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (code d&apos;erreur %3) : le fichier temporaire est conservé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier temporaire %1 a été converti en fichier Zelvo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conversion du fichier temporaire %1 laissé par un enregistrement précédent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Besoin d&apos;un nouveau fichier: Detection d&apos;une discontinuité: (%1&gt;%2) (%3&lt;%4), tol: %5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier temporaire %1 n&apos;a pu être converti en fichier Zelvo : il reste lisible par l&apos;import et sera converti au prochain enregistrement dans ce dossier</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SelectAllGraphVisualizationAction</name>
+    <message>
+        <source>Sélectionner tous les graphiques</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SelectDataSourceAction</name>
+    <message>
+        <source>Sélectionner la source de données</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SelectionPluginDialog</name>
+    <message>
+        <source>Sélection de la source de donnée</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SelectionTreeWidgetItem</name>
+    <message>
+        <source>Unité = %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensibilité = %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filtre passe-bas, Fcut=%1 Hz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filtre passe-haut, Fcut=%1 Hz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filtre passe-bande, F1=%1 Hz, F2=%2 Hz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filtre inconnu</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SelectionWidget</name>
+    <message>
+        <source>Sélection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichiers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sauvegardes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
+&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-size:8pt; font-weight:400; font-style:normal;&quot;&gt;
+&lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;Description de la dernière validation sélectionnée&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temps réel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Différé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date de début</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Durée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HH:mm:ss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>l&apos;action actionStartAcquisition est inexistante !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SinusCalibration</name>
+    <message>
+        <source>Paramètres de calibration sinusoïdale invalides : fréquence %1 mHz, répétitions %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StartAcquisitionAction</name>
+    <message>
+        <source>Démarrer l&apos;acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StopAcquisitionAction</name>
+    <message>
+        <source>Arrêter l&apos;acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SynchronizeHorizontalVisualizationAction</name>
+    <message>
+        <source>Synchroniser les axes de temps</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SynchronizeVerticalVisualizationAction</name>
+    <message>
+        <source>Synchroniser les axes des ordonnées</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TableLogMessageModel</name>
+    <message>
+        <source>Provenance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ThreadableDataSource</name>
+    <message>
+        <source>Le pilote n&apos;a pas créé de source de données</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TimerProgressBar</name>
+    <message>
+        <source>Mise à jour dans %1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ToastWidget</name>
     <message>
         <source>Connexion</source>
@@ -291,6 +2070,1935 @@
     </message>
     <message>
         <source>Notification message</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UnselectAllGraphVisualizationAction</name>
+    <message>
+        <source>Annuler la sélection de tous les graphiques</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdateHealthStatesAction</name>
+    <message>
+        <source>Actualiser les statuts</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpscaleCurvesVisualizationAction</name>
+    <message>
+        <source>Activer le sur-échantillonage</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7AcquireSequence</name>
+    <message>
+        <source>Echec de l&apos;envoi de la commande de démarrage de l&apos;acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur détectée lors de l&apos;execution de la séquence de démarrage de l&apos;acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Démarrage de l&apos;acquisition temps réel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Démarrage de l&apos;acquisition temps différé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Liaison avec le VR7 perdue : fin de l&apos;acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7BaseUploadFirmwareSequence</name>
+    <message>
+        <source>Lecture du firmware en cours...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier firmware %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le firmware chargé est trop petit pour être transféré, taille chargée = %1, taille minimum = %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le firmware chargé est trop volumineux pour être transféré, taille chargée = %1, taille max = %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware chargé avec succès</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Programme de premier étage introuvable ou illisible : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le programme de premier étage %1 doit faire %2 octets, taille lue = %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoi des commandes d&apos;initialisation du téléchargement...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Téléchargment du firmware en cours...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Envoi commande pour sauter à l&apos;adresse 0x301000</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Téléchargment vers le VR7 terminé</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7CalibrationConfigurationWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paramètre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valeur</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7CalibrationWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Périodicité</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date de la 1ère éxecution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Appliquer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jamais</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hebdomadaire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mensuel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valeur personnalisée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MLS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sinus</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7Configuration</name>
+    <message>
+        <source>TCP/IP, %1:%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USB, %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232, %1, %2 bauds</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7ConfigurationWidget</name>
+    <message>
+        <source>Configuration de la connexion du VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paramètres de connexion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Protocole</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Numéro de port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vitesse (bds)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adresse IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port TCP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timeout (ms)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Démarrer non connecté</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7ConfigureSequence</name>
+    <message>
+        <source>Echec de l&apos;envoi de la commande SCONF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande WCONF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec du changement du numéro de série</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur lors de l&apos;execution de la séquence de modification de la configuration du VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7ConnectSequence</name>
+    <message>
+        <source>Le firmware usine semble installé, veuillez mettre à jour le firmware.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande BYE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande QRUN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande QSTAT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande ADCENV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande SERIAL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version du firmware : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPS non synchronisé : VR7d en phase d&apos;initialisation ou mauvaise réception du signal.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une erreur est survenue lors de l&apos;initialisation de la connexion...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La transaction SEEDLink semble toujours en cours..., réenvoi de la commande pour quitter la transaction SEEDLink courante</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7DataSource</name>
+    <message>
+        <source>Impossible d&apos;installer la séquence, une séquence est déjà active</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dump Mode : acquisition en temps réel impossible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opération de calibration en échec !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Réinitialisation du VR7 : débrancher et rebrancher la prise USB avant de reconnecter le pilote.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Réinitialisation du VR7.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une acquisition est déjà en cours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lancer l&apos;opération d&apos;étalonnage, la source de données n&apos;est pas connectée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lancer l&apos;opération d&apos;étalonnage, une opération d&apos;étalonnage est déjà en cours.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lancer l&apos;opération d&apos;étalonnage, type d&apos;étalonnage inconnu : %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Source de données déconnectée : impossible de changer l&apos;état de la LED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande pour changer l&apos;état de la LED.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande de miseà jour de la position de l&apos;aimant.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de récupérer les paramètres de calibration périodique, le VR7 n&apos;est pas connecté</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande pour récupérer les paramètres de calibration périodique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de mettre à jour les paramètres de calibration périodique, le VR7 n&apos;est pas connecté</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de la mise à jour de la calibration périodique.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de redémarrer le VR7 pendant un téléchargement ou une mise à jour du logiciel interne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de redémarrer le VR7, le VR7 n&apos;est pas connecté</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur lors de l&apos;envoi de la commande pour redémarrer le VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de redémarrer la carte PPS pendant un téléchargement ou une mise à jour du logiciel interne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de redémarrer la carte PPS, le VR7 n&apos;est pas connecté</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur lors de l&apos;envoi de la commande pour redémarrer la carte PPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de redémarrer la carte K4R pendant un téléchargement ou une mise à jour du logiciel interne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de redémarrer la carte K4R, le VR7 n&apos;est pas connecté</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur lors de l&apos;envoi de la commande pour redémarrer la carte K4R</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;effacer la mémoire du VR7 pendant un téléchargement ou une mise à jour du logiciel interne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;effacer la mémoire du VR7, le VR7 n&apos;est pas connecté</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande pour effacer les données du VR7.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande pour effacer la mémoire du VR7.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de télécharger les données : le VR7 n&apos;est pas connecté ou une acquisition est en cours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de mettre à jour le firmware : le VR7 n&apos;est pas connecté ou une acquisition est en cours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware usine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commande de calibration envoyée avec succès</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opération de calibration terminée !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opération de calibration annulée</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7DeviceManager</name>
+    <message>
+        <source>Impossible d&apos;ouvrir la connexion : aucune configuration de connexion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermeture de la connexion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;arreter la connexion : connexion non initialisée !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;envoyer une commande vide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;envoyer la commande %1 : connexion non initialisée !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;envoyer la commande %1 : device déconnecté !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tentative de réenvoi de la commande, %1 essais restant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire l&apos;octet : connexion non initialisée !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;écriture de l&apos;octet</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7DownloadDataSequence</name>
+    <message>
+        <source>Envoi de la commande de téléchargement de la plage de temps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Téléchargement des données en cours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur détectée lors du téléchargement des données</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier de sortie %1 pour écrire les données miniSEED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Téléchargement des données demandé pour les canaux %1 sur la plage de temps  [%2 - %3]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fin du téléchargement des données</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier de sortie %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Liaison avec le VR7 perdue : téléchargement interrompu</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7FirmwareWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mise à jour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Installer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mise à jour du logiciel interne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur lors du téléchargement du logiciel interne</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7FrameManager</name>
+    <message>
+        <source>Tampon de réception saturé : %1 octets inexploitables ont été supprimés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VR7 &lt;&lt; %1 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trame non valide : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Somme de contrôle invalide, trame ignorée : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La trame $PVR7CONF n&apos;est pas valide : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La trame $PVR7STAT n&apos;est pas valide : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La trame $PVR7FLASH n&apos;est pas valide : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La trame $PVR7PPS n&apos;est pas valide : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La trame $PVR7PERCAL n&apos;est pas valide : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La trame $PVR7ID n&apos;est pas valide : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La trame $PVR7ADCENV n&apos;est pas valide : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur : %1 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La trame $PVR7FWCKSUM n&apos;est pas valide : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trame non traitée : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Somme de contrôle de la trame SEEDLink non valide !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Problème de décodage du paquet MSRecord : %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucune données dans la trame de log periodique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La trame devrait retourner le mode dump...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 fonctionne en mode DUMP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type d&apos;étalonnage inconnu ou non supporté pour l&apos;étalonnage périodique : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VR7 &lt;&lt; %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commande %1 refusée : la valeur « %2 » contient un caractère réservé du protocole</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;écriture de la trame miniSEED dans le fichier de sortie : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrement miniSEED ignoré : %1 échantillons décodés pour %2 annoncés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucune donnée d&apos;échantillon dans ce paquet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format de données inconnu : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensibilité de la voie %1 incalculable (gain nul ou non numérique) : valeurs brutes en lsb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucune</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Système</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prochaine calibration programmée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Débit RS232</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 bds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uptime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Numéro de série</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version Firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contrôle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact bobine-aimant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Non</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oui</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ouverture capot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ouvert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tension d&apos;alimentation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 V</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Température</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 °C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pression atmosphérique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 hPa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Température interne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pression</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dérivée de pression</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gain ADC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gain électrique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fréquence d&apos;échantillonage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Datation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delta UTC/GPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trimble</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Déphasage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date dernier statut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nombre de satellites</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPS synchronisé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mémoire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compteur de détection d’évènements</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page en cours de lecture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nombre d’erreurs de lecture de page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nombre d’erreurs de programmation de page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nombre d’erreurs d’effacement de bloc</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Numéro de page en cours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Numéro de bloc en cours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Numéro de séquence SEEDlink</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7InternalConfigurationFile</name>
+    <message>
+        <source>Impossible d&apos;écrire le fichier %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;est pas un fichier ini valide.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de lire le fichier %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7InternalConfigurationWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fréquence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unité</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensibilité</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gain nominal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Identifiants station</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Réseau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Localisation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fonctionnement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RS232</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Balise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Numéro de série</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Appliquer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Charger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sauvegarder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pression</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dérivée de pression</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pression atmosphérique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Température</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration du VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La configuration n&apos;a pas été appliquée au VR7.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Activée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Désactivée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le changement d&apos;état de la LED n&apos;a pas été pris en compte par le VR7.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sauvegarder la configuration du VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier ini (*.ini)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La configuration n&apos;a pas été sauvegardée : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Charger une configuration du VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La configuration n&apos;a pas été chargée : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valeurs refusées, remplacées par les valeurs par défaut :
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7InternalWidget</name>
+    <message>
+        <source>Gestion VR7D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etalonnage
+programmé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logiciel interne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redémarrage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position de l&apos;aimant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gestion
+mémoire</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7MLSCalibrationConfigurationWidget</name>
+    <message>
+        <source>Ordre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Répétition</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7MagnetPositionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position de l&apos;aimant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ajustement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aimant en butée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aimant en position normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ajustement de l&apos;aimant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dévisser l&apos;aimant jusqu&apos;a ce que l&apos;indicateur soit vert, puis cliquez sur OK.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dévisser l&apos;aimant jusqu&apos;a ce que l&apos;indicateur soit rouge, puis cliquez sur OK.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dévisser l&apos;aimant d&apos;un demi-tour, puis cliquez sur OK.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>En attente de l&apos;état de l&apos;aimant...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La position de l&apos;aimant n&apos;as pas été reçue...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;aimant est toujours en butée, la procédure doit être récommencée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La position de l&apos;aimant est correcte.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7MemoryWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ecrasement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Effacer les données</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ré-initialisation usine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Téléchargement des données MiniSeed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date de début</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Durée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chemin de sortie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sélection des voies à télécharger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Télécharger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier miniSEED de sortie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier miniSEED (*.mseed)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Effacement des données</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous effacer les données enregistrées dans la mémoire du VR7 ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Effacement du logiciel interne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voulez-vous écraser la mémoire interne du capteur ? Celui-ci ne pourra plus fonctionner après cette opération.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Après cette opération, vous devrez refaire une programmation usine qui nécessite un utilitaire spécial. Etes-vous sûr ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7MiniSeedRecord</name>
+    <message>
+        <source>erreur générique non spécifiée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>données de type non SEED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>taille des données non valide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>taille de la données SEED non valide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>format d&apos;encodage inconnu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>flag de compression steim non valide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>erreur inconnue</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7RebootWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date du dernier redémarrage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temps écoulé depuis le dernier redémarrage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Réinitialiser le VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Réinitialiser la carte PPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Réinitialiser la carte K4R</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etes-vous sûr de vouloir réinitialiser le VR7 ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etes-vous sûr de vouloir réinitialiser la carte PPS ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etes-vous sûr de vouloir réinitialiser la carte K4R ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redémarrage</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7Sequence</name>
+    <message>
+        <source>méthode dump state non implémentée pour la séquence courante</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ouverture de la transaction SEEDLink</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;ouverture de la transaction SEEDLink</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sélection des canaux</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;ouverture de la sélection des canaux</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7SerialDevice</name>
+    <message>
+        <source>Numéro de produit non disponible.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Numéro de vendeur non disponible.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le logiciel interne du VR7 ne semble pas installé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Identifiant produit et vendeur inconnu !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir la connexion sur le port série</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connexion sur le port série réussie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur : echec de l&apos;écriture de la commande %1 sur le port série !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nombre de bits écrit (%1) différents du nombre de bits de la commande a écrire (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur : Temps écoulé pour la commande %1 !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 &gt;&gt; Commande envoyée : %2 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur : Temps écoulé pour l&apos;écriture de l&apos;octet !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur sur le port série : %1(%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perte la connexion.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7SinusCalibrationConfigurationWidget</name>
+    <message>
+        <source>Fréquence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Répétition</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7StreamWatchdog</name>
+    <message>
+        <source>Le VR7 envoie de nouveau des données, après %1 s de silence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucune donnée reçue du VR7 depuis %1 s : l&apos;appareil ne répond plus ou la liaison est coupée</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7TcpDevice</name>
+    <message>
+        <source>Erreur : echec de l&apos;écriture de la commande %1 sur la connexion TCP/IP !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nombre de bits écrit (%1) différents du nombre de bits de la commande a écrire (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur : Temps écoulé pour la commande %1 !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1:%2 &gt;&gt; Commande envoyée : %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;opération d&apos;écriture octet par octet par n&apos;est pas implémentée pour le mode TCP/IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur de connnexion : %1(%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur de connnexion : pas de réponse de %1:%2 en %3 ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7UploadFirmwareSequence</name>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier firmware %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le firmware chargé est trop petit pour être transféré, taille chargée = %1, taille minimum = %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le firmware chargé est trop volumineux pour être transféré, taille chargée = %1, taille max = %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checksum calculé = %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;upload du bloc %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lecture du firmware en cours...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arrêt des opérations de numérisation...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;arrêt des opérations de numérisation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transfert du firmware vers la zone principale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur détectée lors de l&apos;upload du firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transfert du firmware fini</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transfert de la page %1/%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec du transfet de la page %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calcul de la somme de contrôle du firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calcul de la somme du contrôle du firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec du calcul du checksum du firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La somme de contrôle du firmware n&apos;as pas été reçue...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les sommes de de contrôle diffèrents, HALVOREN=%1, VR7=%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7Utils</name>
+    <message>
+        <source>%1 an</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ans</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 jour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 jours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 heure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 heures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 sec</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ValidationManager</name>
+    <message>
+        <source>Date d&apos;execution: %1/%2/%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channel: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Station: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Résumé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DSP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Résultats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>écriture de %1 incomplète</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>écriture de %1 impossible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>impossible de remplacer la sauvegarde existante</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>impossible de mettre la sauvegarde en place</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de récupèrer le contenu d&apos;une validation d&apos;un fichier qui n&apos;éxite pas %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type de l&apos;étallonage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paramètre de l&apos;étallonage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commentaires</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status de validation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;utiliser les préférences car son pointeur vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de créer les validations : le gestionnaire de données ou le contrôleur de visualisation vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de sauvegarder une validation null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de sauvegarder la validation %1 : le gestionnaire de données vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de sauvegarder une validation (%1) qui ne contient pas de donnée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de la sauvegarde de la validation %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>impossible de créer le dossier %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de générer le document %1: Il est peut être actuellement ouvert par un autre éditeur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le document %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ValidationSelectionDialog</name>
+    <message>
+        <source>Selectionner des validations</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ValidationWidget</name>
+    <message>
+        <source>Validation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Execution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commentaires :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Validé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etat de la validation :  Non enregistrée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Générer un rapport</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La validation n&apos;a pas été enregistrée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La validation a été modifiée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La validation a été enregistrée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sauvegarde de la validation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une sauvegarde existe déjà pour la validation %1. Voulez-vous l&apos;écraser ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les validations suivantes n&apos;ont pas pu être enregistrées :
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VisualizationAction</name>
+    <message>
+        <source>Impossible d&apos;associer un controller de visualisation NULL à l&apos;action manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VisualizationController</name>
+    <message>
+        <source>Impossible d&apos;utiliser les préférences car son pointeur est nul</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La voie %1 a atteint la limite de nombre de point</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de synchroniser verticalement une des voies n&apos;a pas d&apos;unité</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de modifier la vue, paramètre &apos;tstart&apos; non valide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de modifier la vue, paramètre &apos;tend&apos; non valide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de modifier la vue, paramètre &apos;tend&apos; inferieur à &apos;tstart&apos;, tstart=%1, tend=%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de mettre à jour la visu, les données associées au noeud %1 sont nulles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de faire un zoom sur un graphique qui ne contient pas de données</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de déterminer les voies provenant d&apos;une source de donnée car le manager de donnée vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de déterminer les voies provenants de fichier de donnée: le manager de donnée vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de déterminer correctement les noeuds synchronizables avec l&apos;état d&apos;acquisition: %1 et les paramètres d&apos;acquisition:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;évaluer le tEnd: les données associées au noeud %1 sont nulles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de calculer les bornes des données associées aux noeux demandés: le manager de donnée vaut null</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VisualizationPlotWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;attribuer un controller de visualisation qui vaut NULL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun DataSourceNode attachée au noeud d&apos;id %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>min: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>max: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>amplitude: %5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>offset: %6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VisualizationWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Barre d&apos;outils de visualisation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer les curseurs de la visu, le graphique associé au noeud %1 n&apos;existe pas...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer l&apos;active curseur de la visu, le graphique associé au noeud %1 n&apos;existe pas...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de supprimer le curseur actif de la visu, le graphique associé au noeud %1 n&apos;existe pas...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de créer une image pour le noeud d&apos;identifiant %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WriteFaultTracker</name>
+    <message>
+        <source>Echec de l&apos;écriture du fichier %1 (%2) : l&apos;enregistrement est en erreur, les données sont perdues jusqu&apos;au retour de l&apos;écriture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;écriture du fichier %1 fonctionne de nouveau : %2 paquets perdus (%3 échantillons)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;écriture du fichier %1 fonctionne de nouveau : %2 paquets perdus</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WriterHealthState</name>
+    <message>
+        <source>Impossible d&apos;écrire dans le fichier %1 non ouvert le packet d&apos;indentifiant %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire dans le fichier %1 sans droit d&apos;écriture le packet d&apos;indentifiant %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WriterMSeed</name>
+    <message>
+        <source>Echec de l&apos;ouverture du fichier %1 en écriture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;existe plus à son emplacement : il est recréé avec ses dossiers et les données qu&apos;il contenait</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les données du fichier %1 n&apos;ont pu être toutes recopiées</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le paquet d&apos;identifiant %1 : le fichier %2 n&apos;est pas ouvert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur d&apos;écriture du paquet miniSEED</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WriterZelvo</name>
+    <message>
+        <source>Impossible d&apos;écrire un ficher Zelvo sans donnée : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;écriture du fichier Zelvo %1, code d&apos;erreur %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZoomDefaultVisualizationAction</name>
+    <message>
+        <source>Revenir au zoom par défaut</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZoomInHorizontalVisualizationAction</name>
+    <message>
+        <source>Zoomer horizontalement</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZoomInVerticalVisualizationAction</name>
+    <message>
+        <source>Zoomer verticalement</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZoomOutHorizontalVisualizationAction</name>
+    <message>
+        <source>Dézoomer horizontalement</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZoomOutVerticalVisualizationAction</name>
+    <message>
+        <source>Dézoomer verticalement</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3,6 +3,7 @@
 
 #include "CustomItemDelegate.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QList>
 #include <QMap>
@@ -10,6 +11,8 @@
 
 class CalibrationConfigurationWidgetPrivate
 {
+    Q_DECLARE_TR_FUNCTIONS(CalibrationConfigurationWidget)
+
 public:
     struct EditableParameter
     {
@@ -41,7 +44,6 @@ public:
 CalibrationConfigurationWidgetPrivate::EditableCalibrationsParameters
 CalibrationConfigurationWidgetPrivate::CreateEditableCalibrationsParameters()
 {
-    const auto tr = [](const char* text) { return CalibrationConfigurationWidget::tr(text); };
     EditableCalibrationsParameters table;
     table.insert(NoiseSensorCalibrationIdentifier,
                  {NoiseSensorCalibrationIdentifier,

@@ -5,7 +5,6 @@
 #include "io/zelvo/WriterZelvo.h"
 #include "log/LoggerFactory.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -19,11 +18,6 @@ constexpr qint64 MaxTempFileSize = 30 * 1024 * 1024;
 const QString TempSuffix = QStringLiteral("temp");
 // Failed conversions are not retried more often than this while writing goes on.
 constexpr qint64 RetryIntervalMs = 60 * 1000;
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("SaveZelvoData", text);
-}
 
 QString localTime(double ms)
 {

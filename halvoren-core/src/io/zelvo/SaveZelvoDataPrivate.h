@@ -3,6 +3,7 @@
 
 #include "io/SaveDataPrivate.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSharedPointer>
 
@@ -10,6 +11,8 @@ class IOPackets;
 
 class SaveZelvoDataPrivate : public SaveDataPrivate
 {
+    Q_DECLARE_TR_FUNCTIONS(SaveZelvoData)
+
 public:
     QString computeFileName(const DataPacket& packet) override;
     QString computeHealthStateFileName(const HealthStatePacket& packet) override;

@@ -1,0 +1,343 @@
+#include "HalvorenGuiTest.h"
+#include "LogCapture.h"
+#include "ProgramFixture.h"
+#include "TestSources.h"
+#include "Vr7Simulator.h"
+
+#include "application/HalvorenApplication.h"
+#include "dialogs/CreateFilterDialog.h"
+#include "healthState/HealthStateWidget.h"
+#include "i18n/I18NManager.h"
+#include "mainwindow/MainWindow.h"
+#include "widgets/docks/CustomDockWidget.h"
+
+#include "DataSourceController.h"
+#include "io/ImportDataController.h"
+#include "tree/SelectionTreeWidgetItem.h"
+#include "IDataSourceConnectionConfigurationWidget.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QXmlStreamReader>
+
+#include <functional>
+
+namespace {
+
+// One message of a Qt Linguist file, its translations read as lrelease reads them.
+struct TsMessage
+{
+    QString context;
+    QString source;
+    QStringList translations; // one per plural form for a numerus message
+    QString translationType;  // "unfinished", "vanished", "obsolete" or empty when finished
+};
+
+// The text of the current element up to its end, with the <byte value="xNN"/> elements
+// lupdate writes for control characters turned back into those characters.
+QString readTextWithBytes(QXmlStreamReader& reader)
+{
+    QString text;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isCharacters()) {
+            text += reader.text();
+        } else if (reader.isStartElement() && reader.name() == QLatin1String("byte")) {
+            const QString value = reader.attributes().value(QLatin1String("value")).toString();
+            text += QChar(value.midRef(1).toUShort(nullptr, 16));
+            reader.skipCurrentElement();
+        } else if (reader.isEndElement()) {
+            break;
+        }
+    }
+    return text;
+}
+
+QList<TsMessage> readTsFile(const QString& path, QString* error)
+{
+    QList<TsMessage> messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return messages;
+    }
+    QXmlStreamReader reader(&file);
+    QString context;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        if (reader.name() == QLatin1String("name")) {
+            context = reader.readElementText();
+        } else if (reader.name() == QLatin1String("message")) {
+            TsMessage message;
+            message.context = context;
+            const bool numerus = reader.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+            while (reader.readNextStartElement()) {
+                if (reader.name() == QLatin1String("source")) {
+                    message.source = readTextWithBytes(reader);
+                } else if (reader.name() == QLatin1String("translation")) {
+                    message.translationType = reader.attributes().value(QLatin1String("type")).toString();
+                    if (numerus) {
+                        while (reader.readNextStartElement())
+                            message.translations << readTextWithBytes(reader);
+                    } else {
+                        message.translations << readTextWithBytes(reader);
+                    }
+                } else {
+                    reader.skipCurrentElement();
+                }
+            }
+            messages << message;
+        }
+    }
+    if (reader.hasError())
+        *error = reader.errorString();
+    return messages;
+}
+
+QStringList placeholders(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("%(n|\\d+)"));
+    QStringList found;
+    for (auto it = pattern.globalMatch(text); it.hasNext();)
+        found << it.next().captured();
+    found.sort();
+    return found;
+}
+
+QStringList markupTags(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("<[^>]+>"));
+    QStringList found;
+    for (auto it = pattern.globalMatch(text); it.hasNext();)
+        found << it.next().captured();
+    return found;
+}
+
+QString withoutAccelerators(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+} // namespace
+
+// The program running in English, as an operator who chose English sees it at the next
+// start: the staged English file translates the program's own windows, the core's
+// messages and the VR7 plug-in's pages, and every message of the English file is finished.
+class TestTranslations : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<ProgramFixture> m_program;
+    QList<TsMessage> m_english;
+
+private slots:
+    void initTestCase()
+    {
+        m_program.reset(new ProgramFixture([](const TestInstallation& installation) {
+            // English chosen at an earlier run, and the VR7 plug-in beside the program.
+            installation.writeFile(QStringLiteral("bin/halvoren.properties"), "[General]\ni18n=en\n");
+            TestSources::installDrivers(installation, TestSources::Vr7Driver);
+        }));
+        QCOMPARE(m_program->application()->getI18Manager()->getCurrentLanguage().code, QStringLiteral("en"));
+        QCOMPARE(m_program->application()->getI18Manager()->getCurrentLanguage().name, QStringLiteral("English"));
+
+        QString error;
+        m_english = readTsFile(QStringLiteral(HALVOREN_ENGLISH_TS), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(m_english.size() > 800);
+    }
+    void cleanupTestCase() { m_program.reset(); }
+
+    void init() { m_program->resetState(); }
+
+    // Every message translated, and each translation keeps what the code fills in or
+    // the widgets interpret: %N arguments, accelerators, line breaks and markup.
+    void everyEnglishMessageIsFinishedAndKeepsItsArguments()
+    {
+        QStringList faults;
+        for (const TsMessage& message : qAsConst(m_english)) {
+            const QString where = message.context + QStringLiteral(" \"") + message.source + QLatin1Char('"');
+            if (!message.translationType.isEmpty()) {
+                faults << QStringLiteral("%1: %2").arg(message.translationType, where);
+                continue;
+            }
+            for (const QString& translation : message.translations) {
+                if (translation.trimmed().isEmpty())
+                    faults << QStringLiteral("empty: ") + where;
+                if (placeholders(translation) != placeholders(message.source))
+                    faults << QStringLiteral("arguments differ: ") + where;
+                if (translation.count(QLatin1Char('&')) != message.source.count(QLatin1Char('&')))
+                    faults << QStringLiteral("accelerators differ: ") + where;
+                if (translation.count(QLatin1Char('\n')) != message.source.count(QLatin1Char('\n')))
+                    faults << QStringLiteral("line breaks differ: ") + where;
+                if (markupTags(translation) != markupTags(message.source))
+                    faults << QStringLiteral("markup differs: ") + where;
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void mainWindowMenusAndDocksAreInEnglish()
+    {
+        MainWindow* window = m_program->startWindow();
+        QStringList menuTitles;
+        for (QAction* action : window->menuBar()->actions())
+            menuTitles << action->text();
+        QCOMPARE(menuTitles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Data source"),
+                                          QStringLiteral("&Visualization"), QStringLiteral("&Calibration"),
+                                          QStringLiteral("&View"), QStringLiteral("?")}));
+
+        // No text an operator reads on the menus, tool bars and docks is left in French:
+        // neither a French source text of the files nor a text with French accents.
+        QSet<QString> frenchSources;
+        for (const TsMessage& message : qAsConst(m_english))
+            if (!message.translations.contains(message.source))
+                frenchSources << withoutAccelerators(message.source);
+        static const QRegularExpression frenchLetters(QStringLiteral("[àâçéèêëîïôûùœ]"),
+                                                      QRegularExpression::CaseInsensitiveOption);
+        QStringList french;
+        const auto check = [&](const QString& text) {
+            const QString plain = withoutAccelerators(text);
+            if (frenchSources.contains(plain) || plain.contains(frenchLetters))
+                french << text;
+        };
+        std::function<void(QMenu*)> walkMenu = [&](QMenu* menu) {
+            check(menu->title());
+            for (QAction* action : menu->actions()) {
+                // A language entry bears the language's own name.
+                if (action->property("I18NCode").isValid())
+                    continue;
+                check(action->text());
+                check(action->toolTip());
+                if (action->menu())
+                    walkMenu(action->menu());
+            }
+        };
+        for (QAction* action : window->menuBar()->actions())
+            walkMenu(action->menu());
+        for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+            check(bar->windowTitle());
+            for (QAction* action : bar->actions()) {
+                check(action->text());
+                check(action->toolTip());
+            }
+        }
+        const QList<CustomDockWidget*> docks = window->findChildren<CustomDockWidget*>();
+        QVERIFY(docks.size() >= 5);
+        for (CustomDockWidget* dock : docks)
+            check(dock->windowTitle());
+        QVERIFY2(french.isEmpty(), qPrintable(french.join(QLatin1Char('\n'))));
+    }
+
+    void dialogsAreInEnglish()
+    {
+        CreateFilterDialog dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Filter definition"));
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("labelFmin"))->text(),
+                 QStringLiteral("Low cut-off frequency [Hz]"));
+        const auto* types = dialog.findChild<QComboBox*>(QStringLiteral("comboBoxType"));
+        QCOMPARE(types->itemText(0), QStringLiteral("Low-pass"));
+        QCOMPARE(types->itemText(2), QStringLiteral("Band-pass"));
+        // Qt's own buttons stay in English: Qt's French file belongs to the French language only.
+        QCOMPARE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text(),
+                 QStringLiteral("Cancel"));
+    }
+
+    void pluralsFollowTheCount_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("question");
+
+        QTest::newRow("one") << 1 << "1 validation and its files will be permanently deleted. Continue?";
+        QTest::newRow("several") << 3 << "3 validations and their files will be permanently deleted. Continue?";
+    }
+
+    // The question asked before validations are deleted.
+    void pluralsFollowTheCount()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, question);
+        QCOMPARE(QCoreApplication::translate(
+                     "RemoveSaveAction",
+                     "%n validation(s) et leurs fichiers seront définitivement supprimés. Continuer ?", nullptr, count),
+                 question);
+    }
+
+    void coreMessagesAndTheBannerAreInEnglish()
+    {
+        MainWindow* window = m_program->startWindow();
+        LogCapture log;
+
+        DataSourceController::instance()->startAcquisition(ParamAcquisitionData());
+        QVERIFY(log.contains(40000, QStringLiteral("Cannot start the acquisition: no active data source!")));
+
+        m_program->application()->getImportDataController()->loadNodes(QStringLiteral("/no/such/record.txt"));
+        QVERIFY(log.contains(40000, QStringLiteral("Cannot read the file /no/such/record.txt: no reader matches it")));
+
+        // A notice for the operator, shown in the window's banner.
+        m_program->application()->getI18Manager()->changeCurrentLanguage(QStringLiteral("en"));
+        auto* banner = window->findChild<QLabel*>(QStringLiteral("labelMessage"));
+        QVERIFY(banner);
+        QTRY_COMPARE(banner->text(), QStringLiteral("The language will change at the next start of HALVOREN"));
+    }
+
+    void vr7PagesAreInEnglish()
+    {
+        QWidget parent;
+        QWidget* page = DataSourceController::instance()->createDataSourceConnectionConfigurationWidget(
+            QStringLiteral("VR7 Driver"), &parent);
+        QVERIFY(page);
+        QCOMPARE(page->windowTitle(), QStringLiteral("VR7 connection settings"));
+        QCOMPARE(page->findChild<QGroupBox*>(QStringLiteral("protocoleBox"))->title(),
+                 QStringLiteral("Connection parameters"));
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("vitesseLabel"))->text(), QStringLiteral("Speed (baud)"));
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("timeoutLabel"))->text(), QStringLiteral("Time-out (ms)"));
+    }
+
+    // The shipped validation rules and the health-state files name the device's states by
+    // their French source texts, so the English program keeps those texts in the health-state
+    // view and a low supply voltage of the simulated VR7 is still judged.
+    void vr7HealthStatesKeepTheTextsTheRulesName()
+    {
+        HealthStateWidget view;
+        view.setHealthStateValidatorManager(m_program->application()->getHealthStateValidatorManager());
+        Vr7Simulator simulator;
+        simulator.state().voltage = 9000;
+        QVERIFY(simulator.listenTcp());
+        QVERIFY(TestSources::connectVr7(simulator.tcpPort()));
+        SelectionTreeWidgetItem* station = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((station = TestSources::sourceItem({"VR7", "NX", "SX_LX"})), 5000);
+        station->setCheckState(0, Qt::Checked);
+
+        const auto* tree = view.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+        QCOMPARE(tree->headerItem()->text(0), QStringLiteral("Categories"));
+        const auto supply = [tree]() -> QTreeWidgetItem* {
+            for (int top = 0; top < tree->topLevelItemCount(); ++top) {
+                QTreeWidgetItem* category = tree->topLevelItem(top);
+                for (int child = 0; category->text(0) == QStringLiteral("Contrôle") && child < category->childCount();
+                     ++child) {
+                    if (category->child(child)->text(0) == QStringLiteral("Tension d'alimentation"))
+                        return category->child(child);
+                }
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(supply() && supply()->text(1) == QLatin1String("9 V"), 5000);
+        QCOMPARE(supply()->background(1).color(), QColor(Qt::red));
+        DataSourceController::instance()->destroyActiveDataSource();
+    }
+};
+
+HALVOREN_GUI_TEST_MAIN(TestTranslations)
+#include "tst_translations.moc"
