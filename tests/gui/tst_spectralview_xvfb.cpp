@@ -1,4 +1,5 @@
 #include "SimulatedVr7Acquisition.h"
+#include "Screenshots.h"
 #include "TestCore.h"
 #include "TestSetup.h"
 
@@ -16,9 +17,7 @@
 #include "visualization/VisualizationController.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QGuiApplication>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <qwt_plot.h>
@@ -122,16 +121,9 @@ void TestSpectralViewXvfb::pressureChannelBesideTheNoiseModels()
     QCOMPARE(spectrum->plot(), m_view->plot());
 
     const QString folder = QStringLiteral(HALVOREN_SCREENSHOT_DIR);
-    QVERIFY(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/spectralview.png");
-    QFile::remove(file);
     const QImage picture = m_view->grab().toImage();
-    QVERIFY(picture.save(file));
-    QSet<QRgb> colours;
-    for (int y = 0; y < picture.height(); y += 5)
-        for (int x = 0; x < picture.width(); x += 5)
-            colours.insert(picture.pixel(x, y));
-    QVERIFY(colours.size() > 10);
+    QVERIFY(!Screenshots::save(picture, folder, QStringLiteral("spectralview")).isEmpty());
+    QVERIFY(Screenshots::sampledColours(picture, 5) > 10);
     // The image a validation stores is the view's.
     const QImage stored = m_patterns->createImage();
     QCOMPARE(stored.size(), m_view->size());

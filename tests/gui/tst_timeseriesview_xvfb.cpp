@@ -1,5 +1,6 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
+#include "Screenshots.h"
 #include "SimulatedVr7Acquisition.h"
 
 #include "Vr7Simulator.h"
@@ -24,7 +25,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QSet>
 #include <QToolButton>
 
 #include <qwt_plot.h>
@@ -196,16 +196,9 @@ void TestTimeSeriesViewXvfb::liveAcquisitionOfThreeChannels()
         10000);
 
     const QString folder = QStringLiteral(HALVOREN_SCREENSHOT_DIR);
-    QVERIFY(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/timeseriesview.png");
-    QFile::remove(file);
     const QImage picture = m_view->grab().toImage();
-    QVERIFY(picture.save(file));
-    QSet<QRgb> colours;
-    for (int y = 0; y < picture.height(); y += 5)
-        for (int x = 0; x < picture.width(); x += 5)
-            colours.insert(picture.pixel(x, y));
-    QVERIFY(colours.size() > 10);
+    QVERIFY(!Screenshots::save(picture, folder, QStringLiteral("timeseriesview")).isEmpty());
+    QVERIFY(Screenshots::sampledColours(picture, 5) > 10);
 
     // The page of the three plots, as the copy command asks for it.
     m_visualization->selectAll();
