@@ -17,7 +17,7 @@
 #include "processing/dsp/DSPComputer.h"
 #include "visualization/VisualizationController.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -36,7 +36,6 @@ namespace {
 using BenchSupport::Clock;
 using BenchSupport::seconds;
 using BenchSupport::threadCpuSeconds;
-using BenchSupport::quietLogging;
 
 constexpr int VisibleSamples = 1000000;
 constexpr double Frequency = 100.0; // Hz
@@ -171,8 +170,5 @@ BENCHMARK(BM_SpectrumRequestToReplot)->UseManualTime()->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    quietLogging();
-    return BenchSupport::runBenchmarks(argc, argv);
+    return BenchSupport::runWidgetBenchmarks(argc, argv);
 }

@@ -16,7 +16,7 @@
 #include "data/DataContainer.h"
 #include "utils/qt/RunnableObjectManager.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
@@ -37,7 +37,6 @@ namespace {
 using BenchSupport::Clock;
 using BenchSupport::seconds;
 using BenchSupport::threadCpuSeconds;
-using BenchSupport::quietLogging;
 
 constexpr int NodeSamples = 5000000;
 constexpr int Columns = 1920;
@@ -360,8 +359,5 @@ BENCHMARK(BM_MemoryPerCurve)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    quietLogging();
-    return BenchSupport::runBenchmarks(argc, argv);
+    return BenchSupport::runWidgetBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 
 #include "log/LoggerFactory.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -50,6 +51,14 @@ int runBenchmarks(int& argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+int runWidgetBenchmarks(int& argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    quietLogging();
+    return runBenchmarks(argc, argv);
 }
 
 } // namespace BenchSupport

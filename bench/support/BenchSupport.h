@@ -18,6 +18,8 @@ void quietLogging();
 
 // Runs the benchmarks the command line selects; 1 when it holds arguments they do not know.
 int runBenchmarks(int& argc, char** argv);
+// The same inside an offscreen QApplication with the log quiet, for benchmarks of widgets.
+int runWidgetBenchmarks(int& argc, char** argv);
 
 } // namespace BenchSupport
 
