@@ -3,17 +3,14 @@
 // blocks, refiltering a full 5,000,000-point node, and time-range queries.
 //
 // Run an optimised build: bench_datacontainer --benchmark_counters_tabular=true
+#include "BenchSupport.h"
+
 #include "data/ContinuousDataPacket.h"
 #include "data/DataContainer.h"
-#include "log/LoggerFactory.h"
 #include "processing/filter/CButterworthFilter.h"
-
-#include <QTemporaryDir>
-#include <QTextStream>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -22,19 +19,16 @@
 
 namespace {
 
+using BenchSupport::Clock;
+using BenchSupport::seconds;
+using BenchSupport::quietLogging;
+
 constexpr int BlockSize = 500;
 constexpr int FiledSamples = 10000000;
 constexpr int NodeCap = 5000000;
 constexpr double Frequency = 100.0; // Hz
 constexpr double Period = 1000.0 / Frequency; // ms
 constexpr double Start = 1.7e12; // ms since the epoch
-
-typedef std::chrono::steady_clock Clock;
-
-double seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
 
 // Back-to-back blocks of one node, built once: the packets' samples are shared, not copied,
 // by the blocks filed from them.
@@ -221,29 +215,10 @@ void BM_CursorLookups(benchmark::State& state)
 }
 BENCHMARK(BM_CursorLookups);
 
-// Logging stays at WARN, as in the field: the filing's trace lines are not built.
-void quietLogging()
-{
-    static QTemporaryDir folder;
-    const QString file = folder.path() + QStringLiteral("/log4cplus.properties");
-    QFile properties(file);
-    if (properties.open(QIODevice::WriteOnly)) {
-        QTextStream(&properties) << "log4cplus.rootLogger=WARN, null\n"
-                                 << "log4cplus.appender.null=log4cplus::NullAppender\n";
-        properties.close();
-    }
-    Halvoren::Core::Log::LoggerFactory::instance().initialize(file);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     quietLogging();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }

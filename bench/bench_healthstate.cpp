@@ -8,6 +8,8 @@
 // without lookups or validation. The log comes every 10 s per device, so the busy share at
 // that rate is the time per packet times 0.4 packets a second.
 
+#include "BenchSupport.h"
+
 #include "healthState/HealthStateWidget.h"
 
 #include "CoreSetup.h"
@@ -32,9 +34,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <ctime>
-
 namespace {
+
+using BenchSupport::threadCpuSeconds;
 
 const int Devices = 4;
 const int Categories = 20;
@@ -44,13 +46,6 @@ const int ChangedOneIn = 10;
 const double LogPeriodSeconds = 10.0;
 // How long the source may take to connect and offer its nodes on a busy machine.
 const int WaitMs = 20000;
-
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
-}
 
 QString categoryName(int category)
 {

@@ -5,6 +5,8 @@
 // idle for the same time in the same run (the natural floor), the messages a second actually
 // logged, and the rows the table ends with (its bound is 100).
 
+#include "BenchSupport.h"
+
 #include "connection/ConnectionWidget.h"
 
 #include "ILogger.h"
@@ -20,7 +22,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -28,16 +29,11 @@ using namespace Halvoren::Core::Log;
 
 namespace {
 
+using BenchSupport::threadCpuSeconds;
+
 const int LoggingThreads = 4;
 const int MessagesPerSecond = 10000;
 const int RunSeconds = 10;
-
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
-}
 
 // Runs the GUI thread's event loop for `seconds`; returns its busy share (processor time
 // over wall time).

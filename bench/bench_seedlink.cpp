@@ -9,6 +9,8 @@
 #include "records/VR7PeriodicCalibrationParameters.h"
 #include "Utils/SilentLogger.h"
 
+#include "SeedLinkRecords.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -17,66 +19,20 @@
 #include <libmseed.h>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
+using SeedLinkRecords::RecordLength;
+
 const int PacketCount = 2048;
 const int PacketsPerBlock = 16;
-const int RecordLength = 512;
-
-void keepRecord(char* record, int length, void* records)
-{
-    static_cast<QList<QByteArray>*>(records)->append(QByteArray(record, length));
-}
-
-// The check byte the VR7 puts at byte 56: the XOR of the record with that byte as 0.
-void setCheckByte(QByteArray& record)
-{
-    record[56] = 0;
-    unsigned char check = 0;
-    for (const char byte : record)
-        check ^= static_cast<unsigned char>(byte);
-    record[56] = static_cast<char>(check);
-}
 
 // Full Steim-2 records of a pressure-like signal, as the device streams them.
 QList<QByteArray> makeRecords()
 {
-    QVector<qint32> samples(PacketCount * 1000);
-    for (int i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<qint32>(std::lround(4000.0 * std::sin(2.0 * M_PI * i / 250.0))) + i % 7;
-    MSRecord* msr = msr_init(nullptr);
-    qstrncpy(msr->network, "NX", sizeof(msr->network));
-    qstrncpy(msr->station, "SX", sizeof(msr->station));
-    qstrncpy(msr->location, "LX", sizeof(msr->location));
-    qstrncpy(msr->channel, "BDF", sizeof(msr->channel));
-    msr->dataquality = 'D';
-    msr->reclen = RecordLength;
-    msr->encoding = DE_STEIM2;
-    msr->byteorder = 1;
-    msr->starttime = 1401616800000000LL;
-    msr->samprate = 100.0;
-    msr->datasamples = samples.data();
-    msr->numsamples = samples.size();
-    msr->sampletype = 'i';
-    QList<QByteArray> records;
-    int64_t packed = 0;
-    msr_pack(msr, &keepRecord, &records, &packed, 1, 0);
-    msr->datasamples = nullptr;
-    msr_free(&msr);
-    records = records.mid(0, PacketCount);
-    for (QByteArray& record : records)
-        setCheckByte(record);
-    return records;
-}
-
-QByteArray seedLinkStream(const QList<QByteArray>& records)
-{
-    QByteArray stream;
-    for (int i = 0; i < records.size(); ++i)
-        stream += "SL" + QByteArray::number(i + 1, 16).toUpper().rightJustified(6, '0') + records.at(i);
-    return stream;
+    return SeedLinkRecords::pressureRecords(PacketCount, [](int i) {
+        return static_cast<qint32>(std::lround(4000.0 * std::sin(2.0 * M_PI * i / 250.0))) + i % 7;
+    });
 }
 
 void BM_SeedLinkPacketsBesideMsrParse(benchmark::State& state)
@@ -86,8 +42,8 @@ void BM_SeedLinkPacketsBesideMsrParse(benchmark::State& state)
         state.SkipWithError("the records could not be packed");
         return;
     }
-    const QByteArray stream = seedLinkStream(records);
-    const int blockSize = PacketsPerBlock * (RecordLength + 8);
+    const QByteArray stream = SeedLinkRecords::stream(records);
+    const int blockSize = PacketsPerBlock * SeedLinkRecords::PacketLength;
 
     QSharedPointer<VR7InternalConfiguration> configuration(new VR7InternalConfiguration);
     VR7InternalState internalState;

@@ -5,6 +5,8 @@
 // and the redraws per delivered spectrum with three cursors on the curve (target: one).
 //
 // Run an optimised build: bench_spectralview --benchmark_counters_tabular=true
+#include "BenchSupport.h"
+
 #include "dsp/DSPCurve.h"
 #include "dsp/DSPWidget.h"
 #include "dsp/HalvorenDspMarkerManager.h"
@@ -12,15 +14,11 @@
 #include "../tests/core/VisualizationTestDataManager.h"
 
 #include "data/DataContainer.h"
-#include "log/LoggerFactory.h"
 #include "processing/dsp/DSPComputer.h"
 #include "visualization/VisualizationController.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTextStream>
 #include <QTimer>
 
 #include <qwt_plot.h>
@@ -30,12 +28,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <random>
 
 namespace {
+
+using BenchSupport::Clock;
+using BenchSupport::seconds;
+using BenchSupport::threadCpuSeconds;
 
 constexpr int VisibleSamples = 1000000;
 constexpr double Frequency = 100.0; // Hz
@@ -43,20 +43,6 @@ constexpr double Start = 1.7e12;    // ms since the epoch
 constexpr double Window = 0.05;     // the view's defaults
 constexpr double Overlap = 0.5;
 constexpr NodeIdentifier Node = 1;
-
-typedef std::chrono::steady_clock Clock;
-
-double seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
-
-double threadCpuSeconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 // Counts the redraws of the plot: Qwt draws every attached item once per replot.
 class DrawProbe : public QwtPlotItem
@@ -180,30 +166,9 @@ void BM_SpectrumRequestToReplot(benchmark::State& state)
 }
 BENCHMARK(BM_SpectrumRequestToReplot)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void quietLogging()
-{
-    static QTemporaryDir folder;
-    const QString file = folder.path() + QStringLiteral("/log4cplus.properties");
-    QFile properties(file);
-    if (properties.open(QIODevice::WriteOnly)) {
-        QTextStream(&properties) << "log4cplus.rootLogger=WARN, null\n"
-                                 << "log4cplus.appender.null=log4cplus::NullAppender\n";
-        properties.close();
-    }
-    Halvoren::Core::Log::LoggerFactory::instance().initialize(file);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    quietLogging();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runWidgetBenchmarks(argc, argv);
 }

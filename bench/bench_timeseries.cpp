@@ -6,37 +6,37 @@
 // display holds beyond the container (target: proportional to the columns, not the samples).
 //
 // Run an optimised build: bench_timeseries --benchmark_counters_tabular=true
+#include "BenchSupport.h"
+
 #include "visualization/ComputeDisplayWorker.h"
 #include "visualization/ComputeSubDisplayJob.h"
 #include "visualization/HalvorenCurve.h"
 
 #include "data/ContinuousDataPacket.h"
 #include "data/DataContainer.h"
-#include "log/LoggerFactory.h"
 #include "utils/qt/RunnableObjectManager.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
-#include <QTemporaryDir>
-#include <QTextStream>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
 
 namespace {
+
+using BenchSupport::Clock;
+using BenchSupport::seconds;
+using BenchSupport::threadCpuSeconds;
 
 constexpr int NodeSamples = 5000000;
 constexpr int Columns = 1920;
@@ -46,20 +46,6 @@ constexpr double Period = 1000.0 / Frequency; // ms
 constexpr double Start = 1.7e12; // ms since the epoch
 constexpr double TickMs = 25.0;
 constexpr double TickTargetMs = 5.0;
-
-typedef std::chrono::steady_clock Clock;
-
-double seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
-
-double threadCpuSeconds()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 // Noise with a slow drift, as a pressure channel, the same for every call with one seed.
 const std::vector<double>& signal(int samples, unsigned seed = 3)
@@ -369,31 +355,9 @@ void BM_MemoryPerCurve(benchmark::State& state)
 }
 BENCHMARK(BM_MemoryPerCurve)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(50000)->Arg(500000)->Arg(5000000);
 
-// Logging stays at WARN, as in the field.
-void quietLogging()
-{
-    static QTemporaryDir folder;
-    const QString file = folder.path() + QStringLiteral("/log4cplus.properties");
-    QFile properties(file);
-    if (properties.open(QIODevice::WriteOnly)) {
-        QTextStream(&properties) << "log4cplus.rootLogger=WARN, null\n"
-                                 << "log4cplus.appender.null=log4cplus::NullAppender\n";
-        properties.close();
-    }
-    Halvoren::Core::Log::LoggerFactory::instance().initialize(file);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    quietLogging();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runWidgetBenchmarks(argc, argv);
 }

@@ -11,6 +11,8 @@
 //   25 %), beside the same view left without new data for the same time (the floor).
 //
 // Run an optimised build: bench_timeseriesview --benchmark_counters_tabular=true
+#include "BenchSupport.h"
+
 #include "../tests/core/VisualizationTestDataManager.h"
 
 #include "visualization/ComputeDisplayWorker.h"
@@ -20,16 +22,12 @@
 
 #include "CoreSetup.h"
 #include "data/DataContainer.h"
-#include "log/LoggerFactory.h"
 #include "visualization/VisualizationController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QPaintEvent>
-#include <QTemporaryDir>
-#include <QTextStream>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -42,13 +40,17 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
 
 namespace {
+
+using BenchSupport::Clock;
+using BenchSupport::milliseconds;
+using BenchSupport::threadCpuSeconds;
+using BenchSupport::quietLogging;
 
 constexpr int PlotCount = 8;
 constexpr int NodeSamples = 5000000;
@@ -63,20 +65,6 @@ constexpr int RunSeconds = 20;
 // Each record carries one spike above the signal, one higher than the last, so that the
 // maximum a plot shows tells the newest record in its pixels.
 constexpr double MarkBase = 5000.0;
-
-typedef std::chrono::steady_clock Clock;
-
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-double milliseconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 // A pressure channel: a slow swing with noise, well below the marks.
 QVector<double> signalValues(std::mt19937& random, qint64 firstIndex, int count)
@@ -320,20 +308,6 @@ void BM_LiveTimeSeriesView(benchmark::State& state)
         state.counters["busy_ratio_to_25_percent_target"] = loadedShare / BusyTarget;
     }
     watchers.clear();
-}
-
-// Logging stays at WARN, as in the field.
-void quietLogging()
-{
-    static QTemporaryDir folder;
-    const QString file = folder.path() + QStringLiteral("/log4cplus.properties");
-    QFile properties(file);
-    if (properties.open(QIODevice::WriteOnly)) {
-        QTextStream(&properties) << "log4cplus.rootLogger=WARN, null\n"
-                                 << "log4cplus.appender.null=log4cplus::NullAppender\n";
-        properties.close();
-    }
-    Halvoren::Core::Log::LoggerFactory::instance().initialize(file);
 }
 
 } // namespace

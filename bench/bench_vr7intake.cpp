@@ -8,7 +8,7 @@
 // BM_BacklogDrain/<MB>: the time to drain a backlog sent at once; with a linear intake the
 // time per MB stays the same whatever the size.
 
-#include "MiniSeedRecordPacker.h"
+#include "SeedLinkRecords.h"
 #include "Vr7Simulator.h"
 
 #include "Utils/SilentLogger.h"
@@ -32,58 +32,21 @@
 
 namespace {
 
-const int RecordLength = 512;
-const int PacketLength = RecordLength + 8;
-const int RecordsPerBurst = 2048;
+using SeedLinkRecords::PacketLength;
+using SeedLinkRecords::RecordLength;
 
-void keepRecord(char* record, int length, void* records)
-{
-    static_cast<QList<QByteArray>*>(records)->append(QByteArray(record, length));
-}
+const int RecordsPerBurst = 2048;
 
 // Full Steim-2 records of the simulated device's pressure channel, as it streams them.
 QList<QByteArray> makeRecords(int count)
 {
-    QVector<qint32> samples(count * 1000);
-    for (int i = 0; i < samples.size(); ++i)
-        samples[i] = Vr7Simulator::sampleValue(Vr7Simulator::Pressure, i);
-    MSRecord* msr = msr_init(nullptr);
-    qstrncpy(msr->network, "NX", sizeof(msr->network));
-    qstrncpy(msr->station, "SX", sizeof(msr->station));
-    qstrncpy(msr->location, "LX", sizeof(msr->location));
-    qstrncpy(msr->channel, "BDF", sizeof(msr->channel));
-    msr->dataquality = 'D';
-    msr->reclen = RecordLength;
-    msr->encoding = DE_STEIM2;
-    msr->byteorder = 1;
-    msr->starttime = 1401616800000000LL;
-    msr->samprate = 100.0;
-    msr->datasamples = samples.data();
-    msr->numsamples = samples.size();
-    msr->sampletype = 'i';
-    QList<QByteArray> records;
-    int64_t packed = 0;
-    msr_pack(msr, &keepRecord, &records, &packed, 1, 0);
-    msr->datasamples = nullptr;
-    msr_free(&msr);
-    records = records.mid(0, count);
-    for (QByteArray& record : records)
-        MiniSeedRecordPacker::setCheckByte(record);
-    return records;
+    return SeedLinkRecords::pressureRecords(
+        count, [](int i) { return Vr7Simulator::sampleValue(Vr7Simulator::Pressure, i); });
 }
 
 int sampleCount(const QByteArray& record)
 {
     return (static_cast<unsigned char>(record.at(30)) << 8) | static_cast<unsigned char>(record.at(31));
-}
-
-QByteArray seedLinkStream(const QList<QByteArray>& records)
-{
-    QByteArray stream;
-    stream.reserve(records.size() * PacketLength);
-    for (int i = 0; i < records.size(); ++i)
-        stream += "SL" + QByteArray::number(i + 1, 16).toUpper().rightJustified(6, '0') + records.at(i);
-    return stream;
 }
 
 double threadCpuSeconds(pthread_t thread)
@@ -235,7 +198,7 @@ void runIntake(benchmark::State& state, int records)
     qint64 samplesPerPass = 0;
     for (const QByteArray& record : all)
         samplesPerPass += sampleCount(record);
-    const QByteArray stream = seedLinkStream(all);
+    const QByteArray stream = SeedLinkRecords::stream(all);
 
     IntakeRig rig;
     if (!rig.start()) {

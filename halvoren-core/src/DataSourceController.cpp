@@ -28,6 +28,16 @@ public:
     void disposeActiveDataSource(bool deferredDeletion);
     bool waitForDisconnectionAnnounced(const DataSourceThread* dataSource);
     AcquisitionNodes acquiredNodes(IDataSourceNode::NodeFeatures features) const;
+    // False, with the failure logged at the level, when no source is active; `failure` is the
+    // source text, translated only when it is logged.
+    bool hasActiveSource(LogLevel level, const char* failure) const;
+    // Loads the driver, then lets the active source go: a driver that fails to load leaves
+    // the current source as it is.
+    IDataSourceDriver* loadDriverInPlaceOfActive(const QString& driverName);
+    // An acquisition or a calibration starts on a connected source only.
+    bool canStart(const char* noSourceFailure) const;
+    // The parameters of the acquisition that starts, and fresh containers for its data.
+    void beginAcquisition(const ParamAcquisitionData& parameters);
     // Fills "mode %1, debut: %2, durée %3 ms" of a request's debug record.
     static QString describeRequest(const QString& text, const ParamAcquisitionData& parameters);
 
@@ -128,6 +138,48 @@ AcquisitionNodes DataSourceControllerPrivate::acquiredNodes(IDataSourceNode::Nod
     return m_dataManager ? m_dataManager->getDataSourceAcquiredNodes(features) : AcquisitionNodes();
 }
 
+bool DataSourceControllerPrivate::hasActiveSource(LogLevel level, const char* failure) const
+{
+    if (m_activeDataSource)
+        return true;
+    HALVOREN_LOG(m_logger, level, DataSourceController::tr(failure));
+    return false;
+}
+
+IDataSourceDriver* DataSourceControllerPrivate::loadDriverInPlaceOfActive(const QString& driverName)
+{
+    IDataSourceDriver* driver = m_dataSourceDriverManager.load(driverName);
+    if (!driver) {
+        HALVOREN_LOG(m_logger, LogLevels::Error,
+                     DataSourceController::tr("Impossible de créer la source de données : aucun pilote chargé !"));
+        return nullptr;
+    }
+    if (q->isDataSourceActive())
+        q->destroyActiveDataSource();
+    return driver;
+}
+
+bool DataSourceControllerPrivate::canStart(const char* noSourceFailure) const
+{
+    if (!hasActiveSource(LogLevels::Error, noSourceFailure))
+        return false;
+    if (q->getDataSourceConnectedState() != CONNECTED) {
+        HALVOREN_LOG(m_logger, LogLevels::Error,
+                     DataSourceController::tr(
+                         "Impossible de démarrer l'acquisition : la source de données n'est pas connectée !"));
+        return false;
+    }
+    return true;
+}
+
+void DataSourceControllerPrivate::beginAcquisition(const ParamAcquisitionData& parameters)
+{
+    currentParamAcquisitionData = parameters;
+    emit q->paramAcquisitionChanged();
+    if (m_dataManager)
+        m_dataManager->prepareAcquisition();
+}
+
 QString DataSourceControllerPrivate::describeRequest(const QString& text, const ParamAcquisitionData& parameters)
 {
     return text.arg(QString::number(static_cast<int>(parameters.mode)),
@@ -219,16 +271,9 @@ IDataSourceConnectionConfigurationWidget* DataSourceController::createDataSource
 
 void DataSourceController::createDataSource(const QString& driverName, bool autoConnect, Configuration settings)
 {
-    // The driver is loaded before the working source is let go: a driver that fails to
-    // load leaves the current source as it is.
-    IDataSourceDriver* driver = d->m_dataSourceDriverManager.load(driverName);
-    if (!driver) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de créer la source de données : aucun pilote chargé !"));
+    IDataSourceDriver* driver = d->loadDriverInPlaceOfActive(driverName);
+    if (!driver)
         return;
-    }
-    if (isDataSourceActive())
-        destroyActiveDataSource();
     DataSourceConnectionConfiguration configuration = driver->createDataSourceConnectionConfiguration();
     if (configuration)
         configuration->setConfiguration(settings);
@@ -238,23 +283,16 @@ void DataSourceController::createDataSource(const QString& driverName, bool auto
 void DataSourceController::createDataSource(const QString& driverName, bool autoConnect,
                                             DataSourceConnectionConfiguration configuration)
 {
-    IDataSourceDriver* driver = d->m_dataSourceDriverManager.load(driverName);
-    if (!driver) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de créer la source de données : aucun pilote chargé !"));
+    IDataSourceDriver* driver = d->loadDriverInPlaceOfActive(driverName);
+    if (!driver)
         return;
-    }
-    if (isDataSourceActive())
-        destroyActiveDataSource();
     d->createActiveDataSource(driverName, driver, autoConnect, configuration);
 }
 
 void DataSourceController::destroyActiveDataSource()
 {
-    if (!d->m_activeDataSource) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Impossible de détruire la source de données active !"));
+    if (!d->hasActiveSource(LogLevels::Warn, QT_TR_NOOP("Impossible de détruire la source de données active !")))
         return;
-    }
     d->disposeActiveDataSource(true);
 }
 
@@ -265,11 +303,10 @@ bool DataSourceController::isDataSourceActive() const
 
 QList<IDataSourceInternalWidget*> DataSourceController::createDataSourceInternalWidgets(QWidget* parent)
 {
-    if (!d->m_activeDataSource) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de créer le dialogue de configuration interne: aucune source donnéee chargé !"));
+    if (!d->hasActiveSource(LogLevels::Error,
+                            QT_TR_NOOP("Impossible de créer le dialogue de configuration interne: aucune source "
+                                       "donnéee chargé !")))
         return {};
-    }
     const QList<IDataSourceInternalWidget*> pages =
         d->m_activeDataSource->getDriver()->createDataSourceInternalWidget(parent);
     // The pages talk to the plug-in's own source, not to the thread facade.
@@ -280,22 +317,18 @@ QList<IDataSourceInternalWidget*> DataSourceController::createDataSourceInternal
 
 void DataSourceController::connectDataSource()
 {
-    if (!d->m_activeDataSource) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("La source de données est nulle, impossible d'initier la connection"));
+    if (!d->hasActiveSource(LogLevels::Error,
+                            QT_TR_NOOP("La source de données est nulle, impossible d'initier la connection")))
         return;
-    }
     HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Initialisation de la connexion à la source de données"));
     d->m_activeDataSource->connectDataSource();
 }
 
 void DataSourceController::disconnectDataSource()
 {
-    if (!d->m_activeDataSource) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("La source de données est nulle, impossible de fermer la connection"));
+    if (!d->hasActiveSource(LogLevels::Error,
+                            QT_TR_NOOP("La source de données est nulle, impossible de fermer la connection")))
         return;
-    }
     if (d->m_activeDataSource->getAcquisitionState() == ACQUISITION_ON) {
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Arrêt de l'acquisition courante"));
         stopAcquisition();
@@ -315,20 +348,9 @@ void DataSourceController::startAcquisition(ParamAcquisitionData parameters)
                  DataSourceControllerPrivate::describeRequest(
                      QStringLiteral("Lancement de l'acquisition demandée (Date en UTC) : mode %1, debut: %2, durée %3 ms"),
                      parameters));
-    if (!d->m_activeDataSource) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de démarrer l'acquisition : aucune source de données active !"));
+    if (!d->canStart(QT_TR_NOOP("Impossible de démarrer l'acquisition : aucune source de données active !")))
         return;
-    }
-    if (getDataSourceConnectedState() != CONNECTED) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de démarrer l'acquisition : la source de données n'est pas connectée !"));
-        return;
-    }
-    d->currentParamAcquisitionData = parameters;
-    emit paramAcquisitionChanged();
-    if (d->m_dataManager)
-        d->m_dataManager->prepareAcquisition();
+    d->beginAcquisition(parameters);
 
     const AcquisitionNodes nodes = d->acquiredNodes(IDataSourceNode::DATA);
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
@@ -339,11 +361,9 @@ void DataSourceController::startAcquisition(ParamAcquisitionData parameters)
 void DataSourceController::stopAcquisition()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Arret de l'acquisition en cours demandé"));
-    if (!d->m_activeDataSource) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible d'arrêter l'acquisition : Aucune source de données active !"));
+    if (!d->hasActiveSource(LogLevels::Error,
+                            QT_TR_NOOP("Impossible d'arrêter l'acquisition : Aucune source de données active !")))
         return;
-    }
     if (getDataSourceAcquisitionState() != ACQUISITION_ON) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Impossible d'arrêter l'acquisition : Aucune acquisition en cour!"));
@@ -359,23 +379,11 @@ void DataSourceController::startCalibration(ParamAcquisitionData parameters, Cal
                  DataSourceControllerPrivate::describeRequest(
                      QStringLiteral("Lancement de l'étalonnage demandé(Date en UTC) : mode %1, debut: %2, durée %3 ms"),
                      parameters));
-    if (!d->m_activeDataSource) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de démarrer l'étalonnage : aucune source de données active !"));
+    if (!d->canStart(QT_TR_NOOP("Impossible de démarrer l'étalonnage : aucune source de données active !")))
         return;
-    }
-    if (getDataSourceConnectedState() != CONNECTED) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de démarrer l'acquisition : la source de données n'est pas connectée !"));
-        return;
-    }
     // A calibration during a running acquisition keeps that acquisition's parameters and containers.
-    if (getDataSourceAcquisitionState() == ACQUISITION_OFF) {
-        d->currentParamAcquisitionData = parameters;
-        emit paramAcquisitionChanged();
-        if (d->m_dataManager)
-            d->m_dataManager->prepareAcquisition();
-    }
+    if (getDataSourceAcquisitionState() == ACQUISITION_OFF)
+        d->beginAcquisition(parameters);
     const AcquisitionNodes nodes = d->acquiredNodes(IDataSourceNode::DATA);
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("%1 noeuds sélectionnés pour l'opération d'étalonnage").arg(nodes.size()));
@@ -390,11 +398,10 @@ CalibrationState DataSourceController::getDataSourceCalibrationState() const
 void DataSourceController::updateAcquisition()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Mise à jour des noeuds en acquisition demandée"));
-    if (!d->m_activeDataSource) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de mettre à jour l'acquisition : Aucune source de données active !"));
+    if (!d->hasActiveSource(LogLevels::Error,
+                            QT_TR_NOOP("Impossible de mettre à jour l'acquisition : Aucune source de données "
+                                       "active !")))
         return;
-    }
     if (getDataSourceAcquisitionState() == ACQUISITION_ON)
         d->m_activeDataSource->updateAcquisition(d->acquiredNodes(IDataSourceNode::DATA));
     d->m_activeDataSource->setListenedHealthStateNodes(d->acquiredNodes(IDataSourceNode::HEALTHSTATE));
@@ -402,11 +409,9 @@ void DataSourceController::updateAcquisition()
 
 void DataSourceController::updateHealthStates()
 {
-    if (!d->m_activeDataSource) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
-                     tr("Attention, on demande les états de santés d'une source de donnée innactive"));
+    if (!d->hasActiveSource(LogLevels::Warn,
+                            QT_TR_NOOP("Attention, on demande les états de santés d'une source de donnée innactive")))
         return;
-    }
     if (d->m_dataManager)
         d->m_dataManager->waitForHealthState();
     d->m_activeDataSource->updateHealthStates();
@@ -414,11 +419,9 @@ void DataSourceController::updateHealthStates()
 
 void DataSourceController::sendNewManualCommand(QByteArray command)
 {
-    if (!d->m_activeDataSource) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("La source de données est nulle, impossible d'initier la connection"));
+    if (!d->hasActiveSource(LogLevels::Error,
+                            QT_TR_NOOP("La source de données est nulle, impossible d'initier la connection")))
         return;
-    }
     d->m_activeDataSource->sendManualCommand(command);
 }
 
@@ -476,12 +479,10 @@ void DataSourceController::onDataSourceEvent(DataSourceEventType type, QVariantM
 
 void DataSourceController::onDataSourceConnectionStateChanged()
 {
-    if (!d->m_activeDataSource) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de changer l'état de la connection de la source de données : aucun source de "
-                        "donnée chargé !"));
+    if (!d->hasActiveSource(LogLevels::Error,
+                            QT_TR_NOOP("Impossible de changer l'état de la connection de la source de données : aucun "
+                                       "source de donnée chargé !")))
         return;
-    }
     const ConnectionState state = d->m_activeDataSource->getConnectionState();
     switch (state) {
     case DISCONNECTED:
@@ -503,12 +504,10 @@ void DataSourceController::onDataSourceConnectionStateChanged()
 
 void DataSourceController::onDataSourceAcquisitionStateChanged()
 {
-    if (!d->m_activeDataSource) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de récupérer l'état de l'acquisition de la source de données : aucun source de "
-                        "données n'est chargée !"));
+    if (!d->hasActiveSource(LogLevels::Error,
+                            QT_TR_NOOP("Impossible de récupérer l'état de l'acquisition de la source de données : "
+                                       "aucun source de données n'est chargée !")))
         return;
-    }
     const AcquisitionState state = d->m_activeDataSource->getAcquisitionState();
     switch (state) {
     case ACQUISITION_ON:
@@ -533,12 +532,10 @@ void DataSourceController::onDataSourceAvailableNodesChanged()
 
 void DataSourceController::onDataSourceCalibrationStateChanged(QVariantMap args)
 {
-    if (!d->m_activeDataSource) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de récupérer l'état de la l'étalonnage de la source de données : aucun source "
-                        "de donnée chargé !"));
+    if (!d->hasActiveSource(LogLevels::Error,
+                            QT_TR_NOOP("Impossible de récupérer l'état de la l'étalonnage de la source de données : "
+                                       "aucun source de donnée chargé !")))
         return;
-    }
     const CalibrationState state = d->m_activeDataSource->getCalibrationState();
     switch (state) {
     case CALIBRATION_ON:

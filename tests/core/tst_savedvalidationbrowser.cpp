@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "SelectionTreePath.h"
 #include "TestSetup.h"
 
 #include "DataManager.h"
@@ -117,21 +118,7 @@ QSharedPointer<SaveMSeedViewNode> TestSavedValidationBrowser::viewNode(const QSt
 
 SelectionTreeWidgetItem* TestSavedValidationBrowser::saveItem(const QStringList& path) const
 {
-    QList<SelectionTreeWidgetItem*> items = m_manager->getSaveAvailableNodesItemsRoot();
-    QTreeWidgetItem* found = nullptr;
-    for (SelectionTreeWidgetItem* item : items) {
-        if (item->text(0) == path.first())
-            found = item;
-    }
-    for (int i = 1; found && i < path.size(); ++i) {
-        QTreeWidgetItem* next = nullptr;
-        for (int c = 0; c < found->childCount(); ++c) {
-            if (found->child(c)->text(0) == path.at(i))
-                next = found->child(c);
-        }
-        found = next;
-    }
-    return dynamic_cast<SelectionTreeWidgetItem*>(found);
+    return SelectionTreePath::find(m_manager->getSaveAvailableNodesItemsRoot(), path);
 }
 
 void TestSavedValidationBrowser::scanMergesAndAnnouncesOnce()

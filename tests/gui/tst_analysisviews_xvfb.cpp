@@ -1,5 +1,6 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
+#include "Screenshots.h"
 #include "ScriptedPrompter.h"
 #include "TestSources.h"
 #include "Vr7Simulator.h"
@@ -20,13 +21,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QSet>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -181,14 +180,8 @@ private:
 
     static void keep(const QImage& picture, const QString& name)
     {
-        const QString file = QStringLiteral(HALVOREN_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
-        QFile::remove(file);
-        QVERIFY(picture.save(file));
-        QSet<QRgb> colours;
-        for (int y = 0; y < picture.height(); y += 5)
-            for (int x = 0; x < picture.width(); x += 5)
-                colours.insert(picture.pixel(x, y));
-        QVERIFY(colours.size() > 5);
+        QVERIFY(!Screenshots::save(picture, QStringLiteral(HALVOREN_SCREENSHOT_DIR), name).isEmpty());
+        QVERIFY(Screenshots::sampledColours(picture, 5) > 5);
     }
 
     // Two devices, each with a listened station; the first one's two channels are selected,

@@ -1,12 +1,12 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
+#include "Screenshots.h"
 #include "mainwindow/MainWindow.h"
 #include "widgets/docks/CustomDockWidget.h"
 
 #include "DataSourceController.h"
 #include "log/LoggerFactory.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QToolBar>
@@ -40,23 +40,17 @@ private slots:
                      QStringLiteral("Source de données prête : connectez-la pour démarrer l'acquisition"));
         QTRY_VERIFY(window->findChild<QToolBar*>(QStringLiteral("toastWidget"))->isVisible());
 
-        const QString folder = QStringLiteral(HALVOREN_SCREENSHOT_DIR);
-        QVERIFY(QDir().mkpath(folder));
-        const QString file = folder + QStringLiteral("/mainwindow.png");
-        QFile::remove(file);
         QTRY_VERIFY(!window->grab().isNull());
         const QImage picture = window->grab().toImage();
-        QVERIFY(picture.save(file));
+        const QString file = Screenshots::save(picture, QStringLiteral(HALVOREN_SCREENSHOT_DIR),
+                                               QStringLiteral("mainwindow"));
+        QVERIFY(!file.isEmpty());
 
         const QImage saved(file);
         QCOMPARE(saved.size(), picture.size());
         QVERIFY(saved.width() >= 700 && saved.height() >= 500);
         // Not a blank picture: the window drew its menus, docks and banner.
-        QSet<QRgb> colours;
-        for (int y = 0; y < saved.height(); y += 7)
-            for (int x = 0; x < saved.width(); x += 7)
-                colours.insert(saved.pixel(x, y));
-        QVERIFY(colours.size() > 10);
+        QVERIFY(Screenshots::sampledColours(saved, 7) > 10);
     }
 };
 

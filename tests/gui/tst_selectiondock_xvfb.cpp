@@ -1,5 +1,6 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
+#include "Screenshots.h"
 #include "Vr7Simulator.h"
 #include "mainwindow/MainWindow.h"
 #include "selection/SelectionTabPage.h"
@@ -80,23 +81,17 @@ private slots:
         channels.first()->setCheckState(0, Qt::Checked);
         panel->findChild<QRadioButton*>(QStringLiteral("differedTimeRadioButton"))->click();
 
-        const QString folder = QStringLiteral(HALVOREN_SCREENSHOT_DIR);
-        QVERIFY(QDir().mkpath(folder));
-        const QString file = folder + QStringLiteral("/selectiondock.png");
-        QFile::remove(file);
         QTRY_VERIFY(!dock->grab().isNull());
         const QImage picture = dock->grab().toImage();
-        QVERIFY(picture.save(file));
+        const QString file = Screenshots::save(picture, QStringLiteral(HALVOREN_SCREENSHOT_DIR),
+                                               QStringLiteral("selectiondock"));
+        QVERIFY(!file.isEmpty());
 
         const QImage saved(file);
         QCOMPARE(saved.size(), picture.size());
         QVERIFY(saved.width() >= 200 && saved.height() >= 300);
         // Not a blank picture: the dock drew its tree, tabs and buttons.
-        QSet<QRgb> colours;
-        for (int y = 0; y < saved.height(); y += 5)
-            for (int x = 0; x < saved.width(); x += 5)
-                colours.insert(saved.pixel(x, y));
-        QVERIFY(colours.size() > 10);
+        QVERIFY(Screenshots::sampledColours(saved, 5) > 10);
     }
 };
 

@@ -1,3 +1,6 @@
+#include "SimulatedVr7Acquisition.h"
+#include "Screenshots.h"
+#include "TestCore.h"
 #include "TestSetup.h"
 
 #include "Vr7Simulator.h"
@@ -6,7 +9,6 @@
 #include "dsp/DSPWidget.h"
 
 #include "DataManager.h"
-#include "DataSourceController.h"
 #include "data/DataContainer.h"
 #include "model/pattern/DspPatternManager.h"
 #include "settings/FileSettings.h"
@@ -15,11 +17,8 @@
 #include "visualization/VisualizationController.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QGuiApplication>
-#include <QSet>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
@@ -27,17 +26,6 @@
 // The spectral view on a real X server: the spectrum of the simulated VR7's pressure
 // channel, acquired live through the staged plug-in, beside the shipped low and high noise
 // models; its picture is left in <build>/screenshots/spectralview.png for review.
-
-namespace {
-
-class ScopedController : public DataSourceController
-{
-public:
-    ScopedController() = default;
-    ~ScopedController() override = default;
-};
-
-} // namespace
 
 class TestSpectralViewXvfb : public QObject
 {
@@ -49,14 +37,11 @@ private Q_SLOTS:
     void pressureChannelBesideTheNoiseModels();
 
 private:
-    SelectionTreeWidgetItem* item(const QStringList& path) const;
-
     QScopedPointer<QTemporaryDir> m_folder;
     QScopedPointer<FileSettings> m_store;
     QScopedPointer<HalvorenSettings> m_settings;
-    QScopedPointer<Vr7Simulator> m_simulator;
-    QScopedPointer<DataManager> m_dataManager;
-    QScopedPointer<ScopedController> m_controller;
+    QScopedPointer<TestCore> m_core;
+    QScopedPointer<SimulatedVr7Acquisition> m_vr7;
     QScopedPointer<VisualizationController> m_visualization;
     QScopedPointer<DspPatternManager> m_patterns;
     QScopedPointer<DSPWidget> m_view;
@@ -69,24 +54,18 @@ void TestSpectralViewXvfb::init()
     m_store->loadFile(m_folder->filePath(QStringLiteral("halvoren.properties")), false);
     m_settings.reset(new HalvorenSettings);
     m_settings->setSettings(m_store.data());
-    m_simulator.reset(new Vr7Simulator);
-    m_simulator->state().speed = 20.0;
-    m_simulator->state().streamTickMs = 20;
-    m_simulator->state().environmentSampleRate = 10.0;
+    m_core.reset(new TestCore);
+    m_vr7.reset(new SimulatedVr7Acquisition(m_core->controller()));
+    m_vr7->simulator().state().environmentSampleRate = 10.0;
     // The pressure sensor (not its time derivative) feeds the digitizer: samples in Pa.
-    m_simulator->state().adcEntry = "1";
-    m_dataManager.reset(new DataManager);
-    m_controller.reset(new ScopedController);
-    m_controller->setDataManager(m_dataManager.data());
-    m_dataManager->setDataSourceController(m_controller.data());
-    m_controller->initialize(QStringLiteral(HALVOREN_STAGE_DIR "/plugins"));
+    m_vr7->simulator().state().adcEntry = "1";
     m_visualization.reset(new VisualizationController);
-    m_visualization->setDataManager(m_dataManager.data());
+    m_visualization->setDataManager(m_core->dataManager());
     m_patterns.reset(new DspPatternManager);
     m_patterns->setSettings(m_settings.data());
     m_patterns->initialize(QStringLiteral(HALVOREN_STAGE_DIR "/models/pattern"));
     m_view.reset(new DSPWidget);
-    m_view->setDataManager(m_dataManager.data());
+    m_view->setDataManager(m_core->dataManager());
     m_view->setVisualizationController(m_visualization.data());
     m_view->setDspPatternManager(m_patterns.data());
     m_patterns->setDsp(m_view.data());
@@ -97,32 +76,12 @@ void TestSpectralViewXvfb::cleanup()
     m_patterns->setDsp(nullptr);
     m_view.reset();
     m_visualization.reset();
-    m_controller.reset();
-    m_dataManager.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
-    QCoreApplication::sendPostedEvents();
-    m_simulator.reset();
+    QVERIFY(m_core->shutDown());
+    m_vr7.reset();
+    m_core.reset();
     m_patterns.reset();
     m_settings.reset();
     m_store.reset();
-}
-
-SelectionTreeWidgetItem* TestSpectralViewXvfb::item(const QStringList& path) const
-{
-    QTreeWidgetItem* current = nullptr;
-    for (SelectionTreeWidgetItem* root : m_dataManager->getDataSourceAvailableNodesItemsRoot()) {
-        if (root->text(0) == path.first())
-            current = root;
-    }
-    for (int level = 1; current && level < path.size(); ++level) {
-        QTreeWidgetItem* child = nullptr;
-        for (int row = 0; row < current->childCount(); ++row) {
-            if (current->child(row)->text(0) == path.at(level))
-                child = current->child(row);
-        }
-        current = child;
-    }
-    return dynamic_cast<SelectionTreeWidgetItem*>(current);
 }
 
 void TestSpectralViewXvfb::pressureChannelBesideTheNoiseModels()
@@ -132,31 +91,17 @@ void TestSpectralViewXvfb::pressureChannelBesideTheNoiseModels()
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.data()));
 
-    QVERIFY(m_simulator->listenTcp());
-    Configuration settings;
-    settings.insert(QStringLiteral("Timeout"), 5000);
-    settings.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
-    settings.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
-    settings.insert(QStringLiteral("TCPPort"), int(m_simulator->tcpPort()));
-    m_controller->createDataSource(QStringLiteral("VR7 Driver"), false, settings);
-    m_controller->connectDataSource();
-    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceConnectedState(), CONNECTED, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(item({"VR7", "NX", "SX_LX", "BDF"}), 5000);
-    item({"VR7", "NX", "SX_LX", "BDF"})->setCheckState(0, Qt::Checked);
+    QVERIFY(m_vr7->connectOverTcp({"VR7", "NX", "SX_LX", "BDF"}));
+    m_vr7->item({"VR7", "NX", "SX_LX", "BDF"})->setCheckState(0, Qt::Checked);
     QTRY_COMPARE_WITH_TIMEOUT(m_visualization->getVisualizedNodeIds().size(), 1, 5000);
     const NodeIdentifier pressure = m_visualization->getVisualizedNodeIds().first();
     QVERIFY(m_view->curve(pressure));
 
-    ParamAcquisitionData realTime;
-    realTime.mode = REAL_TIME_ACQ_MODE;
-    realTime.startDateTime = QDateTime::currentDateTimeUtc();
-    m_controller->startAcquisition(realTime);
-    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
-    const PDataContainer data = m_dataManager->getData(pressure);
+    QVERIFY(m_vr7->startRealTime());
+    const PDataContainer data = m_core->dataManager()->getData(pressure);
     // Live: the spectrum follows what arrives; a few minutes of samples at 100 Hz.
     QTRY_VERIFY_WITH_TIMEOUT(data->pointsCount() > 20000, 30000);
-    m_controller->stopAcquisition();
-    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
+    QVERIFY(m_vr7->stopAcquisition());
 
     // The pressure unit is chosen, and with it the pressure noise models.
     QCOMPARE(m_view->selectedUnit(), QStringLiteral("Pa"));
@@ -176,23 +121,15 @@ void TestSpectralViewXvfb::pressureChannelBesideTheNoiseModels()
     QCOMPARE(spectrum->plot(), m_view->plot());
 
     const QString folder = QStringLiteral(HALVOREN_SCREENSHOT_DIR);
-    QVERIFY(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/spectralview.png");
-    QFile::remove(file);
     const QImage picture = m_view->grab().toImage();
-    QVERIFY(picture.save(file));
-    QSet<QRgb> colours;
-    for (int y = 0; y < picture.height(); y += 5)
-        for (int x = 0; x < picture.width(); x += 5)
-            colours.insert(picture.pixel(x, y));
-    QVERIFY(colours.size() > 10);
+    QVERIFY(!Screenshots::save(picture, folder, QStringLiteral("spectralview")).isEmpty());
+    QVERIFY(Screenshots::sampledColours(picture, 5) > 10);
     // The image a validation stores is the view's.
     const QImage stored = m_patterns->createImage();
     QCOMPARE(stored.size(), m_view->size());
     QVERIFY(stored.save(folder + QStringLiteral("/spectralview-image.png")));
 
-    m_controller->disconnectDataSource();
-    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceConnectedState(), DISCONNECTED, 5000);
+    QVERIFY(m_vr7->disconnectSource());
 }
 
 HALVOREN_TEST_MAIN(TestSpectralViewXvfb)

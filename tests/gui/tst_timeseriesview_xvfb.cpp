@@ -1,5 +1,7 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
+#include "Screenshots.h"
+#include "SimulatedVr7Acquisition.h"
 
 #include "Vr7Simulator.h"
 
@@ -23,7 +25,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QSet>
 #include <QToolButton>
 
 #include <qwt_plot.h>
@@ -55,10 +56,8 @@ private Q_SLOTS:
     void liveAcquisitionOfThreeChannels();
 
 private:
-    SelectionTreeWidgetItem* item(const QStringList& path) const;
-
     QScopedPointer<ProgramFixture> m_program;
-    QScopedPointer<Vr7Simulator> m_simulator;
+    QScopedPointer<SimulatedVr7Acquisition> m_vr7;
     QScopedPointer<VisualizationWidget> m_view;
     DataSourceController* m_controller = nullptr;
     const IDataManager* m_dataManager = nullptr;
@@ -74,11 +73,9 @@ void TestTimeSeriesViewXvfb::initTestCase()
         QFile::link(QStringLiteral(HALVOREN_STAGE_DIR "/plugins/libHalvoren-VR7.so"),
                     plugins + QStringLiteral("/libHalvoren-VR7.so"));
     }));
-    m_simulator.reset(new Vr7Simulator);
-    m_simulator->state().speed = 20.0;
-    m_simulator->state().streamTickMs = 20;
-    m_simulator->state().environmentSampleRate = 10.0;
     m_controller = DataSourceController::instance();
+    m_vr7.reset(new SimulatedVr7Acquisition(m_controller));
+    m_vr7->simulator().state().environmentSampleRate = 10.0;
     m_dataManager = m_controller->getDataManager();
     m_visualization = m_program->application()->getVisualizationController();
     // The view as the main window makes it, in a window of its own.
@@ -96,26 +93,8 @@ void TestTimeSeriesViewXvfb::cleanupTestCase()
         m_controller->destroyActiveDataSource();
     // The application's own workers run on until it quits.
     QCoreApplication::sendPostedEvents();
-    m_simulator.reset();
+    m_vr7.reset();
     m_program.reset();
-}
-
-SelectionTreeWidgetItem* TestTimeSeriesViewXvfb::item(const QStringList& path) const
-{
-    QTreeWidgetItem* current = nullptr;
-    for (SelectionTreeWidgetItem* root : m_dataManager->getDataSourceAvailableNodesItemsRoot()) {
-        if (root->text(0) == path.first())
-            current = root;
-    }
-    for (int level = 1; current && level < path.size(); ++level) {
-        QTreeWidgetItem* child = nullptr;
-        for (int row = 0; row < current->childCount(); ++row) {
-            if (current->child(row)->text(0) == path.at(level))
-                child = current->child(row);
-        }
-        current = child;
-    }
-    return dynamic_cast<SelectionTreeWidgetItem*>(current);
 }
 
 void TestTimeSeriesViewXvfb::liveAcquisitionOfThreeChannels()
@@ -125,22 +104,12 @@ void TestTimeSeriesViewXvfb::liveAcquisitionOfThreeChannels()
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.data()));
 
-    QVERIFY(m_simulator->listenTcp());
-    Configuration settings;
-    settings.insert(QStringLiteral("Timeout"), 5000);
-    settings.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
-    settings.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
-    settings.insert(QStringLiteral("TCPPort"), int(m_simulator->tcpPort()));
-    QVERIFY(m_controller->getPlugins().contains(QStringLiteral("VR7 Driver")));
-    m_controller->createDataSource(QStringLiteral("VR7 Driver"), false, settings);
-    m_controller->connectDataSource();
-    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceConnectedState(), CONNECTED, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(item({"VR7", "NX", "SX_LX", "LDO"}), 5000);
+    QVERIFY(m_vr7->connectOverTcp({"VR7", "NX", "SX_LX", "LDO"}));
     for (const char* channel : {"BDF", "LKO"})
-        item({"VR7", "NX", "SX_LX", QString::fromLatin1(channel)})->setCheckState(0, Qt::Checked);
+        m_vr7->item({"VR7", "NX", "SX_LX", QString::fromLatin1(channel)})->setCheckState(0, Qt::Checked);
     QTRY_COMPARE_WITH_TIMEOUT(m_view->plotWidgets().size(), 2, 5000);
     // The third channel dragged from the selection and dropped on the plots.
-    QScopedPointer<QMimeData> drag(SelectionNodeMimeData::create(item({"VR7", "NX", "SX_LX", "LDO"}), m_dataManager));
+    QScopedPointer<QMimeData> drag(SelectionNodeMimeData::create(m_vr7->item({"VR7", "NX", "SX_LX", "LDO"}), m_dataManager));
     QVERIFY(drag);
     QWidget* target = m_view->plotWidgets().last()->plot()->canvas();
     QDragEnterEvent enter(target->rect().center(), Qt::CopyAction, drag.data(), Qt::LeftButton, Qt::NoModifier);
@@ -150,7 +119,7 @@ void TestTimeSeriesViewXvfb::liveAcquisitionOfThreeChannels()
     QCoreApplication::sendEvent(target, &drop);
     QVERIFY(drop.isAccepted());
     QTRY_COMPARE_WITH_TIMEOUT(m_view->plotWidgets().size(), 3, 5000);
-    QCOMPARE(item({"VR7", "NX", "SX_LX", "LDO"})->checkState(0), Qt::Checked);
+    QCOMPARE(m_vr7->item({"VR7", "NX", "SX_LX", "LDO"})->checkState(0), Qt::Checked);
 
     // The tool buttons carry the program's commands, icons and states included.
     const ActionManager* commands = m_program->application()->getActionManager();
@@ -181,16 +150,11 @@ void TestTimeSeriesViewXvfb::liveAcquisitionOfThreeChannels()
         QCOMPARE(button->isChecked(), button->defaultAction()->isChecked());
     }
 
-    ParamAcquisitionData realTime;
-    realTime.mode = REAL_TIME_ACQ_MODE;
-    realTime.startDateTime = QDateTime::currentDateTimeUtc();
-    m_controller->startAcquisition(realTime);
-    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+    QVERIFY(m_vr7->startRealTime());
     // Live: the plots draw what arrives, a few seconds of data for every channel.
     for (VisualizationPlotWidget* plot : m_view->plotWidgets())
         QTRY_VERIFY_WITH_TIMEOUT(plot->curve()->displayInfo().m_count > 50, 20000);
-    m_controller->stopAcquisition();
-    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
+    QVERIFY(m_vr7->stopAcquisition());
 
     // Zoom on the pressure plot with the rubber band, then scroll it with its bar.
     VisualizationPlotWidget* pressure = m_view->plotWidgets().first();
@@ -232,16 +196,9 @@ void TestTimeSeriesViewXvfb::liveAcquisitionOfThreeChannels()
         10000);
 
     const QString folder = QStringLiteral(HALVOREN_SCREENSHOT_DIR);
-    QVERIFY(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/timeseriesview.png");
-    QFile::remove(file);
     const QImage picture = m_view->grab().toImage();
-    QVERIFY(picture.save(file));
-    QSet<QRgb> colours;
-    for (int y = 0; y < picture.height(); y += 5)
-        for (int x = 0; x < picture.width(); x += 5)
-            colours.insert(picture.pixel(x, y));
-    QVERIFY(colours.size() > 10);
+    QVERIFY(!Screenshots::save(picture, folder, QStringLiteral("timeseriesview")).isEmpty());
+    QVERIFY(Screenshots::sampledColours(picture, 5) > 10);
 
     // The page of the three plots, as the copy command asks for it.
     m_visualization->selectAll();
@@ -249,8 +206,7 @@ void TestTimeSeriesViewXvfb::liveAcquisitionOfThreeChannels()
     QCOMPARE(pages.size(), 1);
     QVERIFY(pages.first().save(folder + QStringLiteral("/timeseriesview-page.png")));
 
-    m_controller->disconnectDataSource();
-    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceConnectedState(), DISCONNECTED, 5000);
+    QVERIFY(m_vr7->disconnectSource());
 }
 
 HALVOREN_GUI_TEST_MAIN(TestTimeSeriesViewXvfb)

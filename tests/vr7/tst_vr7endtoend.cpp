@@ -1,4 +1,6 @@
 #include "LogCapture.h"
+#include "SimulatedVr7Acquisition.h"
+#include "TestCore.h"
 #include "TestSetup.h"
 
 #include "Vr7Simulator.h"
@@ -17,7 +19,6 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -29,13 +30,6 @@ using namespace Halvoren::Core::Log;
 // what comes back.
 
 namespace {
-
-class ScopedController : public DataSourceController
-{
-public:
-    ScopedController() = default;
-    ~ScopedController() override = default;
-};
 
 enum Link
 {
@@ -74,68 +68,59 @@ private:
     // name changes when it is opened again.
     bool pointPortAtThePty();
     void connectSource();
-    // The selection-tree item of a device node, by the names from the device down.
-    SelectionTreeWidgetItem* item(const QStringList& path) const;
+    SelectionTreeWidgetItem* item(const QStringList& path) const { return m_vr7->item(path); }
     NodeIdentifier selectedId(const QStringList& path) const;
     QList<Data> blocks(NodeIdentifier id) const;
     QList<Vr7SimulatorRecord> sentRecords(const QByteArray& channel) const;
     // The sentences the simulator received from the first `first` on.
     QList<QByteArray> dialogue(const QByteArray& first) const;
-    static ParamAcquisitionData realTime();
+    static ParamAcquisitionData realTime() { return SimulatedVr7Acquisition::realTime(); }
 
-    QScopedPointer<Vr7Simulator> m_simulator;
+    QScopedPointer<TestCore> m_core;
+    QScopedPointer<SimulatedVr7Acquisition> m_vr7;
+    // Views of the two above.
+    Vr7Simulator* m_simulator = nullptr;
+    DataManager* m_dataManager = nullptr;
+    DataSourceController* m_controller = nullptr;
     QTemporaryDir m_portLink;
-    QScopedPointer<DataManager> m_dataManager;
-    QScopedPointer<ScopedController> m_controller;
     QList<int> m_connectionStates;
 };
 
 void TestVR7EndToEnd::init()
 {
-    m_simulator.reset(new Vr7Simulator);
-    // Twenty seconds of data a second: a record of the pressure channel every 50 ms and a
-    // periodic log record every 500 ms.
-    m_simulator->state().speed = 20.0;
-    m_simulator->state().streamTickMs = 20;
-    m_dataManager.reset(new DataManager);
-    m_controller.reset(new ScopedController);
-    m_controller->setDataManager(m_dataManager.data());
-    m_dataManager->setDataSourceController(m_controller.data());
-    m_controller->initialize(QStringLiteral(HALVOREN_STAGE_DIR "/plugins"));
+    m_core.reset(new TestCore);
+    m_vr7.reset(new SimulatedVr7Acquisition(m_core->controller()));
+    m_simulator = &m_vr7->simulator();
+    m_dataManager = m_core->dataManager();
+    m_controller = m_core->controller();
     m_connectionStates.clear();
-    connect(m_controller.data(), &DataSourceController::dataSourceConnectionStateChanged, this,
+    connect(m_controller, &DataSourceController::dataSourceConnectionStateChanged, this,
             [this] { m_connectionStates << m_controller->getDataSourceConnectedState(); });
 }
 
 void TestVR7EndToEnd::cleanup()
 {
     m_controller->disconnect(this);
-    m_controller.reset();
-    m_dataManager.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
-    QCoreApplication::sendPostedEvents();
-    m_simulator.reset();
+    QVERIFY(m_core->shutDown());
+    m_vr7.reset();
+    m_core.reset();
 }
 
 void TestVR7EndToEnd::createSource(Link link, int timeoutMs)
 {
     Configuration settings;
-    settings.insert(QStringLiteral("Timeout"), timeoutMs);
     if (link == Tcp) {
-        QVERIFY(m_simulator->listenTcp());
-        settings.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
-        settings.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
-        settings.insert(QStringLiteral("TCPPort"), int(m_simulator->tcpPort()));
+        settings = m_vr7->tcpSettings(timeoutMs);
+        QVERIFY(!settings.isEmpty());
     } else {
         QVERIFY(m_simulator->openPty());
         QVERIFY(pointPortAtThePty());
+        settings.insert(QStringLiteral("Timeout"), timeoutMs);
         settings.insert(QStringLiteral("Protocol"), QStringLiteral("RS232"));
         settings.insert(QStringLiteral("PortCom"), m_portLink.filePath(QStringLiteral("vr7")));
         settings.insert(QStringLiteral("BaudRate"), 115200);
     }
-    QVERIFY(m_controller->getPlugins().contains(QStringLiteral("VR7 Driver")));
-    m_controller->createDataSource(QStringLiteral("VR7 Driver"), false, settings);
-    QVERIFY(m_controller->isDataSourceActive());
+    QVERIFY(m_vr7->createSource(settings));
 }
 
 bool TestVR7EndToEnd::pointPortAtThePty()
@@ -149,26 +134,7 @@ void TestVR7EndToEnd::connectSource()
 {
     m_controller->connectDataSource();
     QTRY_VERIFY_WITH_TIMEOUT(!m_connectionStates.isEmpty() && m_connectionStates.last() == CONNECTED, 5000);
-    // The tree comes with the configuration and environment answers.
-    QTRY_VERIFY_WITH_TIMEOUT(item({"VR7", "NX", "SX_LX", "LKO"}), 5000);
-}
-
-SelectionTreeWidgetItem* TestVR7EndToEnd::item(const QStringList& path) const
-{
-    QTreeWidgetItem* current = nullptr;
-    for (SelectionTreeWidgetItem* root : m_dataManager->getDataSourceAvailableNodesItemsRoot()) {
-        if (root->text(0) == path.first())
-            current = root;
-    }
-    for (int level = 1; current && level < path.size(); ++level) {
-        QTreeWidgetItem* child = nullptr;
-        for (int row = 0; row < current->childCount(); ++row) {
-            if (current->child(row)->text(0) == path.at(level))
-                child = current->child(row);
-        }
-        current = child;
-    }
-    return dynamic_cast<SelectionTreeWidgetItem*>(current);
+    QVERIFY(m_vr7->waitForItem({"VR7", "NX", "SX_LX", "LKO"}));
 }
 
 NodeIdentifier TestVR7EndToEnd::selectedId(const QStringList& path) const
@@ -215,14 +181,6 @@ QList<QByteArray> TestVR7EndToEnd::dialogue(const QByteArray& first) const
     const QList<QByteArray> sentences = m_simulator->receivedSentences();
     const int start = sentences.indexOf(first);
     return start < 0 ? QList<QByteArray>() : sentences.mid(start);
-}
-
-ParamAcquisitionData TestVR7EndToEnd::realTime()
-{
-    ParamAcquisitionData parameters;
-    parameters.mode = REAL_TIME_ACQ_MODE;
-    parameters.startDateTime = QDateTime::currentDateTimeUtc();
-    return parameters;
 }
 
 void TestVR7EndToEnd::connectAcquireAndStop_data()
@@ -320,7 +278,7 @@ void TestVR7EndToEnd::healthStatesFromTheLogChannel()
     createSource(Tcp);
     connectSource();
     // Listening to the station asks the device for its health states at once.
-    QSignalSpy healthStates(m_dataManager.data(), &IDataManager::healthStateChanged);
+    QSignalSpy healthStates(m_dataManager, &IDataManager::healthStateChanged);
     item({"VR7", "NX", "SX_LX"})->setCheckState(0, Qt::Checked);
     const NodeIdentifier station = selectedId({"VR7", "NX", "SX_LX"});
     QVERIFY(station != UnknownNodeIdentifier);
@@ -415,7 +373,7 @@ void TestVR7EndToEnd::linkLossDuringHandshake()
 {
     createSource(Tcp);
     // The device closes the link when asked for its status.
-    connect(m_simulator.data(), &Vr7Simulator::sentenceReceived, this, [this](const QByteArray& body) {
+    connect(m_simulator, &Vr7Simulator::sentenceReceived, this, [this](const QByteArray& body) {
         if (body == "PVR7QSTAT")
             m_simulator->closeConnection();
     });

@@ -1,4 +1,5 @@
 #include "RecordingFixtures.h"
+#include "SelectionTreePath.h"
 #include "TestSetup.h"
 
 #include "Vr7Simulator.h"
@@ -177,20 +178,7 @@ private:
 
     static SelectionTreeWidgetItem* findItem(DataManager& manager, const QStringList& path)
     {
-        QTreeWidgetItem* current = nullptr;
-        for (SelectionTreeWidgetItem* root : manager.getDataSourceAvailableNodesItemsRoot()) {
-            if (root->text(0) == path.first())
-                current = root;
-        }
-        for (int level = 1; current && level < path.size(); ++level) {
-            QTreeWidgetItem* child = nullptr;
-            for (int row = 0; row < current->childCount(); ++row) {
-                if (current->child(row)->text(0) == path.at(level))
-                    child = current->child(row);
-            }
-            current = child;
-        }
-        return dynamic_cast<SelectionTreeWidgetItem*>(current);
+        return SelectionTreePath::find(manager.getDataSourceAvailableNodesItemsRoot(), path);
     }
 };
 

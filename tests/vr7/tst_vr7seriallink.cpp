@@ -69,6 +69,32 @@ HalvorenLogger logger()
     return LoggerFactory::instance().getLogger(QStringLiteral("VR7SerialDevice"));
 }
 
+// A serial device set on the port at `path`, listed by a lister the test may empty (unplugged).
+struct ListedSerialDevice
+{
+    explicit ListedSerialDevice(const QString& path)
+        : lister(new FakePortLister)
+    {
+        lister->ports << port(path);
+        device.setLogger(logger());
+        device.setPortLister(lister);
+        device.setPort(path);
+    }
+
+    QSharedPointer<FakePortLister> lister;
+    VR7SerialDevice device;
+};
+
+// The simulator on its pseudo-terminal and a serial device set on it, the log captured from
+// the start.
+struct SimulatorOnTheLine
+{
+    Vr7Simulator simulator;
+    const bool ptyOpen = simulator.openPty();
+    LogCapture capture;
+    ListedSerialDevice link{simulator.ptyPath()};
+};
+
 } // namespace
 
 class TestVR7SerialLink : public QObject
@@ -178,34 +204,28 @@ void TestVR7SerialLink::nothingWorksBeforeConnecting()
 
 void TestVR7SerialLink::sentenceOverTheTerminal()
 {
-    Vr7Simulator simulator;
-    QVERIFY(simulator.openPty());
-    QSharedPointer<FakePortLister> lister(new FakePortLister);
-    lister->ports << port(simulator.ptyPath());
-
-    LogCapture capture;
-    VR7SerialDevice device;
-    device.setLogger(logger());
-    device.setPortLister(lister);
-    device.setPort(simulator.ptyPath());
+    SimulatorOnTheLine line;
+    QVERIFY(line.ptyOpen);
+    VR7SerialDevice& device = line.link.device;
     device.setTimeout(2000);
     QSignalSpy connected(&device, &VR7Device::connected);
     device.connect();
     QCOMPARE(connected.count(), 1); // before connect() returned
-    QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Connexion sur le port série réussie")));
+    QVERIFY(line.capture.contains(LogLevels::Info, QStringLiteral("Connexion sur le port série réussie")));
 
     const QByteArray query = "$PVR7QID*3F\r\n";
     QVERIFY(device.writeCommand(query));
-    QTRY_COMPARE_WITH_TIMEOUT(simulator.receivedSentences(), QList<QByteArray>({"PVR7QID"}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(line.simulator.receivedSentences(), QList<QByteArray>({"PVR7QID"}), 5000);
     QByteArray answer;
     QTRY_VERIFY_WITH_TIMEOUT((answer += device.readAll()).endsWith("\r\n"), 5000);
     QCOMPARE(answer, Vr7Simulator::controlSentence("PVR7ID,VR7SIM000042,1"));
     QVERIFY(device.writeByte('\n'));
 
     bool logged = false;
-    for (const LogCapture::Entry& entry : capture.entries()) {
+    for (const LogCapture::Entry& entry : line.capture.entries()) {
         logged = logged || (entry.level == LogLevels::Outgoing && entry.isFrame && entry.frame == query
-                            && entry.message == simulator.ptyPath() + QStringLiteral(" >> Commande envoyée : $PVR7QID*3F "));
+                            && entry.message
+                                   == line.simulator.ptyPath() + QStringLiteral(" >> Commande envoyée : $PVR7QID*3F "));
     }
     QVERIFY(logged);
     device.disconnect();
@@ -213,22 +233,15 @@ void TestVR7SerialLink::sentenceOverTheTerminal()
 
 void TestVR7SerialLink::vanishedPortEndsTheLink()
 {
-    Vr7Simulator simulator;
-    QVERIFY(simulator.openPty());
-    QSharedPointer<FakePortLister> lister(new FakePortLister);
-    lister->ports << port(simulator.ptyPath());
-
-    LogCapture capture;
-    VR7SerialDevice device;
-    device.setLogger(logger());
-    device.setPortLister(lister);
-    device.setPort(simulator.ptyPath());
+    SimulatorOnTheLine line;
+    QVERIFY(line.ptyOpen);
+    VR7SerialDevice& device = line.link.device;
     QSignalSpy disconnected(&device, &VR7Device::disconnected);
     device.connect();
     QVERIFY(device.isConnected());
-    lister->ports.clear(); // unplugged
+    line.link.lister->ports.clear(); // unplugged
     QVERIFY(disconnected.wait(3000));
-    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Perte la connexion.")));
+    QVERIFY(line.capture.contains(LogLevels::Error, QStringLiteral("Perte la connexion.")));
     QVERIFY(!device.isConnected());
 }
 
@@ -248,36 +261,25 @@ void TestVR7SerialLink::portNamedByItsPathIsPresentWhileItExists()
 
 void TestVR7SerialLink::hangUpEndsTheLinkOnce()
 {
-    Vr7Simulator simulator;
-    QVERIFY(simulator.openPty());
-    QSharedPointer<FakePortLister> lister(new FakePortLister);
-    lister->ports << port(simulator.ptyPath());
-
-    LogCapture capture;
-    VR7SerialDevice device;
-    device.setLogger(logger());
-    device.setPortLister(lister);
-    device.setPort(simulator.ptyPath());
+    SimulatorOnTheLine line;
+    QVERIFY(line.ptyOpen);
+    VR7SerialDevice& device = line.link.device;
     QSignalSpy disconnected(&device, &VR7Device::disconnected);
     device.connect();
-    simulator.closeConnection();
+    line.simulator.closeConnection();
     QVERIFY(disconnected.wait(3000));
     QTRY_VERIFY_WITH_TIMEOUT(!device.isConnected(), 1000);
     QCOMPARE(disconnected.count(), 1);
     // The port fails every read once its far end is gone: one report, not a flood.
-    QVERIFY(capture.count(LogLevels::Error, QStringLiteral("Erreur sur le port série")) <= 2);
+    QVERIFY(line.capture.count(LogLevels::Error, QStringLiteral("Erreur sur le port série")) <= 2);
 }
 
 void TestVR7SerialLink::stalledWriteTimesOut()
 {
     SilentPty pty;
-    QSharedPointer<FakePortLister> lister(new FakePortLister);
-    lister->ports << port(pty.path);
     LogCapture capture;
-    VR7SerialDevice device;
-    device.setLogger(logger());
-    device.setPortLister(lister);
-    device.setPort(pty.path);
+    ListedSerialDevice link(pty.path);
+    VR7SerialDevice& device = link.device;
     device.setTimeout(100);
     device.connect();
     QVERIFY(device.isConnected());

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <type_traits>
 
 namespace Halvoren::Core::SignalFile {
 
@@ -115,6 +116,82 @@ void reportExhausted(int width)
     logDiagnostic(Log::LogLevels::Warn, "-E%d-quitting as last Bloc End reached\n", width);
 }
 
+// The groups of 16- and 32-bit blocks: a 2-bit kind per sample in the code word, the kind
+// giving the item's nibbles. The widest kind of the sample type holds the sample itself
+// (4 nibbles for 16 bits, 8 for 32), the others its difference to the previous sample.
+constexpr int WideItemNibbles[4] = {1, 2, 4, 8};
+
+template <typename T>
+constexpr int wholeSampleKind()
+{
+    return sizeof(T) == 4 ? 3 : 2;
+}
+
+bool fitsNibbles(std::int32_t value, int nibbles)
+{
+    const std::int32_t limit = std::int32_t(1) << (4 * nibbles - 1);
+    return value >= -limit && value < limit;
+}
+
+template <typename T>
+int compressWide(char*& source, char* destination, int count, int& previous)
+{
+    constexpr int whole = wholeSampleKind<T>();
+    std::uint32_t code = 0;
+    NibbleWriter stream(destination + 4);
+    for (int i = 0; i < count; ++i) {
+        const T current = loadSample<T>(source);
+        source += sizeof(T);
+        const auto d =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(current) - static_cast<std::uint32_t>(previous));
+        int kind = 0;
+        while (kind < whole && !fitsNibbles(d, WideItemNibbles[kind]))
+            ++kind;
+        code |= std::uint32_t(kind) << (30 - 2 * i);
+        if (kind == whole)
+            stream.put(static_cast<std::make_unsigned_t<T>>(current), WideItemNibbles[kind]);
+        else
+            stream.put(static_cast<std::uint32_t>(d), WideItemNibbles[kind]);
+        previous = current;
+    }
+    char* word = destination;
+    PutLongMotorola(word, static_cast<int>(code));
+    return 4 + stream.finish();
+}
+
+template <typename T>
+int expandWide(char*& source, char*& destination, int& previous, int& skip, int& count, char* end)
+{
+    constexpr int whole = wholeSampleKind<T>();
+    constexpr int width = 8 * int(sizeof(T));
+    if (end - source < 4) {
+        reportExhausted(width);
+        return 1;
+    }
+    const auto code = static_cast<std::uint32_t>(GetLongMotorola(source));
+    NibbleReader stream(source, end);
+    for (int i = 0; i < WideGroupSize && count > 0; ++i) {
+        const int kind = (code >> (30 - 2 * i)) & 3;
+        // No writer produces a kind wider than the whole sample (code 11 in a 16-bit block):
+        // the block is corrupt.
+        if (kind > whole)
+            return -1;
+        const int nibbles = WideItemNibbles[kind];
+        if (!stream.has(nibbles)) {
+            reportExhausted(width);
+            return 1;
+        }
+        const std::uint32_t item = stream.get(nibbles);
+        const std::uint32_t value = kind == whole ? item
+                                                  : static_cast<std::uint32_t>(previous)
+                                                        + static_cast<std::uint32_t>(signExtend(item, nibbles));
+        previous = static_cast<T>(static_cast<std::make_unsigned_t<T>>(value));
+        deliver<T>(previous, destination, skip, count);
+    }
+    source = stream.groupEnd();
+    return 0;
+}
+
 } // namespace
 
 long long CSignal::MaxBlocSize(long long count) const
@@ -167,55 +244,12 @@ int CSignal::CompressBloc(char*& source, char* destination, int count) const
 
 int CSignal::Compress32(char*& source, char* destination, int count, int& previous) const
 {
-    std::uint32_t code = 0;
-    NibbleWriter stream(destination + 4);
-    for (int i = 0; i < count; ++i) {
-        const std::int32_t current = loadSample<std::int32_t>(source);
-        source += 4;
-        const auto d = static_cast<std::int32_t>(static_cast<std::uint32_t>(current) - static_cast<std::uint32_t>(previous));
-        const int shift = 30 - 2 * i;
-        if (d > 32767 || d < -32768) {
-            code |= 3u << shift;
-            stream.put(static_cast<std::uint32_t>(current), 8);
-        } else if (d > 127 || d < -128) {
-            code |= 2u << shift;
-            stream.put(static_cast<std::uint32_t>(d), 4);
-        } else if (d > 7 || d < -8) {
-            code |= 1u << shift;
-            stream.put(static_cast<std::uint32_t>(d), 2);
-        } else {
-            stream.put(static_cast<std::uint32_t>(d), 1);
-        }
-        previous = current;
-    }
-    char* word = destination;
-    PutLongMotorola(word, static_cast<int>(code));
-    return 4 + stream.finish();
+    return compressWide<std::int32_t>(source, destination, count, previous);
 }
 
 int CSignal::Compress16(char*& source, char* destination, int count, int& previous) const
 {
-    std::uint32_t code = 0;
-    NibbleWriter stream(destination + 4);
-    for (int i = 0; i < count; ++i) {
-        const std::int16_t current = loadSample<std::int16_t>(source);
-        source += 2;
-        const int d = current - previous;
-        const int shift = 30 - 2 * i;
-        if (d > 127 || d < -128) {
-            code |= 2u << shift;
-            stream.put(static_cast<std::uint16_t>(current), 4);
-        } else if (d > 7 || d < -8) {
-            code |= 1u << shift;
-            stream.put(static_cast<std::uint32_t>(d), 2);
-        } else {
-            stream.put(static_cast<std::uint32_t>(d), 1);
-        }
-        previous = current;
-    }
-    char* word = destination;
-    PutLongMotorola(word, static_cast<int>(code));
-    return 4 + stream.finish();
+    return compressWide<std::int16_t>(source, destination, count, previous);
 }
 
 int CSignal::Compress8(char*& source, char* destination, int count, int& previous) const
@@ -291,56 +325,12 @@ int CSignal::ExpandBloc(char* source, char*& destination, int size, int skip, in
 
 int CSignal::Expand32(char*& source, char*& destination, int& previous, int& skip, int& count, char* end) const
 {
-    static const int itemNibbles[4] = {1, 2, 4, 8};
-    if (end - source < 4) {
-        reportExhausted(32);
-        return 1;
-    }
-    const auto code = static_cast<std::uint32_t>(GetLongMotorola(source));
-    NibbleReader stream(source, end);
-    for (int i = 0; i < WideGroupSize && count > 0; ++i) {
-        const int kind = (code >> (30 - 2 * i)) & 3;
-        const int nibbles = itemNibbles[kind];
-        if (!stream.has(nibbles)) {
-            reportExhausted(32);
-            return 1;
-        }
-        const std::uint32_t item = stream.get(nibbles);
-        previous = kind == 3 ? static_cast<std::int32_t>(item)
-                             : static_cast<std::int32_t>(static_cast<std::uint32_t>(previous)
-                                                         + static_cast<std::uint32_t>(signExtend(item, nibbles)));
-        deliver<std::int32_t>(previous, destination, skip, count);
-    }
-    source = stream.groupEnd();
-    return 0;
+    return expandWide<std::int32_t>(source, destination, previous, skip, count, end);
 }
 
 int CSignal::Expand16(char*& source, char*& destination, int& previous, int& skip, int& count, char* end) const
 {
-    static const int itemNibbles[3] = {1, 2, 4};
-    if (end - source < 4) {
-        reportExhausted(16);
-        return 1;
-    }
-    const auto code = static_cast<std::uint32_t>(GetLongMotorola(source));
-    NibbleReader stream(source, end);
-    for (int i = 0; i < WideGroupSize && count > 0; ++i) {
-        const int kind = (code >> (30 - 2 * i)) & 3;
-        // No writer produces code 11 in a 16-bit block: the block is corrupt.
-        if (kind == 3)
-            return -1;
-        const int nibbles = itemNibbles[kind];
-        if (!stream.has(nibbles)) {
-            reportExhausted(16);
-            return 1;
-        }
-        const std::uint32_t item = stream.get(nibbles);
-        const int value = kind == 2 ? signExtend(item, 4) : previous + signExtend(item, nibbles);
-        previous = static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-        deliver<std::int16_t>(previous, destination, skip, count);
-    }
-    source = stream.groupEnd();
-    return 0;
+    return expandWide<std::int16_t>(source, destination, previous, skip, count, end);
 }
 
 int CSignal::Expand8(char*& source, char*& destination, int& previous, int& skip, int& count, char* end) const

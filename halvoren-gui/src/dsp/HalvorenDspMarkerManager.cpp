@@ -64,6 +64,45 @@ public:
             plot->replot();
     }
 
+    // Moves the cursor to the point, which it then keeps to when the spectrum changes.
+    QPointF moveTo(HalvorenPlotMarker* marker, const QPointF& point)
+    {
+        setValue(marker, point);
+        m_markersToPointOfReference.insert(marker, point.x());
+        return point;
+    }
+
+    enum Direction
+    {
+        Previous = -1,
+        Next = 1
+    };
+
+    // Moves the cursor to the neighbouring point of its curve; (0, 0) at the end it steps to.
+    QPointF step(HalvorenPlotMarker* marker, Direction direction)
+    {
+        if (!marker) {
+            HALVOREN_LOG(m_logger, LogLevels::Error,
+                         HalvorenDspMarkerManager::tr("Impossible de deplacer sur un marker null"));
+            return QPointF();
+        }
+        const QSharedPointer<DSPCurve> curve = m_markers.value(marker);
+        if (!curve)
+            return QPointF();
+        QwtPlotCurve* plotCurve = curve->getPlotCurve();
+        const int index = plotCurve->closestPoint(convertToQPoint(marker->getValue()));
+        const int count = int(plotCurve->dataSize());
+        // The 0 Hz point has no place on a logarithmic axis: stepping back stops at point 1.
+        const bool reachable = direction == Next ? index < count - 1 : index > 1 && index < count;
+        if (!reachable) {
+            HALVOREN_LOG(m_logger, LogLevels::Debug,
+                         direction == Next ? HalvorenDspMarkerManager::tr("Dernier point atteint")
+                                           : HalvorenDspMarkerManager::tr("Premier point atteint"));
+            return QPointF();
+        }
+        return moveTo(marker, plotCurve->sample(size_t(index + direction)));
+    }
+
     // The point index of the curve for a frequency: the point at it, else the nearer of
     // its two neighbours (the upper one on a tie), else −1 above the last point.
     static int closestAbscissaIndex(QwtPlotCurve* curve, double x)
@@ -215,55 +254,17 @@ QPointF HalvorenDspMarkerManager::moveMarker(HalvorenPlotMarker* marker, const Q
     const int index = curve->getPlotCurve()->closestPoint(pixel);
     if (index < 0)
         return QPointF();
-    const QPointF point = curve->getPlotCurve()->sample(size_t(index));
-    d->setValue(marker, point);
-    d->m_markersToPointOfReference.insert(marker, point.x());
-    return point;
+    return d->moveTo(marker, curve->getPlotCurve()->sample(size_t(index)));
 }
 
 QPointF HalvorenDspMarkerManager::moveMarkerToNextPoint(HalvorenPlotMarker* marker)
 {
-    if (!marker) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible de deplacer sur un marker null"));
-        return QPointF();
-    }
-    const QSharedPointer<DSPCurve> curve = d->m_markers.value(marker);
-    if (!curve)
-        return QPointF();
-    QwtPlotCurve* plotCurve = curve->getPlotCurve();
-    const int index = plotCurve->closestPoint(d->convertToQPoint(marker->getValue()));
-    const int count = int(plotCurve->dataSize());
-    if (!(index < count - 1)) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug, tr("Dernier point atteint"));
-        return QPointF();
-    }
-    const QPointF point = plotCurve->sample(size_t(index + 1));
-    d->setValue(marker, point);
-    d->m_markersToPointOfReference.insert(marker, point.x());
-    return point;
+    return d->step(marker, HalvorenDspMarkerManagerPrivate::Next);
 }
 
 QPointF HalvorenDspMarkerManager::moveMarkerToPreviousPoint(HalvorenPlotMarker* marker)
 {
-    if (!marker) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible de deplacer sur un marker null"));
-        return QPointF();
-    }
-    const QSharedPointer<DSPCurve> curve = d->m_markers.value(marker);
-    if (!curve)
-        return QPointF();
-    QwtPlotCurve* plotCurve = curve->getPlotCurve();
-    const int index = plotCurve->closestPoint(d->convertToQPoint(marker->getValue()));
-    const int count = int(plotCurve->dataSize());
-    // The 0 Hz point has no place on a logarithmic axis: stepping stops at point 1.
-    if (!(index > 1 && index < count)) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug, tr("Premier point atteint"));
-        return QPointF();
-    }
-    const QPointF point = plotCurve->sample(size_t(index - 1));
-    d->setValue(marker, point);
-    d->m_markersToPointOfReference.insert(marker, point.x());
-    return point;
+    return d->step(marker, HalvorenDspMarkerManagerPrivate::Previous);
 }
 
 void HalvorenDspMarkerManager::setPrior(HalvorenPlotMarker* marker)

@@ -1,6 +1,7 @@
 #include "TestSources.h"
 
 #include "TestFileNode.h"
+#include "SelectionTreePath.h"
 #include "TestInstallation.h"
 
 #include "DataSourceController.h"
@@ -103,22 +104,9 @@ bool TestSources::offer(IFakeDataSourceControl* source, const QList<DataSourceNo
 SelectionTreeWidgetItem* TestSources::sourceItem(const QStringList& path)
 {
     const IDataManager* manager = controller()->getDataManager();
-    if (!manager || path.isEmpty())
+    if (!manager)
         return nullptr;
-    QTreeWidgetItem* current = nullptr;
-    for (SelectionTreeWidgetItem* root : manager->getDataSourceAvailableNodesItemsRoot()) {
-        if (root->text(0) == path.first())
-            current = root;
-    }
-    for (int level = 1; current && level < path.size(); ++level) {
-        QTreeWidgetItem* next = nullptr;
-        for (int child = 0; child < current->childCount(); ++child) {
-            if (current->child(child)->text(0) == path.at(level))
-                next = current->child(child);
-        }
-        current = next;
-    }
-    return dynamic_cast<SelectionTreeWidgetItem*>(current);
+    return SelectionTreePath::find(manager->getDataSourceAvailableNodesItemsRoot(), path);
 }
 
 bool TestSources::feedAcquiredChannels(IFakeDataSourceControl* source, double t0,

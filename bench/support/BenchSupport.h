@@ -1,0 +1,26 @@
+#ifndef HALVOREN_BENCHSUPPORT_H
+#define HALVOREN_BENCHSUPPORT_H
+
+#include <chrono>
+
+// What every benchmark program needs around its measures: clocks and a quiet log.
+namespace BenchSupport {
+
+typedef std::chrono::steady_clock Clock;
+
+double seconds(Clock::time_point from, Clock::time_point to);
+double milliseconds(Clock::time_point from, Clock::time_point to);
+// CPU time the calling thread has used.
+double threadCpuSeconds();
+
+// Logging stays at WARN, as in the field: the trace lines of the measured paths are not built.
+void quietLogging();
+
+// Runs the benchmarks the command line selects; 1 when it holds arguments they do not know.
+int runBenchmarks(int& argc, char** argv);
+// The same inside an offscreen QApplication with the log quiet, for benchmarks of widgets.
+int runWidgetBenchmarks(int& argc, char** argv);
+
+} // namespace BenchSupport
+
+#endif // HALVOREN_BENCHSUPPORT_H
