@@ -2,6 +2,7 @@
 #include "TestSetup.h"
 #include "../core/VisualizationTestDataManager.h"
 
+#include "qwt/HalvorenPlotMarker.h"
 #include "qwt/LongRightClick.h"
 #include "qwt/ScrollZoomer.h"
 #include "visualization/HalvorenCurve.h"
@@ -138,6 +139,8 @@ private Q_SLOTS:
     void markerQueriesAndRemovals();
     void replotTickRedrawsOnlyWhenAPlotAsks();
     void liveDataIsRedrawnAtMostOncePerTick();
+    void aTickRedrawsTheCanvasesOfChangedPlotsOnly_data();
+    void aTickRedrawsTheCanvasesOfChangedPlotsOnly();
     void busyIndicatorShowsWhileTheDisplayIsComputed();
     void aChannelDroppedOnTheViewIsAcquired_data();
     void aChannelDroppedOnTheViewIsAcquired();
@@ -416,6 +419,59 @@ void TestVisualizationView::liveDataIsRedrawnAtMostOncePerTick()
     }
     QVERIFY2(paints.count > 0 && paints.count <= ticks.count() + 1,
              qPrintable(QStringLiteral("%1 paints, %2 ticks, %3 blocks").arg(paints.count).arg(ticks.count()).arg(blocks)));
+}
+
+void TestVisualizationView::aTickRedrawsTheCanvasesOfChangedPlotsOnly_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("redrawn");
+
+    QTest::newRow("nothing") << "nothing" << false;
+    QTest::newRow("new data") << "data" << true;
+    QTest::newRow("time axis") << "time" << true;
+    QTest::newRow("amplitude axis") << "amplitude" << true;
+    QTest::newRow("cursor focus") << "focus" << true;
+    QTest::newRow("cursor moved") << "cursor" << true;
+}
+
+void TestVisualizationView::aTickRedrawsTheCanvasesOfChangedPlotsOnly()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, redrawn);
+    addNodes({1, 2});
+    VisualizationPlotWidget* watched = plot(2);
+    HalvorenPlotMarker* marker = watched->markerManager()->addMarker(QPointF(T0 + 2000.0, 2.0));
+    QVERIFY(marker);
+    const auto settled = [this] {
+        for (NodeIdentifier id : {1, 2}) {
+            plot(id)->replot();
+            plot(id)->plot()->canvas()->grab();
+            QCoreApplication::sendPostedEvents(plot(id), QEvent::MetaCall);
+            if (plot(id)->curve()->isDirtyDisplay() || plot(id)->needReplot())
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+    QCoreApplication::sendPostedEvents();
+
+    CanvasPaintCounter paints(watched->plot()->canvas());
+    if (change == QLatin1String("data"))
+        m_manager->addSamples(2, T0 + 20000.0, 1.0, ramp(10));
+    else if (change == QLatin1String("time"))
+        watched->plot()->setAxisScale(QwtPlot::xBottom, T0 - 5000.0, T0 + 30000.0);
+    else if (change == QLatin1String("amplitude"))
+        watched->plot()->setAxisScale(QwtPlot::yLeft, -50.0, 50.0);
+    else if (change == QLatin1String("focus"))
+        watched->markerManager()->setActiveMarker(marker);
+    else if (change == QLatin1String("cursor"))
+        marker->setValue(QPointF(T0 + 5000.0, 5.0));
+    // Another plot changed: the next tick aligns and replots every plot, and only the
+    // canvases whose picture would differ are painted again.
+    plot(1)->invalidate();
+    QTRY_VERIFY_WITH_TIMEOUT(!plot(1)->needReplot() && !watched->needReplot(), 5000);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(paints.count > 0, redrawn);
 }
 
 void TestVisualizationView::busyIndicatorShowsWhileTheDisplayIsComputed()

@@ -1,5 +1,6 @@
 #include "qwt/HalvorenPlotCanvas.h"
 
+#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -12,10 +13,33 @@ HalvorenPlotCanvas::HalvorenPlotCanvas(QwtPlot* plot) : QwtPlotCanvas(plot)
     setPaintAttribute(QwtPlotCanvas::BackingStore, false);
 }
 
+void HalvorenPlotCanvas::setContentKey(const ContentKey& key)
+{
+    m_contentKey = key;
+    m_pictureValid = false;
+}
+
 void HalvorenPlotCanvas::replot()
 {
+    if (m_pictureValid && m_contentKey && m_contentKey() == m_pictureContent)
+        return;
     m_pictureValid = false;
     update(contentsRect());
+}
+
+bool HalvorenPlotCanvas::event(QEvent* event)
+{
+    // The background and the frame follow the palette and the style, which the key leaves out.
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+        m_pictureValid = false;
+        break;
+    default:
+        break;
+    }
+    return QwtPlotCanvas::event(event);
 }
 
 void HalvorenPlotCanvas::paintEvent(QPaintEvent* event)
@@ -28,6 +52,8 @@ void HalvorenPlotCanvas::paintEvent(QPaintEvent* event)
         m_pictureValid = false;
     }
     if (!m_pictureValid) {
+        // Taken before drawing: what the items change while they draw is for the next replot.
+        m_pictureContent = m_contentKey ? m_contentKey() : QVector<double>();
         QwtPainter::fillPixmap(this, m_picture);
         QPainter picturePainter(&m_picture);
         // As the Qwt canvas draws a plain (unstyled, square-cornered) canvas.

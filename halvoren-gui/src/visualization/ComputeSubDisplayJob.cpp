@@ -169,34 +169,66 @@ void ComputeSubDisplayJob::prepareSubDisplay(ContinuousDataPacket* packet, const
     const Range range = packet->getIndexesForRange(tstart, tend);
     if (range.idx1 < 0 || range.idx2 < 0)
         return;
+    // Only the blocks are taken here, whose samples are shared, not copied: the data worker
+    // waits for the lock no longer than a look-up, however many samples are in view. The
+    // blocks it changes afterwards are its own copies.
+    m_blocks = packet->datas();
+    m_copyStart = std::max(range.idx1 - Margin, 0);
+    m_copyEnd = std::min(range.idx2 + Margin, count - 1);
+    m_leftIndex = range.idx1 > 0 ? range.idx1 - 1 : -1;
+    m_rightIndex = range.idx2 < count - 1 ? range.idx2 + 1 : -1;
+}
 
-    const int a = std::max(range.idx1 - Margin, 0);
-    const int b = std::min(range.idx2 + Margin, count - 1);
-    const int n = b - a + 1;
+ComputeSubDisplayJob::Location ComputeSubDisplayJob::locate(int index) const
+{
+    Location location{0, index};
+    while (location.block < m_blocks.size() && location.local >= m_blocks.at(location.block).count()) {
+        location.local -= m_blocks.at(location.block).count();
+        ++location.block;
+    }
+    return location;
+}
+
+void ComputeSubDisplayJob::copySamples()
+{
+    if (m_copyStart < 0)
+        return;
+    const int n = m_copyEnd - m_copyStart + 1;
     xData = Array<double>(n);
     yData = Array<float>(n);
-    ContinuousDataPacketIterator it = packet->at(a);
-    const auto firstBlock = it.dataBlocIt();
-    for (int k = 0; k < n; ++k, ++it) {
-        const QPointF point = it.point();
-        xData[k] = point.x();
-        yData[k] = static_cast<float>(point.y());
-    }
-
-    // Every block the copy touches, up to the one holding the position after it.
-    const auto lastBlock = it.dataBlocIt();
-    const auto listEnd = packet->end().dataBlocIt();
-    for (auto block = firstBlock; block != listEnd; ++block) {
-        fe.append(block->fe());
-        sensitivity.append(block->sensitivity());
-        if (block == lastBlock)
+    Location at = locate(m_copyStart);
+    const int firstBlock = at.block;
+    for (int k = 0; k < n && at.block < m_blocks.size(); ++at.block, at.local = 0) {
+        const Data& block = m_blocks.at(at.block);
+        const int take = std::min(block.count() - at.local, n - k);
+        for (int j = at.local; j < at.local + take; ++j, ++k) {
+            xData[k] = block.time(j);
+            yData[k] = static_cast<float>(block.value(j));
+        }
+        if (k == n) {
+            at.local += take;
             break;
+        }
+    }
+    // Every block the copy touches, up to the one holding the position after it.
+    const int lastBlock = at.block < m_blocks.size() && at.local >= m_blocks.at(at.block).count() ? at.block + 1
+                                                                                                   : at.block;
+    for (int block = firstBlock; block < m_blocks.size() && block <= lastBlock; ++block) {
+        fe.append(m_blocks.at(block).fe());
+        sensitivity.append(m_blocks.at(block).sensitivity());
     }
 
-    if (range.idx1 > 0)
-        leftPoint = packet->point(range.idx1 - 1);
-    if (range.idx2 < count - 1)
-        rightPoint = packet->point(range.idx2 + 1);
+    if (m_leftIndex >= 0) {
+        const Location left = locate(m_leftIndex);
+        leftPoint = m_blocks.at(left.block).point(left.local);
+    }
+    if (m_rightIndex >= 0) {
+        const Location right = locate(m_rightIndex);
+        rightPoint = m_blocks.at(right.block).point(right.local);
+    }
+    // The blocks are not needed any longer; dropping them here lets their samples go as soon
+    // as the container drops them.
+    m_blocks.clear();
 }
 
 int ComputeSubDisplayJob::columnCount(const double& tstart, const double& tend, const double& timePerPixel)
@@ -213,6 +245,7 @@ void ComputeSubDisplayJob::compute(const double& tstart, const double& tend, con
 {
     QElapsedTimer timer;
     timer.start();
+    copySamples();
     const int n = xData.count();
     HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral(" nb datas = %1").arg(n));
     if (n < 2)

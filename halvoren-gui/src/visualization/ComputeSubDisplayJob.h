@@ -5,15 +5,17 @@
 #include "visualization/DisplayPixel.h"
 
 #include "ILogger.h"
+#include "data/Data.h"
 
 #include <QList>
 #include <QPointF>
 
 class ContinuousDataPacket;
 
-// Reduces one chain to one entry per screen column of the visible range: first a copy of
-// the chain's samples around the range (container locked), then the reduction of the copy
-// (lock released), on the samples or on their eight-fold upsampled signal.
+// Reduces one chain to one entry per screen column of the visible range: first the chain's
+// blocks around the range are taken (container locked; the blocks share their samples),
+// then, with the lock released, their samples are copied and the copy is reduced, on the
+// samples or on their eight-fold upsampled signal.
 //
 // Non-finite values are left out of every column, so one bad sample cannot poison a
 // column's extremes, the display's amplitude or its offset.
@@ -34,9 +36,11 @@ public:
     ComputeSubDisplayJob();
     virtual ~ComputeSubDisplayJob();
 
-    // With the container's read lock held.
+    // With the container's read lock held: a look-up of the range and a shared copy of the
+    // chain's block list.
     void prepareSubDisplay(ContinuousDataPacket* packet, const double& tstart, const double& tend);
-    // Without the lock.
+    // Without the lock: copies the samples (xData, yData, fe, sensitivity, neighbour
+    // points), then reduces them.
     void compute(const double& tstart, const double& tend, const double& timePerPixel);
 
     // Column ranges of the upsampled signal over [t1, t2] and the last upsampled index
@@ -62,6 +66,22 @@ public:
     QPointF rightPoint;
 
 private:
+    // Taken under the lock: the chain's blocks and the chain indexes of the copy's first and
+    // last samples and of the neighbour points (-1: none).
+    QList<Data> m_blocks;
+    int m_copyStart = -1;
+    int m_copyEnd = -1;
+    int m_leftIndex = -1;
+    int m_rightIndex = -1;
+
+    // A sample's place among m_blocks.
+    struct Location
+    {
+        int block;
+        int local;
+    };
+    Location locate(int index) const;
+    void copySamples();
     void reducePlain(const double& tstart, const double& timeFactor);
     void reduceUpsampled(const double& tstart, const double& tend, const double& timeFactor);
     void setNeighbourPointsFromUpsampled(int leftDataIdx, int rightDataIdx);

@@ -43,6 +43,8 @@ public:
     PDataContainer m_dataContainer;
     bool m_bDisplaySamples = false;
     bool m_bDoUpscale = false;
+    // GUI thread only, as every operation of the curve.
+    quint64 m_revision = 0;
 };
 
 namespace {
@@ -103,7 +105,10 @@ void HalvorenCurvePrivate::drawSubDisplay(QPainter* painter, const SubDisplay& s
     }
     if (!subDisplay.rightPoint.isNull())
         add(subDisplay.rightPoint.x(), subDisplay.rightPoint.y());
-    QwtPainter::drawPolyline(painter, polyline);
+    // One call for the whole envelope: QwtPainter cuts a polyline into pieces of a few points
+    // for the raster engine, each paying the painter's set-up, where the one-pixel pen the
+    // curve draws with goes through the engine's fast cosmetic path in one pass.
+    painter->drawPolyline(polyline);
 
     if (!m_bDisplaySamples)
         return;
@@ -166,11 +171,15 @@ void HalvorenCurve::dataHasChanged()
     // Strictly increasing, so two changes within one millisecond still tell apart the
     // display of the first from the data of the second.
     d->m_lastUpdate = std::max(QDateTime::currentMSecsSinceEpoch(), d->m_lastUpdate + 1);
+    ++d->m_revision;
 }
 
 void HalvorenCurve::setDisplaySamplesEnabled(bool enabled)
 {
+    if (enabled == d->m_bDisplaySamples)
+        return;
     d->m_bDisplaySamples = enabled;
+    ++d->m_revision;
 }
 
 bool HalvorenCurve::isDisplaySamplesEnabled() const
@@ -180,7 +189,10 @@ bool HalvorenCurve::isDisplaySamplesEnabled() const
 
 void HalvorenCurve::setUpscaleEnabled(bool enabled)
 {
+    if (enabled == d->m_bDoUpscale)
+        return;
     d->m_bDoUpscale = enabled;
+    ++d->m_revision;
 }
 
 bool HalvorenCurve::isUpscaleEnabled() const
@@ -192,6 +204,11 @@ bool HalvorenCurve::isDirtyDisplay() const
 {
     QReadLocker locker(&d->m_displayLock);
     return d->m_bIsDirty;
+}
+
+quint64 HalvorenCurve::revision() const
+{
+    return d->m_revision;
 }
 
 DisplayInfo HalvorenCurve::displayInfo() const
@@ -232,6 +249,7 @@ void HalvorenCurve::updateDisplay()
     {
         QWriteLocker locker(&d->m_displayLock);
         d->m_display = d->m_computeDisplayWorker->getDisplay();
+        ++d->m_revision;
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                      QStringLiteral("Display computed for %1").arg(d->m_display.m_displayUpdate));
     }

@@ -37,6 +37,10 @@ public:
 
     // Whether the last draw asked for a display not yet taken over.
     bool isDirtyDisplay() const;
+    // Changes whenever a draw with the same maps could draw or ask for something else: a
+    // new display, a data change, a display option. A canvas that drew the curve at one
+    // revision need not draw it again while the revision and the maps stay.
+    quint64 revision() const;
     DisplayInfo displayInfo() const;
 
     void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,

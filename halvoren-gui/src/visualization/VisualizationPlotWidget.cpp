@@ -34,6 +34,8 @@
 #include <qwt_plot_panner.h>
 #include <qwt_plot_picker.h>
 #include <qwt_plot_renderer.h>
+#include <qwt_scale_div.h>
+#include <qwt_scale_draw.h>
 #include <qwt_scale_widget.h>
 
 #include <algorithm>
@@ -73,7 +75,76 @@ public:
     DisplayInfo m_dataDisplayInfo;
     QString missingInfoStr;
     bool m_indicatorUpdatePending = false;
+
+    // The amplitude labels' offset (the display's mean when centred, else 0).
+    double m_scaleOffset = 0.0;
+    // The amplitude axis's last measured width and what it was measured for.
+    QwtScaleDiv m_measuredDivision;
+    double m_measuredOffset = 0.0;
+    double m_measuredExtent = -1.0;
+    // The inputs of the last layout; empty before the first.
+    QVector<double> m_laidOut;
+
+    QVector<double> canvasContent() const;
+    QVector<double> layoutInputs() const;
 };
+
+namespace {
+
+void appendRect(QVector<double>& key, const QRect& rect)
+{
+    key << rect.x() << rect.y() << rect.width() << rect.height();
+}
+
+void appendDivision(QVector<double>& key, const QwtScaleDiv& division)
+{
+    key << division.lowerBound() << division.upperBound();
+    for (int type = QwtScaleDiv::MinorTick; type < QwtScaleDiv::NTickTypes; ++type) {
+        const QList<double> ticks = division.ticks(type);
+        key << double(ticks.size());
+        for (double tick : ticks)
+            key << tick;
+    }
+}
+
+} // namespace
+
+QVector<double> VisualizationPlotWidgetPrivate::canvasContent() const
+{
+    // Everything the canvas picture is drawn from: the two maps (which hold the canvas's
+    // extent), the ticks the grid follows, the curve's state and the cursors'.
+    QVector<double> content;
+    content.reserve(96);
+    for (int axis : {int(QwtPlot::xBottom), int(QwtPlot::yLeft)}) {
+        const QwtScaleMap map = m_plot->canvasMap(axis);
+        content << map.p1() << map.p2() << map.s1() << map.s2();
+        appendDivision(content, m_plot->axisScaleDiv(axis));
+    }
+    content << double(m_qwtCurve->revision());
+    for (const HalvorenPlotMarker* marker : m_markerManager->markers()) {
+        const QPointF value = marker->getValue();
+        content << value.x() << value.y() << marker->getPriority() << double(marker->hasFocus())
+                << double(marker->isVisible());
+    }
+    return content;
+}
+
+QVector<double> VisualizationPlotWidgetPrivate::layoutInputs() const
+{
+    // What the plot's layout is computed from: its own extent, the axes' ticks, labels and
+    // imposed widths, and where its parts stand (the view imposes the canvas width).
+    QVector<double> inputs;
+    inputs.reserve(96);
+    appendRect(inputs, m_plot->contentsRect());
+    appendRect(inputs, m_plot->canvas()->geometry());
+    for (int axis : {int(QwtPlot::xBottom), int(QwtPlot::yLeft)}) {
+        appendRect(inputs, m_plot->axisWidget(axis)->geometry());
+        inputs << m_plot->axisScaleDraw(axis)->minimumExtent();
+        appendDivision(inputs, m_plot->axisScaleDiv(axis));
+    }
+    inputs << m_scaleOffset;
+    return inputs;
+}
 
 VisualizationPlotWidget::VisualizationPlotWidget(QWidget* parent)
     : QWidget(parent), ui(new Ui::VisualizationPlotWidget), d(new VisualizationPlotWidgetPrivate)
@@ -107,6 +178,8 @@ VisualizationPlotWidget::VisualizationPlotWidget(QWidget* parent)
     d->m_markerManager = new HalvorenPlotMarkerManager(this);
     d->m_markerManager->attach(d->m_plot);
     d->m_markerManager->setHalvorenCurve(d->m_qwtCurve);
+    // The view redraws every plot when one changed: the others keep their pictures.
+    static_cast<HalvorenPlotCanvas*>(d->m_plot->canvas())->setContentKey([this] { return d->canvasContent(); });
 
     d->m_interactor = new HalvorenPlotInteractor(d->m_plot->canvas());
     d->m_interactor->setPlotMarkerManager(d->m_markerManager);
@@ -246,8 +319,16 @@ void VisualizationPlotWidget::setSeletected(bool selected)
 void VisualizationPlotWidget::replot()
 {
     d->doReplot = false;
+    // The canvas keeps its picture when nothing it draws changed (its content key).
     d->m_plot->replot();
+    // Laying the axes out again measures every label: with the same inputs it would give
+    // the same geometry, and the view replots every plot when one changed.
+    const QVector<double> inputs = d->layoutInputs();
+    if (inputs == d->m_laidOut)
+        return;
     d->m_plot->updateLayout();
+    // The layout may itself move the parts it is computed from.
+    d->m_laidOut = d->layoutInputs();
 }
 
 bool VisualizationPlotWidget::needReplot() const
@@ -264,10 +345,18 @@ void VisualizationPlotWidget::invalidate()
 double VisualizationPlotWidget::getDisplayExtent() const
 {
     d->m_plot->updateAxes();
+    // The view asks at every tick and every data change, and measuring lays every label out:
+    // the width is measured again only when the ticks or their labels changed.
+    const QwtScaleDiv& division = d->m_plot->axisScaleDiv(QwtPlot::yLeft);
+    if (d->m_measuredExtent >= 0.0 && division == d->m_measuredDivision && d->m_scaleOffset == d->m_measuredOffset)
+        return d->m_measuredExtent;
     const double saved = d->m_yScaleDraw->minimumExtent();
     d->m_yScaleDraw->setMinimumExtent(0.0);
     const double extent = d->m_yScaleDraw->extent(QFont());
     d->m_yScaleDraw->setMinimumExtent(saved);
+    d->m_measuredDivision = division;
+    d->m_measuredOffset = d->m_scaleOffset;
+    d->m_measuredExtent = extent;
     return extent;
 }
 
@@ -391,6 +480,7 @@ void VisualizationPlotWidget::setCenterAmplitudeEnable(bool enabled)
 void VisualizationPlotWidget::setScaleOffset(const double& offset)
 {
     const QwtInterval interval = d->m_plot->axisInterval(QwtPlot::yLeft);
+    d->m_scaleOffset = offset;
     d->m_yScaleEngine->setOffset(offset);
     d->m_yScaleDraw->setOffset(offset);
     d->m_plot->setAxisScale(QwtPlot::yLeft, interval.minValue(), interval.maxValue(), 0.0);
