@@ -344,7 +344,7 @@ qint64 VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save
     }
     // The record that straddles the window's start holds the window's first samples: only
     // records wholly before it are left out.
-    if (record.lastSampleTimeUs() < d->m_AcqStartTime * 1000)
+    if (d->m_AcqStartTime != 0 && record.lastSampleTimeUs() < d->m_AcqStartTime * 1000)
         return recordTime;
 
     if (save) {
