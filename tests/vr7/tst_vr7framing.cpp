@@ -312,6 +312,7 @@ void TestVR7Framing::falsePacketStartsAreSkipped_data()
     corrupted[300] = static_cast<char>(corrupted.at(300) ^ 0x10);
     QTest::newRow("malformed sequence field") << QByteArray("SL00 1\x02\x03 xx") << 0;
     QTest::newRow("short noise") << QByteArray("S") << 0;
+    QTest::newRow("first byte of the mark without its second") << QByteArray("SxSSLSS") << 0;
     QTest::newRow("corrupted record") << corrupted << 1;
 }
 

@@ -84,7 +84,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     void availableStateChanged();
     void dataSourceEvent(DataSourceEventType eventType, QVariantMap eventArgs);
-    void dataAvailable(DataPacket data);
+    // By reference: a packet crosses each signal hop of its road in this thread uncopied.
+    void dataAvailable(const DataPacket& data);
     void healthStateAvailable(HealthStatePacket healtState);
     void acquisitionStopRequired();
     void configureSequenceFailed();

@@ -33,7 +33,7 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void acqStarted();
-    void dataAvailable(DataPacket data);
+    void dataAvailable(const DataPacket& data);
 
 private:
     QByteArray startSentence();

@@ -287,9 +287,10 @@ qint64 VR7FrameManager::processMSeedData(const QByteArray& mseedData, DataPacket
 
 namespace {
 
-// The node, identifier, unit and sensitivity of a record's source.
-VR7FrameManagerPrivate::SourceDecoding sourceDecoding(VR7FrameManager& frameManager, VR7FrameManagerPrivate& d,
-                                                      const VR7MiniSeedRecord& record)
+// The node, identifier, unit and sensitivity of a record's source, as remembered: valid
+// until the node tree, the node maps or the configuration change.
+const VR7FrameManagerPrivate::SourceDecoding& sourceDecoding(VR7FrameManager& frameManager, VR7FrameManagerPrivate& d,
+                                                             const VR7MiniSeedRecord& record)
 {
     const VR7MiniSeedRecord::SourceKey key = record.sourceKey();
     if (const VR7FrameManagerPrivate::SourceDecoding* known = d.knownDecoding(key))
@@ -299,7 +300,8 @@ VR7FrameManagerPrivate::SourceDecoding sourceDecoding(VR7FrameManager& frameMana
     source.network = record.network();
     source.stationLoc = record.station() + QLatin1Char('_') + record.location();
     source.channel = record.channel();
-    if (source.channel == VR7FrameManager::CHANNELLOG) {
+    source.isLogChannel = source.channel == VR7FrameManager::CHANNELLOG;
+    if (source.isLogChannel) {
         source.nodeId =
             frameManager.getHealthStateNodeId(frameManager.getStationNodeByName(source.network, source.stationLoc));
     } else {
@@ -308,8 +310,7 @@ VR7FrameManagerPrivate::SourceDecoding sourceDecoding(VR7FrameManager& frameMana
         if (source.nodeId != UnknownNodeIdentifier)
             d.unitAndSensitivity(source.channel, source.unit, source.sensitivity);
     }
-    d.rememberDecoding(source);
-    return source;
+    return d.rememberDecoding(source);
 }
 
 } // namespace
@@ -325,14 +326,16 @@ qint64 VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save
         return -1;
     }
 
-    const VR7FrameManagerPrivate::SourceDecoding source = sourceDecoding(*this, *d, record);
+    // A reference, not a copy, for every record: only the last step of a record's handling
+    // (a log record's answers, a new channel) may change what it refers to.
+    const VR7FrameManagerPrivate::SourceDecoding& source = sourceDecoding(*this, *d, record);
     const QString& channel = source.channel;
     const qint64 recordTime = record.startTimeUs() / 1000;
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("MSeed canal = %1").arg(channel));
     HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("dStarTime      = %1").arg(recordTime));
     HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("m_AcqStartTime = %2").arg(d->m_AcqStartTime));
 
-    if (channel == CHANNELLOG) {
+    if (source.isLogChannel) {
         if (save && channels.contains(channel))
             d->saveRecord(data, outDevice);
         if (d->hasConsistentSamples(record))
@@ -341,7 +344,7 @@ qint64 VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save
     }
     // The record that straddles the window's start holds the window's first samples: only
     // records wholly before it are left out.
-    if (record.lastSampleTimeUs() < d->m_AcqStartTime * 1000)
+    if (d->m_AcqStartTime != 0 && record.lastSampleTimeUs() < d->m_AcqStartTime * 1000)
         return recordTime;
 
     if (save) {

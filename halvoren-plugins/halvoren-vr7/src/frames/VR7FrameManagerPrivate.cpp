@@ -166,10 +166,27 @@ bool VR7FrameManagerPrivate::hasValidChecksum(const QByteArray& frame) const
     return static_cast<unsigned char>(computeChecksum(body)) == received;
 }
 
+int VR7FrameManagerPrivate::indexOfPacketMark(int from) const
+{
+    // memchr finds the mark's first byte far faster than a general substring search, and
+    // the mark nearly always starts the pending bytes.
+    const char* data = m_buffer.constData();
+    const int last = m_buffer.size() - 1;
+    while (from < last) {
+        const char* first = static_cast<const char*>(std::memchr(data + from, 'S', static_cast<size_t>(last - from)));
+        if (!first)
+            return -1;
+        if (first[1] == 'L')
+            return static_cast<int>(first - data);
+        from = static_cast<int>(first - data) + 1;
+    }
+    return -1;
+}
+
 int VR7FrameManagerPrivate::findPacketStart(int from, int limit) const
 {
     const char* data = m_buffer.constData();
-    for (int p = m_buffer.indexOf("SL", from); p >= 0 && p < limit; p = m_buffer.indexOf("SL", p + 1)) {
+    for (int p = indexOfPacketMark(from); p >= 0 && p < limit; p = indexOfPacketMark(p + 1)) {
         // SeedLink numbers its packets with six hexadecimal characters; a start whose
         // sequence field is still arriving may become a packet.
         const int available = qMin(SeedLinkHeaderSize, m_buffer.size() - p) - 2;
@@ -359,10 +376,17 @@ void VR7FrameManagerPrivate::unitAndSensitivity(const QString& channel, QString&
     }
 }
 
-const VR7FrameManagerPrivate::SourceDecoding* VR7FrameManagerPrivate::knownDecoding(const VR7MiniSeedRecord::SourceKey& key) const
+const VR7FrameManagerPrivate::SourceDecoding* VR7FrameManagerPrivate::knownDecoding(const VR7MiniSeedRecord::SourceKey& key)
 {
+    // A stream brings records of one source in runs: the last one found is tried first,
+    // without hashing the key.
+    if (m_lastDecoding && m_lastDecoding->key == key)
+        return m_lastDecoding;
     const auto found = m_sourceDecodings.constFind(key);
-    return found == m_sourceDecodings.constEnd() ? nullptr : &found.value();
+    if (found == m_sourceDecodings.constEnd())
+        return nullptr;
+    m_lastDecoding = &found.value();
+    return m_lastDecoding;
 }
 
 void VR7FrameManagerPrivate::registerChannelNode(const QString& network, const QString& stationLoc,
@@ -381,14 +405,17 @@ void VR7FrameManagerPrivate::registerStationNode(const QString& network, const Q
         m_stationNodesByName.insert(name, station);
 }
 
-void VR7FrameManagerPrivate::rememberDecoding(const SourceDecoding& decoding)
+const VR7FrameManagerPrivate::SourceDecoding& VR7FrameManagerPrivate::rememberDecoding(const SourceDecoding& decoding)
 {
     if (m_sourceDecodings.size() >= MaxSourceDecodings)
-        m_sourceDecodings.clear();
-    m_sourceDecodings.insert(decoding.key, decoding);
+        forgetDecodings();
+    // The hash keeps each value where it was inserted until it is cleared.
+    m_lastDecoding = &m_sourceDecodings.insert(decoding.key, decoding).value();
+    return *m_lastDecoding;
 }
 
 void VR7FrameManagerPrivate::forgetDecodings()
 {
+    m_lastDecoding = nullptr;
     m_sourceDecodings.clear();
 }

@@ -77,14 +77,16 @@ public:
         QString network;
         QString stationLoc;
         QString channel;
+        bool isLogChannel = false;
         DataSourceNode channelNode;
         // The acquired identifier of a data channel, the health-state one of a log channel.
         NodeIdentifier nodeId = UnknownNodeIdentifier;
         QString unit;
         double sensitivity = 1.0;
     };
-    const SourceDecoding* knownDecoding(const VR7MiniSeedRecord::SourceKey& key) const;
-    void rememberDecoding(const SourceDecoding& decoding);
+    const SourceDecoding* knownDecoding(const VR7MiniSeedRecord::SourceKey& key);
+    // The decoding as remembered.
+    const SourceDecoding& rememberDecoding(const SourceDecoding& decoding);
     void forgetDecodings();
     // Damaged records may each name a source of their own: the memory of sources is
     // bounded, and started afresh when full.
@@ -97,6 +99,8 @@ public:
     // The first possible packet start ("SL" and a hexadecimal sequence field, or as much of
     // one as has arrived) at or after from and before limit; -1 when none.
     int findPacketStart(int from, int limit) const;
+    // The position of the next "SL" at or after from; -1 when none.
+    int indexOfPacketMark(int from) const;
     // The SeedLink text answer at the front of the buffer, or at the start of a line.
     FRAMETYPE takeSeedLinkAnswer();
 
@@ -146,6 +150,8 @@ public:
     // Channels whose unit fell back to raw counts during this acquisition, warned once.
     QSet<QString> m_rawUnitChannels;
     QHash<VR7MiniSeedRecord::SourceKey, SourceDecoding> m_sourceDecodings;
+    // The decoding found or remembered last, in m_sourceDecodings; null after a clear.
+    const SourceDecoding* m_lastDecoding = nullptr;
 };
 
 #endif // VR7FRAMEMANAGERPRIVATE_H

@@ -58,12 +58,30 @@ int VR7MiniSeedRecord::parse(const char* data, int size, int recordLength)
     if (result == MS_NOERROR) {
         if (!payloadFitsRecord(size))
             return MS_WRONGLENGTH;
-        result = msr_parse(record, size, &m_record, recordLength, 1, 0);
+        result = unpackSamples(record, size, recordLength);
     }
     if (result == MS_NOERROR)
         return MS_NOERROR;
     // A positive result asks for more bytes than the record has: it is cut short.
     return result > 0 ? MS_WRONGLENGTH : result;
+}
+
+int VR7MiniSeedRecord::unpackSamples(char* record, int size, int recordLength)
+{
+    if (m_record->samplecnt <= 0)
+        return MS_NOERROR; // the header pass left no samples, as a full parse would
+    // The samples are unpacked from the header already parsed rather than by parsing the
+    // record again. The data's byte order is the one its blockette 1000 names, unless the
+    // process imposes one; without that blockette the library's own rules apply.
+    if (!m_record->Blkt1000 || unpackdatabyteorder >= 0)
+        return msr_parse(record, size, &m_record, recordLength, 1, 0);
+    const bool bigEndianHost = ms_bigendianhost() != 0;
+    const bool swap = bigEndianHost ? m_record->byteorder == 0 : m_record->byteorder > 0;
+    const int count = msr_unpack_data(m_record, swap, 0);
+    if (count < 0)
+        return count;
+    m_record->numsamples = count;
+    return MS_NOERROR;
 }
 
 QString VR7MiniSeedRecord::errorText(int code)

@@ -65,6 +65,8 @@ private:
     // The data offset and the bytes the header's sample count needs in its encoding both
     // lie inside the first `size` bytes.
     bool payloadFitsRecord(int size) const;
+    // Decodes the samples of the record whose header was just parsed; a library result.
+    int unpackSamples(char* record, int size, int recordLength);
     MSRecord_s* m_record = nullptr;
 };
 
