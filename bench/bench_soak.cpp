@@ -1,6 +1,6 @@
 // Soak run of the whole program: live acquisition of the simulated VR7's three channels at the
-// device's top rate (500 Hz), shown as time series, recorded to a miniSEED file, for an hour
-// (or the minutes given). It reports the resident memory growth after a warm-up (the first
+// device's top rate (500 Hz), shown as time series and as spectra beside a noise model,
+// recorded to a miniSEED file, for an hour (or the minutes given). It reports the resident memory growth after a warm-up (the first
 // five minutes, a sixth of shorter runs; target under 5 %, beside the growth the held samples
 // account for), the samples missing from the recording (target: none) and the event loop's
 // latency at the 95th percentile (target under 50 ms) beside the same idle window's, measured
@@ -10,7 +10,11 @@
 // Run an optimised build: bench_soak [--soak-minutes=60]   (or HALVOREN_SOAK_MINUTES=1)
 #include "application/HalvorenApplication.h"
 #include "application/ProgramStart.h"
+#include "dsp/DSPCurve.h"
+#include "dsp/DSPWidget.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/WindowsSettings.h"
+#include "widgets/docks/CustomDockWidget.h"
 
 #include "DataSourceController.h"
 #include "IDataManager.h"
@@ -24,6 +28,8 @@
 #include <benchmark/benchmark.h>
 #include <libmseed.h>
 
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -244,11 +250,20 @@ void BM_Soak(benchmark::State& state)
         // It reports every command it receives: keep its pipe empty.
         QObject::connect(&simulator, &QProcess::readyReadStandardOutput, &simulator, [&simulator] { simulator.readAll(); });
 
+        long spectraDelivered = 0;
         MainWindow window;
         ProgramStart::showMainWindow(window);
         DataSourceController* controller = DataSourceController::instance();
         const IDataManager* manager = controller->getDataManager();
         EventLoopProbe probe(&window);
+        // The spectra shown from the start, as the operator opens their dock.
+        auto* spectraDock = window.findChild<CustomDockWidget*>(WindowsSettings::DspDockWidget);
+        auto* spectra = spectraDock ? qobject_cast<DSPWidget*>(spectraDock->widget()) : nullptr;
+        if (!spectra) {
+            state.SkipWithError("the window has no spectral view");
+            return;
+        }
+        spectraDock->toggleShowAction()->trigger();
 
         // The idle window first: the event loop's own latency on this machine.
         probe.start();
@@ -282,6 +297,27 @@ void BM_Soak(benchmark::State& state)
             return;
         }
         recording->startRecording();
+
+        // The pressure's unit shown, beside its noise model; every spectrum delivered is counted.
+        QSharedPointer<DSPCurve> pressure;
+        const AcquisitionNodes acquired = manager->getDataSourceAcquiredNodes(IDataSourceNode::DATA);
+        for (auto it = acquired.cbegin(); it != acquired.cend(); ++it) {
+            const QSharedPointer<DSPCurve> curve = spectra->curve(it.key());
+            if (!curve)
+                continue;
+            QObject::connect(curve.data(), &DSPCurve::curveChanged, &window, [&spectraDelivered] { ++spectraDelivered; });
+            if (manager->getCompleteName(it.key()).endsWith(QStringLiteral("/BDF")))
+                pressure = curve;
+        }
+        // A node's unit is known once its first samples have come.
+        auto* units = spectra->findChild<QComboBox*>(QStringLiteral("comboBoxAvailableUnits"));
+        auto* models = spectra->findChild<QComboBox*>(QStringLiteral("comboBoxAvailablePatterns"));
+        if (pressure && units && models && waitFor([&pressure] { return !pressure->unit().isEmpty(); }, 10000)) {
+            units->setCurrentIndex(units->findText(pressure->unit()));
+            if (models->count() > 1)
+                models->setCurrentIndex(1);
+        }
+        const int modelCurves = spectra->patternCurves().size();
 
         const Clock::time_point start = Clock::now();
         probe.start();
@@ -340,6 +376,8 @@ void BM_Soak(benchmark::State& state)
         state.counters["samples_recorded"] = double(check.recorded);
         state.counters["samples_lost"] = double(check.missing);
         state.counters["samples_wrong"] = double(check.wrong);
+        state.counters["spectra_delivered"] = double(spectraDelivered);
+        state.counters["noise_model_curves"] = modelCurves;
         state.counters["latency_probes"] = double(probe.count());
         state.counters["latency_p95_ms"] = probe.percentile(0.95);
         state.counters["latency_p99_ms"] = probe.percentile(0.99);
