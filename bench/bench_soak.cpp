@@ -19,6 +19,8 @@
 #include "DataSourceController.h"
 #include "IDataManager.h"
 #include "Recording/RecordingController.h"
+#include "data/ContinuousDataPacket.h"
+#include "data/Data.h"
 #include "data/DataContainer.h"
 #include "settings/GlobalSettings.h"
 #include "tree/SelectionTreeWidgetItem.h"
@@ -173,14 +175,33 @@ SelectionTreeWidgetItem* deviceItem(const IDataManager* manager, const QString& 
     return dynamic_cast<SelectionTreeWidgetItem*>(current);
 }
 
-long heldSamples(const IDataManager* manager)
+// The samples the acquired nodes hold, and the least heap they take by design: each block's
+// values, its own record and its slot in its chain.
+struct Held
 {
     long samples = 0;
+    double megabytes = 0.0;
+};
+
+Held held(const IDataManager* manager)
+{
+    Held held;
+    double bytes = 0.0;
     const AcquisitionNodes nodes = manager->getDataSourceAcquiredNodes(IDataSourceNode::DATA);
-    for (auto it = nodes.cbegin(); it != nodes.cend(); ++it)
-        if (const PDataContainer container = manager->getData(it.key()))
-            samples += container->pointsCount();
-    return samples;
+    for (auto it = nodes.cbegin(); it != nodes.cend(); ++it) {
+        const PDataContainer container = manager->getData(it.key());
+        if (!container)
+            continue;
+        DataContainer::ReadLocker lock(*container);
+        for (const ContinuousDataPacket* chain : container->packets()) {
+            for (const Data& block : chain->datas()) {
+                held.samples += block.count();
+                bytes += double(sizeof(Data) + sizeof(void*) + sizeof(QArrayData)) + block.count() * double(sizeof(double));
+            }
+        }
+    }
+    held.megabytes = bytes / (1024.0 * 1024.0);
+    return held;
 }
 
 struct RecordingCheck
@@ -323,10 +344,10 @@ void BM_Soak(benchmark::State& state)
         probe.start();
         runEventLoopFor(warmUpMinutes * 60.0);
         const double warmRss = residentMegabytes();
-        const long warmSamples = heldSamples(manager);
+        const Held warmHeld = held(manager);
         runEventLoopFor((soakMinutes - warmUpMinutes) * 60.0);
         const double endRss = residentMegabytes();
-        const long endSamples = heldSamples(manager);
+        const Held endHeld = held(manager);
         probe.stop();
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
 
@@ -367,10 +388,17 @@ void BM_Soak(benchmark::State& state)
         state.counters["rss_end_mb"] = endRss;
         state.counters["rss_growth_pct"] = growth;
         state.counters["rss_growth_target_ratio"] = growth / 5.0;
-        // What the windows rightly hold more at the end: the samples received meanwhile.
-        state.counters["held_samples_growth"] = double(endSamples - warmSamples);
+        // What the windows rightly hold more at the end: the samples received meanwhile, up
+        // to each node's cap; the growth beyond them is what the target is about.
+        const long heldGrowth = endHeld.samples - warmHeld.samples;
+        const double heldGrowthMb = endHeld.megabytes - warmHeld.megabytes;
+        state.counters["held_samples_growth"] = double(heldGrowth);
+        state.counters["held_samples_growth_mb"] = heldGrowthMb;
         state.counters["rss_growth_bytes_per_held_sample"] =
-            endSamples > warmSamples ? (endRss - warmRss) * 1024.0 * 1024.0 / double(endSamples - warmSamples) : 0.0;
+            heldGrowth > 0 ? (endRss - warmRss) * 1024.0 * 1024.0 / double(heldGrowth) : 0.0;
+        const double beyondHeld = warmRss > 0.0 ? (endRss - warmRss - heldGrowthMb) / warmRss * 100.0 : 0.0;
+        state.counters["rss_growth_beyond_held_pct"] = beyondHeld;
+        state.counters["rss_growth_beyond_held_target_ratio"] = beyondHeld / 5.0;
         state.counters["recording_files"] = files.size();
         state.counters["recording_channels"] = check.channels;
         state.counters["samples_recorded"] = double(check.recorded);
