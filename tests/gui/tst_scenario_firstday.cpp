@@ -121,6 +121,8 @@ void TestScenarioFirstDay::firstStartLiveAcquisitionRecordedAndImportedBack()
     }
     QwtPlotCurve* spectrum = spectra->curve(pressure)->getPlotCurve();
     QTRY_VERIFY_WITH_TIMEOUT(spectrum->plot() == spectra->plot() && spectrum->dataSize() > 10, 20000);
+    // Up to the pressure's Nyquist frequency.
+    QCOMPARE(spectrum->sample(int(spectrum->dataSize()) - 1).x(), sentSamples(QStringLiteral("BDF")).rate / 2.0);
 
     // Recorded to an SDS tree, then to Zelvo files.
     const QString sds = folder(QStringLiteral("sds"));
