@@ -1,6 +1,6 @@
 // Soak run of the whole program: live acquisition of the simulated VR7's three channels at the
-// device's top rate (500 Hz), shown as time series, recorded to a miniSEED file, for an hour
-// (or the minutes given). It reports the resident memory growth after a warm-up (the first
+// device's top rate (500 Hz), shown as time series and as spectra beside a noise model,
+// recorded to a miniSEED file, for an hour (or the minutes given). It reports the resident memory growth after a warm-up (the first
 // five minutes, a sixth of shorter runs; target under 5 %, beside the growth the held samples
 // account for), the samples missing from the recording (target: none) and the event loop's
 // latency at the 95th percentile (target under 50 ms) beside the same idle window's, measured
@@ -10,11 +10,17 @@
 // Run an optimised build: bench_soak [--soak-minutes=60]   (or HALVOREN_SOAK_MINUTES=1)
 #include "application/HalvorenApplication.h"
 #include "application/ProgramStart.h"
+#include "dsp/DSPCurve.h"
+#include "dsp/DSPWidget.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/WindowsSettings.h"
+#include "widgets/docks/CustomDockWidget.h"
 
 #include "DataSourceController.h"
 #include "IDataManager.h"
 #include "Recording/RecordingController.h"
+#include "data/ContinuousDataPacket.h"
+#include "data/Data.h"
 #include "data/DataContainer.h"
 #include "settings/GlobalSettings.h"
 #include "tree/SelectionTreeWidgetItem.h"
@@ -24,6 +30,8 @@
 #include <benchmark/benchmark.h>
 #include <libmseed.h>
 
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -167,14 +175,33 @@ SelectionTreeWidgetItem* deviceItem(const IDataManager* manager, const QString& 
     return dynamic_cast<SelectionTreeWidgetItem*>(current);
 }
 
-long heldSamples(const IDataManager* manager)
+// The samples the acquired nodes hold, and the least heap they take by design: each block's
+// values, its own record and its slot in its chain.
+struct Held
 {
     long samples = 0;
+    double megabytes = 0.0;
+};
+
+Held held(const IDataManager* manager)
+{
+    Held held;
+    double bytes = 0.0;
     const AcquisitionNodes nodes = manager->getDataSourceAcquiredNodes(IDataSourceNode::DATA);
-    for (auto it = nodes.cbegin(); it != nodes.cend(); ++it)
-        if (const PDataContainer container = manager->getData(it.key()))
-            samples += container->pointsCount();
-    return samples;
+    for (auto it = nodes.cbegin(); it != nodes.cend(); ++it) {
+        const PDataContainer container = manager->getData(it.key());
+        if (!container)
+            continue;
+        DataContainer::ReadLocker lock(*container);
+        for (const ContinuousDataPacket* chain : container->packets()) {
+            for (const Data& block : chain->datas()) {
+                held.samples += block.count();
+                bytes += double(sizeof(Data) + sizeof(void*) + sizeof(QArrayData)) + block.count() * double(sizeof(double));
+            }
+        }
+    }
+    held.megabytes = bytes / (1024.0 * 1024.0);
+    return held;
 }
 
 struct RecordingCheck
@@ -244,11 +271,20 @@ void BM_Soak(benchmark::State& state)
         // It reports every command it receives: keep its pipe empty.
         QObject::connect(&simulator, &QProcess::readyReadStandardOutput, &simulator, [&simulator] { simulator.readAll(); });
 
+        long spectraDelivered = 0;
         MainWindow window;
         ProgramStart::showMainWindow(window);
         DataSourceController* controller = DataSourceController::instance();
         const IDataManager* manager = controller->getDataManager();
         EventLoopProbe probe(&window);
+        // The spectra shown from the start, as the operator opens their dock.
+        auto* spectraDock = window.findChild<CustomDockWidget*>(WindowsSettings::DspDockWidget);
+        auto* spectra = spectraDock ? qobject_cast<DSPWidget*>(spectraDock->widget()) : nullptr;
+        if (!spectra) {
+            state.SkipWithError("the window has no spectral view");
+            return;
+        }
+        spectraDock->toggleShowAction()->trigger();
 
         // The idle window first: the event loop's own latency on this machine.
         probe.start();
@@ -283,14 +319,35 @@ void BM_Soak(benchmark::State& state)
         }
         recording->startRecording();
 
+        // The pressure's unit shown, beside its noise model; every spectrum delivered is counted.
+        QSharedPointer<DSPCurve> pressure;
+        const AcquisitionNodes acquired = manager->getDataSourceAcquiredNodes(IDataSourceNode::DATA);
+        for (auto it = acquired.cbegin(); it != acquired.cend(); ++it) {
+            const QSharedPointer<DSPCurve> curve = spectra->curve(it.key());
+            if (!curve)
+                continue;
+            QObject::connect(curve.data(), &DSPCurve::curveChanged, &window, [&spectraDelivered] { ++spectraDelivered; });
+            if (manager->getCompleteName(it.key()).endsWith(QStringLiteral("/BDF")))
+                pressure = curve;
+        }
+        // A node's unit is known once its first samples have come.
+        auto* units = spectra->findChild<QComboBox*>(QStringLiteral("comboBoxAvailableUnits"));
+        auto* models = spectra->findChild<QComboBox*>(QStringLiteral("comboBoxAvailablePatterns"));
+        if (pressure && units && models && waitFor([&pressure] { return !pressure->unit().isEmpty(); }, 10000)) {
+            units->setCurrentIndex(units->findText(pressure->unit()));
+            if (models->count() > 1)
+                models->setCurrentIndex(1);
+        }
+        const int modelCurves = spectra->patternCurves().size();
+
         const Clock::time_point start = Clock::now();
         probe.start();
         runEventLoopFor(warmUpMinutes * 60.0);
         const double warmRss = residentMegabytes();
-        const long warmSamples = heldSamples(manager);
+        const Held warmHeld = held(manager);
         runEventLoopFor((soakMinutes - warmUpMinutes) * 60.0);
         const double endRss = residentMegabytes();
-        const long endSamples = heldSamples(manager);
+        const Held endHeld = held(manager);
         probe.stop();
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
 
@@ -331,15 +388,24 @@ void BM_Soak(benchmark::State& state)
         state.counters["rss_end_mb"] = endRss;
         state.counters["rss_growth_pct"] = growth;
         state.counters["rss_growth_target_ratio"] = growth / 5.0;
-        // What the windows rightly hold more at the end: the samples received meanwhile.
-        state.counters["held_samples_growth"] = double(endSamples - warmSamples);
+        // What the windows rightly hold more at the end: the samples received meanwhile, up
+        // to each node's cap; the growth beyond them is what the target is about.
+        const long heldGrowth = endHeld.samples - warmHeld.samples;
+        const double heldGrowthMb = endHeld.megabytes - warmHeld.megabytes;
+        state.counters["held_samples_growth"] = double(heldGrowth);
+        state.counters["held_samples_growth_mb"] = heldGrowthMb;
         state.counters["rss_growth_bytes_per_held_sample"] =
-            endSamples > warmSamples ? (endRss - warmRss) * 1024.0 * 1024.0 / double(endSamples - warmSamples) : 0.0;
+            heldGrowth > 0 ? (endRss - warmRss) * 1024.0 * 1024.0 / double(heldGrowth) : 0.0;
+        const double beyondHeld = warmRss > 0.0 ? (endRss - warmRss - heldGrowthMb) / warmRss * 100.0 : 0.0;
+        state.counters["rss_growth_beyond_held_pct"] = beyondHeld;
+        state.counters["rss_growth_beyond_held_target_ratio"] = beyondHeld / 5.0;
         state.counters["recording_files"] = files.size();
         state.counters["recording_channels"] = check.channels;
         state.counters["samples_recorded"] = double(check.recorded);
         state.counters["samples_lost"] = double(check.missing);
         state.counters["samples_wrong"] = double(check.wrong);
+        state.counters["spectra_delivered"] = double(spectraDelivered);
+        state.counters["noise_model_curves"] = modelCurves;
         state.counters["latency_probes"] = double(probe.count());
         state.counters["latency_p95_ms"] = probe.percentile(0.95);
         state.counters["latency_p99_ms"] = probe.percentile(0.99);

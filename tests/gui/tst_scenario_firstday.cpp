@@ -4,23 +4,34 @@
 
 #include "actions/ActionManager.h"
 #include "application/HalvorenApplication.h"
+#include "dsp/DSPCurve.h"
+#include "dsp/DSPWidget.h"
 #include "mainwindow/MainWindow.h"
 #include "visualization/HalvorenCurve.h"
 #include "visualization/VisualizationPlotWidget.h"
 #include "visualization/VisualizationWidget.h"
+#include "widgets/docks/CustomDockWidget.h"
 
 #include "Recording/RecordingController.h"
 #include "settings/GlobalSettings.h"
 
 #include <QAction>
-#include <QPushButton>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <qwt_plot.h>
+#include <qwt_plot_curve.h>
 
 
-// First start of the program: folders chosen, a live acquisition of the simulated VR7 shown,
-// recorded to an SDS tree and to Zelvo files, and imported back.
+// First start of the program: folders chosen, the simulated VR7 connected through the
+// connection dialog, its channels ticked in the selection dock, the live acquisition shown as
+// time series and spectra beside a noise model, recorded to an SDS tree and to Zelvo files,
+// and imported back.
 class TestScenarioFirstDay : public ScenarioFixture
 {
     Q_OBJECT
@@ -56,17 +67,21 @@ void TestScenarioFirstDay::firstStartLiveAcquisitionRecordedAndImportedBack()
     QCOMPARE(QDir(global.getModelsSettingsPath()).canonicalPath(), QDir(models).canonicalPath());
     QVERIFY(QFileInfo::exists(user + QStringLiteral("/healthStateValidator.properties")));
 
-    // Connect to the simulated VR7 over TCP.
+    // Connect to the simulated VR7 over TCP through the connection dialog; the connection
+    // joins the recent sources.
     QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectThroughTheDialogs();
     QVERIFY(m_simulator->receivedSentences().contains("PVR7QID"));
+    QTRY_COMPARE_WITH_TIMEOUT(recentMenu()->actions().size(), 1, 5000);
 
-    // Live acquisition of the three channels, shown as time series.
+    // Live acquisition of the three channels ticked in the selection dock, started from the
+    // dock, shown as time series.
     selectChannels({QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO")}, Qt::Checked);
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    auto* start = child<QToolButton>(window, "startAcquisitionToolButton");
+    QVERIFY(start);
+    QTRY_VERIFY_WITH_TIMEOUT(start->isEnabled(), 20000);
     m_simulator->clearHistory();
-    commands()->startAcquisitionAction()->trigger();
+    start->click();
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
     auto* view = window->findChild<VisualizationWidget*>();
     QVERIFY(view);
@@ -79,6 +94,35 @@ void TestScenarioFirstDay::firstStartLiveAcquisitionRecordedAndImportedBack()
         QTRY_VERIFY_WITH_TIMEOUT(view->plotWidget(live.value(channel.code)), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(view->plotWidget(live.value(channel.code))->curve()->displayInfo().m_count > 0, 20000);
     }
+
+    // The spectra beside the live time series: the dock opened from the display menu, the
+    // pressure's unit chosen, and its noise model beside the pressure's spectrum.
+    auto* spectraDock = child<CustomDockWidget>(window, "dspDockWidget");
+    QVERIFY(spectraDock);
+    QVERIFY(!spectraDock->isVisible());
+    spectraDock->toggleShowAction()->trigger();
+    QVERIFY(spectraDock->isVisible());
+    auto* spectra = qobject_cast<DSPWidget*>(spectraDock->widget());
+    QVERIFY(spectra);
+    const NodeIdentifier pressure = live.value(QStringLiteral("BDF"));
+    QTRY_VERIFY_WITH_TIMEOUT(spectra->curve(pressure) && !spectra->curve(pressure)->unit().isEmpty(), 10000);
+    const QString unit = spectra->curve(pressure)->unit();
+    auto* units = child<QComboBox>(spectra, "comboBoxAvailableUnits");
+    units->setCurrentIndex(units->findText(unit));
+    QCOMPARE(spectra->selectedUnit(), unit);
+    auto* noiseModels = child<QComboBox>(spectra, "comboBoxAvailablePatterns");
+    // "None" first, then the noise models of the unit.
+    QVERIFY2(noiseModels->count() > 1, qPrintable(unit));
+    noiseModels->setCurrentIndex(1);
+    QVERIFY(!spectra->patternCurves().isEmpty());
+    for (QwtPlotCurve* model : spectra->patternCurves()) {
+        QCOMPARE(model->plot(), spectra->plot());
+        QVERIFY(model->dataSize() > 1);
+    }
+    QwtPlotCurve* spectrum = spectra->curve(pressure)->getPlotCurve();
+    QTRY_VERIFY_WITH_TIMEOUT(spectrum->plot() == spectra->plot() && spectrum->dataSize() > 10, 20000);
+    // Up to the pressure's Nyquist frequency.
+    QCOMPARE(spectrum->sample(int(spectrum->dataSize()) - 1).x(), sentSamples(QStringLiteral("BDF")).rate / 2.0);
 
     // Recorded to an SDS tree, then to Zelvo files.
     const QString sds = folder(QStringLiteral("sds"));

@@ -19,11 +19,16 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <cmath>
 
@@ -99,6 +104,9 @@ void ScenarioFixture::initTestCase()
         QDir().mkpath(plugins);
         QFile::link(QStringLiteral(HALVOREN_STAGE_DIR "/plugins/libHalvoren-VR7.so"),
                     plugins + QStringLiteral("/libHalvoren-VR7.so"));
+        const QDir models(QStringLiteral(HALVOREN_STAGE_DIR "/models/pattern"));
+        for (const QString& file : models.entryList(QDir::Files))
+            QFile::copy(models.filePath(file), installation.path(QStringLiteral("models/pattern/") + file));
     }));
     QVERIFY(controller()->getPlugins().contains(Driver));
 }
@@ -217,12 +225,55 @@ void ScenarioFixture::connectFromRecentMenu()
     QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(QStringLiteral("LKO"))), 5000);
 }
 
+void ScenarioFixture::connectThroughTheDialogs()
+{
+    if (!m_program->window())
+        m_program->startWindow();
+    const int port = m_simulator->tcpPort();
+    m_prompter->answerDialog([port](QDialog* dialog) {
+        auto* protocol = child<QComboBox>(dialog, "protocolComboBox");
+        protocol->setCurrentIndex(protocol->findText(QStringLiteral("TCP/IP")));
+        auto* address = child<QLineEdit>(dialog, "ipAddressLineEdit");
+        address->setFocus();
+        address->home(false);
+        // A dot jumps to the next group of the address mask, as when typed.
+        QTest::keyClicks(address, QStringLiteral("127.0.0.1"));
+        child<QSpinBox>(dialog, "tcpPortSpinBox")->setValue(port);
+        child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+        return dialog->result();
+    });
+    commands()->selectDataSourceAction()->trigger();
+    // The only driver installed: its connection is asked for at once, without a choice of driver.
+    const QList<ScriptedPrompter::Prompt> dialogs = m_prompter->prompts(ScriptedPrompter::Kind::Dialog);
+    QVERIFY(!dialogs.isEmpty());
+    QCOMPARE(dialogs.last().text, QStringLiteral("ConnectionConfigurationPluginDialog"));
+    QVERIFY(controller()->isDataSourceActive());
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->connectAction()->isChecked(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(QStringLiteral("LKO"))), 5000);
+}
+
 void ScenarioFixture::selectChannels(const QStringList& codes, Qt::CheckState state)
 {
+    MainWindow* window = m_program->window();
+    QVERIFY(window);
+    auto* dock = window->findChild<QDockWidget*>(QStringLiteral("selectionDockWidget"));
+    QVERIFY(dock);
     for (const QString& code : codes) {
         SelectionTreeWidgetItem* item = deviceItem(channelPath(code));
-        QVERIFY(item);
-        item->setCheckState(0, state);
+        QVERIFY2(item, qPrintable(code));
+        QTreeWidget* tree = item->treeWidget();
+        QVERIFY2(tree && dock->isAncestorOf(tree), qPrintable(code + QStringLiteral(" is not in the selection dock")));
+        if (item->checkState(0) == state)
+            continue;
+        tree->scrollToItem(item);
+        QStyleOptionViewItem option;
+        option.initFrom(tree->viewport());
+        option.rect = tree->visualItemRect(item);
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+        QVERIFY2(item->checkState(0) == state, qPrintable(code));
     }
 }
 

@@ -25,8 +25,9 @@ class ValidationWidget;
 
 // What the operator's scenarios share: the program started over a private installation
 // whose plugins folder holds the staged VR7 plug-in, a simulated VR7 per test, the scripted
-// prompter, a private folder, and the operator's gestures on the window (recent sources
-// menu, selection tree, recording dialog, import command, driver pages). A scenario test
+// prompter, a private folder, and the operator's gestures on the window (connection dialog,
+// recent sources menu, selection dock, recording dialog, import command, driver pages). The
+// installation also holds the shipped noise models for the spectral view. A scenario test
 // class derives from it and forwards its initTestCase, init, cleanup and cleanupTestCase.
 class ScenarioFixture : public QObject
 {
@@ -93,6 +94,11 @@ protected:
     Configuration tcpSettings() const;
     // Starts the window and connects to the most recent source from its menu.
     void connectFromRecentMenu();
+    // Starts the window and connects to the simulator over TCP through the data source
+    // command's connection dialog, filled in as the operator types it.
+    void connectThroughTheDialogs();
+    // Ticks (or unticks) the device's channels with a click on their check boxes in the
+    // selection dock.
     void selectChannels(const QStringList& codes, Qt::CheckState state);
     void configureRecording(FormatType format, const QString& folder);
     void waitForRecords(const QString& code, int count);
