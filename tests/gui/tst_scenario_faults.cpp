@@ -36,6 +36,13 @@ private Q_SLOTS:
     void sourceReplacedWhileACalibrationWaits();
 };
 
+// The newest sample's index; -1 while none has arrived (an import or a stream is
+// still on its way when the waits below first look).
+static qint64 lastKeyOf(const ScenarioFixture::Samples& samples)
+{
+    return samples.values.isEmpty() ? -1 : samples.values.lastKey();
+}
+
 void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
 {
     QVERIFY(m_simulator->listenTcp());
@@ -75,7 +82,7 @@ void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
     const QMap<QString, NodeIdentifier> imported = importFile(files.first());
     QCOMPARE(QStringList(imported.keys()), QStringList{QStringLiteral("BDF")});
     const NodeIdentifier recorded = imported.value(QStringLiteral("BDF"));
-    QTRY_COMPARE_WITH_TIMEOUT(samplesOf(dataManager()->getData(recorded)).values.lastKey(), held.values.lastKey(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(lastKeyOf(samplesOf(dataManager()->getData(recorded))), held.values.lastKey(), 10000);
     const Samples fromFile = samplesOf(dataManager()->getData(recorded));
     QCOMPARE(fromFile.chains, 1);
     for (auto it = fromFile.values.cbegin(); it != fromFile.values.cend(); ++it)
@@ -103,8 +110,8 @@ void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
     m_simulator->sendRaw(QByteArray("SL0000FF") + QByteArray(100, '\xA5'));
     waitForRecords(QStringLiteral("BDF"), 10);
     const NodeIdentifier again = deviceNode(QStringLiteral("BDF"));
-    QTRY_VERIFY_WITH_TIMEOUT(samplesOf(dataManager()->getData(again)).values.lastKey()
-                                 >= sentSamples(QStringLiteral("BDF")).values.lastKey() - 500,
+    QTRY_VERIFY_WITH_TIMEOUT(lastKeyOf(samplesOf(dataManager()->getData(again)))
+                                 >= lastKeyOf(sentSamples(QStringLiteral("BDF"))) - 500,
                              10000);
     QCOMPARE(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON);
     QCOMPARE(controller()->getDataSourceConnectedState(), CONNECTED);
