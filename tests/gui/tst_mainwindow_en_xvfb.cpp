@@ -1,14 +1,12 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
+#include "Screenshots.h"
 
 #include "application/HalvorenApplication.h"
 #include "i18n/I18NManager.h"
 #include "mainwindow/MainWindow.h"
-#include "widgets/docks/CustomDockWidget.h"
 
-#include "DataSourceController.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -36,26 +34,18 @@ private slots:
     void screenshotOfTheEnglishMainWindow()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        m_program->resetState();
-        MainWindow* window = m_program->startWindow();
+        MainWindow* window = m_program->startWindowWithChosenSource();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-
-        DataSourceController::instance()->createDataSource(QStringLiteral("FakeDriver"), false,
-                                                           Configuration{{QStringLiteral("port"), QStringLiteral("COM3")}});
-        window->findChild<CustomDockWidget*>(QStringLiteral("healthStateDockWidget"))->show();
-        window->findChild<CustomDockWidget*>(QStringLiteral("healthStateDockWidget"))->collapse();
         m_program->application()->getI18Manager()->changeCurrentLanguage(QStringLiteral("en"));
         QTRY_VERIFY(window->findChild<QToolBar*>(QStringLiteral("toastWidget"))->isVisible());
         QTRY_COMPARE(window->findChild<QLabel*>(QStringLiteral("labelMessage"))->text(),
                      QStringLiteral("The language will change at the next start of HALVOREN"));
 
-        const QString folder = QStringLiteral(HALVOREN_SCREENSHOT_DIR);
-        QVERIFY(QDir().mkpath(folder));
-        const QString file = folder + QStringLiteral("/mainwindow-en.png");
-        QFile::remove(file);
         QTRY_VERIFY(!window->grab().isNull());
         const QImage picture = window->grab().toImage();
-        QVERIFY(picture.save(file));
+        const QString file = Screenshots::save(picture, QStringLiteral(HALVOREN_SCREENSHOT_DIR),
+                                               QStringLiteral("mainwindow-en"));
+        QVERIFY(!file.isEmpty());
         const QImage saved(file);
         QCOMPARE(saved.size(), picture.size());
         QVERIFY(saved.width() >= 700 && saved.height() >= 500);

@@ -2,9 +2,7 @@
 #include "ProgramFixture.h"
 #include "Screenshots.h"
 #include "mainwindow/MainWindow.h"
-#include "widgets/docks/CustomDockWidget.h"
 
-#include "DataSourceController.h"
 #include "log/LoggerFactory.h"
 
 #include <QGuiApplication>
@@ -28,14 +26,8 @@ private slots:
     void screenshotOfTheMainWindow()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        m_program->resetState();
-        MainWindow* window = m_program->startWindow();
+        MainWindow* window = m_program->startWindowWithChosenSource();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-
-        DataSourceController::instance()->createDataSource(QStringLiteral("FakeDriver"), false,
-                                                           Configuration{{QStringLiteral("port"), QStringLiteral("COM3")}});
-        window->findChild<CustomDockWidget*>(QStringLiteral("healthStateDockWidget"))->show();
-        window->findChild<CustomDockWidget*>(QStringLiteral("healthStateDockWidget"))->collapse();
         HALVOREN_LOG(LoggerFactory::instance().getLogger(QStringLiteral("TestMainWindowXvfb")), LogLevels::InfoToast,
                      QStringLiteral("Source de données prête : connectez-la pour démarrer l'acquisition"));
         QTRY_VERIFY(window->findChild<QToolBar*>(QStringLiteral("toastWidget"))->isVisible());

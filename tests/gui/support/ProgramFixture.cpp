@@ -3,6 +3,7 @@
 #include "application/HalvorenApplication.h"
 #include "application/ProgramStart.h"
 #include "mainwindow/MainWindow.h"
+#include "widgets/docks/CustomDockWidget.h"
 
 #include "ConnectionConfigurationManager.h"
 #include "DataSourceController.h"
@@ -37,6 +38,18 @@ MainWindow* ProgramFixture::startWindow()
     ProgramStart::showMainWindow(*m_window);
     QTest::qWaitForWindowExposed(m_window.data());
     return m_window.data();
+}
+
+MainWindow* ProgramFixture::startWindowWithChosenSource()
+{
+    resetState();
+    MainWindow* window = startWindow();
+    DataSourceController::instance()->createDataSource(QStringLiteral("FakeDriver"), false,
+                                                       Configuration{{QStringLiteral("port"), QStringLiteral("COM3")}});
+    auto* healthStates = window->findChild<CustomDockWidget*>(QStringLiteral("healthStateDockWidget"));
+    healthStates->show();
+    healthStates->collapse();
+    return window;
 }
 
 void ProgramFixture::closeWindow()

@@ -28,6 +28,9 @@ public:
     // Builds, shows and lays out a new main window (the previous one is closed first).
     MainWindow* startWindow();
     MainWindow* window() const { return m_window.data(); }
+    // A first start's window as an operator first sees it: the fake driver's source chosen
+    // on COM3 and the health-state dock folded into its minimization area.
+    MainWindow* startWindowWithChosenSource();
     void closeWindow();
 
     // Back to a first start: no saved layout, no recent connection, no active source.
