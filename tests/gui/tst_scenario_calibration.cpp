@@ -1,5 +1,6 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
+#include "RtfReportReader.h"
 #include "ScenarioFixture.h"
 
 #include "actions/ActionManager.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QUrl>
@@ -43,10 +43,7 @@ private Q_SLOTS:
 
 void TestScenarioCalibration::sineCalibrationValidatedAndReported()
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
-    if (soffice.isEmpty() || pdftotext.isEmpty() || pdfimages.isEmpty())
+    if (!RtfReportReader::isAvailable())
         QSKIP("LibreOffice (soffice) and poppler-utils are needed to read the report back");
 
     QVERIFY(m_simulator->listenTcp());
@@ -103,27 +100,14 @@ void TestScenarioCalibration::sineCalibrationValidatedAndReported()
     QCOMPARE(m_prompter->openedUrls(), QList<QUrl>{QUrl::fromLocalFile(report)});
 
     // Read by a real word processor: its text and its pictures.
-    const QString profile = QUrl::fromLocalFile(m_folder->filePath(QStringLiteral("profile"))).toString();
-    const QByteArray converted = run(soffice,
-                                     {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                                      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
-                                      m_folder->path(), report},
-                                     120000);
-    QVERIFY2(!converted.isNull(), "LibreOffice could not convert the report");
-    const QString pdf = m_folder->filePath(QStringLiteral("rapport.pdf"));
-    QVERIFY(QFileInfo::exists(pdf));
-    const QString text = QString::fromUtf8(run(pdftotext, {pdf, QStringLiteral("-")}, 30000)).simplified();
+    const QString pdf = RtfReportReader::convertToPdf(report, m_folder->path());
+    QVERIFY2(!pdf.isEmpty(), "LibreOffice could not convert the report");
+    const QString text = RtfReportReader::text(pdf);
     for (const QString& piece : {QStringLiteral("SX"), QStringLiteral("BDF"), QStringLiteral("Sinus"),
                                  QStringLiteral("Réponse sinus conforme")})
         QVERIFY2(text.contains(piece), qPrintable(QStringLiteral("\"%1\" missing from: %2").arg(piece, text)));
-    const QStringList lines =
-        QString::fromUtf8(run(pdfimages, {QStringLiteral("-list"), pdf}, 30000)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    int pictures = 0;
-    for (const QString& line : lines.mid(2)) {
-        const QStringList fields = line.simplified().split(QLatin1Char(' '));
-        pictures += fields.size() > 4 && fields.at(2) == QLatin1String("image") && fields.at(3).toInt() > 100 ? 1 : 0;
-    }
-    QVERIFY2(pictures >= 1, qPrintable(lines.join(QLatin1Char('\n'))));
+    // At least one picture of the spectrum, not only the small ones of the page's frame.
+    QVERIFY(RtfReportReader::imageCount(pdf, 101) >= 1);
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioCalibration)

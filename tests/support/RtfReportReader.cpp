@@ -56,16 +56,18 @@ QString RtfReportReader::text(const QString& pdfPath)
     return output.isNull() ? QString() : QString::fromUtf8(output).simplified();
 }
 
-int RtfReportReader::imageCount(const QString& pdfPath)
+int RtfReportReader::imageCount(const QString& pdfPath, int minimumWidth)
 {
     const QByteArray output = run(tool("pdfimages"), {"-list", pdfPath}, 30000);
     if (output.isNull())
         return -1;
-    // Two header lines, then one line per picture whose third column reads "image".
+    // Two header lines, then one line per picture: page, number, "image", width, ...
     const QStringList lines = QString::fromUtf8(output).split('\n', Qt::SkipEmptyParts);
     int images = 0;
-    for (const QString& line : lines.mid(2))
-        images += line.simplified().split(' ').value(2) == QLatin1String("image") ? 1 : 0;
+    for (const QString& line : lines.mid(2)) {
+        const QStringList fields = line.simplified().split(' ');
+        images += fields.value(2) == QLatin1String("image") && fields.value(3).toInt() >= minimumWidth ? 1 : 0;
+    }
     return images;
 }
 

@@ -16,8 +16,8 @@ public:
     static QString convertToPdf(const QString& rtfPath, const QString& workFolder);
     // The PDF's text with its white space simplified; a null string on failure.
     static QString text(const QString& pdfPath);
-    // The number of pictures in the PDF, -1 on failure.
-    static int imageCount(const QString& pdfPath);
+    // The number of pictures in the PDF at least minimumWidth pixels wide, -1 on failure.
+    static int imageCount(const QString& pdfPath, int minimumWidth = 0);
     // Empty when the text holds every piece in the order given; otherwise says which piece
     // is missing where.
     static QString missingInOrder(const QString& text, const QStringList& pieces);

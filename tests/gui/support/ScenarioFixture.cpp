@@ -22,7 +22,6 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -364,20 +363,5 @@ void ScenarioFixture::chooseCalibration(ValidationWidget* validation, const QStr
     for (auto it = changes.cbegin(); it != changes.cend(); ++it)
         configuration.insert(it.key(), it.value());
     editor->setConfiguration(configuration);
-}
-
-QByteArray ScenarioFixture::run(const QString& program, const QStringList& arguments, int timeoutMs)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return QByteArray();
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QByteArray();
-    const QByteArray output = process.readAllStandardOutput();
-    return output.isNull() ? QByteArray("") : output;
 }
 

@@ -67,8 +67,6 @@ public:
     {
         return parent ? parent->findChild<Widget*>(QString::fromLatin1(name)) : nullptr;
     }
-    // Runs a program to its end: its standard output, a null array on failure.
-    static QByteArray run(const QString& program, const QStringList& arguments, int timeoutMs);
 
 protected:
     void initTestCase();
