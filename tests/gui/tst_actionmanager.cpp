@@ -29,6 +29,7 @@
 #include "Recording/RecordingController.h"
 #include "calibration/CalibrationManager.h"
 #include "io/RecordDataController.h"
+#include "tree/SelectionTreeWidgetItem.h"
 #include "validation/ValidationManager.h"
 #include "visualization/IVisualization.h"
 #include "visualization/VisualizationController.h"
@@ -164,6 +165,7 @@ private Q_SLOTS:
     void reportIsOpenedOnlyOnceWritten();
     void calibrationIsAnnouncedOnlyWhenAccepted();
     void openFileOffersAllFilesFirst();
+    void removingSavedValidationsAsksWithTheirCount_data();
     void removingSavedValidationsAsksWithTheirCount();
     void recordingSwitchShowsItsState();
 };
@@ -856,19 +858,51 @@ void TestActionManager::openFileOffersAllFilesFirst()
              (QStringList{"Tous (*)", "Zelvo (*.00c *.00a *.00 *.a *.bra)", "mini SEED (*.seed *.mseed)"}));
 }
 
+void TestActionManager::removingSavedValidationsAsksWithTheirCount_data()
+{
+    QTest::addColumn<bool>("overridden");
+    QTest::addColumn<bool>("filtered");
+
+    // An overridden validation shows a unit and a sensitivity line, a filtered one a filter
+    // line: information lines, not validations.
+    QTest::newRow("plain") << false << false;
+    QTest::newRow("overridden") << true << false;
+    QTest::newRow("filtered") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
 void TestActionManager::removingSavedValidationsAsksWithTheirCount()
 {
+    QFETCH(bool, overridden);
+    QFETCH(bool, filtered);
+
     auto* remove = qobject_cast<RemoveSaveAction*>(commands()->removeSaveAction());
     QVERIFY(remove);
     // A year holding two validations of one day, and a second year holding one.
     QTreeWidget tree;
     tree.setSelectionMode(QAbstractItemView::MultiSelection);
-    auto* year = new QTreeWidgetItem(&tree, {QStringLiteral("2026")});
-    auto* day = new QTreeWidgetItem(year, {QStringLiteral("14")});
-    auto* first = new QTreeWidgetItem(day, {QStringLiteral("BDF")});
-    new QTreeWidgetItem(day, {QStringLiteral("LKO")});
-    auto* otherYear = new QTreeWidgetItem(&tree, {QStringLiteral("2025")});
-    new QTreeWidgetItem(otherYear, {QStringLiteral("BDF")});
+    const auto node = [](QTreeWidgetItem* parent, const QString& name) {
+        return new SelectionTreeWidgetItem(parent, {name}, nullptr);
+    };
+    auto* year = new SelectionTreeWidgetItem({QStringLiteral("2026")}, nullptr);
+    auto* otherYear = new SelectionTreeWidgetItem({QStringLiteral("2025")}, nullptr);
+    tree.addTopLevelItems({year, otherYear});
+    SelectionTreeWidgetItem* day = node(year, QStringLiteral("14"));
+    SelectionTreeWidgetItem* first = node(day, QStringLiteral("BDF"));
+    for (SelectionTreeWidgetItem* validation : {first, node(day, QStringLiteral("LKO")), node(otherYear, QStringLiteral("BDF"))}) {
+        OverridingParameters overriding;
+        overriding.isOverriddenUnit = overridden;
+        overriding.unit = QStringLiteral("hPa");
+        overriding.isOverriddenSensitivity = overridden;
+        overriding.sensitivity = 2.5e-3;
+        validation->setOverridingParameters(overriding);
+        FilteringParameters filtering;
+        filtering.isFilteringEnabled = filtered;
+        filtering.filterType = LowPass;
+        filtering.fmax = 5.0;
+        validation->setFilteringParameter(filtering);
+        QCOMPARE(validation->childCount(), (overridden ? 2 : 0) + (filtered ? 1 : 0));
+    }
     remove->setTreeWidget(&tree);
 
     ScriptedPrompter prompter;
@@ -886,7 +920,8 @@ void TestActionManager::removingSavedValidationsAsksWithTheirCount()
 
     otherYear->setSelected(true);
     remove->trigger();
-    QVERIFY(prompter.prompts(ScriptedPrompter::Kind::Question).last().text.startsWith(QStringLiteral("3 validation(s)")));
+    QVERIFY2(prompter.prompts(ScriptedPrompter::Kind::Question).last().text.startsWith(QStringLiteral("3 validation(s)")),
+             qPrintable(prompter.prompts(ScriptedPrompter::Kind::Question).last().text));
     remove->setTreeWidget(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "ScriptedPrompter.h"
 #include "TestSetup.h"
 
+#include "application/StartupPaths.h"
 #include "dialogs/GlobalSettingDialog.h"
 #include "settings/GlobalSettings.h"
 
@@ -31,6 +32,7 @@ private slots:
     void acceptancePreparesFoldersThenStoresPaths();
     void existingTargetFilesAreNeverOverwritten();
     void copiesOfReadOnlyDefaultsAreWritable();
+    void aTypedRelativeModelsFolderIsFoundFromAnotherWorkingFolder();
 
 private:
     QString path(const QString& relative) const { return QDir(m_root->path()).filePath(relative); }
@@ -235,18 +237,19 @@ void TestGlobalSettingDialog::acceptancePreparesFoldersThenStoresPaths()
         return;
     }
 
-    const GlobalSettings stored;
-    QCOMPARE(stored.isUserSettingsPathSet(), !user.isEmpty());
-    QCOMPARE(stored.getUserSettingsPath(), typed(user));
-    QCOMPARE(stored.getSaveSettingsPath(), typed(save));
-    QCOMPARE(stored.getModelsSettingsPath(), typed(models));
-    if (user.isEmpty())
-        return;
-
     const QDir program(path(QStringLiteral("install/bin")));
     const QString userFolder = QDir::cleanPath(program.absoluteFilePath(typed(user)));
     const QString saveFolder = QDir::cleanPath(program.absoluteFilePath(typed(save)));
     const QString modelsFolder = QDir::cleanPath(program.absoluteFilePath(typed(models)));
+    const GlobalSettings stored;
+    QCOMPARE(stored.isUserSettingsPathSet(), !user.isEmpty());
+    QCOMPARE(stored.getUserSettingsPath(), typed(user));
+    QCOMPARE(stored.getSaveSettingsPath(), typed(save));
+    // The models folder is stored as the folder prepared.
+    QCOMPARE(stored.getModelsSettingsPath(), models.isEmpty() ? QString() : modelsFolder);
+    if (user.isEmpty())
+        return;
+
     QCOMPARE(readFile(userFolder + QStringLiteral("/halvoren.properties")), QByteArray("i18n=fr\n"));
     QCOMPARE(readFile(userFolder + QStringLiteral("/healthStateValidator.properties")), QByteArray("rules\n"));
     QVERIFY(QFileInfo(saveFolder).isDir());
@@ -287,6 +290,24 @@ void TestGlobalSettingDialog::copiesOfReadOnlyDefaultsAreWritable()
 
     QVERIFY(QFile::permissions(path(QStringLiteral("home/config/halvoren.properties"))) & QFileDevice::WriteOwner);
     QVERIFY(QFile::permissions(path(QStringLiteral("home/models/pattern/low.txt"))) & QFileDevice::WriteOwner);
+}
+
+void TestGlobalSettingDialog::aTypedRelativeModelsFolderIsFoundFromAnotherWorkingFolder()
+{
+    GlobalSettingDialog dialog;
+    QVERIFY(acceptWith(dialog, path(QStringLiteral("home/config")), path(QStringLiteral("home/save")),
+                       QStringLiteral("../mine")));
+    QCOMPARE(readFile(QStringLiteral("install/mine/pattern/low.txt")), QByteArray("low\n"));
+
+    // The next start, from another working folder, reads the patterns the dialog copied.
+    QVERIFY(QDir().mkpath(path(QStringLiteral("elsewhere"))));
+    const QString workingFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(path(QStringLiteral("elsewhere"))));
+    const StartupPaths paths(path(QStringLiteral("install/bin")));
+    const QString patterns = QDir(paths.patternFolder(GlobalSettings())).absolutePath();
+    QVERIFY(QDir::setCurrent(workingFolder));
+    QCOMPARE(patterns, path(QStringLiteral("install/mine/pattern")));
+    QVERIFY(QFileInfo(patterns + QStringLiteral("/idc/high.txt")).isFile());
 }
 
 HALVOREN_TEST_MAIN(TestGlobalSettingDialog)

@@ -11,6 +11,7 @@
 #include "selection/SelectionNodeMimeData.h"
 #include "selection/SelectionTabPage.h"
 #include "selection/SelectionWidget.h"
+#include "visualization/VisualizationWidget.h"
 
 #include "DataSourceController.h"
 #include "IDataManager.h"
@@ -27,6 +28,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
@@ -575,6 +578,96 @@ private slots:
         // The device gone, the drag names nothing any more.
         DataSourceController::instance()->destroyActiveDataSource();
         QCOMPARE(SelectionNodeMimeData::findItem(dragged.data(), dataManager()), nullptr);
+    }
+
+    void twoFilesOfOneNameKeepTheirOwnSettings_data()
+    {
+        QTest::addColumn<bool>("sameFile");
+
+        QTest::newRow("the same file twice") << true;
+        QTest::newRow("two folders") << false;
+    }
+
+    // Imported roots are named after the file name alone, so both files show identical
+    // trees: the commands and the drop must act on the channel the operator chose.
+    void twoFilesOfOneNameKeepTheirOwnSettings()
+    {
+        QFETCH(bool, sameFile);
+
+        const QString first = writeMiniSeed(QStringLiteral("ABC"), QStringLiteral("twin.mseed"));
+        QVERIFY(QDir().mkpath(m_folder->filePath("other")));
+        const QString second = sameFile ? first : writeMiniSeed(QStringLiteral("ABC"), QStringLiteral("other/twin.mseed"));
+        ImportDataController* import = m_program->application()->getImportDataController();
+        const int before = dataManager()->getImportAvailableNodesItemsRoot().size();
+        import->loadNodes(first);
+        QTRY_COMPARE_WITH_TIMEOUT(dataManager()->getImportAvailableNodesItemsRoot().size(), before + 1, 10000);
+        import->loadNodes(second);
+        QTRY_COMPARE_WITH_TIMEOUT(dataManager()->getImportAvailableNodesItemsRoot().size(), before + 2, 10000);
+        const QList<SelectionTreeWidgetItem*> roots = dataManager()->getImportAvailableNodesItemsRoot();
+        QCOMPARE(roots.at(before + 1)->text(0), roots.at(before)->text(0));
+        SelectionTreeWidgetItem* other = findNode(roots.at(before), IDataSourceNode::CHANNEL);
+        SelectionTreeWidgetItem* chosen = findNode(roots.at(before + 1), IDataSourceNode::CHANNEL);
+        QVERIFY(other);
+        QVERIFY(chosen);
+        QTRY_VERIFY(chosen->treeWidget());
+
+        ScriptedPrompter prompter;
+        prompter.answerMenu(QStringLiteral("Surcharger l'unité et la sensibilité..."));
+        prompter.answerDialog([](QDialog* dialog) {
+            auto* overrides = qobject_cast<OverrideUnitAndSensitivityDialog*>(dialog);
+            if (!overrides)
+                return int(QDialog::Rejected);
+            overrides->findChild<QCheckBox*>("unitCheckBox")->click();
+            overrides->findChild<QCheckBox*>("sensitivityCheckBox")->click();
+            overrides->setUnit(QStringLiteral("hPa"));
+            overrides->setSensitivity(2.5e-3);
+            overrides->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            return overrides->result();
+        });
+        rightClick(chosen);
+        prompter.answerMenu(QStringLiteral("Filtrer le signal..."));
+        prompter.answerDialog([](QDialog* dialog) {
+            auto* filter = qobject_cast<CreateFilterDialog*>(dialog);
+            if (!filter)
+                return int(QDialog::Rejected);
+            filter->setFMax(5.0);
+            filter->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            return filter->result();
+        });
+        rightClick(chosen);
+
+        // Both channels unticked, the chosen one dropped onto the time-series view.
+        chosen->setCheckState(0, Qt::Unchecked);
+        other->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(chosen->checkState(0), Qt::Unchecked);
+        QCOMPARE(other->checkState(0), Qt::Unchecked);
+        QScopedPointer<QMimeData> dragged(SelectionNodeMimeData::create(chosen, dataManager()));
+        QVERIFY(dragged);
+        VisualizationWidget view;
+        view.setDataManager(dataManager());
+        QDragEnterEvent enter(view.rect().center(), Qt::CopyAction, dragged.data(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(view.rect().center(), Qt::CopyAction, dragged.data(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &drop);
+
+        const OverridingParameters chosenOverride = chosen->getOverridingParameters();
+        QVERIFY(chosenOverride.isOverriddenUnit);
+        QCOMPARE(chosenOverride.unit, QStringLiteral("hPa"));
+        QVERIFY(chosenOverride.isOverriddenSensitivity);
+        QCOMPARE(chosenOverride.sensitivity, 2.5e-3);
+        QVERIFY(chosen->getFilteringParameters().isFilteringEnabled);
+        QCOMPARE(chosen->getFilteringParameters().fmax, 5.0);
+        QCOMPARE(chosen->checkState(0), Qt::Checked);
+
+        const OverridingParameters otherOverride = other->getOverridingParameters();
+        QVERIFY(!otherOverride.isOverriddenUnit);
+        QVERIFY(!otherOverride.isOverriddenSensitivity);
+        QVERIFY(!other->getFilteringParameters().isFilteringEnabled);
+        QCOMPARE(other->checkState(0), Qt::Unchecked);
+        // Nor does it show an information line.
+        QCOMPARE(other->childCount(), 0);
+        chosen->setCheckState(0, Qt::Unchecked);
     }
 
     void importedFilesAreListedAndSearched()

@@ -195,7 +195,9 @@ void GlobalSettingDialog::accept()
     GlobalSettings settings;
     settings.setUserSettingsPath(userPath);
     settings.setSaveSettingsPath(savePath);
-    settings.setModelsSettingsPath(modelsPath);
+    // The start-up reads the models folder as stored, from whatever working folder the
+    // program starts in: a typed relative path is stored as the folder prepared above.
+    settings.setModelsSettingsPath(modelsPath.isEmpty() ? modelsPath : QDir::cleanPath(d->absolute(modelsPath)));
     QDialog::accept();
 }
 

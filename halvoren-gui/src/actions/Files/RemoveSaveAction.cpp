@@ -6,6 +6,7 @@
 
 #include "io/SaveDataController.h"
 #include "log/LoggerFactory.h"
+#include "tree/SelectionTreeWidgetItem.h"
 
 #include <QPointer>
 #include <QSet>
@@ -16,16 +17,23 @@ using namespace Halvoren::Core::Log;
 class RemoveSaveActionPrivate
 {
 public:
-    // Each leaf of the tree (a channel) is one saved validation; a selected year, month, day
-    // or station stands for every validation under it.
-    static void collectLeaves(QTreeWidgetItem* item, QSet<QTreeWidgetItem*>& leaves)
+    // Each node item without a node below it (a channel) is one saved validation; a selected
+    // year, month, day or station stands for every validation under it. The unit, sensitivity
+    // and filter lines under a channel are no validations, and neither is one selected alone:
+    // the deletion takes node items only.
+    static void collectValidations(QTreeWidgetItem* item, QSet<QTreeWidgetItem*>& validations)
     {
-        if (item->childCount() == 0) {
-            leaves.insert(item);
+        if (!dynamic_cast<SelectionTreeWidgetItem*>(item))
             return;
+        bool hasNodeChild = false;
+        for (int i = 0; i < item->childCount(); ++i) {
+            if (dynamic_cast<SelectionTreeWidgetItem*>(item->child(i))) {
+                hasNodeChild = true;
+                collectValidations(item->child(i), validations);
+            }
         }
-        for (int i = 0; i < item->childCount(); ++i)
-            collectLeaves(item->child(i), leaves);
+        if (!hasNodeChild)
+            validations.insert(item);
     }
 
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("RemoveSaveAction"));
@@ -70,7 +78,7 @@ void RemoveSaveAction::onActionTriggered()
     const QList<QTreeWidgetItem*> selectedItems = d->m_widget->selectedItems();
     QSet<QTreeWidgetItem*> validations;
     for (QTreeWidgetItem* item : selectedItems)
-        RemoveSaveActionPrivate::collectLeaves(item, validations);
+        RemoveSaveActionPrivate::collectValidations(item, validations);
     if (validations.isEmpty())
         return;
 

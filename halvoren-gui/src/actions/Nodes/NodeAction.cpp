@@ -2,7 +2,7 @@
 
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
-#include "selection/SelectionNodeMimeData.h"
+#include "selection/SelectionNodeReference.h"
 
 #include "DataSourceController.h"
 #include "log/LoggerFactory.h"
@@ -45,13 +45,13 @@ SelectionTreeWidgetItem* NodeAction::getSelectionTreeWidgetItem() const
 SelectionTreeWidgetItem* NodeAction::execDialogForItem(QDialog* dialog)
 {
     const IDataManager* manager = DataSourceController::instance()->getDataManager();
-    // The item is named by its place in the data manager's trees rather than held: a refresh
-    // or a disconnection while the dialog is open deletes it.
-    const QScopedPointer<SelectionNodeMimeData> identity(SelectionNodeMimeData::create(d->m_item, manager));
+    // The item is referred to rather than held: a refresh or a disconnection while the dialog
+    // is open deletes it.
+    const SelectionNodeReference node = SelectionNodeReference::of(d->m_item, manager);
     const QString name = d->m_item ? d->m_item->text(0) : QString();
     if (Prompter::instance().execDialog(dialog) != QDialog::Accepted)
         return nullptr;
-    d->m_item = SelectionNodeMimeData::findItem(identity.data(), manager);
+    d->m_item = node.find(manager);
     if (!d->m_item)
         HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
                      tr("Le noeud %1 n'est plus disponible : la modification n'est pas appliquée").arg(name));
