@@ -1,5 +1,6 @@
 #include "SimulatedVr7Acquisition.h"
 #include "Screenshots.h"
+#include "SpectralViewInWindow.h"
 #include "TestCore.h"
 #include "TestSetup.h"
 
@@ -18,6 +19,8 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <qwt_plot.h>
@@ -25,7 +28,8 @@
 
 // The spectral view on a real X server: the spectrum of the simulated VR7's pressure
 // channel, acquired live through the staged plug-in, beside the shipped low and high noise
-// models; its picture is left in <build>/screenshots/spectralview.png for review.
+// models; its picture is left in <build>/screenshots/spectralview.png for review. Its zoom
+// keys typed on the X server's keyboard, as an operator types them.
 
 class TestSpectralViewXvfb : public QObject
 {
@@ -35,6 +39,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void pressureChannelBesideTheNoiseModels();
+    void zoomKeysTypedOnTheKeyboard_data();
+    void zoomKeysTypedOnTheKeyboard();
 
 private:
     QScopedPointer<QTemporaryDir> m_folder;
@@ -130,6 +136,31 @@ void TestSpectralViewXvfb::pressureChannelBesideTheNoiseModels()
     QVERIFY(stored.save(folder + QStringLiteral("/spectralview-image.png")));
 
     QVERIFY(m_vr7->disconnectSource());
+}
+
+void TestSpectralViewXvfb::zoomKeysTypedOnTheKeyboard_data()
+{
+    SpectralViewInWindow::addKeyRows();
+}
+
+void TestSpectralViewXvfb::zoomKeysTypedOnTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, xdotool);
+    QFETCH(SpectralViewInWindow::SpectralZoom, zoom);
+    QFETCH(SpectralViewInWindow::Command, command);
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const QString typist = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    QVERIFY2(!typist.isEmpty(), "xdotool is missing (scripts/packages.txt)");
+
+    SpectralViewInWindow window;
+    QVERIFY(window.showWithSpectrum());
+    // Real key presses through the X server's keyboard map, to the focused window.
+    const auto typed = [&typist](QWidget*, int, Qt::KeyboardModifiers, const QString& keys) {
+        QCOMPARE(QProcess::execute(typist, {QStringLiteral("key"), keys}), 0);
+    };
+    window.checkKey(typed, key, Qt::KeyboardModifiers(modifiers), xdotool, zoom, command, true);
 }
 
 HALVOREN_TEST_MAIN(TestSpectralViewXvfb)
