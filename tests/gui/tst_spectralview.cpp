@@ -793,14 +793,14 @@ void TestSpectralView::exportBySuffix()
     ScriptedPrompter prompter;
     prompter.answerFile(m_folder->filePath(answer));
     m_view->findChild<QToolButton*>(QStringLiteral("toolButtonSaveAsImage"))->click();
-    const QList<ScriptedPrompter::Prompt> asked = prompter.prompts(ScriptedPrompter::Kind::SaveFile);
-    QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked.first().title, QStringLiteral("Export de la visualistion"));
-    QCOMPARE(asked.first().filter, QStringLiteral("Image png(*.png);;Image jpg (*.jpg)"));
     const QString file = m_folder->filePath(written);
     QImageReader reader(file);
     QCOMPARE(reader.format(), format);
     QCOMPARE(reader.size(), m_view->size());
+    const QList<ScriptedPrompter::Prompt> asked = prompter.prompts(ScriptedPrompter::Kind::SaveFile);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().title, QStringLiteral("Export de la visualistion"));
+    QCOMPARE(asked.first().filter, QStringLiteral("Image png(*.png);;Image jpg (*.jpg)"));
 
     // A cancelled chooser writes nothing.
     QFile::remove(file);
