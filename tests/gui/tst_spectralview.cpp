@@ -481,11 +481,11 @@ void TestSpectralView::spectrumPointsLieOnTheComputerBins()
     DSPSeriesData series;
     QCOMPARE(series.size(), size_t(0));
     QVERIFY(series.boundingRect().isNull());
-    series.setResult({-3.0, 5.0, 1.0}, 50.0);
+    series.setResult({-3.0, 5.0, 1.0}, 25.0);
     QCOMPARE(series.size(), size_t(3));
     QCOMPARE(series.sample(0), QPointF(0.0, -3.0));
     QCOMPARE(series.sample(1), QPointF(25.0, 5.0));
-    // The last bin lies at fmax, half the sampling frequency.
+    // Bins 25 Hz apart (a 4-point FFT at 100 Hz): the last one at half the sampling frequency.
     QCOMPARE(series.sample(2), QPointF(50.0, 1.0));
     QCOMPARE(series.sample(7), QPointF(175.0, 0.0));
     QCOMPARE(series.boundingRect(), QRectF(2.5, -3.0, 50.0, 8.0));
@@ -567,8 +567,8 @@ void TestSpectralView::seriesBoundsSkipNonFiniteLevelsAndEmptyClears()
     QFETCH(QRectF, bounds);
     QFETCH(int, size);
     DSPSeriesData series;
-    series.setResult({-10.0, 10.0, 0.0}, 10.0);
-    series.setResult(levels, 10.0);
+    series.setResult({-10.0, 10.0, 0.0}, 5.0);
+    series.setResult(levels, 5.0);
     QCOMPARE(series.size(), size_t(size));
     QCOMPARE(series.boundingRect(), bounds);
     QVERIFY(std::isfinite(series.boundingRect().height()));

@@ -7,6 +7,7 @@
 #include "Vr7Simulator.h"
 
 #include "dsp/DSPCurve.h"
+#include "dsp/DSPSeriesData.h"
 #include "dsp/DSPWidget.h"
 
 #include "DataManager.h"
@@ -123,7 +124,11 @@ void TestSpectralViewXvfb::pressureChannelBesideTheNoiseModels()
     QTRY_VERIFY_WITH_TIMEOUT(!m_view->curve(pressure)->needRecompute() && !m_view->curve(pressure)->isComputingDSP()
                                  && spectrum->dataSize() > 10 && !m_view->isBusyIndicatorShown(),
                              20000);
-    QCOMPARE(spectrum->sample(spectrum->dataSize() - 1).x(), 50.0);
+    // Up to the last bin: at the Nyquist frequency for an even FFT length, half a bin below
+    // it for an odd one.
+    const double bin = m_view->curve(pressure)->seriesData()->df();
+    const double last = spectrum->sample(spectrum->dataSize() - 1).x();
+    QVERIFY2(qFuzzyCompare(last, 50.0) || qFuzzyCompare(last, 50.0 - bin / 2.0), qPrintable(QString::number(last)));
     QCOMPARE(spectrum->plot(), m_view->plot());
 
     const QString folder = QStringLiteral(HALVOREN_SCREENSHOT_DIR);
