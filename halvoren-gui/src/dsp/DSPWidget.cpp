@@ -113,6 +113,21 @@ public:
 
     void recomputeMarker() { m_markerManager->recomputeMarkers(); }
 
+    // The zoom button a key stands for, matched as the window's shortcut map matches keys:
+    // a keypad key as its main-keyboard twin, and a character typed with Shift as the
+    // character ("+" is Shift and "=" on US and French keyboards, so Ctrl, Shift and "="
+    // is "Ctrl++"). Shift still counts on other keys: Shift and Esc is not Esc.
+    QAbstractButton* zoomButtonFor(const QKeyEvent* event) const
+    {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        if (QAbstractButton* button = m_keyButtons.value(QKeySequence(event->key() | int(modifiers))))
+            return button;
+        const bool typedCharacter = event->key() < Qt::Key_Escape;
+        if (typedCharacter && (modifiers & Qt::ShiftModifier))
+            return m_keyButtons.value(QKeySequence(event->key() | int(modifiers & ~Qt::ShiftModifier)));
+        return nullptr;
+    }
+
     void clearPatternCurves()
     {
         for (QwtPlotCurve* curve : qAsConst(m_dspPatternCurves)) {
@@ -622,21 +637,16 @@ bool DSPWidget::event(QEvent* event)
 {
     // The window's commands hold the same keys for the time-series view: while the focus
     // is inside this view they are its own, and reach keyPressEvent instead.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QKeySequence sequence(key->key() | (key->modifiers() & ~Qt::KeypadModifier));
-        if (d->m_keyButtons.contains(sequence)) {
-            event->accept();
-            return true;
-        }
+    if (event->type() == QEvent::ShortcutOverride && d->zoomButtonFor(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
     }
     return QWidget::event(event);
 }
 
 void DSPWidget::keyPressEvent(QKeyEvent* event)
 {
-    const QKeySequence sequence(event->key() | (event->modifiers() & ~Qt::KeypadModifier));
-    if (QAbstractButton* button = d->m_keyButtons.value(sequence)) {
+    if (QAbstractButton* button = d->zoomButtonFor(event)) {
         button->click();
         return;
     }
