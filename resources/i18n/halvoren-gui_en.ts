@@ -682,18 +682,6 @@
         <source>Impossible de calculer la DSP, les données associées sont nulles</source>
         <translation>Cannot compute the PSD: its data are null</translation>
     </message>
-    <message>
-        <source>Export de la visualistion</source>
-        <translation>Export the view</translation>
-    </message>
-    <message>
-        <source>Images (*.png *.jpg)</source>
-        <translation>Images (*.png *.jpg)</translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;enregistrer l&apos;image %1 : %2</source>
-        <translation>Cannot save the image %1: %2</translation>
-    </message>
 </context>
 <context>
     <name>DataContainer</name>
@@ -1045,22 +1033,6 @@
     <message>
         <source>Enregistrer dans une image...</source>
         <translation>Save as an image...</translation>
-    </message>
-    <message>
-        <source>Image png(*.png)</source>
-        <translation>PNG image (*.png)</translation>
-    </message>
-    <message>
-        <source>Image jpg (*.jpg)</source>
-        <translation>JPG image (*.jpg)</translation>
-    </message>
-    <message>
-        <source>Export de la visualistion</source>
-        <translation>Export the view</translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;enregistrer l&apos;image %1 : %2</source>
-        <translation>Cannot save the image %1: %2</translation>
     </message>
 </context>
 <context>
@@ -1723,6 +1695,25 @@ Click Ok once this is done.</translation>
     <message>
         <source>Figer le défilement automatique</source>
         <translation>Freeze the automatic scrolling</translation>
+    </message>
+</context>
+<context>
+    <name>PlotImageOutput</name>
+    <message>
+        <source>Image png(*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Image jpg (*.jpg)</source>
+        <translation>JPG image (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Export de la visualistion</source>
+        <translation>Export the view</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer l&apos;image %1 : %2</source>
+        <translation>Cannot save the image %1: %2</translation>
     </message>
 </context>
 <context>

@@ -682,18 +682,6 @@
         <source>Impossible de calculer la DSP, les données associées sont nulles</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Export de la visualistion</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Images (*.png *.jpg)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;enregistrer l&apos;image %1 : %2</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>DataContainer</name>
@@ -1044,22 +1032,6 @@
     <name>ExportAsImageVisualizationAction</name>
     <message>
         <source>Enregistrer dans une image...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Image png(*.png)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Image jpg (*.jpg)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Export de la visualistion</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;enregistrer l&apos;image %1 : %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1721,6 +1693,25 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     <name>PauseVisualizationAction</name>
     <message>
         <source>Figer le défilement automatique</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlotImageOutput</name>
+    <message>
+        <source>Image png(*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image jpg (*.jpg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export de la visualistion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;enregistrer l&apos;image %1 : %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -248,6 +248,7 @@ void TestDSPComputer::windowPlanning()
     QCOMPARE(result.resultCode, DSPResult::NO_ERROR);
     QCOMPARE(result.fe, 100.0);
     QCOMPARE(result.data.size(), windowLength / 2 + 1);
+    QCOMPARE(result.fftLength, unsigned(windowLength));
     QCOMPARE(log.count(LogLevels::Trace, QStringLiteral(" -> FFT count : %1").arg(windowCount)), 1);
     QCOMPARE(log.count(LogLevels::Trace, QStringLiteral(" -> FFT Data size : %1").arg(windowLength)), 1);
 }

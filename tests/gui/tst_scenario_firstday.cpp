@@ -5,6 +5,7 @@
 #include "actions/ActionManager.h"
 #include "application/HalvorenApplication.h"
 #include "dsp/DSPCurve.h"
+#include "dsp/DSPSeriesData.h"
 #include "dsp/DSPWidget.h"
 #include "mainwindow/MainWindow.h"
 #include "visualization/HalvorenCurve.h"
@@ -121,8 +122,13 @@ void TestScenarioFirstDay::firstStartLiveAcquisitionRecordedAndImportedBack()
     }
     QwtPlotCurve* spectrum = spectra->curve(pressure)->getPlotCurve();
     QTRY_VERIFY_WITH_TIMEOUT(spectrum->plot() == spectra->plot() && spectrum->dataSize() > 10, 20000);
-    // Up to the pressure's Nyquist frequency.
-    QCOMPARE(spectrum->sample(int(spectrum->dataSize()) - 1).x(), sentSamples(QStringLiteral("BDF")).rate / 2.0);
+    // Up to the pressure's last bin: at its Nyquist frequency for an even FFT length, half a
+    // bin below it for an odd one.
+    const double nyquist = sentSamples(QStringLiteral("BDF")).rate / 2.0;
+    const double bin = spectra->curve(pressure)->seriesData()->df();
+    const double last = spectrum->sample(int(spectrum->dataSize()) - 1).x();
+    QVERIFY2(qFuzzyCompare(last, nyquist) || qFuzzyCompare(last, nyquist - bin / 2.0),
+             qPrintable(QString::number(last)));
 
     // Recorded to an SDS tree, then to Zelvo files.
     const QString sds = folder(QStringLiteral("sds"));

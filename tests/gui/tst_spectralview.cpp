@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 #include "ScriptedPrompter.h"
+#include "SpectralViewInWindow.h"
 #include "TestSetup.h"
 #include "../core/VisualizationTestDataManager.h"
 
@@ -20,6 +21,10 @@
 #include "visualization/VisualizationController.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -53,15 +58,15 @@ const double T0 = 1.7e12;
 const QString PaTitle = QString::fromUtf8("Modèles de bruit infrason IDC (Pa)");
 const QString PaPerSecondTitle = QString::fromUtf8("Modèles de bruit infrason IDC (Pa/s)");
 
-// A 2 Hz sine over a deterministic small noise, sampled at `frequency`.
-QVector<double> signal(int count, double frequency)
+// A sine of `sineFrequency` over a deterministic small noise, sampled at `rate`.
+QVector<double> signal(int count, double rate, double sineFrequency)
 {
     QVector<double> values(count);
     quint32 state = 12345;
     for (int i = 0; i < count; ++i) {
         state = state * 1664525u + 1013904223u;
         const double noise = (double(state >> 8) / double(1u << 24) - 0.5) * 0.01;
-        values[i] = std::sin(2.0 * M_PI * 2.0 * i / frequency) + noise;
+        values[i] = std::sin(2.0 * M_PI * sineFrequency * i / rate) + noise;
     }
     return values;
 }
@@ -103,6 +108,8 @@ private Q_SLOTS:
     void noRequestWhileHidden();
     void workerComputesTheLatestRequestFirst();
     void spectrumPointsLieOnTheComputerBins();
+    void drawnFrequenciesFollowTheWindowLength_data();
+    void drawnFrequenciesFollowTheWindowLength();
     void seriesBoundsSkipNonFiniteLevelsAndEmptyClears_data();
     void seriesBoundsSkipNonFiniteLevelsAndEmptyClears();
     void cursorsSnapStepAndStack();
@@ -113,10 +120,14 @@ private Q_SLOTS:
     void imageLayout();
     void exportBySuffix_data();
     void exportBySuffix();
+    void printAndCopyTheViewsImage();
     void viewKeysAreScopedAndOthersPassOn();
+    void zoomKeysAsAKeyboardSendsThem_data();
+    void zoomKeysAsAKeyboardSendsThem();
 
 private:
-    void addNode(NodeIdentifier id, const QString& unit, double frequency = 20.0, int count = 2000);
+    void addNode(NodeIdentifier id, const QString& unit, double frequency = 20.0, int count = 2000,
+                 double sineFrequency = 2.0);
     void selectAndWaitForSpectra(const QList<NodeIdentifier>& visible);
     QPoint pixel(const QPointF& point) const;
     DspPatternManager* patterns();
@@ -194,10 +205,11 @@ DspPatternManager* TestSpectralView::patterns()
     return m_patterns.data();
 }
 
-void TestSpectralView::addNode(NodeIdentifier id, const QString& unit, double frequency, int count)
+void TestSpectralView::addNode(NodeIdentifier id, const QString& unit, double frequency, int count,
+                               double sineFrequency)
 {
     m_manager->addNode(id, VisualizationTestDataManager::File);
-    m_manager->addSamples(id, T0, frequency, signal(count, frequency), unit);
+    m_manager->addSamples(id, T0, frequency, signal(count, frequency, sineFrequency), unit);
 }
 
 void TestSpectralView::selectAndWaitForSpectra(const QList<NodeIdentifier>& visible)
@@ -416,7 +428,7 @@ void TestSpectralView::workerComputesTheLatestRequestFirst()
     packet.frequency = 20.0;
     packet.unit = QStringLiteral("Pa");
     packet.sensibility = 1.0;
-    packet.values = signal(2000, 20.0);
+    packet.values = signal(2000, 20.0, 2.0);
     container->addPacket(packet);
 
     // Stopped and deleted on every way out, so that no pool thread outlives the test.
@@ -469,11 +481,11 @@ void TestSpectralView::spectrumPointsLieOnTheComputerBins()
     DSPSeriesData series;
     QCOMPARE(series.size(), size_t(0));
     QVERIFY(series.boundingRect().isNull());
-    series.setResult({-3.0, 5.0, 1.0}, 50.0);
+    series.setResult({-3.0, 5.0, 1.0}, 25.0);
     QCOMPARE(series.size(), size_t(3));
     QCOMPARE(series.sample(0), QPointF(0.0, -3.0));
     QCOMPARE(series.sample(1), QPointF(25.0, 5.0));
-    // The last bin lies at fmax, half the sampling frequency.
+    // Bins 25 Hz apart (a 4-point FFT at 100 Hz): the last one at half the sampling frequency.
     QCOMPARE(series.sample(2), QPointF(50.0, 1.0));
     QCOMPARE(series.sample(7), QPointF(175.0, 0.0));
     QCOMPARE(series.boundingRect(), QRectF(2.5, -3.0, 50.0, 8.0));
@@ -490,6 +502,49 @@ void TestSpectralView::spectrumPointsLieOnTheComputerBins()
             peak = i;
     }
     QCOMPARE(curve->sample(peak).x(), 2.0);
+}
+
+void TestSpectralView::drawnFrequenciesFollowTheWindowLength_data()
+{
+    // Sampled at 100 Hz, the default window of 5 % of the points in view: the FFT length N
+    // is the window's share of the points, truncated, as often odd as even.
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("fftLength");
+    QTest::addColumn<double>("sine");
+    QTest::newRow("N = 25, 20 Hz") << 500 << 25 << 20.0;
+    QTest::newRow("N = 25 from 519 points, near Nyquist") << 519 << 25 << 47.5;
+    QTest::newRow("N = 26, 20 Hz") << 520 << 26 << 20.0;
+    QTest::newRow("N = 101, near Nyquist") << 2020 << 101 << 49.3;
+    QTest::newRow("N = 100, 20 Hz") << 2000 << 100 << 20.0;
+}
+
+void TestSpectralView::drawnFrequenciesFollowTheWindowLength()
+{
+    QFETCH(int, points);
+    QFETCH(int, fftLength);
+    QFETCH(double, sine);
+    const double rate = 100.0;
+    addNode(1, QStringLiteral("Pa"), rate, points, sine);
+    selectAndWaitForSpectra({1});
+
+    // Bin k of an N-point FFT lies at k × fe / N, up to the last bin N / 2, truncated: below
+    // fe / 2 when N is odd.
+    const double bin = rate / fftLength;
+    const QwtPlotCurve* curve = m_view->curve(1)->getPlotCurve();
+    QCOMPARE(curve->dataSize(), size_t(fftLength / 2 + 1));
+    QCOMPARE(curve->sample(0).x(), 0.0);
+    QCOMPARE(curve->sample(1).x(), bin);
+    QCOMPARE(curve->sample(int(curve->dataSize()) - 1).x(), (fftLength / 2) * bin);
+
+    size_t peak = 1;
+    for (size_t i = 1; i < curve->dataSize(); ++i) {
+        if (curve->sample(i).y() > curve->sample(peak).y())
+            peak = i;
+    }
+    const double drawn = curve->sample(peak).x();
+    QVERIFY2(std::abs(drawn - sine) <= bin / 2.0,
+             qPrintable(QStringLiteral("peak drawn at %1 Hz, bin %2 Hz").arg(drawn).arg(bin)));
+    QCOMPARE(drawn, std::round(sine / bin) * bin);
 }
 
 void TestSpectralView::seriesBoundsSkipNonFiniteLevelsAndEmptyClears_data()
@@ -512,8 +567,8 @@ void TestSpectralView::seriesBoundsSkipNonFiniteLevelsAndEmptyClears()
     QFETCH(QRectF, bounds);
     QFETCH(int, size);
     DSPSeriesData series;
-    series.setResult({-10.0, 10.0, 0.0}, 10.0);
-    series.setResult(levels, 10.0);
+    series.setResult({-10.0, 10.0, 0.0}, 5.0);
+    series.setResult(levels, 5.0);
     QCOMPARE(series.size(), size_t(size));
     QCOMPARE(series.boundingRect(), bounds);
     QVERIFY(std::isfinite(series.boundingRect().height()));
@@ -719,30 +774,69 @@ void TestSpectralView::imageLayout()
 
 void TestSpectralView::exportBySuffix_data()
 {
-    QTest::addColumn<QString>("name");
+    // As the time-series view's export: the suffix chooses the format, and a name without
+    // an image suffix gets the chosen filter's, PNG by default.
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("format");
-    QTest::newRow("png") << QStringLiteral("spectre.png") << QByteArray("png");
-    QTest::newRow("jpg") << QStringLiteral("spectre.jpg") << QByteArray("jpeg");
+    QTest::newRow("png") << "spectre.png" << "spectre.png" << QByteArray("png");
+    QTest::newRow("jpg") << "spectre.jpg" << "spectre.jpg" << QByteArray("jpeg");
+    QTest::newRow("no suffix") << "spectre" << "spectre.png" << QByteArray("png");
+    QTest::newRow("unknown suffix") << "spectre.v2" << "spectre.v2.png" << QByteArray("png");
 }
 
 void TestSpectralView::exportBySuffix()
 {
-    QFETCH(QString, name);
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
     QFETCH(QByteArray, format);
     ScriptedPrompter prompter;
-    const QString file = m_folder->filePath(name);
-    prompter.answerFile(file);
+    prompter.answerFile(m_folder->filePath(answer));
     m_view->findChild<QToolButton*>(QStringLiteral("toolButtonSaveAsImage"))->click();
-    QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::SaveFile).size(), 1);
-    QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::SaveFile).first().filter, QStringLiteral("Images (*.png *.jpg)"));
+    const QString file = m_folder->filePath(written);
     QImageReader reader(file);
     QCOMPARE(reader.format(), format);
     QCOMPARE(reader.size(), m_view->size());
+    const QList<ScriptedPrompter::Prompt> asked = prompter.prompts(ScriptedPrompter::Kind::SaveFile);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().title, QStringLiteral("Export de la visualistion"));
+    QCOMPARE(asked.first().filter, QStringLiteral("Image png(*.png);;Image jpg (*.jpg)"));
 
     // A cancelled chooser writes nothing.
     QFile::remove(file);
     m_view->findChild<QToolButton*>(QStringLiteral("toolButtonSaveAsImage"))->click();
     QVERIFY(!QFile::exists(file));
+}
+
+void TestSpectralView::printAndCopyTheViewsImage()
+{
+    addNode(1, QStringLiteral("Pa"));
+    selectAndWaitForSpectra({1});
+
+    // One landscape page, at the page's size less 30 px on each side.
+    const QString pdf = m_folder->filePath(QStringLiteral("spectre.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    ScriptedPrompter prompter;
+    prompter.answerDialog([&printer](QDialog* dialog) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        Q_EMIT preview->paintRequested(&printer);
+        return int(QDialog::Accepted);
+    });
+    m_view->findChild<QToolButton*>(QStringLiteral("toolButtonPrint"))->click();
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QCOMPARE(content.count("/Type /Page\n") + content.count("/Type /Page\r"), 1);
+
+    m_view->findChild<QToolButton*>(QStringLiteral("toolButtonCopyToClipboad"))->click();
+    const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(copied, m_view->createImage());
 }
 
 void TestSpectralView::viewKeysAreScopedAndOthersPassOn()
@@ -781,6 +875,30 @@ void TestSpectralView::viewKeysAreScopedAndOthersPassOn()
     QTest::keyClick(&elsewhere, Qt::Key_Plus, Qt::ControlModifier);
     QCOMPARE(windowZooms.count(), 1);
     QCOMPARE(m_view->plot()->axisScaleDiv(QwtPlot::xBottom).range(), zoomed.range());
+}
+
+void TestSpectralView::zoomKeysAsAKeyboardSendsThem_data()
+{
+    SpectralViewInWindow::addKeyRows();
+}
+
+void TestSpectralView::zoomKeysAsAKeyboardSendsThem()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, xdotool);
+    QFETCH(SpectralViewInWindow::SpectralZoom, zoom);
+    QFETCH(SpectralViewInWindow::Command, command);
+
+    SpectralViewInWindow window;
+    QVERIFY(window.showWithSpectrum());
+    const auto synthetic = [](QWidget* focused, int key, Qt::KeyboardModifiers modifiers, const QString&) {
+        QTest::keyClick(focused, Qt::Key(key), modifiers);
+    };
+    // Offscreen there is no keyboard map: Qt's own shortcut map takes a shifted "+" for
+    // Shift and "+", which no command holds. Under Xvfb the window's "+" has it.
+    window.checkKey(synthetic, key, Qt::KeyboardModifiers(modifiers), xdotool, zoom, command,
+                    !(modifiers & Qt::ShiftModifier));
 }
 
 HALVOREN_TEST_MAIN(TestSpectralView)

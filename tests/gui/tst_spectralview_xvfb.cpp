@@ -1,11 +1,13 @@
 #include "SimulatedVr7Acquisition.h"
 #include "Screenshots.h"
+#include "SpectralViewInWindow.h"
 #include "TestCore.h"
 #include "TestSetup.h"
 
 #include "Vr7Simulator.h"
 
 #include "dsp/DSPCurve.h"
+#include "dsp/DSPSeriesData.h"
 #include "dsp/DSPWidget.h"
 
 #include "DataManager.h"
@@ -18,6 +20,8 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <qwt_plot.h>
@@ -25,7 +29,8 @@
 
 // The spectral view on a real X server: the spectrum of the simulated VR7's pressure
 // channel, acquired live through the staged plug-in, beside the shipped low and high noise
-// models; its picture is left in <build>/screenshots/spectralview.png for review.
+// models; its picture is left in <build>/screenshots/spectralview.png for review. Its zoom
+// keys typed on the X server's keyboard, as an operator types them.
 
 class TestSpectralViewXvfb : public QObject
 {
@@ -35,6 +40,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void pressureChannelBesideTheNoiseModels();
+    void zoomKeysTypedOnTheKeyboard_data();
+    void zoomKeysTypedOnTheKeyboard();
 
 private:
     QScopedPointer<QTemporaryDir> m_folder;
@@ -117,7 +124,11 @@ void TestSpectralViewXvfb::pressureChannelBesideTheNoiseModels()
     QTRY_VERIFY_WITH_TIMEOUT(!m_view->curve(pressure)->needRecompute() && !m_view->curve(pressure)->isComputingDSP()
                                  && spectrum->dataSize() > 10 && !m_view->isBusyIndicatorShown(),
                              20000);
-    QCOMPARE(spectrum->sample(spectrum->dataSize() - 1).x(), 50.0);
+    // Up to the last bin: at the Nyquist frequency for an even FFT length, half a bin below
+    // it for an odd one.
+    const double bin = m_view->curve(pressure)->seriesData()->df();
+    const double last = spectrum->sample(spectrum->dataSize() - 1).x();
+    QVERIFY2(qFuzzyCompare(last, 50.0) || qFuzzyCompare(last, 50.0 - bin / 2.0), qPrintable(QString::number(last)));
     QCOMPARE(spectrum->plot(), m_view->plot());
 
     const QString folder = QStringLiteral(HALVOREN_SCREENSHOT_DIR);
@@ -130,6 +141,31 @@ void TestSpectralViewXvfb::pressureChannelBesideTheNoiseModels()
     QVERIFY(stored.save(folder + QStringLiteral("/spectralview-image.png")));
 
     QVERIFY(m_vr7->disconnectSource());
+}
+
+void TestSpectralViewXvfb::zoomKeysTypedOnTheKeyboard_data()
+{
+    SpectralViewInWindow::addKeyRows();
+}
+
+void TestSpectralViewXvfb::zoomKeysTypedOnTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, xdotool);
+    QFETCH(SpectralViewInWindow::SpectralZoom, zoom);
+    QFETCH(SpectralViewInWindow::Command, command);
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const QString typist = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    QVERIFY2(!typist.isEmpty(), "xdotool is missing (scripts/packages.txt)");
+
+    SpectralViewInWindow window;
+    QVERIFY(window.showWithSpectrum());
+    // Real key presses through the X server's keyboard map, to the focused window.
+    const auto typed = [&typist](QWidget*, int, Qt::KeyboardModifiers, const QString& keys) {
+        QCOMPARE(QProcess::execute(typist, {QStringLiteral("key"), keys}), 0);
+    };
+    window.checkKey(typed, key, Qt::KeyboardModifiers(modifiers), xdotool, zoom, command, true);
 }
 
 HALVOREN_TEST_MAIN(TestSpectralViewXvfb)

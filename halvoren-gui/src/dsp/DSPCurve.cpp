@@ -185,8 +185,8 @@ void DSPCurve::updateDSPCurve()
     if (!d->m_dspWorker)
         return;
     const DSPResult result = d->m_dspWorker->lastResult();
-    if (result.resultCode == DSPResult::NO_ERROR)
-        d->data->setResult(result.data, result.fe / 2.0);
+    if (result.resultCode == DSPResult::NO_ERROR && result.fftLength > 0)
+        d->data->setResult(result.data, result.fe / result.fftLength);
     else
         d->data->clearResult();
     emit curveChanged();

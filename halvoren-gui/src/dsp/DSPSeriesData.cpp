@@ -7,16 +7,15 @@ DSPSeriesData::DSPSeriesData() = default;
 
 DSPSeriesData::~DSPSeriesData() = default;
 
-void DSPSeriesData::setResult(const QVector<double>& results, const double& fmax)
+void DSPSeriesData::setResult(const QVector<double>& results, double binWidth)
 {
     if (results.isEmpty()) {
         clearResult();
         return;
     }
     m_results = results;
-    m_fmax = fmax;
-    // The first bin lies at 0 Hz and the last at fmax: count − 1 steps between them.
-    m_df = results.size() > 1 ? m_fmax / (results.size() - 1) : m_fmax;
+    m_df = binWidth;
+    m_fmax = (results.size() - 1) * m_df;
 
     // A level that is not a finite number has no place on a scale: it is left out of the
     // bounds, which stay those of the last drawable spectrum when no level is finite.

@@ -7,17 +7,19 @@
 
 #include <qwt_series_data.h>
 
-// One computed spectrum as Qwt reads it: value i at i × df Hz, from 0 Hz up to fmax, the
-// levels kept as the computer gave them (shared, not copied).
+// One computed spectrum as Qwt reads it: value i at i × df Hz, df being the FFT's bin width
+// fe / N, from 0 Hz up to fmax, the levels kept as the computer gave them (shared, not
+// copied).
 class DSPSeriesData : public QwtSeriesData<QPointF>
 {
 public:
     DSPSeriesData();
     ~DSPSeriesData() override;
 
-    // The values of the bins 0 … count − 1, the last one at fmax. An empty spectrum clears
-    // the series.
-    void setResult(const QVector<double>& results, const double& fmax);
+    // The values of the bins 0 … count − 1, `binWidth` Hz apart; the last one, at fmax, lies
+    // at half the sampling frequency for an even FFT length and half a bin below it for an
+    // odd one. An empty spectrum clears the series.
+    void setResult(const QVector<double>& results, double binWidth);
     // Draws nothing from now on; the bounds of the last spectrum are kept, so the plot
     // does not jump while a new one is computed.
     void clearResult();

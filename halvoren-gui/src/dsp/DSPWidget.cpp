@@ -1,6 +1,7 @@
 #include "dsp/DSPWidget.h"
 #include "ui_DSPWidget.h"
 
+#include "actions/Visualization/PlotImageOutput.h"
 #include "dsp/DSPCurve.h"
 #include "dsp/HalvorenDspInteractor.h"
 #include "dsp/HalvorenDspMarkerManager.h"
@@ -10,24 +11,16 @@
 #include "qwt/PlotZoomer.h"
 #include "widgets/WorkingWidget.h"
 
-#include "dialogs/IPrompter.h"
-#include "dialogs/Prompter.h"
-
 #include "IDataManager.h"
 #include "log/LoggerFactory.h"
 #include "model/pattern/IDspPatternManager.h"
 #include "visualization/IVisualizationController.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QFocusEvent>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QSet>
 #include <QTimer>
 
@@ -42,7 +35,6 @@
 #include <qwt_plot_renderer.h>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Halvoren::Core::Log;
 
@@ -112,6 +104,21 @@ public:
     QSharedPointer<DSPCurve> getCurve(NodeIdentifier node) const { return m_dspCurves.value(node); }
 
     void recomputeMarker() { m_markerManager->recomputeMarkers(); }
+
+    // The zoom button a key stands for, matched as the window's shortcut map matches keys:
+    // a keypad key as its main-keyboard twin, and a character typed with Shift as the
+    // character ("+" is Shift and "=" on US and French keyboards, so Ctrl, Shift and "="
+    // is "Ctrl++"). Shift still counts on other keys: Shift and Esc is not Esc.
+    QAbstractButton* zoomButtonFor(const QKeyEvent* event) const
+    {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        if (QAbstractButton* button = m_keyButtons.value(QKeySequence(event->key() | int(modifiers))))
+            return button;
+        const bool typedCharacter = event->key() < Qt::Key_Escape;
+        if (typedCharacter && (modifiers & Qt::ShiftModifier))
+            return m_keyButtons.value(QKeySequence(event->key() | int(modifiers & ~Qt::ShiftModifier)));
+        return nullptr;
+    }
 
     void clearPatternCurves()
     {
@@ -622,21 +629,16 @@ bool DSPWidget::event(QEvent* event)
 {
     // The window's commands hold the same keys for the time-series view: while the focus
     // is inside this view they are its own, and reach keyPressEvent instead.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QKeySequence sequence(key->key() | (key->modifiers() & ~Qt::KeypadModifier));
-        if (d->m_keyButtons.contains(sequence)) {
-            event->accept();
-            return true;
-        }
+    if (event->type() == QEvent::ShortcutOverride && d->zoomButtonFor(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
     }
     return QWidget::event(event);
 }
 
 void DSPWidget::keyPressEvent(QKeyEvent* event)
 {
-    const QKeySequence sequence(event->key() | (event->modifiers() & ~Qt::KeypadModifier));
-    if (QAbstractButton* button = d->m_keyButtons.value(sequence)) {
+    if (QAbstractButton* button = d->zoomButtonFor(event)) {
         button->click();
         return;
     }
@@ -715,42 +717,15 @@ QImage DSPWidget::createImage(int width, int height)
 
 void DSPWidget::on_toolButtonPrint_clicked()
 {
-    QPrintPreviewDialog dialog;
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &DSPWidget::onPaintRequested);
-    Prompter::instance().execDialog(&dialog);
-}
-
-void DSPWidget::onPaintRequested(QPrinter* printer)
-{
-    const int margin = 30;
-    QPainter painter(printer);
-    // Pixels per millimetre of an image at the default resolution.
-    const QImage imageToGetRatio(1000, 1400, QImage::Format_RGB32);
-    const double ratio = double(imageToGetRatio.width()) / imageToGetRatio.widthMM();
-    const QSizeF page = printer->pageLayout().pageSize().size(QPageSize::Millimeter);
-    const int w = int(std::floor(page.width() * ratio - 2 * margin + 0.5));
-    const int h = int(std::floor(page.height() * ratio - 2 * margin + 0.5));
-    const QImage image = printer->pageLayout().orientation() == QPageLayout::Landscape ? createImage(h, w)
-                                                                                      : createImage(w, h);
-    painter.drawImage(margin, margin, image);
-    painter.end();
+    PlotImageOutput::print([this](int width, int height) { return QList<QImage>{createImage(width, height)}; });
 }
 
 void DSPWidget::on_toolButtonSaveAsImage_clicked()
 {
-    const QImage image = createImage();
-    const QString fileName = Prompter::instance().saveFileName(nullptr, tr("Export de la visualistion"), QString(),
-                                                               tr("Images (*.png *.jpg)"));
-    if (fileName.isEmpty())
-        return;
-    // No format given: the writer takes it from the file name's suffix.
-    QImageWriter writer(fileName);
-    if (!writer.write(image))
-        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
-                     tr("Impossible d'enregistrer l'image %1 : %2").arg(fileName, writer.errorString()));
+    PlotImageOutput::exportImage(createImage(), QString());
 }
 
 void DSPWidget::on_toolButtonCopyToClipboad_clicked()
 {
-    QApplication::clipboard()->setImage(createImage(), QClipboard::Clipboard);
+    PlotImageOutput::copyToClipboard(createImage());
 }

@@ -20,7 +20,6 @@ class IDataManager;
 class IDspPatternManager;
 class IVisualizationController;
 class PlotZoomer;
-class QPrinter;
 class QwtPlot;
 class QwtPlotCurve;
 
@@ -70,7 +69,6 @@ protected:
 private Q_SLOTS:
     void updateSelectedPlots();
     void onViewChanged(NodeIdentifier node);
-    void onPaintRequested(QPrinter* printer);
     void recomputeDSP();
     void replot();
     void on_toolButtonZoomInX_clicked();

@@ -5,7 +5,7 @@
 #include <QVector>
 
 // Outcome of one power spectral density computation: levels in dB per frequency bin
-// k = 0 … N/2 (bin k at k × fe / N Hz), valid only with NO_ERROR.
+// k = 0 … N/2, truncated (bin k at k × fe / N Hz), valid only with NO_ERROR.
 struct HALVOREN_CORE_EXPORT DSPResult
 {
     enum DSPResultCode {
@@ -23,6 +23,9 @@ struct HALVOREN_CORE_EXPORT DSPResult
     DSPResultCode resultCode = UNKNOWN_ERROR;
     QVector<double> data;
     double fe = 0.0;
+    // N, the samples per FFT window. The number of bins cannot tell it: N = 2m and
+    // N = 2m + 1 both give m + 1 bins, with bin k at k × fe / N.
+    unsigned int fftLength = 0;
     // Windows left out of the average because they hold a non-finite sample.
     unsigned int excludedWindowCount = 0;
 };

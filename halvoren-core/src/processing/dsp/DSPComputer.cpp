@@ -264,6 +264,7 @@ DSPResult DSPComputerPrivate::welch(const Selection& selection, double windowSiz
         result.data[int(k)] = power > minimumPower ? 10.0 * std::log10(power) : DSPComputer::minimumLevel;
     }
     result.fe = selection.fe;
+    result.fftLength = fftDataSize;
     result.resultCode = DSPResult::NO_ERROR;
     HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("Calcul de la DSP terminé"));
     return result;

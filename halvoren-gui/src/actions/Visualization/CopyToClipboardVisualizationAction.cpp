@@ -1,11 +1,9 @@
 #include "CopyToClipboardVisualizationAction.h"
 
 #include "PlotImageComposer.h"
+#include "PlotImageOutput.h"
 
 #include "visualization/VisualizationController.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
 
 CopyToClipboardVisualizationAction::CopyToClipboardVisualizationAction(QObject* parent)
     : VisualizationAction(parent)
@@ -26,7 +24,5 @@ void CopyToClipboardVisualizationAction::onActionTriggered()
     VisualizationController* controller = getVisualizationController();
     if (!controller)
         return;
-    const QImage canvas = PlotImageComposer::compose(controller->createImage(0, 0));
-    if (!canvas.isNull())
-        QGuiApplication::clipboard()->setImage(canvas, QClipboard::Clipboard);
+    PlotImageOutput::copyToClipboard(PlotImageComposer::compose(controller->createImage(0, 0)));
 }

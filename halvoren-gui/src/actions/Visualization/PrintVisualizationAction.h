@@ -3,19 +3,13 @@
 
 #include "VisualizationAction.h"
 
-class QPrinter;
-
-// Prints the selected plots through a print preview, one page image per page.
+// Prints the selected plots through a print preview, one page image per page, as the view
+// lays them out at the page's size.
 class PrintVisualizationAction : public VisualizationAction
 {
     Q_OBJECT
 public:
     explicit PrintVisualizationAction(QObject* parent);
-
-public Q_SLOTS:
-    // Paints the selected plots on the printer the preview hands over, 30 units from the
-    // top-left corner of each page.
-    void onPaintRequested(QPrinter* printer);
 
 protected Q_SLOTS:
     void onSelectedPlotWidgetsChanged() override;

@@ -1,0 +1,87 @@
+#include "PlotImageOutput.h"
+
+#include "dialogs/IPrompter.h"
+#include "dialogs/Prompter.h"
+#include "log/LoggerFactory.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <cmath>
+
+using namespace Halvoren::Core::Log;
+
+void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedName)
+{
+    if (image.isNull())
+        return;
+    const QString pngFilter = tr("Image png(*.png)");
+    const QString jpgFilter = tr("Image jpg (*.jpg)");
+    QString selectedFilter = pngFilter;
+    QString fileName = Prompter::instance().saveFileName(nullptr, tr("Export de la visualistion"), suggestedName,
+                                                         pngFilter + QStringLiteral(";;") + jpgFilter,
+                                                         &selectedFilter);
+    if (fileName.isEmpty())
+        return;
+
+    // A name without an image suffix would leave the writer without a format: take the
+    // chosen filter's, PNG unless JPG was chosen.
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg"))
+        fileName += selectedFilter == jpgFilter ? QStringLiteral(".jpg") : QStringLiteral(".png");
+
+    QImageWriter writer(fileName);
+    if (!writer.write(image)) {
+        HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("PlotImageOutput"));
+        HALVOREN_LOG(logger, LogLevels::ErrorToast,
+                     tr("Impossible d'enregistrer l'image %1 : %2").arg(fileName, writer.errorString()));
+    }
+}
+
+void PlotImageOutput::print(const PageRenderer& render)
+{
+    QPrintPreviewDialog preview;
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&render](QPrinter* printer) { paintPages(printer, render); });
+    Prompter::instance().execDialog(&preview);
+}
+
+void PlotImageOutput::paintPages(QPrinter* printer, const PageRenderer& render)
+{
+    if (!printer)
+        return;
+    // Pixels per millimetre of an image at the default resolution.
+    const QImage imageToGetRatio(1000, 1400, QImage::Format_RGB32);
+    const double ratio = double(imageToGetRatio.width()) / imageToGetRatio.widthMM();
+    const int margin = 30;
+    const QSizeF page = printer->pageLayout().pageSize().size(QPageSize::Millimeter);
+    const int width = int(std::floor(page.width() * ratio - 2 * margin + 0.5));
+    const int height = int(std::floor(page.height() * ratio - 2 * margin + 0.5));
+    const QList<QImage> images = printer->pageLayout().orientation() == QPageLayout::Landscape
+        ? render(height, width)
+        : render(width, height);
+
+    // A page starts only for an image that is drawn, so no empty page follows a null one.
+    QPainter painter(printer);
+    bool firstPage = true;
+    for (const QImage& image : images) {
+        if (image.isNull())
+            continue;
+        if (!firstPage)
+            printer->newPage();
+        painter.drawImage(margin, margin, image);
+        firstPage = false;
+    }
+    painter.end();
+}
+
+void PlotImageOutput::copyToClipboard(const QImage& image)
+{
+    if (!image.isNull())
+        QGuiApplication::clipboard()->setImage(image, QClipboard::Clipboard);
+}
