@@ -1678,8 +1678,8 @@ Click Ok once this is done.</translation>
         <translation>The unit cannot be empty.</translation>
     </message>
     <message>
-        <source>La sensibilité doit être strictement positive.</source>
-        <translation>The sensitivity must be strictly positive.</translation>
+        <source>La sensibilité ne peut être nulle.</source>
+        <translation>The sensitivity cannot be zero.</translation>
     </message>
 </context>
 <context>

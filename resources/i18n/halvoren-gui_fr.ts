@@ -1677,7 +1677,7 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>La sensibilité doit être strictement positive.</source>
+        <source>La sensibilité ne peut être nulle.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
