@@ -16,23 +16,15 @@
         <translation>Halvoren is software</translation>
     </message>
     <message>
-        <source>Version de Halvoren : %1</source>
-        <translation>Halvoren version: %1</translation>
-    </message>
-    <message>
-        <source>Aucun pilote chargé</source>
-        <translation>No driver loaded</translation>
-    </message>
-    <message>
         <source>Pilotes chargés :</source>
         <translation>Loaded drivers:</translation>
     </message>
     <message>
-        <source>    %1, version %2</source>
-        <translation>    %1, version %2</translation>
+        <source>Halvoren version %1.%2.%3</source>
+        <translation>Halvoren version %1.%2.%3</translation>
     </message>
     <message>
-        <source>Version de Qt : %1</source>
+        <source>Version Qt : %1</source>
         <translation>Qt version: %1</translation>
     </message>
 </context>
@@ -1686,8 +1678,8 @@ Click Ok once this is done.</translation>
         <translation>The unit cannot be empty.</translation>
     </message>
     <message>
-        <source>La sensibilité doit être strictement positive.</source>
-        <translation>The sensitivity must be strictly positive.</translation>
+        <source>La sensibilité ne peut être nulle.</source>
+        <translation>The sensitivity cannot be zero.</translation>
     </message>
 </context>
 <context>

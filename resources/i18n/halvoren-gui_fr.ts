@@ -16,23 +16,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Version de Halvoren : %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Aucun pilote chargé</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Pilotes chargés :</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>    %1, version %2</source>
+        <source>Halvoren version %1.%2.%3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Version de Qt : %1</source>
+        <source>Version Qt : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1685,7 +1677,7 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>La sensibilité doit être strictement positive.</source>
+        <source>La sensibilité ne peut être nulle.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -6,19 +6,57 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 
 // The About box: its form as the program's other windows and styles find it, and the build
-// information it shows with the staged driver plug-in loaded.
+// information it shows without any driver plug-in and with several.
 class TestAboutDialog : public QObject
 {
     Q_OBJECT
 
+    static QStringList shownLines(const AboutDialog& dialog)
+    {
+        return dialog.findChild<QTextBrowser*>(QStringLiteral("textBrowser"))->toPlainText().split(QLatin1Char('\n'));
+    }
+
+    // The version, a blank line, the drivers' heading and one line per driver in the order
+    // given, a blank line, then the Qt run time's version.
+    static QStringList expectedLines(const QStringList& drivers)
+    {
+        QStringList lines{QStringLiteral("Halvoren version " HALVOREN_TEST_PROGRAM_VERSION), QString(),
+                          QStringLiteral("Pilotes chargés :")};
+        for (const QString& driver : drivers)
+            lines << QStringLiteral(" - %1 %2").arg(driver, DataSourceController::instance()->getVersion(driver));
+        lines << QString() << QStringLiteral("Version Qt : %1").arg(QLatin1String(qVersion()));
+        return lines;
+    }
+
 private slots:
-    void initTestCase()
+    // Runs first, while the controller has scanned only an empty folder.
+    void withoutDriverTheHeadingIsFollowedByTheBlankLine()
+    {
+        QTemporaryDir emptyFolder;
+        DataSourceController::instance()->initialize(emptyFolder.path());
+        QVERIFY(DataSourceController::instance()->getPlugins().isEmpty());
+
+        AboutDialog dialog;
+        const QStringList lines = shownLines(dialog);
+        QCOMPARE(lines, expectedLines({}));
+        QCOMPARE(lines.size(), 5);
+    }
+
+    void driversAreListedInTheControllersOrder()
     {
         DataSourceController::instance()->initialize(QStringLiteral(HALVOREN_STAGE_DIR "/plugins"));
-        QVERIFY(!DataSourceController::instance()->getPlugins().isEmpty());
+        DataSourceController::instance()->initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
+        const QStringList drivers = DataSourceController::instance()->getPlugins();
+        QVERIFY2(drivers.size() >= 3, qPrintable(drivers.join(QLatin1Char(','))));
+
+        AboutDialog dialog;
+        const QStringList lines = shownLines(dialog);
+        QCOMPARE(lines, expectedLines(drivers));
+        QCOMPARE(lines.size(), 5 + drivers.size());
     }
 
     void formKeepsTheDialogsOwnName_data()
@@ -72,20 +110,6 @@ private slots:
         const QString style = dialog.findChild<QWidget*>(widget)->styleSheet();
         const QString resource = style.section(QStringLiteral("url("), 1).section(QLatin1Char(')'), 0, 0);
         QVERIFY2(!QImage(resource).isNull(), qPrintable(resource));
-    }
-
-    void browserShowsVersionsAndDrivers()
-    {
-        AboutDialog dialog;
-        const QString text = dialog.findChild<QTextBrowser*>(QStringLiteral("textBrowser"))->toPlainText();
-
-        QVERIFY2(text.contains(QStringLiteral("Version de Halvoren : " HALVOREN_TEST_PROGRAM_VERSION)), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("Version de Qt : %1").arg(QLatin1String(qVersion()))), qPrintable(text));
-        for (const QString& plugin : DataSourceController::instance()->getPlugins()) {
-            const QString version = DataSourceController::instance()->getVersion(plugin);
-            QVERIFY(!version.isEmpty());
-            QVERIFY2(text.contains(QStringLiteral("%1, version %2").arg(plugin, version)), qPrintable(text));
-        }
     }
 };
 

@@ -11,6 +11,7 @@
 #include "IFakeDriverControl.h"
 
 #include "actions/ActionManager.h"
+#include "actions/CreateDataSourceAction.h"
 #include "actions/Calibration/ExecuteCalibrationAction.h"
 #include "actions/Files/GenerateReportAction.h"
 #include "actions/Files/RemoveSaveAction.h"
@@ -150,6 +151,8 @@ private Q_SLOTS:
     void deferredStartSendsItsWindow();
     void connectCommandFollowsTheLink();
     void recentConnectionRecreatesTheSource();
+    void recentEntryConnectsOnlyWhenItAndTheConfigurationAsk_data();
+    void recentEntryConnectsOnlyWhenItAndTheConfigurationAsk();
     void languageEntries();
     void windowShowsTheCommands();
     void plotCommandsFollowTheSelection();
@@ -462,6 +465,43 @@ void TestActionManager::recentConnectionRecreatesTheSource()
     QTRY_VERIFY_WITH_TIMEOUT(recentMenu->actions().size() == 2
                                  && recentMenu->actions().at(0)->text().contains(QStringLiteral("COM7")),
                              5000);
+}
+
+void TestActionManager::recentEntryConnectsOnlyWhenItAndTheConfigurationAsk_data()
+{
+    QTest::addColumn<bool>("useAutoConnect");
+    QTest::addColumn<bool>("configurationAutoConnect");
+
+    QTest::newRow("both ask") << true << true;
+    QTest::newRow("entry declines") << false << true;
+    QTest::newRow("configuration declines") << true << false;
+}
+
+void TestActionManager::recentEntryConnectsOnlyWhenItAndTheConfigurationAsk()
+{
+    QFETCH(bool, useAutoConnect);
+    QFETCH(bool, configurationAutoConnect);
+
+    ConnectionConfigurationManager* recent = m_program->application()->getConnectionConfigurationManager();
+    recent->addConfiguration(QStringLiteral("FakeDriver"), QStringLiteral("2.1.0"), QStringLiteral("Fake COM9"),
+                             Configuration{{QStringLiteral("port"), QStringLiteral("COM9")},
+                                           {QStringLiteral("autoConnect"), configurationAutoConnect}});
+    CreateDataSourceAction entry(QStringLiteral("FakeDriver: Fake COM9"), nullptr);
+    entry.setConnectionConfigurationManager(recent);
+    entry.setConfiguration(recent->getConnectionConfigurationInfos().first());
+    entry.setUseAutoConnect(useAutoConnect);
+
+    entry.trigger();
+    QVERIFY(controller()->isDataSourceActive());
+    // A later command takes the same way to the source: once it is there, a connection
+    // request would be there before it.
+    controller()->sendNewManualCommand("QSTAT");
+    QVERIFY(waitForCommand(QStringLiteral("sendManualCommand")));
+    const bool connects = useAutoConnect && configurationAutoConnect;
+    QCOMPARE(fakeSource()->receivedCommands().contains(QStringLiteral("connectDataSource")), connects);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), connects ? CONNECTED : DISCONNECTED,
+                              5000);
+    QTRY_COMPARE_WITH_TIMEOUT(commands()->connectAction()->isChecked(), connects, 5000);
 }
 
 void TestActionManager::languageEntries()

@@ -95,6 +95,18 @@ class TestMainWindow : public QObject
         QApplication::sendEvent(window(), &press);
     }
 
+    QAction* timeSeriesToolBarToggle() const
+    {
+        for (QAction* entry : menu(QStringLiteral("menuDisplay"))->actions())
+            if (entry->text() == QStringLiteral("Barre d'outils de visualisation"))
+                return entry;
+        return nullptr;
+    }
+    QWidget* timeSeriesToolBar() const
+    {
+        return child<QWidget>(QStringLiteral("visualization"))->findChild<QWidget*>(QStringLiteral("toolbar"));
+    }
+
     QToolBar* toastBar() const { return child<QToolBar>(QStringLiteral("toastWidget")); }
     QString toastText() const { return toastBar()->findChild<QLabel*>(QStringLiteral("labelMessage"))->text(); }
 
@@ -123,7 +135,7 @@ private slots:
         QCOMPARE(texts(menu(QStringLiteral("menuFile"))->actions()).last(), QStringLiteral("Quitter"));
         QCOMPARE(texts(menu(QStringLiteral("menuDisplay"))->actions()),
                  (QStringList{QStringLiteral("Sélection"), "Connexion", QStringLiteral("Etat de santés"), "DSP",
-                              "Validation", "--", "Barre d'outils de visualisation", "Barre d'outils", "Masquer la barre de menu", "--",
+                              "Validation", "--", "Barre d'outils", "Barre d'outils de visualisation", "Masquer la barre de menu", "--",
                               QStringLiteral("Interdire le désancrage"), "--", "Sauvegarder", "Recharger",
                               QStringLiteral("Charger les préférences usine")}));
         QVERIFY(recentMenu());
@@ -291,6 +303,27 @@ private slots:
                     ->titleBar(dock(QStringLiteral("dspDockWidget")))
                     ->button(CustomTitleBar::UndockButton)
                     ->isHidden());
+    }
+
+    void timeSeriesToolBarIsKeptBySaveAndShownByTheFactoryLayout()
+    {
+        timeSeriesToolBarToggle()->trigger();
+        QVERIFY(timeSeriesToolBar()->isHidden());
+        action(QStringLiteral("actionSaveLayout"))->trigger();
+        QVERIFY(!settings()->getMainWindowsVisualizationBarIsVisible());
+
+        m_program->startWindow();
+        QVERIFY(!timeSeriesToolBarToggle()->isChecked());
+        QVERIFY(timeSeriesToolBar()->isHidden());
+
+        action(QStringLiteral("actionLoadDefaultLayout"))->trigger();
+        QVERIFY(timeSeriesToolBarToggle()->isChecked());
+        QVERIFY(timeSeriesToolBar()->isVisible());
+        QVERIFY(!settings()->getMainWindowsVisualizationBarIsVisible());
+
+        action(QStringLiteral("actionLoadLayout"))->trigger();
+        QVERIFY(!timeSeriesToolBarToggle()->isChecked());
+        QVERIFY(timeSeriesToolBar()->isHidden());
     }
 
     void closingSavesNothing()

@@ -1,6 +1,7 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
 #include "Screenshots.h"
+#include "dialogs/AboutDialog.h"
 #include "mainwindow/MainWindow.h"
 
 #include "log/LoggerFactory.h"
@@ -12,7 +13,8 @@
 using namespace Halvoren::Core::Log;
 
 // The main window on a real X server, as an operator first sees it with a source chosen
-// and a toast shown; its picture is left in <build>/screenshots/mainwindow.png for review.
+// and a toast shown, and its About box; their pictures are left in <build>/screenshots/
+// (mainwindow.png, aboutdialog.png) for review.
 class TestMainWindowXvfb : public QObject
 {
     Q_OBJECT
@@ -43,6 +45,19 @@ private slots:
         QVERIFY(saved.width() >= 700 && saved.height() >= 500);
         // Not a blank picture: the window drew its menus, docks and banner.
         QVERIFY(Screenshots::sampledColours(saved, 7) > 10);
+    }
+
+    // The About box as the "?" menu opens it, with the program's driver plug-ins loaded.
+    void screenshotOfTheAboutBox()
+    {
+        AboutDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QImage picture = dialog.grab().toImage();
+        const QString file = Screenshots::save(picture, QStringLiteral(HALVOREN_SCREENSHOT_DIR),
+                                               QStringLiteral("aboutdialog"));
+        QVERIFY(!file.isEmpty());
+        QVERIFY(Screenshots::sampledColours(QImage(file), 5) > 3);
     }
 };
 

@@ -64,12 +64,15 @@ private slots:
         QTest::addColumn<QString>("error");
 
         const QString emptyUnit = QStringLiteral("L'unité ne peut être vide.");
-        const QString badSensitivity = QStringLiteral("La sensibilité doit être strictement positive.");
+        const QString zeroSensitivity = QStringLiteral("La sensibilité ne peut être nulle.");
         QTest::newRow("both valid") << true << "Pa" << true << 2.5e-4 << QString();
         QTest::newRow("empty unit") << true << "" << false << 1.0 << emptyUnit;
         QTest::newRow("blank unit") << true << "  " << false << 1.0 << emptyUnit;
-        QTest::newRow("zero sensitivity") << false << "USI" << true << 0.0 << badSensitivity;
-        QTest::newRow("negative sensitivity") << false << "USI" << true << -3.0 << badSensitivity;
+        QTest::newRow("zero sensitivity") << false << "USI" << true << 0.0 << zeroSensitivity;
+        QTest::newRow("negative zero sensitivity") << false << "USI" << true << -0.0 << zeroSensitivity;
+        // A negative sensitivity inverts the polarity of the signal: a real sensor wiring.
+        QTest::newRow("negative sensitivity") << false << "USI" << true << -3.0 << QString();
+        QTest::newRow("tiny negative sensitivity") << true << "Pa" << true << -2.5e-12 << QString();
         QTest::newRow("unchecked values are not looked at") << false << "" << false << -3.0 << QString();
     }
 
@@ -101,6 +104,10 @@ private slots:
         QVERIFY(!okButton(dialog)->isEnabled());
         QTest::keyClicks(text, QStringLiteral(".5"));
         QVERIFY(okButton(dialog)->isEnabled());
+        text->selectAll();
+        QTest::keyClicks(text, QStringLiteral("-2.5e-4"));
+        QVERIFY(okButton(dialog)->isEnabled());
+        QCOMPARE(dialog.getSentitivity(), -2.5e-4);
     }
 };
 

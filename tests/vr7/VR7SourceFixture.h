@@ -60,6 +60,20 @@ public:
     {
         if (!simulator->openPty())
             return false;
+        QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
+        configuration->setProtocole(VR7Configuration::USB);
+        configuration->setPortCom(simulator->ptyPath());
+        configuration->setTimeout(timeoutMs);
+        createSource(configuration);
+        source->setSerialPortLister(usbPortLister(bootMonitor));
+        return true;
+    }
+
+    // The simulator's pseudo-terminal as the system lists it: one USB port with the device's
+    // identity or the boot monitor's (a device replugged after its factory programming
+    // shows the other one).
+    QSharedPointer<ISerialPortLister> usbPortLister(bool bootMonitor) const
+    {
         QSharedPointer<PortLister> lister(new PortLister);
         SerialPortDescription port;
         port.portName = simulator->ptyPath().section(QLatin1Char('/'), -1);
@@ -71,13 +85,7 @@ public:
         port.productIdentifier =
             bootMonitor ? VR7SerialDevice::BootMonitorProductIdentifier : VR7SerialDevice::DeviceProductIdentifier;
         lister->ports << port;
-        QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
-        configuration->setProtocole(VR7Configuration::USB);
-        configuration->setPortCom(simulator->ptyPath());
-        configuration->setTimeout(timeoutMs);
-        createSource(configuration);
-        source->setSerialPortLister(lister);
-        return true;
+        return lister;
     }
 
     bool connectSource()

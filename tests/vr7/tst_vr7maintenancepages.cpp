@@ -1,11 +1,14 @@
 #include "LogCapture.h"
 #include "ScriptedVR7Prompter.h"
 #include "TestSetup.h"
+#include "VR7SourceFixture.h"
 #include "VR7ThreadedSource.h"
 
 #include "CalibrationConfigurationWidgets/VR7CalibrationConfigurationWidget.h"
 #include "InternalWidgets/VR7CalibrationWidget.h"
 #include "InternalWidgets/VR7FirmwareWidget.h"
+#include "InternalWidgets/VR7InternalConfigurationWidget.h"
+#include "InternalWidgets/VR7MagnetPositionWidget.h"
 #include "InternalWidgets/VR7MemoryWidget.h"
 #include "InternalWidgets/VR7RebootWidget.h"
 #include "records/VR7InternalState.h"
@@ -102,6 +105,49 @@ VR7CalibrationConfigurationWidget* parameterEditor(QWidget& page)
     return editors.size() == 1 ? editors.first() : nullptr;
 }
 
+// The buttons of the five device pages that talk to the device at length, by page, and the
+// memory page's erase button, which stays usable on any connected device.
+struct DeviceActions
+{
+    QList<QPair<QString, QPushButton*>> lengthy;
+    QPushButton* erase = nullptr;
+
+    QStringList enabled() const
+    {
+        QStringList names;
+        for (const auto& action : lengthy) {
+            if (action.second->isEnabled())
+                names << action.first;
+        }
+        return names;
+    }
+};
+
+template <typename Page>
+QPair<QString, QPushButton*> pageButton(QWidget& container, const char* name)
+{
+    Page* page = container.findChild<Page*>();
+    if (!page)
+        qFatal("no page for %s", name);
+    return {QString::fromLatin1(Page::staticMetaObject.className()) + QStringLiteral("::") + QLatin1String(name),
+            child<QPushButton>(*page, name)};
+}
+
+DeviceActions deviceActions(QWidget& container)
+{
+    DeviceActions actions;
+    actions.lengthy << pageButton<VR7InternalConfigurationWidget>(container, "restorePushButton")
+                    << pageButton<VR7InternalConfigurationWidget>(container, "applyPushButton")
+                    << pageButton<VR7CalibrationWidget>(container, "applyPushButton")
+                    << pageButton<VR7RebootWidget>(container, "rebootVR7PushButton")
+                    << pageButton<VR7RebootWidget>(container, "rebootPPSCardPushButton")
+                    << pageButton<VR7RebootWidget>(container, "rebootK4RCardPushButton")
+                    << pageButton<VR7MagnetPositionWidget>(container, "startAdjustPushButton")
+                    << pageButton<VR7MemoryWidget>(container, "downloadPushButton");
+    actions.erase = pageButton<VR7MemoryWidget>(container, "eraseAllPushButton").second;
+    return actions;
+}
+
 } // namespace
 
 class TestVR7MaintenancePages : public QObject
@@ -118,6 +164,8 @@ private Q_SLOTS:
     void firmwareUpdateRefusedDuringAnAcquisition();
     void firmwarePageDeletedRightAfterItsRequest();
     void rebootPageShowsTheBootDate();
+    void rebootPageIsEmptyBeforeAnyStatus();
+    void deviceActionsWaitForTheDeviceFirmware();
     void rebootsAreConfirmed_data();
     void rebootsAreConfirmed();
     void memoryTreeListsTheChannelsAndTheirLog();
@@ -345,6 +393,48 @@ void TestVR7MaintenancePages::rebootPageShowsTheBootDate()
     QTRY_VERIFY_WITH_TIMEOUT(bootDate->text().isEmpty(), 5000);
     QVERIFY(uptime->text().isEmpty());
     QVERIFY(!child<QPushButton>(page, "rebootVR7PushButton")->isEnabled());
+}
+
+void TestVR7MaintenancePages::rebootPageIsEmptyBeforeAnyStatus()
+{
+    // The boot monitor never answers a status query: the page has no boot date to show.
+    VR7SourceFixture device;
+    device.simulator->state().bootMonitor = true;
+    VR7RebootWidget page;
+    QVERIFY(device.createUsbSource(true));
+    page.setDataSource(device.source.data());
+    QVERIFY(device.connectSource());
+    auto* bootDate = child<QLineEdit>(page, "bootDateTimeLineEdit");
+    auto* uptime = child<QLineEdit>(page, "uptimeLineEdit");
+    QCOMPARE(bootDate->text(), QString());
+    QCOMPARE(uptime->text(), QString());
+    QVERIFY(!child<QPushButton>(page, "rebootVR7PushButton")->isEnabled());
+}
+
+void TestVR7MaintenancePages::deviceActionsWaitForTheDeviceFirmware()
+{
+    VR7SourceFixture device;
+    device.simulator->state().bootMonitor = true;
+    VR7InternalWidget container;
+    child<QLineEdit>(container, "lineEditOutput")->setText(m_folder->filePath(QStringLiteral("memory.mseed")));
+    const DeviceActions actions = deviceActions(container);
+    QVERIFY(device.createUsbSource(true));
+    QVERIFY(container.setDataSource(device.source.data()));
+    QVERIFY(device.connectSource());
+
+    const VR7InternalState* state = device.source->getVR7InternalState();
+    QCOMPARE(state->mode(), VR7InternalState::MANUFACTORY_MODE);
+    QTRY_VERIFY_WITH_TIMEOUT(actions.erase->isEnabled(), 5000);
+    QCOMPARE(actions.enabled(), QStringList());
+
+    // Programmed and replugged, it shows the device's identity and answers its status.
+    QMetaObject::invokeMethod(device.source.data(), "disconnectDataSource");
+    QTRY_COMPARE_WITH_TIMEOUT(device.source->getConnectionState(), DISCONNECTED, 5000);
+    device.simulator->state().bootMonitor = false;
+    device.source->setSerialPortLister(device.usbPortLister(false));
+    QVERIFY(device.connectSource());
+    QCOMPARE(state->mode(), VR7InternalState::NORMAL_MODE);
+    QTRY_COMPARE_WITH_TIMEOUT(actions.enabled().size(), actions.lengthy.size(), 5000);
 }
 
 void TestVR7MaintenancePages::rebootsAreConfirmed_data()

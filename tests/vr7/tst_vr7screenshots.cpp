@@ -1,5 +1,6 @@
 #include "ScriptedVR7Prompter.h"
 #include "TestSetup.h"
+#include "VR7SourceFixture.h"
 #include "VR7ThreadedSource.h"
 
 #include "CalibrationConfigurationWidgets/VR7MLSCalibrationConfigurationWidget.h"
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void calibrationEditors();
     void maintenancePages_data();
     void maintenancePages();
+    void rebootPageOnTheBootMonitor();
 };
 
 void TestVR7Screenshots::connectionEditor_data()
@@ -138,6 +140,24 @@ void TestVR7Screenshots::maintenancePages()
         QTRY_COMPARE_WITH_TIMEOUT(container.findChild<QComboBox*>(QStringLiteral("periodicityComboBox"))->currentIndex(),
                                   2, 5000);
     QVERIFY(save(container, name));
+}
+
+// A fresh connection to a device that runs only its boot monitor: no status answer, so
+// no boot date, and no restart to offer.
+void TestVR7Screenshots::rebootPageOnTheBootMonitor()
+{
+    VR7SourceFixture device;
+    device.simulator->state().bootMonitor = true;
+    VR7InternalWidget container;
+    container.resize(1100, 520);
+    QVERIFY(device.createUsbSource(true));
+    QVERIFY(container.setDataSource(device.source.data()));
+    container.findChild<QListWidget*>(QStringLiteral("listWidget"))->setCurrentRow(3);
+    container.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&container));
+    QVERIFY(device.connectSource());
+    QVERIFY(container.findChild<QLineEdit*>(QStringLiteral("bootDateTimeLineEdit"))->text().isEmpty());
+    QVERIFY(save(container, QStringLiteral("vr7-maintenance-reboot-boot-monitor")));
 }
 
 HALVOREN_TEST_MAIN(TestVR7Screenshots)

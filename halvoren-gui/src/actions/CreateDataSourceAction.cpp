@@ -12,7 +12,7 @@ public:
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("CreateDataSourceAction"));
     ConnectionConfigurationManager* m_connectionConfigurationManager = nullptr;
     ConfigurationObject m_configuration;
-    bool m_autoConnect = true;
+    bool m_useAutoConnect = true;
 };
 
 CreateDataSourceAction::CreateDataSourceAction(const QString& text, QObject* parent)
@@ -34,6 +34,11 @@ void CreateDataSourceAction::setConfiguration(const ConfigurationObject& configu
     d->m_configuration = configuration;
 }
 
+void CreateDataSourceAction::setUseAutoConnect(bool useAutoConnect)
+{
+    d->m_useAutoConnect = useAutoConnect;
+}
+
 ConfigurationObject CreateDataSourceAction::configuration() const
 {
     return d->m_configuration;
@@ -43,7 +48,7 @@ void CreateDataSourceAction::onActionTriggered()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Création de la source de données récente %1").arg(d->m_configuration.name));
-    DataSourceController::instance()->createDataSource(d->m_configuration.name, d->m_autoConnect,
+    DataSourceController::instance()->createDataSource(d->m_configuration.name, d->m_useAutoConnect,
                                                        d->m_configuration.config);
     if (d->m_connectionConfigurationManager)
         d->m_connectionConfigurationManager->moveConfigurationObjectToTop(d->m_configuration.idx);

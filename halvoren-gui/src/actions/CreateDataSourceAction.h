@@ -10,7 +10,8 @@ class ConnectionConfigurationManager;
 class CreateDataSourceActionPrivate;
 
 // One entry of the recent data sources: recreates that connection configuration as the
-// active data source (connecting it) and moves it to the top of the recent list.
+// active data source (connecting it unless told not to) and moves it to the top of the
+// recent list.
 class CreateDataSourceAction : public QAction
 {
     Q_OBJECT
@@ -20,6 +21,9 @@ public:
 
     void setConnectionConfigurationManager(ConnectionConfigurationManager* manager);
     void setConfiguration(const ConfigurationObject& configuration);
+    // Whether the controller is asked to connect the recreated source at once; it connects it
+    // only when the configuration's own auto-connect flag is set too. On by default.
+    void setUseAutoConnect(bool useAutoConnect);
     ConfigurationObject configuration() const;
 
 private Q_SLOTS:

@@ -3,28 +3,35 @@
 
 #include "DataSourceController.h"
 
+#include <QVersionNumber>
+
 AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent)
     , m_ui(new Ui_AboutDialog)
 {
     m_ui->setupUi(this);
-
-    QStringList lines;
-    lines << tr("Version de Halvoren : %1").arg(QStringLiteral(HALVOREN_VERSION));
-
-    const DataSourceController* controller = DataSourceController::instance();
-    QStringList plugins = controller->getPlugins();
-    plugins.sort();
-    if (plugins.isEmpty()) {
-        lines << tr("Aucun pilote chargé");
-    } else {
-        lines << tr("Pilotes chargés :");
-        for (const QString& plugin : qAsConst(plugins))
-            lines << tr("    %1, version %2").arg(plugin, controller->getVersion(plugin));
-    }
-    lines << tr("Version de Qt : %1").arg(QString::fromLatin1(qVersion()));
-
-    m_ui->textBrowser->setPlainText(lines.join(QLatin1Char('\n')));
+    prepareBuildInfo();
 }
 
 AboutDialog::~AboutDialog() = default;
+
+void AboutDialog::prepareBuildInfo()
+{
+    const QVersionNumber version = QVersionNumber::fromString(QStringLiteral(HALVOREN_VERSION));
+    QStringList lines;
+    lines << tr("Halvoren version %1.%2.%3")
+                 .arg(version.majorVersion())
+                 .arg(version.minorVersion())
+                 .arg(version.microVersion());
+    lines << QString();
+    lines << tr("Pilotes chargés :");
+    // In the driver manager's order, as every other list of drivers shows them.
+    const DataSourceController* controller = DataSourceController::instance();
+    for (const QString& plugin : controller->getPlugins())
+        lines << QStringLiteral(" - ") + plugin + QLatin1Char(' ') + controller->getVersion(plugin);
+    lines << QString();
+    // The library actually loaded, which may be newer than the one the build used.
+    lines << tr("Version Qt : %1").arg(QString::fromLatin1(qVersion()));
+
+    m_ui->textBrowser->setPlainText(lines.join(QStringLiteral("\r\n")));
+}

@@ -17,6 +17,9 @@ public:
     ~AboutDialog() override;
 
 private:
+    // Writes the build information into the form's browser, once, at construction.
+    void prepareBuildInfo();
+
     QScopedPointer<Ui_AboutDialog> m_ui;
 };
 

@@ -70,8 +70,9 @@ void OverrideUnitAndSensitivityDialog::checkInput()
     QString error;
     if (isUnitOverridden() && getUnit().trimmed().isEmpty())
         error = tr("L'unité ne peut être vide.");
-    else if (isSensitivityOverridden() && !(getSentitivity() > 0.0))
-        error = tr("La sensibilité doit être strictement positive.");
+    // A negative sensitivity inverts the polarity, which is legitimate; zero would erase the signal.
+    else if (isSensitivityOverridden() && getSentitivity() == 0.0)
+        error = tr("La sensibilité ne peut être nulle.");
     ui->labelError->setText(error);
     ui->labelError->setVisible(!error.isEmpty());
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(error.isEmpty());

@@ -436,8 +436,8 @@ MainWindow::MainWindow(QWidget* parent)
         calibration->registerShowDSPHandler(d->m_dspDockWidget, SLOT(show()));
 
     ui->menuDisplay->addSeparator();
-    ui->menuDisplay->addAction(ui->visualization->toggleViewToolBarAction());
     ui->menuDisplay->addAction(ui->mainToolBar->toggleViewAction());
+    ui->menuDisplay->addAction(ui->visualization->toggleViewToolBarAction());
     ui->menuDisplay->addAction(ui->actionHideMenuBar);
     ui->menuDisplay->addSeparator();
     ui->menuDisplay->addAction(ui->actionBanFloattingDocks);
@@ -615,6 +615,7 @@ void MainWindow::on_actionSaveLayout_triggered()
     settings->setMainWindowGeometryAsQRect(geometry());
     settings->setMainWindowsIsMaximized(isMaximized());
     settings->setMainWindowsMenuBarIsVisible(!ui->actionHideMenuBar->isChecked());
+    settings->setMainWindowsVisualizationBarIsVisible(ui->visualization->toggleViewToolBarAction()->isChecked());
     settings->setMainWindowsFloatingDocksIsBan(ui->actionBanFloattingDocks->isChecked());
     settings->setMainWindowState(saveState(0));
     for (CustomDockWidget* dock : d->docksInSavedOrder())
@@ -654,6 +655,9 @@ void MainWindow::loadUserDisplaySettings()
         ui->actionHideMenuBar->trigger();
     if (ui->actionBanFloattingDocks->isChecked() != settings->getMainWindowsFloatingDocksIsBan())
         ui->actionBanFloattingDocks->trigger();
+    QAction* timeSeriesToolBar = ui->visualization->toggleViewToolBarAction();
+    if (timeSeriesToolBar->isChecked() != settings->getMainWindowsVisualizationBarIsVisible())
+        timeSeriesToolBar->trigger();
     for (CustomDockWidget* dock : d->docksInSavedOrder())
         d->reloadDockWidgetMinimizationState(settings, dock);
 }
@@ -675,6 +679,9 @@ void MainWindow::on_actionLoadDefaultLayout_triggered()
     resize(800, 600);
     if (ui->actionHideMenuBar->isChecked())
         ui->actionHideMenuBar->trigger();
+    QAction* timeSeriesToolBar = ui->visualization->toggleViewToolBarAction();
+    if (!timeSeriesToolBar->isChecked())
+        timeSeriesToolBar->trigger();
     if (ui->actionBanFloattingDocks->isChecked())
         ui->actionBanFloattingDocks->trigger();
 }

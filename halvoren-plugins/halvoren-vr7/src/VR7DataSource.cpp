@@ -859,9 +859,14 @@ void VR7DataSource::onAvailableNodesChanged()
 
 void VR7DataSource::onConnectionSequenceFinished()
 {
-    d->setConnectionState(CONNECTED);
-    if (d->m_deviceMgr->isManufactoryFirmware())
+    // The boot monitor speaks none of the device's sentences: the factory mode keeps the
+    // maintenance pages from offering them until a status answer (firmware running) clears
+    // it. Set before the connection is announced, so the pages see it at once.
+    if (d->m_deviceMgr->isManufactoryFirmware()) {
         d->m_internalState->setFirmware(tr("Firmware usine"));
+        d->m_internalState->setMode(VR7InternalState::MANUFACTORY_MODE);
+    }
+    d->setConnectionState(CONNECTED);
 }
 
 void VR7DataSource::onConnectionSequenceError()

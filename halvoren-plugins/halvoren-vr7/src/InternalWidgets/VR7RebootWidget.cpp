@@ -79,16 +79,26 @@ void VR7RebootWidget::onUptimeChanged()
     if (!d->m_dataSource)
         return;
     const VR7InternalState* state = d->m_dataSource->getVR7InternalState();
-    const QDateTime statusTime = QDateTime::fromMSecsSinceEpoch(state->getLastStatPacketTimestamp(), Qt::UTC);
-    const auto uptimeSeconds = static_cast<qint64>(-state->uptime());
-    d->m_upDateTime = statusTime.addSecs(uptimeSeconds);
-    ui->bootDateTimeLineEdit->setText(d->m_upDateTime.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    const qint64 statusTimestamp = state->getLastStatPacketTimestamp();
+    // Without a status answer (a boot monitor never gives one) there is no boot date to show.
+    if (statusTimestamp == 0) {
+        d->m_upDateTime = QDateTime();
+        ui->bootDateTimeLineEdit->clear();
+    } else {
+        const QDateTime statusTime = QDateTime::fromMSecsSinceEpoch(statusTimestamp, Qt::UTC);
+        const auto uptimeSeconds = static_cast<qint64>(-state->uptime());
+        d->m_upDateTime = statusTime.addSecs(uptimeSeconds);
+        ui->bootDateTimeLineEdit->setText(d->m_upDateTime.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    }
     updateUptime();
 }
 
 void VR7RebootWidget::updateUptime()
 {
-    ui->uptimeLineEdit->setText(VR7Utils::formatUptime(d->m_upDateTime));
+    if (d->m_upDateTime.isNull())
+        ui->uptimeLineEdit->clear();
+    else
+        ui->uptimeLineEdit->setText(VR7Utils::formatUptime(d->m_upDateTime));
 }
 
 void VR7RebootWidget::on_rebootVR7PushButton_clicked()
