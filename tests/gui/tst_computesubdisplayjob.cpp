@@ -169,6 +169,7 @@ private Q_SLOTS:
     void columnsFollowTheScalarModel();
     void plainColumnsFromBlockSummariesEqualTheSamples_data();
     void plainColumnsFromBlockSummariesEqualTheSamples();
+    void computingAgainReducesTheSameSamples();
     void copyKeepsFortySamplesOfMargin();
     void sampleHalfAColumnBeforeTheStartLandsInColumnZero();
     void viewBetweenTwoSamples_data();
@@ -364,6 +365,35 @@ void TestComputeSubDisplayJob::plainColumnsFromBlockSummariesEqualTheSamples()
         }
     }
     QCOMPARE(wholeBlocks > 0, wholeBlocksInAColumn);
+}
+
+// A benchmark computes one prepared job more than once: every time over the same samples.
+void TestComputeSubDisplayJob::computingAgainReducesTheSameSamples()
+{
+    DataContainer container;
+    BlockLayout layout;
+    layout.sizes = QVector<int>(40, 25);
+    fill(container, layout);
+    for (bool upscale : {false, true}) {
+        const Run run{500, 95000, 150, upscale};
+        ComputeSubDisplayJob job;
+        job.doUpscale = upscale;
+        container.lockForRead();
+        job.prepareSubDisplay(container.packetsForRange(run.tstart, run.tend).first(), run.tstart, run.tend);
+        container.unlock();
+        job.compute(run.tstart, run.tend, run.timePerPixel);
+        const Array<DisplayPixel> first = job.pixels;
+        const QList<double> frequencies = job.fe;
+        job.compute(run.tstart, run.tend, run.timePerPixel);
+        QCOMPARE(job.pixels.count(), first.count());
+        for (int p = 0; p < first.count(); ++p) {
+            QCOMPARE(job.pixels[p].n, first[p].n);
+            QVERIFY(job.pixels[p].min == first[p].min);
+            QVERIFY(job.pixels[p].max == first[p].max);
+            QVERIFY(job.pixels[p].sum == first[p].sum);
+        }
+        QCOMPARE(job.fe, frequencies);
+    }
 }
 
 void TestComputeSubDisplayJob::copyKeepsFortySamplesOfMargin()
