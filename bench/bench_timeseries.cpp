@@ -32,6 +32,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -196,8 +197,13 @@ void BM_UpsampledPerColumn(benchmark::State& state)
     const double tstart = Start + ComputeSubDisplayJob::Margin * Period;
     const double timePerPixel = perColumn * Period;
     const double tend = tstart + Columns * timePerPixel;
-    // Samples in view, give or take the one at each end that rounding may move.
+    // Samples in view; besides them, column 0 takes those less than one column before the
+    // view (at most the margin), and rounding may move one sample at each end.
     const qint64 inView = qint64(Columns) * perColumn;
+    const qint64 mostInColumns = inView + std::min(perColumn, int(ComputeSubDisplayJob::Margin)) + 1;
+    auto holdsTheView = [inView, mostInColumns](qint64 values, int perSample) {
+        return values >= perSample * (inView - 1) && values <= perSample * mostInColumns;
+    };
 
     double upsampledSeconds = 0.0;
     double plainSeconds = 0.0;
@@ -212,9 +218,12 @@ void BM_UpsampledPerColumn(benchmark::State& state)
         const double elapsed = threadCpuSeconds() - from;
         upsampledSeconds += elapsed;
         state.SetIterationTime(elapsed);
-        if (std::abs(valuesInColumns(plain) - inView) > 1
-            || std::abs(valuesInColumns(upsampled) - 8 * inView) > 8) {
-            state.SkipWithError("the columns do not hold the samples in view");
+        if (!holdsTheView(valuesInColumns(plain), 1) || !holdsTheView(valuesInColumns(upsampled), 8)) {
+            const std::string fault = "the columns do not hold the samples in view: plain "
+                                      + std::to_string(valuesInColumns(plain)) + ", upsampled "
+                                      + std::to_string(valuesInColumns(upsampled)) + " of "
+                                      + std::to_string(inView);
+            state.SkipWithError(fault.c_str());
             break;
         }
     }
@@ -403,8 +412,13 @@ void BM_MemoryPerCurve(benchmark::State& state)
         const Display display = worker.getDisplay();
         held = displayBytes(display);
         worker.stopWork();
-        if (std::abs(qint64(display.m_displayInfo.m_count) - samples) > 1) {
-            state.SkipWithError("the display does not hold the samples in view");
+        // The column count is truncated: the last column may fall off the canvas.
+        const int count = display.m_displayInfo.m_count;
+        if (count > samples + 1 || count < samples - samples / Columns - 2) {
+            const std::string fault = "the display does not hold the samples in view: "
+                                      + std::to_string(count) + " of "
+                                      + std::to_string(samples);
+            state.SkipWithError(fault.c_str());
             break;
         }
     }
