@@ -25,6 +25,32 @@ public:
         int offset = 0;
     };
 
+    // Reads the samples in order from one of them, without a search per sample.
+    class Cursor
+    {
+    public:
+        Cursor(const ChainSamples& samples, int k)
+            : m_samples(samples), m_segment(samples.segmentIndexOf(k))
+        {
+            const Segment& segment = m_samples.m_segments.at(m_segment);
+            m_local = segment.first + k - segment.offset;
+        }
+        double time() const { return block().time(m_local); }
+        float value() const { return static_cast<float>(block().value(m_local)); }
+        void next()
+        {
+            if (++m_local > m_samples.m_segments.at(m_segment).last && m_segment + 1 < m_samples.m_segments.size())
+                m_local = m_samples.m_segments.at(++m_segment).first;
+        }
+
+    private:
+        const Data& block() const { return m_samples.m_blocks.at(m_samples.m_segments.at(m_segment).block); }
+
+        const ChainSamples& m_samples;
+        int m_segment;
+        int m_local = 0;
+    };
+
     ChainSamples() = default;
     // Samples first to last (chain indexes, inclusive) of the chain made of `blocks`.
     ChainSamples(const QList<Data>& blocks, int first, int last);

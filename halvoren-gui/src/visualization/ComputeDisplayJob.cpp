@@ -35,8 +35,12 @@ QString uniformValueText(const QList<double>& values)
 // Whether two runs of samples hold exactly the same times and values (a NaN equals nothing).
 bool sameSamples(const ChainSamples& a, int aStart, const ChainSamples& b, int bStart, int length)
 {
-    for (int k = 0; k < length; ++k) {
-        if (!(a.time(aStart + k) == b.time(bStart + k)) || !(a.value(aStart + k) == b.value(bStart + k)))
+    if (length == 0)
+        return true;
+    ChainSamples::Cursor aAt(a, aStart);
+    ChainSamples::Cursor bAt(b, bStart);
+    for (int k = 0; k < length; ++k, aAt.next(), bAt.next()) {
+        if (!(aAt.time() == bAt.time()) || !(aAt.value() == bAt.value()))
             return false;
     }
     return true;
