@@ -1,35 +1,50 @@
 #include "data/Data.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-// One pass over n >= 1 values, in four lanes so that the loop is not held up by the latency
-// of each addition. Every statistic of a block, whole or in part, goes through this one
-// function: a run and the whole block then agree to the last bit.
+// Two doubles side by side (GCC and Clang vector extension), so that the pass below runs
+// on packed instructions instead of waiting for each comparison and addition in turn.
+typedef double DoublePair __attribute__((vector_size(16)));
+
+// One pass over n >= 1 values in four lanes: values k, k + 4, k + 8 ... fall in lane k % 4.
+// Every statistic of a block, whole or in part, goes through this one function: a run and
+// the whole block then agree to the last bit.
 Data::Statistics runStatistics(const double* v, int n)
 {
-    double low[4] = {v[0], v[0], v[0], v[0]};
-    double high[4] = {v[0], v[0], v[0], v[0]};
-    double sums[4] = {0.0, 0.0, 0.0, 0.0};
+    DoublePair lowA = {v[0], v[0]};
+    DoublePair lowB = lowA;
+    DoublePair highA = lowA;
+    DoublePair highB = lowA;
+    DoublePair sumA = {0.0, 0.0};
+    DoublePair sumB = sumA;
     int k = 0;
     for (; k + 4 <= n; k += 4) {
-        for (int lane = 0; lane < 4; ++lane) {
-            const double value = v[k + lane];
-            low[lane] = value < low[lane] ? value : low[lane];
-            high[lane] = value > high[lane] ? value : high[lane];
-            sums[lane] += value;
-        }
+        DoublePair a;
+        DoublePair b;
+        std::memcpy(&a, v + k, sizeof a);
+        std::memcpy(&b, v + k + 2, sizeof b);
+        lowA = a < lowA ? a : lowA;
+        lowB = b < lowB ? b : lowB;
+        highA = a > highA ? a : highA;
+        highB = b > highB ? b : highB;
+        sumA += a;
+        sumB += b;
     }
+    double low = std::min(std::min(lowA[0], lowA[1]), std::min(lowB[0], lowB[1]));
+    double high = std::max(std::max(highA[0], highA[1]), std::max(highB[0], highB[1]));
+    double tail = 0.0;
     for (; k < n; ++k) {
-        low[0] = v[k] < low[0] ? v[k] : low[0];
-        high[0] = v[k] > high[0] ? v[k] : high[0];
-        sums[0] += v[k];
+        low = v[k] < low ? v[k] : low;
+        high = v[k] > high ? v[k] : high;
+        tail += v[k];
     }
     Data::Statistics statistics;
-    statistics.min = std::min(std::min(low[0], low[1]), std::min(low[2], low[3]));
-    statistics.max = std::max(std::max(high[0], high[1]), std::max(high[2], high[3]));
-    statistics.sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    statistics.min = low;
+    statistics.max = high;
+    statistics.sum = ((sumA[0] + sumA[1]) + (sumB[0] + sumB[1])) + tail;
     return statistics;
 }
 
