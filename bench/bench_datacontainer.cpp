@@ -80,6 +80,20 @@ std::unique_ptr<DataContainer> fullNode()
     return container;
 }
 
+// Whether every block of the node serves filtered values: the band-pass takes the signal's
+// level away, so a filtered value is not its raw sample times the sensitivity.
+bool servesFilteredValues(const DataContainer& container)
+{
+    for (const ContinuousDataPacket* chain : container.packetsForRange(container.tStart(), container.tEnd())) {
+        for (const Data& block : chain->datas()) {
+            const int middle = block.count() / 2;
+            if (block.value(middle) == block.getRawValues().at(middle) * block.sensitivity())
+                return false;
+        }
+    }
+    return true;
+}
+
 void setRatio(benchmark::State& state, double measured, double copy)
 {
     state.counters["copy_ms"] = benchmark::Counter(copy * 1e3 / state.iterations());
@@ -135,6 +149,10 @@ void BM_RefilterFullNode(benchmark::State& state)
         const double elapsed = seconds(from, Clock::now());
         refilter += elapsed;
         state.SetIterationTime(elapsed);
+        if (!servesFilteredValues(*container)) {
+            state.SkipWithError("a block was not refiltered");
+            break;
+        }
     }
     setRatio(state, refilter, copy);
     state.SetItemsProcessed(state.iterations() * NodeCap);

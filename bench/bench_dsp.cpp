@@ -100,6 +100,14 @@ void BM_DisplayFilter(benchmark::State& state)
             filter.filter(block);
         benchmark::DoNotOptimize(blocks.last().value(0));
     }
+    // Filtered values replace the physical ones in every block.
+    for (const Data& block : blocks) {
+        const int middle = block.count() / 2;
+        if (block.value(middle) == block.getRawValues().at(middle) * block.sensitivity()) {
+            state.SkipWithError("a block was not filtered");
+            break;
+        }
+    }
     state.SetItemsProcessed(state.iterations() * filteredSampleCount);
 }
 BENCHMARK(BM_DisplayFilter)->Args({0, 8})->Args({2, 4})->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // The time-series display pipeline, each figure beside its limit measured in the same run:
-// reducing 5,000,000 samples to 1,920 columns against one plain min/max pass over the same
-// doubles (the memory-bound limit, target within 2x); the upsampled reduction per output
-// column; the GUI thread's time per 25 ms tick while 8 curves of 5,000,000 samples replot
+// one display's reduction of 312,500, 1,250,000 and 5,000,000 samples to 1,920 columns
+// against one plain min/max pass over the same doubles (the memory-bound limit, target
+// within 2x in every iteration at 5,000,000, cost linear in the samples); the upsampled
+// reduction per output column; the GUI thread's time per 25 ms tick while 8 curves of 5,000,000 samples replot
 // (target under 5 ms, the reduction running on pool workers); and the memory a curve's
 // display holds beyond the container (target: proportional to the columns, not the samples).
 //
@@ -28,8 +29,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -82,70 +85,110 @@ PDataContainer container(int samples, unsigned seed = 3)
     return node;
 }
 
-// The limit: one plain min/max pass over the same doubles.
-double minMaxSeconds(const std::vector<double>& values)
-{
-    const Clock::time_point from = Clock::now();
-    double low = values.front();
-    double high = values.front();
-    for (const double v : values) {
-        low = v < low ? v : low;
-        high = v > high ? v : high;
-    }
-    benchmark::DoNotOptimize(low);
-    benchmark::DoNotOptimize(high);
-    return seconds(from, Clock::now());
-}
-
-// A reduction job with its chain copied for the range [tstart, tend].
-ComputeSubDisplayJob preparedJob(const PDataContainer& node, double tstart, double tend, bool upscale,
-                                 double* copySeconds = nullptr)
+// A reduction job that has taken the chain for the range [tstart, tend] as a display does,
+// under the container's read lock.
+ComputeSubDisplayJob preparedJob(const PDataContainer& node, double tstart, double tend, bool upscale)
 {
     ComputeSubDisplayJob job;
     job.doUpscale = upscale;
-    const Clock::time_point from = Clock::now();
     node->lockForRead();
     job.prepareSubDisplay(node->packetsForRange(tstart, tend).first(), tstart, tend);
     node->unlock();
-    if (copySeconds)
-        *copySeconds = seconds(from, Clock::now());
     return job;
 }
 
+// What is wrong with the plain columns of the first `samples` values, or null: every column
+// holds samples, together they hold every sample in view (and the one at the view's end
+// when rounding puts it in the last column), and their extremes are those of those samples.
+const char* plainColumnsFault(const ComputeSubDisplayJob& job, const std::vector<double>& values, int samples)
+{
+    if (job.pixels.count() != Columns)
+        return "wrong column count";
+    qint64 reduced = 0;
+    float low = std::numeric_limits<float>::infinity();
+    float high = -std::numeric_limits<float>::infinity();
+    for (int p = 0; p < Columns; ++p) {
+        const DisplayPixel& pixel = job.pixels[p];
+        if (pixel.n <= 0)
+            return "a column is empty";
+        reduced += pixel.n;
+        low = std::min(low, pixel.min);
+        high = std::max(high, pixel.max);
+    }
+    if (reduced != samples && reduced != samples + 1)
+        return "the columns do not hold every sample in view";
+    const auto first = values.begin();
+    const auto extremes = std::minmax_element(first, first + reduced);
+    if (low != static_cast<float>(*extremes.first) || high != static_cast<float>(*extremes.second))
+        return "the columns' extremes are not those of the samples";
+    return nullptr;
+}
+
+// One display's plain reduction of the first state.range(0) samples of a 5,000,000-sample
+// node to 1,920 columns, a fresh job every iteration: taking the chain under the container's
+// lock, then reducing it. Beside it, alternating, one plain min/max pass over the same
+// samples; both in this thread's CPU time. Targets: at 5,000,000 samples at most 2x the pass
+// in every iteration (worst_ratio_to_minmax); ns_per_sample the same at every size.
 void BM_ReduceToColumns(benchmark::State& state)
 {
+    const int samples = static_cast<int>(state.range(0));
     const PDataContainer node = container(NodeSamples);
-    const std::vector<double>& values = signal(NodeSamples);
+    const std::vector<double>& all = signal(NodeSamples);
+    // One more than the view: the sample at its end may land in its last column.
+    const std::vector<double> values(all.begin(), all.begin() + std::min(samples + 1, NodeSamples));
     const double tstart = Start;
-    const double tend = Start + NodeSamples * Period;
+    const double tend = Start + samples * Period;
     const double timePerPixel = (tend - tstart) / Columns;
-    double copy = 0.0;
-    ComputeSubDisplayJob job = preparedJob(node, tstart, tend, false, &copy);
-    minMaxSeconds(values);
+    BenchSupport::minMaxPassCpuSeconds(values);
 
-    double reduce = 0.0;
+    double display = 0.0;
     double limit = 0.0;
+    double worst = 0.0;
     for (auto _ : state) {
-        limit += minMaxSeconds(values);
-        const Clock::time_point from = Clock::now();
+        const double pass = BenchSupport::minMaxPassCpuSeconds(values);
+        const double from = threadCpuSeconds();
+        ComputeSubDisplayJob job = preparedJob(node, tstart, tend, false);
         job.compute(tstart, tend, timePerPixel);
-        const double elapsed = seconds(from, Clock::now());
-        reduce += elapsed;
+        const double elapsed = threadCpuSeconds() - from;
+        if (const char* fault = plainColumnsFault(job, values, samples)) {
+            state.SkipWithError(fault);
+            break;
+        }
+        display += elapsed;
+        limit += pass;
+        worst = std::max(worst, elapsed / pass);
         state.SetIterationTime(elapsed);
-        if (job.pixels.count() != Columns)
-            state.SkipWithError("wrong column count");
     }
     const double iterations = double(state.iterations());
+    state.counters["display_ms"] = benchmark::Counter(display * 1e3 / iterations);
     state.counters["minmax_ms"] = benchmark::Counter(limit * 1e3 / iterations);
-    state.counters["copy_ms"] = benchmark::Counter(copy * 1e3);
-    state.counters["ratio_to_minmax"] = benchmark::Counter(reduce / limit);
-    state.counters["copy_and_reduce_ratio"] = benchmark::Counter((copy * iterations + reduce) / limit);
-    state.SetItemsProcessed(state.iterations() * NodeSamples);
+    state.counters["ratio_to_minmax"] = benchmark::Counter(display / limit);
+    state.counters["worst_ratio_to_minmax"] = benchmark::Counter(worst);
+    state.counters["ns_per_sample"] = benchmark::Counter(display * 1e9 / (iterations * samples));
+    state.SetItemsProcessed(state.iterations() * samples);
 }
-BENCHMARK(BM_ReduceToColumns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ReduceToColumns)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Arg(NodeSamples / 16)
+    ->Arg(NodeSamples / 4)
+    ->Arg(NodeSamples);
+
+// Total count of values reduced into the columns; -1 when a column is empty.
+qint64 valuesInColumns(const ComputeSubDisplayJob& job)
+{
+    qint64 total = 0;
+    for (int p = 0; p < job.pixels.count(); ++p) {
+        if (job.pixels[p].n <= 0)
+            return -1;
+        total += job.pixels[p].n;
+    }
+    return total;
+}
 
 // Upsampled reduction at state.range(0) samples per column, beside the plain reduction of
-// the same copy.
+// the same samples, each a fresh job every iteration, in this thread's CPU time.
 void BM_UpsampledPerColumn(benchmark::State& state)
 {
     const int perColumn = static_cast<int>(state.range(0));
@@ -154,20 +197,35 @@ void BM_UpsampledPerColumn(benchmark::State& state)
     const double tstart = Start + ComputeSubDisplayJob::Margin * Period;
     const double timePerPixel = perColumn * Period;
     const double tend = tstart + Columns * timePerPixel;
-    ComputeSubDisplayJob upsampled = preparedJob(node, tstart, tend, true);
-    ComputeSubDisplayJob plain = preparedJob(node, tstart, tend, false);
+    // Samples in view; besides them, column 0 takes those less than one column before the
+    // view (at most the margin), and rounding may move one sample at each end.
+    const qint64 inView = qint64(Columns) * perColumn;
+    const qint64 mostInColumns = inView + std::min(perColumn, int(ComputeSubDisplayJob::Margin)) + 1;
+    auto holdsTheView = [inView, mostInColumns](qint64 values, int perSample) {
+        return values >= perSample * (inView - 1) && values <= perSample * mostInColumns;
+    };
 
     double upsampledSeconds = 0.0;
     double plainSeconds = 0.0;
     for (auto _ : state) {
-        Clock::time_point from = Clock::now();
+        double from = threadCpuSeconds();
+        ComputeSubDisplayJob plain = preparedJob(node, tstart, tend, false);
         plain.compute(tstart, tend, timePerPixel);
-        plainSeconds += seconds(from, Clock::now());
-        from = Clock::now();
+        plainSeconds += threadCpuSeconds() - from;
+        from = threadCpuSeconds();
+        ComputeSubDisplayJob upsampled = preparedJob(node, tstart, tend, true);
         upsampled.compute(tstart, tend, timePerPixel);
-        const double elapsed = seconds(from, Clock::now());
+        const double elapsed = threadCpuSeconds() - from;
         upsampledSeconds += elapsed;
         state.SetIterationTime(elapsed);
+        if (!holdsTheView(valuesInColumns(plain), 1) || !holdsTheView(valuesInColumns(upsampled), 8)) {
+            const std::string fault = "the columns do not hold the samples in view: plain "
+                                      + std::to_string(valuesInColumns(plain)) + ", upsampled "
+                                      + std::to_string(valuesInColumns(upsampled)) + " of "
+                                      + std::to_string(inView);
+            state.SkipWithError(fault.c_str());
+            break;
+        }
     }
     const double iterations = double(state.iterations());
     state.counters["ns_per_column"] = benchmark::Counter(upsampledSeconds * 1e9 / (iterations * Columns));
@@ -300,6 +358,12 @@ void BM_ReplotEightCurves(benchmark::State& state)
         guiSeconds += elapsed;
         state.SetIterationTime(elapsed);
     }
+    for (const auto& curve : curves) {
+        if (curve->displayInfo().m_count <= 0)
+            state.SkipWithError("a curve shows no samples");
+    }
+    if (live && displays < CurveCount)
+        state.SkipWithError("the curves got no new displays");
     const double perTickMs = guiSeconds * 1e3 / ticks;
     state.counters["gui_ms_per_tick"] = benchmark::Counter(perTickMs);
     state.counters["worst_replot_ms"] = benchmark::Counter(worstTick * 1e3);
@@ -345,8 +409,18 @@ void BM_MemoryPerCurve(benchmark::State& state)
         worker.computeDisplay(1, xMap, QwtScaleMap(), QRectF(0, 0, Columns, 100), false, false);
         computed.exec();
         state.SetIterationTime(seconds(from, Clock::now()));
-        held = displayBytes(worker.getDisplay());
+        const Display display = worker.getDisplay();
+        held = displayBytes(display);
         worker.stopWork();
+        // The column count is truncated: the last column may fall off the canvas.
+        const int count = display.m_displayInfo.m_count;
+        if (count > samples + 1 || count < samples - samples / Columns - 2) {
+            const std::string fault = "the display does not hold the samples in view: "
+                                      + std::to_string(count) + " of "
+                                      + std::to_string(samples);
+            state.SkipWithError(fault.c_str());
+            break;
+        }
     }
     state.counters["display_bytes"] = benchmark::Counter(double(held));
     state.counters["bytes_per_column"] = benchmark::Counter(double(held) / Columns);

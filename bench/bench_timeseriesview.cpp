@@ -7,6 +7,8 @@
 //   it (median, 95th percentile and worst; target: p95 under 100 ms), beside the natural
 //   limit measured in the same run: one 25 ms tick plus one display computation of the
 //   plot's view for a canvas of the same width;
+// - that display computation beside one plain min/max pass over the samples in view, both
+//   in CPU time, alternating (target: at most 2x);
 // - the GUI thread's busy share (its processor time per second of wall time; target under
 //   25 %), beside the same view left without new data for the same time (the floor).
 //
@@ -15,12 +17,13 @@
 
 #include "../tests/core/VisualizationTestDataManager.h"
 
-#include "visualization/ComputeDisplayWorker.h"
+#include "visualization/ComputeDisplayJob.h"
 #include "visualization/HalvorenCurve.h"
 #include "visualization/VisualizationPlotWidget.h"
 #include "visualization/VisualizationWidget.h"
 
 #include "CoreSetup.h"
+#include "data/ContinuousDataPacket.h"
 #include "data/DataContainer.h"
 #include "visualization/VisualizationController.h"
 
@@ -146,31 +149,64 @@ double guiBusyShareWhileRunning(double seconds)
     return (threadCpuSeconds() - cpuStart) / (milliseconds(wallStart, Clock::now()) / 1000.0);
 }
 
-// The natural limit's computation: one display of a node's view for a canvas `width` wide.
-double oneDisplayMs(const PDataContainer& container, const QRectF& view, int width)
+// The node's values whose times lie in the view, in one array.
+std::vector<double> valuesInView(const PDataContainer& container, const QRectF& view)
 {
-    // Its destructor stops the loop and waits for it.
-    ComputeDisplayWorker worker;
-    worker.setDataContainer(container);
-    worker.start();
+    std::vector<double> values;
+    container->lockForRead();
+    for (const ContinuousDataPacket* chain : container->packetsForRange(view.left(), view.right())) {
+        for (const Data& block : chain->datas()) {
+            for (int j = 0; j < block.count(); ++j) {
+                if (block.time(j) >= view.left() && block.time(j) <= view.right())
+                    values.push_back(block.value(j));
+            }
+        }
+    }
+    container->unlock();
+    return values;
+}
+
+struct DisplayCost
+{
+    double displayMs = 0.0; // median
+    double minMaxMs = 0.0;  // median
+    double worstRatio = 0.0;
+    int reducedSamples = 0;
+};
+
+// The natural limit's computation: one display of a node's view for a canvas `width` wide,
+// computed as a curve's worker computes it, beside one plain min/max pass over the samples
+// in view, alternating, both in this thread's CPU time.
+DisplayCost oneDisplayCost(const PDataContainer& container, const QRectF& view, int width)
+{
+    const std::vector<double> values = valuesInView(container, view);
     QwtScaleMap xMap;
     xMap.setPaintInterval(0, width);
     xMap.setScaleInterval(view.left(), view.right());
-    QwtScaleMap yMap;
-    yMap.setPaintInterval(120, 0);
-    yMap.setScaleInterval(-1500, 1500);
-    std::vector<double> times;
+    std::vector<double> displays;
+    std::vector<double> passes;
+    DisplayCost cost;
     for (int i = 0; i < 5; ++i) {
-        QEventLoop computed;
-        QObject::connect(&worker, &ComputeDisplayWorker::displayComputed, &computed, &QEventLoop::quit,
-                         Qt::QueuedConnection);
-        const Clock::time_point from = Clock::now();
-        worker.computeDisplay(i + 1, xMap, yMap, QRectF(0, 0, width, 120), false, false);
-        computed.exec();
-        times.push_back(milliseconds(from, Clock::now()));
+        const double pass = BenchSupport::minMaxPassCpuSeconds(values) * 1e3;
+        ComputeDisplayJob job;
+        job.m_xMap = xMap;
+        job.m_canvasRect = QRectF(0, 0, width, 120);
+        job.m_tstart = xMap.invTransform(0);
+        job.m_tend = xMap.invTransform(width);
+        job.m_timePerPixel = xMap.sDist() / xMap.pDist();
+        const double from = threadCpuSeconds();
+        job.compute(container);
+        const double display = (threadCpuSeconds() - from) * 1e3;
+        displays.push_back(display);
+        passes.push_back(pass);
+        cost.worstRatio = std::max(cost.worstRatio, display / pass);
+        cost.reducedSamples = job.m_result.m_displayInfo.m_count;
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(displays.begin(), displays.end());
+    std::sort(passes.begin(), passes.end());
+    cost.displayMs = displays[displays.size() / 2];
+    cost.minMaxMs = passes[passes.size() / 2];
+    return cost;
 }
 
 double percentile(std::vector<double> values, double share)
@@ -236,7 +272,12 @@ void BM_LiveTimeSeriesView(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     const int canvasWidth = view.plotWidgets().first()->plot()->canvas()->width();
-    const double displayMs = oneDisplayMs(manager.getData(1), controller.getCurrentView(1), canvasWidth);
+    const DisplayCost display = oneDisplayCost(manager.getData(1), controller.getCurrentView(1), canvasWidth);
+    if (display.reducedSamples <= 0) {
+        state.SkipWithError("the display reduced no sample");
+        return;
+    }
+    const double displayMs = display.displayMs;
 
     std::vector<PlotRecords> records(PlotCount);
     std::vector<std::unique_ptr<PaintWatcher>> watchers;
@@ -291,6 +332,10 @@ void BM_LiveTimeSeriesView(benchmark::State& state)
             latencies.insert(latencies.end(), plot.latencies.begin(), plot.latencies.end());
             arrived += plot.arrivals.size();
         }
+        if (latencies.empty()) {
+            state.SkipWithError("no record reached the screen");
+            break;
+        }
         const double p95 = percentile(latencies, 0.95);
         const double floorMs = TickMs + displayMs;
         state.counters["records"] = double(arrived);
@@ -300,6 +345,10 @@ void BM_LiveTimeSeriesView(benchmark::State& state)
         state.counters["latency_max_ms"] = percentile(latencies, 1.0);
         state.counters["view_seconds"] = controller.getCurrentView(1).width() / 1000.0;
         state.counters["one_display_ms"] = displayMs;
+        state.counters["display_samples"] = double(display.reducedSamples);
+        state.counters["minmax_ms"] = display.minMaxMs;
+        state.counters["display_ratio_to_minmax"] = displayMs / display.minMaxMs;
+        state.counters["display_worst_ratio_to_minmax"] = display.worstRatio;
         state.counters["floor_ms"] = floorMs;
         state.counters["p95_ratio_to_floor"] = p95 / floorMs;
         state.counters["p95_ratio_to_100ms_target"] = p95 / LatencyTargetMs;

@@ -170,19 +170,31 @@ private:
     std::atomic<qint64> m_delivered{0};
 };
 
-// Seconds of msr_parse over the records, unpacking their samples.
-double msrParseSeconds(const QList<QByteArray>& records)
+struct Seconds
+{
+    double wall = 0.0;
+    double cpu = 0.0;
+};
+
+// Wall and CPU seconds of msr_parse over the records, unpacking their samples, in the calling
+// thread; 0 samples unpacked is reported as a failure.
+bool msrParse(const QList<QByteArray>& records, qint64 expectedSamples, Seconds* seconds)
 {
     MSRecord* msr = nullptr;
+    qint64 unpacked = 0;
     QElapsedTimer timer;
+    const double cpuBefore = threadCpuSeconds(pthread_self());
     timer.start();
     for (const QByteArray& record : records) {
-        msr_parse(const_cast<char*>(record.constData()), RecordLength, &msr, RecordLength, 1, 0);
+        if (msr_parse(const_cast<char*>(record.constData()), RecordLength, &msr, RecordLength, 1, 0) != MS_NOERROR)
+            break;
         benchmark::DoNotOptimize(msr->datasamples);
+        unpacked += msr->numsamples;
     }
-    const double seconds = timer.nsecsElapsed() * 1e-9;
+    seconds->wall = timer.nsecsElapsed() * 1e-9;
+    seconds->cpu = threadCpuSeconds(pthread_self()) - cpuBefore;
     msr_free(&msr);
-    return seconds;
+    return unpacked == expectedSamples;
 }
 
 void runIntake(benchmark::State& state, int records)
@@ -208,7 +220,8 @@ void runIntake(benchmark::State& state, int records)
     }
     double wallTotal = 0.0;
     double cpuTotal = 0.0;
-    double parseTotal = 0.0;
+    double parseWallTotal = 0.0;
+    double parseCpuTotal = 0.0;
     for (auto _ : state) {
         double wall = 0.0;
         double cpu = 0.0;
@@ -219,7 +232,13 @@ void runIntake(benchmark::State& state, int records)
         state.SetIterationTime(wall);
         wallTotal += wall;
         cpuTotal += cpu;
-        parseTotal += msrParseSeconds(all);
+        Seconds parse;
+        if (!msrParse(all, samplesPerPass, &parse)) {
+            state.SkipWithError("msr_parse did not unpack every sample");
+            break;
+        }
+        parseWallTotal += parse.wall;
+        parseCpuTotal += parse.cpu;
     }
     rig.stop();
     const double samples = double(samplesPerPass) * state.iterations();
@@ -227,10 +246,11 @@ void runIntake(benchmark::State& state, int records)
     state.SetBytesProcessed(state.iterations() * stream.size());
     state.counters["samples_per_s"] = samples / wallTotal;
     state.counters["cpu_ns_per_sample"] = cpuTotal * 1e9 / samples;
-    state.counters["msr_parse_samples_per_s"] = samples / parseTotal;
-    state.counters["msr_parse_ns_per_sample"] = parseTotal * 1e9 / samples;
-    state.counters["ratio"] = parseTotal / wallTotal;
-    state.counters["cpu_ratio"] = parseTotal / cpuTotal;
+    state.counters["msr_parse_samples_per_s"] = samples / parseWallTotal;
+    state.counters["msr_parse_ns_per_sample"] = parseCpuTotal * 1e9 / samples;
+    // Wall time beside wall time, CPU time beside CPU time.
+    state.counters["ratio"] = parseWallTotal / wallTotal;
+    state.counters["cpu_ratio"] = parseCpuTotal / cpuTotal;
     state.counters["s_per_MB"] = wallTotal / (double(stream.size()) * state.iterations() / 1e6);
 }
 

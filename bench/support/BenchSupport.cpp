@@ -30,6 +30,20 @@ double threadCpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+double minMaxPassCpuSeconds(const std::vector<double>& values)
+{
+    const double from = threadCpuSeconds();
+    double low = values.front();
+    double high = values.front();
+    for (const double v : values) {
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+    }
+    benchmark::DoNotOptimize(low);
+    benchmark::DoNotOptimize(high);
+    return threadCpuSeconds() - from;
+}
+
 void quietLogging()
 {
     static QTemporaryDir folder;

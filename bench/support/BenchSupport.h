@@ -2,6 +2,7 @@
 #define HALVOREN_BENCHSUPPORT_H
 
 #include <chrono>
+#include <vector>
 
 // What every benchmark program needs around its measures: clocks and a quiet log.
 namespace BenchSupport {
@@ -12,6 +13,10 @@ double seconds(Clock::time_point from, Clock::time_point to);
 double milliseconds(Clock::time_point from, Clock::time_point to);
 // CPU time the calling thread has used.
 double threadCpuSeconds();
+
+// CPU seconds of one plain min/max pass over the values in the calling thread: the natural
+// limit of any reduction of them, bound by the memory it reads.
+double minMaxPassCpuSeconds(const std::vector<double>& values);
 
 // Logging stays at WARN, as in the field: the trace lines of the measured paths are not built.
 void quietLogging();

@@ -2,6 +2,9 @@
 
 #include "data/Data.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 DataPacket packet(double t0, double fe, const QVector<double>& values, double sensitivity)
@@ -28,6 +31,8 @@ private Q_SLOTS:
     void timesFollowTheSampleGrid();
     void filteredValuesReplaceAndRestore();
     void sensitivityChangeDropsFilteredValues();
+    void wholeBlockStatisticsAreThoseOfItsSamples_data();
+    void wholeBlockStatisticsAreThoseOfItsSamples();
 };
 
 void TestData::physicalStatistics_data()
@@ -109,6 +114,57 @@ void TestData::sensitivityChangeDropsFilteredValues()
     QCOMPARE(block.value(2), 15.0);
     QCOMPARE(block.defaultSensitivity(), 5.0);
     QCOMPARE(block.meanValue(), 10.0);
+}
+
+void TestData::wholeBlockStatisticsAreThoseOfItsSamples_data()
+{
+    QTest::addColumn<double>("sensitivity");
+    QTest::addColumn<double>("overridden"); // 0: none
+    QTest::addColumn<bool>("filtered");
+    QTest::newRow("as filed") << 0.37 << 0.0 << false;
+    QTest::newRow("negative sensitivity") << -1.3 << 0.0 << false;
+    QTest::newRow("overridden sensitivity") << 0.37 << 2.9 << false;
+    QTest::newRow("filtered") << 0.37 << 0.0 << true;
+}
+
+// Readers may take a whole block's statistics, kept since filing, in place of its samples'.
+void TestData::wholeBlockStatisticsAreThoseOfItsSamples()
+{
+    QFETCH(double, sensitivity);
+    QFETCH(double, overridden);
+    QFETCH(bool, filtered);
+    QVector<double> raw;
+    for (int i = 0; i < 1003; ++i)
+        raw.append(1e4 * std::sin(0.1 * i) + 0.1 * i);
+    Data block(packet(0, 100, raw, sensitivity));
+    if (overridden != 0.0)
+        block.setOverriddenSensitivity(overridden);
+    if (filtered) {
+        QVector<double> values;
+        for (int i = 0; i < raw.size(); ++i)
+            values.append(raw.at(i) / 3.0 - 7.0);
+        block.setFilterValues(values);
+    }
+    const Data::Statistics whole = block.statistics();
+    const Data::Statistics fromSamples = block.statistics(0, block.count() - 1);
+    // Bit for bit, not within a tolerance.
+    QVERIFY(whole.min == fromSamples.min);
+    QVERIFY(whole.max == fromSamples.max);
+    QVERIFY(whole.sum == fromSamples.sum);
+    double low = block.value(0);
+    double high = block.value(0);
+    for (int i = 0; i < block.count(); ++i) {
+        low = std::min(low, block.value(i));
+        high = std::max(high, block.value(i));
+    }
+    QVERIFY(whole.min == low);
+    QVERIFY(whole.max == high);
+    QCOMPARE(whole.sum / block.count(), block.meanValue());
+    // A part: its own samples.
+    const Data::Statistics part = block.statistics(10, 12);
+    QCOMPARE(part.min, std::min({block.value(10), block.value(11), block.value(12)}));
+    QCOMPARE(part.max, std::max({block.value(10), block.value(11), block.value(12)}));
+    QCOMPARE(part.sum, block.value(10) + block.value(11) + block.value(12));
 }
 
 HALVOREN_TEST_MAIN(TestData)

@@ -224,29 +224,42 @@ void TestComputeDisplayWorker::regionsOfOverlappingChains_data()
     // Chain A: samples 0 to 900 ms; chain B: 500 to 1400 ms, sharing times 500 to 900.
     QTest::addColumn<QVector<double>>("second");
     QTest::addColumn<Kinds>("kinds");
+    QTest::addColumn<int>("blockSize"); // samples per filed block; 0: one block per chain
     const Kinds same{Region::MISSING_DATA, Region::UNIQUE_DATA, Region::SAME_DATA, Region::UNIQUE_DATA,
                      Region::MISSING_DATA};
     Kinds different = same;
     different[2] = Region::DIFFERENT_DATA;
-    QTest::newRow("same samples") << ramp(5, 10) << same;
+    QTest::newRow("same samples") << ramp(5, 10) << same << 0;
+    QTest::newRow("same samples, blocks of three") << ramp(5, 10) << same << 3;
     QVector<double> changed = ramp(5, 10);
     changed[2] = 70.0;
-    QTest::newRow("one value differs") << changed << different;
+    QTest::newRow("one value differs") << changed << different << 0;
+    QTest::newRow("one value differs, blocks of two") << changed << different << 2;
+    QVector<double> lastChanged = ramp(5, 10);
+    lastChanged[3] = 70.0;
+    QTest::newRow("a value past a block limit differs, blocks of three") << lastChanged << different << 3;
     QVector<double> withNaN = ramp(5, 10);
     withNaN[1] = NaN;
-    QTest::newRow("a NaN equals nothing") << withNaN << different;
+    QTest::newRow("a NaN equals nothing") << withNaN << different << 0;
 }
 
 void TestComputeDisplayWorker::regionsOfOverlappingChains()
 {
     QFETCH(QVector<double>, second);
     QFETCH(Kinds, kinds);
+    QFETCH(int, blockSize);
     PDataContainer container(new DataContainer);
     QVector<double> first = ramp(0, 10);
     if (std::isnan(second[1]))
         first[6] = NaN;
-    container->addPacket(packet(0, first));
-    container->addPacket(packet(500, second));
+    // Samples every 100 ms.
+    auto file = [&container, blockSize](double t0, const QVector<double>& values) {
+        const int size = blockSize > 0 ? blockSize : values.size();
+        for (int k = 0; k < values.size(); k += size)
+            container->addPacket(packet(t0 + k * 100.0, values.mid(k, size)));
+    };
+    file(0, first);
+    file(500, second);
     QCOMPARE(container->count(), 2);
 
     const Display display = computeDirectly(container, -1000, 3000, 10);

@@ -102,17 +102,20 @@ int columnOf(double t, const Run& run, int columns)
 QVector<Column> referenceColumns(const ComputeSubDisplayJob& job, const Run& run, int columns)
 {
     QVector<Column> result(columns);
-    const int n = job.xData.count();
+    const int n = job.samples.count();
     const bool upsampled = run.upscale && n >= 24;
+    std::vector<double> x;
     std::vector<double> y;
-    for (int i = 0; i < n; ++i)
-        y.push_back(job.yData[i]);
+    for (int i = 0; i < n; ++i) {
+        x.push_back(job.samples.time(i));
+        y.push_back(job.samples.value(i));
+    }
     const std::vector<double> u = upsampled ? HalfBandReference::upsampled8(y) : y;
     const int step = upsampled ? 8 : 1;
     for (int k = 0; k < int(u.size()); ++k) {
         const int i = k / step;
         const int r = k % step;
-        const double t = r == 0 ? job.xData[i] : job.xData[i] + r * ((job.xData[i + 1] - job.xData[i]) / step);
+        const double t = r == 0 ? x[size_t(i)] : x[size_t(i)] + r * ((x[size_t(i) + 1] - x[size_t(i)]) / step);
         const int column = columnOf(t, run, columns);
         if (column < 0)
             continue;
@@ -123,9 +126,38 @@ QVector<Column> referenceColumns(const ComputeSubDisplayJob& job, const Run& run
     return result;
 }
 
+// Blocks filed one after the other at 10 Hz; a gap of ten periods after the blocks listed
+// in gapsAfter starts a new chain there.
+struct BlockLayout
+{
+    QVector<int> sizes;
+    QVector<int> gapsAfter;
+    double sensitivity = 1.0;
+    QMap<int, double> replaced; // sample number over all blocks -> value
+};
+
+void fill(DataContainer& container, const BlockLayout& layout)
+{
+    double t = 0.0;
+    int sample = 0;
+    for (int b = 0; b < layout.sizes.size(); ++b) {
+        DataPacket packet;
+        packet.nodeId = 3;
+        packet.frequency = 10.0;
+        packet.timestamp = t;
+        packet.unit = QStringLiteral("Pa");
+        packet.sensibility = layout.sensitivity;
+        for (int j = 0; j < layout.sizes.at(b); ++j, ++sample)
+            packet.values.append(layout.replaced.value(sample, 40.0 * std::sin(0.37 * sample) + 3.0 * (sample % 7)));
+        container.addPacket(packet);
+        t += (layout.sizes.at(b) + (layout.gapsAfter.contains(b) ? 10 : 0)) * 100.0;
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ChainSpec)
+Q_DECLARE_METATYPE(BlockLayout)
 Q_DECLARE_METATYPE(Run)
 
 class TestComputeSubDisplayJob : public QObject
@@ -135,6 +167,9 @@ class TestComputeSubDisplayJob : public QObject
 private Q_SLOTS:
     void columnsFollowTheScalarModel_data();
     void columnsFollowTheScalarModel();
+    void plainColumnsFromBlockSummariesEqualTheSamples_data();
+    void plainColumnsFromBlockSummariesEqualTheSamples();
+    void computingAgainReducesTheSameSamples();
     void copyKeepsFortySamplesOfMargin();
     void sampleHalfAColumnBeforeTheStartLandsInColumnZero();
     void viewBetweenTwoSamples_data();
@@ -207,6 +242,160 @@ void TestComputeSubDisplayJob::columnsFollowTheScalarModel()
     QVERIFY(filled > 0);
 }
 
+void TestComputeSubDisplayJob::plainColumnsFromBlockSummariesEqualTheSamples_data()
+{
+    QTest::addColumn<BlockLayout>("layout");
+    QTest::addColumn<Run>("run");
+    QTest::addColumn<bool>("wholeBlocksInAColumn");
+    auto layout = [](QVector<int> sizes, QVector<int> gapsAfter = {}, double sensitivity = 1.0,
+                     QMap<int, double> replaced = {}) {
+        BlockLayout result;
+        result.sizes = sizes;
+        result.gapsAfter = gapsAfter;
+        result.sensitivity = sensitivity;
+        result.replaced = replaced;
+        return result;
+    };
+    const QVector<int> fives(60, 5);
+    // Samples every 100 ms; the runs start off the block grid so that blocks also straddle
+    // column limits.
+    QTest::newRow("blocks inside one column") << layout(fives) << Run{1230, 29000, 2300, false} << true;
+    QTest::newRow("blocks across columns") << layout(QVector<int>(6, 50)) << Run{1230, 29000, 700, false} << false;
+    QTest::newRow("one-sample blocks") << layout(QVector<int>(200, 1)) << Run{0, 20000, 450, false} << true;
+    QTest::newRow("mixed sizes") << layout({1, 3, 50, 7, 1, 1, 200, 2, 13, 40}) << Run{-500, 32000, 950, false}
+                                 << true;
+    QTest::newRow("gaps between chains") << layout(fives, {3, 4, 20, 41}) << Run{700, 36000, 1600, false} << true;
+    QTest::newRow("view inside one block") << layout({20, 400, 20}) << Run{5050, 30000, 350, false} << false;
+    QTest::newRow("negative sensitivity") << layout(fives, {}, -2.5) << Run{1230, 29000, 2300, false} << true;
+    QTest::newRow("non-finite values inside whole blocks")
+        << layout(fives, {}, 1.0, {{12, NaN}, {31, Inf}, {77, -Inf}, {140, 1e300}}) << Run{1230, 29000, 2300, false}
+        << true;
+}
+
+// On the plain path a block lying whole in one column is reduced from the statistics it keeps
+// since filing: every column must be bit for bit the one its samples give, those being read
+// one by one for the count, the ends, the extremes and the dots, and each block's part of
+// the column summed from its samples.
+void TestComputeSubDisplayJob::plainColumnsFromBlockSummariesEqualTheSamples()
+{
+    QFETCH(BlockLayout, layout);
+    QFETCH(Run, run);
+    QFETCH(bool, wholeBlocksInAColumn);
+    DataContainer container;
+    fill(container, layout);
+    const int columns = ComputeSubDisplayJob::columnCount(run.tstart, run.tend, run.timePerPixel);
+
+    container.lockForRead();
+    const QList<ContinuousDataPacket*> chains = container.packetsForRange(run.tstart, run.tend);
+    QVector<ComputeSubDisplayJob> jobs(chains.size());
+    QVector<QList<Data>> blocksOfChains;
+    for (int c = 0; c < chains.size(); ++c) {
+        jobs[c].keepSampleValues = true;
+        jobs[c].prepareSubDisplay(chains.at(c), run.tstart, run.tend);
+        blocksOfChains.append(chains.at(c)->datas());
+    }
+    container.unlock();
+    QCOMPARE(chains.size(), layout.gapsAfter.size() + 1);
+
+    int wholeBlocks = 0;
+    for (int c = 0; c < jobs.size(); ++c) {
+        ComputeSubDisplayJob& job = jobs[c];
+        job.compute(run.tstart, run.tend, run.timePerPixel);
+        QCOMPARE(job.pixels.count(), columns);
+
+        // Samples the job took: one sample by one, per block.
+        QVector<Column> model(columns);
+        QVector<double> sums(columns, 0.0);
+        // Columns holding a value left out: their sum is not that of the block parts.
+        QVector<bool> leftOut(columns, false);
+        for (const Data& block : blocksOfChains.at(c)) {
+            const double firstTime = job.samples.time(0);
+            const double lastTime = job.samples.time(job.samples.count() - 1);
+            int runStart = -1;
+            int runColumn = -1;
+            auto closeRun = [&](int last) {
+                if (runStart < 0)
+                    return;
+                const Data::Statistics part = block.statistics(runStart, last);
+                sums[runColumn] += part.sum;
+                wholeBlocks += runStart == 0 && last == block.count() - 1 ? 1 : 0;
+                runStart = -1;
+            };
+            for (int j = 0; j < block.count(); ++j) {
+                const double t = block.time(j);
+                const int column = t < firstTime || t > lastTime ? -1 : columnOf(t, run, columns);
+                if (column != runColumn)
+                    closeRun(j - 1);
+                if (column < 0)
+                    continue;
+                if (runStart < 0) {
+                    runStart = j;
+                    runColumn = column;
+                }
+                const float value = static_cast<float>(block.value(j));
+                leftOut[column] = leftOut.at(column) || !std::isfinite(value);
+                if (std::isfinite(value)) {
+                    model[column].samples.append(value);
+                    Column& pixel = model[column];
+                    if (pixel.n == 0)
+                        pixel.left = pixel.min = pixel.max = value;
+                    pixel.min = std::min<double>(pixel.min, value);
+                    pixel.max = std::max<double>(pixel.max, value);
+                    pixel.right = value;
+                    ++pixel.n;
+                }
+            }
+            closeRun(block.count() - 1);
+        }
+
+        for (int p = 0; p < columns; ++p) {
+            const DisplayPixel& pixel = job.pixels[p];
+            const Column& expected = model.at(p);
+            const QString where = QStringLiteral("chain %1, column %2").arg(c).arg(p);
+            QVERIFY2(pixel.n == expected.n, qPrintable(where));
+            if (expected.n == 0)
+                continue;
+            QVERIFY2(pixel.left == float(expected.left), qPrintable(where));
+            QVERIFY2(pixel.right == float(expected.right), qPrintable(where));
+            QVERIFY2(pixel.min == float(expected.min), qPrintable(where));
+            QVERIFY2(pixel.max == float(expected.max), qPrintable(where));
+            QCOMPARE(QVector<float>(pixel.values.data(), pixel.values.data() + pixel.values.count()), expected.samples);
+            if (!leftOut.at(p))
+                QVERIFY2(pixel.sum == sums.at(p), qPrintable(where));
+        }
+    }
+    QCOMPARE(wholeBlocks > 0, wholeBlocksInAColumn);
+}
+
+// A benchmark computes one prepared job more than once: every time over the same samples.
+void TestComputeSubDisplayJob::computingAgainReducesTheSameSamples()
+{
+    DataContainer container;
+    BlockLayout layout;
+    layout.sizes = QVector<int>(40, 25);
+    fill(container, layout);
+    for (bool upscale : {false, true}) {
+        const Run run{500, 95000, 150, upscale};
+        ComputeSubDisplayJob job;
+        job.doUpscale = upscale;
+        container.lockForRead();
+        job.prepareSubDisplay(container.packetsForRange(run.tstart, run.tend).first(), run.tstart, run.tend);
+        container.unlock();
+        job.compute(run.tstart, run.tend, run.timePerPixel);
+        const Array<DisplayPixel> first = job.pixels;
+        const QList<double> frequencies = job.fe;
+        job.compute(run.tstart, run.tend, run.timePerPixel);
+        QCOMPARE(job.pixels.count(), first.count());
+        for (int p = 0; p < first.count(); ++p) {
+            QCOMPARE(job.pixels[p].n, first[p].n);
+            QVERIFY(job.pixels[p].min == first[p].min);
+            QVERIFY(job.pixels[p].max == first[p].max);
+            QVERIFY(job.pixels[p].sum == first[p].sum);
+        }
+        QCOMPARE(job.fe, frequencies);
+    }
+}
+
 void TestComputeSubDisplayJob::copyKeepsFortySamplesOfMargin()
 {
     DataContainer container;
@@ -215,11 +404,11 @@ void TestComputeSubDisplayJob::copyKeepsFortySamplesOfMargin()
     fill(container, spec);
     // Samples 300 (30000 ms) to 500 (50000 ms) bracket the view.
     const ComputeSubDisplayJob job = reduce(container, Run{30000, 50000, 100, false});
-    QCOMPARE(job.xData.count(), 201 + 2 * ComputeSubDisplayJob::Margin);
-    QCOMPARE(job.xData[0], 26000.0);
-    QCOMPARE(job.xData[job.xData.count() - 1], 54000.0);
+    QCOMPARE(job.samples.count(), 201 + 2 * ComputeSubDisplayJob::Margin);
+    QCOMPARE(job.samples.time(0), 26000.0);
+    QCOMPARE(job.samples.time(job.samples.count() - 1), 54000.0);
     const QVector<double> values = chainValues(spec);
-    QCOMPARE(job.yData[0], static_cast<float>(values.at(260)));
+    QCOMPARE(job.samples.value(0), static_cast<float>(values.at(260)));
     QCOMPARE(job.leftPoint, QPointF(29900, values.at(299)));
     QCOMPARE(job.rightPoint, QPointF(50100, values.at(501)));
     QCOMPARE(job.fe, QList<double>{10.0});
@@ -227,8 +416,8 @@ void TestComputeSubDisplayJob::copyKeepsFortySamplesOfMargin()
 
     // Near the chain's ends the margin is cut short.
     const ComputeSubDisplayJob start = reduce(container, Run{1000, 2000, 100, false});
-    QCOMPARE(start.xData[0], 0.0);
-    QCOMPARE(start.xData.count(), 11 + 10 + ComputeSubDisplayJob::Margin);
+    QCOMPARE(start.samples.time(0), 0.0);
+    QCOMPARE(start.samples.count(), 11 + 10 + ComputeSubDisplayJob::Margin);
     QCOMPARE(start.leftPoint, QPointF(900, values.at(9)));
 }
 
@@ -354,7 +543,7 @@ void TestComputeSubDisplayJob::singleSampleChainHasNoColumns()
     fill(container, spec);
     for (bool upscale : {false, true}) {
         const ComputeSubDisplayJob job = reduce(container, Run{1000, 2000, 10, upscale});
-        QCOMPARE(job.xData.count(), 1);
+        QCOMPARE(job.samples.count(), 1);
         QCOMPARE(job.pixels.count(), 0);
         QVERIFY(job.leftPoint.isNull());
         QVERIFY(job.rightPoint.isNull());

@@ -14,6 +14,14 @@
 class HALVOREN_CORE_EXPORT Data
 {
 public:
+    // Extremes and sum of a run of served values.
+    struct Statistics
+    {
+        double min = 0.0;
+        double max = 0.0;
+        double sum = 0.0;
+    };
+
     Data();
     explicit Data(const DataPacket& packet);
 
@@ -39,6 +47,11 @@ public:
     void setOverriddenSensitivity(double sensitivity);
 
     double value(const int& i) const { return m_isFiltered ? m_values[i] : m_rawValues[i] * m_sensitivity; }
+    // The whole block's statistics, kept from filing: bit for bit those that statistics(0,
+    // count() - 1) computes from the samples, so a reader may take either.
+    Statistics statistics() const;
+    // Statistics of the served values first to last (1 <= last - first + 1 <= count()).
+    Statistics statistics(int first, int last) const;
     double time(const int& i) const { return m_tStart + i * m_dt; }
     QPointF point(const int& i) const { return QPointF(time(i), value(i)); }
 
@@ -57,14 +70,13 @@ private:
     double m_tEnd = 0.0;
     double m_tEndRange = 0.0;
     double m_dt = 0.0;
-    double m_rawMinValue = 0.0;
+    Statistics m_rawStatistics;
     double m_minValue = 0.0;
-    double m_rawMaxValue = 0.0;
     double m_maxValue = 0.0;
-    double m_rawMeanValue = 0.0;
     double m_meanValue = 0.0;
     // The filtered values; empty while the physical values are served.
     QVector<double> m_values;
+    Statistics m_filteredStatistics;
     bool m_isFiltered = false;
 };
 

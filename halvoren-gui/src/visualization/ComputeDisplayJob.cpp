@@ -33,10 +33,14 @@ QString uniformValueText(const QList<double>& values)
 }
 
 // Whether two runs of samples hold exactly the same times and values (a NaN equals nothing).
-bool sameSamples(const SubDisplayData& a, int aStart, const SubDisplayData& b, int bStart, int length)
+bool sameSamples(const ChainSamples& a, int aStart, const ChainSamples& b, int bStart, int length)
 {
-    for (int k = 0; k < length; ++k) {
-        if (!(a.x[aStart + k] == b.x[bStart + k]) || !(a.y[aStart + k] == b.y[bStart + k]))
+    if (length == 0)
+        return true;
+    ChainSamples::Cursor aAt(a, aStart);
+    ChainSamples::Cursor bAt(b, bStart);
+    for (int k = 0; k < length; ++k, aAt.next(), bAt.next()) {
+        if (!(aAt.time() == bAt.time()) || !(aAt.value() == bAt.value()))
             return false;
     }
     return true;
@@ -101,8 +105,7 @@ void ComputeDisplayJob::compute(PDataContainer container)
         subDisplay.leftPoint = job.leftPoint;
         subDisplay.rightPoint = job.rightPoint;
         m_result.m_subDisplays.append(subDisplay);
-        datas[i].x = job.xData;
-        datas[i].y = job.yData;
+        datas[i].samples = job.samples;
         for (int p = 0; p < job.pixels.count(); ++p) {
             const DisplayPixel& pixel = job.pixels[p];
             if (pixel.n <= 0)
@@ -144,9 +147,9 @@ void ComputeDisplayJob::computeRegions(const Array<SubDisplayData>& datas)
     QVector<double> cuts;
     cuts.append(m_tstart);
     for (int i = 0; i < datas.count(); ++i) {
-        const int count = datas[i].x.count();
-        if (count > 0)
-            cuts << datas[i].x[0] << datas[i].x[count - 1];
+        const ChainSamples& samples = datas[i].samples;
+        if (samples.count() > 0)
+            cuts << samples.time(0) << samples.time(samples.count() - 1);
     }
     cuts.append(m_tend);
     std::sort(cuts.begin(), cuts.end());
@@ -167,13 +170,12 @@ void ComputeDisplayJob::computeRegions(const Array<SubDisplayData>& datas)
     QVector<int> referenceLength(regions.size(), 0);
     QVector<int> cutIndexes(cuts.size());
     for (int chain = 0; chain < datas.count(); ++chain) {
-        const SubDisplayData& data = datas[chain];
-        const int count = data.x.count();
-        const double* x = data.x.data();
+        const ChainSamples& samples = datas[chain].samples;
+        const int count = samples.count();
         int s = 0;
         for (int c = 0; c < cuts.size(); ++c) {
-            if (s < count && x[s] <= cuts.at(c)) {
-                s = static_cast<int>(std::lower_bound(x + s, x + count, cuts.at(c)) - x);
+            if (s < count && samples.time(s) <= cuts.at(c)) {
+                s = samples.lowerBound(s, cuts.at(c));
                 cutIndexes[c] = s;
             } else {
                 cutIndexes[c] = -1;
@@ -193,8 +195,8 @@ void ComputeDisplayJob::computeRegions(const Array<SubDisplayData>& datas)
                 referenceLength[r] = end - start;
             } else if (region.kind != Region::DIFFERENT_DATA) {
                 const bool same = end - start == referenceLength.at(r)
-                                  && sameSamples(datas[referenceChain.at(r)], referenceStart.at(r), data, start,
-                                                 end - start);
+                                  && sameSamples(datas[referenceChain.at(r)].samples, referenceStart.at(r), samples,
+                                                 start, end - start);
                 region.kind = same ? Region::SAME_DATA : Region::DIFFERENT_DATA;
             }
         }

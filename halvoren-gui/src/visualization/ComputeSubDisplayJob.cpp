@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace Halvoren::Core::Log;
 
@@ -104,6 +105,79 @@ Array<float> finiteSamples(const float* y, int first, int last)
     return samples;
 }
 
+Array<float> finiteSamples(const ChainSamples& chain, int first, int last)
+{
+    std::vector<float> values;
+    values.reserve(static_cast<size_t>(last - first + 1));
+    chain.forEachPart(first, last, [&values](const Data& block, int from, int to) {
+        for (int j = from; j <= to; ++j)
+            values.push_back(static_cast<float>(block.value(j)));
+    });
+    return finiteSamples(values.data(), 0, static_cast<int>(values.size()) - 1);
+}
+
+// The first index from `from` to `last` where the condition, false and then true along the
+// indexes, holds; last + 1 when it never does. Gallops first: runs are mostly short.
+template<typename Condition>
+int firstIndexWhere(int from, int last, Condition holds)
+{
+    int known = from - 1; // the condition is false up to here
+    int step = 1;
+    while (known + step <= last && !holds(known + step)) {
+        known += step;
+        step *= 2;
+    }
+    int low = known + 1;
+    int high = std::min(known + step, last + 1);
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (holds(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+// Adds the served values first to last of a block to a column. A block lying whole in the
+// column is taken from the statistics it keeps since filing, which are those its samples
+// give; extremes narrowed to float are those of the values narrowed one by one. A run with
+// a value that is not finite as a float is taken value by value, leaving those out.
+void addRun(DisplayPixel& pixel, const Data& block, int first, int last)
+{
+    const Data::Statistics statistics =
+        first == 0 && last == block.count() - 1 ? block.statistics() : block.statistics(first, last);
+    const float low = static_cast<float>(statistics.min);
+    const float high = static_cast<float>(statistics.max);
+    if (std::isfinite(low) && std::isfinite(high) && std::isfinite(statistics.sum)) {
+        if (pixel.n == 0)
+            pixel.left = static_cast<float>(block.value(first));
+        pixel.min = std::min(pixel.min, low);
+        pixel.max = std::max(pixel.max, high);
+        pixel.right = static_cast<float>(block.value(last));
+        pixel.n += last - first + 1;
+        pixel.sum += statistics.sum;
+        return;
+    }
+    for (int j = first; j <= last; ++j) {
+        const double value = block.value(j);
+        const float narrowed = static_cast<float>(value);
+        if (!std::isfinite(narrowed))
+            continue;
+        if (pixel.n == 0) {
+            pixel.left = narrowed;
+            pixel.min = narrowed;
+            pixel.max = narrowed;
+        } else {
+            pixel.min = std::min(pixel.min, narrowed);
+            pixel.max = std::max(pixel.max, narrowed);
+        }
+        pixel.right = narrowed;
+        ++pixel.n;
+        pixel.sum += value;
+    }
+}
+
 // Reads the upsampled signal forward through the streaming upsampler, in the blocks its
 // zones give, and reduces index ranges of it into columns.
 class UpsampledReader
@@ -189,30 +263,15 @@ ComputeSubDisplayJob::Location ComputeSubDisplayJob::locate(int index) const
     return location;
 }
 
-void ComputeSubDisplayJob::copySamples()
+void ComputeSubDisplayJob::takeSamples()
 {
-    if (m_copyStart < 0)
+    // Once taken, the samples stay: computing again reduces the same ones.
+    if (m_copyStart < 0 || m_blocks.isEmpty())
         return;
-    const int n = m_copyEnd - m_copyStart + 1;
-    xData = Array<double>(n);
-    yData = Array<float>(n);
-    Location at = locate(m_copyStart);
-    const int firstBlock = at.block;
-    for (int k = 0; k < n && at.block < m_blocks.size(); ++at.block, at.local = 0) {
-        const Data& block = m_blocks.at(at.block);
-        const int take = std::min(block.count() - at.local, n - k);
-        for (int j = at.local; j < at.local + take; ++j, ++k) {
-            xData[k] = block.time(j);
-            yData[k] = static_cast<float>(block.value(j));
-        }
-        if (k == n) {
-            at.local += take;
-            break;
-        }
-    }
-    // Every block the copy touches, up to the one holding the position after it.
-    const int lastBlock = at.block < m_blocks.size() && at.local >= m_blocks.at(at.block).count() ? at.block + 1
-                                                                                                   : at.block;
+    samples = ChainSamples(m_blocks, m_copyStart, m_copyEnd);
+    // Every block the samples touch, up to the one holding the position after them.
+    const int firstBlock = locate(m_copyStart).block;
+    const int lastBlock = locate(m_copyEnd + 1).block;
     for (int block = firstBlock; block < m_blocks.size() && block <= lastBlock; ++block) {
         fe.append(m_blocks.at(block).fe());
         sensitivity.append(m_blocks.at(block).sensitivity());
@@ -226,9 +285,23 @@ void ComputeSubDisplayJob::copySamples()
         const Location right = locate(m_rightIndex);
         rightPoint = m_blocks.at(right.block).point(right.local);
     }
-    // The blocks are not needed any longer; dropping them here lets their samples go as soon
-    // as the container drops them.
+    // The view keeps the blocks it reads; dropping the chain's list here lets the others go
+    // as soon as the container drops them.
     m_blocks.clear();
+}
+
+void ComputeSubDisplayJob::copySamples()
+{
+    const int n = samples.count();
+    xData = Array<double>(n);
+    yData = Array<float>(n);
+    int k = 0;
+    samples.forEachPart(0, n - 1, [this, &k](const Data& block, int first, int last) {
+        for (int j = first; j <= last; ++j, ++k) {
+            xData[k] = block.time(j);
+            yData[k] = static_cast<float>(block.value(j));
+        }
+    });
 }
 
 int ComputeSubDisplayJob::columnCount(const double& tstart, const double& tend, const double& timePerPixel)
@@ -245,8 +318,8 @@ void ComputeSubDisplayJob::compute(const double& tstart, const double& tend, con
 {
     QElapsedTimer timer;
     timer.start();
-    copySamples();
-    const int n = xData.count();
+    takeSamples();
+    const int n = samples.count();
     HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral(" nb datas = %1").arg(n));
     if (n < 2)
         return;
@@ -256,10 +329,12 @@ void ComputeSubDisplayJob::compute(const double& tstart, const double& tend, con
     pixels = Array<DisplayPixel>(columns);
     if (columns > 0) {
         // The streaming upsampler needs 24 samples; a shorter chain is reduced as it is.
-        if (doUpscale && n >= Upscaler::MinimumInputCount)
+        if (doUpscale && n >= Upscaler::MinimumInputCount) {
+            copySamples();
             reduceUpsampled(tstart, tend, timeFactor);
-        else
+        } else {
             reducePlain(tstart, timeFactor);
+        }
     }
     for (int p = 0; p < columns; ++p) {
         DisplayPixel& pixel = pixels[p];
@@ -274,32 +349,48 @@ void ComputeSubDisplayJob::compute(const double& tstart, const double& tend, con
 
 void ComputeSubDisplayJob::reducePlain(const double& tstart, const double& timeFactor)
 {
-    const int n = xData.count();
     const int columns = pixels.count();
-    const double* x = xData.data();
-    const float* y = yData.data();
     const ColumnMap column{tstart, timeFactor, columns};
+    // First and last sample of each column, for the sample dots.
+    std::vector<PxRange> runs(keepSampleValues ? static_cast<size_t>(columns) : 0);
 
-    // Times increase and the column map is monotonic, so each column's samples form one
-    // run, found by a galloping search; the run is then reduced in one tight pass.
-    int i = static_cast<int>(std::partition_point(x, x + n, [&column](double t) { return column(t) < 0; }) - x);
-    while (i < n) {
-        const int p = column(x[i]);
-        if (p >= columns)
-            break;
-        int known = i;
-        int step = 1;
-        while (known + step < n && column(x[known + step]) == p) {
-            known += step;
-            step *= 2;
+    // Times increase and the column map is monotonic, so each column's samples in a block
+    // form one run, found by binary search on the block's sample grid.
+    bool pastTheColumns = false;
+    for (const ChainSamples::Segment& segment : samples.segments()) {
+        const Data& block = samples.block(segment);
+        auto columnOf = [&block, &column](int j) { return column(block.time(j)); };
+        if (columnOf(segment.last) < 0)
+            continue;
+        int j = segment.first;
+        if (columnOf(j) < 0)
+            j = firstIndexWhere(j, segment.last, [&columnOf](int k) { return columnOf(k) >= 0; });
+        while (j <= segment.last) {
+            const int p = columnOf(j);
+            pastTheColumns = p >= columns;
+            if (pastTheColumns)
+                break;
+            const int end = firstIndexWhere(j + 1, segment.last, [&columnOf, p](int k) { return columnOf(k) != p; });
+            addRun(pixels[p], block, j, end - 1);
+            if (keepSampleValues) {
+                PxRange& run = runs[static_cast<size_t>(p)];
+                if (run.idx1 < 0)
+                    run.idx1 = segment.offset + j - segment.first;
+                run.idx2 = segment.offset + end - 1 - segment.first;
+            }
+            j = end;
         }
-        const int limit = std::min(known + step, n);
-        const int end = static_cast<int>(
-            std::partition_point(x + known + 1, x + limit, [&column, p](double t) { return column(t) == p; }) - x);
-        accumulate(pixels[p], y + i, end - i);
-        if (keepSampleValues)
-            pixels[p].values = finiteSamples(y, i, end - 1);
-        i = end;
+        if (pastTheColumns)
+            break;
+    }
+    fillSampleValues(runs);
+}
+
+void ComputeSubDisplayJob::fillSampleValues(const std::vector<PxRange>& runs)
+{
+    for (size_t p = 0; p < runs.size(); ++p) {
+        if (runs[p].idx1 >= 0)
+            pixels[static_cast<int>(p)].values = finiteSamples(samples, runs[p].idx1, runs[p].idx2);
     }
 }
 

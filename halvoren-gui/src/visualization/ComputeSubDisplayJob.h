@@ -2,6 +2,7 @@
 #define HALVOREN_COMPUTESUBDISPLAYJOB_H
 
 #include "visualization/Array.h"
+#include "visualization/ChainSamples.h"
 #include "visualization/DisplayPixel.h"
 
 #include "ILogger.h"
@@ -10,12 +11,15 @@
 #include <QList>
 #include <QPointF>
 
+#include <vector>
+
 class ContinuousDataPacket;
 
 // Reduces one chain to one entry per screen column of the visible range: first the chain's
 // blocks around the range are taken (container locked; the blocks share their samples),
-// then, with the lock released, their samples are copied and the copy is reduced, on the
-// samples or on their eight-fold upsampled signal.
+// then, with the lock released, the samples are reduced where they lie, or copied and
+// reduced on their eight-fold upsampled signal. On the plain path a block that falls
+// whole in one column is reduced from the statistics it keeps since filing.
 //
 // Non-finite values are left out of every column, so one bad sample cannot poison a
 // column's extremes, the display's amplitude or its offset.
@@ -39,8 +43,8 @@ public:
     // With the container's read lock held: a look-up of the range and a shared copy of the
     // chain's block list.
     void prepareSubDisplay(ContinuousDataPacket* packet, const double& tstart, const double& tend);
-    // Without the lock: copies the samples (xData, yData, fe, sensitivity, neighbour
-    // points), then reduces them.
+    // Without the lock: takes the samples (samples, fe, sensitivity, neighbour points; xData
+    // and yData on the upsampled path), then reduces them.
     void compute(const double& tstart, const double& tend, const double& timePerPixel);
 
     // Column ranges of the upsampled signal over [t1, t2] and the last upsampled index
@@ -53,6 +57,9 @@ public:
     static int columnCount(const double& tstart, const double& tend, const double& timePerPixel);
 
     HalvorenLogger m_logger;
+    // The samples around the range, read in place.
+    ChainSamples samples;
+    // Their copy, made only for the upsampled path, which works on arrays.
     Array<double> xData;
     Array<float> yData;
     QList<double> fe;
@@ -81,8 +88,10 @@ private:
         int local;
     };
     Location locate(int index) const;
+    void takeSamples();
     void copySamples();
     void reducePlain(const double& tstart, const double& timeFactor);
+    void fillSampleValues(const std::vector<PxRange>& runs);
     void reduceUpsampled(const double& tstart, const double& tend, const double& timeFactor);
     void setNeighbourPointsFromUpsampled(int leftDataIdx, int rightDataIdx);
 };

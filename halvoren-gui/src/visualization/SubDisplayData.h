@@ -1,13 +1,12 @@
 #ifndef HALVOREN_SUBDISPLAYDATA_H
 #define HALVOREN_SUBDISPLAYDATA_H
 
-#include "visualization/Array.h"
+#include "visualization/ChainSamples.h"
 
-// The samples of one chain copied out of the container, kept while regions are classified.
+// The samples of one chain taken from the container, kept while regions are classified.
 struct SubDisplayData
 {
-    Array<double> x;
-    Array<float> y;
+    ChainSamples samples;
 };
 
 #endif // HALVOREN_SUBDISPLAYDATA_H
