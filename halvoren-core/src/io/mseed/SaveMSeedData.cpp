@@ -1,10 +1,10 @@
 #include "io/mseed/SaveMSeedData.h"
 
+#include "io/WriteFailureCause.h"
 #include "io/mseed/SaveMSeedDataPrivate.h"
 #include "io/mseed/WriterMSeed.h"
 #include "log/LoggerFactory.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 using namespace Halvoren::Core::Log;
@@ -79,6 +79,8 @@ void SaveMSeedData::onDataPacketToSave(DataPacket packet)
     if (info == d->m_nodeIdsToNodeInfo.constEnd())
         return;
 
+    // The first step that failed tells why: a folder that could not be made, else the writer's.
+    QString folderFault;
     if (needNewFile(packet)) {
         const QString fileName = d->computeFileName(packet);
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
@@ -86,15 +88,16 @@ void SaveMSeedData::onDataPacketToSave(DataPacket packet)
         d->noteNewFile(fileName);
         QSharedPointer<WriterMSeed> writer(new WriterMSeed);
         d->m_nodeIdsToWriter.insert(packet.nodeId, writer);
-        QDir().mkpath(QFileInfo(fileName).absolutePath());
+        WriteFailureCause::makeFolderOf(fileName, &folderFault);
         writer->setFileName(fileName);
     }
 
     const QSharedPointer<WriterMSeed> writer = d->m_nodeIdsToWriter.value(packet.nodeId);
     // A file that did not open (a full or read-only disk) is tried again with each packet.
     if (!writer->isOpen()) {
-        QDir().mkpath(QFileInfo(writer->getFileName()).absolutePath());
-        writer->setFileName(writer->getFileName());
+        folderFault.clear();
+        if (WriteFailureCause::makeFolderOf(writer->getFileName(), &folderFault))
+            writer->setFileName(writer->getFileName());
     }
     const QString output = QStringLiteral("data:%1").arg(packet.nodeId);
     if (writer->isOpen()) {
@@ -109,7 +112,8 @@ void SaveMSeedData::onDataPacketToSave(DataPacket packet)
             return;
         }
     }
-    d->noteWriteFailure(output, writer->getFileName(), writer->errorString(), packet.values.size());
+    d->noteWriteFailure(output, writer->getFileName(), folderFault.isEmpty() ? writer->errorString() : folderFault,
+                        packet.values.size());
 }
 
 void SaveMSeedData::onStopRecording()
