@@ -14,7 +14,7 @@ class HALVOREN_CORE_EXPORT WriteFailureCause
     Q_DECLARE_TR_FUNCTIONS(WriteFailureCause)
 
 public:
-    // Makes the file's folder with its parents; when it cannot, says why in `cause`.
+    // Makes the file's folder with its parents; when it cannot, says why in `cause` (when given).
     static bool makeFolderOf(const QString& fileName, QString* cause);
     static QString ofOpening(int systemError);
     static QString ofWriting(int systemError);

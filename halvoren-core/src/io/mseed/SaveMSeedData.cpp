@@ -79,8 +79,6 @@ void SaveMSeedData::onDataPacketToSave(DataPacket packet)
     if (info == d->m_nodeIdsToNodeInfo.constEnd())
         return;
 
-    // The first step that failed tells why: a folder that could not be made, else the writer's.
-    QString folderFault;
     if (needNewFile(packet)) {
         const QString fileName = d->computeFileName(packet);
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
@@ -88,17 +86,17 @@ void SaveMSeedData::onDataPacketToSave(DataPacket packet)
         d->noteNewFile(fileName);
         QSharedPointer<WriterMSeed> writer(new WriterMSeed);
         d->m_nodeIdsToWriter.insert(packet.nodeId, writer);
-        WriteFailureCause::makeFolderOf(fileName, &folderFault);
+        // The writer keeps the name even when the folder cannot be made: the next packets try again.
+        WriteFailureCause::makeFolderOf(fileName, nullptr);
         writer->setFileName(fileName);
     }
 
     const QSharedPointer<WriterMSeed> writer = d->m_nodeIdsToWriter.value(packet.nodeId);
-    // A file that did not open (a full or read-only disk) is tried again with each packet.
-    if (!writer->isOpen()) {
-        folderFault.clear();
-        if (WriteFailureCause::makeFolderOf(writer->getFileName(), &folderFault))
-            writer->setFileName(writer->getFileName());
-    }
+    // A file that did not open (a full or read-only disk) is tried again with each packet. The
+    // first step that failed tells why: a folder that could not be made, else the writer's.
+    QString folderFault;
+    if (!writer->isOpen() && WriteFailureCause::makeFolderOf(writer->getFileName(), &folderFault))
+        writer->setFileName(writer->getFileName());
     const QString output = QStringLiteral("data:%1").arg(packet.nodeId);
     if (writer->isOpen()) {
         const SaveMSeedDataPrivate::StreamCodes codes = SaveMSeedDataPrivate::streamCodes(*info);
