@@ -59,6 +59,8 @@ Q_SIGNALS:
     void dataSourceChanged();
     void dataSourceConnectionStateChanged();
     void dataSourceAcquisitionStateChanged();
+    // Someone asked to stop the acquisition or to disconnect: the coming end is wanted, not a fault.
+    void dataSourceStopRequested();
     void paramAcquisitionChanged();
     void dataSourceCalibrationStateChanged(QVariantMap args);
 };

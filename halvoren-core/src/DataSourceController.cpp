@@ -334,6 +334,7 @@ void DataSourceController::disconnectDataSource()
         stopAcquisition();
     }
     HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Déconnexion de la source de données"));
+    emit dataSourceStopRequested();
     d->m_activeDataSource->disconnectDataSource();
 }
 
@@ -369,6 +370,7 @@ void DataSourceController::stopAcquisition()
                      tr("Impossible d'arrêter l'acquisition : Aucune acquisition en cour!"));
         return;
     }
+    emit dataSourceStopRequested();
     d->m_activeDataSource->stopAcquisition();
 }
 

@@ -485,10 +485,6 @@
         <translation>Binary file to run</translation>
     </message>
     <message>
-        <source>Tous les fichiers (*.*)</source>
-        <translation>All files (*.*)</translation>
-    </message>
-    <message>
         <source>Le fichier « %1 » fait %2 octets, au-delà des %3 octets permis</source>
         <translation>The file “%1” holds %2 bytes, more than the %3 bytes allowed</translation>
     </message>
@@ -499,6 +495,14 @@
     <message>
         <source>Envoyer les %1 octets du fichier « %2 » à la source de données ?</source>
         <translation>Send the %1 bytes of the file “%2” to the data source?</translation>
+    </message>
+    <message>
+        <source>%1 (*)</source>
+        <translation>%1 (*)</translation>
+    </message>
+    <message>
+        <source>Tous</source>
+        <translation>All</translation>
     </message>
 </context>
 <context>
@@ -1739,6 +1743,18 @@ Click Ok once this is done.</translation>
         <source>Impossible d&apos;utiliser les préférences car son pointeur vaut null</source>
         <translation>Cannot use the preferences: their pointer is null</translation>
     </message>
+    <message>
+        <source>Enregistrement arrêté : %1</source>
+        <translation>Recording stopped: %1</translation>
+    </message>
+    <message>
+        <source>liaison avec la source de données perdue</source>
+        <translation>link to the data source lost</translation>
+    </message>
+    <message>
+        <source>acquisition terminée par la source de données</source>
+        <translation>acquisition ended by the data source</translation>
+    </message>
 </context>
 <context>
     <name>RemoveAllSelectedlPlotMarkersVisualizationAction</name>
@@ -2306,22 +2322,6 @@ p, li { white-space: pre-wrap; }
         <translation>Failed to send the BYE command</translation>
     </message>
     <message>
-        <source>Echec de l&apos;envoi de la commande QRUN</source>
-        <translation>Failed to send the QRUN command</translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;envoi de la commande QSTAT</source>
-        <translation>Failed to send the QSTAT command</translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;envoi de la commande ADCENV</source>
-        <translation>Failed to send the ADCENV command</translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;envoi de la commande SERIAL</source>
-        <translation>Failed to send the SERIAL command</translation>
-    </message>
-    <message>
         <source>Version du firmware : %1</source>
         <translation>Firmware version: %1</translation>
     </message>
@@ -2336,6 +2336,14 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>La transaction SEEDLink semble toujours en cours..., réenvoi de la commande pour quitter la transaction SEEDLink courante</source>
         <translation>The SEEDLink transaction still seems open...: sending the command to leave the current SEEDLink transaction again</translation>
+    </message>
+    <message>
+        <source>Commande %1 envoyée, aucune réponse du VR7 en %2 ms</source>
+        <translation>Command %1 sent, no answer from the VR7 within %2 ms</translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande %1</source>
+        <translation>Failed to send the command %1</translation>
     </message>
 </context>
 <context>
@@ -2479,6 +2487,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Opération de calibration annulée</source>
         <translation>Calibration operation cancelled</translation>
+    </message>
+    <message>
+        <source>Connexion au VR7 impossible : %1</source>
+        <translation>Cannot connect to the VR7: %1</translation>
     </message>
 </context>
 <context>
@@ -3412,6 +3424,22 @@ management</translation>
         <source>Perte la connexion.</source>
         <translation>Connection lost.</translation>
     </message>
+    <message>
+        <source>port série %1 introuvable</source>
+        <translation>serial port %1 not found</translation>
+    </message>
+    <message>
+        <source>port série %1 occupé par un autre programme ou accès refusé</source>
+        <translation>serial port %1 busy with another program, or access denied</translation>
+    </message>
+    <message>
+        <source>port série %1 perdu</source>
+        <translation>serial port %1 lost</translation>
+    </message>
+    <message>
+        <source>port série %1 débranché</source>
+        <translation>serial port %1 unplugged</translation>
+    </message>
 </context>
 <context>
     <name>VR7SinusCalibrationConfigurationWidget</name>
@@ -3466,8 +3494,28 @@ management</translation>
         <translation>Connection error: %1(%2)</translation>
     </message>
     <message>
-        <source>Erreur de connnexion : pas de réponse de %1:%2 en %3 ms</source>
-        <translation>Connection error: no answer from %1:%2 within %3 ms</translation>
+        <source>connexion refusée par %1</source>
+        <translation>connection refused by %1</translation>
+    </message>
+    <message>
+        <source>hôte %1 introuvable</source>
+        <translation>host %1 not found</translation>
+    </message>
+    <message>
+        <source>connexion fermée par %1</source>
+        <translation>connection closed by %1</translation>
+    </message>
+    <message>
+        <source>réseau inaccessible vers %1</source>
+        <translation>network unreachable towards %1</translation>
+    </message>
+    <message>
+        <source>pas de réponse de %1:%2 en %3 ms</source>
+        <translation>no answer from %1:%2 within %3 ms</translation>
+    </message>
+    <message>
+        <source>Erreur de connnexion : %1</source>
+        <translation>Connection error: %1</translation>
     </message>
 </context>
 <context>
@@ -3897,6 +3945,69 @@ management</translation>
     <message>
         <source>Impossible de créer une image pour le noeud d&apos;identifiant %1</source>
         <translation>Cannot create an image for node %1</translation>
+    </message>
+</context>
+<context>
+    <name>WriteFailureCause</name>
+    <message>
+        <source>création du dossier %1 impossible : %2</source>
+        <translation>cannot create the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>ouverture impossible : %1</source>
+        <translation>cannot open: %1</translation>
+    </message>
+    <message>
+        <source>écriture impossible : %1</source>
+        <translation>cannot write: %1</translation>
+    </message>
+    <message>
+        <source>système de fichiers en lecture seule</source>
+        <translation>read-only file system</translation>
+    </message>
+    <message>
+        <source>permission refusée</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>plus de place sur le disque</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>quota de disque dépassé</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>taille de fichier maximale atteinte</source>
+        <translation>maximum file size reached</translation>
+    </message>
+    <message>
+        <source>fichier ou dossier introuvable</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>un élément du chemin n&apos;est pas un dossier</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>le chemin désigne un dossier</source>
+        <translation>the path names a folder</translation>
+    </message>
+    <message>
+        <source>erreur d&apos;entrée-sortie du disque</source>
+        <translation>disk input/output error</translation>
+    </message>
+    <message>
+        <source>trop de fichiers ouverts</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>nom de fichier trop long</source>
+        <translation>file name too long</translation>
+    </message>
+    <message>
+        <source>cause inconnue</source>
+        <translation>unknown cause</translation>
     </message>
 </context>
 <context>

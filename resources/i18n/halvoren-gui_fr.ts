@@ -485,10 +485,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Tous les fichiers (*.*)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Le fichier « %1 » fait %2 octets, au-delà des %3 octets permis</source>
         <translation type="unfinished"></translation>
     </message>
@@ -498,6 +494,14 @@
     </message>
     <message>
         <source>Envoyer les %1 octets du fichier « %2 » à la source de données ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tous</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1738,6 +1742,18 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>Impossible d&apos;utiliser les préférences car son pointeur vaut null</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Enregistrement arrêté : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>liaison avec la source de données perdue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>acquisition terminée par la source de données</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RemoveAllSelectedlPlotMarkersVisualizationAction</name>
@@ -2301,22 +2317,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Echec de l&apos;envoi de la commande QRUN</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;envoi de la commande QSTAT</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;envoi de la commande ADCENV</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Echec de l&apos;envoi de la commande SERIAL</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Version du firmware : %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2330,6 +2330,14 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>La transaction SEEDLink semble toujours en cours..., réenvoi de la commande pour quitter la transaction SEEDLink courante</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commande %1 envoyée, aucune réponse du VR7 en %2 ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de l&apos;envoi de la commande %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2473,6 +2481,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Opération de calibration annulée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connexion au VR7 impossible : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3404,6 +3416,22 @@ mémoire</source>
         <source>Perte la connexion.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>port série %1 introuvable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>port série %1 occupé par un autre programme ou accès refusé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>port série %1 perdu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>port série %1 débranché</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7SinusCalibrationConfigurationWidget</name>
@@ -3458,7 +3486,27 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Erreur de connnexion : pas de réponse de %1:%2 en %3 ms</source>
+        <source>connexion refusée par %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hôte %1 introuvable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>connexion fermée par %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>réseau inaccessible vers %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pas de réponse de %1:%2 en %3 ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur de connnexion : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3887,6 +3935,69 @@ mémoire</source>
     </message>
     <message>
         <source>Impossible de créer une image pour le noeud d&apos;identifiant %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WriteFailureCause</name>
+    <message>
+        <source>création du dossier %1 impossible : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ouverture impossible : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>écriture impossible : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>système de fichiers en lecture seule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>permission refusée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>plus de place sur le disque</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>quota de disque dépassé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>taille de fichier maximale atteinte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fichier ou dossier introuvable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>un élément du chemin n&apos;est pas un dossier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>le chemin désigne un dossier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>erreur d&apos;entrée-sortie du disque</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>trop de fichiers ouverts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nom de fichier trop long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cause inconnue</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

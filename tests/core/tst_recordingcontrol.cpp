@@ -1,3 +1,4 @@
+#include "IFakeDataSourceControl.h"
 #include "IFakeDriverControl.h"
 #include "LogCapture.h"
 #include "RecordingDataManager.h"
@@ -414,6 +415,7 @@ private Q_SLOTS:
             recording.setFormat(MSEED_SDS);
             recording.setFolder(dir.path());
             QSignalSpy state(&recording, &RecordingController::recordingStateChanged);
+            LogCapture log;
 
             source.createDataSource("FakeDriver", false, Configuration());
             QSignalSpy connection(&source, &DataSourceController::dataSourceConnectionStateChanged);
@@ -441,6 +443,67 @@ private Q_SLOTS:
             QCOMPARE(state.count(), 4);
             recording.stopRecording();
             QCOMPARE(state.count(), 4);
+            // Ends the operator asked for need no warning.
+            QCOMPARE(log.count(LogLevels::WarnToast), 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(driverControl->liveDataSources(), 0, 5000);
+    }
+
+    void recordingEndedByTheSourceIsTold_data()
+    {
+        QTest::addColumn<bool>("linkLost");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("link lost") << true << "Enregistrement arrêté : liaison avec la source de données perdue";
+        QTest::newRow("acquisition ended by the device")
+            << false << "Enregistrement arrêté : acquisition terminée par la source de données";
+    }
+
+    // The operator may believe a recording still runs, and a reconnection does not restart
+    // it: an end the program decided is told once, with its cause.
+    void recordingEndedByTheSourceIsTold()
+    {
+        QFETCH(bool, linkLost);
+        QFETCH(QString, cause);
+        DataSourceDriverManager drivers;
+        drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
+        auto* driverControl = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load("FakeDriver")));
+        QVERIFY(driverControl);
+        QTemporaryDir dir;
+        RecordingDataManager manager;
+        {
+            ScopedController source;
+            source.setDataManager(&manager);
+            source.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
+            RecordDataController records;
+            records.setDataManager(&manager);
+            RecordingController recording;
+            recording.setDataSourceController(&source);
+            recording.setRecordDataController(&records);
+            recording.setFormat(MSEED_SDS);
+            recording.setFolder(dir.path());
+            source.createDataSource("FakeDriver", false, Configuration());
+            auto* fake = qobject_cast<IFakeDataSourceControl*>(driverControl->lastDataSource());
+            QVERIFY(fake);
+            source.connectDataSource();
+            QTRY_COMPARE_WITH_TIMEOUT(source.getDataSourceConnectedState(), CONNECTED, 5000);
+            source.startAcquisition(ParamAcquisitionData());
+            QTRY_COMPARE_WITH_TIMEOUT(source.getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+            // An earlier stop the operator asked for does not hide this end.
+            source.stopAcquisition();
+            QTRY_COMPARE_WITH_TIMEOUT(source.getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
+            source.startAcquisition(ParamAcquisitionData());
+            QTRY_COMPARE_WITH_TIMEOUT(source.getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+            recording.startRecording();
+            QVERIFY(recording.isRecording());
+
+            LogCapture log;
+            if (linkLost)
+                fake->changeConnectionState(DISCONNECTED);
+            fake->changeAcquisitionState(ACQUISITION_OFF);
+            QTRY_VERIFY_WITH_TIMEOUT(!recording.isRecording(), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(source.getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
+            QCOMPARE(log.count(LogLevels::WarnToast), 1);
+            QCOMPARE(log.count(LogLevels::WarnToast, cause), 1);
         }
         QTRY_COMPARE_WITH_TIMEOUT(driverControl->liveDataSources(), 0, 5000);
     }

@@ -26,6 +26,9 @@
 #include <csignal>
 #include <functional>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +44,37 @@ void limitFileSize(qint64 bytes)
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = bytes < 0 ? limit.rlim_max : rlim_t(bytes);
     setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+bool writeProcFile(const char* path, const QByteArray& content)
+{
+    const int fd = ::open(path, O_WRONLY);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, content.constData(), size_t(content.size())) == content.size();
+    ::close(fd);
+    return written;
+}
+
+// Makes the folder read-only for this process alone: a read-only bind mount of it in a mount
+// namespace of its own, entered as the root of a user namespace when not root. For a child
+// process (a process with one thread); false where the system allows neither.
+bool mountReadOnly(const QString& folder)
+{
+    const QByteArray uid = QByteArray::number(getuid());
+    const QByteArray gid = QByteArray::number(getgid());
+    if (unshare(CLONE_NEWNS) != 0) {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeProcFile("/proc/self/setgroups", "deny")
+            || !writeProcFile("/proc/self/uid_map", "0 " + uid + " 1")
+            || !writeProcFile("/proc/self/gid_map", "0 " + gid + " 1"))
+            return false;
+    }
+    // Nothing mounted here may reach the test runner's mounts.
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    const QByteArray path = QFile::encodeName(folder);
+    return mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0
+           && mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 
 // What a fault run in a child process left: its log records and the notes it took.
@@ -229,6 +263,7 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(dir.filePath(file)).size(), qint64(6 * 4096));
         QCOMPARE(run.notes, QStringList({QStringLiteral("true"), QStringLiteral("false")}));
         QCOMPARE(run.count(LogLevels::ErrorToast, QStringLiteral("Echec de l'écriture du fichier %1").arg(dir.filePath(file))), 1);
+        QCOMPARE(run.count(LogLevels::ErrorToast, QStringLiteral("(écriture impossible : taille de fichier maximale atteinte)")), 1);
         QCOMPARE(run.count(LogLevels::Error, QStringLiteral("Erreur d'écriture du paquet miniSEED")), 1);
         QCOMPARE(run.count(LogLevels::InfoToast, QStringLiteral("fonctionne de nouveau : 3 paquets perdus (300 échantillons)")), 1);
     }
@@ -467,6 +502,69 @@ private Q_SLOTS:
         QCOMPARE(run.count(LogLevels::InfoToast, QStringLiteral("%1 fonctionne de nouveau : 2 paquets perdus").arg(path)), 1);
     }
 
+    void readOnlyRecordFolderTellsTheTrueCause_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("healthStates");
+        QTest::addColumn<bool>("folderMade");
+        QTest::addColumn<QString>("cause");
+        const QString making = QStringLiteral("(création du dossier %1 impossible : système de fichiers en lecture seule)");
+        const QString opening = QStringLiteral("(ouverture impossible : système de fichiers en lecture seule)");
+        QTest::newRow("miniSEED, folder to make") << int(MSEED_SINGLE_FILE) << false << false << making;
+        QTest::newRow("SDS, folder to make") << int(MSEED_SDS) << false << false << making;
+        QTest::newRow("Zelvo, folder to make") << int(ZELVO_SINGLE_FILE) << false << false << making;
+        QTest::newRow("health states, folder to make") << int(MSEED_SINGLE_FILE) << true << false << making;
+        QTest::newRow("miniSEED, folder there") << int(MSEED_SINGLE_FILE) << false << true << opening;
+        QTest::newRow("Zelvo, folder there")
+            << int(ZELVO_SINGLE_FILE) << false << true
+            << QStringLiteral("(création du dossier %1/2024-123 impossible : système de fichiers en lecture seule)");
+        QTest::newRow("health states, folder there") << int(MSEED_SINGLE_FILE) << true << true << opening;
+    }
+
+    // A record folder on a read-only file system: the operator is told the first step that
+    // failed and its own cause, in the program's words, not the later step's "no such file".
+    void readOnlyRecordFolderTellsTheTrueCause()
+    {
+        QFETCH(int, format);
+        QFETCH(bool, healthStates);
+        QFETCH(bool, folderMade);
+        QFETCH(QString, cause);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("recording"));
+        if (folderMade)
+            QVERIFY(QDir().mkpath(folder));
+        const Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("STA"), QStringLiteral("00"), QStringLiteral("PDF"));
+        const double start = utcMs(QStringLiteral("2024-05-02T05:30:00"));
+        const ChildRun run = inChild([&](QStringList& notes) {
+            if (!mountReadOnly(dir.path())) {
+                notes.append(QStringLiteral("no read-only mount"));
+                return;
+            }
+            QScopedPointer<SaveData> writer(writerFor(FormatType(format)));
+            writer->setRecordFolder(folder);
+            writer->updateAcquisitionMap({{1, tree.channel}, {2, tree.station}});
+            for (int i = 0; i < 2; ++i) {
+                if (healthStates) {
+                    HealthStatePacket health;
+                    health.nodeId = 2;
+                    health.categories.append({QStringLiteral("GPS"), {{QStringLiteral("satellites"), i}}});
+                    writer->onHealthStatePacketToSave(health);
+                } else {
+                    writer->onDataPacketToSave(second(i, start));
+                }
+            }
+            notes.append(writer->isInWriteFault() ? QStringLiteral("in error") : QStringLiteral("fine"));
+            writer->onStopRecording();
+        });
+        QVERIFY(run.finished);
+        if (run.notes == QStringList(QStringLiteral("no read-only mount")))
+            QSKIP("This system allows no private read-only mount");
+        QCOMPARE(run.notes, QStringList(QStringLiteral("in error")));
+        QCOMPARE(run.count(LogLevels::ErrorToast, QStringLiteral("Echec de l'écriture du fichier")), 1);
+        QCOMPARE(run.count(LogLevels::ErrorToast, cause.arg(folder)), 1);
+        QVERIFY(!QFileInfo::exists(folder) || filesUnder(folder).isEmpty());
+    }
+
     void recordingControllerShowsTheRecordingInError_data()
     {
         QTest::addColumn<int>("format");
@@ -510,6 +608,10 @@ private Q_SLOTS:
         recording.stopRecording();
         QCOMPARE(log.count(LogLevels::InfoToast, QStringLiteral("1 paquets perdus (100 échantillons)")), 1);
         QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("Echec de l'écriture du fichier")), 1);
+        // The folder could not be made: that is what the operator hears, not the open that followed.
+        QCOMPARE(log.count(LogLevels::ErrorToast,
+                           QStringLiteral("(création du dossier %1").arg(folder)), 1);
+        QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("impossible : un élément du chemin n'est pas un dossier)")), 1);
         const QString path = QDir(folder).filePath(file);
         QTRY_COMPARE_WITH_TIMEOUT(format == ZELVO_SINGLE_FILE ? importedSamples(path) : mseedSamples(path),
                                   samplesOf({1}), 5000);

@@ -389,6 +389,10 @@ private slots:
         prompter.answerFile(writeFile(QStringLiteral("commands.bin"), content));
         prompter.answerMessage(answer);
         child<QPushButton>("execFilePushButton")->click();
+        // Command files often have no suffix: the first choice shows every file.
+        const QList<ScriptedPrompter::Prompt> chooser = prompter.prompts(ScriptedPrompter::Kind::OpenFile);
+        QCOMPARE(chooser.size(), 1);
+        QCOMPARE(chooser.first().filter.split(QStringLiteral(";;")).first(), QStringLiteral("Tous (*)"));
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Question).size(), asked ? 1 : 0);
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).size(), asked ? 0 : 1);
 

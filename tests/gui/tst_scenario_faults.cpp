@@ -63,11 +63,19 @@ void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
     QVERIFY(m_program->application()->getRecordingController()->isRecording());
     waitForRecords(QStringLiteral("BDF"), 20);
     const Samples sent = sentSamples(QStringLiteral("BDF"));
+    QVERIFY(commands()->activateRecordingAction()->isChecked());
+    LogCapture lossLog;
     m_simulator.reset();
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!m_program->application()->getRecordingController()->isRecording(), 20000);
     QVERIFY(m_program->window()->isVisible());
+    // The operator is told the recording stopped, and why; its switch is off.
+    QCOMPARE(lossLog.count(LogLevels::WarnToast), 1);
+    QCOMPARE(lossLog.count(LogLevels::WarnToast,
+                           QStringLiteral("Enregistrement arrêté : liaison avec la source de données perdue")),
+             1);
+    QVERIFY(!commands()->activateRecordingAction()->isChecked());
 
     // The window keeps every sample it held, each the one sent.
     const Samples held = samplesOf(dataManager()->getData(pressure));

@@ -10,10 +10,12 @@
 #include "VR7DataSource.h"
 #include "VR7DataSourceDriver.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <QSerialPort>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -57,6 +59,8 @@ private Q_SLOTS:
     void handshakeAnswerRefusedEndsDisconnected();
     void connectionRefusedByThePeer();
     void connectionUnansweredTimesOut();
+    void failedConnectionIsToldOnceWithItsCause_data();
+    void failedConnectionIsToldOnceWithItsCause();
     void acquisitionRefusals();
     void unansweredGreetingEndsTheAcquisition();
     void stopLeavesTheStream();
@@ -284,6 +288,64 @@ void TestVR7DataSource::connectionUnansweredTimesOut()
     ::close(listener);
     QVERIFY(elapsed.elapsed() >= 300);
     QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("pas de réponse de 127.0.0.1")));
+}
+
+void TestVR7DataSource::failedConnectionIsToldOnceWithItsCause_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("cause");
+    // {port} stands for the TCP port, {path} for the serial port's path.
+    QTest::newRow("refused") << "refused" << "connexion refusée par 127.0.0.1:{port}";
+    QTest::newRow("silent listener") << "silent" << "Commande QRUN envoyée, aucune réponse du VR7 en 300 ms";
+    QTest::newRow("answer refused") << "error answer" << "Echec de l'envoi de la commande QRUN";
+    QTest::newRow("serial port missing") << "missing port" << "port série {path} introuvable";
+    QTest::newRow("serial port busy") << "busy port" << "port série {path} occupé par un autre programme";
+}
+
+// Whichever dock is in front, the operator sees one error toast that says why, in words
+// rather than by Qt's error name.
+void TestVR7DataSource::failedConnectionIsToldOnceWithItsCause()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, cause);
+    QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
+    configuration->setTimeout(300);
+    configuration->setProtocole(VR7Configuration::TCPIP);
+    configuration->setIPAddress(QStringLiteral("127.0.0.1"));
+    configuration->setTcpPort(m_simulator->tcpPort());
+    QSerialPort holder;
+    if (fault == QLatin1String("refused")) {
+        m_simulator.reset(); // nobody listens there any more
+    } else if (fault == QLatin1String("silent")) {
+        m_simulator->state().silent = true;
+    } else if (fault == QLatin1String("error answer")) {
+        m_simulator->state().answerOverrides.insert("PVR7QRUN", Vr7Simulator::controlSentence("PVR7ERROR,CMD"));
+    } else if (fault == QLatin1String("missing port")) {
+        configuration->setProtocole(VR7Configuration::RS232);
+        configuration->setPortCom(QDir::temp().filePath(QStringLiteral("no-such-port")));
+    } else {
+        QVERIFY(m_simulator->openPty());
+        holder.setPortName(m_simulator->ptyPath());
+        QVERIFY(holder.open(QIODevice::ReadWrite));
+        configuration->setProtocole(VR7Configuration::RS232);
+        configuration->setPortCom(m_simulator->ptyPath());
+    }
+    const QString expected = QString(cause)
+                                 .replace(QStringLiteral("{port}"), QString::number(configuration->getTcpPort()))
+                                 .replace(QStringLiteral("{path}"), configuration->getPortCom());
+    m_source.reset(new VR7DataSource);
+    m_source->initialize(LoggerFactory::instance().getLogger(QStringLiteral("VR7DataSource")));
+    m_source->setConfiguration(configuration);
+
+    LogCapture capture;
+    m_source->connectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_source->getConnectionState(), DISCONNECTED, 5000);
+    QCOMPARE(capture.count(LogLevels::ErrorToast), 1);
+    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Connexion au VR7 impossible : ") + expected), 1);
+    for (const LogCapture::Entry& entry : capture.entries()) {
+        if (entry.level == LogLevels::ErrorToast)
+            QVERIFY2(!entry.message.contains(QLatin1String("Error")), qPrintable(entry.message));
+    }
 }
 
 void TestVR7DataSource::acquisitionRefusals()

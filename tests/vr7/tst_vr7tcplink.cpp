@@ -49,6 +49,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void refusedConnection();
+    void failureCauseInWords_data();
+    void failureCauseInWords();
     void nothingWorksBeforeConnecting();
     void sentenceWrittenAndLoggedAsOutgoingFrame();
     void peerClosingEndsTheLink();
@@ -88,6 +90,44 @@ void TestVR7TcpLink::refusedConnection()
     QCOMPARE(connected.count(), 0);
     QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Erreur de connnexion : ConnectionRefusedError(0)")));
     QVERIFY(!device.isManufactoryFirmware());
+}
+
+void TestVR7TcpLink::failureCauseInWords_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("cause");
+    // {port} stands for the TCP port tried.
+    QTest::newRow("refused") << "refused" << "connexion refusée par 127.0.0.1:{port}";
+    // Names under .invalid never resolve.
+    QTest::newRow("host not found") << "unknown host" << "hôte no-such-host.invalid introuvable";
+    QTest::newRow("closed by the device") << "closed" << "connexion fermée par 127.0.0.1:{port}";
+    QTest::newRow("closed on request") << "asked" << "";
+}
+
+// The operator reads why the link ended, not the name of Qt's error.
+void TestVR7TcpLink::failureCauseInWords()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, cause);
+    VR7TcpDevice device;
+    device.setLogger(logger(QStringLiteral("VR7TcpDevice")));
+    device.setTimeout(10000);
+    device.setAddress(fault == QLatin1String("unknown host") ? QStringLiteral("no-such-host.invalid")
+                                                              : QStringLiteral("127.0.0.1"));
+    device.setPort(fault == QLatin1String("refused") ? closedPort() : m_simulator->tcpPort());
+    QSignalSpy connected(&device, &VR7Device::connected);
+    QSignalSpy disconnected(&device, &VR7Device::disconnected);
+    device.connect();
+    if (fault == QLatin1String("closed") || fault == QLatin1String("asked")) {
+        QVERIFY(connected.wait(5000));
+        QVERIFY(device.failureCause().isEmpty());
+        if (fault == QLatin1String("closed"))
+            m_simulator->closeConnection();
+        else
+            device.disconnect();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, 10000);
+    QCOMPARE(device.failureCause(), QString(cause).replace(QStringLiteral("{port}"), QString::number(device.getPort())));
 }
 
 void TestVR7TcpLink::nothingWorksBeforeConnecting()

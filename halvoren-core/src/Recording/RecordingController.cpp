@@ -33,7 +33,24 @@ public:
     QString m_folder;
     FormatType m_format = ZELVO_SINGLE_FILE;
     bool m_enableHealthStateRecord = false;
+    // Set when the stop or disconnection about to come was asked for: the recording then ends
+    // without a warning.
+    bool m_sourceStopRequested = false;
+
+    // A recording the program ended by itself is told, with why: the operator may believe it
+    // still runs, and a reconnection does not restart it.
+    void stopForSourceEnd(RecordingController* controller, const QString& trace, const QString& cause);
 };
+
+void RecordingControllerPrivate::stopForSourceEnd(RecordingController* controller, const QString& trace,
+                                                  const QString& cause)
+{
+    HALVOREN_LOG(m_logger, LogLevels::Debug, trace);
+    if (!m_sourceStopRequested)
+        HALVOREN_LOG(m_logger, LogLevels::WarnToast, RecordingController::tr("Enregistrement arrêté : %1").arg(cause));
+    m_sourceStopRequested = false;
+    controller->stopRecording();
+}
 
 RecordingController::RecordingController(QObject* parent)
     : QObject(parent)
@@ -63,6 +80,8 @@ void RecordingController::setDataSourceController(IDataSourceController* control
             &RecordingController::onDataSourceConnectionStateChanged);
     connect(controller, &IDataSourceController::dataSourceAcquisitionStateChanged, this,
             &RecordingController::onDataSourceAcquisitionStateChanged);
+    connect(controller, &IDataSourceController::dataSourceStopRequested, this,
+            [this] { d->m_sourceStopRequested = true; });
 }
 
 void RecordingController::setSettings(HalvorenSettings* settings)
@@ -150,6 +169,7 @@ void RecordingController::startRecording()
                      QStringLiteral("Impossible de démarer l'enregistrement si il est déjà en cour"));
         return;
     }
+    d->m_sourceStopRequested = false;
     d->m_recordDataController->setHealthStateRecordingEnabled(d->m_enableHealthStateRecord);
     d->m_recordDataController->setFormat(d->m_format);
     d->m_recordDataController->setFolder(d->m_folder);
@@ -186,9 +206,8 @@ void RecordingController::onDataSourceConnectionStateChanged()
                  QStringLiteral("Changement de l'état de connexion de la source de données"));
     if (isRecording() && d->m_dataSourceController
         && d->m_dataSourceController->getDataSourceConnectedState() == DISCONNECTED) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                     QStringLiteral("Source de données déconnectée : arrêt de l'enregistrement"));
-        stopRecording();
+        d->stopForSourceEnd(this, QStringLiteral("Source de données déconnectée : arrêt de l'enregistrement"),
+                            tr("liaison avec la source de données perdue"));
     }
 }
 
@@ -198,7 +217,7 @@ void RecordingController::onDataSourceAcquisitionStateChanged()
                  QStringLiteral("Changement de l'état d'acquisition de la source de données"));
     if (isRecording() && d->m_dataSourceController
         && d->m_dataSourceController->getDataSourceAcquisitionState() == ACQUISITION_OFF) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Acquisition stoppée : arrêt de l'enregistrement"));
-        stopRecording();
+        d->stopForSourceEnd(this, QStringLiteral("Acquisition stoppée : arrêt de l'enregistrement"),
+                            tr("acquisition terminée par la source de données"));
     }
 }

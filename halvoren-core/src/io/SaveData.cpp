@@ -1,11 +1,11 @@
 #include "io/SaveData.h"
 
 #include "io/SaveDataPrivate.h"
+#include "io/WriteFailureCause.h"
 #include "io/healthState/WriterHealthState.h"
 #include "log/LoggerFactory.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 
 using namespace Halvoren::Core::Log;
@@ -195,19 +195,19 @@ void SaveData::updateAcquisitionMap(AcquisitionNodes nodes)
 void SaveData::onHealthStatePacketToSave(HealthStatePacket packet)
 {
     const QString fileName = d_ptr->computeHealthStateFileName(packet);
-    const QString folder = QFileInfo(fileName).absolutePath();
-    if (QDir().mkpath(folder)) {
-        HALVOREN_LOG(d_ptr->m_logger, LogLevels::Debug,
-                     QStringLiteral("Création du répertoire %1 à partir d'un noeud d'état de santé").arg(folder));
+    // A file name without a file (a node without names) is refused by design, not a fault.
+    if (QFileInfo(fileName).fileName().isEmpty())
+        return;
+    const QString output = QStringLiteral("healthState:%1").arg(packet.nodeId);
+    QString folderFault;
+    if (!WriteFailureCause::makeFolderOf(fileName, &folderFault)) {
+        d_ptr->noteWriteFailure(output, fileName, folderFault, 0);
+        return;
     }
     WriterHealthState writer;
     writer.setFileName(fileName);
     const bool written = writer.startWriting() && writer.writeHealthState(packet);
     writer.close();
-    // A file name without a file (a node without names) is refused by design, not a fault.
-    if (QFileInfo(fileName).fileName().isEmpty())
-        return;
-    const QString output = QStringLiteral("healthState:%1").arg(packet.nodeId);
     if (written)
         d_ptr->noteWriteSuccess(output, fileName);
     else

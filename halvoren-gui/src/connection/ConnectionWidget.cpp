@@ -229,8 +229,8 @@ void ConnectionWidget::onCustomContextMenuRequested(QPoint p)
 void ConnectionWidget::onExecFileButtonPushed()
 {
     const QString title = tr("Fichier binaire à exécuter");
-    const QString fileName =
-        Prompter::instance().openFileName(this, title, QString(), tr("Tous les fichiers (*.*)"));
+    // "*" rather than "*.*": command files often have no suffix.
+    const QString fileName = Prompter::instance().openFileName(this, title, QString(), tr("%1 (*)").arg(tr("Tous")));
     if (fileName.isEmpty())
         return;
     // The whole file goes to the device link in one write: a stray large file must not.

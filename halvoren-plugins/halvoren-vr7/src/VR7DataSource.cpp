@@ -58,6 +58,8 @@ public:
     void setCalibrationState(CalibrationState state, const QVariantMap& eventArgs);
     void releaseCalibration();
     void announceCalibrationFailure();
+    // Shown whatever dock is in front: the link's own cause, else the failed step's.
+    void announceConnectionFailure(const VR7ConnectSequence* sequence);
     void logResetNotice();
 
     // One command awaiting its answer, restrictive; false when it did not come.
@@ -269,6 +271,17 @@ void VR7DataSourcePrivate::announceCalibrationFailure()
 {
     HALVOREN_LOG(m_logger, LogLevels::Error, VR7DataSource::tr("Opération de calibration en échec !"));
     setCalibrationState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}});
+}
+
+void VR7DataSourcePrivate::announceConnectionFailure(const VR7ConnectSequence* sequence)
+{
+    QString cause = m_deviceMgr->linkFailureCause();
+    if (cause.isEmpty() && sequence)
+        cause = sequence->failureCause();
+    // Without a cause the link was closed on request: nothing failed.
+    if (cause.isEmpty())
+        return;
+    HALVOREN_LOG(m_logger, LogLevels::ErrorToast, VR7DataSource::tr("Connexion au VR7 impossible : %1").arg(cause));
 }
 
 bool VR7DataSourcePrivate::runCommand(const QByteArray& sentence, FRAMETYPE answer)
@@ -871,6 +884,10 @@ void VR7DataSource::onConnectionSequenceFinished()
 
 void VR7DataSource::onConnectionSequenceError()
 {
+    // The sequence may end twice (the link first, its waiting command after): the operator
+    // hears of the failure once.
+    if (d->m_activeSequence.data() == sender())
+        d->announceConnectionFailure(qobject_cast<const VR7ConnectSequence*>(sender()));
     d->releaseSequence(sender());
     disconnectDataSource();
 }

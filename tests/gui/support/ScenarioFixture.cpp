@@ -95,9 +95,9 @@ ScenarioFixture::Samples ScenarioFixture::samplesOf(const PDataContainer& contai
     return samples;
 }
 
-void ScenarioFixture::initTestCase()
+void ScenarioFixture::initTestCase(const std::function<void(const TestInstallation&)>& prepare)
 {
-    m_program.reset(new ProgramFixture([](const TestInstallation& installation) {
+    m_program.reset(new ProgramFixture([&prepare](const TestInstallation& installation) {
         const QString plugins = installation.path(QStringLiteral("plugins"));
         QFile::remove(plugins);
         QDir().mkpath(plugins);
@@ -106,6 +106,8 @@ void ScenarioFixture::initTestCase()
         const QDir models(QStringLiteral(HALVOREN_STAGE_DIR "/models/pattern"));
         for (const QString& file : models.entryList(QDir::Files))
             QFile::copy(models.filePath(file), installation.path(QStringLiteral("models/pattern/") + file));
+        if (prepare)
+            prepare(installation);
     }));
     QVERIFY(controller()->getPlugins().contains(Driver));
 }

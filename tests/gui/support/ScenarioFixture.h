@@ -17,10 +17,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 class ActionManager;
 class ProgramFixture;
 class QMenu;
 class SelectionTreeWidgetItem;
+class TestInstallation;
 class ValidationWidget;
 
 // What the operator's scenarios share: the program started over a private installation
@@ -69,7 +72,8 @@ public:
     }
 
 protected:
-    void initTestCase();
+    // prepare changes the installation further before the program is initialised over it.
+    void initTestCase(const std::function<void(const TestInstallation&)>& prepare = {});
     void init();
     void cleanup();
     void cleanupTestCase();

@@ -41,6 +41,13 @@ QString TestInstallation::path(const QString& relativePath) const
     return m_root.path() + QLatin1Char('/') + relativePath;
 }
 
+void TestInstallation::useShippedLogging() const
+{
+    const QString file = path(QStringLiteral("config/log4cplus.properties"));
+    QFile::remove(file);
+    QFile::copy(QStringLiteral(HALVOREN_STAGE_DIR "/config/log4cplus.properties"), file);
+}
+
 void TestInstallation::writeFile(const QString& relativePath, const QByteArray& content) const
 {
     const QString file = path(relativePath);

@@ -19,6 +19,8 @@ public:
     QString path(const QString& relativePath) const;
     // Writes (or replaces) a file of the tree, creating its folders.
     void writeFile(const QString& relativePath, const QByteArray& content) const;
+    // The logging configuration the program ships in place of the quiet one.
+    void useShippedLogging() const;
 
 private:
     QTemporaryDir m_root;

@@ -1,12 +1,12 @@
 #include "io/healthState/WriterHealthState.h"
 
+#include "io/WriteFailureCause.h"
 #include "log/LoggerFactory.h"
 
 #include <QFile>
 #include <QTextStream>
 
 #include <cerrno>
-#include <cstring>
 
 using namespace Halvoren::Core::Log;
 
@@ -40,7 +40,12 @@ QString WriterHealthState::getFileName() const
 bool WriterHealthState::startWriting()
 {
     d->m_file.setFileName(d->m_fileName);
-    if (!d->m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) || !d->m_file.seek(d->m_file.size())) {
+    errno = 0;
+    if (!d->m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        d->m_error = errno != 0 ? WriteFailureCause::ofOpening(errno) : d->m_file.errorString();
+        return false;
+    }
+    if (!d->m_file.seek(d->m_file.size())) {
         d->m_error = d->m_file.errorString();
         return false;
     }
@@ -82,8 +87,7 @@ bool WriterHealthState::writeHealthState(HealthStatePacket packet)
     if (d->m_file.write(block) == block.size() && d->m_file.flush())
         return true;
     // A write cut short leaves the file without an error of its own: the system's tells why.
-    d->m_error = d->m_file.error() != QFileDevice::NoError || errno == 0 ? d->m_file.errorString()
-                                                                          : QString::fromLocal8Bit(std::strerror(errno));
+    d->m_error = errno != 0 ? WriteFailureCause::ofWriting(errno) : d->m_file.errorString();
     d->m_file.close();
     QFile::resize(d->m_fileName, start);
     return false;

@@ -1,10 +1,10 @@
 #include "io/mseed/SaveMSeedData.h"
 
+#include "io/WriteFailureCause.h"
 #include "io/mseed/SaveMSeedDataPrivate.h"
 #include "io/mseed/WriterMSeed.h"
 #include "log/LoggerFactory.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 using namespace Halvoren::Core::Log;
@@ -86,16 +86,17 @@ void SaveMSeedData::onDataPacketToSave(DataPacket packet)
         d->noteNewFile(fileName);
         QSharedPointer<WriterMSeed> writer(new WriterMSeed);
         d->m_nodeIdsToWriter.insert(packet.nodeId, writer);
-        QDir().mkpath(QFileInfo(fileName).absolutePath());
+        // The writer keeps the name even when the folder cannot be made: the next packets try again.
+        WriteFailureCause::makeFolderOf(fileName, nullptr);
         writer->setFileName(fileName);
     }
 
     const QSharedPointer<WriterMSeed> writer = d->m_nodeIdsToWriter.value(packet.nodeId);
-    // A file that did not open (a full or read-only disk) is tried again with each packet.
-    if (!writer->isOpen()) {
-        QDir().mkpath(QFileInfo(writer->getFileName()).absolutePath());
+    // A file that did not open (a full or read-only disk) is tried again with each packet. The
+    // first step that failed tells why: a folder that could not be made, else the writer's.
+    QString folderFault;
+    if (!writer->isOpen() && WriteFailureCause::makeFolderOf(writer->getFileName(), &folderFault))
         writer->setFileName(writer->getFileName());
-    }
     const QString output = QStringLiteral("data:%1").arg(packet.nodeId);
     if (writer->isOpen()) {
         const SaveMSeedDataPrivate::StreamCodes codes = SaveMSeedDataPrivate::streamCodes(*info);
@@ -109,7 +110,8 @@ void SaveMSeedData::onDataPacketToSave(DataPacket packet)
             return;
         }
     }
-    d->noteWriteFailure(output, writer->getFileName(), writer->errorString(), packet.values.size());
+    d->noteWriteFailure(output, writer->getFileName(), folderFault.isEmpty() ? writer->errorString() : folderFault,
+                        packet.values.size());
 }
 
 void SaveMSeedData::onStopRecording()

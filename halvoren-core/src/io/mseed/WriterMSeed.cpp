@@ -1,8 +1,8 @@
 #include "io/mseed/WriterMSeed.h"
 
+#include "io/WriteFailureCause.h"
 #include "log/LoggerFactory.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -68,7 +68,7 @@ public:
         ofp = std::fopen(QFile::encodeName(m_fileName).constData(), truncate ? "w+b" : "a+b");
         m_written = false;
         if (!ofp) {
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
+            m_error = WriteFailureCause::ofOpening(errno);
             HALVOREN_LOG(m_logger, m_failing ? LogLevels::Debug : LogLevels::Error,
                          WriterMSeed::tr("Echec de l'ouverture du fichier %1 en écriture").arg(m_fileName));
             m_failing = true;
@@ -109,8 +109,7 @@ public:
         FILE* vanished = ofp;
         ofp = nullptr;
         const bool carryOver = !QFileInfo::exists(m_fileName);
-        QDir().mkpath(QFileInfo(m_fileName).absolutePath());
-        const bool reopened = open(false);
+        const bool reopened = WriteFailureCause::makeFolderOf(m_fileName, &m_error) && open(false);
         std::rewind(vanished);
         char buffer[1 << 16];
         size_t count = 0;
@@ -248,7 +247,7 @@ bool WriterMSeed::write()
     mst_free(&trace);
 
     if (records < 0 || output.error != 0) {
-        d->m_error = output.error != 0 ? QString::fromLocal8Bit(std::strerror(output.error))
+        d->m_error = output.error != 0 ? WriteFailureCause::ofWriting(output.error)
                                        : tr("Erreur d'écriture du paquet miniSEED");
         HALVOREN_LOG(d->m_logger, d->m_failing ? LogLevels::Debug : LogLevels::Error,
                      tr("Erreur d'écriture du paquet miniSEED"));

@@ -1,10 +1,10 @@
 #include "io/packet/IOPackets.h"
 
+#include "io/WriteFailureCause.h"
 #include "log/LoggerFactory.h"
 
 #include <QDataStream>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -12,7 +12,6 @@
 #include <QSet>
 
 #include <cerrno>
-#include <cstring>
 
 #include <sys/stat.h>
 
@@ -101,9 +100,11 @@ public:
         m_file.seek(0);
         const QByteArray held = m_file.readAll();
         m_file.close();
-        QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+        if (!WriteFailureCause::makeFolderOf(m_fileName, &m_error))
+            return false;
+        errno = 0;
         if (!openForWriting()) {
-            m_error = m_file.errorString();
+            m_error = errno != 0 ? WriteFailureCause::ofOpening(errno) : m_file.errorString();
             return false;
         }
         if (m_file.write(held) != held.size()) {
@@ -149,9 +150,10 @@ bool IOPackets::startWriting()
 {
     claim();
     // Unbuffered: each record goes to the disk in one write, so a refused one is seen at once.
+    errno = 0;
     if (d->openForWriting())
         return true;
-    d->m_error = d->m_file.errorString();
+    d->m_error = errno != 0 ? WriteFailureCause::ofOpening(errno) : d->m_file.errorString();
     return false;
 }
 
@@ -214,8 +216,7 @@ bool IOPackets::writeData(DataPacket packet)
     if (d->m_file.write(record) == record.size())
         return true;
     // A write cut short leaves the file without an error of its own: the system's tells why.
-    d->m_error = d->m_file.error() != QFileDevice::NoError || errno == 0 ? d->m_file.errorString()
-                                                                          : QString::fromLocal8Bit(std::strerror(errno));
+    d->m_error = errno != 0 ? WriteFailureCause::ofWriting(errno) : d->m_file.errorString();
     d->m_file.resize(start);
     d->m_file.seek(start);
     return false;

@@ -1,5 +1,6 @@
 #include "io/zelvo/SaveZelvoData.h"
 
+#include "io/WriteFailureCause.h"
 #include "io/packet/IOPackets.h"
 #include "io/zelvo/SaveZelvoDataPrivate.h"
 #include "io/zelvo/WriterZelvo.h"
@@ -131,16 +132,17 @@ QString SaveZelvoDataPrivate::createAbbr(const QString& station)
 void SaveZelvoDataPrivate::initTempFile(QSharedPointer<IOPackets> ioPackets, const DataPacket& packet)
 {
     const QString fileName = computeFileName(packet);
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QString folderFault;
+    const bool folderMade = WriteFailureCause::makeFolderOf(fileName, &folderFault);
     ioPackets->setFileName(fileName);
-    if (!ioPackets->startWriting()) {
+    if (!folderMade || !ioPackets->startWriting()) {
         // Told once by the fault tracker; the next packet tries a new temporary file.
         HALVOREN_LOG(m_logger, LogLevels::Debug,
                      tr("Impossible d'initialiser l'écriture dans le fichier %1 pour le packet d'indentifiant %2")
                          .arg(fileName)
                          .arg(packet.nodeId));
-        noteWriteFailure(QStringLiteral("data:%1").arg(packet.nodeId), fileName, ioPackets->errorString(),
-                         packet.values.size());
+        noteWriteFailure(QStringLiteral("data:%1").arg(packet.nodeId), fileName,
+                         folderMade ? ioPackets->errorString() : folderFault, packet.values.size());
         return;
     }
     processPacket(ioPackets, packet);

@@ -43,19 +43,19 @@ void VR7ConnectSequence::doConnect()
     if (ok)
         m_frameManager->setBufferType(NMEA);
     else
-        HALVOREN_LOG(m_logger, LogLevels::Error, tr("Echec de l'envoi de la commande BYE"));
+        m_failureCause = tr("Echec de l'envoi de la commande BYE");
 
     struct Step
     {
         QByteArray sentence;
         FRAMETYPE answer;
-        QString failure;
+        QString name;
     };
     const Step steps[] = {
-        {m_frameManager->getRequestOperationnalConfigCommand(), CONF_FRAME, tr("Echec de l'envoi de la commande QRUN")},
-        {m_frameManager->getRequestStatCommand(), STAT_FRAME, tr("Echec de l'envoi de la commande QSTAT")},
-        {m_frameManager->getRequestADCEnvCommand(), ADCENV_FRAME, tr("Echec de l'envoi de la commande ADCENV")},
-        {m_frameManager->getRequestCardIdCommand(), ID_FRAME, tr("Echec de l'envoi de la commande SERIAL")},
+        {m_frameManager->getRequestOperationnalConfigCommand(), CONF_FRAME, QStringLiteral("QRUN")},
+        {m_frameManager->getRequestStatCommand(), STAT_FRAME, QStringLiteral("QSTAT")},
+        {m_frameManager->getRequestADCEnvCommand(), ADCENV_FRAME, QStringLiteral("ADCENV")},
+        {m_frameManager->getRequestCardIdCommand(), ID_FRAME, QStringLiteral("SERIAL")},
     };
     for (const Step& step : steps) {
         if (!ok)
@@ -66,7 +66,12 @@ void VR7ConnectSequence::doConnect()
         executeCmd(command);
         ok = command.result() == VR7Command::Ok;
         if (!ok) {
-            HALVOREN_LOG(m_logger, LogLevels::Error, step.failure);
+            // A device that took the command and kept silent is not a failed send.
+            m_failureCause = command.result() == VR7Command::Timeout
+                                 ? tr("Commande %1 envoyée, aucune réponse du VR7 en %2 ms")
+                                       .arg(step.name)
+                                       .arg(m_deviceManager->getTimeout())
+                                 : tr("Echec de l'envoi de la commande %1").arg(step.name);
         } else if (step.answer == STAT_FRAME) {
             HALVOREN_LOG(m_logger, LogLevels::Info,
                          tr("Version du firmware : %1").arg(m_frameManager->getFirmwareVersion()));
@@ -77,6 +82,7 @@ void VR7ConnectSequence::doConnect()
         }
     }
     if (!ok) {
+        HALVOREN_LOG(m_logger, LogLevels::Error, m_failureCause);
         HALVOREN_LOG(m_logger, LogLevels::Error,
                      tr("Une erreur est survenue lors de l'initialisation de la connexion..."));
         Q_EMIT error();
@@ -105,6 +111,11 @@ bool VR7ConnectSequence::processFrameBuffer()
             Q_EMIT error();
     }
     return decodedSentence;
+}
+
+QString VR7ConnectSequence::failureCause() const
+{
+    return m_failureCause;
 }
 
 bool VR7ConnectSequence::sendLeaveSeedLink()

@@ -14,6 +14,9 @@ public:
     ~VR7ConnectSequence() override;
 
     bool processFrameBuffer() override;
+    // The failed step's own words once the dialogue failed; empty before, and when the
+    // link itself failed (the device manager says why).
+    QString failureCause() const;
 
 public Q_SLOTS:
     void start() override;
@@ -24,6 +27,8 @@ protected Q_SLOTS:
 
 private:
     bool sendLeaveSeedLink();
+
+    QString m_failureCause;
 };
 
 #endif // VR7CONNECTSEQUENCE_H

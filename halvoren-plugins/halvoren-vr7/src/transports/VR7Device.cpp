@@ -16,6 +16,16 @@ bool VR7Device::isManufactoryFirmware() const
     return false;
 }
 
+QString VR7Device::failureCause() const
+{
+    return m_failureCause;
+}
+
+void VR7Device::setFailureCause(const QString& cause)
+{
+    m_failureCause = cause;
+}
+
 void VR7Device::keepUnreadBytes(QIODevice* port)
 {
     if (port && port->isOpen())

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 
 class QIODevice;
 
@@ -34,11 +35,16 @@ public:
     virtual bool atEnd() const = 0;
     virtual int bytesAvailable() const = 0;
 
+    // Why the link failed or was lost, in the operator's words; empty while it works and
+    // after a closing that was asked for.
+    QString failureCause() const;
+
 Q_SIGNALS:
     void connected();
     void disconnected();
 
 protected:
+    void setFailureCause(const QString& cause);
     // Keeps what the port holds before it is closed.
     void keepUnreadBytes(QIODevice* port);
     // read (count bytes at most, or all when negative), atEnd and bytesAvailable over the
@@ -49,6 +55,7 @@ protected:
 
 private:
     QByteArray m_unreadBytes;
+    QString m_failureCause;
 };
 
 #endif // VR7DEVICE_H

@@ -20,6 +20,7 @@ public:
     bool m_reading = false;
     HalvorenLogger m_logger = SilentLogger::instance();
     bool m_isManufactoryFirmware = false;
+    QString m_linkFailureCause;
     QSharedPointer<ISerialPortLister> m_serialPortLister{new SystemSerialPortLister};
 };
 
@@ -108,6 +109,7 @@ bool VR7DeviceManager::startConnection()
     }
     if (d->m_currentDevice)
         stopConnection();
+    d->m_linkFailureCause.clear();
 
     QSharedPointer<VR7Device> device;
     switch (d->m_config->getProtocole()) {
@@ -168,6 +170,11 @@ void VR7DeviceManager::stopConnection()
 bool VR7DeviceManager::isManufactoryFirmware() const
 {
     return d->m_isManufactoryFirmware;
+}
+
+QString VR7DeviceManager::linkFailureCause() const
+{
+    return d->m_linkFailureCause;
 }
 
 bool VR7DeviceManager::sendCommand(QByteArray cmd, int nbTry)
@@ -261,6 +268,7 @@ void VR7DeviceManager::onDeviceDisconnected()
     d->m_backlogTimer->stop();
     const QSharedPointer<VR7Device> device = d->m_currentDevice;
     if (device) {
+        d->m_linkFailureCause = device->failureCause();
         // A released device can say nothing more to this manager.
         device->QObject::disconnect(this);
         d->m_currentDevice.clear();

@@ -35,6 +35,8 @@ public:
     // deviceConnected or deviceDisconnected.
     bool startConnection();
     bool isManufactoryFirmware() const;
+    // Why the last link failed or was lost; empty when it was closed on request or still works.
+    QString linkFailureCause() const;
     // Writes one whole sentence, retrying a failed write nbTry more times.
     bool sendCommand(QByteArray cmd, int nbTry);
     bool sendByte(char c);

@@ -29,6 +29,20 @@ public:
     qint64 m_expectedBytesWritten = 0;
     qint64 m_nbBytesWritten = 0;
     QSharedPointer<ISerialPortLister> m_portLister{new SystemSerialPortLister};
+
+    // Why the port did not open, as the operator says it rather than by Qt's error name.
+    QString openFailure() const
+    {
+        switch (m_serialPort->error()) {
+        case QSerialPort::DeviceNotFoundError:
+            return VR7SerialDevice::tr("port série %1 introuvable").arg(m_port);
+        case QSerialPort::PermissionError:
+            // Qt reports a port held by another program (locked or opened exclusively) so too.
+            return VR7SerialDevice::tr("port série %1 occupé par un autre programme ou accès refusé").arg(m_port);
+        default:
+            return m_serialPort->errorString();
+        }
+    }
 };
 
 VR7SerialDevice::VR7SerialDevice(QObject* parent)
@@ -110,6 +124,7 @@ void VR7SerialDevice::connect()
 
     if (!d->m_serialPort->open(QIODevice::ReadWrite)) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible d'ouvrir la connexion sur le port série"));
+        setFailureCause(d->openFailure());
         Q_EMIT disconnected();
         return;
     }
@@ -256,8 +271,10 @@ void VR7SerialDevice::onSerialPortError(QSerialPort::SerialPortError error)
     }
     HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Erreur sur le port série : %1(%2)").arg(name).arg(error));
     // A port whose device is gone fails every read: the link is lost, not merely disturbed.
-    if ((error == QSerialPort::ResourceError || error == QSerialPort::ReadError) && isConnected())
+    if ((error == QSerialPort::ResourceError || error == QSerialPort::ReadError) && isConnected()) {
+        setFailureCause(tr("port série %1 perdu").arg(d->m_port));
         disconnect();
+    }
 }
 
 void VR7SerialDevice::onSerialPortBytesWritten(qint64 bytes)
@@ -273,5 +290,6 @@ void VR7SerialDevice::checkPinoutSignals()
     if (d->m_portLister->isPresent(d->m_port))
         return;
     HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Perte la connexion."));
+    setFailureCause(tr("port série %1 débranché").arg(d->m_port));
     disconnect();
 }

@@ -18,6 +18,9 @@ public:
     QTcpSocket* m_socket = nullptr;
     // A peer that never answers the connection request would leave the link opening forever.
     QTimer* m_connectTimer = nullptr;
+
+    QString describe(QAbstractSocket::SocketError error) const;
+    QString noAnswer() const;
 };
 
 namespace {
@@ -30,6 +33,32 @@ bool isOpening(const QTcpSocket* socket)
 }
 
 } // namespace
+
+// The operator reads this, not the name of Qt's error.
+QString VR7TcpDevicePrivate::describe(QAbstractSocket::SocketError error) const
+{
+    const QString peer = QStringLiteral("%1:%2").arg(m_address).arg(m_port);
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return VR7TcpDevice::tr("connexion refusée par %1").arg(peer);
+    case QAbstractSocket::HostNotFoundError:
+        return VR7TcpDevice::tr("hôte %1 introuvable").arg(m_address);
+    case QAbstractSocket::SocketTimeoutError:
+        return noAnswer();
+    case QAbstractSocket::RemoteHostClosedError:
+        return VR7TcpDevice::tr("connexion fermée par %1").arg(peer);
+    case QAbstractSocket::NetworkError:
+        return VR7TcpDevice::tr("réseau inaccessible vers %1").arg(peer);
+    default:
+        // Qt's own text, in the program's language when Qt's translations have it.
+        return m_socket ? m_socket->errorString() : QString();
+    }
+}
+
+QString VR7TcpDevicePrivate::noAnswer() const
+{
+    return VR7TcpDevice::tr("pas de réponse de %1:%2 en %3 ms").arg(m_address).arg(m_port).arg(m_timeout);
+}
 
 VR7TcpDevice::VR7TcpDevice(QObject* parent)
     : VR7Device(parent), d(new VR7TcpDevicePrivate)
@@ -173,6 +202,7 @@ void VR7TcpDevice::onSocketError(QAbstractSocket::SocketError error)
 {
     const QString name = QString::fromLatin1(QMetaEnum::fromType<QAbstractSocket::SocketError>().valueToKey(error));
     HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Erreur de connnexion : %1(%2)").arg(name).arg(error));
+    setFailureCause(d->describe(error));
     disconnect();
 }
 
@@ -180,8 +210,8 @@ void VR7TcpDevice::onConnectTimeout()
 {
     if (!d->m_socket || !isOpening(d->m_socket))
         return;
-    HALVOREN_LOG(d->m_logger, LogLevels::Warn,
-                 tr("Erreur de connnexion : pas de réponse de %1:%2 en %3 ms").arg(d->m_address).arg(d->m_port).arg(d->m_timeout));
+    setFailureCause(d->noAnswer());
+    HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Erreur de connnexion : %1").arg(failureCause()));
     d->m_socket->abort();
     disconnect();
 }
