@@ -169,7 +169,9 @@ private Q_SLOTS:
         comment()->setPlainText(QStringLiteral("Capteur neuf"));
         button("savePushButton")->click();
         QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
-        QTRY_VERIFY(button("generateReportPushButton")->isEnabled());
+        // The report is offered once the save folder's periodic scan sees the saved file: on a
+        // loaded machine with sanitizers that can take longer than the default five seconds.
+        QTRY_VERIFY_WITH_TIMEOUT(button("generateReportPushButton")->isEnabled(), 20000);
 
         ValidationManager* validations = m_program->application()->getValidationManager();
         // The selection dock's part: the saved-validation tree is rescanned.
