@@ -60,10 +60,12 @@ int VR7MiniSeedRecord::parse(const char* data, int size, int recordLength)
     if (result == MS_NOERROR) {
         if (!payloadFitsRecord(size))
             return MS_WRONGLENGTH;
+        // A parse that fails releases the record structure: its encoding is read first.
+        const bool steim = isSteimCompressed();
         result = unpackSamples(record, size, recordLength);
         // The library only prints that the check failed, and hands the samples over when
         // their count is right.
-        if (isSteimCompressed())
+        if (steim)
             m_passesIntegrityCheck = result == MS_NOERROR && steimSamplesEndOnTheirConstant(record);
     }
     if (result == MS_NOERROR)
