@@ -629,7 +629,10 @@ void Vr7SimulatorPrivate::damage(QByteArray& record) const
         record[checkByte] = static_cast<char>(record.at(checkByte) ^ 0x5A);
         return;
     }
-    record.replace(MiniSeedRecordPacker::DataOffset + 100, 3, "END");
+    // The low bytes of the first frame's forward-integration constant, which is the first
+    // sample and the base of every later one: unlike a difference word further on, which
+    // may be padding, it is always in use.
+    record.replace(MiniSeedRecordPacker::DataOffset + 5, 3, "END");
     if (m_state.recordDamage == Damage::SamplesWithMatchingCheckByte)
         MiniSeedRecordPacker::setCheckByte(record);
 }

@@ -76,13 +76,14 @@ struct Vr7SimulatorState
     QList<int> damagedRecords;
     enum class RecordDamage
     {
-        // "END" written over the samples, the check byte left as it was: the check byte
-        // tells, unless the bytes written over XOR alike (one time in 256).
+        // "END" written over the first sample, so that every sample is wrong, the check
+        // byte left as it was: the check byte tells, unless the bytes written over XOR
+        // alike (one time in 256).
         SamplesAndStaleCheckByte,
         // The check byte alone is wrong; the samples are intact.
         CheckByteOnly,
-        // "END" written over the samples and a check byte computed over the damage, as
-        // when the device damages its own memory: only the samples tell.
+        // "END" written over the first sample and a check byte computed over the damage,
+        // as when the device damages its own memory: only the samples tell.
         SamplesWithMatchingCheckByte,
     };
     RecordDamage recordDamage = RecordDamage::SamplesAndStaleCheckByte;
