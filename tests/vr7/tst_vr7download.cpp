@@ -48,6 +48,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void fileHoldsTheChosenChannelsOfTheWindow_data();
     void fileHoldsTheChosenChannelsOfTheWindow();
     void stopKeepsTheRecordsReceived();
     void lostLinkEndsTheDownload();
@@ -80,8 +81,18 @@ void TestVR7Download::cleanup()
     m_folder.reset();
 }
 
+void TestVR7Download::fileHoldsTheChosenChannelsOfTheWindow_data()
+{
+    QTest::addColumn<quint32>("noiseSeed");
+    QTest::newRow("clean line") << 0u;
+    // Noise in front of every answer, packet and the end marker.
+    QTest::newRow("noisy line") << 4420u;
+}
+
 void TestVR7Download::fileHoldsTheChosenChannelsOfTheWindow()
 {
+    QFETCH(quint32, noiseSeed);
+    m_fixture->simulator->state().noiseSeed = noiseSeed;
     QVERIFY(m_fixture->createTcpSource());
     QVERIFY(m_fixture->connectSource());
     const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));

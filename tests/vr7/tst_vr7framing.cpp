@@ -2,6 +2,7 @@
 #include "TestSetup.h"
 
 #include "MiniSeedRecordPacker.h"
+#include "Vr7Simulator.h"
 
 #include "frames/VR7FrameManager.h"
 #include "log/LoggerFactory.h"
@@ -96,6 +97,10 @@ private Q_SLOTS:
     void textAnswers_data();
     void textAnswers();
     void endIsNotLookedForWhileAPacketIsIncomplete();
+    void answersAreFoundBehindLineNoise_data();
+    void answersAreFoundBehindLineNoise();
+    void sentencesBehindLineNoiseHoldNoSeedLinkAnswer_data();
+    void sentencesBehindLineNoiseHoldNoSeedLinkAnswer();
     void falsePacketStartsAreSkipped_data();
     void falsePacketStartsAreSkipped();
     void damagedPacketGoesOnceAndWhole_data();
@@ -263,10 +268,9 @@ void TestVR7Framing::textAnswers_data()
     QTest::newRow("end") << QByteArray("END") << int(SEEDLINK_CMD_END) << QByteArray();
     QTest::newRow("ok on a line after other bytes") << QByteArray("xx\r\nOK\r\n") << int(SEEDLINK_CMD_OK)
                                                     << QByteArray("\r\n");
-    // An answer is a sentence in its own right, never a piece of other bytes.
-    QTest::newRow("ok inside other bytes") << QByteArray("xxOK\r\n") << int(UNKNOWN_FRAME) << QByteArray("xxOK\r\n");
-    QTest::newRow("end inside other bytes") << QByteArray("\x01\x02END") << int(UNKNOWN_FRAME)
-                                            << QByteArray("\x01\x02END");
+    // Bytes that start no item are line noise: the answer behind them goes with them.
+    QTest::newRow("ok behind noise") << QByteArray("xxOK\r\n") << int(SEEDLINK_CMD_OK) << QByteArray("\r\n");
+    QTest::newRow("end behind noise") << QByteArray("\x01\x02" "END") << int(SEEDLINK_CMD_END) << QByteArray();
     QTest::newRow("end still arriving") << QByteArray("EN") << int(UNKNOWN_FRAME) << QByteArray("EN");
     QTest::newRow("greeting") << QByteArray("SeedLink v3.1 VR7\r\nrest") << int(SEEDLINK_ENTER_OK) << QByteArray("rest");
     QTest::newRow("greeting without line end") << QByteArray("SeedLink v3.1") << int(UNKNOWN_FRAME)
@@ -302,6 +306,140 @@ void TestVR7Framing::endIsNotLookedForWhileAPacketIsIncomplete()
     frameManager.push("END" + packet(3).left(300));
     QCOMPARE(frameManager.processSeedLinkPacket(), UNKNOWN_FRAME);
     QCOMPARE(frameManager.getBufferContent().size(), 303);
+}
+
+void TestVR7Framing::answersAreFoundBehindLineNoise_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QList<int>>("types");
+    struct Answer
+    {
+        const char* name;
+        QByteArray bytes;
+        int type;
+    };
+    const QList<Answer> answers = {{"greeting", "SeedLink v3.1 VR7\r\n", SEEDLINK_ENTER_OK},
+                                   {"ok", "OK\r\n", SEEDLINK_CMD_OK},
+                                   {"end", "END", SEEDLINK_CMD_END}};
+    // Noise that starts like an answer, or spells part of one, before each answer.
+    const QList<QByteArray> tricky = {"S", "O", "E", "EN", "$", "\r", "\n", "\r\n", "OO", "Se", "SeedLin\r\n", "$\r\nE"};
+    QRandomGenerator generator(44);
+    for (const Answer& answer : answers) {
+        for (const QByteArray& noise : tricky) {
+            QTest::addRow("%s behind \"%s\"", answer.name, noise.toPercentEncoding().constData())
+                << noise + answer.bytes << QList<int>{answer.type};
+        }
+        for (int draw = 1; draw <= 8; ++draw) {
+            const QByteArray noise = Vr7Simulator::lineNoise(generator);
+            QTest::addRow("%s behind %d random bytes (draw %d)", answer.name, noise.size(), draw)
+                << noise + answer.bytes << QList<int>{answer.type};
+        }
+    }
+    // The whole start of an acquisition, each answer behind noise.
+    QByteArray start;
+    for (const Answer& answer : answers)
+        start += Vr7Simulator::lineNoise(generator) + answer.bytes;
+    QTest::newRow("greeting, ok and end, each behind noise")
+        << start << QList<int>{SEEDLINK_ENTER_OK, SEEDLINK_CMD_OK, SEEDLINK_CMD_END};
+
+    // A sentence in front of an answer is stepped over, whole: its own letters are no answer.
+    QTest::newRow("greeting behind a sentence and noise")
+        << sentence("PVR7OK") + "\r\nO" + "SeedLink v3.1 VR7\r\n" << QList<int>{SEEDLINK_ENTER_OK};
+
+    // Inside a packet's declared length nothing is an answer, whether the packet passes its
+    // check or not.
+    QByteArray holdingEnd = record(5);
+    holdingEnd.replace(200, 3, "END");
+    QByteArray checkedHoldingEnd = holdingEnd;
+    MiniSeedRecordPacker::setCheckByte(checkedHoldingEnd);
+    QTest::newRow("end inside a packet that passes its check")
+        << "E" + packet(5, checkedHoldingEnd) + "\r\nO" + "END" << QList<int>{SEEDLINK_FRAME, SEEDLINK_CMD_END};
+    QByteArray damaged = packet(5, holdingEnd);
+    if (MiniSeedRecordPacker::checkByte(holdingEnd) == static_cast<unsigned char>(holdingEnd.at(MiniSeedRecordPacker::CheckByteOffset)))
+        damaged[8 + MiniSeedRecordPacker::CheckByteOffset] = static_cast<char>(damaged.at(8 + MiniSeedRecordPacker::CheckByteOffset) ^ 1);
+    QTest::newRow("end inside a damaged packet") << "$" + damaged + "S\n" + packet(6) << QList<int>{SEEDLINK_FRAME};
+    QTest::newRow("end inside a packet that lost bytes")
+        << damaged.left(300) + "O" + packet(6) + "E" + "END" << QList<int>{SEEDLINK_FRAME, SEEDLINK_CMD_END};
+}
+
+void TestVR7Framing::answersAreFoundBehindLineNoise()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(QList<int>, types);
+    // The same bytes, as one block, byte by byte and in random pieces: each answer is taken
+    // once, as soon as it is whole.
+    for (const int seed : {-1, 0, 7}) {
+        VR7FrameManager frameManager;
+        frameManager.setLogger(logger());
+        frameManager.setBufferType(SEEDLINK);
+        QSignalSpy announced(&frameManager, &VR7FrameManager::frameReceived);
+        QList<int> taken;
+        for (const QByteArray& chunk : chunks(stream, seed)) {
+            frameManager.push(chunk);
+            for (FRAMETYPE type = frameManager.processSeedLinkPacket(); type != UNKNOWN_FRAME;
+                 type = frameManager.processSeedLinkPacket()) {
+                taken << type;
+            }
+        }
+        QVERIFY2(taken == types, qPrintable(QStringLiteral("pieces %1: %2 items").arg(seed).arg(taken.size())));
+        QCOMPARE(announced.count(), types.size());
+    }
+}
+
+void TestVR7Framing::sentencesBehindLineNoiseHoldNoSeedLinkAnswer_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QList<int>>("types");
+    // The handshake's answers: the sequence that waits for them also drains SeedLink items,
+    // so no sentence may be taken for one ("$PVR7OK" holds "OK").
+    const QList<QPair<QByteArray, int>> answers = {
+        {"PVR7CONF,1,100,4,1,9600,NX,LX,SX,0,BDF,0", CONF_FRAME},
+        {"PVR7STAT,12345,2.14,3600,1,C,H,G,1,2,3", STAT_FRAME},
+        {"PVR7ADCENV,1,0,1,0,1,0,0.5,-12.25,LKO,LDO", ADCENV_FRAME},
+        {"PVR7ID,VR7A123,1", ID_FRAME},
+        {"PVR7OK", OK_FRAME},
+        {"PVR7ERROR,SEND", ERROR_FRAME},
+    };
+    QRandomGenerator generator(44);
+    QByteArray all;
+    QList<int> allTypes;
+    for (const auto& answer : answers) {
+        for (int draw = 1; draw <= 4; ++draw) {
+            const QByteArray noise = Vr7Simulator::lineNoise(generator);
+            QTest::addRow("%s behind %d random bytes (draw %d)", answer.first.left(answer.first.indexOf(',')).constData(),
+                          noise.size(), draw)
+                << noise + sentence(answer.first) << QList<int>{answer.second};
+        }
+        all += Vr7Simulator::lineNoise(generator) + sentence(answer.first);
+        allTypes << answer.second;
+    }
+    QTest::newRow("the handshake, each answer behind noise") << all << allTypes;
+}
+
+void TestVR7Framing::sentencesBehindLineNoiseHoldNoSeedLinkAnswer()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(QList<int>, types);
+    for (const int seed : {-1, 0, 7}) {
+        VR7FrameManager frameManager;
+        frameManager.setLogger(logger());
+        QList<int> decoded;
+        int drained = 0;
+        for (const QByteArray& chunk : chunks(stream, seed)) {
+            frameManager.push(chunk);
+            // As the connection handshake reads: one sentence, then any SeedLink items.
+            for (;;) {
+                const VR7Frame frame = frameManager.processNMEAFrame();
+                while (frameManager.processSeedLinkPacket() != UNKNOWN_FRAME)
+                    ++drained;
+                if (frame.type == UNKNOWN_FRAME)
+                    break;
+                decoded << frame.type;
+            }
+        }
+        QVERIFY2(decoded == types, qPrintable(QStringLiteral("pieces %1: %2 sentences").arg(seed).arg(decoded.size())));
+        QCOMPARE(drained, 0);
+    }
 }
 
 void TestVR7Framing::falsePacketStartsAreSkipped_data()

@@ -223,6 +223,8 @@ private Q_SLOTS:
     void acquisitionStartTimeFilter();
     void damagedRecordsAreDropped_data();
     void damagedRecordsAreDropped();
+    void steimIntegrityCheck_data();
+    void steimIntegrityCheck();
     void samplesOutsideTheRecordAreNeverDecoded_data();
     void samplesOutsideTheRecordAreNeverDecoded();
     void recordCutShortIsDroppedWithOneWarning();
@@ -420,23 +422,41 @@ void TestVR7RecordDecoding::acquisitionStartTimeFilter()
 void TestVR7RecordDecoding::damagedRecordsAreDropped_data()
 {
     QTest::addColumn<int>("announcedSamples");
+    QTest::addColumn<int>("overwrittenAt"); // -1: nothing written over
+    QTest::addColumn<QByteArray>("overwrite");
     QTest::addColumn<bool>("breakCheckByte");
     QTest::addColumn<QString>("warning");
-    // The library itself refuses a record whose data hold fewer samples than announced.
-    QTest::newRow("header announces one sample more") << 101 << false << "Problème de décodage du paquet MSRecord";
-    QTest::newRow("no sample") << 0 << false << "Aucune donnée d'échantillon dans ce paquet";
-    QTest::newRow("wrong check byte") << 100 << true << "Somme de contrôle de la trame SEEDLink non valide !";
+    QTest::addColumn<bool>("written"); // in a download
+    const QString damaged = QStringLiteral("Somme de contrôle de la trame SEEDLink non valide !");
+    const int data = MiniSeedRecordPacker::DataOffset;
+    // Steim frames that hold fewer samples than announced fail their integrity check.
+    QTest::newRow("header announces one sample more") << 101 << -1 << QByteArray() << false << damaged << false;
+    QTest::newRow("header announces more samples than the record holds")
+        << 800 << -1 << QByteArray() << false << "Problème de décodage du paquet MSRecord" << false;
+    QTest::newRow("no sample") << 0 << -1 << QByteArray() << false << "Aucune donnée d'échantillon dans ce paquet" << true;
+    QTest::newRow("wrong check byte") << 100 << -1 << QByteArray() << true << damaged << false;
+    // The check byte computed over the damage: the samples' own integrity check tells.
+    QTest::newRow("differences written over, check byte right") << 100 << data + 100 << QByteArray("END") << false << damaged << false;
+    QTest::newRow("first sample written over, check byte right")
+        << 100 << data + 4 << QByteArray("\x7F\x01", 2) << false << damaged << false;
+    QTest::newRow("reverse-integration constant written over, check byte right")
+        << 100 << data + 8 << QByteArray("\x7F\x01", 2) << false << damaged << false;
 }
 
 void TestVR7RecordDecoding::damagedRecordsAreDropped()
 {
     QFETCH(int, announcedSamples);
+    QFETCH(int, overwrittenAt);
+    QFETCH(QByteArray, overwrite);
     QFETCH(bool, breakCheckByte);
     QFETCH(QString, warning);
+    QFETCH(bool, written);
     Fixture fixture;
     QByteArray record = dataRecord("BDF");
     record[30] = static_cast<char>(announcedSamples >> 8); // big-endian header sample count
     record[31] = static_cast<char>(announcedSamples & 0xFF);
+    if (overwrittenAt >= 0)
+        record.replace(overwrittenAt, overwrite.size(), overwrite);
     MiniSeedRecordPacker::setCheckByte(record);
     if (breakCheckByte)
         record[MiniSeedRecordPacker::CheckByteOffset] = static_cast<char>(record.at(MiniSeedRecordPacker::CheckByteOffset) ^ 0x5A);
@@ -445,6 +465,58 @@ void TestVR7RecordDecoding::damagedRecordsAreDropped()
     QCOMPARE(packet.nodeId, UnknownNodeIdentifier);
     QVERIFY(packet.values.isEmpty());
     QVERIFY2(capture.contains(LogLevels::Warn, warning), qPrintable(warning));
+    QCOMPARE(capture.count(LogLevels::Warn, QString()), 1);
+
+    // A download keeps only what passed its checks.
+    QBuffer output;
+    QVERIFY(output.open(QIODevice::WriteOnly));
+    DataPacket downloaded;
+    downloaded.nodeId = UnknownNodeIdentifier;
+    fixture.frameManager.processMSeedData(record, downloaded, true, {"BDF"}, &output);
+    QCOMPARE(output.data().size(), written ? record.size() : 0);
+}
+
+void TestVR7RecordDecoding::steimIntegrityCheck_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("flippedWord"); // of the first data frame, -1 for none
+    QTest::addColumn<bool>("passes");
+    for (const char* file : {"Steim1-AllDifferences-BE.mseed", "Steim1-AllDifferences-LE.mseed",
+                             "Steim2-AllDifferences-BE.mseed", "Steim2-AllDifferences-LE.mseed"}) {
+        QTest::addRow("%s, intact", file) << QString::fromLatin1(file) << -1 << true;
+        QTest::addRow("%s, first sample changed", file) << QString::fromLatin1(file) << 1 << false;
+        QTest::addRow("%s, reverse-integration constant changed", file) << QString::fromLatin1(file) << 2 << false;
+    }
+    // Other encodings carry no such constant.
+    QTest::newRow("integers, intact") << QStringLiteral("Int32-512byte.mseed") << -1 << true;
+    QTest::newRow("integers, third sample changed") << QStringLiteral("Int32-512byte.mseed") << 2 << true;
+}
+
+void TestVR7RecordDecoding::steimIntegrityCheck()
+{
+    QFETCH(QString, file);
+    QFETCH(int, flippedWord);
+    QFETCH(bool, passes);
+    QFile input(TestSetup::testData(QStringLiteral("mseed-libmseed/") + file));
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    QByteArray bytes = input.readAll();
+    VR7MiniSeedRecord record;
+    QCOMPARE(record.parse(bytes.constData(), bytes.size(), 0), 0);
+    const QVector<double> intact = record.values();
+    if (flippedWord >= 0) {
+        // The lowest bit of the word, whatever the record's byte order.
+        const quint16 bigEndianYear = quint16((quint8(bytes.at(20)) << 8) | quint8(bytes.at(21)));
+        const bool bigEndian = bigEndianYear >= 1900 && bigEndianYear <= 2100;
+        const int dataOffset = bigEndian ? (quint8(bytes.at(44)) << 8) | quint8(bytes.at(45))
+                                         : (quint8(bytes.at(45)) << 8) | quint8(bytes.at(44));
+        const int lowestByte = dataOffset + 4 * flippedWord + (bigEndian ? 3 : 0);
+        bytes[lowestByte] = static_cast<char>(bytes.at(lowestByte) ^ 1);
+    }
+    QCOMPARE(record.parse(bytes.constData(), bytes.size(), 0), 0);
+    QCOMPARE(record.passesIntegrityCheck(), passes);
+    QCOMPARE(record.decodedSampleCount(), record.headerSampleCount());
+    if (flippedWord < 0)
+        QCOMPARE(record.values(), intact);
 }
 
 void TestVR7RecordDecoding::samplesOutsideTheRecordAreNeverDecoded_data()

@@ -5,6 +5,7 @@
 #include "frames/VR7FrameManager.h"
 #include "records/VR7PeriodicCalibrationParameters.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QtEndian>
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void testsCanScriptTheAnswers();
     void liveStreamCarriesTheKnownSignal();
     void timeWindowEndsWithEnd();
+    void noisyLinePutsNoiseInFrontOfEachWrite();
     void answersTravelAsLogRecordsInSeedLink();
     void firmwareUpdateIsCheckedAsTheDeviceWould();
 
@@ -313,6 +315,34 @@ void TestVR7Simulator::timeWindowEndsWithEnd()
     QCOMPARE(channels.count(QStringLiteral("LDO")), 1);
     QCOMPARE(sent.first().startTimeMs, begin);
     QCOMPARE(client.nextSeedLinkItem(), SEEDLINK_CMD_END);
+}
+
+void TestVR7Simulator::noisyLinePutsNoiseInFrontOfEachWrite()
+{
+    // The noise has the first letters of the items in it, never a whole item.
+    QRandomGenerator generator(7);
+    QByteArray letters;
+    for (int draw = 0; draw < 20000; ++draw) {
+        const QByteArray noise = Vr7Simulator::lineNoise(generator);
+        QVERIFY(noise.size() >= 1 && noise.size() <= 16);
+        for (const QByteArray& item : {"SL", "OK", "END", "SeedLink", "$P"})
+            QVERIFY2(!noise.contains(item), noise.toPercentEncoding().constData());
+        letters += noise;
+    }
+    for (const char letter : {'S', 'O', 'E', '$', '\r', '\n'})
+        QVERIFY(letters.contains(letter));
+
+    m_simulator->state().noiseSeed = 12;
+    Client client(m_simulator->tcpPort());
+    QByteArray received;
+    const QByteArray greeting = "SeedLink v3.1 VR7 simulator\r\n";
+    client.send(Vr7Simulator::controlSentence("PVR7QID") + seedLinkCommand("HELLO"));
+    QVERIFY(QTest::qWaitFor([&] { return (received += client.socket().readAll()).endsWith(greeting); }, 5000));
+    const QByteArray answer = Vr7Simulator::controlSentence("PVR7ID,VR7SIM000042,1");
+    const int answerAt = received.indexOf(answer);
+    QVERIFY(answerAt >= 1 && answerAt <= 16);
+    const int noiseBeforeGreeting = received.size() - greeting.size() - (answerAt + answer.size());
+    QVERIFY(noiseBeforeGreeting >= 1 && noiseBeforeGreeting <= 16);
 }
 
 void TestVR7Simulator::answersTravelAsLogRecordsInSeedLink()

@@ -36,8 +36,10 @@ struct Delivery
 
 } // namespace
 
+Q_DECLARE_METATYPE(Vr7SimulatorState::RecordDamage)
+
 // What the device sent reaches the core whole: at the end of a link, in a backlog, behind
-// a damaged record; and a silent device is noticed.
+// a damaged record or line noise; and a silent device is noticed.
 class TestVR7StreamIntegrity : public QObject
 {
     Q_OBJECT
@@ -52,6 +54,8 @@ private Q_SLOTS:
     void disconnectionIsAnnouncedOnce();
     void damagedRecordCostsItselfAndOneWarning_data();
     void damagedRecordCostsItselfAndOneWarning();
+    void acquisitionStartsAtFirstPressOnANoisyLine_data();
+    void acquisitionStartsAtFirstPressOnANoisyLine();
     void burstIsDecodedWholeWithBoundedMemory();
     void silenceIsWarnedOnceAndItsEndIsTold_data();
     void silenceIsWarnedOnceAndItsEndIsTold();
@@ -63,6 +67,7 @@ private:
     bool connectOver(const QString& link);
     // Acquires the pressure channel; its packets go to m_delivery.
     void startAcquisition(const ParamAcquisitionData& parameters);
+    void onDataAvailable(const DataPacket& packet);
     QList<Vr7SimulatorRecord> sentPressureRecords() const;
     int disconnectionEvents() const;
 
@@ -107,12 +112,15 @@ void TestVR7StreamIntegrity::startAcquisition(const ParamAcquisitionData& parame
         }
     }
     QVERIFY(pressure);
-    connect(source, &VR7DataSource::dataAvailable, this, [this](const DataPacket& packet) {
-        m_delivery.times << packet.timestamp;
-        m_delivery.values << packet.values;
-        m_delivery.sinceLast.start();
-    });
+    connect(source, &VR7DataSource::dataAvailable, this, &TestVR7StreamIntegrity::onDataAvailable, Qt::UniqueConnection);
     source->startAcquisition(parameters, {{7, pressure}});
+}
+
+void TestVR7StreamIntegrity::onDataAvailable(const DataPacket& packet)
+{
+    m_delivery.times << packet.timestamp;
+    m_delivery.values << packet.values;
+    m_delivery.sinceLast.start();
 }
 
 QList<Vr7SimulatorRecord> TestVR7StreamIntegrity::sentPressureRecords() const
@@ -197,18 +205,31 @@ void TestVR7StreamIntegrity::disconnectionIsAnnouncedOnce()
 
 void TestVR7StreamIntegrity::damagedRecordCostsItselfAndOneWarning_data()
 {
+    using Damage = Vr7SimulatorState::RecordDamage;
     QTest::addColumn<QString>("link");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QList<int>>("damaged");
     QTest::addColumn<int>("records");
+    QTest::addColumn<Damage>("damage");
     for (const QString& link : {QStringLiteral("tcp"), QStringLiteral("usb")}) {
-        QTest::addRow("%s, one record", qPrintable(link)) << link << int(REAL_TIME_ACQ_MODE) << QList<int>{4} << 12;
+        QTest::addRow("%s, one record", qPrintable(link))
+            << link << int(REAL_TIME_ACQ_MODE) << QList<int>{4} << 12 << Damage::SamplesAndStaleCheckByte;
         QTest::addRow("%s, records in a row", qPrintable(link))
-            << link << int(REAL_TIME_ACQ_MODE) << QList<int>{5, 6, 7} << 12;
-        QTest::addRow("%s, the last record", qPrintable(link)) << link << int(REAL_TIME_ACQ_MODE) << QList<int>{12} << 12;
+            << link << int(REAL_TIME_ACQ_MODE) << QList<int>{5, 6, 7} << 12 << Damage::SamplesAndStaleCheckByte;
+        QTest::addRow("%s, the last record", qPrintable(link))
+            << link << int(REAL_TIME_ACQ_MODE) << QList<int>{12} << 12 << Damage::SamplesAndStaleCheckByte;
+        // Each check on its own: the check byte alone, and the samples alone.
+        QTest::addRow("%s, check byte only", qPrintable(link))
+            << link << int(REAL_TIME_ACQ_MODE) << QList<int>{4, 9} << 12 << Damage::CheckByteOnly;
+        QTest::addRow("%s, samples under a matching check byte", qPrintable(link))
+            << link << int(REAL_TIME_ACQ_MODE) << QList<int>{4, 9, 10} << 12 << Damage::SamplesWithMatchingCheckByte;
     }
     // The window ends on the device's own end marker, after the damaged records.
-    QTest::addRow("tcp, time window") << QStringLiteral("tcp") << int(DIFFERED_TIME_ACQ_MODE) << QList<int>{903, 910} << 0;
+    QTest::addRow("tcp, time window")
+        << QStringLiteral("tcp") << int(DIFFERED_TIME_ACQ_MODE) << QList<int>{903, 910} << 0 << Damage::SamplesAndStaleCheckByte;
+    QTest::addRow("tcp, time window, samples under a matching check byte")
+        << QStringLiteral("tcp") << int(DIFFERED_TIME_ACQ_MODE) << QList<int>{903, 910} << 0
+        << Damage::SamplesWithMatchingCheckByte;
 }
 
 void TestVR7StreamIntegrity::damagedRecordCostsItselfAndOneWarning()
@@ -217,9 +238,11 @@ void TestVR7StreamIntegrity::damagedRecordCostsItselfAndOneWarning()
     QFETCH(int, mode);
     QFETCH(QList<int>, damaged);
     QFETCH(int, records);
+    QFETCH(Vr7SimulatorState::RecordDamage, damage);
     Vr7SimulatorState& state = m_fixture->simulator->state();
     state.speed = 200.0;
     state.damagedRecords = damaged;
+    state.recordDamage = damage;
     state.closeAfterRecords = records;
     QVERIFY(connectOver(link));
 
@@ -252,6 +275,50 @@ void TestVR7StreamIntegrity::damagedRecordCostsItselfAndOneWarning()
     QVERIFY(!expected.isEmpty());
     QCOMPARE(m_delivery.times, expected);
     QCOMPARE(capture.count(LogLevels::Warn, DamagedRecordWarning), damaged.size());
+}
+
+void TestVR7StreamIntegrity::acquisitionStartsAtFirstPressOnANoisyLine_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("tcp") << QStringLiteral("tcp");
+    QTest::newRow("usb") << QStringLiteral("usb");
+}
+
+void TestVR7StreamIntegrity::acquisitionStartsAtFirstPressOnANoisyLine()
+{
+    QFETCH(QString, link);
+    Vr7SimulatorState& state = m_fixture->simulator->state();
+    // Noise in front of every answer of the handshake, of every greeting, "OK", packet and
+    // end marker.
+    state.noiseSeed = 4401;
+    LogCapture capture;
+    QVERIFY(connectOver(link));
+    for (int start = 1; start <= 20; ++start) {
+        state.noiseSeed = 4401 + start;
+        // Real-time acquisitions and time windows, which end on the device's end marker.
+        const bool window = start % 2 == 0;
+        ParamAcquisitionData parameters;
+        parameters.mode = window ? DIFFERED_TIME_ACQ_MODE : REAL_TIME_ACQ_MODE;
+        parameters.startDateTime = QDateTime(QDate(2014, 6, 1), QTime(10, 0), Qt::UTC);
+        parameters.durationTime = 5000.0;
+        const int firstSentence = m_fixture->simulator->receivedSentences().size();
+        const int delivered = m_delivery.times.size();
+        const int acquisitionEvents = m_fixture->states(AcquisitionStateChanged).size();
+        startAcquisition(parameters);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_delivery.times.size() > delivered, qPrintable(QStringLiteral("start %1").arg(start)),
+                                  5000);
+        if (!window)
+            m_fixture->source->stopAcquisition();
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+        // The first press did it: one greeting asked for, one selection, once on, once off.
+        const QList<QByteArray> sentences = m_fixture->sentencesSince(firstSentence);
+        QCOMPARE(sentences.count("HELLO"), 1);
+        QCOMPARE(sentences.count("SELECT ???"), 1);
+        QCOMPARE(m_fixture->states(AcquisitionStateChanged).mid(acquisitionEvents),
+                 QList<int>({ACQUISITION_ON, ACQUISITION_OFF}));
+    }
+    QCOMPARE(capture.count(LogLevels::Error), 0);
+    QCOMPARE(m_fixture->source->getConnectionState(), CONNECTED);
 }
 
 void TestVR7StreamIntegrity::burstIsDecodedWholeWithBoundedMemory()

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -73,7 +74,10 @@ public:
     void handleControl(const QByteArray& body);
     void handleSeedLink(const QByteArray& body);
     void answerControl(const QByteArray& body);
+    // Everything the device writes, behind line noise on a noisy line.
     void write(const QByteArray& bytes);
+    void writeToPeer(const QByteArray& bytes);
+    QByteArray lineNoise();
     void resetSession();
     void hangUpOnceRead();
 
@@ -99,6 +103,7 @@ public:
     bool sendNextItem(bool realTime, double limitMs);
     void sendItemsInFlight();
     void sendDataRecord(StreamChannel& channel);
+    void damage(QByteArray& record) const;
     void sendPeriodicLog(double timeMs);
     void sendLogRecordAt(double timeMs, const QByteArray& text);
     void sendPacket(const QByteArray& record, Vr7SimulatorRecord entry);
@@ -127,6 +132,9 @@ public:
     int m_recordSequence = 0;
     // Data records sent since the stream started.
     int m_streamRecordCount = 0;
+
+    quint32 m_noiseSeed = 0;
+    QRandomGenerator m_noise;
 
     QByteArray m_firmwareImage = QByteArray(FirmwareImageSize, '\xFF');
     QByteArray m_firmwarePage = QByteArray(FirmwarePageSize, '\xFF');
@@ -274,10 +282,25 @@ void Vr7SimulatorPrivate::write(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return;
+    writeToPeer(m_state.noiseSeed != 0 ? lineNoise() + bytes : bytes);
+}
+
+void Vr7SimulatorPrivate::writeToPeer(const QByteArray& bytes)
+{
     if (m_client)
         m_client->write(bytes);
     else if (m_pty && m_pty->isOpen())
         m_pty->write(bytes);
+}
+
+QByteArray Vr7SimulatorPrivate::lineNoise()
+{
+    // A new seed starts its own series, so that a test replays the same noise.
+    if (m_noiseSeed != m_state.noiseSeed) {
+        m_noiseSeed = m_state.noiseSeed;
+        m_noise.seed(m_noiseSeed);
+    }
+    return Vr7Simulator::lineNoise(m_noise);
 }
 
 void Vr7SimulatorPrivate::resetSession()
@@ -591,11 +614,27 @@ void Vr7SimulatorPrivate::sendDataRecord(StreamChannel& channel)
     ++m_streamRecordCount;
     if (m_state.damagedRecords.contains(m_streamRecordCount)) {
         entry.damaged = true;
-        record.replace(MiniSeedRecordPacker::DataOffset + 100, 3, "END");
+        damage(record);
     }
     sendPacket(record, entry);
     if (m_state.closeAfterRecords > 0 && m_streamRecordCount == m_state.closeAfterRecords)
         hangUpOnceRead();
+}
+
+void Vr7SimulatorPrivate::damage(QByteArray& record) const
+{
+    using Damage = Vr7SimulatorState::RecordDamage;
+    const int checkByte = MiniSeedRecordPacker::CheckByteOffset;
+    if (m_state.recordDamage == Damage::CheckByteOnly) {
+        record[checkByte] = static_cast<char>(record.at(checkByte) ^ 0x5A);
+        return;
+    }
+    // The low bytes of the first frame's forward-integration constant, which is the first
+    // sample and the base of every later one: unlike a difference word further on, which
+    // may be padding, it is always in use.
+    record.replace(MiniSeedRecordPacker::DataOffset + 5, 3, "END");
+    if (m_state.recordDamage == Damage::SamplesWithMatchingCheckByte)
+        MiniSeedRecordPacker::setCheckByte(record);
 }
 
 void Vr7SimulatorPrivate::sendPeriodicLog(double timeMs)
@@ -716,7 +755,7 @@ void Vr7Simulator::closeConnection()
 
 void Vr7Simulator::sendRaw(const QByteArray& bytes)
 {
-    d->write(bytes);
+    d->writeToPeer(bytes);
 }
 
 void Vr7Simulator::sendLogRecord()
@@ -792,6 +831,19 @@ qint32 Vr7Simulator::sampleValue(ChannelRole role, qint64 index)
         return 101325 - static_cast<qint32>(index % 30);
     }
     return 0;
+}
+
+QByteArray Vr7Simulator::lineNoise(QRandomGenerator& generator)
+{
+    // The first letters of the stream's items, line ends, "$" and a few bytes of nothing;
+    // without "D", "K", "L" or "P" they never spell an item ("END", "OK", "SL", "SeedLink",
+    // "$P") however they fall.
+    static const char alphabet[] = {'S', 'O', 'E', 'N', 'e', '$', '\r', '\n', ' ', 'x', '\0', '\x13', '\x7F', '\xFF'};
+    const int count = 1 + generator.bounded(16);
+    QByteArray noise(count, Qt::Uninitialized);
+    for (int i = 0; i < count; ++i)
+        noise[i] = alphabet[generator.bounded(static_cast<int>(sizeof(alphabet)))];
+    return noise;
 }
 
 QByteArray Vr7Simulator::checksumText(const QByteArray& body)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector>
 
+class QRandomGenerator;
 class Vr7SimulatorPrivate;
 
 // One record the simulated VR7 streamed.
@@ -82,6 +83,9 @@ public:
     // "$" + body + "*" + checksum + CR LF.
     static QByteArray controlSentence(const QByteArray& body);
     static QByteArray checksumText(const QByteArray& body);
+    // 1 to 16 bytes a noisy line puts in front of what the device writes: among them "S",
+    // "O", "E", "$", CR and LF, never the start of a whole item.
+    static QByteArray lineNoise(QRandomGenerator& generator);
 
 Q_SIGNALS:
     void sentenceReceived(QByteArray body);

@@ -72,9 +72,24 @@ struct Vr7SimulatorState
     // Faults. The device hangs up once it has sent this many data records of a stream,
     // all of their bytes read by the peer (0: never).
     int closeAfterRecords = 0;
-    // Data records of a stream, counted from 1, that arrive damaged: "END" written over
-    // their samples, the check byte left as it was.
+    // Data records of a stream, counted from 1, that arrive damaged, as recordDamage says.
     QList<int> damagedRecords;
+    enum class RecordDamage
+    {
+        // "END" written over the first sample, so that every sample is wrong, the check
+        // byte left as it was: the check byte tells, unless the bytes written over XOR
+        // alike (one time in 256).
+        SamplesAndStaleCheckByte,
+        // The check byte alone is wrong; the samples are intact.
+        CheckByteOnly,
+        // "END" written over the first sample and a check byte computed over the damage,
+        // as when the device damages its own memory: only the samples tell.
+        SamplesWithMatchingCheckByte,
+    };
+    RecordDamage recordDamage = RecordDamage::SamplesAndStaleCheckByte;
+    // A noisy line: with a seed other than 0, 1 to 16 noise bytes (Vr7Simulator::lineNoise)
+    // come in front of everything the device writes, answers, packets and end marker alike.
+    quint32 noiseSeed = 0;
     // A frozen device sends and answers nothing; its stream goes on where it stopped once
     // it thaws, as after a cable cut without a hang-up.
     bool frozen = false;

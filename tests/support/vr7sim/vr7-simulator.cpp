@@ -19,13 +19,17 @@ int main(int argc, char** argv)
     const QCommandLineOption ptyOption(QStringLiteral("pty"), QStringLiteral("Ouvre aussi un pseudo-terminal (liaison série)."));
     const QCommandLineOption rateOption(QStringLiteral("rate"), QStringLiteral("Fréquence d'échantillonnage en Hz."),
                                         QStringLiteral("hz"), QStringLiteral("100"));
-    parser.addOptions({portOption, ptyOption, rateOption});
+    const QCommandLineOption noiseOption(
+        QStringLiteral("noise"), QStringLiteral("Ligne bruitée : octets parasites devant chaque envoi, tirés de cette graine (non nulle)."),
+        QStringLiteral("graine"), QStringLiteral("0"));
+    parser.addOptions({portOption, ptyOption, rateOption, noiseOption});
     parser.process(app);
 
     QTextStream out(stdout);
     out.setCodec("UTF-8");
     Vr7Simulator simulator;
     simulator.state().sampleRate = parser.value(rateOption).toLatin1();
+    simulator.state().noiseSeed = parser.value(noiseOption).toUInt();
     bool portOk = false;
     const quint16 port = parser.value(portOption).toUShort(&portOk);
     if (!portOk || !simulator.listenTcp(port)) {

@@ -320,6 +320,12 @@ qint64 VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save
 {
     VR7MiniSeedRecord& record = d->m_record;
     const int result = record.parse(data, VR7FrameManagerPrivate::MiniSeedRecordSize, VR7FrameManagerPrivate::MiniSeedRecordSize);
+    // Samples that fail their own integrity check are as damaged as a record that fails its
+    // check byte, which lets one damaged record in 256 through: they go the same way.
+    if (!record.passesIntegrityCheck()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Somme de contrôle de la trame SEEDLink non valide !"));
+        return -1;
+    }
     if (result != 0) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
                      tr("Problème de décodage du paquet MSRecord : %1 (%2)").arg(VR7MiniSeedRecord::errorText(result)).arg(result));

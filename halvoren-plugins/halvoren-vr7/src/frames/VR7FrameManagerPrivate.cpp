@@ -248,15 +248,29 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkAnswer()
         {QByteArrayLiteral("OK"), false, SEEDLINK_CMD_OK, "ok packet found at %1"},
         {QByteArrayLiteral("SeedLink"), true, SEEDLINK_ENTER_OK, "seedlink enter packet found at %1"},
     };
-    // An answer is a sentence in its own right: it starts where the previous item ended or
-    // at the start of a line, never inside other bytes.
+    // No packet starts in the buffer: an answer is the first item behind the read point.
+    // Bytes that start no item are line noise and are passed over; a control sentence is
+    // passed over whole, so that its own letters ("$PVR7OK") are never taken for an answer.
+    const char* data = m_buffer.constData();
     const int size = m_buffer.size();
     for (int position = m_readOffset; position < size;) {
-        const char* at = m_buffer.constData() + position;
         const int available = size - position;
+        if (data[position] == VR7Frames::NMEA_START_CMD.at(0)) {
+            // A lone "$" at the end may still become a sentence.
+            if (available == 1)
+                return UNKNOWN_FRAME;
+            if (data[position + 1] == 'P') {
+                const int lineEnd = m_buffer.indexOf(VR7Frames::CMD_END, position + 2);
+                // Nothing behind a sentence still arriving is an answer yet.
+                if (lineEnd < 0)
+                    return UNKNOWN_FRAME;
+                position = lineEnd + VR7Frames::CMD_END.size();
+                continue;
+            }
+        }
         for (const TextAnswer& answer : answers) {
             const int compared = qMin(available, answer.start.size());
-            if (memcmp(at, answer.start.constData(), static_cast<size_t>(compared)) != 0)
+            if (memcmp(data + position, answer.start.constData(), static_cast<size_t>(compared)) != 0)
                 continue;
             // The answer is still arriving.
             if (compared < answer.start.size())
@@ -269,15 +283,16 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkAnswer()
                 end = lineEnd + VR7Frames::CMD_END.size();
             }
             HALVOREN_LOG(m_logger, LogLevels::Trace, QString::fromLatin1(answer.traceText).arg(position - m_readOffset));
+            if (position > m_readOffset) {
+                HALVOREN_LOG(m_logger, LogLevels::Debug,
+                             QStringLiteral("%1 octets ignorés devant la réponse seedlink").arg(position - m_readOffset));
+            }
             const QByteArray text = m_buffer.mid(position, end - position);
             HALVOREN_LOG_FRAME(m_logger, LogLevels::Incoming, tr("VR7 << %1").arg(sentenceText(text)), text);
             consume(end - m_readOffset);
             return answer.type;
         }
-        const int lineEnd = m_buffer.indexOf('\n', position);
-        if (lineEnd < 0)
-            break;
-        position = lineEnd + 1;
+        ++position;
     }
     return UNKNOWN_FRAME;
 }

@@ -101,7 +101,9 @@ public:
     int findPacketStart(int from, int limit) const;
     // The position of the next "SL" at or after from; -1 when none.
     int indexOfPacketMark(int from) const;
-    // The SeedLink text answer at the front of the buffer, or at the start of a line.
+    // The first SeedLink text answer behind the read point, past line noise and control
+    // sentences; only called when no packet starts in the buffer, so that nothing inside a
+    // packet's declared length is ever taken for an answer.
     FRAMETYPE takeSeedLinkAnswer();
 
     // The received bytes not consumed yet start at m_readOffset: items are consumed by

@@ -1,6 +1,7 @@
 #include "frames/VR7MiniSeedRecord.h"
 
 #include <QHash>
+#include <QtEndian>
 
 #include <libmseed.h>
 
@@ -54,11 +55,18 @@ int VR7MiniSeedRecord::parse(const char* data, int size, int recordLength)
     char* record = const_cast<char*>(data);
     // The header alone first: the library copies the samples the header announces without
     // bounding them by the record, so the announcement is checked before any decoding.
+    m_passesIntegrityCheck = true;
     int result = msr_parse(record, size, &m_record, recordLength, 0, 0);
     if (result == MS_NOERROR) {
         if (!payloadFitsRecord(size))
             return MS_WRONGLENGTH;
+        // A parse that fails releases the record structure: its encoding is read first.
+        const bool steim = isSteimCompressed();
         result = unpackSamples(record, size, recordLength);
+        // The library only prints that the check failed, and hands the samples over when
+        // their count is right.
+        if (steim)
+            m_passesIntegrityCheck = result == MS_NOERROR && steimSamplesEndOnTheirConstant(record);
     }
     if (result == MS_NOERROR)
         return MS_NOERROR;
@@ -75,13 +83,37 @@ int VR7MiniSeedRecord::unpackSamples(char* record, int size, int recordLength)
     // process imposes one; without that blockette the library's own rules apply.
     if (!m_record->Blkt1000 || unpackdatabyteorder >= 0)
         return msr_parse(record, size, &m_record, recordLength, 1, 0);
-    const bool bigEndianHost = ms_bigendianhost() != 0;
-    const bool swap = bigEndianHost ? m_record->byteorder == 0 : m_record->byteorder > 0;
+    const bool swap = samplesAreBigEndian() != (ms_bigendianhost() != 0);
     const int count = msr_unpack_data(m_record, swap, 0);
     if (count < 0)
         return count;
     m_record->numsamples = count;
     return MS_NOERROR;
+}
+
+bool VR7MiniSeedRecord::samplesAreBigEndian() const
+{
+    const int order = unpackdatabyteorder >= 0 ? unpackdatabyteorder : m_record->byteorder;
+    return order < 0 ? ms_bigendianhost() != 0 : order > 0;
+}
+
+bool VR7MiniSeedRecord::isSteimCompressed() const
+{
+    return m_record->encoding == DE_STEIM1 || m_record->encoding == DE_STEIM2;
+}
+
+bool VR7MiniSeedRecord::steimSamplesEndOnTheirConstant(const char* record) const
+{
+    if (m_record->sampletype != 'i' || decodedSampleCount() <= 0)
+        return true; // nothing decoded that the constant could vouch for
+    // The first frame holds a word of nibbles, the forward-integration constant (the first
+    // sample), then the reverse-integration constant; payloadFitsRecord() kept that frame
+    // inside the record.
+    const uchar* constant = reinterpret_cast<const uchar*>(record) + m_record->fsdh->data_offset + 8;
+    const qint32 reverseIntegrationConstant =
+        samplesAreBigEndian() ? qFromBigEndian<qint32>(constant) : qFromLittleEndian<qint32>(constant);
+    const qint32 lastSample = static_cast<const int32_t*>(m_record->datasamples)[decodedSampleCount() - 1];
+    return lastSample == reverseIntegrationConstant;
 }
 
 QString VR7MiniSeedRecord::errorText(int code)
@@ -231,6 +263,11 @@ qint64 VR7MiniSeedRecord::decodedSampleCount() const
 char VR7MiniSeedRecord::sampleType() const
 {
     return m_record ? m_record->sampletype : '\0';
+}
+
+bool VR7MiniSeedRecord::passesIntegrityCheck() const
+{
+    return m_passesIntegrityCheck;
 }
 
 bool VR7MiniSeedRecord::hasDecodedSamples() const

@@ -55,6 +55,11 @@ public:
     char sampleType() const;
     // At least one sample of a type the library names was decoded.
     bool hasDecodedSamples() const;
+    // Steim frames decode to the samples the header announces, the last one equal to the
+    // reverse-integration constant of the first frame: frames that do not were damaged on
+    // the way, whatever the record's check byte says. Records of other encodings carry no
+    // such check and pass. Valid after any parse() that got past the header.
+    bool passesIntegrityCheck() const;
     // The decoded samples as doubles; text bytes as signed 8-bit numbers.
     QVector<double> values() const;
     // The decoded samples of a text record.
@@ -67,7 +72,14 @@ private:
     bool payloadFitsRecord(int size) const;
     // Decodes the samples of the record whose header was just parsed; a library result.
     int unpackSamples(char* record, int size, int recordLength);
+    // The byte order of the samples: the one blockette 1000 names, unless the process
+    // imposes one.
+    bool samplesAreBigEndian() const;
+    bool isSteimCompressed() const;
+    // Compares the last decoded sample with the first frame's reverse-integration constant.
+    bool steimSamplesEndOnTheirConstant(const char* record) const;
     MSRecord_s* m_record = nullptr;
+    bool m_passesIntegrityCheck = true;
 };
 
 uint qHash(const VR7MiniSeedRecord::SourceKey& key, uint seed = 0);
