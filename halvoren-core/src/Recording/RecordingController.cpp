@@ -217,7 +217,11 @@ void RecordingController::onDataSourceAcquisitionStateChanged()
                  QStringLiteral("Changement de l'état d'acquisition de la source de données"));
     if (isRecording() && d->m_dataSourceController
         && d->m_dataSourceController->getDataSourceAcquisitionState() == ACQUISITION_OFF) {
+        // The states are read as they stand, not as the event that woke us saw them: a link
+        // lost in the meantime is the cause, even when its own event is still queued.
+        const bool linkLost = d->m_dataSourceController->getDataSourceConnectedState() == DISCONNECTED;
         d->stopForSourceEnd(this, QStringLiteral("Acquisition stoppée : arrêt de l'enregistrement"),
-                            tr("acquisition terminée par la source de données"));
+                            linkLost ? tr("liaison avec la source de données perdue")
+                                     : tr("acquisition terminée par la source de données"));
     }
 }
