@@ -10,8 +10,9 @@
 //   libQt5Core, so our calls (not Qt's calls to itself) come here;
 // - each hand-over has a key of its own where Qt lets us see one, and Qt's event-notification
 //   hook, which runs in the receiving thread before an event is handled, acquires it:
-//   a signal's emission releases on its sender and signal, which the delivery of that queued
-//   signal acquires; an event our code posts releases on the event itself; an invokeMethod or
+//   a signal's emission releases on its sender and signal when it begins and again when every
+//   receiver had it (queued receivers' copies of the arguments are made in between), which the
+//   delivery of that queued signal acquires; an event our code posts releases on the event itself; an invokeMethod or
 //   a single-shot timer releases on the receiving thread, which the delivery of a queued call
 //   without sender or of a timer event acquires; a run handed to the thread pool releases on
 //   itself; a blocking queued call is delivered from the hook so that its end can release what
@@ -34,6 +35,7 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QMetaObject>
+#include <QMetaType>
 #include <QMutex>
 #include <QReadWriteLock>
 #include <QSemaphore>
@@ -50,6 +52,9 @@
 #include <functional>
 #include <iterator>
 #include <vector>
+
+// ThreadSanitizer's own annotation: the range is new memory, with no earlier access.
+extern "C" void AnnotateNewMemory(const char* file, int line, const volatile void* memory, size_t size);
 
 using ThreadSanitizerHandOff::handOver;
 using ThreadSanitizerHandOff::takeOver;
@@ -120,12 +125,18 @@ const void* signalKey(const QObject* sender, int signalIndex)
     return keyInside(sender, firstSignalKey + (signalIndex < 0 ? 0 : signalIndex % signalKeyCount));
 }
 
-// A queued call's event (QAbstractMetaCallEvent) stores its signal index in QEvent's tail
-// padding, then its sender right after QEvent, then the semaphore a blocking caller waits on.
+// A queued call's event (QMetaCallEvent) stores its signal index in QEvent's tail padding, then
+// its sender right after QEvent, the semaphore a blocking caller waits on, and its own fields:
+// the slot object, the arguments (the return value first), the function, their count; the
+// arguments' type ids follow the argument pointers.
 struct MetaCallEventFields
 {
     const QObject* sender;
     const QSemaphore* semaphore;
+    const void* slotObject;
+    void** arguments;
+    void (*function)();
+    int argumentCount;
 };
 
 const MetaCallEventFields& metaCallFields(const QEvent* event)
@@ -151,6 +162,19 @@ QThreadStorage<ThreadEnd*>& threadEnds()
 {
     static auto* storage = new QThreadStorage<ThreadEnd*>; // threads may end after static destruction
     return *storage;
+}
+
+// The copies of a queued call's arguments are made by the emitting thread after its emission
+// began, and handed to the receiving thread under Qt's queue lock; from now on they belong to
+// the receiving thread alone, so the copying thread's writes are forgotten.
+void adoptArgumentCopies(const MetaCallEventFields& fields)
+{
+    const int* types = reinterpret_cast<const int*>(fields.arguments + fields.argumentCount);
+    for (int i = 1; i < fields.argumentCount; ++i) {
+        const int size = fields.arguments[i] ? QMetaType::sizeOf(types[i]) : 0;
+        if (size > 0)
+            AnnotateNewMemory(__FILE__, __LINE__, fields.arguments[i], size_t(size));
+    }
 }
 
 // Every thread that runs Qt code (emits a signal or handles an event) hands its work over to
@@ -181,8 +205,10 @@ bool onEventDelivered(void** data)
         takeOver(signalKey(fields.sender, metaCallSignalIndex(event)));
     else
         takeOver(thread); // an invokeMethod or a single-shot timer without delay
-    if (!fields.semaphore)
+    if (!fields.semaphore) {
+        adoptArgumentCopies(fields);
         return false;
+    }
     deliveringBlockingCall = true;
     *static_cast<bool*>(data[2]) = QCoreApplication::sendEvent(receiver, event);
     deliveringBlockingCall = false;
@@ -199,16 +225,20 @@ void onSignalEmitted(QObject* sender, int signalIndex, void**)
     takeOver(quitKey(sender)); // a finishing thread's finished(), after quit() or exit()
 }
 
-void onSignalDelivered(QObject* sender, int)
+// Called once every receiver had the signal. Queued receivers' copies of the arguments were made
+// after the emission began, so they are handed over only now: a queued call delivered before
+// this acquires what preceded the emission, not those copies.
+void onSignalEmissionEnded(QObject* sender, int signalIndex)
 {
     takeOver(completionKey(sender)); // after a blocking queued connection let the emitter go on
+    handOver(signalKey(sender, signalIndex));
 }
 
 struct Installer
 {
     Installer()
     {
-        static QSignalSpyCallbackSet callbacks{&onSignalEmitted, nullptr, &onSignalDelivered, nullptr};
+        static QSignalSpyCallbackSet callbacks{&onSignalEmitted, nullptr, &onSignalEmissionEnded, nullptr};
         qt_register_signal_spy_callbacks(&callbacks);
         QInternal::registerCallback(QInternal::EventNotifyCallback, &onEventDelivered);
     }
