@@ -11,12 +11,13 @@
 // - each hand-over has a key of its own where Qt lets us see one, and Qt's event-notification
 //   hook, which runs in the receiving thread before an event is handled, acquires it:
 //   a signal's emission releases on its sender and signal when it begins and again when every
-//   receiver had it (queued receivers' copies of the arguments are made in between), which the
-//   delivery of that queued signal acquires; an event our code posts releases on the event itself; an invokeMethod or
-//   a single-shot timer releases on the receiving thread, which the delivery of a queued call
-//   without sender or of a timer event acquires; a run handed to the thread pool releases on
-//   itself; a blocking queued call is delivered from the hook so that its end can release what
-//   the waiting caller acquires once Qt lets it go on;
+//   receiver had it, which the delivery of that queued signal acquires; the copies of a queued
+//   call's arguments, made by the emitting thread within the emission, pass to the receiving
+//   thread at delivery; an event our code posts releases on the event itself; an invokeMethod
+//   or a single-shot timer releases on the receiving thread, which the delivery of a queued
+//   call without sender or of a timer event acquires; a run handed to the thread pool releases
+//   on itself; a blocking queued call is delivered from the hook so that its end can release
+//   what the waiting caller acquires once Qt lets it go on;
 // - QThread::quit() and exit() release what the thread acquires when it emits finished();
 //   QThread::wait() acquires what the thread released last, when Qt dropped its thread storage
 //   (after its last deferred deletions); QThreadPool::waitForDone() what its functions released;
