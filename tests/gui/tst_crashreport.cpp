@@ -105,18 +105,22 @@ void TestCrashReport::fatalSignalOfArmedProgramIsReported_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("signalName");
+    QTest::addColumn<QString>("crashingFunction");
 
-    QTest::newRow("invalid access") << "segv" << "SIGSEGV";
-    QTest::newRow("abort") << "abort" << "SIGABRT";
-    QTest::newRow("illegal instruction") << "ill" << "SIGILL";
-    QTest::newRow("bus error") << "bus" << "SIGBUS";
-    QTest::newRow("floating-point exception") << "fpe" << "SIGFPE";
+    QTest::newRow("invalid access") << "segv" << "SIGSEGV" << "crashNow";
+    QTest::newRow("abort") << "abort" << "SIGABRT" << "crashNow";
+    QTest::newRow("illegal instruction") << "ill" << "SIGILL" << "crashNow";
+    QTest::newRow("bus error") << "bus" << "SIGBUS" << "crashNow";
+    QTest::newRow("floating-point exception") << "fpe" << "SIGFPE" << "crashNow";
+    // The handler runs on its alternate stack, the thread's own being used up.
+    QTest::newRow("stack overflow") << "overflow" << "SIGSEGV" << "overflowStack";
 }
 
 void TestCrashReport::fatalSignalOfArmedProgramIsReported()
 {
     QFETCH(QString, kind);
     QFETCH(QString, signalName);
+    QFETCH(QString, crashingFunction);
     install(true);
 
     const Run result = run(kind, m_root->filePath(QStringLiteral("home")));
@@ -141,7 +145,7 @@ void TestCrashReport::fatalSignalOfArmedProgramIsReported()
     // A backtrace that reaches the frame that crashed.
     const QString trace = text.section(QStringLiteral("Backtrace:\n"), 1);
     QVERIFY2(!trace.isEmpty(), qPrintable(text));
-    QVERIFY2(trace.contains(QStringLiteral("crashNow")), qPrintable(text));
+    QVERIFY2(trace.contains(crashingFunction), qPrintable(text));
     QVERIFY2(trace.count(QRegularExpression(QStringLiteral("\\[0x[0-9a-f]+\\]"))) >= 3, qPrintable(text));
 }
 

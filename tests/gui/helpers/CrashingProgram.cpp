@@ -1,6 +1,8 @@
 // A program armed by the same crash-report hook as halvoren-gui, which then dies of the
 // fatal signal named on its command line ("none": exits normally), so a test can read the
-// report it leaves behind.
+// report it leaves behind. Built without optimisation (tests/gui/CMakeLists.txt), so that in
+// every build type the crashing frames stay where the source puts them: no cold clone, no
+// tail call into raise() or abort(), no frame folded into its caller.
 
 #include <QByteArray>
 
@@ -9,7 +11,18 @@
 #include <cstdio>
 #include <cstdlib>
 
-// Kept out of line and exported, so the backtrace shows a frame of known name.
+// Exported with the program's other symbols, so the backtrace names the frames below.
+
+// Each level keeps a frame of its own alive until the stack runs out.
+__attribute__((noinline)) std::uintptr_t overflowStack(std::uintptr_t depth)
+{
+    volatile char frame[4096];
+    frame[0] = char(depth);
+    if (depth == UINTPTR_MAX) // never reached; keeps the recursion from looking endless
+        return 0;
+    return overflowStack(depth + 1) + std::uintptr_t(frame[0]);
+}
+
 __attribute__((noinline)) void crashNow(const QByteArray& kind)
 {
     if (kind == "segv") {
@@ -23,13 +36,15 @@ __attribute__((noinline)) void crashNow(const QByteArray& kind)
         std::raise(SIGBUS);
     } else if (kind == "fpe") {
         std::raise(SIGFPE);
+    } else if (kind == "overflow") {
+        overflowStack(0);
     }
 }
 
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s segv|abort|ill|bus|fpe|none\n", argv[0]);
+        std::fprintf(stderr, "usage: %s segv|abort|ill|bus|fpe|overflow|none\n", argv[0]);
         return 2;
     }
     const QByteArray kind(argv[1]);

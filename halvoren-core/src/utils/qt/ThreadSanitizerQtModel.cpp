@@ -8,15 +8,25 @@
 //   QWaitCondition, QSemaphore) are defined here, and forward to Qt's after telling
 //   ThreadSanitizer what they acquire or release; the dynamic linker finds this library before
 //   libQt5Core, so our calls (not Qt's calls to itself) come here;
-// - a queued signal, an invokeMethod, a single-shot timer, a posted event and a run handed to the
-//   thread pool release on the sending object or the receiving thread; the delivery of an event
-//   acquires on them (Qt's event-notification hook runs in the receiving thread before the event
-//   is handled); a blocking queued call is delivered from that hook so that its end can release
+// - each hand-over has a key of its own where Qt lets us see one, and Qt's event-notification
+//   hook, which runs in the receiving thread before an event is handled, acquires it:
+//   a signal's emission releases on its sender and signal when it begins and again when every
+//   receiver had it, which the delivery of that queued signal acquires; the copies of a queued
+//   call's arguments, made by the emitting thread within the emission, pass to the receiving
+//   thread at delivery; an event our code posts releases on the event itself; an invokeMethod
+//   or a single-shot timer releases on the receiving thread, which the delivery of a queued
+//   call without sender or of a timer event acquires; a run handed to the thread pool releases
+//   on itself; a blocking queued call is delivered from the hook so that its end can release
 //   what the waiting caller acquires once Qt lets it go on;
 // - QThread::quit() and exit() release what the thread acquires when it emits finished();
 //   QThread::wait() acquires what the thread released last, when Qt dropped its thread storage
-//   (after its last deferred deletions); QThreadPool::waitForDone() what its functions released.
-// A race between two of our threads that no such hand-over orders is still reported.
+//   (after its last deferred deletions); QThreadPool::waitForDone() what its functions released;
+// - a read lock acquires what writers released, a write lock what readers and writers released.
+// A race between two of our threads that no such hand-over orders is still reported. What stays
+// wider than Qt's own ordering: any emission of a signal, even direct or unconnected, releases
+// (Qt's hook cannot tell them from queued ones), and signals of one sender share a key when
+// their indices differ by a multiple of signalKeyCount; every invokeMethod by name and every
+// single-shot timer aimed at a thread is acquired by each later queued call or timer event there.
 
 #if defined(__SANITIZE_THREAD__)
 
@@ -26,6 +36,7 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QMetaObject>
+#include <QMetaType>
 #include <QMutex>
 #include <QReadWriteLock>
 #include <QSemaphore>
@@ -40,6 +51,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <vector>
+
+// ThreadSanitizer's own annotation: the range is new memory, with no earlier access.
+extern "C" void AnnotateNewMemory(const char* file, int line, const volatile void* memory, size_t size);
 
 using ThreadSanitizerHandOff::handOver;
 using ThreadSanitizerHandOff::takeOver;
@@ -73,28 +89,55 @@ Function qtDefinition(const char* mangledName)
 #define QT_DEFINITION(type, mangledName)                                                                   \
     static const auto qt = qtDefinition<type>(mangledName)
 
+// Keys are addresses inside the object they order, so that they never meet another object's
+// (every QObject, a QThread too, is at least two pointers wide) and are forgotten when it is
+// freed. Offsets: 0 calls and timers aimed at a thread, 1 a blocking call's end, 2 a thread's
+// quit request, 3 a thread's end, from 4 the object's signals.
+const void* keyInside(const void* object, int offset)
+{
+    return static_cast<const char*>(object) + offset;
+}
+
 const void* threadKey(const QObject* receiver)
 {
     return receiver ? static_cast<const void*>(receiver->thread()) : nullptr;
 }
 
-// Second and third orderings kept on one object: a blocking call's end, a thread's quit request.
 const void* completionKey(const void* key)
 {
-    return static_cast<const char*>(key) + 1;
+    return keyInside(key, 1);
 }
 
 const void* quitKey(const void* key)
 {
-    return static_cast<const char*>(key) + 2;
+    return keyInside(key, 2);
 }
 
-// A queued call's event (QAbstractMetaCallEvent) stores its sender right after QEvent (the
-// signal index sits in QEvent's tail padding), then the semaphore a blocking caller waits on.
+const void* endKey(const QThread* thread)
+{
+    return keyInside(thread, 3);
+}
+
+constexpr int firstSignalKey = 4;
+constexpr int signalKeyCount = int(sizeof(QObject)) - firstSignalKey;
+
+const void* signalKey(const QObject* sender, int signalIndex)
+{
+    return keyInside(sender, firstSignalKey + (signalIndex < 0 ? 0 : signalIndex % signalKeyCount));
+}
+
+// A queued call's event (QMetaCallEvent) stores its signal index in QEvent's tail padding, then
+// its sender right after QEvent, the semaphore a blocking caller waits on, and its own fields:
+// the slot object, the arguments (the return value first), the function, their count; the
+// arguments' type ids follow the argument pointers.
 struct MetaCallEventFields
 {
     const QObject* sender;
     const QSemaphore* semaphore;
+    const void* slotObject;
+    void** arguments;
+    void (*function)();
+    int argumentCount;
 };
 
 const MetaCallEventFields& metaCallFields(const QEvent* event)
@@ -102,12 +145,17 @@ const MetaCallEventFields& metaCallFields(const QEvent* event)
     return *reinterpret_cast<const MetaCallEventFields*>(reinterpret_cast<const char*>(event) + sizeof(QEvent));
 }
 
+int metaCallSignalIndex(const QEvent* event)
+{
+    return *reinterpret_cast<const int*>(reinterpret_cast<const char*>(event) + sizeof(QEvent) - sizeof(int));
+}
+
 // Destroyed with the thread's storage, the last thing Qt does in a finishing thread before
 // waking those waiting in QThread::wait().
 struct ThreadEnd
 {
     explicit ThreadEnd(const QThread* thread) : m_thread(thread) {}
-    ~ThreadEnd() { handOver(m_thread); }
+    ~ThreadEnd() { handOver(endKey(m_thread)); }
     const QThread* m_thread;
 };
 
@@ -117,6 +165,27 @@ QThreadStorage<ThreadEnd*>& threadEnds()
     return *storage;
 }
 
+// The copies of a queued call's arguments are made by the emitting thread after its emission
+// began, and handed to the receiving thread under Qt's queue lock; from now on they belong to
+// the receiving thread alone, so the copying thread's writes are forgotten.
+void adoptArgumentCopies(const MetaCallEventFields& fields)
+{
+    const int* types = reinterpret_cast<const int*>(fields.arguments + fields.argumentCount);
+    for (int i = 1; i < fields.argumentCount; ++i) {
+        const int size = fields.arguments[i] ? QMetaType::sizeOf(types[i]) : 0;
+        if (size > 0)
+            AnnotateNewMemory(__FILE__, __LINE__, fields.arguments[i], size_t(size));
+    }
+}
+
+// Every thread that runs Qt code (emits a signal or handles an event) hands its work over to
+// QThread::wait() when it ends.
+void watchThreadEnd(QThread* thread)
+{
+    if (!threadEnds().hasLocalData())
+        threadEnds().setLocalData(new ThreadEnd(thread));
+}
+
 thread_local bool deliveringBlockingCall = false;
 
 bool onEventDelivered(void** data)
@@ -124,16 +193,23 @@ bool onEventDelivered(void** data)
     auto* receiver = static_cast<QObject*>(data[0]);
     auto* event = static_cast<QEvent*>(data[1]);
     QThread* thread = QThread::currentThread();
-    if (!threadEnds().hasLocalData())
-        threadEnds().setLocalData(new ThreadEnd(thread));
-    takeOver(thread);
-    if (!event || event->type() != QEvent::MetaCall || deliveringBlockingCall)
+    watchThreadEnd(thread);
+    if (!event)
         return false; // let Qt deliver the event
+    takeOver(event); // posted by our code
+    if (event->type() == QEvent::Timer)
+        takeOver(thread);
+    if (event->type() != QEvent::MetaCall || deliveringBlockingCall)
+        return false;
     const MetaCallEventFields& fields = metaCallFields(event);
     if (fields.sender)
-        takeOver(fields.sender);
-    if (!fields.semaphore)
+        takeOver(signalKey(fields.sender, metaCallSignalIndex(event)));
+    else
+        takeOver(thread); // an invokeMethod or a single-shot timer without delay
+    if (!fields.semaphore) {
+        adoptArgumentCopies(fields);
         return false;
+    }
     deliveringBlockingCall = true;
     *static_cast<bool*>(data[2]) = QCoreApplication::sendEvent(receiver, event);
     deliveringBlockingCall = false;
@@ -143,22 +219,27 @@ bool onEventDelivered(void** data)
     return true; // delivered here
 }
 
-void onSignalEmitted(QObject* sender, int, void**)
+void onSignalEmitted(QObject* sender, int signalIndex, void**)
 {
-    handOver(sender);
+    watchThreadEnd(QThread::currentThread());
+    handOver(signalKey(sender, signalIndex));
     takeOver(quitKey(sender)); // a finishing thread's finished(), after quit() or exit()
 }
 
-void onSignalDelivered(QObject* sender, int)
+// Called once every receiver had the signal. Queued receivers' copies of the arguments were made
+// after the emission began, so they are handed over only now: a queued call delivered before
+// this acquires what preceded the emission, not those copies.
+void onSignalEmissionEnded(QObject* sender, int signalIndex)
 {
     takeOver(completionKey(sender)); // after a blocking queued connection let the emitter go on
+    handOver(signalKey(sender, signalIndex));
 }
 
 struct Installer
 {
     Installer()
     {
-        static QSignalSpyCallbackSet callbacks{&onSignalEmitted, nullptr, &onSignalDelivered, nullptr};
+        static QSignalSpyCallbackSet callbacks{&onSignalEmitted, nullptr, &onSignalEmissionEnded, nullptr};
         qt_register_signal_spy_callbacks(&callbacks);
         QInternal::registerCallback(QInternal::EventNotifyCallback, &onEventDelivered);
     }
@@ -166,17 +247,78 @@ struct Installer
 const Installer installer;
 
 // A pool function takes over what its start() handed over, and releases what waitForDone()
-// acquires. Its captures are written by the starting thread, so the first ordering is taken on
-// a key it does not have to read from them.
-char poolFunctionStarts;
+// acquires. Its members are written by the starting thread, so the first ordering is taken on
+// its own address, which the pool's thread knows without reading them.
+struct OrderedPoolFunction
+{
+    void operator()()
+    {
+        takeOver(this);
+        function();
+        handOver(completionKey(pool));
+    }
+
+    QThreadPool* pool;
+    std::function<void()> function;
+};
 
 std::function<void()> orderedPoolFunction(QThreadPool* pool, std::function<void()> function)
 {
-    return [pool, function = std::move(function)] {
-        takeOver(&poolFunctionStarts);
-        function();
-        handOver(completionKey(pool));
-    };
+    std::function<void()> ordered = OrderedPoolFunction{pool, std::move(function)};
+    // Too large to be stored inside std::function: it stays at this address when moved to the pool.
+    handOver(ordered.target<OrderedPoolFunction>());
+    return ordered;
+}
+
+// The read and write locks this thread holds, innermost last: an unlock releases where the
+// lock's kind asks. Readers release only to writers, so readers are not ordered among themselves.
+struct HeldReadWriteLock
+{
+    const QReadWriteLock* lock;
+    bool forWrite;
+};
+
+thread_local std::vector<HeldReadWriteLock> heldReadWriteLocks;
+
+const void* readersKey(const QReadWriteLock* lock)
+{
+    return keyInside(lock, 1);
+}
+
+void acquireForRead(const QReadWriteLock* lock)
+{
+    takeOver(lock);
+    heldReadWriteLocks.push_back({lock, false});
+}
+
+void acquireForWrite(const QReadWriteLock* lock)
+{
+    takeOver(lock);
+    takeOver(readersKey(lock));
+    heldReadWriteLocks.push_back({lock, true});
+}
+
+// Called before Qt unlocks; returns whether the innermost hold was a write lock.
+bool release(const QReadWriteLock* lock)
+{
+    bool forWrite = true; // a lock this thread does not know it holds: the widest release
+    for (auto held = heldReadWriteLocks.rbegin(); held != heldReadWriteLocks.rend(); ++held) {
+        if (held->lock == lock) {
+            forWrite = held->forWrite;
+            heldReadWriteLocks.erase(std::next(held).base());
+            break;
+        }
+    }
+    handOver(forWrite ? static_cast<const void*>(lock) : readersKey(lock));
+    return forWrite;
+}
+
+void reacquire(const QReadWriteLock* lock, bool forWrite)
+{
+    if (forWrite)
+        acquireForWrite(lock);
+    else
+        acquireForRead(lock);
 }
 
 } // namespace
@@ -233,7 +375,7 @@ void QReadWriteLock::lockForRead()
 {
     QT_DEFINITION(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock11lockForReadEv");
     qt(this);
-    takeOver(this);
+    acquireForRead(this);
 }
 
 bool QReadWriteLock::tryLockForRead()
@@ -241,7 +383,7 @@ bool QReadWriteLock::tryLockForRead()
     QT_DEFINITION(bool (*)(QReadWriteLock*), "_ZN14QReadWriteLock14tryLockForReadEv");
     const bool locked = qt(this);
     if (locked)
-        takeOver(this);
+        acquireForRead(this);
     return locked;
 }
 
@@ -250,7 +392,7 @@ bool QReadWriteLock::tryLockForRead(int timeout)
     QT_DEFINITION(bool (*)(QReadWriteLock*, int), "_ZN14QReadWriteLock14tryLockForReadEi");
     const bool locked = qt(this, timeout);
     if (locked)
-        takeOver(this);
+        acquireForRead(this);
     return locked;
 }
 
@@ -258,7 +400,7 @@ void QReadWriteLock::lockForWrite()
 {
     QT_DEFINITION(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock12lockForWriteEv");
     qt(this);
-    takeOver(this);
+    acquireForWrite(this);
 }
 
 bool QReadWriteLock::tryLockForWrite()
@@ -266,7 +408,7 @@ bool QReadWriteLock::tryLockForWrite()
     QT_DEFINITION(bool (*)(QReadWriteLock*), "_ZN14QReadWriteLock15tryLockForWriteEv");
     const bool locked = qt(this);
     if (locked)
-        takeOver(this);
+        acquireForWrite(this);
     return locked;
 }
 
@@ -275,15 +417,15 @@ bool QReadWriteLock::tryLockForWrite(int timeout)
     QT_DEFINITION(bool (*)(QReadWriteLock*, int), "_ZN14QReadWriteLock15tryLockForWriteEi");
     const bool locked = qt(this, timeout);
     if (locked)
-        takeOver(this);
+        acquireForWrite(this);
     return locked;
 }
 
-// Readers release too: a later writer must see that their reads came first.
+// Readers release too, for a later writer only: it must see that their reads came first.
 void QReadWriteLock::unlock()
 {
     QT_DEFINITION(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock6unlockEv");
-    handOver(this);
+    release(this);
     qt(this);
 }
 
@@ -310,9 +452,9 @@ bool QWaitCondition::wait(QReadWriteLock* lockedReadWriteLock, QDeadlineTimer de
 {
     QT_DEFINITION(bool (*)(QWaitCondition*, QReadWriteLock*, QDeadlineTimer),
                   "_ZN14QWaitCondition4waitEP14QReadWriteLock14QDeadlineTimer");
-    handOver(lockedReadWriteLock);
+    const bool forWrite = release(lockedReadWriteLock);
     const bool woken = qt(this, lockedReadWriteLock, deadline);
-    takeOver(lockedReadWriteLock);
+    reacquire(lockedReadWriteLock, forWrite);
     return woken;
 }
 
@@ -320,9 +462,9 @@ bool QWaitCondition::wait(QReadWriteLock* lockedReadWriteLock, unsigned long tim
 {
     QT_DEFINITION(bool (*)(QWaitCondition*, QReadWriteLock*, unsigned long),
                   "_ZN14QWaitCondition4waitEP14QReadWriteLockm");
-    handOver(lockedReadWriteLock);
+    const bool forWrite = release(lockedReadWriteLock);
     const bool woken = qt(this, lockedReadWriteLock, time);
-    takeOver(lockedReadWriteLock);
+    reacquire(lockedReadWriteLock, forWrite);
     return woken;
 }
 
@@ -376,17 +518,13 @@ bool QThreadPool::tryStart(QRunnable* runnable)
 void QThreadPool::start(std::function<void()> functionToRun, int priority)
 {
     QT_DEFINITION(void (*)(QThreadPool*, std::function<void()>, int), "_ZN11QThreadPool5startESt8functionIFvvEEi");
-    std::function<void()> ordered = orderedPoolFunction(this, std::move(functionToRun));
-    handOver(&poolFunctionStarts);
-    qt(this, std::move(ordered), priority);
+    qt(this, orderedPoolFunction(this, std::move(functionToRun)), priority);
 }
 
 bool QThreadPool::tryStart(std::function<void()> functionToRun)
 {
     QT_DEFINITION(bool (*)(QThreadPool*, std::function<void()>), "_ZN11QThreadPool8tryStartESt8functionIFvvEE");
-    std::function<void()> ordered = orderedPoolFunction(this, std::move(functionToRun));
-    handOver(&poolFunctionStarts);
-    return qt(this, std::move(ordered));
+    return qt(this, orderedPoolFunction(this, std::move(functionToRun)));
 }
 
 bool QThreadPool::waitForDone(int msecs)
@@ -416,7 +554,7 @@ bool QThread::wait(QDeadlineTimer deadline)
     QT_DEFINITION(bool (*)(QThread*, QDeadlineTimer), "_ZN7QThread4waitE14QDeadlineTimer");
     const bool finished = qt(this, deadline);
     if (finished)
-        takeOver(this);
+        takeOver(endKey(this));
     return finished;
 }
 
@@ -425,7 +563,7 @@ bool QThread::wait(unsigned long time)
     QT_DEFINITION(bool (*)(QThread*, unsigned long), "_ZN7QThread4waitEm");
     const bool finished = qt(this, time);
     if (finished)
-        takeOver(this);
+        takeOver(endKey(this));
     return finished;
 }
 
@@ -442,8 +580,7 @@ void QTimer::singleShotImpl(int msec, Qt::TimerType timerType, const QObject* re
 void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
 {
     QT_DEFINITION(void (*)(QObject*, QEvent*, int), "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
-    if (const void* key = threadKey(receiver))
-        handOver(key);
+    handOver(event);
     qt(receiver, event, priority);
 }
 

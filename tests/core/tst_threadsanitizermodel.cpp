@@ -1,0 +1,48 @@
+#include "TestSetup.h"
+
+#include <QProcess>
+
+// The ThreadSanitizer build's model of Qt's orderings, seen from small programs: it must order
+// what Qt orders and nothing more, or it would hide a race between our threads.
+class TestThreadSanitizerModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void handOverIsOrderedExactlyAsQtOrdersIt_data();
+    void handOverIsOrderedExactlyAsQtOrdersIt();
+};
+
+void TestThreadSanitizerModel::handOverIsOrderedExactlyAsQtOrdersIt_data()
+{
+    QTest::addColumn<QString>("handOver");
+    QTest::addColumn<bool>("raceReported");
+
+    QTest::newRow("wait after a post the thread never handled") << "thread-wait-unordered" << true;
+    QTest::newRow("wait after a post the thread handled") << "thread-wait" << false;
+    QTest::newRow("reader after reader") << "read-lock-unordered" << true;
+    QTest::newRow("writer after reader") << "write-lock" << false;
+}
+
+void TestThreadSanitizerModel::handOverIsOrderedExactlyAsQtOrdersIt()
+{
+#if !defined(HALVOREN_TSAN_PROBE)
+    QSKIP("only the ThreadSanitizer build has the model");
+#else
+    QFETCH(QString, handOver);
+    QFETCH(bool, raceReported);
+
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::MergedChannels);
+    probe.start(QStringLiteral(HALVOREN_TSAN_PROBE), {handOver});
+    QVERIFY(probe.waitForFinished(60000));
+    const QByteArray output = probe.readAll();
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(output.contains("seen 1"), output.constData());
+    QCOMPARE(output.contains("WARNING: ThreadSanitizer: data race"), raceReported);
+    QCOMPARE(probe.exitCode() != 0, raceReported);
+#endif
+}
+
+HALVOREN_TEST_MAIN(TestThreadSanitizerModel)
+#include "tst_threadsanitizermodel.moc"
