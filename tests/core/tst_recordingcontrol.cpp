@@ -127,6 +127,27 @@ public:
     ~ScopedController() override = default;
 };
 
+// A recording that follows a fake driver's source and writes an SDS tree into a folder of its
+// own. The data manager is the caller's, so it outlives the source's thread.
+struct RecordingOfASource
+{
+    explicit RecordingOfASource(RecordingDataManager& manager)
+    {
+        source.setDataManager(&manager);
+        source.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
+        records.setDataManager(&manager);
+        recording.setDataSourceController(&source);
+        recording.setRecordDataController(&records);
+        recording.setFormat(MSEED_SDS);
+        recording.setFolder(dir.path());
+    }
+
+    QTemporaryDir dir;
+    ScopedController source;
+    RecordDataController records;
+    RecordingController recording;
+};
+
 const IDataSourceNode::NodeFeatures Recorded =
     IDataSourceNode::NodeFeatures(IDataSourceNode::DATA | IDataSourceNode::HEALTHSTATE);
 }
@@ -401,19 +422,11 @@ private Q_SLOTS:
         drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
         auto* driverControl = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load("FakeDriver")));
         QVERIFY(driverControl);
-        QTemporaryDir dir;
         RecordingDataManager manager;
         {
-            ScopedController source;
-            source.setDataManager(&manager);
-            source.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
-            RecordDataController records;
-            records.setDataManager(&manager);
-            RecordingController recording;
-            recording.setDataSourceController(&source);
-            recording.setRecordDataController(&records);
-            recording.setFormat(MSEED_SDS);
-            recording.setFolder(dir.path());
+            RecordingOfASource fixture(manager);
+            ScopedController& source = fixture.source;
+            RecordingController& recording = fixture.recording;
             QSignalSpy state(&recording, &RecordingController::recordingStateChanged);
             LogCapture log;
 
@@ -468,19 +481,11 @@ private Q_SLOTS:
         drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
         auto* driverControl = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load("FakeDriver")));
         QVERIFY(driverControl);
-        QTemporaryDir dir;
         RecordingDataManager manager;
         {
-            ScopedController source;
-            source.setDataManager(&manager);
-            source.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
-            RecordDataController records;
-            records.setDataManager(&manager);
-            RecordingController recording;
-            recording.setDataSourceController(&source);
-            recording.setRecordDataController(&records);
-            recording.setFormat(MSEED_SDS);
-            recording.setFolder(dir.path());
+            RecordingOfASource fixture(manager);
+            ScopedController& source = fixture.source;
+            RecordingController& recording = fixture.recording;
             source.createDataSource("FakeDriver", false, Configuration());
             auto* fake = qobject_cast<IFakeDataSourceControl*>(driverControl->lastDataSource());
             QVERIFY(fake);
