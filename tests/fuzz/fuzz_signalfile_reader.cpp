@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -76,6 +77,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::freopen("/dev/null", "w", stdout);
     const char* folder = std::getenv("TMPDIR");
     g_path = std::string(folder ? folder : "/tmp") + "/fuzz-signalfile-" + std::to_string(::getpid()) + ".sig";
+    // The scratch file is this process's own: it goes with the process.
+    std::atexit([] { std::remove(g_path.c_str()); });
     return 0;
 }
 
