@@ -37,6 +37,25 @@ struct ColumnMap
     }
 };
 
+// Adds one value to a column as it is shown (narrowed to float) and summed, unless it is not
+// finite as shown.
+void addValue(DisplayPixel& pixel, float shown, double summed)
+{
+    if (!std::isfinite(shown))
+        return;
+    if (pixel.n == 0) {
+        pixel.left = shown;
+        pixel.min = shown;
+        pixel.max = shown;
+    } else {
+        pixel.min = std::min(pixel.min, shown);
+        pixel.max = std::max(pixel.max, shown);
+    }
+    pixel.right = shown;
+    ++pixel.n;
+    pixel.sum += summed;
+}
+
 // Adds `count` values to a column. The common case runs as one tight pass; a run holding
 // a non-finite value (its sum is then not finite) is taken again value by value, leaving
 // those out.
@@ -72,22 +91,8 @@ void accumulate(DisplayPixel& pixel, const float* v, int count)
         pixel.sum += sum;
         return;
     }
-    for (k = 0; k < count; ++k) {
-        const float value = v[k];
-        if (!std::isfinite(value))
-            continue;
-        if (pixel.n == 0) {
-            pixel.left = value;
-            pixel.min = value;
-            pixel.max = value;
-        } else {
-            pixel.min = std::min(pixel.min, value);
-            pixel.max = std::max(pixel.max, value);
-        }
-        pixel.right = value;
-        ++pixel.n;
-        pixel.sum += value;
-    }
+    for (k = 0; k < count; ++k)
+        addValue(pixel, v[k], v[k]);
 }
 
 // The finite values of y[first] to y[last], for the sample dots.
@@ -161,20 +166,7 @@ void addRun(DisplayPixel& pixel, const Data& block, int first, int last)
     }
     for (int j = first; j <= last; ++j) {
         const double value = block.value(j);
-        const float narrowed = static_cast<float>(value);
-        if (!std::isfinite(narrowed))
-            continue;
-        if (pixel.n == 0) {
-            pixel.left = narrowed;
-            pixel.min = narrowed;
-            pixel.max = narrowed;
-        } else {
-            pixel.min = std::min(pixel.min, narrowed);
-            pixel.max = std::max(pixel.max, narrowed);
-        }
-        pixel.right = narrowed;
-        ++pixel.n;
-        pixel.sum += value;
+        addValue(pixel, static_cast<float>(value), value);
     }
 }
 
