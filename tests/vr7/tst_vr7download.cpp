@@ -127,6 +127,11 @@ void TestVR7Download::fileHoldsTheChosenChannelsOfTheWindow()
                                                              "la plage de temps  [01/06/2014 00:01:01.000 - 01/06/2014 "
                                                              "00:01:05.000]")));
     QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Fin du téléchargement des données")));
+    // Line noise is no damaged record.
+    QCOMPARE(capture.count(LogLevels::InfoToast,
+                           QStringLiteral("Téléchargement terminé : 4 enregistrements écrits dans %1 (BDF : 3, LKO : 1)")
+                               .arg(path)),
+             1);
 
     // The pressure records of 00:01:00 (which holds the window's first second), 00:01:02
     // and 00:01:04 and the temperature record of 00:00:00; the atmospheric pressure and

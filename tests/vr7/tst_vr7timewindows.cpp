@@ -191,8 +191,8 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow_data()
     QTest::addColumn<bool>("endsInTheFuture");
     QTest::addColumn<bool>("frozen");
     QTest::addColumn<int>("warnings");
-    // The device waits for the record of its 2 Hz channels that holds the window's end,
-    // full 1.5 s after it: longer than the 0.6 s the watchdog grants a silence.
+    // The device waits for the record of its 1 Hz channels that holds the window's end,
+    // full 3 s after it: longer than the 1 s the watchdog grants a silence.
     QTest::newRow("window ending in the future") << true << false << 0;
     // The same silence from a device that stops in the middle of a window of the past.
     QTest::newRow("device silent in a past window") << false << true << 1;
@@ -203,12 +203,12 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     QFETCH(bool, endsInTheFuture);
     QFETCH(bool, frozen);
     QFETCH(int, warnings);
-    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 0.6);
+    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
-    // Records of 0.2 s of pressure and of 2 s of the environment channels; no log records.
+    // Records of 0.2 s of pressure and of 4 s of the environment channels; no log records.
     state.sampleRate = "20";
-    state.environmentSampleRate = 2.0;
+    state.environmentSampleRate = 1.0;
     state.samplesPerRecord = 4;
     state.logPeriodMs = 0;
     state.streamTickMs = 5;
@@ -217,9 +217,9 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     // first, or in the past.
     const qint64 endMs = endsInTheFuture ? (QDateTime::currentMSecsSinceEpoch() / 1000 + 4) * 1000 : utcMs(5, 0);
     const qint64 startMs = endMs - (endsInTheFuture ? 2000 : 60000);
-    // The environment record holding the window's end runs from 0.5 s before it to 1.5 s
-    // after it.
-    state.memoryBeginMs = endMs - 1000500;
+    // The environment record holding the window's end runs from 1 s before it to 3 s after
+    // it.
+    state.memoryBeginMs = endMs - 1001000;
     state.memoryEndMs = endMs + 3600 * 1000;
     QVERIFY(fixture.createTcpSource());
     QVERIFY(fixture.connectSource());
@@ -242,7 +242,7 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     fixture.source->startAcquisition(window, {{1, pressure}});
     if (frozen) {
         QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, SilenceWarning), 1, 10000);
-        QVERIFY2(sinceLastBlock.elapsed() >= 550, qPrintable(QString::number(sinceLastBlock.elapsed())));
+        QVERIFY2(sinceLastBlock.elapsed() >= 950, qPrintable(QString::number(sinceLastBlock.elapsed())));
         state.frozen = false;
     }
     QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
@@ -255,7 +255,7 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
         // The slow channels' last record came well after the pressure's.
         const QList<Vr7SimulatorRecord> records = fixture.simulator->sentRecords();
         QCOMPARE(records.last().channel.at(0), 'L');
-        QCOMPARE(records.last().startTimeMs, endMs - 500.0);
+        QCOMPARE(records.last().startTimeMs, endMs - 1000.0);
         QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Fin de la fenêtre de temps atteinte")));
     }
 }
