@@ -1569,6 +1569,10 @@
         <source>Erreur à l&apos;ouverture du manuel utilisateur</source>
         <translation>Error opening the user manual</translation>
     </message>
+    <message>
+        <source>Fenêtre reçue : attente de la fin de l&apos;envoi de l&apos;appareil</source>
+        <translation>Window received: waiting for the device to finish sending</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxLauncher</name>
@@ -2492,6 +2496,14 @@ p, li { white-space: pre-wrap; }
         <source>Connexion au VR7 impossible : %1</source>
         <translation>Cannot connect to the VR7: %1</translation>
     </message>
+    <message>
+        <source>Acquisition refusée : la fenêtre de temps demandée est vide, sa durée doit atteindre une seconde</source>
+        <translation>Acquisition refused: the requested time window is empty, it must last at least one second</translation>
+    </message>
+    <message>
+        <source>Impossible de télécharger les données : la fenêtre de temps demandée est vide, sa durée doit atteindre une seconde</source>
+        <translation>Cannot download the data: the requested time window is empty, it must last at least one second</translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceManager</name>
@@ -2569,6 +2581,42 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Liaison avec le VR7 perdue : téléchargement interrompu</source>
         <translation>Link with the VR7 lost: download interrupted</translation>
+    </message>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 enregistrements écrits dans %2 (%3)</source>
+        <translation>%1 records written to %2 (%3)</translation>
+    </message>
+    <message>
+        <source>aucune donnée dans la fenêtre [%1 - %2], %3 n&apos;a pas été écrit</source>
+        <translation>no data in the window [%1 - %2], %3 was not written</translation>
+    </message>
+    <message>
+        <source>aucun enregistrement reçu, %1 n&apos;a pas été écrit</source>
+        <translation>no record received, %1 was not written</translation>
+    </message>
+    <message>
+        <source>%1 enregistrements endommagés ignorés : le VR7 les conserve, téléchargez de nouveau la plage</source>
+        <translation>%1 damaged records left out: the VR7 still holds them, download the range again</translation>
+    </message>
+    <message>
+        <source>téléchargez de nouveau la plage pour la compléter</source>
+        <translation>download the range again to complete it</translation>
+    </message>
+    <message>
+        <source>Téléchargement terminé</source>
+        <translation>Download finished</translation>
+    </message>
+    <message>
+        <source>Téléchargement arrêté</source>
+        <translation>Download stopped</translation>
+    </message>
+    <message>
+        <source>Téléchargement interrompu, liaison avec le VR7 perdue</source>
+        <translation>Download interrupted, link with the VR7 lost</translation>
     </message>
 </context>
 <context>
@@ -3272,6 +3320,14 @@ management</translation>
         <source>Après cette opération, vous devrez refaire une programmation usine qui nécessite un utilitaire spécial. Etes-vous sûr ?</source>
         <translation>After this operation, the sensor must be factory-programmed again, which needs a special utility. Are you sure?</translation>
     </message>
+    <message>
+        <source>Fichier existant</source>
+        <translation>Existing file</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 existe déjà. Le remplacer par les données téléchargées ?</source>
+        <translation>The file %1 already exists. Replace it with the downloaded data?</translation>
+    </message>
 </context>
 <context>
     <name>VR7MiniSeedRecord</name>
@@ -3465,6 +3521,10 @@ management</translation>
     <message>
         <source>Aucune donnée reçue du VR7 depuis %1 s : l&apos;appareil ne répond plus ou la liaison est coupée</source>
         <translation>No data received from the VR7 for %1 s: the device no longer answers or the link is cut</translation>
+    </message>
+    <message>
+        <source>Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de ses voies lentes qui la couvrent sont complets</source>
+        <translation>End of the time window reached: the VR7 closes it once the records of its slow channels that cover it are complete</translation>
     </message>
 </context>
 <context>

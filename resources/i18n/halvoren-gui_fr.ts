@@ -1569,6 +1569,10 @@
         <source>Erreur à l&apos;ouverture du manuel utilisateur</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Fenêtre reçue : attente de la fin de l&apos;envoi de l&apos;appareil</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxLauncher</name>
@@ -2487,6 +2491,14 @@ p, li { white-space: pre-wrap; }
         <source>Connexion au VR7 impossible : %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Acquisition refusée : la fenêtre de temps demandée est vide, sa durée doit atteindre une seconde</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de télécharger les données : la fenêtre de temps demandée est vide, sa durée doit atteindre une seconde</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceManager</name>
@@ -2563,6 +2575,42 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Liaison avec le VR7 perdue : téléchargement interrompu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 enregistrements écrits dans %2 (%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>aucune donnée dans la fenêtre [%1 - %2], %3 n&apos;a pas été écrit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>aucun enregistrement reçu, %1 n&apos;a pas été écrit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 enregistrements endommagés ignorés : le VR7 les conserve, téléchargez de nouveau la plage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>téléchargez de nouveau la plage pour la compléter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Téléchargement terminé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Téléchargement arrêté</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Téléchargement interrompu, liaison avec le VR7 perdue</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3264,6 +3312,14 @@ mémoire</source>
         <source>Après cette opération, vous devrez refaire une programmation usine qui nécessite un utilitaire spécial. Etes-vous sûr ?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Fichier existant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier %1 existe déjà. Le remplacer par les données téléchargées ?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7MiniSeedRecord</name>
@@ -3456,6 +3512,10 @@ mémoire</source>
     </message>
     <message>
         <source>Aucune donnée reçue du VR7 depuis %1 s : l&apos;appareil ne répond plus ou la liaison est coupée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de ses voies lentes qui la couvrent sont complets</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -25,17 +25,28 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The raw records the simulator sent for these channels, whose last sample is not before
-// `fromMs`.
+// The raw records the simulator sent intact for these channels, whose last sample is not
+// before `fromMs`.
 QByteArray expectedRecords(const Vr7Simulator& simulator, const QList<QByteArray>& channels, double fromMs)
 {
     QByteArray records;
     for (const Vr7SimulatorRecord& record : simulator.sentRecords()) {
         const double lastSampleMs = record.startTimeMs + (record.samples.size() - 1) * 1000.0 / record.sampleRate;
-        if (channels.contains(record.channel) && lastSampleMs >= fromMs)
+        if (channels.contains(record.channel) && lastSampleMs >= fromMs && !record.damaged)
             records += record.packet.mid(PacketHeaderLength);
     }
     return records;
+}
+
+// What the operator was shown.
+QStringList toasts(const LogCapture& capture)
+{
+    QStringList texts;
+    for (const LogCapture::Entry& entry : capture.entries()) {
+        if (entry.level == LogLevels::InfoToast || entry.level == LogLevels::WarnToast || entry.level == LogLevels::ErrorToast)
+            texts << entry.message;
+    }
+    return texts;
 }
 
 } // namespace
@@ -54,6 +65,8 @@ private Q_SLOTS:
     void lostLinkEndsTheDownload();
     void failedDownloadKeepsTheFormerFile_data();
     void failedDownloadKeepsTheFormerFile();
+    void endTellsWhatTheFileHolds_data();
+    void endTellsWhatTheFileHolds();
     void refusedDownloadWarnsAndSendsNothing();
 
 private:
@@ -114,6 +127,11 @@ void TestVR7Download::fileHoldsTheChosenChannelsOfTheWindow()
                                                              "la plage de temps  [01/06/2014 00:01:01.000 - 01/06/2014 "
                                                              "00:01:05.000]")));
     QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Fin du téléchargement des données")));
+    // Line noise is no damaged record.
+    QCOMPARE(capture.count(LogLevels::InfoToast,
+                           QStringLiteral("Téléchargement terminé : 4 enregistrements écrits dans %1 (BDF : 3, LKO : 1)")
+                               .arg(path)),
+             1);
 
     // The pressure records of 00:01:00 (which holds the window's first second), 00:01:02
     // and 00:01:04 and the temperature record of 00:00:00; the atmospheric pressure and
@@ -157,7 +175,7 @@ void TestVR7Download::lostLinkEndsTheDownload()
     m_fixture->simulator->closeConnection();
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
     QCOMPARE(m_fixture->source->getConnectionState(), DISCONNECTED);
-    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Liaison avec le VR7 perdue : téléchargement interrompu")));
+    QVERIFY(capture.contains(LogLevels::WarnToast, QStringLiteral("Téléchargement interrompu, liaison avec le VR7 perdue")));
     QCOMPARE(readFile(path).size() % 512, 0);
 
     // Nothing is left behind: the source connects again.
@@ -203,6 +221,86 @@ void TestVR7Download::failedDownloadKeepsTheFormerFile()
     QVERIFY(m_fixture->source->isAvailable());
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->sentencesSince(first).value(unanswered ? 1 : 0), QByteArray("BYE"), 5000);
     QCOMPARE(m_fixture->sentencesSince(first).size(), unanswered ? 2 : 1);
+}
+
+Q_DECLARE_METATYPE(Vr7SimulatorState::RecordDamage)
+
+void TestVR7Download::endTellsWhatTheFileHolds_data()
+{
+    QTest::addColumn<qint64>("memoryBeginMs");
+    QTest::addColumn<QList<int>>("damagedRecords");
+    QTest::addColumn<Vr7SimulatorState::RecordDamage>("damage");
+    QTest::addColumn<int>("closeAfterRecords");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("toast");
+    QTest::addColumn<bool>("replaced");
+
+    using Damage = Vr7SimulatorState::RecordDamage;
+    // 00:01:01 + 20 s: the pressure records of 00:01:00 to 00:01:20 and the environment
+    // records of 00:00:00, which come first. The damaged records are counted among the data
+    // records the device sends, from 1.
+    QTest::newRow("whole window") << utcMs(0, 0) << QList<int>() << Damage::CheckByteOnly << 0 << int(LogLevels::InfoToast)
+                                  << "Téléchargement terminé : 13 enregistrements écrits dans %1 (BDF : 11, LKO : 1, LDO : 1)"
+                                  << true;
+    QTest::newRow("damaged check bytes")
+        << utcMs(0, 0) << QList<int>({2, 5}) << Damage::CheckByteOnly << 0 << int(LogLevels::WarnToast)
+        << "Téléchargement terminé : 11 enregistrements écrits dans %1 (BDF : 10, LKO : 1, LDO : 0) ; "
+           "2 enregistrements endommagés ignorés : le VR7 les conserve, téléchargez de nouveau la plage"
+        << true;
+    QTest::newRow("damaged samples")
+        << utcMs(0, 0) << QList<int>({4}) << Damage::SamplesWithMatchingCheckByte << 0 << int(LogLevels::WarnToast)
+        << "Téléchargement terminé : 12 enregistrements écrits dans %1 (BDF : 10, LKO : 1, LDO : 1) ; "
+           "1 enregistrements endommagés ignorés : le VR7 les conserve, téléchargez de nouveau la plage"
+        << true;
+    // The memory starts after the window.
+    QTest::newRow("empty window") << utcMs(5, 0) << QList<int>() << Damage::CheckByteOnly << 0 << int(LogLevels::WarnToast)
+                                  << "Téléchargement terminé : aucune donnée dans la fenêtre [01/06/2014 00:01:01.000 - "
+                                     "01/06/2014 00:01:21.000], %1 n'a pas été écrit"
+                                  << false;
+    QTest::newRow("link lost") << utcMs(0, 0) << QList<int>() << Damage::CheckByteOnly << 5 << int(LogLevels::WarnToast)
+                               << "Téléchargement interrompu, liaison avec le VR7 perdue : 5 enregistrements écrits dans %1 "
+                                  "(BDF : 3, LKO : 1, LDO : 1) ; téléchargez de nouveau la plage pour la compléter"
+                               << true;
+}
+
+void TestVR7Download::endTellsWhatTheFileHolds()
+{
+    QFETCH(qint64, memoryBeginMs);
+    QFETCH(QList<int>, damagedRecords);
+    QFETCH(Vr7SimulatorState::RecordDamage, damage);
+    QFETCH(int, closeAfterRecords);
+    QFETCH(int, level);
+    QFETCH(QString, toast);
+    QFETCH(bool, replaced);
+    Vr7SimulatorState& state = m_fixture->simulator->state();
+    state.memoryBeginMs = memoryBeginMs;
+    state.damagedRecords = damagedRecords;
+    state.recordDamage = damage;
+    state.closeAfterRecords = closeAfterRecords;
+    state.windowRecordsPerTick = 2;
+    QVERIFY(m_fixture->createTcpSource());
+    QVERIFY(m_fixture->connectSource());
+    const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
+    {
+        QFile former(path);
+        QVERIFY(former.open(QIODevice::WriteOnly));
+        former.write("former download");
+    }
+    LogCapture capture;
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(utcMs(1, 1), Qt::UTC);
+    m_fixture->source->downloadData({"BDF", "LKO", "LDO"}, start, 20000.0, path);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_ON, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 10000);
+
+    const QString text = toast.arg(path);
+    QVERIFY2(capture.count(level, text) == 1, qPrintable(toasts(capture).join(QLatin1Char('\n'))));
+    const QByteArray file = readFile(path);
+    if (replaced) {
+        QCOMPARE(file, expectedRecords(*m_fixture->simulator, {"BDF", "LKO", "LDO"}, static_cast<double>(start.toMSecsSinceEpoch())));
+    } else {
+        QCOMPARE(file, QByteArray("former download"));
+    }
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList({"memory.mseed"}));
 }
 
 void TestVR7Download::refusedDownloadWarnsAndSendsNothing()

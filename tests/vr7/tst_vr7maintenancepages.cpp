@@ -170,6 +170,9 @@ private Q_SLOTS:
     void rebootsAreConfirmed();
     void memoryTreeListsTheChannelsAndTheirLog();
     void memoryDownloadOfTheTickedChannels();
+    void memoryWindowStartsAtTheSecondShown_data();
+    void memoryWindowStartsAtTheSecondShown();
+    void memoryDownloadAsksBeforeReplacingAFile();
     void erasingIsConfirmed_data();
     void erasingIsConfirmed();
     void nothingRestartsOrErasesDuringADownload();
@@ -554,6 +557,112 @@ void TestVR7MaintenancePages::memoryDownloadOfTheTickedChannels()
     for (int offset = 0; offset < records.size(); offset += 512)
         channels.insert(records.mid(offset + 15, 3));
     QCOMPARE(channels, QSet<QByteArray>({"BDF", "LOG"}));
+}
+
+void TestVR7MaintenancePages::memoryWindowStartsAtTheSecondShown_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("default start") << false;
+    // The day moved back with the keyboard, the time left as it was.
+    QTest::newRow("edited start") << true;
+}
+
+void TestVR7MaintenancePages::memoryWindowStartsAtTheSecondShown()
+{
+    QFETCH(bool, edited);
+    VR7MemoryWidget page;
+    auto* startEdit = child<QDateTimeEdit>(page, "startDateTimeEdit");
+    const QDateTime shown = startEdit->dateTime().toUTC();
+    const QDateTime start = QDateTime(shown.date(), QTime(shown.time().hour(), shown.time().minute(),
+                                                          shown.time().second()), Qt::UTC).addDays(edited ? -1 : 0);
+    const qint64 startMs = start.toMSecsSinceEpoch();
+    Vr7SimulatorState& state = m_device->simulator->state();
+    // Records of 2 s, the one holding the window's first instant ending on it: its last
+    // sample is the window's first.
+    state.samplesPerRecord = 200;
+    state.environmentSampleRate = 0.0;
+    state.logPeriodMs = 0;
+    state.streamTickMs = 5;
+    state.windowRecordsPerTick = 256;
+    state.memoryBeginMs = startMs - 1990 - 200 * 1000;
+    state.memoryEndMs = startMs + 2 * 3600 * 1000;
+    QVERIFY(m_device->createTcpSource());
+    page.setDataSource(m_device->source);
+    QVERIFY(m_device->connectSource());
+    auto* tree = child<QTreeWidget>(page, "treeWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
+    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    const QString output = m_folder->filePath(QStringLiteral("memory.mseed"));
+    child<QLineEdit>(page, "lineEditOutput")->setText(output);
+    if (edited) {
+        startEdit->setFocus();
+        startEdit->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(startEdit, Qt::Key_Down);
+        QCOMPARE(startEdit->dateTime().toUTC().date(), start.date());
+    }
+    auto* download = child<QPushButton>(page, "downloadPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
+    QTest::mouseClick(download, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!download->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
+
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray records = file.readAll();
+    QCOMPARE(records.size(), 1801 * 512);
+    QByteArray first;
+    for (const Vr7SimulatorRecord& record : m_device->simulator->sentRecords()) {
+        if (record.startTimeMs == startMs - 1990.0)
+            first = record.packet.mid(8);
+    }
+    QCOMPARE(records.left(512), first);
+}
+
+void TestVR7MaintenancePages::memoryDownloadAsksBeforeReplacingAFile()
+{
+    Vr7SimulatorState& state = m_device->simulator->state();
+    state.memoryBeginMs = utcMs(0, 0);
+    state.memoryEndMs = utcMs(70, 0);
+    state.samplesPerRecord = 200;
+    state.environmentSampleRate = 0.0;
+    state.logPeriodMs = 0;
+    state.streamTickMs = 5;
+    state.windowRecordsPerTick = 256;
+    VR7MemoryWidget page;
+    QVERIFY(m_device->createTcpSource());
+    page.setDataSource(m_device->source);
+    QVERIFY(m_device->connectSource());
+    auto* tree = child<QTreeWidget>(page, "treeWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
+    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    child<QDateTimeEdit>(page, "startDateTimeEdit")->setDateTime(QDateTime::fromMSecsSinceEpoch(utcMs(0, 0), Qt::UTC));
+    const QString output = writeFile(QStringLiteral("memory.mseed"), "former download");
+    child<QLineEdit>(page, "lineEditOutput")->setText(output);
+    auto* download = child<QPushButton>(page, "downloadPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
+
+    // Refused: nothing is asked of the device and the file stays.
+    const int first = m_device->sentenceCount();
+    m_prompter->confirmations = {false};
+    QTest::mouseClick(download, Qt::LeftButton);
+    QCOMPARE(m_prompter->texts("confirm").size(), 1);
+    QVERIFY(m_prompter->texts("confirm").first().contains(QDir::toNativeSeparators(output)));
+    QTest::qWait(100);
+    QVERIFY(m_device->sentencesSince(first).isEmpty());
+    QVERIFY(download->isEnabled());
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("former download"));
+    file.close();
+
+    // Agreed: the download replaces it.
+    m_prompter->confirmations = {true};
+    QTest::mouseClick(download, Qt::LeftButton);
+    QCOMPARE(m_prompter->texts("confirm").size(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!download->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().size(), 1800 * 512);
 }
 
 void TestVR7MaintenancePages::erasingIsConfirmed_data()

@@ -1,9 +1,13 @@
+#include "LogCapture.h"
 #include "TestSetup.h"
 #include "VR7SourceFixture.h"
 
 #include "frames/VR7MiniSeedRecord.h"
+#include "Utils/VR7PluginSettings.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -11,7 +15,16 @@
 // Time windows of the simulated VR7's memory, fetched by a memory download and by a
 // deferred acquisition, against the samples the device holds.
 
+using namespace Halvoren::Core::Log;
+
 namespace {
+
+const QString SilenceWarning = QStringLiteral("Aucune donnée reçue du VR7");
+
+QSettings userSettings()
+{
+    return {QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"), QStringLiteral("HALVOREN")};
+}
 
 qint64 utcMs(int minute, int second, int ms = 0)
 {
@@ -94,9 +107,20 @@ class TestVR7TimeWindows : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup();
+
     void windowStartingInsideRecordsHoldsEverySampleFromItsStart_data();
     void windowStartingInsideRecordsHoldsEverySampleFromItsStart();
+    void silenceWhileTheSlowChannelsCloseTheWindow_data();
+    void silenceWhileTheSlowChannelsCloseTheWindow();
+    void emptyWindowIsRefusedBeforeAnythingIsSent_data();
+    void emptyWindowIsRefusedBeforeAnythingIsSent();
 };
+
+void TestVR7TimeWindows::cleanup()
+{
+    userSettings().clear();
+}
 
 void TestVR7TimeWindows::windowStartingInsideRecordsHoldsEverySampleFromItsStart_data()
 {
@@ -160,6 +184,123 @@ void TestVR7TimeWindows::windowStartingInsideRecordsHoldsEverySampleFromItsStart
         const QString fault = checkCoverage(blocks.value(role.first), role.second, startMs, endMs);
         QVERIFY2(fault.isEmpty(), qPrintable(role.first + QStringLiteral(": ") + fault));
     }
+}
+
+void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow_data()
+{
+    QTest::addColumn<bool>("endsInTheFuture");
+    QTest::addColumn<bool>("frozen");
+    QTest::addColumn<int>("warnings");
+    // The device waits for the record of its 1 Hz channels that holds the window's end,
+    // full 3 s after it: longer than the 1 s the watchdog grants a silence.
+    QTest::newRow("window ending in the future") << true << false << 0;
+    // The same silence from a device that stops in the middle of a window of the past.
+    QTest::newRow("device silent in a past window") << false << true << 1;
+}
+
+void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
+{
+    QFETCH(bool, endsInTheFuture);
+    QFETCH(bool, frozen);
+    QFETCH(int, warnings);
+    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
+    VR7SourceFixture fixture;
+    Vr7SimulatorState& state = fixture.simulator->state();
+    // Records of 0.2 s of pressure and of 4 s of the environment channels; no log records.
+    state.sampleRate = "20";
+    state.environmentSampleRate = 1.0;
+    state.samplesPerRecord = 4;
+    state.logPeriodMs = 0;
+    state.streamTickMs = 5;
+    state.windowRecordsPerTick = endsInTheFuture ? 1024 : 16;
+    // A whole second, far enough ahead for the quarter of an hour before the window to come
+    // first, or in the past.
+    const qint64 endMs = endsInTheFuture ? (QDateTime::currentMSecsSinceEpoch() / 1000 + 4) * 1000 : utcMs(5, 0);
+    const qint64 startMs = endMs - (endsInTheFuture ? 2000 : 60000);
+    // The environment record holding the window's end runs from 1 s before it to 3 s after
+    // it.
+    state.memoryBeginMs = endMs - 1001000;
+    state.memoryEndMs = endMs + 3600 * 1000;
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    const DataSourceNode pressure = childNamed(
+        fixture.source->getAvailableNodes().value(0)->getNodes().value(0)->getNodes().value(0)->getNodes(), "BDF");
+    QVERIFY(pressure);
+    QList<Block> blocks;
+    QElapsedTimer sinceLastBlock;
+    connect(fixture.source.data(), &VR7DataSource::dataAvailable, this, [&](const DataPacket& packet) {
+        blocks.append({packet.timestamp, packet.frequency, packet.values});
+        sinceLastBlock.start();
+        if (frozen && blocks.size() == 20)
+            state.frozen = true;
+    });
+    LogCapture capture;
+    ParamAcquisitionData window;
+    window.mode = DIFFERED_TIME_ACQ_MODE;
+    window.startDateTime = QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC);
+    window.durationTime = endMs - startMs;
+    fixture.source->startAcquisition(window, {{1, pressure}});
+    if (frozen) {
+        QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, SilenceWarning), 1, 10000);
+        QVERIFY2(sinceLastBlock.elapsed() >= 950, qPrintable(QString::number(sinceLastBlock.elapsed())));
+        state.frozen = false;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                              15000);
+
+    QCOMPARE(capture.count(LogLevels::WarnToast, SilenceWarning), warnings);
+    const QString fault = checkCoverage(blocks, Vr7Simulator::Pressure, startMs, endMs);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    if (endsInTheFuture) {
+        // The slow channels' last record came well after the pressure's.
+        const QList<Vr7SimulatorRecord> records = fixture.simulator->sentRecords();
+        QCOMPARE(records.last().channel.at(0), 'L');
+        QCOMPARE(records.last().startTimeMs, endMs - 1000.0);
+        QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Fin de la fenêtre de temps atteinte")));
+    }
+}
+
+void TestVR7TimeWindows::emptyWindowIsRefusedBeforeAnythingIsSent_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<double>("durationMs");
+    QTest::addColumn<QString>("reason");
+    const QString acquisition = QStringLiteral("Acquisition refusée : la fenêtre de temps demandée est vide");
+    const QString download = QStringLiteral("Impossible de télécharger les données : la fenêtre de temps demandée est vide");
+    QTest::newRow("acquisition of 0 s") << false << 0.0 << acquisition;
+    // The device serves whole seconds: 999 ms is no second at all.
+    QTest::newRow("acquisition of 999 ms") << false << 999.0 << acquisition;
+    QTest::newRow("download of 0 s") << true << 0.0 << download;
+}
+
+void TestVR7TimeWindows::emptyWindowIsRefusedBeforeAnythingIsSent()
+{
+    QFETCH(bool, download);
+    QFETCH(double, durationMs);
+    QFETCH(QString, reason);
+    VR7SourceFixture fixture;
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("memory.mseed"));
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC);
+    const int first = fixture.simulator->receivedSentences().size();
+    LogCapture capture;
+    if (download) {
+        fixture.source->downloadData({"BDF"}, start, durationMs, path);
+    } else {
+        ParamAcquisitionData window;
+        window.mode = DIFFERED_TIME_ACQ_MODE;
+        window.startDateTime = start;
+        window.durationTime = durationMs;
+        fixture.source->startAcquisition(window, AcquisitionNodes());
+    }
+    QCOMPARE(capture.count(LogLevels::WarnToast, reason), 1);
+    QTest::qWait(100);
+    QVERIFY(fixture.sentencesSince(first).isEmpty());
+    QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(fixture.source->isAvailable());
 }
 
 HALVOREN_TEST_MAIN(TestVR7TimeWindows)

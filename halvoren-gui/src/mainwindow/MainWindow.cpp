@@ -715,6 +715,7 @@ void MainWindow::onDataSourceAcquisitionStateChanged()
         d->m_progressLabel->hide();
         return;
     }
+    d->m_progressLabel->setText(tr("Acquisition en cours"));
     const ParamAcquisitionData parameters = controller->getCurrentAcquisitionData();
     if (parameters.mode == REAL_TIME_ACQ_MODE) {
         d->m_bComputeProgression = false;
@@ -764,6 +765,10 @@ void MainWindow::onDataChanged(NodeIdentifier nodeId)
     for (double value : qAsConst(d->m_progressionValues))
         sum += value;
     d->m_progressBar->setValue(int(sum / d->m_progressionValues.size() * 100.0));
+    // The device closes a window only once the records of its slower channels that hold
+    // the window's end are full, which may take a while after the last data shown.
+    if (sum >= d->m_progressionValues.size())
+        d->m_progressLabel->setText(tr("Fenêtre reçue : attente de la fin de l'envoi de l'appareil"));
 }
 
 void MainWindow::updateRecentMenu()

@@ -40,6 +40,12 @@ public:
     template <typename Sequence>
     QSharedPointer<Sequence> newSequence();
     QSharedPointer<VR7AcquireSequence> newAcquireSequence(const ParamAcquisitionData& paramAcquisition);
+    // The end of a time window as the device is asked for it: whole seconds (ms since
+    // 1970-01-01 UTC).
+    static qint64 windowEnd(const QDateTime& start, double durationMs);
+    // The device serves whole seconds: a window shorter than one is empty, and refused with
+    // the reason before anything is sent.
+    bool refusesEmptyWindow(double durationMs, const QString& refusal) const;
     // Logs why a new sequence cannot start now; callers ask before changing anything.
     bool canStartSequence() const;
     // A stopped acquisition still takes the records the device had sent: what follows it
@@ -140,9 +146,27 @@ QSharedPointer<VR7AcquireSequence> VR7DataSourcePrivate::newAcquireSequence(cons
                              m_streamWatchdog->onRecordDecoded(packet.values.size() * 1000.0 / packet.frequency);
                      });
     QObject::connect(sequence.data(), &VR7AcquireSequence::acqStarted, q, &VR7DataSource::onAcqStarted);
+    if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE) {
+        const qint64 windowEndMs = windowEnd(paramAcquisition.startDateTime, paramAcquisition.durationTime);
+        QObject::connect(sequence.data(), &VR7AcquireSequence::acqStarted, m_streamWatchdog,
+                         [this, windowEndMs] { m_streamWatchdog->setWindowEnd(windowEndMs); });
+    }
     QObject::connect(sequence.data(), &VR7Sequence::finished, q, &VR7DataSource::onAcqFinished);
     QObject::connect(q, &VR7DataSource::acquisitionStopRequired, sequence.data(), &VR7AcquireSequence::stopAcquisition);
     return sequence;
+}
+
+qint64 VR7DataSourcePrivate::windowEnd(const QDateTime& start, double durationMs)
+{
+    return start.toMSecsSinceEpoch() / 1000 * 1000 + static_cast<qint64>(durationMs / 1000.0) * 1000;
+}
+
+bool VR7DataSourcePrivate::refusesEmptyWindow(double durationMs, const QString& refusal) const
+{
+    if (durationMs >= 1000.0)
+        return false;
+    HALVOREN_LOG(m_logger, LogLevels::WarnToast, refusal);
+    return true;
 }
 
 bool VR7DataSourcePrivate::canStartSequence() const
@@ -528,6 +552,11 @@ void VR7DataSource::startAcquisition(ParamAcquisitionData paramAcquisition, Acqu
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Une acquisition est déjà en cours"));
         return;
     }
+    if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE
+        && d->refusesEmptyWindow(paramAcquisition.durationTime,
+                                 tr("Acquisition refusée : la fenêtre de temps demandée est vide, sa durée doit "
+                                    "atteindre une seconde")))
+        return;
     if (d->refusesRealTimeInDumpMode(paramAcquisition) || !d->canStartSequence())
         return;
     d->m_frameMgr->setAcquiredNodesMap(nodes);
@@ -783,12 +812,18 @@ void VR7DataSource::downloadData(QStringList selectedChannels, QDateTime startDa
     if (!d->isReadyForTransfer(tr("Impossible de télécharger les données : le VR7 n'est pas connecté ou une "
                                   "acquisition est en cours")))
         return;
+    if (d->refusesEmptyWindow(durationMs, tr("Impossible de télécharger les données : la fenêtre de temps demandée "
+                                             "est vide, sa durée doit atteindre une seconde")))
+        return;
     QSharedPointer<VR7DownloadDataSequence> sequence = d->newSequence<VR7DownloadDataSequence>();
     sequence->setChannels(selectedChannels);
     sequence->setStartDateTime(startDateTime);
     sequence->setDuration(durationMs);
     sequence->setOutputFilePath(outputFilePath);
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this, &VR7DataSource::onDownloadStarted);
+    const qint64 windowEndMs = VR7DataSourcePrivate::windowEnd(startDateTime, durationMs);
+    connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, d->m_streamWatchdog,
+            [this, windowEndMs] { d->m_streamWatchdog->setWindowEnd(windowEndMs); });
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7DataSource::onDownloadFinished);
     connect(sequence.data(), &VR7Sequence::error, this, &VR7DataSource::onDownloadError);
     connect(this, &VR7DataSource::acquisitionStopRequired, sequence.data(), &VR7DownloadDataSequence::stopAcquisition);

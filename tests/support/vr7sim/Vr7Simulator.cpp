@@ -101,6 +101,8 @@ public:
     void onStreamTick();
     QList<StreamChannel> streamChannels(double fromMs) const;
     bool sendNextItem(bool realTime, double limitMs);
+    // Records or log records of the window not sent yet.
+    bool windowOwesItems() const;
     void sendItemsInFlight();
     void sendDataRecord(StreamChannel& channel);
     void damage(QByteArray& record) const;
@@ -534,13 +536,26 @@ void Vr7SimulatorPrivate::onStreamTick()
     if (m_streamMode != StreamMode::Window)
         return;
     for (int sent = 0; sent < m_state.windowRecordsPerTick && m_streamMode == StreamMode::Window; ++sent) {
-        if (!sendNextItem(false, m_windowEndMs)) {
-            stopStream();
-            write("END");
-            Q_EMIT q->windowFinished();
+        if (sendNextItem(false, m_windowEndMs))
+            continue;
+        // A window that ends in the future is closed once every record holding a part of
+        // it is full: the slow channels' last ones come late.
+        if (windowOwesItems())
             return;
-        }
+        stopStream();
+        write("END");
+        Q_EMIT q->windowFinished();
+        return;
     }
+}
+
+bool Vr7SimulatorPrivate::windowOwesItems() const
+{
+    for (const StreamChannel& channel : m_channels) {
+        if (indexTime(channel.nextIndex, channel.rate) < m_windowEndMs)
+            return true;
+    }
+    return m_state.logPeriodMs > 0 && m_nextLogMs < m_windowEndMs;
 }
 
 void Vr7SimulatorPrivate::sendItemsInFlight()
@@ -553,22 +568,25 @@ void Vr7SimulatorPrivate::sendItemsInFlight()
 }
 
 // Sends the earliest item that is due: a record whose samples have all been taken (real
-// time) or that starts inside the window, or the next periodic log record.
+// time) or that starts inside the window and is full by now, or the next periodic log
+// record.
 bool Vr7SimulatorPrivate::sendNextItem(bool realTime, double limitMs)
 {
     const int samples = m_state.samplesPerRecord;
+    const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
     StreamChannel* earliest = nullptr;
     double earliestStart = 0.0;
     for (StreamChannel& channel : m_channels) {
         const double start = indexTime(channel.nextIndex, channel.rate);
-        const double due = realTime ? indexTime(channel.nextIndex + samples, channel.rate) : start;
-        const bool ready = realTime ? due <= limitMs : due < limitMs;
+        const double full = indexTime(channel.nextIndex + samples, channel.rate);
+        const bool ready = realTime ? full <= limitMs : start < limitMs && full <= now;
         if (ready && (!earliest || start < earliestStart)) {
             earliest = &channel;
             earliestStart = start;
         }
     }
-    const bool logDue = m_state.logPeriodMs > 0 && (realTime ? m_nextLogMs <= limitMs : m_nextLogMs < limitMs);
+    const bool logDue = m_state.logPeriodMs > 0
+                        && (realTime ? m_nextLogMs <= limitMs : m_nextLogMs < limitMs && m_nextLogMs <= now);
     if (logDue && (!earliest || m_nextLogMs <= earliestStart)) {
         const double logTime = m_nextLogMs;
         m_nextLogMs += m_state.logPeriodMs;

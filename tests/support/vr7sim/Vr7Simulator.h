@@ -28,7 +28,8 @@ struct Vr7SimulatorRecord
 // A VR7 as its protocol describes it, for tests and for people without the device. It
 // listens on TCP (127.0.0.1) and on a pseudo-terminal, checks the checksum of every
 // sentence, answers the control queries from a state the tests can change, and speaks
-// SeedLink: HELLO, SELECT, DATA (live stream), TIME (a window of its memory, then END),
+// SeedLink: HELLO, SELECT, DATA (live stream), TIME (a window of its memory, then END; a
+// window that ends in the future is served as its records fill, in real time),
 // LOG and BYE. Records are 512-byte miniSEED records of a known signal, each sent as
 // "SL" + six hexadecimal digits + record, with periodic records of the "LOG" channel.
 // While in SeedLink, answers to control sentences travel as "LOG" records.

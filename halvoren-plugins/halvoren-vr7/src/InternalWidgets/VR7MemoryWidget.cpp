@@ -41,9 +41,16 @@ void deleteChildren(QTreeWidgetItem* item)
 // The start of the whole hour before the one that held the time five minutes ago.
 QDateTime defaultStart()
 {
-    QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-300);
-    const QTime time = start.time();
-    return start.addSecs(-(time.minute() * 60 + time.second() + 3600));
+    const QDateTime fiveMinutesAgo = QDateTime::currentDateTimeUtc().addSecs(-300);
+    return QDateTime(fiveMinutesAgo.date(), QTime(fiveMinutesAgo.time().hour(), 0), Qt::UTC).addSecs(-3600);
+}
+
+// The date-time edit shows whole seconds: the window starts at the second shown, not at
+// milliseconds the page kept out of sight.
+QDateTime shownSecond(const QDateTime& dateTime)
+{
+    const QDateTime utc = dateTime.toUTC();
+    return utc.addMSecs(-utc.time().msec());
 }
 
 } // namespace
@@ -196,7 +203,17 @@ void VR7MemoryWidget::on_downloadPushButton_clicked()
     if (!d->m_dataSource)
         return;
     const QString outputPath = ui->lineEditOutput->text();
-    const QDateTime start = ui->startDateTimeEdit->dateTime().toUTC();
+    // A download that brings records replaces the file: the operator says whether it may.
+    if (QFileInfo::exists(outputPath)
+        && !VR7Prompter::instance().confirm(this, tr("Fichier existant"),
+                                            tr("Le fichier %1 existe déjà. Le remplacer par les données "
+                                               "téléchargées ?")
+                                                .arg(QDir::toNativeSeparators(outputPath))))
+        return;
+    // The source may have gone while the question was open.
+    if (!d->m_dataSource)
+        return;
+    const QDateTime start = shownSecond(ui->startDateTimeEdit->dateTime());
     const double durationMs = double(ui->durationSpinBox->value()) * MillisecondsPerHour;
     QStringList channels;
     const QList<QTreeWidgetItem*> leaves = VR7MemoryWidgetPrivate::leaves(ui->treeWidget);

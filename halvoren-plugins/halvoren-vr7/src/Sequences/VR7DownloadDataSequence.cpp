@@ -1,13 +1,30 @@
 #include "Sequences/VR7DownloadDataSequence.h"
 
 #include "frames/VR7FrameManager.h"
+#include "Sequences/VR7DownloadFile.h"
 #include "transports/VR7DeviceManager.h"
 
 #include "HalvorenPluginTypes.h"
 
-#include <QSaveFile>
-
 using namespace Halvoren::Core::Log;
+
+namespace {
+
+// "SL", six digits of sequence, the 512-byte record.
+const int SeedLinkPacketSize = 520;
+
+QString windowText(const QDateTime& dateTime)
+{
+    return dateTime.toUTC().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
+}
+
+QDateTime wholeSecond(const QDateTime& dateTime)
+{
+    const qint64 ms = dateTime.toMSecsSinceEpoch();
+    return QDateTime::fromMSecsSinceEpoch(ms - ((ms % 1000) + 1000) % 1000, Qt::UTC);
+}
+
+} // namespace
 
 class VR7DownloadDataSequencePrivate
 {
@@ -19,19 +36,16 @@ public:
     QDateTime endDateTime;
     double durationMs = 0.0;
     QString outputFilePath;
-    // Written aside; a child of the sequence. Null when none is open.
-    QSaveFile* outputDevice = nullptr;
+    // A child of the sequence; null when none is open.
+    VR7DownloadFile* outputDevice = nullptr;
     bool m_ended = false;
+    // The device ended the window itself.
+    bool m_windowComplete = false;
+    // The time of the record the codec just took, -1 when it could not read it.
+    qint64 m_lastRecordTime = -1;
+    int m_damagedRecords = 0;
+    QMap<QString, int> m_recordsWritten;
 };
-
-namespace {
-
-QString windowText(const QDateTime& dateTime)
-{
-    return dateTime.toUTC().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
-}
-
-} // namespace
 
 VR7DownloadDataSequence::VR7DownloadDataSequence(QObject* parent)
     : VR7Sequence(parent), d(new VR7DownloadDataSequencePrivate)
@@ -48,7 +62,9 @@ void VR7DownloadDataSequence::setChannels(const QStringList& channels)
 
 void VR7DownloadDataSequence::setStartDateTime(const QDateTime& startDateTime)
 {
-    d->startDateTime = startDateTime;
+    // The record that holds the window's first second is kept whatever milliseconds the
+    // start carried.
+    d->startDateTime = wholeSecond(startDateTime);
 }
 
 void VR7DownloadDataSequence::setDuration(double durationMs)
@@ -67,6 +83,8 @@ void VR7DownloadDataSequence::start()
     d->m_acqRunning = false;
     d->endDateTime = d->startDateTime.addMSecs(static_cast<qint64>(d->durationMs));
     connect(m_deviceManager, &VR7DeviceManager::deviceDisconnected, this, &VR7DownloadDataSequence::onLinkLost,
+            Qt::UniqueConnection);
+    connect(m_frameManager, &VR7FrameManager::frameReceived, this, &VR7DownloadDataSequence::onFrameReceived,
             Qt::UniqueConnection);
 
     bool ok = openOutput();
@@ -96,8 +114,8 @@ void VR7DownloadDataSequence::start()
 
 bool VR7DownloadDataSequence::openOutput()
 {
-    auto* file = new QSaveFile(d->outputFilePath, this);
-    if (d->outputFilePath.isEmpty() || !file->open(QIODevice::WriteOnly)) {
+    auto* file = new VR7DownloadFile(d->outputFilePath, this);
+    if (!file->open(QIODevice::WriteOnly)) {
         HALVOREN_LOG(m_logger, LogLevels::Error,
                      tr("Impossible d'ouvrir le fichier de sortie %1 pour écrire les données miniSEED").arg(d->outputFilePath));
         delete file;
@@ -118,14 +136,42 @@ bool VR7DownloadDataSequence::processFrameBuffer()
 
     DataPacket packet;
     packet.nodeId = UnknownNodeIdentifier;
-    const FRAMETYPE type = d->m_acqRunning
-                               ? m_frameManager->processSeedLinkPacket(true, packet, true, d->channels, d->outputDevice)
-                               : m_frameManager->processSeedLinkPacket(false, packet, false, QStringList(), nullptr);
+    // The codec announces a record it could not read with the packet's own time.
+    packet.timestamp = -1.0;
+    FRAMETYPE type;
+    if (d->m_acqRunning) {
+        const int pending = m_frameManager->getBufferSize();
+        d->m_lastRecordTime = -1;
+        type = m_frameManager->processSeedLinkPacket(true, packet, true, d->channels, d->outputDevice);
+        countDamagedRecords(pending - m_frameManager->getBufferSize(), type);
+    } else {
+        type = m_frameManager->processSeedLinkPacket(false, packet, false, QStringList(), nullptr);
+    }
     if (type == SEEDLINK_CMD_END) {
         HALVOREN_LOG(m_logger, LogLevels::Info, tr("Fin du téléchargement des données"));
+        d->m_windowComplete = true;
         stopAcquisition();
     }
     return type != UNKNOWN_FRAME;
+}
+
+void VR7DownloadDataSequence::onFrameReceived(VR7Frame frame)
+{
+    if (frame.type == SEEDLINK_FRAME)
+        d->m_lastRecordTime = frame.timestamp;
+}
+
+void VR7DownloadDataSequence::countDamagedRecords(int consumed, FRAMETYPE type)
+{
+    // A packet whose record the codec could not read was damaged on the way.
+    if (type == SEEDLINK_FRAME && d->m_lastRecordTime < 0)
+        ++d->m_damagedRecords;
+    // Bytes taken beyond the item itself were line noise or packets dropped for a wrong
+    // check byte, whole or short of a few lost bytes: each half packet's worth counts as one.
+    // Answers are a few bytes long.
+    const int unusable = consumed - (type == SEEDLINK_FRAME ? SeedLinkPacketSize : 0);
+    if (unusable > 0)
+        d->m_damagedRecords += (unusable + SeedLinkPacketSize / 2) / SeedLinkPacketSize;
 }
 
 void VR7DownloadDataSequence::stopAcquisition()
@@ -134,9 +180,15 @@ void VR7DownloadDataSequence::stopAcquisition()
     if (d->m_ended)
         return;
     // A download stopped before the device was asked for anything leaves any former file
-    // alone.
+    // alone and has nothing to tell.
     const bool wasRunning = d->m_acqRunning;
-    if (!leave(wasRunning) && wasRunning) {
+    const bool saved = leave(wasRunning);
+    if (!wasRunning) {
+        Q_EMIT finished();
+        return;
+    }
+    reportOutcome(d->m_windowComplete ? Outcome::Complete : Outcome::Stopped);
+    if (!saved) {
         Q_EMIT error();
         HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Erreur détectée lors du téléchargement des données"));
         return;
@@ -156,21 +208,24 @@ bool VR7DownloadDataSequence::leave(bool keepFile)
 
 bool VR7DownloadDataSequence::closeOutput(bool keepFile)
 {
-    QSaveFile* file = d->outputDevice;
+    VR7DownloadFile* file = d->outputDevice;
     if (!file)
-        return false;
+        return true;
     d->outputDevice = nullptr;
-    if (!keepFile)
-        file->cancelWriting();
-    // The records written so far replace the former file only when every write went
-    // through.
-    const bool saved = file->commit();
-    if (keepFile && !saved) {
-        HALVOREN_LOG(m_logger, LogLevels::Error,
-                     tr("Impossible d'écrire le fichier de sortie %1 : %2").arg(d->outputFilePath, file->errorString()));
+    d->m_recordsWritten = file->recordsPerChannel();
+    bool saved = true;
+    if (keepFile && file->recordCount() > 0) {
+        saved = file->commit();
+        if (!saved) {
+            HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
+                         tr("Impossible d'écrire le fichier de sortie %1 : %2").arg(d->outputFilePath, file->errorString()));
+            d->m_recordsWritten.clear();
+        }
+    } else {
+        file->discard();
     }
     delete file;
-    return keepFile && saved;
+    return saved;
 }
 
 void VR7DownloadDataSequence::onLinkLost()
@@ -183,6 +238,58 @@ void VR7DownloadDataSequence::onLinkLost()
     d->m_acqRunning = false;
     closeOutput(wasRunning);
     m_frameManager->setBufferType(NMEA);
-    HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Liaison avec le VR7 perdue : téléchargement interrompu"));
+    if (wasRunning)
+        reportOutcome(Outcome::Interrupted);
+    else
+        HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Liaison avec le VR7 perdue : téléchargement interrompu"));
     Q_EMIT error();
+}
+
+void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
+{
+    int written = 0;
+    QStringList perChannel;
+    // The channels asked for first, in their order, those without records included.
+    QStringList codes = d->channels;
+    for (const QString& code : d->m_recordsWritten.keys()) {
+        if (!codes.contains(code))
+            codes << code;
+    }
+    for (const QString& code : qAsConst(codes)) {
+        const int records = d->m_recordsWritten.value(code);
+        written += records;
+        perChannel << tr("%1 : %2").arg(code).arg(records);
+    }
+
+    QStringList parts;
+    if (written > 0) {
+        parts << tr("%1 enregistrements écrits dans %2 (%3)").arg(written).arg(d->outputFilePath, perChannel.join(QStringLiteral(", ")));
+    } else if (outcome == Outcome::Complete) {
+        parts << tr("aucune donnée dans la fenêtre [%1 - %2], %3 n'a pas été écrit")
+                     .arg(windowText(d->startDateTime), windowText(d->endDateTime), d->outputFilePath);
+    } else {
+        parts << tr("aucun enregistrement reçu, %1 n'a pas été écrit").arg(d->outputFilePath);
+    }
+    if (d->m_damagedRecords > 0) {
+        parts << tr("%1 enregistrements endommagés ignorés : le VR7 les conserve, téléchargez de nouveau la plage")
+                     .arg(d->m_damagedRecords);
+    } else if (outcome == Outcome::Interrupted && written > 0) {
+        parts << tr("téléchargez de nouveau la plage pour la compléter");
+    }
+
+    QString head;
+    switch (outcome) {
+    case Outcome::Complete:
+        head = tr("Téléchargement terminé");
+        break;
+    case Outcome::Stopped:
+        head = tr("Téléchargement arrêté");
+        break;
+    case Outcome::Interrupted:
+        head = tr("Téléchargement interrompu, liaison avec le VR7 perdue");
+        break;
+    }
+    const bool whole = outcome != Outcome::Interrupted && written > 0 && d->m_damagedRecords == 0;
+    HALVOREN_LOG(m_logger, whole ? LogLevels::InfoToast : LogLevels::WarnToast,
+                 tr("%1 : %2").arg(head, parts.join(QStringLiteral(" ; "))));
 }

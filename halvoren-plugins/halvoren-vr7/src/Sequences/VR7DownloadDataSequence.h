@@ -3,6 +3,8 @@
 
 #include "Sequences/VR7Sequence.h"
 
+#include "frames/VR7Frame.h"
+
 #include <QDateTime>
 #include <QScopedPointer>
 #include <QStringList>
@@ -11,7 +13,8 @@ class VR7DownloadDataSequencePrivate;
 
 // Copies a time window of the device's flash memory into a local file: the raw 512-byte
 // records of the chosen channels, as the device sent them, in arrival order. The file is
-// written aside and takes the place of any former one only once the download succeeded.
+// written aside and takes the place of any former one only once records arrived. At its
+// end the operator is told what the file holds.
 class VR7DownloadDataSequence : public VR7Sequence
 {
     Q_OBJECT
@@ -20,6 +23,7 @@ public:
     ~VR7DownloadDataSequence() override;
 
     void setChannels(const QStringList& channels);
+    // The device serves whole seconds: a start between two seconds is taken at the first.
     void setStartDateTime(const QDateTime& startDateTime);
     // Length of the window in ms.
     void setDuration(double durationMs);
@@ -36,11 +40,24 @@ Q_SIGNALS:
     void downloadStarted();
 
 private:
+    enum class Outcome
+    {
+        // The device sent the whole window.
+        Complete,
+        Stopped,
+        // The link was lost.
+        Interrupted
+    };
+
     bool openOutput();
-    // Leaves the stream; true when the file was kept and saved whole.
+    // Leaves the stream; false when records came but could not be saved.
     bool leave(bool keepFile);
     bool closeOutput(bool keepFile);
     void onLinkLost();
+    void onFrameReceived(VR7Frame frame);
+    // Counts what the codec dropped as damaged while it took one item of `consumed` bytes.
+    void countDamagedRecords(int consumed, FRAMETYPE type);
+    void reportOutcome(Outcome outcome);
 
     QScopedPointer<VR7DownloadDataSequencePrivate> d;
 };

@@ -3,6 +3,7 @@
 #include "Utils/SilentLogger.h"
 #include "Utils/VR7PluginSettings.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -10,6 +11,15 @@
 #include <limits>
 
 using namespace Halvoren::Core::Log;
+
+namespace {
+
+// The longest a record of the device may span. An acquisition asks for a quarter of an hour
+// before its window so that the record holding the window's first sample is among those
+// sent; the record holding the window's end closes within as long after it.
+const qint64 LongestRecordMs = 900 * 1000;
+
+} // namespace
 
 class VR7StreamWatchdogPrivate
 {
@@ -28,6 +38,8 @@ public:
     double m_longestRecordMs = 0.0;
     // Since the last bytes received.
     QElapsedTimer m_sinceLastBytes;
+    qint64 m_windowEndMs = 0;
+    bool m_windowClosingTold = false;
 };
 
 VR7StreamWatchdog::VR7StreamWatchdog(QObject* parent)
@@ -57,9 +69,16 @@ void VR7StreamWatchdog::start()
     d->m_timer->start(d->delayMs());
 }
 
+void VR7StreamWatchdog::setWindowEnd(qint64 windowEndMs)
+{
+    d->m_windowEndMs = windowEndMs;
+    d->m_windowClosingTold = false;
+}
+
 void VR7StreamWatchdog::stop()
 {
     d->m_watching = false;
+    d->m_windowEndMs = 0;
     d->m_timer->stop();
 }
 
@@ -96,6 +115,22 @@ void VR7StreamWatchdog::onSilence()
 {
     if (!d->m_watching || d->m_silent)
         return;
+    // A silence that reaches past the window's end may be the device waiting for the
+    // closing records of its slower channels: it is one only once they are overdue.
+    if (d->m_windowEndMs > 0) {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 overdue = d->m_windowEndMs + LongestRecordMs + d->delayMs();
+        if (now >= d->m_windowEndMs && now < overdue) {
+            if (!d->m_windowClosingTold) {
+                d->m_windowClosingTold = true;
+                HALVOREN_LOG(d->m_logger, LogLevels::Info,
+                             tr("Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de "
+                                "ses voies lentes qui la couvrent sont complets"));
+            }
+            d->m_timer->start(static_cast<int>(overdue - now));
+            return;
+        }
+    }
     d->m_silent = true;
     HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
                  tr("Aucune donnée reçue du VR7 depuis %1 s : l'appareil ne répond plus ou la liaison est coupée")

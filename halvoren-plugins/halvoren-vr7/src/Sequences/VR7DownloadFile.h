@@ -1,0 +1,44 @@
+#ifndef VR7DOWNLOADFILE_H
+#define VR7DOWNLOADFILE_H
+
+#include <QIODevice>
+#include <QMap>
+#include <QScopedPointer>
+#include <QString>
+
+class VR7DownloadFilePrivate;
+
+// The file of a memory download. The device's 512-byte records are written aside, and take
+// the place of the chosen file (and of any former file of that name) only when the download
+// keeps them and at least one record came: an empty, failed or refused download leaves the
+// former file alone. Counts the records written, per channel.
+class VR7DownloadFile : public QIODevice
+{
+    Q_OBJECT
+public:
+    explicit VR7DownloadFile(const QString& path, QObject* parent = nullptr);
+    ~VR7DownloadFile() override;
+
+    // For writing, whatever the mode; false, with errorString() set, when the file aside
+    // cannot be made.
+    bool open(OpenMode mode) override;
+    bool isSequential() const override;
+    // Replaces the chosen file with the records written. False, with errorString() set,
+    // when a write or the replacement failed; the former file is then left as it was.
+    bool commit();
+    // Drops the records written; the chosen file stays as it was.
+    void discard();
+
+    int recordCount() const;
+    // Records written, by channel code.
+    QMap<QString, int> recordsPerChannel() const;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    QScopedPointer<VR7DownloadFilePrivate> d;
+};
+
+#endif // VR7DOWNLOADFILE_H
