@@ -171,7 +171,7 @@ bool VR7FrameManagerPrivate::fitsRecordHeader(const char* bytes, int available)
     // As the miniSEED library tells a header: a sequence number of digits, blanks or NULs,
     // a quality indicator and a blank or NUL reserved byte.
     static const char qualityIndicators[] = "DRQM";
-    const int compared = qMin(available, 8);
+    const int compared = qMin(available, RecordHeaderStartSize);
     for (int i = 0; i < compared; ++i) {
         const char c = bytes[i];
         bool fits;
@@ -206,10 +206,10 @@ VR7FrameManagerPrivate::ItemStart VR7FrameManagerPrivate::packetStartAt(int posi
     }
     // Noise may read "SL" and six hexadecimal digits: without a record header behind them
     // it holds nothing back.
-    const int headerBytes = qMax(0, qMin(available - SeedLinkHeaderSize, 8));
+    const int headerBytes = qMax(0, qMin(available - SeedLinkHeaderSize, RecordHeaderStartSize));
     if (!fitsRecordHeader(data + position + SeedLinkHeaderSize, headerBytes))
         return ItemStart::None;
-    return headerBytes < 8 ? ItemStart::Possible : ItemStart::Whole;
+    return headerBytes < RecordHeaderStartSize ? ItemStart::Possible : ItemStart::Whole;
 }
 
 VR7FrameManagerPrivate::ItemStart VR7FrameManagerPrivate::sentenceAt(int position, int& end) const
@@ -249,8 +249,8 @@ bool VR7FrameManagerPrivate::isInsideUnframedRecord(int position) const
 {
     const char* data = m_buffer.constData();
     const int first = qMax(m_readOffset, position - MiniSeedRecordSize + 1);
-    for (int header = position - 8; header >= first; --header) {
-        if (fitsRecordHeader(data + header, 8))
+    for (int header = position - RecordHeaderStartSize; header >= first; --header) {
+        if (fitsRecordHeader(data + header, RecordHeaderStartSize))
             return true;
     }
     return false;
@@ -301,6 +301,12 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet)
     // behind them.
     for (int position = m_readOffset; position < m_buffer.size();) {
         const char* data = m_buffer.constData();
+        // Every item starts with one of these: other bytes are passed over at once.
+        const char first = data[position];
+        if (first != 'S' && first != 'E' && first != 'O' && first != '$') {
+            ++position;
+            continue;
+        }
         if (packetStartAt(position) != ItemStart::None) {
             HALVOREN_LOG(m_logger, LogLevels::Trace,
                          QStringLiteral("SL idx found at %1, buffer size = %2").arg(position - m_readOffset).arg(pendingSize()));

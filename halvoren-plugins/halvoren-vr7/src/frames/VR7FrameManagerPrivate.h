@@ -117,12 +117,15 @@ public:
     // The position lies in the record of a packet whose own header was damaged, behind a
     // record header the bytes still show: nothing there is an answer.
     bool isInsideUnframedRecord(int position) const;
-    // The first eight bytes of a miniSEED record header as far as they have arrived:
-    // sequence number, quality indicator and reserved byte. False when one does not fit.
+    // The first bytes of a miniSEED record header as far as they have arrived (at most
+    // RecordHeaderStartSize): sequence number, quality indicator and reserved byte. False
+    // when one does not fit.
     static bool fitsRecordHeader(const char* bytes, int available);
-    // The longest control sentence the device sends (a time-reference answer with its
-    // sixteen fields stays well under it).
+    static constexpr int RecordHeaderStartSize = 8;
+    // Above the longest control sentence the device sends (a time-reference answer with
+    // its sixteen fields stays well under it).
     static constexpr int MaxSentenceLength = 200;
+
     // The received bytes not consumed yet start at m_readOffset: items are consumed by
     // moving the offset, so a backlog costs its length, not its square.
     const char* pendingData() const { return m_buffer.constData() + m_readOffset; }
