@@ -67,23 +67,6 @@ HalvorenLogger logger()
     return LoggerFactory::instance().getLogger(QStringLiteral("VR7FrameManager"));
 }
 
-// Cuts the bytes into the chunks a link would deliver: whole, byte by byte or at random.
-QList<QByteArray> chunks(const QByteArray& bytes, int seed)
-{
-    QList<QByteArray> result;
-    if (seed < 0) {
-        result << bytes;
-        return result;
-    }
-    QRandomGenerator generator(static_cast<quint32>(seed));
-    for (int position = 0; position < bytes.size();) {
-        const int size = seed == 0 ? 1 : 1 + generator.bounded(700);
-        result << bytes.mid(position, size);
-        position += size;
-    }
-    return result;
-}
-
 // How the reads divide a stream: whole, byte by byte, or in random pieces of 1 to
 // `maxPiece` bytes.
 struct Feeding
@@ -114,6 +97,13 @@ QList<QByteArray> pieces(const QByteArray& bytes, const Feeding& feeding)
         position += size;
     }
     return result;
+}
+
+// Cuts the bytes into the chunks a link would deliver: whole (seed -1), byte by byte
+// (seed 0) or in random pieces of up to 700 bytes.
+QList<QByteArray> chunks(const QByteArray& bytes, int seed)
+{
+    return pieces(bytes, {"", seed, seed < 0 ? 0 : seed == 0 ? 1 : 700});
 }
 
 // Everything the frame manager made of one stream, acquiring the "BDF" channel.
