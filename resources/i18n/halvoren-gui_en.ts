@@ -2349,6 +2349,10 @@ p, li { white-space: pre-wrap; }
         <source>Echec de l&apos;envoi de la commande %1</source>
         <translation>Failed to send the command %1</translation>
     </message>
+    <message>
+        <source>Commande %1 envoyée, réponse du VR7 invalide (somme de contrôle)</source>
+        <translation>Command %1 sent, invalid answer from the VR7 (checksum)</translation>
+    </message>
 </context>
 <context>
     <name>VR7DataSource</name>
@@ -2967,6 +2971,14 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Numéro de séquence SEEDlink</source>
         <translation>Numéro de séquence SEEDlink</translation>
+    </message>
+    <message>
+        <source>Echec du décodage Steim de la trame SEEDLink !</source>
+        <translation>Steim decoding of the SEEDLink frame failed!</translation>
+    </message>
+    <message>
+        <source>Contrôle d&apos;intégrité Steim de la trame SEEDLink non valide !</source>
+        <translation>Invalid Steim integrity check of the SEEDLink frame!</translation>
     </message>
 </context>
 <context>

@@ -2344,6 +2344,10 @@ p, li { white-space: pre-wrap; }
         <source>Echec de l&apos;envoi de la commande %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Commande %1 envoyée, réponse du VR7 invalide (somme de contrôle)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7DataSource</name>
@@ -2961,6 +2965,14 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Numéro de séquence SEEDlink</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec du décodage Steim de la trame SEEDLink !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contrôle d&apos;intégrité Steim de la trame SEEDLink non valide !</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -298,6 +298,8 @@ void TestVR7DataSource::failedConnectionIsToldOnceWithItsCause_data()
     QTest::newRow("refused") << "refused" << "connexion refusée par 127.0.0.1:{port}";
     QTest::newRow("silent listener") << "silent" << "Commande QRUN envoyée, aucune réponse du VR7 en 300 ms";
     QTest::newRow("answer refused") << "error answer" << "Echec de l'envoi de la commande QRUN";
+    QTest::newRow("answer corrupted") << "corrupted answer"
+                                      << "Commande QRUN envoyée, réponse du VR7 invalide (somme de contrôle)";
     QTest::newRow("serial port missing") << "missing port" << "port série {path} introuvable";
     QTest::newRow("serial port busy") << "busy port" << "port série {path} occupé par un autre programme";
 }
@@ -320,6 +322,11 @@ void TestVR7DataSource::failedConnectionIsToldOnceWithItsCause()
         m_simulator->state().silent = true;
     } else if (fault == QLatin1String("error answer")) {
         m_simulator->state().answerOverrides.insert("PVR7QRUN", Vr7Simulator::controlSentence("PVR7ERROR,CMD"));
+    } else if (fault == QLatin1String("corrupted answer")) {
+        // One bit of the answer changed on the way: its checksum no longer matches.
+        QByteArray answer = Vr7Simulator::controlSentence("PVR7CONF,1,100,4,1,9600,NX,LX,SX,0,BDF,0");
+        answer[12] = static_cast<char>(answer.at(12) ^ 1);
+        m_simulator->state().answerOverrides.insert("PVR7QRUN", answer);
     } else if (fault == QLatin1String("missing port")) {
         configuration->setProtocole(VR7Configuration::RS232);
         configuration->setPortCom(QDir::temp().filePath(QStringLiteral("no-such-port")));

@@ -23,11 +23,11 @@ QByteArray sentence(const QByteArray& body)
     return "$" + body + "*" + QByteArray::number(checksum, 16).toUpper().rightJustified(2, '0') + "\r\n";
 }
 
-QByteArray record(int sequence, const QByteArray& channel = "BDF")
+QByteArray record(int sequence, const QByteArray& channel = "BDF", const QByteArray& station = "SX")
 {
     MiniSeedRecordHeader header;
     header.network = "NX";
-    header.station = "SX";
+    header.station = station;
     header.location = "LX";
     header.channel = channel;
     header.sampleRate = 100.0;
@@ -49,26 +49,153 @@ QByteArray packet(int sequence)
     return packet(sequence, record(sequence));
 }
 
+// A record of the log channel carrying one answer, as the device sends it in SeedLink.
+QByteArray logPacket(int sequence, const QByteArray& text)
+{
+    MiniSeedRecordHeader header;
+    header.network = "NX";
+    header.station = "SX";
+    header.location = "LX";
+    header.channel = "LOG";
+    header.startTimeUs = 1401616800000000LL + sequence * 1000000LL;
+    header.sequenceNumber = sequence;
+    return packet(sequence, MiniSeedRecordPacker::packText(header, text));
+}
+
 HalvorenLogger logger()
 {
     return LoggerFactory::instance().getLogger(QStringLiteral("VR7FrameManager"));
 }
 
-// Cuts the bytes into the chunks a link would deliver: whole, byte by byte or at random.
-QList<QByteArray> chunks(const QByteArray& bytes, int seed)
+// How the reads divide a stream: whole, byte by byte, or in random pieces of 1 to
+// `maxPiece` bytes.
+struct Feeding
 {
+    const char* name;
+    int seed;
+    int maxPiece;
+};
+
+const QList<Feeding>& feedings()
+{
+    static const QList<Feeding> all = {{"whole", 0, 0},          {"byte by byte", 0, 1},
+                                       {"pieces of 1 to 16 (a)", 1, 16}, {"pieces of 1 to 16 (b)", 2, 16},
+                                       {"pieces of 1 to 16 (c)", 3, 16}, {"pieces of 1 to 700 (a)", 4, 700},
+                                       {"pieces of 1 to 700 (b)", 5, 700}};
+    return all;
+}
+
+QList<QByteArray> pieces(const QByteArray& bytes, const Feeding& feeding)
+{
+    if (feeding.maxPiece == 0)
+        return {bytes};
     QList<QByteArray> result;
-    if (seed < 0) {
-        result << bytes;
-        return result;
-    }
-    QRandomGenerator generator(static_cast<quint32>(seed));
+    QRandomGenerator generator(static_cast<quint32>(feeding.seed));
     for (int position = 0; position < bytes.size();) {
-        const int size = seed == 0 ? 1 : 1 + generator.bounded(700);
+        const int size = 1 + generator.bounded(feeding.maxPiece);
         result << bytes.mid(position, size);
         position += size;
     }
     return result;
+}
+
+// Cuts the bytes into the chunks a link would deliver: whole (seed -1), byte by byte
+// (seed 0) or in random pieces of up to 700 bytes.
+QList<QByteArray> chunks(const QByteArray& bytes, int seed)
+{
+    return pieces(bytes, {"", seed, seed < 0 ? 0 : seed == 0 ? 1 : 700});
+}
+
+// Everything the frame manager made of one stream, acquiring the "BDF" channel.
+struct StreamCut
+{
+    QList<int> items;            // what processSeedLinkPacket returned
+    QList<QByteArray> packets;   // the packets taken, as logged
+    QList<int> frameTypes;       // frameReceived
+    QList<qint64> frameTimes;    // the end marker's (the time it came) left out
+    QList<QByteArray> frameFields;
+    QList<double> dataTimes;     // the data packets filled
+    QList<QVector<double>> dataValues;
+    QStringList warnings;
+    QByteArray left;             // what stays in the buffer
+
+    bool operator==(const StreamCut& other) const
+    {
+        return items == other.items && packets == other.packets && frameTypes == other.frameTypes
+               && frameTimes == other.frameTimes && frameFields == other.frameFields && dataTimes == other.dataTimes
+               && dataValues == other.dataValues && warnings == other.warnings && left == other.left;
+    }
+};
+
+StreamCut cutStream(const QByteArray& stream, const Feeding& feeding)
+{
+    StreamCut cut;
+    LogCapture capture;
+    VR7FrameManager frameManager;
+    frameManager.setLogger(logger());
+    frameManager.updateListINode(QStringLiteral("NX"), QStringLiteral("SX_LX"), QStringLiteral("BDF"));
+    frameManager.setAcquiredNodesMap({{1, frameManager.getChannelNodeByName("NX", "SX_LX", "BDF")}});
+    frameManager.setBufferType(SEEDLINK);
+    QObject::connect(&frameManager, &VR7FrameManager::frameReceived, [&cut](const VR7Frame& frame) {
+        cut.frameTypes << frame.type;
+        cut.frameTimes << (frame.type == SEEDLINK_CMD_END ? 0 : frame.timestamp);
+        cut.frameFields << frame.fields.join(',');
+    });
+    for (const QByteArray& piece : pieces(stream, feeding)) {
+        frameManager.push(piece);
+        for (;;) {
+            DataPacket packet;
+            packet.nodeId = UnknownNodeIdentifier;
+            const FRAMETYPE type = frameManager.processSeedLinkPacket(true, packet, false, QStringList(), nullptr);
+            if (type == UNKNOWN_FRAME)
+                break;
+            cut.items << type;
+            if (packet.nodeId != UnknownNodeIdentifier) {
+                cut.dataTimes << packet.timestamp;
+                cut.dataValues << packet.values;
+            }
+        }
+    }
+    for (const LogCapture::Entry& entry : capture.entries()) {
+        if (entry.level == LogLevels::Incoming && entry.frame.size() == 520)
+            cut.packets << entry.frame;
+        else if (entry.level == LogLevels::Warn)
+            cut.warnings << entry.message;
+    }
+    cut.left = frameManager.getBufferContent();
+    return cut;
+}
+
+// Cuts the stream in every feeding: each cut must be the first one.
+StreamCut cutAlikeInEveryFeeding(const QByteArray& stream)
+{
+    const StreamCut whole = cutStream(stream, feedings().first());
+    for (const Feeding& feeding : feedings().mid(1)) {
+        const StreamCut cut = cutStream(stream, feeding);
+        if (!(cut == whole)) {
+            QTest::qFail(qPrintable(QStringLiteral("cut %1 unlike whole: items %2 against %3, packets %4 against %5, "
+                                                   "%6 bytes left against %7")
+                                        .arg(QLatin1String(feeding.name))
+                                        .arg(cut.items.size())
+                                        .arg(whole.items.size())
+                                        .arg(cut.packets.size())
+                                        .arg(whole.packets.size())
+                                        .arg(cut.left.size())
+                                        .arg(whole.left.size())),
+                         __FILE__, __LINE__);
+            return StreamCut();
+        }
+    }
+    return whole;
+}
+
+// A packet whose record holds `text` at `offset`, the check byte made right again.
+QByteArray packetHolding(int sequence, int offset, const QByteArray& text, const QByteArray& station = "SX")
+{
+    QByteArray rec = record(sequence, "BDF", station);
+    rec.replace(offset, text.size(), text);
+    MiniSeedRecordPacker::setCheckByte(rec);
+    return packet(sequence, rec);
 }
 
 struct DecodedSentence
@@ -96,7 +223,11 @@ private Q_SLOTS:
     void incompletePacketWaits();
     void textAnswers_data();
     void textAnswers();
-    void endIsNotLookedForWhileAPacketIsIncomplete();
+    void answerBeforeAnIncompletePacketIsTaken();
+    void streamsAreCutAlikeWhateverTheReads_data();
+    void streamsAreCutAlikeWhateverTheReads();
+    void randomStreamsAreCutAlikeWhateverTheReads_data();
+    void randomStreamsAreCutAlikeWhateverTheReads();
     void answersAreFoundBehindLineNoise_data();
     void answersAreFoundBehindLineNoise();
     void sentencesBehindLineNoiseHoldNoSeedLinkAnswer_data();
@@ -300,12 +431,210 @@ void TestVR7Framing::textAnswers()
         QCOMPARE(timestamp, qint64(-1));
 }
 
-void TestVR7Framing::endIsNotLookedForWhileAPacketIsIncomplete()
+void TestVR7Framing::answerBeforeAnIncompletePacketIsTaken()
 {
+    // Read byte by byte, the end marker is whole before the packet begins: it is taken
+    // the same when both come in one read.
     VR7FrameManager frameManager;
     frameManager.push("END" + packet(3).left(300));
+    QCOMPARE(frameManager.processSeedLinkPacket(), SEEDLINK_CMD_END);
     QCOMPARE(frameManager.processSeedLinkPacket(), UNKNOWN_FRAME);
-    QCOMPARE(frameManager.getBufferContent().size(), 303);
+    QCOMPARE(frameManager.getBufferContent(), packet(3).left(300));
+}
+
+void TestVR7Framing::streamsAreCutAlikeWhateverTheReads_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QList<int>>("items");
+    const QByteArray greeting = "SeedLink v3.1 VR7\r\n";
+    const QList<int> frame = {SEEDLINK_FRAME};
+
+    // A packet that lost one byte on the way is dropped; the two behind it are not.
+    QTest::newRow("packet short of one byte, two intact packets")
+        << packet(4).left(519) + packet(5) + packet(6) << QList<int>{SEEDLINK_FRAME, SEEDLINK_FRAME};
+    QTest::newRow("packet short of one byte, an intact packet, the end")
+        << packet(4).left(519) + packet(5) + "END" << QList<int>{SEEDLINK_FRAME, SEEDLINK_CMD_END};
+    QTest::newRow("packet short of one byte holding the greeting, an intact packet")
+        << packetHolding(4, 100, greeting).left(519) + packet(5) << frame;
+
+    // Answers in the same read as the packet behind them.
+    QTest::newRow("ok, then a packet") << "OK\r\n" + packet(1) << QList<int>{SEEDLINK_CMD_OK, SEEDLINK_FRAME};
+    QTest::newRow("greeting, ok, then a packet")
+        << greeting + "OK\r\n" + packet(1) << QList<int>{SEEDLINK_ENTER_OK, SEEDLINK_CMD_OK, SEEDLINK_FRAME};
+    QTest::newRow("packet, end, packet")
+        << packet(1) + "END" + packet(2) << QList<int>{SEEDLINK_FRAME, SEEDLINK_CMD_END, SEEDLINK_FRAME};
+
+    // A packet whose mark or sequence field was damaged cannot be framed: nothing inside
+    // it is an answer, whether the station spells one or the samples do.
+    struct Holder
+    {
+        const char* name;
+        QByteArray packet;
+    };
+    const QList<Holder> holders = {
+        {"station END", packet(5, record(5, "BDF", "END"))},
+        {"station OK", packet(5, record(5, "BDF", "OK"))},
+        {"end in the samples", packetHolding(5, 200, "END")},
+        {"ok on a line in the samples", packetHolding(5, 200, "\r\nOK\r\n")},
+        {"greeting in the samples", packetHolding(5, 150, greeting)},
+    };
+    for (const Holder& holder : holders) {
+        QByteArray markDamaged = holder.packet;
+        markDamaged[0] = 'X';
+        QByteArray sequenceDamaged = holder.packet;
+        sequenceDamaged[4] = 'G';
+        const QList<QPair<QByteArray, QByteArray>> damages = {{"mark", markDamaged}, {"sequence digit", sequenceDamaged}};
+        for (const auto& damaged : damages) {
+            const char* damage = damaged.first.constData();
+            QTest::addRow("damaged %s, %s, alone", damage, holder.name) << damaged.second << QList<int>{};
+            QTest::addRow("damaged %s, %s, then a good packet", damage, holder.name) << damaged.second + packet(6) << frame;
+            QTest::addRow("damaged %s, %s, then the end", damage, holder.name)
+                << damaged.second + "END" << QList<int>{SEEDLINK_CMD_END};
+        }
+    }
+
+    // A control sentence that lost its end, or noise reading "$P", holds no answer back.
+    QTest::newRow("sentence without its line end, ok") << QByteArray("$PVR7STAT,1,2OK\r\n") << QList<int>{SEEDLINK_CMD_OK};
+    QTest::newRow("$P, ok") << QByteArray("$POK\r\n") << QList<int>{SEEDLINK_CMD_OK};
+    QTest::newRow("$P, end") << QByteArray("$PEND") << QList<int>{SEEDLINK_CMD_END};
+    QTest::newRow("$P, greeting") << "$P" + greeting << QList<int>{SEEDLINK_ENTER_OK};
+    QTest::newRow("sentence without its line end, greeting") << "$PVR7STAT,1,2" + greeting << QList<int>{SEEDLINK_ENTER_OK};
+    QTest::newRow("sentence that lost its line end after its checksum, greeting")
+        << sentence("PVR7STAT,1,2").chopped(2) + greeting << QList<int>{SEEDLINK_ENTER_OK};
+    QTest::newRow("sentence that lost its line end after its checksum, end")
+        << sentence("PVR7OK").chopped(2) + "END" << QList<int>{SEEDLINK_CMD_END};
+    QTest::newRow("sentence without its end, longer than any, then end")
+        << "$PVR7STAT," + QByteArray(300, '1') + "END" << QList<int>{SEEDLINK_CMD_END};
+    QTest::newRow("sentence broken by a packet") << "$PVR7STAT,1,2" + packet(3) << frame;
+    // Whole sentences are stepped over, their own letters no answer.
+    QTest::newRow("sentences holding answer words, then ok")
+        << sentence("PVR7ERROR,SEND") + sentence("PVR7OK") + "OK\r\n" << QList<int>{SEEDLINK_CMD_OK};
+
+    // Noise reading "SL" and six hexadecimal digits, with no record behind them.
+    QTest::newRow("false packet start, ok") << QByteArray("SL12AB34OK\r\n") << QList<int>{SEEDLINK_CMD_OK};
+    QTest::newRow("false packet start, end") << QByteArray("SL00000AEND") << QList<int>{SEEDLINK_CMD_END};
+    QTest::newRow("false packet start, greeting") << "SLFFFFFF" + greeting << QList<int>{SEEDLINK_ENTER_OK};
+    QTest::newRow("false packet start, packet") << "SL000001" + packet(2) << frame;
+
+    // Noise of every byte value in front of every item.
+    QRandomGenerator generator(48);
+    const QList<QPair<QByteArray, int>> items = {{greeting, SEEDLINK_ENTER_OK},
+                                                 {"OK\r\n", SEEDLINK_CMD_OK},
+                                                 {"END", SEEDLINK_CMD_END},
+                                                 {packet(7), SEEDLINK_FRAME},
+                                                 {logPacket(8, sentence("PVR7OK")), SEEDLINK_FRAME}};
+    for (int draw = 1; draw <= 12; ++draw) {
+        QByteArray stream;
+        QList<int> types;
+        for (const auto& item : items) {
+            stream += Vr7Simulator::lineNoise(generator) + item.first;
+            types << item.second;
+        }
+        QTest::addRow("noise in front of every item (draw %d)", draw) << stream << types;
+    }
+}
+
+void TestVR7Framing::streamsAreCutAlikeWhateverTheReads()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(QList<int>, items);
+    const StreamCut cut = cutAlikeInEveryFeeding(stream);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(cut.items, items);
+}
+
+void TestVR7Framing::randomStreamsAreCutAlikeWhateverTheReads_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QList<int>>("items");
+    QTest::addColumn<int>("packets");
+    // Intact items and line noise of every byte value, with and without damaged packets
+    // (bytes lost, bytes changed, mark or sequence damaged) and broken sentences among them.
+    for (int seed = 1; seed <= 24; ++seed) {
+        QRandomGenerator generator(static_cast<quint32>(4800 + seed));
+        const bool damaged = seed % 2 == 0;
+        QByteArray stream;
+        QList<int> items;
+        int packets = 0;
+        int previousKind = -1;
+        for (int segment = 0; segment < 30; ++segment) {
+            int kind = generator.bounded(damaged ? 10 : 6);
+            // Two draws of noise in a row might spell an answer between them.
+            if (kind == 5 && previousKind == 5)
+                kind = 0;
+            previousKind = kind;
+            const int sequence = segment + 1;
+            switch (kind) {
+            case 0:
+            case 1:
+                stream += packet(sequence);
+                items << SEEDLINK_FRAME;
+                ++packets;
+                break;
+            case 2:
+                stream += logPacket(sequence, sentence("PVR7OK"));
+                items << SEEDLINK_FRAME;
+                ++packets;
+                break;
+            case 3: {
+                static const QList<QPair<QByteArray, int>> answers = {
+                    {"SeedLink v3.1 VR7\r\n", SEEDLINK_ENTER_OK}, {"OK\r\n", SEEDLINK_CMD_OK}, {"END", SEEDLINK_CMD_END}};
+                const auto& answer = answers.at(generator.bounded(answers.size()));
+                stream += answer.first;
+                items << answer.second;
+                break;
+            }
+            case 4:
+                stream += sentence("PVR7STAT,12345,2.14,3600,1,C,H,G,1,2,3");
+                break;
+            case 5:
+                stream += Vr7Simulator::lineNoise(generator);
+                break;
+            case 6: {
+                // Bytes lost anywhere in the packet.
+                const QByteArray whole = packet(sequence, record(sequence, "BDF", "END"));
+                const int at = generator.bounded(whole.size());
+                stream += whole.left(at) + whole.mid(at + 1 + generator.bounded(8));
+                break;
+            }
+            case 7: {
+                QByteArray changed = packet(sequence, record(sequence, "BDF", "OK"));
+                const int at = 8 + generator.bounded(512);
+                changed[at] = static_cast<char>(changed.at(at) ^ (1 + generator.bounded(255)));
+                stream += changed;
+                break;
+            }
+            case 8: {
+                QByteArray unframed = packet(sequence, record(sequence, "BDF", "END"));
+                unframed[generator.bounded(8)] = 'X';
+                stream += unframed;
+                break;
+            }
+            default:
+                stream += generator.bounded(2) ? QByteArray("$P") : QByteArray("$PVR7STAT,1,2");
+                break;
+            }
+        }
+        QTest::addRow("seed %d%s", seed, damaged ? ", damaged" : "") << stream << damaged << items << packets;
+    }
+}
+
+void TestVR7Framing::randomStreamsAreCutAlikeWhateverTheReads()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(bool, damaged);
+    QFETCH(QList<int>, items);
+    QFETCH(int, packets);
+    const StreamCut cut = cutAlikeInEveryFeeding(stream);
+    if (QTest::currentTestFailed())
+        return;
+    if (damaged)
+        return; // what survives the damage is the same in every feeding
+    QCOMPARE(cut.items, items);
+    QCOMPARE(cut.packets.size(), packets);
+    QVERIFY(cut.warnings.isEmpty());
 }
 
 void TestVR7Framing::answersAreFoundBehindLineNoise_data()

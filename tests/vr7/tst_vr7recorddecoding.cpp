@@ -427,20 +427,25 @@ void TestVR7RecordDecoding::damagedRecordsAreDropped_data()
     QTest::addColumn<bool>("breakCheckByte");
     QTest::addColumn<QString>("warning");
     QTest::addColumn<bool>("written"); // in a download
+    // Each fault is told by its own name: the check byte, the Steim decoding, the Steim
+    // integrity check.
     const QString damaged = QStringLiteral("Somme de contrôle de la trame SEEDLink non valide !");
+    const QString undecodable = QStringLiteral("Echec du décodage Steim de la trame SEEDLink !");
+    const QString damagedSamples = QStringLiteral("Contrôle d'intégrité Steim de la trame SEEDLink non valide !");
     const int data = MiniSeedRecordPacker::DataOffset;
-    // Steim frames that hold fewer samples than announced fail their integrity check.
-    QTest::newRow("header announces one sample more") << 101 << -1 << QByteArray() << false << damaged << false;
+    // Steim frames that hold fewer samples than announced cannot be decoded.
+    QTest::newRow("header announces one sample more") << 101 << -1 << QByteArray() << false << undecodable << false;
     QTest::newRow("header announces more samples than the record holds")
         << 800 << -1 << QByteArray() << false << "Problème de décodage du paquet MSRecord" << false;
     QTest::newRow("no sample") << 0 << -1 << QByteArray() << false << "Aucune donnée d'échantillon dans ce paquet" << true;
     QTest::newRow("wrong check byte") << 100 << -1 << QByteArray() << true << damaged << false;
     // The check byte computed over the damage: the samples' own integrity check tells.
-    QTest::newRow("differences written over, check byte right") << 100 << data + 100 << QByteArray("END") << false << damaged << false;
+    QTest::newRow("differences written over, check byte right")
+        << 100 << data + 100 << QByteArray("END") << false << undecodable << false;
     QTest::newRow("first sample written over, check byte right")
-        << 100 << data + 4 << QByteArray("\x7F\x01", 2) << false << damaged << false;
+        << 100 << data + 4 << QByteArray("\x7F\x01", 2) << false << damagedSamples << false;
     QTest::newRow("reverse-integration constant written over, check byte right")
-        << 100 << data + 8 << QByteArray("\x7F\x01", 2) << false << damaged << false;
+        << 100 << data + 8 << QByteArray("\x7F\x01", 2) << false << damagedSamples << false;
 }
 
 void TestVR7RecordDecoding::damagedRecordsAreDropped()

@@ -6,6 +6,7 @@
 #include "records/VR7PeriodicCalibrationParameters.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QtEndian>
@@ -319,18 +320,19 @@ void TestVR7Simulator::timeWindowEndsWithEnd()
 
 void TestVR7Simulator::noisyLinePutsNoiseInFrontOfEachWrite()
 {
-    // The noise has the first letters of the items in it, never a whole item.
+    // The noise holds every byte value, the letters of the items included, never a whole
+    // answer nor the start of a control sentence.
     QRandomGenerator generator(7);
-    QByteArray letters;
+    QSet<int> values;
     for (int draw = 0; draw < 20000; ++draw) {
         const QByteArray noise = Vr7Simulator::lineNoise(generator);
         QVERIFY(noise.size() >= 1 && noise.size() <= 16);
-        for (const QByteArray& item : {"SL", "OK", "END", "SeedLink", "$P"})
+        for (const QByteArray& item : QByteArrayList{"OK", "END", "SeedLink", "$PVR7"})
             QVERIFY2(!noise.contains(item), noise.toPercentEncoding().constData());
-        letters += noise;
+        for (const char byte : noise)
+            values.insert(static_cast<unsigned char>(byte));
     }
-    for (const char letter : {'S', 'O', 'E', '$', '\r', '\n'})
-        QVERIFY(letters.contains(letter));
+    QCOMPARE(values.size(), 256);
 
     m_simulator->state().noiseSeed = 12;
     Client client(m_simulator->tcpPort());

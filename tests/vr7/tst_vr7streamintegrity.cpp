@@ -18,6 +18,7 @@ using namespace Halvoren::Core::Log;
 namespace {
 
 const QString DamagedRecordWarning = QStringLiteral("Somme de contrôle de la trame SEEDLink non valide !");
+const QString DamagedSamplesWarning = QStringLiteral("Contrôle d'intégrité Steim de la trame SEEDLink non valide !");
 const QString SilenceWarning = QStringLiteral("Aucune donnée reçue du VR7");
 const QString ResumeNotice = QStringLiteral("Le VR7 envoie de nouveau des données");
 
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void disconnectionIsAnnouncedOnce();
     void damagedRecordCostsItselfAndOneWarning_data();
     void damagedRecordCostsItselfAndOneWarning();
+    void damagedPacketMarkCostsOnlyItsPacket_data();
+    void damagedPacketMarkCostsOnlyItsPacket();
     void acquisitionStartsAtFirstPressOnANoisyLine_data();
     void acquisitionStartsAtFirstPressOnANoisyLine();
     void burstIsDecodedWholeWithBoundedMemory();
@@ -274,7 +277,51 @@ void TestVR7StreamIntegrity::damagedRecordCostsItselfAndOneWarning()
     QCOMPARE(damagedSent, damaged.size());
     QVERIFY(!expected.isEmpty());
     QCOMPARE(m_delivery.times, expected);
-    QCOMPARE(capture.count(LogLevels::Warn, DamagedRecordWarning), damaged.size());
+    // Samples under a matching check byte are told apart from a wrong check byte.
+    const bool samplesTell = damage == Vr7SimulatorState::RecordDamage::SamplesWithMatchingCheckByte;
+    QCOMPARE(capture.count(LogLevels::Warn, samplesTell ? DamagedSamplesWarning : DamagedRecordWarning), damaged.size());
+    QCOMPARE(capture.count(LogLevels::Warn, samplesTell ? DamagedRecordWarning : DamagedSamplesWarning), 0);
+}
+
+void TestVR7StreamIntegrity::damagedPacketMarkCostsOnlyItsPacket_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QByteArray>("station");
+    // A station named like an answer puts that answer in every record header.
+    for (const QString& link : {QStringLiteral("tcp"), QStringLiteral("usb")}) {
+        for (const QByteArray& station : {QByteArray("END"), QByteArray("SX")})
+            QTest::addRow("%s, station %s", qPrintable(link), station.constData()) << link << station;
+    }
+}
+
+void TestVR7StreamIntegrity::damagedPacketMarkCostsOnlyItsPacket()
+{
+    QFETCH(QString, link);
+    QFETCH(QByteArray, station);
+    Vr7SimulatorState& state = m_fixture->simulator->state();
+    state.speed = 50.0;
+    state.station = station;
+    state.recordDamage = Vr7SimulatorState::RecordDamage::PacketMark;
+    state.damagedRecords = {5, 10, 15, 20, 25, 30};
+    QVERIFY(connectOver(link));
+
+    ParamAcquisitionData parameters;
+    parameters.mode = REAL_TIME_ACQ_MODE;
+    startAcquisition(parameters);
+    QTRY_VERIFY_WITH_TIMEOUT(sentPressureRecords().size() >= 32, 20000);
+    // The device pauses, so that what it sent can be counted.
+    state.frozen = true;
+    QList<double> expected;
+    int damagedSent = 0;
+    for (const Vr7SimulatorRecord& record : sentPressureRecords()) {
+        damagedSent += record.damaged ? 1 : 0;
+        if (!record.damaged)
+            expected << std::floor(record.startTimeMs);
+    }
+    QCOMPARE(damagedSent, 6);
+    QTRY_COMPARE_WITH_TIMEOUT(m_delivery.times, expected, 5000);
+    QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_ON);
+    QCOMPARE(m_fixture->source->getConnectionState(), CONNECTED);
 }
 
 void TestVR7StreamIntegrity::acquisitionStartsAtFirstPressOnANoisyLine_data()

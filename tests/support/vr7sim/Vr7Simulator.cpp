@@ -643,6 +643,8 @@ void Vr7SimulatorPrivate::damage(QByteArray& record) const
 {
     using Damage = Vr7SimulatorState::RecordDamage;
     const int checkByte = MiniSeedRecordPacker::CheckByteOffset;
+    if (m_state.recordDamage == Damage::PacketMark)
+        return; // sendPacket() damages the packet around it
     if (m_state.recordDamage == Damage::CheckByteOnly) {
         record[checkByte] = static_cast<char>(record.at(checkByte) ^ 0x5A);
         return;
@@ -683,6 +685,8 @@ void Vr7SimulatorPrivate::sendPacket(const QByteArray& record, Vr7SimulatorRecor
         return;
     m_packetSequence = (m_packetSequence + 1) & 0xFFFFFF;
     entry.packet = "SL" + QByteArray::number(m_packetSequence, 16).toUpper().rightJustified(6, '0') + record;
+    if (entry.damaged && m_state.recordDamage == Vr7SimulatorState::RecordDamage::PacketMark)
+        entry.packet[0] = 'X';
     m_records.append(entry);
     write(entry.packet);
 }
@@ -853,15 +857,17 @@ qint32 Vr7Simulator::sampleValue(ChannelRole role, qint64 index)
 
 QByteArray Vr7Simulator::lineNoise(QRandomGenerator& generator)
 {
-    // The first letters of the stream's items, line ends, "$" and a few bytes of nothing;
-    // without "D", "K", "L" or "P" they never spell an item ("END", "OK", "SL", "SeedLink",
-    // "$P") however they fall.
-    static const char alphabet[] = {'S', 'O', 'E', 'N', 'e', '$', '\r', '\n', ' ', 'x', '\0', '\x13', '\x7F', '\xFF'};
-    const int count = 1 + generator.bounded(16);
-    QByteArray noise(count, Qt::Uninitialized);
-    for (int i = 0; i < count; ++i)
-        noise[i] = alphabet[generator.bounded(static_cast<int>(sizeof(alphabet)))];
-    return noise;
+    // Any byte value, the letters of the items included; a draw that spells a whole answer
+    // or the start of a control sentence is drawn again, since the device did not send it.
+    static const QList<QByteArray> items = {"END", "OK", "SeedLink", "$PVR7"};
+    for (;;) {
+        const int count = 1 + generator.bounded(16);
+        QByteArray noise(count, Qt::Uninitialized);
+        for (int i = 0; i < count; ++i)
+            noise[i] = static_cast<char>(generator.bounded(256));
+        if (std::none_of(items.cbegin(), items.cend(), [&noise](const QByteArray& item) { return noise.contains(item); }))
+            return noise;
+    }
 }
 
 QByteArray Vr7Simulator::checksumText(const QByteArray& body)

@@ -84,8 +84,8 @@ public:
     // "$" + body + "*" + checksum + CR LF.
     static QByteArray controlSentence(const QByteArray& body);
     static QByteArray checksumText(const QByteArray& body);
-    // 1 to 16 bytes a noisy line puts in front of what the device writes: among them "S",
-    // "O", "E", "$", CR and LF, never the start of a whole item.
+    // 1 to 16 bytes a noisy line puts in front of what the device writes: any byte value,
+    // never a whole answer ("END", "OK", "SeedLink") nor the start of a control sentence.
     static QByteArray lineNoise(QRandomGenerator& generator);
 
 Q_SIGNALS:

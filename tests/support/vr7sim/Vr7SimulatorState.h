@@ -85,6 +85,8 @@ struct Vr7SimulatorState
         // "END" written over the first sample and a check byte computed over the damage,
         // as when the device damages its own memory: only the samples tell.
         SamplesWithMatchingCheckByte,
+        // The packet's "SL" mark arrives as "XL"; the record itself is intact.
+        PacketMark,
     };
     RecordDamage recordDamage = RecordDamage::SamplesAndStaleCheckByte;
     // A noisy line: with a seed other than 0, 1 to 16 noise bytes (Vr7Simulator::lineNoise)

@@ -156,6 +156,11 @@ VR7Frame VR7FrameManager::decodeNMEAFrame(const QByteArray& frame, qint64 timest
     return decodeSentence(frame, timestamp, false);
 }
 
+int VR7FrameManager::refusedSentenceCount() const
+{
+    return d->m_refusedSentenceCount;
+}
+
 VR7Frame VR7FrameManager::decodeSentence(const QByteArray& frame, qint64 timestamp, bool periodicLog)
 {
     const QString sentence = VR7FrameManagerPrivate::sentenceText(frame);
@@ -171,6 +176,7 @@ VR7Frame VR7FrameManager::decodeSentence(const QByteArray& frame, qint64 timesta
     decoded.fields = split.fields;
     // A corrupted answer must not reach the device records.
     if (!d->hasValidChecksum(frame)) {
+        ++d->m_refusedSentenceCount;
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
                      tr("Somme de contrôle invalide, trame ignorée : %1").arg(sentence));
         return decoded;
@@ -321,9 +327,16 @@ qint64 VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save
     VR7MiniSeedRecord& record = d->m_record;
     const int result = record.parse(data, VR7FrameManagerPrivate::MiniSeedRecordSize, VR7FrameManagerPrivate::MiniSeedRecordSize);
     // Samples that fail their own integrity check are as damaged as a record that fails its
-    // check byte, which lets one damaged record in 256 through: they go the same way.
-    if (!record.passesIntegrityCheck()) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Somme de contrôle de la trame SEEDLink non valide !"));
+    // check byte, which lets one damaged record in 256 through: they go the same way, each
+    // fault told by its own name.
+    switch (record.integrity()) {
+    case VR7MiniSeedRecord::Integrity::Intact:
+        break;
+    case VR7MiniSeedRecord::Integrity::SteimDecodingFailed:
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Echec du décodage Steim de la trame SEEDLink !"));
+        return -1;
+    case VR7MiniSeedRecord::Integrity::SteimConstantMismatch:
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Contrôle d'intégrité Steim de la trame SEEDLink non valide !"));
         return -1;
     }
     if (result != 0) {

@@ -60,6 +60,9 @@ public:
     VR7Frame processNMEAFrame();
     // Decodes one sentence; announces it with frameReceived unless it is unusable.
     VR7Frame decodeNMEAFrame(const QByteArray& frame, qint64 timestamp);
+    // Sentences refused so far because their checksum did not match: an answer that came
+    // damaged, rather than none.
+    int refusedSentenceCount() const;
     // Takes the next SeedLink packet or text answer out of the buffer without decoding the
     // record, and announces it; UNKNOWN_FRAME when nothing complete is there.
     FRAMETYPE processSeedLinkPacket();

@@ -166,123 +166,205 @@ bool VR7FrameManagerPrivate::hasValidChecksum(const QByteArray& frame) const
     return static_cast<unsigned char>(computeChecksum(body)) == received;
 }
 
-int VR7FrameManagerPrivate::indexOfPacketMark(int from) const
+bool VR7FrameManagerPrivate::fitsRecordHeader(const char* bytes, int available)
 {
-    // memchr finds the mark's first byte far faster than a general substring search, and
-    // the mark nearly always starts the pending bytes.
+    // As the miniSEED library tells a header: a sequence number of digits, blanks or NULs,
+    // a quality indicator and a blank or NUL reserved byte.
+    static const char qualityIndicators[] = "DRQM";
+    const int compared = qMin(available, RecordHeaderStartSize);
+    for (int i = 0; i < compared; ++i) {
+        const char c = bytes[i];
+        bool fits;
+        if (i < 6)
+            fits = isDigit(c) || c == ' ' || c == '\0';
+        else if (i == 6)
+            fits = c != '\0' && std::strchr(qualityIndicators, c) != nullptr;
+        else
+            fits = c == ' ' || c == '\0';
+        if (!fits)
+            return false;
+    }
+    return true;
+}
+
+VR7FrameManagerPrivate::ItemStart VR7FrameManagerPrivate::packetStartAt(int position) const
+{
     const char* data = m_buffer.constData();
-    const int last = m_buffer.size() - 1;
-    while (from < last) {
-        const char* first = static_cast<const char*>(std::memchr(data + from, 'S', static_cast<size_t>(last - from)));
-        if (!first)
-            return -1;
-        if (first[1] == 'L')
-            return static_cast<int>(first - data);
-        from = static_cast<int>(first - data) + 1;
+    const int available = m_buffer.size() - position;
+    if (data[position] != 'S')
+        return ItemStart::None;
+    // A final "S" may still be followed by its "L".
+    if (available < 2)
+        return ItemStart::Possible;
+    if (data[position + 1] != 'L')
+        return ItemStart::None;
+    // SeedLink numbers its packets with six hexadecimal characters.
+    const int sequenceBytes = qMin(available, SeedLinkHeaderSize) - 2;
+    for (int i = 0; i < sequenceBytes; ++i) {
+        if (!isHexDigit(data[position + 2 + i]))
+            return ItemStart::None;
     }
-    return -1;
+    // Noise may read "SL" and six hexadecimal digits: without a record header behind them
+    // it holds nothing back.
+    const int headerBytes = qMax(0, qMin(available - SeedLinkHeaderSize, RecordHeaderStartSize));
+    if (!fitsRecordHeader(data + position + SeedLinkHeaderSize, headerBytes))
+        return ItemStart::None;
+    return headerBytes < RecordHeaderStartSize ? ItemStart::Possible : ItemStart::Whole;
 }
 
-int VR7FrameManagerPrivate::findPacketStart(int from, int limit) const
+VR7FrameManagerPrivate::ItemStart VR7FrameManagerPrivate::sentenceAt(int position, int& end) const
+{
+    static const QByteArray sentenceStart = VR7Frames::NMEA_START_CMD + QByteArrayLiteral("PVR7");
+    const char* data = m_buffer.constData();
+    const int size = m_buffer.size();
+    const int compared = qMin(size - position, sentenceStart.size());
+    if (std::memcmp(data + position, sentenceStart.constData(), static_cast<size_t>(compared)) != 0)
+        return ItemStart::None;
+    if (compared < sentenceStart.size())
+        return ItemStart::Possible;
+    const int limit = qMin(size, position + MaxSentenceLength);
+    for (int i = position + sentenceStart.size(); i < limit; ++i) {
+        const char c = data[i];
+        if (c == VR7Frames::CHECKSUM_SEP.at(0)) {
+            if (i + 3 > size)
+                return ItemStart::Possible;
+            if (!isHexDigit(data[i + 1]) || !isHexDigit(data[i + 2]))
+                return ItemStart::None;
+            end = i + 3;
+            // Its line end, unless the line lost it.
+            if (end == size || (end + 1 == size && data[end] == '\r'))
+                return ItemStart::Possible;
+            if (data[end] == '\r' && data[end + 1] == '\n')
+                end += VR7Frames::CMD_END.size();
+            return ItemStart::Whole;
+        }
+        // The sentence lost its end: whatever follows may be an answer.
+        if (c == '$' || c == '\r' || c == '\n' || c < ' ' || c > '~')
+            return ItemStart::None;
+    }
+    return limit == size && size - position < MaxSentenceLength ? ItemStart::Possible : ItemStart::None;
+}
+
+bool VR7FrameManagerPrivate::isInsideUnframedRecord(int position) const
 {
     const char* data = m_buffer.constData();
-    for (int p = indexOfPacketMark(from); p >= 0 && p < limit; p = indexOfPacketMark(p + 1)) {
-        // SeedLink numbers its packets with six hexadecimal characters; a start whose
-        // sequence field is still arriving may become a packet.
-        const int available = qMin(SeedLinkHeaderSize, m_buffer.size() - p) - 2;
-        bool sequence = true;
-        for (int i = 0; i < available && sequence; ++i)
-            sequence = isHexDigit(data[p + 2 + i]);
-        if (sequence)
-            return p;
+    const int first = qMax(m_readOffset, position - MiniSeedRecordSize + 1);
+    for (int header = position - RecordHeaderStartSize; header >= first; --header) {
+        if (fitsRecordHeader(data + header, RecordHeaderStartSize))
+            return true;
     }
-    return -1;
+    return false;
 }
 
-FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet)
-{
-    for (int p = findPacketStart(m_readOffset, m_buffer.size()); p >= 0;
-         p = findPacketStart(m_readOffset, m_buffer.size())) {
-        HALVOREN_LOG(m_logger, LogLevels::Trace,
-                     QStringLiteral("SL idx found at %1, buffer size = %2").arg(p - m_readOffset).arg(pendingSize()));
-        if (m_buffer.size() < p + SeedLinkPacketSize) {
-            HALVOREN_LOG(m_logger, LogLevels::Trace,
-                         QStringLiteral("Pas assez de données pour décoder le paquet seedlink, attendu=%1, courant = %2")
-                             .arg(p - m_readOffset + SeedLinkPacketSize).arg(pendingSize()));
-            return UNKNOWN_FRAME;
-        }
-        const int skipped = p - m_readOffset;
-        if (skipped > 0)
-            HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("%1 octets ignorés devant le paquet seedlink").arg(skipped));
-        if (!checkDataBlock(m_buffer.constData() + p + SeedLinkHeaderSize)) {
-            // The damaged packet goes whole, and only once: nothing inside it is read as an
-            // answer. When bytes were lost from it, it ends where the next packet starts.
-            const int next = findPacketStart(p + 2, p + SeedLinkPacketSize);
-            HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Somme de contrôle de la trame SEEDLink non valide !"));
-            consume((next >= 0 ? next : p + SeedLinkPacketSize) - m_readOffset);
-            continue;
-        }
-        memcpy(packet, m_buffer.constData() + p, SeedLinkPacketSize);
-        consume(p + SeedLinkPacketSize - m_readOffset);
-        HALVOREN_LOG_FRAME(m_logger, LogLevels::Incoming, tr("VR7 << %1").arg(QString::fromLatin1(QByteArray::fromRawData(packet, 15))),
-                           QByteArray(packet, SeedLinkPacketSize));
-        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("seedlink packet complete !"));
-        HALVOREN_LOG(m_logger, LogLevels::Debug,
-                     QStringLiteral("Packet ID = %1").arg(QString::fromLatin1(packet + 2, 6)));
-        return SEEDLINK_FRAME;
-    }
-    return takeSeedLinkAnswer();
-}
-
-FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkAnswer()
+VR7FrameManagerPrivate::ItemStart VR7FrameManagerPrivate::answerAt(int position, FRAMETYPE& type, int& end) const
 {
     struct TextAnswer
     {
         QByteArray start;
         bool throughLineEnd;
         FRAMETYPE type;
-        const char* traceText;
     };
     static const TextAnswer answers[] = {
-        {QByteArrayLiteral("END"), false, SEEDLINK_CMD_END, "end packet found at %1"},
-        {QByteArrayLiteral("OK"), false, SEEDLINK_CMD_OK, "ok packet found at %1"},
-        {QByteArrayLiteral("SeedLink"), true, SEEDLINK_ENTER_OK, "seedlink enter packet found at %1"},
+        {QByteArrayLiteral("END"), false, SEEDLINK_CMD_END},
+        {QByteArrayLiteral("OK"), false, SEEDLINK_CMD_OK},
+        {QByteArrayLiteral("SeedLink"), true, SEEDLINK_ENTER_OK},
     };
-    // No packet starts in the buffer: an answer is the first item behind the read point.
-    // Bytes that start no item are line noise and are passed over; a control sentence is
-    // passed over whole, so that its own letters ("$PVR7OK") are never taken for an answer.
     const char* data = m_buffer.constData();
-    const int size = m_buffer.size();
-    for (int position = m_readOffset; position < size;) {
-        const int available = size - position;
-        if (data[position] == VR7Frames::NMEA_START_CMD.at(0)) {
-            // A lone "$" at the end may still become a sentence.
-            if (available == 1)
-                return UNKNOWN_FRAME;
-            if (data[position + 1] == 'P') {
-                const int lineEnd = m_buffer.indexOf(VR7Frames::CMD_END, position + 2);
-                // Nothing behind a sentence still arriving is an answer yet.
-                if (lineEnd < 0)
-                    return UNKNOWN_FRAME;
-                position = lineEnd + VR7Frames::CMD_END.size();
-                continue;
-            }
+    const int available = m_buffer.size() - position;
+    for (const TextAnswer& answer : answers) {
+        const int compared = qMin(available, answer.start.size());
+        if (std::memcmp(data + position, answer.start.constData(), static_cast<size_t>(compared)) != 0)
+            continue;
+        // A station, network or location code may spell an answer.
+        if (isInsideUnframedRecord(position))
+            return ItemStart::None;
+        if (compared < answer.start.size())
+            return ItemStart::Possible;
+        end = position + answer.start.size();
+        if (answer.throughLineEnd) {
+            const int lineEnd = m_buffer.indexOf(VR7Frames::CMD_END, end);
+            if (lineEnd < 0)
+                return ItemStart::Possible;
+            end = lineEnd + VR7Frames::CMD_END.size();
         }
-        for (const TextAnswer& answer : answers) {
-            const int compared = qMin(available, answer.start.size());
-            if (memcmp(data + position, answer.start.constData(), static_cast<size_t>(compared)) != 0)
-                continue;
-            // The answer is still arriving.
-            if (compared < answer.start.size())
+        type = answer.type;
+        return ItemStart::Whole;
+    }
+    return ItemStart::None;
+}
+
+FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet)
+{
+    // The items are taken in the order they arrived: a packet, an answer, or a control
+    // sentence, which is stepped over whole so that its own letters ("$PVR7OK") are never
+    // taken for an answer. Bytes that start no item are line noise, consumed with the item
+    // behind them.
+    for (int position = m_readOffset; position < m_buffer.size();) {
+        const char* data = m_buffer.constData();
+        // Every item starts with one of these: other bytes are passed over at once.
+        const char first = data[position];
+        if (first != 'S' && first != 'E' && first != 'O' && first != '$') {
+            ++position;
+            continue;
+        }
+        if (packetStartAt(position) != ItemStart::None) {
+            HALVOREN_LOG(m_logger, LogLevels::Trace,
+                         QStringLiteral("SL idx found at %1, buffer size = %2").arg(position - m_readOffset).arg(pendingSize()));
+            if (m_buffer.size() < position + SeedLinkPacketSize) {
+                HALVOREN_LOG(m_logger, LogLevels::Trace,
+                             QStringLiteral("Pas assez de données pour décoder le paquet seedlink, attendu=%1, courant = %2")
+                                 .arg(position - m_readOffset + SeedLinkPacketSize).arg(pendingSize()));
                 return UNKNOWN_FRAME;
-            int end = position + answer.start.size();
-            if (answer.throughLineEnd) {
-                const int lineEnd = m_buffer.indexOf(VR7Frames::CMD_END, end);
-                if (lineEnd < 0)
-                    return UNKNOWN_FRAME;
-                end = lineEnd + VR7Frames::CMD_END.size();
             }
-            HALVOREN_LOG(m_logger, LogLevels::Trace, QString::fromLatin1(answer.traceText).arg(position - m_readOffset));
+            const int skipped = position - m_readOffset;
+            if (skipped > 0)
+                HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("%1 octets ignorés devant le paquet seedlink").arg(skipped));
+            if (checkDataBlock(data + position + SeedLinkHeaderSize)) {
+                memcpy(packet, data + position, SeedLinkPacketSize);
+                consume(position + SeedLinkPacketSize - m_readOffset);
+                HALVOREN_LOG_FRAME(m_logger, LogLevels::Incoming,
+                                   tr("VR7 << %1").arg(QString::fromLatin1(QByteArray::fromRawData(packet, 15))),
+                                   QByteArray(packet, SeedLinkPacketSize));
+                HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("seedlink packet complete !"));
+                HALVOREN_LOG(m_logger, LogLevels::Debug,
+                             QStringLiteral("Packet ID = %1").arg(QString::fromLatin1(packet + 2, 6)));
+                return SEEDLINK_FRAME;
+            }
+            // The damaged packet goes whole, and only once: nothing inside it is read as an
+            // answer. When bytes were lost from it, it ends where the next packet starts,
+            // which may be a final "S" still waiting for the rest of its header.
+            int end = position + SeedLinkPacketSize;
+            for (int next = position + 2; next < position + SeedLinkPacketSize; ++next) {
+                const ItemStart nextStart = packetStartAt(next);
+                if (nextStart == ItemStart::Possible)
+                    return UNKNOWN_FRAME;
+                if (nextStart == ItemStart::Whole) {
+                    end = next;
+                    break;
+                }
+            }
+            HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Somme de contrôle de la trame SEEDLink non valide !"));
+            consume(end - m_readOffset);
+            position = m_readOffset;
+            continue;
+        }
+        int end = 0;
+        const ItemStart sentence = sentenceAt(position, end);
+        if (sentence == ItemStart::Possible)
+            return UNKNOWN_FRAME; // nothing behind a sentence still arriving is an answer yet
+        if (sentence == ItemStart::Whole) {
+            position = end;
+            continue;
+        }
+        FRAMETYPE type = UNKNOWN_FRAME;
+        const ItemStart answer = answerAt(position, type, end);
+        if (answer == ItemStart::Possible)
+            return UNKNOWN_FRAME;
+        if (answer == ItemStart::Whole) {
+            const char* traceText = type == SEEDLINK_CMD_END ? "end packet found at %1"
+                                    : type == SEEDLINK_CMD_OK ? "ok packet found at %1"
+                                                              : "seedlink enter packet found at %1";
+            HALVOREN_LOG(m_logger, LogLevels::Trace, QString::fromLatin1(traceText).arg(position - m_readOffset));
             if (position > m_readOffset) {
                 HALVOREN_LOG(m_logger, LogLevels::Debug,
                              QStringLiteral("%1 octets ignorés devant la réponse seedlink").arg(position - m_readOffset));
@@ -290,7 +372,7 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkAnswer()
             const QByteArray text = m_buffer.mid(position, end - position);
             HALVOREN_LOG_FRAME(m_logger, LogLevels::Incoming, tr("VR7 << %1").arg(sentenceText(text)), text);
             consume(end - m_readOffset);
-            return answer.type;
+            return type;
         }
         ++position;
     }

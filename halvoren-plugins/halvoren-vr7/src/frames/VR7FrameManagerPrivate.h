@@ -93,18 +93,38 @@ public:
     static const int MaxSourceDecodings = 1024;
 
     // Takes the next SeedLink packet (its 520 bytes copied to packet) or text answer out of
-    // the buffer; UNKNOWN_FRAME when nothing complete is there. A damaged packet is dropped
-    // whole, with one warning, and the search goes on behind it.
+    // the buffer, in the order they arrived; UNKNOWN_FRAME when nothing complete is there.
+    // A damaged packet is dropped whole, with one warning, and the search goes on behind it.
+    // Every decision waits for the bytes it needs, so that a stream is cut alike however
+    // the reads divide it.
     FRAMETYPE takeSeedLinkItem(char* packet);
-    // The first possible packet start ("SL" and a hexadecimal sequence field, or as much of
-    // one as has arrived) at or after from and before limit; -1 when none.
-    int findPacketStart(int from, int limit) const;
-    // The position of the next "SL" at or after from; -1 when none.
-    int indexOfPacketMark(int from) const;
-    // The first SeedLink text answer behind the read point, past line noise and control
-    // sentences; only called when no packet starts in the buffer, so that nothing inside a
-    // packet's declared length is ever taken for an answer.
-    FRAMETYPE takeSeedLinkAnswer();
+
+    // What the bytes at a position start, as far as they have arrived.
+    enum class ItemStart
+    {
+        None,     // nothing: the byte is line noise
+        Possible, // the bytes so far fit; the ones still to come decide
+        Whole     // an item whose extent is known
+    };
+    // "SL", six hexadecimal sequence characters and the start of a record header.
+    ItemStart packetStartAt(int position) const;
+    // A control sentence: "$PVR7" up to "*", two hexadecimal digits and, when it has not
+    // lost it, CR LF (end set past them). A "$", CR, LF or a byte that is no text before
+    // the checksum, or no checksum within the longest sentence, make it line noise.
+    ItemStart sentenceAt(int position, int& end) const;
+    // A SeedLink text answer (type and end set when whole).
+    ItemStart answerAt(int position, FRAMETYPE& type, int& end) const;
+    // The position lies in the record of a packet whose own header was damaged, behind a
+    // record header the bytes still show: nothing there is an answer.
+    bool isInsideUnframedRecord(int position) const;
+    // The first bytes of a miniSEED record header as far as they have arrived (at most
+    // RecordHeaderStartSize): sequence number, quality indicator and reserved byte. False
+    // when one does not fit.
+    static bool fitsRecordHeader(const char* bytes, int available);
+    static constexpr int RecordHeaderStartSize = 8;
+    // Above the longest control sentence the device sends (a time-reference answer with
+    // its sixteen fields stays well under it).
+    static constexpr int MaxSentenceLength = 200;
 
     // The received bytes not consumed yet start at m_readOffset: items are consumed by
     // moving the offset, so a backlog costs its length, not its square.
@@ -130,6 +150,9 @@ public:
     VR7HealthChannelStr m_logChannelInfo;
     QByteArray m_buffer;
     int m_readOffset = 0;
+    // Sentences refused for their checksum, counted for the sequences, which tell a
+    // refused answer from a missing one.
+    int m_refusedSentenceCount = 0;
     SerialBufferMode m_bufferMode = NMEA;
     HalvorenLogger m_logger;
     // Every channel node added, and every station_location node a configuration answer

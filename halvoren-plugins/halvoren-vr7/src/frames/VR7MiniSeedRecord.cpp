@@ -55,7 +55,7 @@ int VR7MiniSeedRecord::parse(const char* data, int size, int recordLength)
     char* record = const_cast<char*>(data);
     // The header alone first: the library copies the samples the header announces without
     // bounding them by the record, so the announcement is checked before any decoding.
-    m_passesIntegrityCheck = true;
+    m_integrity = Integrity::Intact;
     int result = msr_parse(record, size, &m_record, recordLength, 0, 0);
     if (result == MS_NOERROR) {
         if (!payloadFitsRecord(size))
@@ -65,8 +65,10 @@ int VR7MiniSeedRecord::parse(const char* data, int size, int recordLength)
         result = unpackSamples(record, size, recordLength);
         // The library only prints that the check failed, and hands the samples over when
         // their count is right.
-        if (steim)
-            m_passesIntegrityCheck = result == MS_NOERROR && steimSamplesEndOnTheirConstant(record);
+        if (steim && result != MS_NOERROR)
+            m_integrity = Integrity::SteimDecodingFailed;
+        else if (steim && !steimSamplesEndOnTheirConstant(record))
+            m_integrity = Integrity::SteimConstantMismatch;
     }
     if (result == MS_NOERROR)
         return MS_NOERROR;
@@ -265,9 +267,14 @@ char VR7MiniSeedRecord::sampleType() const
     return m_record ? m_record->sampletype : '\0';
 }
 
+VR7MiniSeedRecord::Integrity VR7MiniSeedRecord::integrity() const
+{
+    return m_integrity;
+}
+
 bool VR7MiniSeedRecord::passesIntegrityCheck() const
 {
-    return m_passesIntegrityCheck;
+    return m_integrity == Integrity::Intact;
 }
 
 bool VR7MiniSeedRecord::hasDecodedSamples() const

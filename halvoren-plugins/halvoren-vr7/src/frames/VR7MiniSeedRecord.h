@@ -59,6 +59,13 @@ public:
     // reverse-integration constant of the first frame: frames that do not were damaged on
     // the way, whatever the record's check byte says. Records of other encodings carry no
     // such check and pass. Valid after any parse() that got past the header.
+    enum class Integrity
+    {
+        Intact,
+        SteimDecodingFailed,   // the frames could not be decoded into the announced samples
+        SteimConstantMismatch  // decoded, but the last sample is not the constant
+    };
+    Integrity integrity() const;
     bool passesIntegrityCheck() const;
     // The decoded samples as doubles; text bytes as signed 8-bit numbers.
     QVector<double> values() const;
@@ -79,7 +86,7 @@ private:
     // Compares the last decoded sample with the first frame's reverse-integration constant.
     bool steimSamplesEndOnTheirConstant(const char* record) const;
     MSRecord_s* m_record = nullptr;
-    bool m_passesIntegrityCheck = true;
+    Integrity m_integrity = Integrity::Intact;
 };
 
 uint qHash(const VR7MiniSeedRecord::SourceKey& key, uint seed = 0);
