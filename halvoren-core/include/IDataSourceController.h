@@ -59,8 +59,10 @@ Q_SIGNALS:
     void dataSourceChanged();
     void dataSourceConnectionStateChanged();
     void dataSourceAcquisitionStateChanged();
-    // Someone asked to stop the acquisition or to disconnect: the coming end is wanted, not a fault.
+    // Someone asked to stop the acquisition, or to disconnect: the coming end of that kind is
+    // wanted, not a fault.
     void dataSourceStopRequested();
+    void dataSourceDisconnectionRequested();
     void paramAcquisitionChanged();
     void dataSourceCalibrationStateChanged(QVariantMap args);
 };

@@ -166,6 +166,8 @@ public:
     // their check state and information lines.
     void updateAvailableNodesItemRoot(DataNodesManager& origin, ItemSource source)
     {
+        // The imported channels that check themselves make one gesture with the file's tree.
+        const SelectionGesture gesture(this);
         QList<SelectionTreeWidgetItem*> stale = origin.getAvailableNodesItemsRoot();
         const QList<DataSourceNode> nodes = origin.getAvailableNodes();
         if (source != SaveItem && nodes.isEmpty()) {
@@ -308,11 +310,38 @@ public:
     }
 
     // The limit rule: unselecting is always allowed, and so is selecting a node without samples.
-    bool mayUpdate(SelectionTreeWidgetItem* item, int state) const
+    // A channel the rule keeps from being selected is noted, to be told at the gesture's end.
+    bool mayUpdate(SelectionTreeWidgetItem* item, int state)
     {
-        return state == Qt::Unchecked || !hasFeature(item->getDataSourceNode(), IDataSourceNode::DATA)
-            || q->getNumberOfAcquirabletNodesSelected() < q->getMaxAcquirableNodeSelected();
+        if (state == Qt::Unchecked || !hasFeature(item->getDataSourceNode(), IDataSourceNode::DATA)
+            || q->getNumberOfAcquirabletNodesSelected() < q->getMaxAcquirableNodeSelected())
+            return true;
+        if (!q->isAcquiredItem(item))
+            m_refusedAtLimit = true;
+        return false;
     }
+
+    // One operator's gesture (a click, or a file whose channels check themselves): the
+    // channels the limit refused are told once, when the outermost gesture ends.
+    class SelectionGesture
+    {
+    public:
+        explicit SelectionGesture(DataManagerPrivate* d) : d(d) { ++d->m_gestureDepth; }
+        ~SelectionGesture()
+        {
+            if (--d->m_gestureDepth > 0 || !d->m_refusedAtLimit)
+                return;
+            d->m_refusedAtLimit = false;
+            HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                         DataManager::tr("Voie non sélectionnée : %1 voies au plus sont sélectionnées à la fois. "
+                                         "Décochez une voie pour libérer une place.")
+                             .arg(d->m_nbMaxAcquirableNodeSelected));
+        }
+        Q_DISABLE_COPY(SelectionGesture)
+
+    private:
+        DataManagerPrivate* d;
+    };
 
     // One origin's part of a check change: acquires or releases the item's node.
     void updateOriginNodeSelected(DataNodesManager& origin, SelectionTreeWidgetItem* item, bool selected)
@@ -392,6 +421,8 @@ public:
     QMap<NodeIdentifier, PHealthStatContainer> m_healthStateContainer;
     int m_nbAcquiriableNodeSelected = 0;
     int m_nbMaxAcquirableNodeSelected = 8;
+    int m_gestureDepth = 0;
+    bool m_refusedAtLimit = false;
     int m_highestId = 0;
     CFilterFactory m_filterFactory;
     // Keeps the data worker's lookups of the container and acquired-node maps apart from the
@@ -746,6 +777,7 @@ void DataManager::computeNewState(SelectionTreeWidgetItem* item, QVariant state)
 {
     if (!item)
         return;
+    const DataManagerPrivate::SelectionGesture gesture(d);
     const int checkState = state.toInt();
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("computeNewState for %1 with %2").arg(item->text(0)).arg(checkState));
     const bool selected = checkState == Qt::Checked || checkState == Qt::PartiallyChecked;

@@ -334,7 +334,7 @@ void DataSourceController::disconnectDataSource()
         stopAcquisition();
     }
     HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Déconnexion de la source de données"));
-    emit dataSourceStopRequested();
+    emit dataSourceDisconnectionRequested();
     d->m_activeDataSource->disconnectDataSource();
 }
 

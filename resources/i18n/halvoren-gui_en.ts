@@ -784,6 +784,10 @@
         <source>le noeud d&apos;identifiant %1 ne correspond à aucun conteneur de donnée</source>
         <translation>node %1 has no data container</translation>
     </message>
+    <message>
+        <source>Voie non sélectionnée : %1 voies au plus sont sélectionnées à la fois. Décochez une voie pour libérer une place.</source>
+        <translation>Channel not selected: at most %1 channels are selected at a time. Untick a channel to free a place.</translation>
+    </message>
 </context>
 <context>
     <name>DataSourceController</name>
@@ -997,6 +1001,10 @@
         <source>Impossible de lire le répertoire des gabarits: %1</source>
         <translation>Cannot read the pattern folder: %1</translation>
     </message>
+    <message>
+        <source>Gabarit %1, ligne %2 ignorée : une fréquence positive et des niveaux finis sont attendus (%3)</source>
+        <translation>Pattern %1, line %2 ignored: a positive frequency and finite levels are expected (%3)</translation>
+    </message>
 </context>
 <context>
     <name>ExecuteCalibrationAction</name>
@@ -1123,6 +1131,10 @@
     <message>
         <source>Import du répertoire des fichiers de modèles</source>
         <translation>Choose the model files folder</translation>
+    </message>
+    <message>
+        <source>Le répertoire des fichiers modèles doit être renseigné</source>
+        <translation>The model files folder must be given</translation>
     </message>
 </context>
 <context>
@@ -1333,6 +1345,10 @@
         <source>Impossible de charger le noeud %1 qui n&apos;est pas de type: ImportFileNode</source>
         <translation>Cannot load node %1: it is not an ImportFileNode</translation>
     </message>
+    <message>
+        <source>Fichier %1 non importé : ce n&apos;est ni un fichier miniSEED ni un fichier Zelvo lisible</source>
+        <translation>File %1 not imported: it is neither a readable miniSEED file nor a readable Zelvo file</translation>
+    </message>
 </context>
 <context>
     <name>ImportMSeedData</name>
@@ -1343,6 +1359,10 @@
     <message>
         <source>Fichier miniSEED %1 endommagé : %2 octets ne forment aucun enregistrement lisible (%3) ; les enregistrements lus sont conservés</source>
         <translation>Damaged miniSEED file %1: %2 bytes form no readable record (%3); the records read are kept</translation>
+    </message>
+    <message>
+        <source>enregistrement illisible à l&apos;octet %1</source>
+        <translation>unreadable record at byte %1</translation>
     </message>
 </context>
 <context>

@@ -784,6 +784,10 @@
         <source>le noeud d&apos;identifiant %1 ne correspond à aucun conteneur de donnée</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Voie non sélectionnée : %1 voies au plus sont sélectionnées à la fois. Décochez une voie pour libérer une place.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DataSourceController</name>
@@ -997,6 +1001,10 @@
         <source>Impossible de lire le répertoire des gabarits: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Gabarit %1, ligne %2 ignorée : une fréquence positive et des niveaux finis sont attendus (%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ExecuteCalibrationAction</name>
@@ -1122,6 +1130,10 @@
     </message>
     <message>
         <source>Import du répertoire des fichiers de modèles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le répertoire des fichiers modèles doit être renseigné</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1333,6 +1345,10 @@
         <source>Impossible de charger le noeud %1 qui n&apos;est pas de type: ImportFileNode</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Fichier %1 non importé : ce n&apos;est ni un fichier miniSEED ni un fichier Zelvo lisible</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImportMSeedData</name>
@@ -1342,6 +1358,10 @@
     </message>
     <message>
         <source>Fichier miniSEED %1 endommagé : %2 octets ne forment aucun enregistrement lisible (%3) ; les enregistrements lus sont conservés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>enregistrement illisible à l&apos;octet %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -276,8 +276,13 @@ void TestDataManager::checkingAStationSelectsItsFirstEightChannels()
     QSignalSpy selectionChanged(m_manager.data(), &IDataManager::selectedNodesChanged);
     SelectionTreeWidgetItem* stationItem = deviceItem(0)->parent() ? static_cast<SelectionTreeWidgetItem*>(deviceItem(0)->parent()) : nullptr;
     QVERIFY(stationItem);
+    LogCapture log;
+    const QString limitToast = QStringLiteral("8 voies au plus sont sélectionnées à la fois. Décochez une voie pour "
+                                              "libérer une place.");
 
     stationItem->setCheckState(0, Qt::Checked);
+    // The two channels left out are told once, for the one click.
+    QCOMPARE(log.count(LogLevels::WarnToast, limitToast), 1);
 
     QCOMPARE(m_manager->getNumberOfAcquirabletNodesSelected(), 8);
     QCOMPARE(m_manager->getDataSourceAcquiredNodes(IDataSourceNode::DATA).size(), 8);
@@ -298,6 +303,10 @@ void TestDataManager::checkingAStationSelectsItsFirstEightChannels()
     deviceItem(9)->setCheckState(0, Qt::Checked);
     QCOMPARE(deviceItem(9)->checkState(0), Qt::Unchecked);
     QCOMPARE(m_manager->getNumberOfAcquirabletNodesSelected(), 8);
+    QCOMPARE(log.count(LogLevels::WarnToast, limitToast), 2);
+    // Checking a channel already selected refuses nothing.
+    deviceItem(3)->setCheckState(0, Qt::Checked);
+    QCOMPARE(log.count(LogLevels::WarnToast), 2);
 
     // Unchecking the parent releases everything, the station included.
     stationItem->setCheckState(0, Qt::Unchecked);
@@ -581,8 +590,11 @@ void TestDataManager::importingWhileSixAreSelectedAcquiresTwo()
     offerDeviceTree(6, false);
     for (int row = 0; row < 6; ++row)
         deviceItem(row)->setCheckState(0, Qt::Checked);
+    LogCapture log;
 
     importFile({QStringLiteral("STA/A"), QStringLiteral("STA/B"), QStringLiteral("STA/C")});
+    // The channel left out is told, once for the file.
+    QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("8 voies au plus")), 1);
 
     QCOMPARE(m_manager->getNumberOfAcquirabletNodesSelected(), 8);
     const AcquisitionNodes imported = m_manager->getImportAcquiredNodes(IDataSourceNode::DATA);
@@ -601,7 +613,7 @@ void TestDataManager::aFileNoReaderRecognisesAddsNoTree()
     LogCapture log;
     const QString path = m_files.filePath(QStringLiteral("missing.nodes"));
     m_import->loadNodes(path);
-    QVERIFY(log.contains(LogLevels::Error, QStringLiteral("Impossible de lire le fichier %1: aucun reader ne correspond").arg(path)));
+    QVERIFY(log.contains(LogLevels::ErrorToast, QStringLiteral("Fichier %1 non importé : ce n'est ni un fichier miniSEED ni un fichier Zelvo lisible").arg(path)));
     QVERIFY(m_import->getImportDataNodes().isEmpty());
     QVERIFY(m_manager->getImportAvailableNodesItemsRoot().isEmpty());
 }

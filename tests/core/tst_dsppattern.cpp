@@ -143,7 +143,9 @@ void TestDspPattern::malformedDataLinesAreSkippedWithAnError_data()
     QTest::newRow("one level too many") << QByteArray("0.1 -120 -90 -60") << "3" << QVector<QPointF>();
     QTest::newRow("empty line") << QByteArray("") << "-1" << QVector<QPointF>();
     QTest::newRow("indented semicolon is no comment") << QByteArray("  ;note") << "0" << QVector<QPointF>();
-    QTest::newRow("not a number reads 0") << QByteArray("x -120 abc") << "" << QVector<QPointF>({{0, -120}});
+    QTest::newRow("level not a number reads 0") << QByteArray("2 -120 abc") << "" << QVector<QPointF>({{2, -120}});
+    // A frequency read as 0 has no place on the logarithmic axis: refused with a warning.
+    QTest::newRow("frequency not a number") << QByteArray("x -120 -90") << "" << QVector<QPointF>();
 }
 
 void TestDspPattern::malformedDataLinesAreSkippedWithAnError()
@@ -163,6 +165,8 @@ void TestDspPattern::malformedDataLinesAreSkippedWithAnError()
     QCOMPARE(curves.at(1)->count(), firstCurve.size());
     if (fieldsFound.isEmpty()) {
         QCOMPARE(log.count(LogLevels::Error), 0);
+        QCOMPARE(log.count(LogLevels::Warn, QStringLiteral("Gabarit %1, ligne 5 ignorée").arg(path)),
+                 firstCurve.size() == 1 ? 1 : 0);
     } else {
         QCOMPARE(log.count(LogLevels::Error), 1);
         QVERIFY(log.contains(LogLevels::Error,

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -460,6 +461,8 @@ private Q_SLOTS:
         QCOMPARE(packets.first().timestamp, 0.0);
         QCOMPARE(log.count(LogLevels::Error, QFileInfo(path).canonicalFilePath()), 1);
         QVERIFY(log.contains(LogLevels::Error, QStringLiteral(" %1 octets ").arg(damagedBytes)));
+        // Nothing readable follows the damage: the file ends there.
+        QVERIFY(log.contains(LogLevels::Error, QStringLiteral("(fin de fichier)")));
     }
 
     // Records the library skips on purpose are no damage; bytes that hold no record are, and
@@ -484,6 +487,9 @@ private Q_SLOTS:
         const QVector<qint32> samples = rampSamples(1500, -400);
         QList<QByteArray> records = packRecords({"XX", "STA1", "", "HHZ"}, samples);
         QVERIFY(records.size() >= 2);
+        int insertedAt = 0;
+        for (int i = 0; i < position; ++i)
+            insertedAt += records.at(i).size();
         records.insert(position < 0 ? records.size() : position, inserted);
         QTemporaryDir dir;
         const QString path = writeFile(dir, QStringLiteral("volume.mseed"), records.join());
@@ -499,8 +505,13 @@ private Q_SLOTS:
         QCOMPARE(packets.first().timestamp, FixtureStart / 1000.0);
         // Once by the tree's pass and once by the channel's.
         QCOMPARE(log.count(LogLevels::Error, QFileInfo(path).canonicalFilePath()), damagedBytes > 0 ? 2 : 0);
-        if (damagedBytes > 0)
+        if (damagedBytes > 0) {
             QVERIFY(log.contains(LogLevels::Error, QStringLiteral(" %1 octets ").arg(damagedBytes)));
+            // Records follow the damage: where it starts is told, not an end of file.
+            QCOMPARE(log.count(LogLevels::Error, QStringLiteral("(enregistrement illisible à l'octet %1)").arg(insertedAt)),
+                     2);
+            QVERIFY(!log.contains(LogLevels::Error, QStringLiteral("fin de fichier")));
+        }
     }
 
     // A channel's records are joined into one packet while each starts where the previous one
@@ -775,10 +786,18 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("neither a signal file nor miniSEED\n");
         file.close();
-        for (const QString& path : {text, dir.filePath(QStringLiteral("absent.mseed"))}) {
+        const QString empty = dir.filePath(QStringLiteral("empty.mseed"));
+        QFile emptyFile(empty);
+        QVERIFY(emptyFile.open(QIODevice::WriteOnly));
+        emptyFile.close();
+        const QString image = dir.filePath(QStringLiteral("picture.mseed"));
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(image, "PNG"));
+        for (const QString& path : {text, empty, image, dir.filePath(QStringLiteral("absent.mseed"))}) {
             controller.loadNodes(path);
-            QVERIFY(log.contains(LogLevels::Error,
-                                 QStringLiteral("Impossible de lire le fichier %1: aucun reader ne correspond").arg(path)));
+            QVERIFY(log.contains(LogLevels::ErrorToast,
+                                 QStringLiteral("Fichier %1 non importé : ce n'est ni un fichier miniSEED ni un fichier Zelvo lisible").arg(path)));
         }
         QVERIFY(controller.getImportDataNodes().isEmpty());
 

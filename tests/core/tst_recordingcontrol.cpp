@@ -465,10 +465,15 @@ private Q_SLOTS:
     void recordingEndedByTheSourceIsTold_data()
     {
         QTest::addColumn<bool>("linkLost");
+        QTest::addColumn<bool>("unansweredStop");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("link lost") << true << "Enregistrement arrêté : liaison avec la source de données perdue";
+        QTest::newRow("link lost") << true << false << "Enregistrement arrêté : liaison avec la source de données perdue";
         QTest::newRow("acquisition ended by the device")
-            << false << "Enregistrement arrêté : acquisition terminée par la source de données";
+            << false << false << "Enregistrement arrêté : acquisition terminée par la source de données";
+        // The operator asked for a stop the device never carried out: the link lost later is
+        // no end anybody asked for.
+        QTest::newRow("link lost after an unanswered stop")
+            << true << true << "Enregistrement arrêté : liaison avec la source de données perdue";
     }
 
     // The operator may believe a recording still runs, and a reconnection does not restart
@@ -476,6 +481,7 @@ private Q_SLOTS:
     void recordingEndedByTheSourceIsTold()
     {
         QFETCH(bool, linkLost);
+        QFETCH(bool, unansweredStop);
         QFETCH(QString, cause);
         DataSourceDriverManager drivers;
         drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
@@ -500,6 +506,14 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(source.getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
             recording.startRecording();
             QVERIFY(recording.isRecording());
+
+            if (unansweredStop) {
+                fake->setAnswering(false);
+                source.stopAcquisition();
+                QTRY_VERIFY_WITH_TIMEOUT(fake->receivedCommands().contains(QStringLiteral("stopAcquisition")), 5000);
+                QCOMPARE(source.getDataSourceAcquisitionState(), ACQUISITION_ON);
+                QVERIFY(recording.isRecording());
+            }
 
             LogCapture log;
             if (linkLost)

@@ -32,7 +32,8 @@ private slots:
     void acceptancePreparesFoldersThenStoresPaths();
     void existingTargetFilesAreNeverOverwritten();
     void copiesOfReadOnlyDefaultsAreWritable();
-    void aTypedRelativeModelsFolderIsFoundFromAnotherWorkingFolder();
+    void typedRelativeFoldersAreFoundFromAnotherWorkingFolder();
+    void movedSettingsKeepTheUsersFiles();
 
 private:
     QString path(const QString& relative) const { return QDir(m_root->path()).filePath(relative); }
@@ -169,8 +170,12 @@ void TestGlobalSettingDialog::acceptancePreparesFoldersThenStoresPaths_data()
     const QString userError = QStringLiteral("Erreur lors de la copie de la configuration");
     const QString saveError = QStringLiteral("Erreur lors de la création du répertoire des sauvegardes");
     const QString modelsError = QStringLiteral("Erreur lors de la copie des fichiers modèles");
+    const QString modelsRequired = QStringLiteral("Le répertoire des fichiers modèles doit être renseigné");
 
-    QTest::newRow("all empty") << "" << "" << "" << "" << QStringList();
+    // Without a models folder the spectral view has no pattern to offer.
+    QTest::newRow("all empty") << "" << "" << "" << "" << QStringList{modelsRequired};
+    QTest::newRow("models empty") << "" << "home/config" << "home/save" << "" << QStringList{modelsRequired};
+    QTest::newRow("user and save empty") << "" << "" << "" << "home/models" << QStringList();
     QTest::newRow("new folders") << "" << "home/config" << "home/save" << "home/models" << QStringList();
     QTest::newRow("relative to the program") << "" << "../user" << "../saves" << "../mine" << QStringList();
     QTest::newRow("default file missing") << "no validator rules" << "home/config" << "home/save"
@@ -234,6 +239,10 @@ void TestGlobalSettingDialog::acceptancePreparesFoldersThenStoresPaths()
         QCOMPARE(storedUser(), QStringLiteral("/before/user"));
         QCOMPARE(GlobalSettings().getSaveSettingsPath(), QStringLiteral("/before/save"));
         QCOMPARE(GlobalSettings().getModelsSettingsPath(), QStringLiteral("/before/models"));
+        // Every field is checked before anything is written.
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("home/config"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("home/save"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("install/user"))));
         return;
     }
 
@@ -243,9 +252,9 @@ void TestGlobalSettingDialog::acceptancePreparesFoldersThenStoresPaths()
     const QString modelsFolder = QDir::cleanPath(program.absoluteFilePath(typed(models)));
     const GlobalSettings stored;
     QCOMPARE(stored.isUserSettingsPathSet(), !user.isEmpty());
-    QCOMPARE(stored.getUserSettingsPath(), typed(user));
-    QCOMPARE(stored.getSaveSettingsPath(), typed(save));
-    // The models folder is stored as the folder prepared.
+    // Each folder is stored as the folder prepared.
+    QCOMPARE(stored.getUserSettingsPath(), user.isEmpty() ? QString() : userFolder);
+    QCOMPARE(stored.getSaveSettingsPath(), save.isEmpty() ? QString() : saveFolder);
     QCOMPARE(stored.getModelsSettingsPath(), models.isEmpty() ? QString() : modelsFolder);
     if (user.isEmpty())
         return;
@@ -292,22 +301,52 @@ void TestGlobalSettingDialog::copiesOfReadOnlyDefaultsAreWritable()
     QVERIFY(QFile::permissions(path(QStringLiteral("home/models/pattern/low.txt"))) & QFileDevice::WriteOwner);
 }
 
-void TestGlobalSettingDialog::aTypedRelativeModelsFolderIsFoundFromAnotherWorkingFolder()
+void TestGlobalSettingDialog::typedRelativeFoldersAreFoundFromAnotherWorkingFolder()
 {
     GlobalSettingDialog dialog;
-    QVERIFY(acceptWith(dialog, path(QStringLiteral("home/config")), path(QStringLiteral("home/save")),
-                       QStringLiteral("../mine")));
+    QVERIFY(acceptWith(dialog, QStringLiteral("../myconfig"), QStringLiteral("../mysaves"), QStringLiteral("../mine")));
+    QCOMPARE(readFile(QStringLiteral("install/myconfig/halvoren.properties")), QByteArray("i18n=fr\n"));
+    QVERIFY(QFileInfo(path(QStringLiteral("install/mysaves"))).isDir());
     QCOMPARE(readFile(QStringLiteral("install/mine/pattern/low.txt")), QByteArray("low\n"));
 
-    // The next start, from another working folder, reads the patterns the dialog copied.
+    // The next start, from another working folder, uses the folders the dialog prepared.
     QVERIFY(QDir().mkpath(path(QStringLiteral("elsewhere"))));
     const QString workingFolder = QDir::currentPath();
     QVERIFY(QDir::setCurrent(path(QStringLiteral("elsewhere"))));
     const StartupPaths paths(path(QStringLiteral("install/bin")));
-    const QString patterns = QDir(paths.patternFolder(GlobalSettings())).absolutePath();
+    const GlobalSettings global;
+    const QString settingsFile = QFileInfo(paths.userSettingsFile(global)).absoluteFilePath();
+    const QString saves = QFileInfo(paths.saveFolder(global)).absoluteFilePath();
+    const QString patterns = QDir(paths.patternFolder(global)).absolutePath();
     QVERIFY(QDir::setCurrent(workingFolder));
+    QCOMPARE(settingsFile, path(QStringLiteral("install/myconfig/halvoren.properties")));
+    QCOMPARE(saves, path(QStringLiteral("install/mysaves")));
     QCOMPARE(patterns, path(QStringLiteral("install/mine/pattern")));
     QVERIFY(QFileInfo(patterns + QStringLiteral("/idc/high.txt")).isFile());
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("mysaves"))));
+}
+
+void TestGlobalSettingDialog::movedSettingsKeepTheUsersFiles()
+{
+    // The settings in use: the recent connections and recording choices, the user's rules.
+    writeFile(QStringLiteral("old/config/halvoren.properties"), "recordingFolder=/data\n");
+    writeFile(QStringLiteral("old/config/healthStateValidator.properties"), "my rules\n");
+    GlobalSettings().setUserSettingsPath(path(QStringLiteral("old/config")));
+
+    GlobalSettingDialog dialog;
+    QVERIFY(acceptWith(dialog, path(QStringLiteral("new/config")), path(QStringLiteral("home/save")),
+                       path(QStringLiteral("home/models"))));
+    QCOMPARE(readFile(QStringLiteral("new/config/halvoren.properties")), QByteArray("recordingFolder=/data\n"));
+    QCOMPARE(readFile(QStringLiteral("new/config/healthStateValidator.properties")), QByteArray("my rules\n"));
+    QCOMPARE(readFile(QStringLiteral("old/config/halvoren.properties")), QByteArray("recordingFolder=/data\n"));
+
+    // Files already in the chosen folder are that folder's own: they stay.
+    writeFile(QStringLiteral("other/config/halvoren.properties"), "theirs\n");
+    GlobalSettingDialog again;
+    QVERIFY(acceptWith(again, path(QStringLiteral("other/config")), path(QStringLiteral("home/save")),
+                       path(QStringLiteral("home/models"))));
+    QCOMPARE(readFile(QStringLiteral("other/config/halvoren.properties")), QByteArray("theirs\n"));
+    QCOMPARE(readFile(QStringLiteral("other/config/healthStateValidator.properties")), QByteArray("my rules\n"));
 }
 
 HALVOREN_TEST_MAIN(TestGlobalSettingDialog)

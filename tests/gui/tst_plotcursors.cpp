@@ -9,6 +9,7 @@
 #include "visualization/VisualizationPlotWidget.h"
 
 #include "data/DataContainer.h"
+#include "processing/filter/CFilterFactory.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -89,7 +90,11 @@ struct PlotFixture
     }
     // Inside a cursor's box, away from its close square.
     QPoint onBox(const QPointF& point) const { return pixel(point) + QPoint(-20, -30); }
-    QPoint onCloseSquare(const QPointF& point) const { return pixel(point) + QPoint(30, -50); }
+    // Inside the close square of a cursor's last drawing.
+    static QPoint onCloseSquare(const HalvorenPlotMarker* marker)
+    {
+        return (marker->getMarkerArea().topRight() + QPointF(-10.0, 10.0)).toPoint();
+    }
     HalvorenPlotMarkerManager* markers() const { return widget.markerManager(); }
     HalvorenPlotInteractor::PlotInteractorState state() const { return widget.interactor()->currentState(); }
 
@@ -124,6 +129,9 @@ private Q_SLOTS:
     void deleteDuringSelectionForgetsTheCursor();
     void withoutManagerThePressStaysPassive();
     void arrowKeysStepTheActiveCursor();
+    void cursorsReadTheCurveShownAfterAFilterChange_data();
+    void cursorsReadTheCurveShownAfterAFilterChange();
+    void labelBoxHoldsItsText();
 };
 
 void TestPlotCursors::cleanup()
@@ -272,12 +280,14 @@ void TestPlotCursors::priorMarkerIsTheHighestUnderThePixel()
     // Not drawn yet: no box, never found.
     QVERIFY(!f.markers()->getPriorMarker(f.onBox(sample(5))));
     f.draw();
-    QCOMPARE(early->getWidth(), 80.0);
-    QCOMPARE(early->getMarkerArea().size(), QSizeF(80.0, 50.0));
+    // At least 80 by 50 pixels, larger when its text needs it.
+    QVERIFY(early->getWidth() >= 80.0);
+    QCOMPARE(early->getMarkerArea().width(), early->getWidth());
+    QVERIFY(early->getMarkerArea().height() >= 50.0);
     QCOMPARE(f.markers()->getPriorMarker(f.onBox(sample(5))), late);
     f.markers()->setPrior(early);
     QCOMPARE(f.markers()->getPriorMarker(f.onBox(sample(5))), early);
-    QVERIFY(early->isCloseArea(f.onCloseSquare(sample(5))));
+    QVERIFY(early->isCloseArea(f.onCloseSquare(early)));
     QVERIFY(!early->isCloseArea(f.onBox(sample(5))));
     QVERIFY(!f.markers()->getPriorMarker(f.pixel(sample(5)) + QPoint(0, 5)));
 }
@@ -372,12 +382,13 @@ void TestPlotCursors::selectedCursorFollowsTheNextDrag()
 void TestPlotCursors::closeSquareRemovesTheCursor()
 {
     PlotFixture f;
-    f.markers()->addMarker(sample(7));
+    const HalvorenPlotMarker* marker = f.markers()->addMarker(sample(7));
     f.draw();
-    press(f.canvas(), f.onCloseSquare(sample(7)));
+    const QPoint closeSquare = f.onCloseSquare(marker);
+    press(f.canvas(), closeSquare);
     QCOMPARE(f.state(), HalvorenPlotInteractor::CLOSEMARKER);
     QVERIFY(f.markers()->isEmpty());
-    release(f.canvas(), f.onCloseSquare(sample(7)));
+    release(f.canvas(), closeSquare);
     // The next click only ends the step: no cursor is added.
     click(f.canvas(), f.pixel(sample(3)));
     QCOMPARE(f.state(), HalvorenPlotInteractor::PASSIVE);
@@ -453,6 +464,84 @@ void TestPlotCursors::arrowKeysStepTheActiveCursor()
     f.markers()->unsetActiveMarker();
     QTest::keyClick(&f.widget, Qt::Key_Delete);
     QCOMPARE(f.markers()->markers().size(), 1);
+}
+
+void TestPlotCursors::cursorsReadTheCurveShownAfterAFilterChange_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("fmin");
+    QTest::addColumn<double>("fmax");
+    QTest::newRow("low-pass") << int(LowPass) << 0.0 << 0.1;
+    QTest::newRow("high-pass") << int(HighPass) << 0.2 << 1.0;
+}
+
+// A curve computed again (a filter set or removed) moves its cursors to its new values at
+// their times: a cursor never reads a curve that is no longer shown.
+void TestPlotCursors::cursorsReadTheCurveShownAfterAFilterChange()
+{
+    QFETCH(int, type);
+    QFETCH(double, fmin);
+    QFETCH(double, fmax);
+    PlotFixture f;
+    const QList<int> placed{4, 11};
+    for (int i : placed)
+        f.markers()->addMarker(sample(i));
+    const auto shownAt = [&f](int i) { return f.container->getClosestPoint(sample(i)); };
+    const auto recompute = [&f](IFilter* filter) {
+        f.container->lockForWrite();
+        if (filter)
+            f.container->setFilter(filter);
+        else
+            f.container->removeFilter();
+        f.container->unlock();
+        QSignalSpy displayed(f.widget.curve(), &HalvorenCurve::displayUpdated);
+        f.widget.updatePlotData();
+        // The view redraws on its tick; the drawing asks the curve for its new display.
+        f.draw();
+        return displayed.wait(5000);
+    };
+
+    FilteringParameters filtering;
+    filtering.filterType = FilterType(type);
+    filtering.fmin = fmin;
+    filtering.fmax = fmax;
+    QVERIFY(recompute(CFilterFactory().createFilter(filtering)));
+    QVERIFY(shownAt(placed.last()).y() != sample(placed.last()).y());
+    for (int k = 0; k < placed.size(); ++k) {
+        HalvorenPlotMarker* marker = f.markers()->markers().at(k);
+        QTRY_COMPARE(marker->getValue(), shownAt(placed.at(k)));
+        QCOMPARE(marker->label().text(), HalvorenPlotMarkerManager::markerText(shownAt(placed.at(k))));
+    }
+
+    QVERIFY(recompute(nullptr));
+    for (int k = 0; k < placed.size(); ++k) {
+        HalvorenPlotMarker* marker = f.markers()->markers().at(k);
+        QTRY_COMPARE(marker->getValue(), sample(placed.at(k)));
+        QCOMPARE(marker->label().text(), HalvorenPlotMarkerManager::markerText(sample(placed.at(k))));
+    }
+
+    // Samples no longer stored take their cursors with them.
+    f.container->clear();
+    f.widget.updatePlotData();
+    f.draw();
+    QTRY_VERIFY(f.markers()->isEmpty());
+}
+
+void TestPlotCursors::labelBoxHoldsItsText()
+{
+    PlotFixture f;
+    HalvorenPlotMarker* marker = f.markers()->addMarker(sample(5));
+    // A value of many digits, as a filtered or scaled channel gives.
+    marker->setLabel(QwtText(QStringLiteral("23:49:14.660\n0.000247351")));
+    f.draw();
+    const QSizeF text = marker->label().textSize(f.widget.plot()->canvas()->font());
+    const QRectF box = marker->getMarkerArea();
+    QVERIFY2(box.width() >= text.width() + 10.0, qPrintable(QStringLiteral("%1 < %2").arg(box.width()).arg(text.width())));
+    QVERIFY(box.height() >= text.height() + 20.0);
+    QCOMPARE(marker->getWidth(), box.width());
+    // The box stays centred over its point, the close square in its top-right corner.
+    QCOMPARE(box.center().x(), double(f.widget.plot()->transform(QwtPlot::xBottom, sample(5).x())));
+    QVERIFY(marker->isCloseArea(box.topRight() + QPointF(-5.0, 5.0)));
 }
 
 HALVOREN_TEST_MAIN(TestPlotCursors)

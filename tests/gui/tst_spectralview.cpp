@@ -26,6 +26,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QImageReader>
@@ -124,6 +125,10 @@ private Q_SLOTS:
     void viewKeysAreScopedAndOthersPassOn();
     void zoomKeysAsAKeyboardSendsThem_data();
     void zoomKeysAsAKeyboardSendsThem();
+    void zoomsOfTheMagnifiersOutliveNewSpectra_data();
+    void zoomsOfTheMagnifiersOutliveNewSpectra();
+    void patternLinesTheAxesCannotHoldAreRefused_data();
+    void patternLinesTheAxesCannotHoldAreRefused();
 
 private:
     void addNode(NodeIdentifier id, const QString& unit, double frequency = 20.0, int count = 2000,
@@ -899,6 +904,115 @@ void TestSpectralView::zoomKeysAsAKeyboardSendsThem()
     // Shift and "+", which no command holds. Under Xvfb the window's "+" has it.
     window.checkKey(synthetic, key, Qt::KeyboardModifiers(modifiers), xdotool, zoom, command,
                     !(modifiers & Qt::ShiftModifier));
+}
+
+void TestSpectralView::zoomsOfTheMagnifiersOutliveNewSpectra_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("horizontal");
+    QTest::newRow("frequency zoom button") << "toolButtonZoomInX" << 0 << 0 << true;
+    QTest::newRow("level zoom button") << "toolButtonZoomOutY" << 0 << 0 << false;
+    QTest::newRow("Ctrl and + typed with Shift") << "" << int(Qt::Key_Plus)
+                                                 << int(Qt::ControlModifier | Qt::ShiftModifier) << true;
+    QTest::newRow("-") << "" << int(Qt::Key_Minus) << 0 << false;
+}
+
+// While acquiring, every new spectrum moves the default zoom: a zoom of the operator's stays
+// until the default zoom is asked for.
+void TestSpectralView::zoomsOfTheMagnifiersOutliveNewSpectra()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, horizontal);
+    addNode(1, QStringLiteral("Pa"));
+    selectAndWaitForSpectra({1});
+    const auto axes = [this] {
+        const QwtScaleDiv x = m_view->plot()->axisScaleDiv(QwtPlot::xBottom);
+        const QwtScaleDiv y = m_view->plot()->axisScaleDiv(QwtPlot::yLeft);
+        return QRectF(QPointF(x.lowerBound(), y.lowerBound()), QPointF(x.upperBound(), y.upperBound()));
+    };
+    const QRectF base = axes();
+
+    m_view->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(m_view->hasFocus());
+    if (!button.isEmpty())
+        m_view->findChild<QToolButton*>(button)->click();
+    else
+        QTest::keyClick(m_view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    const QRectF zoomed = axes();
+    QVERIFY(horizontal ? zoomed.width() != base.width() : zoomed.height() != base.height());
+
+    // Three new spectra, each of more samples (the levels move), as an acquisition brings them.
+    QSignalSpy delivered(m_view->curve(1).data(), &DSPCurve::curveChanged);
+    for (int spectrum = 1; spectrum <= 3; ++spectrum) {
+        m_manager->addSamples(1, T0 + 100000.0 * spectrum, 20.0, signal(2000, 20.0, 2.0 + spectrum), QStringLiteral("Pa"));
+        emit m_manager->dataChanged(1);
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), spectrum, 10000);
+        QCOMPARE(axes(), zoomed);
+    }
+    QVERIFY(m_view->zoomer()->zoomBase() != base);
+
+    // Esc returns to the newest default zoom.
+    QTest::keyClick(m_view, Qt::Key_Escape);
+    QCOMPARE(axes(), m_view->zoomer()->zoomBase());
+    QVERIFY(axes() != zoomed);
+    // And the plot at its base follows the next spectrum again.
+    m_manager->addSamples(1, T0 + 400000.0, 20.0, signal(2000, 20.0, 1.0), QStringLiteral("Pa"));
+    emit m_manager->dataChanged(1);
+    QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), 4, 10000);
+    QCOMPARE(axes(), m_view->zoomer()->zoomBase());
+}
+
+void TestSpectralView::patternLinesTheAxesCannotHoldAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("infinite level") << QByteArray("1 inf");
+    QTest::newRow("level of no power") << QByteArray("5 1e308");
+    QTest::newRow("frequency not a number") << QByteArray("nan -50");
+    QTest::newRow("negative frequency") << QByteArray("-1 -50");
+    QTest::newRow("zero frequency") << QByteArray("0 -50");
+}
+
+void TestSpectralView::patternLinesTheAxesCannotHoldAreRefused()
+{
+    QFETCH(QByteArray, line);
+    // The same pattern twice, once with the odd line among its points.
+    const QString folder = m_folder->filePath(QStringLiteral("odd"));
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray header = "SigUnit = \"Pa\"\n1 = \"plancher\"\n[Data]\n0.1 -120\n1 -100\n";
+    for (const auto& pattern : {qMakePair(QByteArray("sound"), QByteArray()), qMakePair(QByteArray("odd"), line)}) {
+        QFile file(folder + QLatin1Char('/') + QString::fromLatin1(pattern.first) + QStringLiteral(".txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Title = \"" + pattern.first + "\"\n" + header + pattern.second + "\n10 -90\n");
+    }
+    m_patterns.reset(new DspPatternManager);
+    m_patterns->setSettings(m_settings.data());
+    m_patterns->initialize(folder);
+    m_view->setDspPatternManager(m_patterns.data());
+    addNode(1, QStringLiteral("Pa"));
+    selectAndWaitForSpectra({1});
+    auto* patternList = m_view->findChild<QComboBox*>(QStringLiteral("comboBoxAvailablePatterns"));
+    const auto axes = [this] {
+        const QwtScaleDiv x = m_view->plot()->axisScaleDiv(QwtPlot::xBottom);
+        const QwtScaleDiv y = m_view->plot()->axisScaleDiv(QwtPlot::yLeft);
+        return QRectF(QPointF(x.lowerBound(), y.lowerBound()), QPointF(x.upperBound(), y.upperBound()));
+    };
+
+    patternList->setCurrentIndex(patternList->findText(QStringLiteral("sound")));
+    QCOMPARE(m_view->patternCurves().size(), 1);
+    const QRectF sound = axes();
+
+    LogCapture log;
+    patternList->setCurrentIndex(patternList->findText(QStringLiteral("odd")));
+    QCOMPARE(m_view->patternCurves().size(), 1);
+    QCOMPARE(m_view->patternCurves().first()->dataSize(), size_t(3));
+    QCOMPARE(axes(), sound);
+    // The warning names the file and the line (the seventh).
+    QCOMPARE(log.count(LogLevels::Warn, QStringLiteral("Gabarit %1, ligne 7 ignorée").arg(folder + QStringLiteral("/odd.txt"))),
+             1);
 }
 
 HALVOREN_TEST_MAIN(TestSpectralView)

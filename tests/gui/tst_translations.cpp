@@ -283,7 +283,9 @@ private slots:
         QVERIFY(log.contains(40000, QStringLiteral("Cannot start the acquisition: no active data source!")));
 
         m_program->application()->getImportDataController()->loadNodes(QStringLiteral("/no/such/record.txt"));
-        QVERIFY(log.contains(40000, QStringLiteral("Cannot read the file /no/such/record.txt: no reader matches it")));
+        QVERIFY(log.contains(40001, // the error toast level
+                             QStringLiteral("File /no/such/record.txt not imported: it is neither a readable miniSEED "
+                                            "file nor a readable Zelvo file")));
 
         // A notice for the operator, shown in the window's banner.
         m_program->application()->getI18Manager()->changeCurrentLanguage(QStringLiteral("en"));

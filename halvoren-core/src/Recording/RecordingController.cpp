@@ -33,22 +33,29 @@ public:
     QString m_folder;
     FormatType m_format = ZELVO_SINGLE_FILE;
     bool m_enableHealthStateRecord = false;
-    // Set when the stop or disconnection about to come was asked for: the recording then ends
-    // without a warning.
-    bool m_sourceStopRequested = false;
+    // The end asked of the source, until the next change of its state: a stop of the
+    // acquisition, or a disconnection. A recording that ends the way it was asked ends without
+    // a warning; a request the source never fulfilled hides no later end of another kind.
+    bool m_acquisitionStopRequested = false;
+    bool m_disconnectionRequested = false;
 
     // A recording the program ended by itself is told, with why: the operator may believe it
     // still runs, and a reconnection does not restart it.
-    void stopForSourceEnd(RecordingController* controller, const QString& trace, const QString& cause);
+    void stopForSourceEnd(RecordingController* controller, const QString& trace, const QString& cause,
+                          bool requested);
+    void forgetRequests()
+    {
+        m_acquisitionStopRequested = false;
+        m_disconnectionRequested = false;
+    }
 };
 
 void RecordingControllerPrivate::stopForSourceEnd(RecordingController* controller, const QString& trace,
-                                                  const QString& cause)
+                                                  const QString& cause, bool requested)
 {
     HALVOREN_LOG(m_logger, LogLevels::Debug, trace);
-    if (!m_sourceStopRequested)
+    if (!requested)
         HALVOREN_LOG(m_logger, LogLevels::WarnToast, RecordingController::tr("Enregistrement arrêté : %1").arg(cause));
-    m_sourceStopRequested = false;
     controller->stopRecording();
 }
 
@@ -81,7 +88,9 @@ void RecordingController::setDataSourceController(IDataSourceController* control
     connect(controller, &IDataSourceController::dataSourceAcquisitionStateChanged, this,
             &RecordingController::onDataSourceAcquisitionStateChanged);
     connect(controller, &IDataSourceController::dataSourceStopRequested, this,
-            [this] { d->m_sourceStopRequested = true; });
+            [this] { d->m_acquisitionStopRequested = true; });
+    connect(controller, &IDataSourceController::dataSourceDisconnectionRequested, this,
+            [this] { d->m_disconnectionRequested = true; });
 }
 
 void RecordingController::setSettings(HalvorenSettings* settings)
@@ -169,7 +178,7 @@ void RecordingController::startRecording()
                      QStringLiteral("Impossible de démarer l'enregistrement si il est déjà en cour"));
         return;
     }
-    d->m_sourceStopRequested = false;
+    d->forgetRequests();
     d->m_recordDataController->setHealthStateRecordingEnabled(d->m_enableHealthStateRecord);
     d->m_recordDataController->setFormat(d->m_format);
     d->m_recordDataController->setFolder(d->m_folder);
@@ -207,8 +216,10 @@ void RecordingController::onDataSourceConnectionStateChanged()
     if (isRecording() && d->m_dataSourceController
         && d->m_dataSourceController->getDataSourceConnectedState() == DISCONNECTED) {
         d->stopForSourceEnd(this, QStringLiteral("Source de données déconnectée : arrêt de l'enregistrement"),
-                            tr("liaison avec la source de données perdue"));
+                            tr("liaison avec la source de données perdue"), d->m_disconnectionRequested);
     }
+    // Whatever the change, the requests made before it have had their answer.
+    d->forgetRequests();
 }
 
 void RecordingController::onDataSourceAcquisitionStateChanged()
@@ -220,8 +231,14 @@ void RecordingController::onDataSourceAcquisitionStateChanged()
         // The states are read as they stand, not as the event that woke us saw them: a link
         // lost in the meantime is the cause, even when its own event is still queued.
         const bool linkLost = d->m_dataSourceController->getDataSourceConnectedState() == DISCONNECTED;
+        const bool requested =
+            d->m_disconnectionRequested || (!linkLost && d->m_acquisitionStopRequested);
         d->stopForSourceEnd(this, QStringLiteral("Acquisition stoppée : arrêt de l'enregistrement"),
                             linkLost ? tr("liaison avec la source de données perdue")
-                                     : tr("acquisition terminée par la source de données"));
+                                     : tr("acquisition terminée par la source de données"),
+                            requested);
     }
+    // A disconnection asked while acquiring stops the acquisition first: that request still
+    // waits for the link to close.
+    d->m_acquisitionStopRequested = false;
 }

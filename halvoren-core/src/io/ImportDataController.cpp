@@ -79,8 +79,10 @@ void ImportDataController::loadNodes(const QString& path)
 {
     ImportData* reader = d->m_readerFactory.createReader(path);
     if (!reader) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de lire le fichier %1: aucun reader ne correspond").arg(path));
+        // The operator chose this file: a refusal only the log dock shows goes unseen.
+        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
+                     tr("Fichier %1 non importé : ce n'est ni un fichier miniSEED ni un fichier Zelvo lisible")
+                         .arg(path));
         return;
     }
 

@@ -3,6 +3,7 @@
 
 #include "IPrompter.h"
 #include "Prompter.h"
+#include "application/StartupPaths.h"
 
 #include "log/LoggerFactory.h"
 #include "settings/GlobalSettings.h"
@@ -85,10 +86,80 @@ public:
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("GlobalSettingDialog"));
     QString m_programFolder = QCoreApplication::applicationDirPath();
 
-    QString absolute(const QString& path) const { return QDir(m_programFolder).absoluteFilePath(path); }
+    // Every folder typed relative is taken from the program's folder, prepared there and
+    // stored so: the next start finds it whatever its working folder.
+    QString absolute(const QString& path) const
+    {
+        return QDir::cleanPath(QDir(m_programFolder).absoluteFilePath(path));
+    }
     QString installationFolder(const QString& name) const
     {
         return QDir::cleanPath(m_programFolder + QStringLiteral("/../") + name);
+    }
+
+    // Whether the folder exists or can be made: its nearest existing ancestor is a folder the
+    // user may write into. Checked for every field before anything is written.
+    static bool canHaveFolder(const QString& folder)
+    {
+        QFileInfo info(folder);
+        if (info.exists())
+            return info.isDir();
+        QString ancestor = folder;
+        do {
+            const QString parent = QFileInfo(ancestor).absolutePath();
+            if (parent == ancestor)
+                return false;
+            ancestor = parent;
+            info = QFileInfo(ancestor);
+        } while (!info.exists());
+        return info.isDir() && info.isWritable();
+    }
+
+    // The files the user settings folder starts from: those in use now, so that moving the
+    // folder keeps the recent connections, the recording choices and the user's rules; the
+    // shipped defaults when the user has none.
+    QList<QPair<QString, QString>> userFilesToCopy(const QString& target) const
+    {
+        const StartupPaths paths(m_programFolder);
+        const GlobalSettings current;
+        const QString inUse = paths.userSettingsFile(current);
+        const QString settings = QFileInfo(inUse).isFile()
+            ? inUse
+            : installationFolder(QStringLiteral("config")) + QStringLiteral("/halvoren.properties");
+        return {{resolvedSource(settings), target + QStringLiteral("/halvoren.properties")},
+                {resolvedSource(paths.healthStateRulesFile(current)),
+                 target + QStringLiteral("/healthStateValidator.properties")}};
+    }
+
+    bool canPrepareUserFolder(const QString& target) const
+    {
+        if (!canHaveFolder(target))
+            return false;
+        for (const auto& copy : userFilesToCopy(target)) {
+            if (!QFileInfo(copy.second).isFile() && !QFileInfo(copy.first).isFile())
+                return false;
+        }
+        return true;
+    }
+
+    QString patternSource() const
+    {
+        return resolvedSource(installationFolder(QStringLiteral("models")) + QStringLiteral("/pattern"));
+    }
+
+    bool canPrepareModelsFolder(const QString& target) const
+    {
+        const QString targetPattern = target + QStringLiteral("/pattern");
+        if (isInside(targetPattern, patternSource())) {
+            HALVOREN_LOG(m_logger, LogLevels::Error,
+                         GlobalSettingDialog::tr("Le répertoire des fichiers modèles %1 est dans le répertoire copié %2")
+                             .arg(target, patternSource()));
+            return false;
+        }
+        const QFileInfo pattern(targetPattern);
+        if (pattern.exists() ? !pattern.isDir() : !QFileInfo(patternSource()).isDir())
+            return false;
+        return canHaveFolder(target);
     }
 
     bool createFolder(const QString& folder) const
@@ -100,34 +171,21 @@ public:
         return false;
     }
 
-    bool prepareUserFolder(const QString& path) const
+    bool prepareUserFolder(const QString& target) const
     {
-        const QString target = absolute(path);
+        // Read before the folder is made: the target may be the folder in use.
+        const QList<QPair<QString, QString>> copies = userFilesToCopy(target);
         if (!createFolder(target))
             return false;
-        const QString source = installationFolder(QStringLiteral("config"));
         bool copied = true;
-        for (const QString& name : {QStringLiteral("halvoren.properties"),
-                                    QStringLiteral("healthStateValidator.properties")}) {
-            copied = copyRecursively(resolvedSource(source + QLatin1Char('/') + name), target + QLatin1Char('/') + name,
-                                     m_logger)
-                && copied;
-        }
+        for (const auto& copy : copies)
+            copied = copyRecursively(copy.first, copy.second, m_logger) && copied;
         return copied;
     }
 
-    bool prepareModelsFolder(const QString& path) const
+    bool prepareModelsFolder(const QString& target) const
     {
-        const QString target = absolute(path);
-        const QString source = resolvedSource(installationFolder(QStringLiteral("models")) + QStringLiteral("/pattern"));
-        const QString targetPattern = target + QStringLiteral("/pattern");
-        if (isInside(targetPattern, source)) {
-            HALVOREN_LOG(m_logger, LogLevels::Error,
-                         GlobalSettingDialog::tr("Le répertoire des fichiers modèles %1 est dans le répertoire copié %2")
-                             .arg(target, source));
-            return false;
-        }
-        return createFolder(target) && copyRecursively(source, targetPattern, m_logger);
+        return createFolder(target) && copyRecursively(patternSource(), target + QStringLiteral("/pattern"), m_logger);
     }
 
     void browse(QLineEdit* field, const QString& caption, QWidget* parent) const
@@ -173,17 +231,35 @@ void GlobalSettingDialog::setProgramFolder(const QString& folder)
 
 void GlobalSettingDialog::accept()
 {
-    const QString userPath = d->m_ui.importUserPathLineEdit->text();
-    const QString savePath = d->m_ui.importSavePathLineEdit->text();
-    const QString modelsPath = d->m_ui.importModelsPathLineEdit->text();
+    const auto folderOf = [this](const QLineEdit* field) {
+        return field->text().isEmpty() ? QString() : d->absolute(field->text());
+    };
+    const QString userFolder = folderOf(d->m_ui.importUserPathLineEdit);
+    const QString saveFolder = folderOf(d->m_ui.importSavePathLineEdit);
+    const QString modelsFolder = folderOf(d->m_ui.importModelsPathLineEdit);
+    const QString userError = tr("Erreur lors de la copie de la configuration");
+    const QString saveError = tr("Erreur lors de la création du répertoire des sauvegardes");
+    const QString modelsError = tr("Erreur lors de la copie des fichiers modèles");
 
+    // Every field first: a refused dialog has written nothing.
     QStringList errors;
-    if (!userPath.isEmpty() && !d->prepareUserFolder(userPath))
-        errors << tr("Erreur lors de la copie de la configuration");
-    if (!savePath.isEmpty() && !d->createFolder(d->absolute(savePath)))
-        errors << tr("Erreur lors de la création du répertoire des sauvegardes");
-    if (!modelsPath.isEmpty() && !d->prepareModelsFolder(modelsPath))
-        errors << tr("Erreur lors de la copie des fichiers modèles");
+    if (!userFolder.isEmpty() && !d->canPrepareUserFolder(userFolder))
+        errors << userError;
+    if (!saveFolder.isEmpty() && !GlobalSettingDialogPrivate::canHaveFolder(saveFolder))
+        errors << saveError;
+    if (modelsFolder.isEmpty())
+        errors << tr("Le répertoire des fichiers modèles doit être renseigné");
+    else if (!d->canPrepareModelsFolder(modelsFolder))
+        errors << modelsError;
+
+    if (errors.isEmpty()) {
+        if (!userFolder.isEmpty() && !d->prepareUserFolder(userFolder))
+            errors << userError;
+        if (!saveFolder.isEmpty() && !d->createFolder(saveFolder))
+            errors << saveError;
+        if (!d->prepareModelsFolder(modelsFolder))
+            errors << modelsError;
+    }
 
     if (!errors.isEmpty()) {
         // Nothing is stored: the program keeps using folders that are known to be ready.
@@ -193,11 +269,9 @@ void GlobalSettingDialog::accept()
     }
 
     GlobalSettings settings;
-    settings.setUserSettingsPath(userPath);
-    settings.setSaveSettingsPath(savePath);
-    // The start-up reads the models folder as stored, from whatever working folder the
-    // program starts in: a typed relative path is stored as the folder prepared above.
-    settings.setModelsSettingsPath(modelsPath.isEmpty() ? modelsPath : QDir::cleanPath(d->absolute(modelsPath)));
+    settings.setUserSettingsPath(userFolder);
+    settings.setSaveSettingsPath(saveFolder);
+    settings.setModelsSettingsPath(modelsFolder);
     QDialog::accept();
 }
 

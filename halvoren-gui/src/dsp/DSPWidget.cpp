@@ -33,6 +33,7 @@
 #include <qwt_plot_panner.h>
 #include <qwt_plot_picker.h>
 #include <qwt_plot_renderer.h>
+#include <qwt_scale_div.h>
 
 #include <algorithm>
 
@@ -228,6 +229,11 @@ DSPWidget::DSPWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DSPWidget), 
     auto* panner = new QwtPlotPanner(canvas);
     panner->setMouseButton(Qt::MiddleButton, Qt::NoModifier);
     panner->setCursor(Qt::ClosedHandCursor);
+    // The magnifiers and the panner move the axes themselves: the zoomer learns of it, so that
+    // the next spectrum keeps the view the operator made.
+    connect(d->m_xMagnifier, &AxisMagnifier::rescaled, this, &DSPWidget::onAxesMovedByTool);
+    connect(d->m_yMagnifier, &AxisMagnifier::rescaled, this, &DSPWidget::onAxesMovedByTool);
+    connect(panner, &QwtPlotPanner::panned, this, &DSPWidget::onAxesMovedByTool);
 
     plot->setAxisTitle(QwtPlot::xBottom, QwtText(tr("Fréquence [Hz]"), QwtText::AutoText));
     d->yTitleFormat = tr("DSP [dB %1 / %2Hz]");
@@ -618,6 +624,15 @@ void DSPWidget::on_toolButtonZoomInY_clicked()
 void DSPWidget::on_toolButtonZoomOutY_clicked()
 {
     d->m_yMagnifier->zoomOut();
+}
+
+void DSPWidget::onAxesMovedByTool()
+{
+    // Pushed onto the zoom stack: a zoom like one of the zoomer's own, kept across new spectra
+    // until the default zoom is asked for.
+    const QwtScaleDiv x = ui->plot->axisScaleDiv(QwtPlot::xBottom);
+    const QwtScaleDiv y = ui->plot->axisScaleDiv(QwtPlot::yLeft);
+    d->m_zoomer->zoom(QRectF(QPointF(x.lowerBound(), y.lowerBound()), QPointF(x.upperBound(), y.upperBound())));
 }
 
 void DSPWidget::on_toolButtonDefaultZoom_clicked()

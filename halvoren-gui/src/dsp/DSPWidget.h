@@ -75,6 +75,7 @@ private Q_SLOTS:
     void on_toolButtonZoomOutX_clicked();
     void on_toolButtonZoomInY_clicked();
     void on_toolButtonZoomOutY_clicked();
+    void onAxesMovedByTool();
     void on_toolButtonDefaultZoom_clicked();
     void on_toolButtonPrint_clicked();
     void on_toolButtonSaveAsImage_clicked();

@@ -40,6 +40,12 @@ void AxisMagnifier::zoomOut()
     rescale(1.0 / mouseFactor());
 }
 
+void AxisMagnifier::rescale(double factor)
+{
+    QwtPlotMagnifier::rescale(factor);
+    Q_EMIT rescaled();
+}
+
 void AxisMagnifier::widgetMousePressEvent(QMouseEvent* event)
 {
     d->m_mouseFactor = 1.0;

@@ -25,9 +25,13 @@ public Q_SLOTS:
     void zoomOut();
 
 Q_SIGNALS:
+    // After each mouse step that rescaled, with its factor in getMouseFactor().
     void magnified();
+    // After every rescale, whatever asked for it: a mouse step, the wheel, zoomIn or zoomOut.
+    void rescaled();
 
 protected:
+    void rescale(double factor) override;
     void widgetMousePressEvent(QMouseEvent* event) override;
     void widgetMouseReleaseEvent(QMouseEvent* event) override;
     void widgetMouseMoveEvent(QMouseEvent* event) override;

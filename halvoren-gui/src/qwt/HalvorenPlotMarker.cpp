@@ -9,6 +9,8 @@
 #include <qwt_painter.h>
 #include <qwt_scale_map.h>
 
+#include <cmath>
+
 namespace {
 const double BoxWidth = 80.0;
 const double BoxHeight = 50.0;
@@ -115,8 +117,13 @@ void HalvorenPlotMarker::draw(QPainter* painter, const QwtScaleMap& xMap, const 
                               const QRectF& /*canvasRect*/) const
 {
     const QPointF point(xMap.transform(d->m_xValue), yMap.transform(d->m_yValue));
-    const QRectF box(point.x() - 0.5 * BoxWidth, point.y() - BoxHeight - BoxLift, BoxWidth, BoxHeight);
-    d->m_width = BoxWidth;
+    // The box holds its whole text below the close square: a value of many digits widens it
+    // rather than being cut at both ends.
+    const QSizeF text = d->m_label.textSize(painter->font());
+    const double width = qMax(BoxWidth, std::ceil(text.width()) + 2.0 * TextInset);
+    const double height = qMax(BoxHeight, std::ceil(text.height()) + CloseSide);
+    const QRectF box(point.x() - 0.5 * width, point.y() - height - BoxLift, width, height);
+    d->m_width = width;
 
     QPalette palette;
     const QColor light = palette.color(QPalette::Light);

@@ -224,3 +224,21 @@ void HalvorenPlotMarkerManager::removeAllMarkers()
     }
     unsetActiveMarker();
 }
+
+void HalvorenPlotMarkerManager::updateMarkersFromCurve()
+{
+    if (!d->m_qwtCurve || !d->m_qwtCurve->getContainer())
+        return;
+    const PDataContainer container = d->m_qwtCurve->getContainer();
+    const QList<HalvorenPlotMarker*> markers = d->m_markers;
+    for (HalvorenPlotMarker* marker : markers) {
+        const QPointF placed = marker->getValue();
+        const QPointF shown = container->getClosestPoint(placed);
+        if (shown.isNull() || shown.x() != placed.x()) {
+            removeMarker(marker);
+        } else if (shown != placed) {
+            marker->setValue(shown);
+            marker->setLabel(QwtText(markerText(shown)));
+        }
+    }
+}

@@ -44,6 +44,10 @@ public:
     void removeMarker(HalvorenPlotMarker* marker);
     void removeActiveMarker();
     void removeAllMarkers();
+    // After the curve was computed again (new data, a filter set or removed, an override
+    // changed): each cursor takes the value the curve now has at its time, and a cursor whose
+    // time is no longer stored goes. The caller redraws.
+    void updateMarkersFromCurve();
 
     // Text of a cursor at a point: its UTC time over its value.
     static QString markerText(const QPointF& point);

@@ -468,6 +468,7 @@ void VisualizationPlotWidget::onCurveDisplayUpdated()
     d->m_unit = d->m_dataDisplayInfo.m_unit.isEmpty() ? d->missingInfoStr : d->m_dataDisplayInfo.m_unit;
     updateInfoLabel(ui->labelTitle);
     updateExtraInfoLabel(ui->labelExtraInfos);
+    d->m_markerManager->updateMarkersFromCurve();
     d->doReplot = true;
 }
 

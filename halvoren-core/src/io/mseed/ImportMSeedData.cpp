@@ -83,12 +83,14 @@ public:
                                         decodeSamples ? 1 : 0, 0);
         if (result == MS_NOERROR) {
             sortSkipped(m_position, position);
+            if (m_firstDamage >= 0 && m_damageBeforeRecord < 0)
+                m_damageBeforeRecord = m_firstDamage;
             m_position = qMax(m_position, qint64(position) + m_record->reclen);
         } else if (result == MS_ENDOFFILE) {
             sortSkipped(m_position, m_size);
             m_position = m_size;
         } else {
-            m_damagedBytes += qMax<qint64>(0, m_size - m_position);
+            addDamage(m_position, qMax<qint64>(0, m_size - m_position));
             m_position = m_size;
         }
         return result;
@@ -99,8 +101,18 @@ public:
     qint64 damagedBytes() const { return m_damagedBytes; }
     // Bytes the library skips on purpose: control headers of SEED volumes, blank or noise records.
     qint64 skippedBytes() const { return m_skippedBytes; }
+    // Offset of the first damaged byte that a readable record follows, -1 when the damage, if
+    // any, lies only at the end of the file (a record cut short, trailing bytes).
+    qint64 damageBeforeRecord() const { return m_damageBeforeRecord; }
 
 private:
+    void addDamage(qint64 offset, qint64 bytes)
+    {
+        if (bytes > 0 && m_firstDamage < 0)
+            m_firstDamage = offset;
+        m_damagedBytes += bytes;
+    }
+
     // Slot by slot of the library's smallest record length: a slot that starts like a control
     // header or a blank record begins skipped bytes, one that starts like a data record or
     // bytes before any such start are damage; the other slots go with the slot before them.
@@ -110,14 +122,14 @@ private:
             return;
         QFile file(m_path);
         if (!file.open(QIODevice::ReadOnly) || !file.seek(from)) {
-            m_damagedBytes += to - from;
+            addDamage(from, to - from);
             return;
         }
         bool skipped = false;
         for (qint64 chunkStart = from; chunkStart < to;) {
             const QByteArray chunk = file.read(qMin(SkippedChunkBytes, to - chunkStart));
             if (chunk.isEmpty()) {
-                m_damagedBytes += to - chunkStart;
+                addDamage(chunkStart, to - chunkStart);
                 return;
             }
             for (int offset = 0; offset < chunk.size(); offset += MINRECLEN) {
@@ -132,7 +144,11 @@ private:
                 case SlotStart::Unknown:
                     break;
                 }
-                (skipped ? m_skippedBytes : m_damagedBytes) += qMin(MINRECLEN, chunk.size() - offset);
+                const qint64 bytes = qMin(MINRECLEN, chunk.size() - offset);
+                if (skipped)
+                    m_skippedBytes += bytes;
+                else
+                    addDamage(chunkStart + offset, bytes);
             }
             chunkStart += chunk.size();
         }
@@ -145,6 +161,8 @@ private:
     qint64 m_position = 0;
     qint64 m_damagedBytes = 0;
     qint64 m_skippedBytes = 0;
+    qint64 m_firstDamage = -1;
+    qint64 m_damageBeforeRecord = -1;
     MSFileParam* m_state = nullptr;
     MSRecord* m_record = nullptr;
 };
@@ -292,7 +310,7 @@ std::vector<ChannelPass> decodeRecords(ImportMSeedDataPrivate* d, Resolve resolv
     }
     for (ChannelPass& channel : channels)
         finish(channel);
-    d->reportDamage(path, result, file.damagedBytes(), file.skippedBytes());
+    d->reportDamage(path, result, file.damagedBytes(), file.skippedBytes(), file.damageBeforeRecord());
     return channels;
 }
 }
@@ -323,7 +341,8 @@ void ImportMSeedDataPrivate::fillDataPacket(MSRecord* record, DataPacket& packet
                      QObject::tr("Format de données inconnu : %1").arg(QLatin1Char(record->sampletype)));
 }
 
-void ImportMSeedDataPrivate::reportDamage(const QString& path, int result, qint64 damagedBytes, qint64 skippedBytes)
+void ImportMSeedDataPrivate::reportDamage(const QString& path, int result, qint64 damagedBytes, qint64 skippedBytes,
+                                          qint64 damageBeforeRecord)
 {
     if (result == MS_NOERROR)
         return; // stopped on request
@@ -335,8 +354,11 @@ void ImportMSeedDataPrivate::reportDamage(const QString& path, int result, qint6
                          .arg(skippedBytes));
     if (damagedBytes <= 0)
         return;
-    const QString reason = result == MS_ENDOFFILE ? ImportMSeedData::tr("fin de fichier")
-                                                  : QString::fromLatin1(ms_errorstr(result));
+    // Damage the records after it survived is no end of file: where it starts tells the
+    // operator which part of the recording is missing.
+    const QString reason = damageBeforeRecord >= 0
+        ? ImportMSeedData::tr("enregistrement illisible à l'octet %1").arg(damageBeforeRecord)
+        : result == MS_ENDOFFILE ? ImportMSeedData::tr("fin de fichier") : QString::fromLatin1(ms_errorstr(result));
     HALVOREN_LOG(m_logger, LogLevels::Error,
                  ImportMSeedData::tr("Fichier miniSEED %1 endommagé : %2 octets ne forment aucun enregistrement "
                                      "lisible (%3) ; les enregistrements lus sont conservés")

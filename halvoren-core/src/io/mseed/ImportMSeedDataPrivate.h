@@ -25,7 +25,8 @@ public:
     virtual void updateAcquirableNodes(QSharedPointer<IDataSourceNode> node);
     // Logs, naming the file, the bytes of a pass that gave no data record; bytes the library
     // skips on purpose (control headers, blank records) are no damage.
-    void reportDamage(const QString& path, int result, qint64 damagedBytes, qint64 skippedBytes);
+    void reportDamage(const QString& path, int result, qint64 damagedBytes, qint64 skippedBytes,
+                      qint64 damageBeforeRecord);
 
     // A channel asked for by its node: the identifier stamped on its packets, and the network,
     // station, location and channel codes its records carry.

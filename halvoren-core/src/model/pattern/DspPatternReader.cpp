@@ -6,11 +6,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+#include <limits>
+
 using namespace Halvoren::Core::Log;
 
 namespace {
 const QString dataSectionTag = QStringLiteral("[Data]");
 const QChar commentMarker = QLatin1Char(';');
+// The largest level, in dB, of a power a double can hold: beyond it a level stands for no power.
+const double maxLevel = 10.0 * std::log10(std::numeric_limits<double>::max());
 
 // One line of a text-mode file, decoded as UTF-8, without its line end.
 QString readTextLine(QFile& file)
@@ -51,8 +56,11 @@ public:
         HALVOREN_LOG(m_logger, LogLevels::Trace, text.arg(value));
     }
 
-    // Splits one data line into a frequency and one level per curve.
-    void readDataLine(const QString& line, const QString& fileName, QList<PDspPattern>& patterns) const
+    // Splits one data line into a frequency and one level per curve. A point the spectral view
+    // cannot draw (a frequency its logarithmic axis cannot hold, a level that is no power)
+    // would wreck its axes: such a line is left out, naming it.
+    void readDataLine(const QString& line, int lineNumber, const QString& fileName,
+                      QList<PDspPattern>& patterns) const
     {
         const QStringList fields = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (fields.size() != patterns.size() + 1) {
@@ -66,8 +74,24 @@ public:
         }
         // QString::toDouble reads the C locale and gives 0 for a field that is no number.
         const double x = fields.at(0).toDouble();
+        QVector<double> levels;
+        levels.reserve(patterns.size());
+        bool drawable = std::isfinite(x) && x > 0.0;
+        for (int curve = 0; curve < patterns.size(); ++curve) {
+            levels.append(fields.at(curve + 1).toDouble());
+            drawable = drawable && std::isfinite(levels.last()) && std::abs(levels.last()) <= maxLevel;
+        }
+        if (!drawable) {
+            HALVOREN_LOG(m_logger, LogLevels::Warn,
+                         DspPatternReader::tr("Gabarit %1, ligne %2 ignorée : une fréquence positive et des niveaux "
+                                              "finis sont attendus (%3)")
+                             .arg(fileName)
+                             .arg(lineNumber)
+                             .arg(line.simplified()));
+            return;
+        }
         for (int curve = 0; curve < patterns.size(); ++curve)
-            patterns.at(curve)->addPoint(x, fields.at(curve + 1).toDouble());
+            patterns.at(curve)->addPoint(x, levels.at(curve));
     }
 };
 
@@ -142,8 +166,11 @@ QList<PDspPattern> DspPatternReader::read(PDspPatternInfo info)
     }
 
     bool dataFound = false;
-    while (!dataFound && !file.atEnd())
+    int lineNumber = 0;
+    while (!dataFound && !file.atEnd()) {
+        ++lineNumber;
         dataFound = readTextLine(file).startsWith(dataSectionTag);
+    }
     if (!dataFound) {
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                      QStringLiteral("Aucune donnée trouvée dans le fichier: %1").arg(file.fileName()));
@@ -152,8 +179,9 @@ QList<PDspPattern> DspPatternReader::read(PDspPatternInfo info)
 
     while (!file.atEnd()) {
         const QString line = readTextLine(file);
+        ++lineNumber;
         if (!line.startsWith(commentMarker))
-            d->readDataLine(line, file.fileName(), patterns);
+            d->readDataLine(line, lineNumber, file.fileName(), patterns);
     }
     return patterns;
 }
