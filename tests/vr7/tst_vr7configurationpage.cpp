@@ -353,11 +353,13 @@ void TestVR7ConfigurationPage::refusedLedChangeIsReported()
     QVERIFY(editors.led->isChecked());
     QCOMPARE(editors.led->text(), QStringLiteral("Activée"));
 
-    // Disconnected: refused by the data source, reported the same way.
+    // Disconnected, the page shows no device and offers no switch. Pressed before that news
+    // came, the request is refused by the data source and reported the same way.
     QVERIFY(m_device->disconnectSource());
-    QTest::mouseClick(editors.led, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!editors.led->isEnabled(), 5000);
+    QMetaObject::invokeMethod(editors.led, "clicked");
     QTRY_COMPARE_WITH_TIMEOUT(m_prompter->texts("warning").size(), 2, 5000);
-    QVERIFY(editors.led->isChecked());
+    QCOMPARE(editors.led->text(), QStringLiteral("-"));
 }
 
 void TestVR7ConfigurationPage::iniFileRoundTrip()
