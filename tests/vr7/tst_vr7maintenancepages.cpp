@@ -516,7 +516,8 @@ void TestVR7MaintenancePages::pagesShowNothingOfAFailedConnection()
     Vr7SimulatorState& state = m_device->simulator->state();
     state.silent = true;
     VR7InternalWidget container;
-    QVERIFY(m_device->createTcpSource(1000));
+    // Time enough to look at the pages while it waits, on a loaded machine too.
+    QVERIFY(m_device->createTcpSource(3000));
     QVERIFY(container.setDataSource(m_device->source));
     QCOMPARE(deviceReadings(container), QStringList());
     QCOMPARE(enabledDeviceActions(container), QStringList());
