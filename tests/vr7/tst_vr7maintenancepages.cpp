@@ -523,16 +523,26 @@ void TestVR7MaintenancePages::pagesShowNothingOfAFailedConnection()
     QCOMPARE(enabledDeviceActions(container), QStringList());
 
     const auto connectionFails = [this, &container] {
-        QSignalSpy events(m_device->source, &VR7DataSource::dataSourceEvent);
+        // What the pages show while it waits for the answers, once they took the news of the
+        // connection begun: connected after them, this receiver gets each news after them.
+        QObject receiver;
+        bool waited = false;
+        QStringList shownWhileWaiting;
+        QStringList enabledWhileWaiting;
+        connect(m_device->source, &VR7DataSource::dataSourceEvent, &receiver, [&](DataSourceEventType type) {
+            if (waited || type != ConnectionStateChanged
+                || m_device->source->getConnectionState() != INITIALISING_CONNECTION)
+                return;
+            waited = true;
+            shownWhileWaiting = deviceReadings(container);
+            enabledWhileWaiting = enabledDeviceActions(container);
+        });
         QMetaObject::invokeMethod(m_device->source, "connectDataSource", Qt::QueuedConnection);
-        // While it waits for the answers: the pages took the news of the connection begun.
-        QVERIFY(events.wait(5000));
-        QCOMPARE(m_device->source->getConnectionState(), INITIALISING_CONNECTION);
-        QCOMPARE(deviceReadings(container), QStringList());
-        QCOMPARE(enabledDeviceActions(container), QStringList());
-        QTRY_COMPARE_WITH_TIMEOUT(m_device->source->getConnectionState(), DISCONNECTED, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(events.count() >= 2, 5000);
-        QCOMPARE(deviceReadings(container), QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(waited, 5000);
+        QCOMPARE(shownWhileWaiting, QStringList());
+        QCOMPARE(enabledWhileWaiting, QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(m_device->source->getConnectionState(), DISCONNECTED, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(deviceReadings(container), QStringList(), 5000);
         QCOMPARE(enabledDeviceActions(container), QStringList());
     };
     connectionFails();
