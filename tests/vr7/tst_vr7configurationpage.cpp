@@ -113,6 +113,8 @@ private Q_SLOTS:
     void iniValuesAreCheckedLikeTheEditors();
     void iniFileFailuresAreReported_data();
     void iniFileFailuresAreReported();
+    void refusedValuesAreShownAsTheFileWroteThem_data();
+    void refusedValuesAreShownAsTheFileWroteThem();
 
 private:
     bool bind(VR7InternalConfigurationWidget& page);
@@ -353,11 +355,13 @@ void TestVR7ConfigurationPage::refusedLedChangeIsReported()
     QVERIFY(editors.led->isChecked());
     QCOMPARE(editors.led->text(), QStringLiteral("Activée"));
 
-    // Disconnected: refused by the data source, reported the same way.
+    // Disconnected, the page shows no device and offers no switch. Pressed before that news
+    // came, the request is refused by the data source and reported the same way.
     QVERIFY(m_device->disconnectSource());
-    QTest::mouseClick(editors.led, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!editors.led->isEnabled(), 5000);
+    QMetaObject::invokeMethod(editors.led, "clicked");
     QTRY_COMPARE_WITH_TIMEOUT(m_prompter->texts("warning").size(), 2, 5000);
-    QVERIFY(editors.led->isChecked());
+    QCOMPARE(editors.led->text(), QStringLiteral("-"));
 }
 
 void TestVR7ConfigurationPage::iniFileRoundTrip()
@@ -516,6 +520,33 @@ void TestVR7ConfigurationPage::iniFileFailuresAreReported()
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings.first().contains(reason), qPrintable(warnings.first()));
     QCOMPARE(editors.shown(), before);
+}
+
+void TestVR7ConfigurationPage::refusedValuesAreShownAsTheFileWroteThem_data()
+{
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("UTF-8") << QByteArray("[General]\nNetwork=\xc3\x89" "1\nStation=\xc3\xa9t\xc3\xa9\n");
+    QTest::newRow("Latin-1") << QByteArray("[General]\nNetwork=\xc9" "1\nStation=\xe9t\xe9\n");
+}
+
+void TestVR7ConfigurationPage::refusedValuesAreShownAsTheFileWroteThem()
+{
+    QFETCH(QByteArray, content);
+
+    const QString path = m_folder->filePath(QStringLiteral("accents.ini"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    m_prompter->fileNames << path;
+    QTest::mouseClick(editors.load, Qt::LeftButton);
+    const QStringList warnings = m_prompter->texts("warning");
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().endsWith(QStringLiteral("\nNetwork = \u00c91\nStation = \u00e9t\u00e9")),
+             qPrintable(warnings.first()));
 }
 
 HALVOREN_TEST_MAIN(TestVR7ConfigurationPage)

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void configurationOfEachLink_data();
     void configurationOfEachLink();
     void changesThatAffectTheChecksAreAnnounced();
+    void portsTheSystemDoesNotListAreTyped_data();
+    void portsTheSystemDoesNotListAreTyped();
     void driverHandsOutItsEditors();
 
 private:
@@ -99,10 +101,8 @@ void TestVR7ConnectionWidget::noPortOpensOnAnEmptyUsbChoice()
     QCOMPARE(combo(widget, "protocolComboBox")->currentText(), QStringLiteral("USB"));
     QCOMPARE(combo(widget, "serialPortComboBox")->count(), 0);
     QCOMPARE(combo(widget, "serialPortComboBox")->currentIndex(), -1);
-    QVERIFY(widget.isValid());
-    const auto configuration = widget.createDisplayedConfiguration().staticCast<VR7Configuration>();
-    QCOMPARE(configuration->getProtocole(), VR7Configuration::USB);
-    QCOMPARE(configuration->getConfiguration().value(QStringLiteral("PortCom")).toString(), QString());
+    // No port, no link.
+    QVERIFY(!widget.isValid());
 }
 
 void TestVR7ConnectionWidget::rowsFollowTheProtocol()
@@ -135,9 +135,9 @@ void TestVR7ConnectionWidget::checks_data()
     QTest::addColumn<int>("tcpPort");
     QTest::addColumn<bool>("valid");
 
-    QTest::newRow("serial without port") << QStringList() << "RS232" << "" << 0 << true;
+    QTest::newRow("serial without port") << QStringList() << "RS232" << "" << 0 << false;
     QTest::newRow("serial") << MixedPorts << "RS232" << "" << 0 << true;
-    QTest::newRow("usb without port") << QStringList() << "USB" << "" << 0 << true;
+    QTest::newRow("usb without port") << QStringList() << "USB" << "" << 0 << false;
     QTest::newRow("usb") << MixedPorts << "USB" << "" << 0 << true;
     QTest::newRow("tcp port 0") << QStringList() << "TCP/IP" << "192.168.1.10" << 0 << false;
     QTest::newRow("tcp") << QStringList() << "TCP/IP" << "192.168.1.10" << 1 << true;
@@ -238,17 +238,63 @@ void TestVR7ConnectionWidget::changesThatAffectTheChecksAreAnnounced()
     widget.findChild<QSpinBox*>("timeoutSpinBox")->setValue(800);
     combo(widget, "vitesseComboBox")->setCurrentIndex(0);
     widget.findChild<QCheckBox*>("demarrageCheckBox")->setChecked(true);
-    combo(widget, "serialPortComboBox")->setCurrentIndex(1);
     QCOMPARE(changed.count(), 0);
 
-    combo(widget, "protocolComboBox")->setCurrentIndex(2);
+    // The port decides whether a serial link can be opened.
+    combo(widget, "serialPortComboBox")->setCurrentIndex(1);
     QCOMPARE(changed.count(), 1);
+    combo(widget, "protocolComboBox")->setCurrentIndex(2);
+    QCOMPARE(changed.count(), 2);
     auto* address = widget.findChild<QLineEdit*>("ipAddressLineEdit");
     address->setFocus();
     QTest::keyClick(address, Qt::Key_1);
-    QCOMPARE(changed.count(), 2);
-    widget.findChild<QSpinBox*>("tcpPortSpinBox")->setValue(10);
     QCOMPARE(changed.count(), 3);
+    widget.findChild<QSpinBox*>("tcpPortSpinBox")->setValue(10);
+    QCOMPARE(changed.count(), 4);
+}
+
+void TestVR7ConnectionWidget::portsTheSystemDoesNotListAreTyped_data()
+{
+    QTest::addColumn<QStringList>("ports");
+    QTest::addColumn<QString>("protocol");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("port");
+
+    QTest::newRow("pseudo-terminal on USB") << QStringList() << "USB" << "/dev/pts/7" << true << "/dev/pts/7";
+    QTest::newRow("link by identity on RS232")
+        << MixedPorts << "RS232" << "/dev/serial/by-id/usb-VR7-if00" << true << "/dev/serial/by-id/usb-VR7-if00";
+    QTest::newRow("blanks around") << QStringList() << "RS232" << "  /dev/ttyS3 " << true << "/dev/ttyS3";
+    QTest::newRow("blanks only") << MixedPorts << "USB" << "   " << false << "";
+    QTest::newRow("listed entry erased") << MixedPorts << "RS232" << "" << false << "";
+}
+
+void TestVR7ConnectionWidget::portsTheSystemDoesNotListAreTyped()
+{
+    QFETCH(QStringList, ports);
+    QFETCH(QString, protocol);
+    QFETCH(QString, typed);
+    QFETCH(bool, valid);
+    QFETCH(QString, port);
+
+    VR7ConfigurationWidget widget(portsOf(ports));
+    QComboBox* protocols = combo(widget, "protocolComboBox");
+    protocols->setCurrentIndex(protocols->findText(protocol));
+    QComboBox* portChoice = combo(widget, "serialPortComboBox");
+    QVERIFY(portChoice->isEditable());
+    const int listed = portChoice->count();
+    QSignalSpy changed(&widget, SIGNAL(configurationChanged()));
+    portChoice->lineEdit()->selectAll();
+    QTest::keyClick(portChoice->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(portChoice->lineEdit(), typed);
+    QVERIFY(changed.count() > 0);
+    QCOMPARE(widget.isValid(), valid);
+    if (!valid)
+        return;
+    const auto configuration = widget.createDisplayedConfiguration().staticCast<VR7Configuration>();
+    QCOMPARE(configuration->getPortCom(), port);
+    // Typing adds nothing to the system's list.
+    QCOMPARE(portChoice->count(), listed);
 }
 
 void TestVR7ConnectionWidget::driverHandsOutItsEditors()

@@ -15,6 +15,7 @@
 #include "data/DataContainer.h"
 #include "tree/SelectionTreeWidgetItem.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -345,7 +346,10 @@ void TestVR7EndToEnd::pluginPagesThroughTheCore()
         m_controller->createDataSourceConnectionConfigurationWidget(QStringLiteral("VR7 Driver"), &window);
     QVERIFY(editor);
     QCOMPARE(editor->parent(), &window);
-    QVERIFY(editor->isValid());
+    // Valid once it names a port: the machine's first USB one, if any.
+    auto* port = editor->findChild<QComboBox*>(QStringLiteral("serialPortComboBox"));
+    QVERIFY(port);
+    QCOMPARE(editor->isValid(), !port->currentText().isEmpty());
     QCOMPARE(editor->createDisplayedConfiguration()->getConfiguration().value(QStringLiteral("Protocol")).toString(),
              QStringLiteral("USB"));
 

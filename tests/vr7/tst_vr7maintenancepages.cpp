@@ -15,8 +15,10 @@
 #include "records/VR7PeriodicCalibrationParameters.h"
 #include "VR7InternalWidget.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,12 +26,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace Halvoren::Core::Log;
 
@@ -148,6 +153,70 @@ DeviceActions deviceActions(QWidget& container)
     return actions;
 }
 
+// What the configuration, schedule and reboot pages show of a device, as "name=text".
+QStringList deviceReadings(QWidget& container)
+{
+    QStringList shown;
+    const auto add = [&shown](const QObject* widget, const QString& text) {
+        if (!text.trimmed().isEmpty())
+            shown << widget->objectName() + QLatin1Char('=') + text;
+    };
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QWidget*> pages = {container.findChild<VR7InternalConfigurationWidget*>(),
+                                   container.findChild<VR7CalibrationWidget*>(), container.findChild<VR7RebootWidget*>()};
+    for (QWidget* page : pages) {
+        for (const QLineEdit* edit : page->findChildren<QLineEdit*>()) {
+            if (!qobject_cast<QAbstractSpinBox*>(edit->parent()))
+                add(edit, edit->text());
+        }
+        for (const QComboBox* box : page->findChildren<QComboBox*>())
+            add(box, box->currentText());
+        for (const QDoubleSpinBox* box : page->findChildren<QDoubleSpinBox*>())
+            add(box, box->cleanText());
+        for (const QDateTimeEdit* edit : page->findChildren<QDateTimeEdit*>())
+            add(edit, edit->text());
+        for (const QObject* editor : page->findChildren<VR7CalibrationConfigurationWidget*>())
+            add(editor, QStringLiteral("parameter editor"));
+    }
+    const auto* led = child<QPushButton>(*pages.first(), "ledPushButton");
+    if (led->text() != QLatin1String("-"))
+        add(led, led->text());
+    return shown;
+}
+
+// The enabled actions of the configuration, schedule and reboot pages.
+QStringList enabledDeviceActions(QWidget& container)
+{
+    const QList<QPair<QString, QPushButton*>> actions = {
+        pageButton<VR7InternalConfigurationWidget>(container, "restorePushButton"),
+        pageButton<VR7InternalConfigurationWidget>(container, "applyPushButton"),
+        pageButton<VR7InternalConfigurationWidget>(container, "loadConfigPushButton"),
+        pageButton<VR7InternalConfigurationWidget>(container, "saveConfigPushButton"),
+        pageButton<VR7InternalConfigurationWidget>(container, "ledPushButton"),
+        pageButton<VR7CalibrationWidget>(container, "applyPushButton"),
+        pageButton<VR7RebootWidget>(container, "rebootVR7PushButton"),
+        pageButton<VR7RebootWidget>(container, "rebootPPSCardPushButton"),
+        pageButton<VR7RebootWidget>(container, "rebootK4RCardPushButton")};
+    QStringList names;
+    for (const auto& action : actions) {
+        if (action.second->isEnabled())
+            names << action.first;
+    }
+    return names;
+}
+
+// The pages show the configuration, the schedule and the boot date the device sent.
+bool showsTheDevice(QWidget& container)
+{
+    const QStringList shown = deviceReadings(container);
+    for (const char* reading : {"serialNumberLineEdit=VR7SIM000042", "periodicityComboBox=", "bootDateTimeLineEdit="}) {
+        if (!std::any_of(shown.cbegin(), shown.cend(),
+                         [reading](const QString& text) { return text.startsWith(QLatin1String(reading)); }))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestVR7MaintenancePages : public QObject
@@ -166,6 +235,8 @@ private Q_SLOTS:
     void rebootPageShowsTheBootDate();
     void rebootPageIsEmptyBeforeAnyStatus();
     void deviceActionsWaitForTheDeviceFirmware();
+    void pagesShowNothingOfAFailedConnection();
+    void pagesForgetTheDeviceBeforeItsBootMonitor();
     void rebootsAreConfirmed_data();
     void rebootsAreConfirmed();
     void memoryTreeListsTheChannelsAndTheirLog();
@@ -437,7 +508,83 @@ void TestVR7MaintenancePages::deviceActionsWaitForTheDeviceFirmware()
     device.source->setSerialPortLister(device.usbPortLister(false));
     QVERIFY(device.connectSource());
     QCOMPARE(state->mode(), VR7InternalState::NORMAL_MODE);
+    // Its schedule read, as the health-state refresh or the page shown reads it.
+    device.source->refreshPeriodicCalibrationParameters();
     QTRY_COMPARE_WITH_TIMEOUT(actions.enabled().size(), actions.lengthy.size(), 5000);
+}
+
+void TestVR7MaintenancePages::pagesShowNothingOfAFailedConnection()
+{
+    // A device that does not answer, as the first one of the session or after a restart.
+    Vr7SimulatorState& state = m_device->simulator->state();
+    state.silent = true;
+    VR7InternalWidget container;
+    // Time enough to look at the pages while it waits, on a loaded machine too.
+    QVERIFY(m_device->createTcpSource(3000));
+    QVERIFY(container.setDataSource(m_device->source));
+    QCOMPARE(deviceReadings(container), QStringList());
+    QCOMPARE(enabledDeviceActions(container), QStringList());
+
+    const auto connectionFails = [this, &container] {
+        // What the pages show while it waits for the answers, once they took the news of the
+        // connection begun: connected after them, this receiver gets each news after them.
+        QObject receiver;
+        bool waited = false;
+        QStringList shownWhileWaiting;
+        QStringList enabledWhileWaiting;
+        connect(m_device->source, &VR7DataSource::dataSourceEvent, &receiver, [&](DataSourceEventType type) {
+            if (waited || type != ConnectionStateChanged
+                || m_device->source->getConnectionState() != INITIALISING_CONNECTION)
+                return;
+            waited = true;
+            shownWhileWaiting = deviceReadings(container);
+            enabledWhileWaiting = enabledDeviceActions(container);
+        });
+        QMetaObject::invokeMethod(m_device->source, "connectDataSource", Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(waited, 5000);
+        QCOMPARE(shownWhileWaiting, QStringList());
+        QCOMPARE(enabledWhileWaiting, QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(m_device->source->getConnectionState(), DISCONNECTED, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(deviceReadings(container), QStringList(), 5000);
+        QCOMPARE(enabledDeviceActions(container), QStringList());
+    };
+    connectionFails();
+
+    // The device answers: its pages fill.
+    state.silent = false;
+    QVERIFY(m_device->connectSource());
+    QMetaObject::invokeMethod(m_device->source, "refreshPeriodicCalibrationParameters", Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(showsTheDevice(container), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(enabledDeviceActions(container).size(), 9, 5000);
+
+    // Gone silent, reached again through the same source.
+    QVERIFY(m_device->disconnectSource());
+    QTRY_COMPARE_WITH_TIMEOUT(deviceReadings(container), QStringList(), 5000);
+    QCOMPARE(enabledDeviceActions(container), QStringList());
+    state.silent = true;
+    connectionFails();
+}
+
+void TestVR7MaintenancePages::pagesForgetTheDeviceBeforeItsBootMonitor()
+{
+    VR7SourceFixture device;
+    VR7InternalWidget container;
+    QVERIFY(device.createUsbSource(false));
+    QVERIFY(container.setDataSource(device.source.data()));
+    QVERIFY(device.connectSource());
+    device.source->refreshPeriodicCalibrationParameters();
+    QTRY_VERIFY_WITH_TIMEOUT(showsTheDevice(container), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(enabledDeviceActions(container).size(), 9, 5000);
+
+    // Replugged in its boot monitor, which answers nothing, and reached through the same source.
+    device.source->disconnectDataSource();
+    QCOMPARE(device.source->getConnectionState(), DISCONNECTED);
+    device.simulator->state().bootMonitor = true;
+    device.source->setSerialPortLister(device.usbPortLister(true));
+    QVERIFY(device.connectSource());
+    QCOMPARE(device.source->getVR7InternalState()->mode(), VR7InternalState::MANUFACTORY_MODE);
+    QTRY_COMPARE_WITH_TIMEOUT(deviceReadings(container), QStringList(), 5000);
+    QCOMPARE(enabledDeviceActions(container), QStringList());
 }
 
 void TestVR7MaintenancePages::rebootsAreConfirmed_data()
@@ -813,10 +960,11 @@ void TestVR7MaintenancePages::scheduleIsSentToTheDevice()
     page.setDataSource(m_device->source);
     page.show();
     auto* apply = child<QPushButton>(page, "applyPushButton");
-    // The button follows the data source's news only.
+    // Nothing to apply before the device's schedule is shown; showing the page asks for it.
     QVERIFY(!apply->isEnabled());
-    Q_EMIT m_device->source->availableStateChanged();
-    QVERIFY(apply->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(apply->isEnabled() && parameterEditor(page)
+                                 && parameterEditor(page)->getConfiguration().value(QStringLiteral("Frequency")) == 1000,
+                             5000);
 
     child<QComboBox>(page, "periodicityComboBox")->setCurrentIndex(4);
     child<QSpinBox>(page, "customPeriodicitySpinBox")->setValue(90);
@@ -882,9 +1030,11 @@ void TestVR7MaintenancePages::scheduleDisplayRules()
     VR7CalibrationWidget page;
     QVERIFY(m_device->createTcpSource());
     page.setDataSource(m_device->source);
-    child<QSpinBox>(page, "customPeriodicitySpinBox")->setValue(77);
-    // As the device's answer fills the source's own schedule.
+    // As the device's answers fill the source's own schedule: a first MLS one shown.
     VR7PeriodicCalibrationParameters* schedule = m_device->source->getVR7PeriodicCalibrationParameters();
+    schedule->setFirstExecutionDateTime(QDateTime(QDate(2014, 1, 1), QTime(0, 0), Qt::UTC));
+    schedule->setCalibrationType(MLSCalibrationIdentifier);
+    child<QSpinBox>(page, "customPeriodicitySpinBox")->setValue(77);
     schedule->setPeriodicity(periodicity);
     schedule->setFirstExecutionDateTime(QDateTime(QDate(2014, 6, 1), QTime(0, 0), Qt::UTC));
     schedule->setCalibrationType(static_cast<CalibrationOperationIdentifier>(type));

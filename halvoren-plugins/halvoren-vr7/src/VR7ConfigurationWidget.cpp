@@ -72,6 +72,8 @@ VR7ConfigurationWidget::VR7ConfigurationWidget(QSharedPointer<ISerialPortLister>
 
     connect(ui->protocolComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &VR7ConfigurationWidget::configurationChanged);
+    // A port the system does not list (a pseudo-terminal, a /dev/serial/by-id link) is typed.
+    connect(ui->serialPortComboBox, &QComboBox::editTextChanged, this, &VR7ConfigurationWidget::configurationChanged);
     connect(ui->ipAddressLineEdit, &QLineEdit::textChanged, this, &VR7ConfigurationWidget::configurationChanged);
     connect(ui->tcpPortSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &VR7ConfigurationWidget::configurationChanged);
@@ -123,10 +125,10 @@ DataSourceConnectionConfiguration VR7ConfigurationWidget::createDisplayedConfigu
         configuration->setTcpPort(ui->tcpPortSpinBox->value());
         break;
     case VR7Configuration::USB:
-        configuration->setPortCom(ui->serialPortComboBox->currentText());
+        configuration->setPortCom(ui->serialPortComboBox->currentText().trimmed());
         break;
     case VR7Configuration::RS232:
-        configuration->setPortCom(ui->serialPortComboBox->currentText());
+        configuration->setPortCom(ui->serialPortComboBox->currentText().trimmed());
         configuration->setBaudRate(ui->vitesseComboBox->currentText().toInt());
         break;
     }
@@ -137,7 +139,8 @@ DataSourceConnectionConfiguration VR7ConfigurationWidget::createDisplayedConfigu
 
 bool VR7ConfigurationWidget::isValid() const
 {
+    // Without a port the link would open the devices folder itself.
     if (ui->protocolComboBox->currentData().toInt() != VR7Configuration::TCPIP)
-        return true;
+        return !ui->serialPortComboBox->currentText().trimmed().isEmpty();
     return ui->tcpPortSpinBox->value() > 0 && isValidIPv4Address(ui->ipAddressLineEdit->text());
 }

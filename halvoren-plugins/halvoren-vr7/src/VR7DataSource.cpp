@@ -58,6 +58,9 @@ public:
     void startRefresh();
     bool refusesRealTimeInDumpMode(const ParamAcquisitionData& paramAcquisition) const;
     void dropDeferredWork();
+    // What a device told holds for that device and that link only: forgotten at each new
+    // connection and at disconnection, so that nothing of it is taken for the next one's.
+    void forgetDevice();
 
     void setConnectionState(ConnectionState state);
     void setAcquisitionState(AcquisitionState state);
@@ -260,6 +263,13 @@ void VR7DataSourcePrivate::dropDeferredWork()
         Q_EMIT m_pendingSequence->error();
     m_pendingSequence.reset();
     m_refreshPending = false;
+}
+
+void VR7DataSourcePrivate::forgetDevice()
+{
+    m_internalConfig->setConfiguration(Configuration());
+    m_internalState->reset();
+    m_periodicCalibrationParameters->clear();
 }
 
 void VR7DataSourcePrivate::setConnectionState(ConnectionState state)
@@ -511,6 +521,7 @@ void VR7DataSource::connectDataSource()
     }
     if (!d->canStartSequence())
         return;
+    d->forgetDevice();
     d->setConnectionState(INITIALISING_CONNECTION);
     QSharedPointer<VR7ConnectSequence> sequence = d->newSequence<VR7ConnectSequence>();
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7DataSource::onConnectionSequenceFinished);
@@ -527,6 +538,7 @@ void VR7DataSource::disconnectDataSource()
     d->m_deviceMgr->stopConnection();
     if (d->m_connecState != DISCONNECTED) {
         d->m_frameMgr->resetNodes();
+        d->forgetDevice();
         d->setConnectionState(DISCONNECTED);
     }
 }
@@ -861,6 +873,7 @@ void VR7DataSource::onDeviceDisconnected()
     d->dropDeferredWork();
     if (d->m_connecState != DISCONNECTED) {
         d->m_frameMgr->resetNodes();
+        d->forgetDevice();
         d->setConnectionState(DISCONNECTED);
     }
     // A calibration cannot outlive its link; the sequences end on their own.

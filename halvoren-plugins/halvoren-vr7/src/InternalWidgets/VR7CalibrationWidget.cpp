@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -29,12 +30,26 @@ QStringList parameterKeys(int calibrationType)
     }
 }
 
+// The choices that show a schedule; the parameter editor goes with the type.
+void setScheduleChoicesEnabled(Ui::VR7CalibrationWidget* ui, bool enabled)
+{
+    for (QWidget* choice : std::initializer_list<QWidget*>{ui->periodicityComboBox, ui->customPeriodicitySpinBox,
+                                                           ui->firstExecutionDateTimeEdit, ui->calibTypeComboBox})
+        choice->setEnabled(enabled);
+}
+
 } // namespace
 
 class VR7CalibrationWidgetPrivate
 {
 public:
     static const int CustomPeriodictyIndex = 4;
+
+    // The bound device has sent its schedule since it was connected.
+    bool hasDeviceSchedule() const
+    {
+        return m_dataSource && !m_dataSource->getVR7PeriodicCalibrationParameters()->isEmpty();
+    }
 
     QPointer<VR7DataSource> m_dataSource;
     ICalibrationConfigurationWidget* m_activeCalibrationConfigurationWidget = nullptr;
@@ -58,6 +73,8 @@ VR7CalibrationWidget::VR7CalibrationWidget(QWidget* parent)
     ui->customPeriodicitySpinBox->setRange(0, std::numeric_limits<qint32>::max() / 60);
 
     ui->firstExecutionDateTimeEdit->setTimeSpec(Qt::UTC);
+    // The earliest date stands for no date at all: a blank until the device sends one.
+    ui->firstExecutionDateTimeEdit->setSpecialValueText(QStringLiteral(" "));
     const QDateTime now = QDateTime::currentDateTime();
     ui->firstExecutionDateTimeEdit->setDateTime(QDateTime(now.date(), now.time(), Qt::UTC));
 
@@ -77,6 +94,7 @@ void VR7CalibrationWidget::setDataSource(VR7DataSource* dataSource)
     connect(dataSource->getVR7PeriodicCalibrationParameters(), &VR7PeriodicCalibrationParameters::changed, this,
             &VR7CalibrationWidget::onPeriodicCalibrationParametersChanged);
     connect(dataSource, &VR7DataSource::availableStateChanged, this, &VR7CalibrationWidget::updatePanelState);
+    onPeriodicCalibrationParametersChanged();
 }
 
 VR7DataSource* VR7CalibrationWidget::getDataSource() const
@@ -100,21 +118,38 @@ void VR7CalibrationWidget::updatePanelState()
 {
     if (!d->m_dataSource)
         return;
-    if (d->m_dataSource->getConnectionState() != CONNECTED) {
-        ui->applyPushButton->setEnabled(false);
-        return;
-    }
-    ui->applyPushButton->setEnabled(!d->m_dataSource->isUploadingFirmware()
+    updateApplyButton();
+    if (d->m_dataSource->getConnectionState() == CONNECTED && isVisible())
+        refreshFromDevice();
+}
+
+void VR7CalibrationWidget::updateApplyButton()
+{
+    // Nothing is applied over a schedule this device has not sent.
+    ui->applyPushButton->setEnabled(d->hasDeviceSchedule() && d->m_dataSource->getConnectionState() == CONNECTED
+                                    && !d->m_dataSource->isUploadingFirmware()
                                     && d->m_dataSource->getVR7InternalState()->mode()
                                            != VR7InternalState::MANUFACTORY_MODE);
-    if (isVisible())
-        refreshFromDevice();
+}
+
+void VR7CalibrationWidget::showNoSchedule()
+{
+    ui->periodicityComboBox->setCurrentIndex(-1);
+    ui->firstExecutionDateTimeEdit->setDateTime(ui->firstExecutionDateTimeEdit->minimumDateTime());
+    ui->calibTypeComboBox->setCurrentIndex(-1);
+    setScheduleChoicesEnabled(ui.data(), false);
+    ui->applyPushButton->setEnabled(false);
 }
 
 void VR7CalibrationWidget::onPeriodicCalibrationParametersChanged()
 {
     if (!d->m_dataSource)
         return;
+    if (!d->hasDeviceSchedule()) {
+        showNoSchedule();
+        return;
+    }
+    setScheduleChoicesEnabled(ui.data(), true);
     const VR7PeriodicCalibrationParameters* parameters = d->m_dataSource->getVR7PeriodicCalibrationParameters();
     const int periodicity = parameters->periodicity();
     const QDateTime firstExecution = parameters->firstExecutionDateTime();
@@ -142,6 +177,7 @@ void VR7CalibrationWidget::onPeriodicCalibrationParametersChanged()
         configuration.insert(keys.at(index), values.at(index).toInt());
     if (d->m_activeCalibrationConfigurationWidget)
         d->m_activeCalibrationConfigurationWidget->setConfiguration(configuration);
+    updateApplyButton();
 }
 
 void VR7CalibrationWidget::on_periodicityComboBox_currentIndexChanged(int index)

@@ -35,6 +35,9 @@ protected:
 
 private:
     void refreshFromDevice();
+    // Empties the choices and disables them: the page shows no schedule.
+    void showNoSchedule();
+    void updateApplyButton();
 
     QScopedPointer<Ui::VR7CalibrationWidget> ui;
     QScopedPointer<VR7CalibrationWidgetPrivate> d;

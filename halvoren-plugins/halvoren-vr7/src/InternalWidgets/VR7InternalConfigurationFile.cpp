@@ -2,8 +2,27 @@
 
 #include "InternalWidgets/VR7InternalConfigurationRules.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTextCodec>
+
+namespace {
+
+// Files written by hand or by other tools hold their text in UTF-8 mostly, else in Latin-1,
+// the settings store's own reading; the bytes tell which.
+bool holdsUtf8Text(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    return state.invalidChars == 0;
+}
+
+} // namespace
 
 bool VR7InternalConfigurationFile::save(const QString& path, const Configuration& values, QString* error)
 {
@@ -26,6 +45,8 @@ bool VR7InternalConfigurationFile::load(const QString& path, LoadResult* result,
         return false;
     }
     QSettings file(path, QSettings::IniFormat);
+    if (holdsUtf8Text(path))
+        file.setIniCodec("UTF-8");
     if (file.status() != QSettings::NoError) {
         *error = tr("Le fichier %1 n'est pas un fichier ini valide.").arg(path);
         return false;

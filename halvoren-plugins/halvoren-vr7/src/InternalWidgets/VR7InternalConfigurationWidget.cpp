@@ -18,6 +18,7 @@
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
 
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -62,6 +63,8 @@ public:
     void initializeEditors(Ui::VR7InternalConfigurationWidget* ui);
     QDoubleSpinBox* newSensitivitySpinBox(const QString& suffix, int decimals) const;
     void reportFailure(QWidget* parent, const QString& text) const;
+    // The bound device is connected and has sent its configuration.
+    bool hasDeviceConfiguration() const;
 
     QRegularExpressionValidator* m_rxValidator = nullptr;
     QPointer<VR7DataSource> m_dataSource;
@@ -83,7 +86,16 @@ public:
     QDoubleSpinBox* m_temperaturePressureSensitivitySpinBox = nullptr;
     QDoubleSpinBox* m_nominalGainBDFSpinBox = nullptr;
     QSharedPointer<VR7InternalConfiguration> m_savedConfiguration;
+    // Whether the editors show the bound device's configuration; once bound, they show
+    // nothing else than what this device sent.
+    bool m_showsDevice = false;
 };
+
+bool VR7InternalConfigurationWidgetPrivate::hasDeviceConfiguration() const
+{
+    return m_dataSource && m_dataSource->getConnectionState() == CONNECTED
+           && !m_dataSource->getInternalConfiguration()->isEmpty();
+}
 
 QDoubleSpinBox* VR7InternalConfigurationWidgetPrivate::newSensitivitySpinBox(const QString& suffix, int decimals) const
 {
@@ -230,7 +242,8 @@ void VR7InternalConfigurationWidget::setDataSource(VR7DataSource* dataSource)
     const QSharedPointer<VR7InternalConfiguration> configuration = dataSource->getInternalConfiguration();
     connect(configuration.data(), &VR7InternalConfiguration::configChanged, this,
             &VR7InternalConfigurationWidget::updateIHM);
-    configToIhm(configuration);
+    updateIHM();
+    updatePanelState();
 }
 
 VR7DataSource* VR7InternalConfigurationWidget::getDataSource() const
@@ -256,6 +269,8 @@ void VR7InternalConfigurationWidget::configToIhm(QSharedPointer<VR7InternalConfi
     d->m_temperaturePressureSensitivitySpinBox->setValue(configuration->getTemperature());
     d->m_nominalGainBDFSpinBox->setValue(configuration->getNumerisorGainNominal());
     ui->ledPushButton->setChecked(configuration->isLEDEnable());
+    // An unchanged check state says nothing: the text shows the state read, also over an empty page.
+    on_ledPushButton_toggled(ui->ledPushButton->isChecked());
     setComboText(ui->rs232ComboBox, configuration->getRS232BaudRate());
     ui->serialNumberLineEdit->setText(configuration->getSerialNumber());
     ui->serialNumberLineEdit->setReadOnly(!configuration->isDefaultSerialNumber());
@@ -290,11 +305,49 @@ void VR7InternalConfigurationWidget::updateIHM()
 {
     if (!d->m_dataSource || d->isApplyingConf)
         return;
+    if (!d->hasDeviceConfiguration()) {
+        showNoDevice();
+        return;
+    }
     const QSharedPointer<VR7InternalConfiguration> configuration = d->m_dataSource->getInternalConfiguration();
     d->m_savedConfiguration.reset(new VR7InternalConfiguration);
     d->m_savedConfiguration->setConfiguration(configuration->getConfiguration());
-    if (!d->isChangingLEDState)
+    const bool firstShown = !d->m_showsDevice;
+    d->m_showsDevice = true;
+    if (firstShown || !d->isChangingLEDState)
         configToIhm(configuration);
+    updateEditingActions();
+}
+
+void VR7InternalConfigurationWidget::showNoDevice()
+{
+    d->m_showsDevice = false;
+    d->m_savedConfiguration.reset();
+    for (QLineEdit* lineEdit : {ui->networkMidLineEdit, ui->stationMidLineEdit, ui->locMidLineEdit,
+                                ui->serialNumberLineEdit, d->m_channelBDFLineEdit, d->m_channelLDOLineEdit,
+                                d->m_channelLKOLineEdit})
+        lineEdit->clear();
+    ui->serialNumberLineEdit->setReadOnly(true);
+    for (QComboBox* comboBox : {d->m_typeBDFComboBox, d->m_frequencyComboxBox, d->m_gainComboBox, ui->rs232ComboBox})
+        comboBox->setCurrentIndex(-1);
+    d->m_bdfUnitLabel->clear();
+    for (QDoubleSpinBox* spinBox : {d->m_pressureSensitivitySpinBox, d->m_derivedPessureSensitivitySpinBox,
+                                    d->m_atmPressureSensitivitySpinBox, d->m_temperaturePressureSensitivitySpinBox,
+                                    d->m_nominalGainBDFSpinBox})
+        spinBox->clear();
+    ui->ledPushButton->setChecked(false);
+    ui->ledPushButton->setText(QStringLiteral("-"));
+    ui->restorePushButton->setEnabled(false);
+    ui->applyPushButton->setEnabled(false);
+    updateEditingActions();
+}
+
+void VR7InternalConfigurationWidget::updateEditingActions()
+{
+    for (QWidget* action : std::initializer_list<QWidget*>{ui->ledPushButton, ui->loadConfigPushButton,
+                                                           ui->saveConfigPushButton, ui->groupBoxChannels,
+                                                           ui->groupBoxId, ui->groupBox, ui->groupBox_2})
+        action->setEnabled(d->m_showsDevice);
 }
 
 void VR7InternalConfigurationWidget::on_restorePushButton_clicked()
@@ -345,6 +398,11 @@ void VR7InternalConfigurationWidget::onChangeLEDStateFinished()
     d->isChangingLEDState = false;
     if (!d->m_dataSource)
         return;
+    // The device went before it answered: the page no longer shows it.
+    if (!d->m_showsDevice) {
+        d->reportFailure(this, tr("Le changement d'état de la LED n'a pas été pris en compte par le VR7."));
+        return;
+    }
     // The device's configuration answer tells whether it took the change.
     const bool deviceState = d->m_dataSource->getInternalConfiguration()->isLEDEnable();
     if (deviceState == d->m_requestedLEDState)
@@ -364,7 +422,9 @@ void VR7InternalConfigurationWidget::updatePanelState()
 {
     if (!d->m_dataSource)
         return;
-    const bool enabled = d->m_dataSource->getConnectionState() == CONNECTED && d->m_dataSource->isAvailable()
+    if (d->hasDeviceConfiguration() != d->m_showsDevice)
+        updateIHM();
+    const bool enabled = d->m_showsDevice && d->m_dataSource->isAvailable()
                          && d->m_dataSource->getVR7InternalState()->mode() != VR7InternalState::MANUFACTORY_MODE;
     ui->restorePushButton->setEnabled(enabled);
     ui->applyPushButton->setEnabled(enabled);

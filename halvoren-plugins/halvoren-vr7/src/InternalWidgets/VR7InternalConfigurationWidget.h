@@ -46,6 +46,11 @@ private Q_SLOTS:
     void onTypeBDFChanged(QString type);
 
 private:
+    // Empties the editors and disables every action: the page shows no device.
+    void showNoDevice();
+    // The actions that need a shown device configuration and nothing more.
+    void updateEditingActions();
+
     QScopedPointer<Ui::VR7InternalConfigurationWidget> ui;
     QScopedPointer<VR7InternalConfigurationWidgetPrivate> d;
 };

@@ -158,7 +158,9 @@ void VR7MagnetPositionWidget::on_startAdjustPushButton_clicked()
     waitingBox->hide();
     waitingBox->deleteLater();
 
-    if (!d->m_bMagnetStateUpdated || !d->m_dataSource) {
+    // A link lost meanwhile empties the state without an answer.
+    if (!d->m_bMagnetStateUpdated || !d->m_dataSource
+        || d->m_dataSource->getVR7InternalState()->magnetState().isEmpty()) {
         prompter.inform(this, QMessageBox::Warning, title, tr("La position de l'aimant n'as pas été reçue..."));
         return;
     }

@@ -145,6 +145,11 @@ bool VR7InternalConfiguration::isDefaultSerialNumber() const
     return getSerialNumber() == P::DEFAULT_SERIAL_NUMBER;
 }
 
+bool VR7InternalConfiguration::isEmpty() const
+{
+    return d->getConfiguration().isEmpty();
+}
+
 Configuration VR7InternalConfiguration::getConfiguration() const
 {
     return d->getConfiguration();

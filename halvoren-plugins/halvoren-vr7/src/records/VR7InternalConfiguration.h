@@ -59,6 +59,8 @@ public:
     void setSerialNumber(const QString& serialNumber);
 
     bool isDefaultSerialNumber() const;
+    // No value set: every getter gives its default, nothing was read from a device.
+    bool isEmpty() const;
 
     Configuration getConfiguration() const;
     void setConfiguration(const Configuration& configuration);

@@ -103,3 +103,19 @@ QString VR7InternalState::magnetState() const
     QReadLocker locker(&d->m_lock);
     return d->magnetState;
 }
+
+void VR7InternalState::reset()
+{
+    {
+        QWriteLocker locker(&d->m_lock);
+        d->lastStatPacketTimestamp = 0;
+        d->uptime = 0.0;
+        d->firmware.clear();
+        d->mode = NORMAL_MODE;
+        d->magnetState.clear();
+    }
+    Q_EMIT uptimeChanged();
+    Q_EMIT firmwareChanged();
+    Q_EMIT modeChanged();
+    Q_EMIT magnetStateChanged();
+}

@@ -39,6 +39,9 @@ public:
     Mode mode() const;
     void setMagnetState(const QString& magnetState);
     QString magnetState() const;
+    // Back to a new state's values, each change announced: nothing is known of the device
+    // the link leads to until it answers.
+    void reset();
 
 Q_SIGNALS:
     void uptimeChanged();

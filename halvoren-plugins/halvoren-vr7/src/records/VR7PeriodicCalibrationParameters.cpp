@@ -85,3 +85,22 @@ void VR7PeriodicCalibrationParameters::setAdditionalsParameters(const QList<QByt
     }
     Q_EMIT changed();
 }
+
+bool VR7PeriodicCalibrationParameters::isEmpty() const
+{
+    QReadLocker locker(&d->m_lock);
+    return d->m_calibrationType == UnknownCalibratonIdentifier && !d->m_firstExecutionDateTime.isValid()
+           && d->m_periodicity == NeverPeriodicity && d->additionalParameters.isEmpty();
+}
+
+void VR7PeriodicCalibrationParameters::clear()
+{
+    {
+        QWriteLocker locker(&d->m_lock);
+        d->m_calibrationType = UnknownCalibratonIdentifier;
+        d->m_firstExecutionDateTime = QDateTime();
+        d->m_periodicity = NeverPeriodicity;
+        d->additionalParameters.clear();
+    }
+    Q_EMIT changed();
+}

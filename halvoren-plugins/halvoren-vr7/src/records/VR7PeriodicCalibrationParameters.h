@@ -35,6 +35,10 @@ public:
     void setPeriodicity(int periodicity);
     QList<QByteArray> additionalParameters() const;
     void setAdditionalsParameters(const QList<QByteArray>& parameters);
+    // Every value as a new object holds it: no schedule was read.
+    bool isEmpty() const;
+    // Back to a new object's values, announced once.
+    void clear();
 
 Q_SIGNALS:
     void changed();

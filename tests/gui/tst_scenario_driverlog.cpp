@@ -1,0 +1,89 @@
+#include "HalvorenGuiTest.h"
+#include "ProgramFixture.h"
+#include "ScenarioFixture.h"
+#include "TestInstallation.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+// The README's way of following the device driver alone: its line, added to the logging the
+// program ships, brings the driver's DEBUG lines into the log file while the rest stays at INFO.
+class TestScenarioDriverLog : public ScenarioFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init() { ScenarioFixture::init(); }
+    void cleanup() { ScenarioFixture::cleanup(); }
+    void cleanupTestCase() { ScenarioFixture::cleanupTestCase(); }
+
+    void readmeLineLogsTheDriverDialogue();
+
+private:
+    QString logText() const;
+
+    // The shipped file appender writes under the user's home: a private one.
+    QTemporaryDir m_home;
+};
+
+namespace {
+
+// The one-logger examples a text gives, "log4cplus.logger.<name>=DEBUG".
+QStringList loggerLines(const QByteArray& text)
+{
+    static const QRegularExpression line(QStringLiteral("log4cplus\\.logger\\.[A-Za-z0-9_.]+=DEBUG"));
+    QStringList lines;
+    QRegularExpressionMatchIterator match = line.globalMatch(QString::fromUtf8(text));
+    while (match.hasNext())
+        lines << match.next().captured();
+    return lines;
+}
+
+QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestScenarioDriverLog::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    const QStringList readme = loggerLines(fileContent(QStringLiteral(HALVOREN_README)));
+    QCOMPARE(readme.size(), 1);
+    ScenarioFixture::initTestCase([&readme](const TestInstallation& installation) {
+        installation.useShippedLogging();
+        const QString properties = installation.path(QStringLiteral("config/log4cplus.properties"));
+        QByteArray content = fileContent(properties);
+        // The shipped file's own comment gives the same line.
+        QCOMPARE(loggerLines(content), readme);
+        content += "\n" + readme.first().toUtf8() + "\n";
+        installation.writeFile(QStringLiteral("config/log4cplus.properties"), content);
+    });
+}
+
+QString TestScenarioDriverLog::logText() const
+{
+    return QString::fromUtf8(fileContent(m_home.filePath(QStringLiteral(".local/share/halvoren/halvoren.log"))));
+}
+
+void TestScenarioDriverLog::readmeLineLogsTheDriverDialogue()
+{
+    QVERIFY(m_simulator->listenTcp());
+    addRecentSource(tcpSettings());
+    connectFromRecentMenu();
+    // The layout is "date time LEVEL [thread] logger - message".
+    static const QRegularExpression driverDebug(QStringLiteral("^\\S+ \\S+ DEBUG +\\[[^\\]]*\\] DriverLogger - "),
+                                                QRegularExpression::MultilineOption);
+    static const QRegularExpression otherDebug(QStringLiteral("^\\S+ \\S+ DEBUG +\\[[^\\]]*\\] (?!DriverLogger )"),
+                                               QRegularExpression::MultilineOption);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(driverDebug), 5000);
+    QVERIFY2(!logText().contains(otherDebug), qPrintable(logText().left(4000)));
+}
+
+HALVOREN_GUI_TEST_MAIN(TestScenarioDriverLog)
+#include "tst_scenario_driverlog.moc"
