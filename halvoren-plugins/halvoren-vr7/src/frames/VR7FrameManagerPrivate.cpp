@@ -245,6 +245,7 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkAnswer()
     };
     static const TextAnswer answers[] = {
         {QByteArrayLiteral("END"), false, SEEDLINK_CMD_END, "end packet found at %1"},
+        {QByteArrayLiteral("ERROR"), false, SEEDLINK_CMD_ERROR, "error answer found at %1"},
         {QByteArrayLiteral("OK"), false, SEEDLINK_CMD_OK, "ok packet found at %1"},
         {QByteArrayLiteral("SeedLink"), true, SEEDLINK_ENTER_OK, "seedlink enter packet found at %1"},
     };
