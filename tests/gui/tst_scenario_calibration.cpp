@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -67,6 +68,8 @@ QList<SeedCodes> recordCodes(const QString& path)
 
 } // namespace
 
+using namespace Halvoren::Core::Log;
+
 // Calibrations run from the validation dock, their validations saved and their reports read
 // back.
 class TestScenarioCalibration : public ScenarioFixture
@@ -97,7 +100,16 @@ private:
     QString savedFile(const QString& fileName) const;
     // The report of every saved validation, as RTF text.
     QByteArray reportOfTheSaves();
+    // Saves of the scenarios before are no concern of the next.
+    void emptyTheSaveFolder();
 };
+
+void TestScenarioCalibration::emptyTheSaveFolder()
+{
+    QDir saves(m_program->application()->getValidationManager()->getSaveDirectoryPath());
+    QVERIFY(saves.removeRecursively());
+    QVERIFY(saves.mkpath(QStringLiteral(".")));
+}
 
 void TestScenarioCalibration::runFromTheDock(const QString& name, const CalibrationConfiguration& changes,
                                              int stateChanges)
@@ -218,6 +230,7 @@ void TestScenarioCalibration::sineCalibrationValidatedAndReported()
 
 void TestScenarioCalibration::validationDescribesTheRunOfItsData()
 {
+    emptyTheSaveFolder();
     QVERIFY(m_simulator->listenTcp());
     addRecentSource(tcpSettings());
     connectFromRecentMenu();
@@ -321,6 +334,7 @@ void TestScenarioCalibration::validationFilesCarryTheDeviceCodes()
 {
     QFETCH(QByteArray, station);
     QFETCH(QByteArray, location);
+    emptyTheSaveFolder();
 
     m_simulator->state().station = station;
     m_simulator->state().location = location;
