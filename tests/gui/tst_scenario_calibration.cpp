@@ -289,6 +289,8 @@ void TestScenarioCalibration::validationDescribesTheRunOfItsData()
     QTest::mouseClick(child<QAbstractButton>(validation, "cancelToolButton"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 20000);
     QVERIFY(!pause->isChecked());
+    // The cancel stopped the stream; its end comes once the records on their way are in.
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
     const int warningsBefore = m_prompter->prompts(ScriptedPrompter::Kind::Warning).size();
     pressSave();
     auto warnings = m_prompter->prompts(ScriptedPrompter::Kind::Warning);
