@@ -14,6 +14,13 @@ public:
 
     virtual void setConfiguration(const CalibrationConfiguration& configuration) = 0;
     virtual CalibrationConfiguration getConfiguration() const = 0;
+    // The parameters as the operator reads them: each value in the unit he enters it in,
+    // with that unit, for records and reports. Editors whose values are the operator's
+    // already give them unchanged.
+    virtual QVariantMap describeConfiguration(const CalibrationConfiguration& configuration) const
+    {
+        return configuration;
+    }
 };
 
 #endif // ICALIBRATIONCONFIGURATIONWIDGET_H

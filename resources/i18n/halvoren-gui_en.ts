@@ -963,6 +963,10 @@
         <source>L&apos;appareil n&apos;a pas signalé la fin de l&apos;étalonnage dans le temps prévu (%1 s) : arrêt de l&apos;étalonnage</source>
         <translation>The device did not report the end of the calibration in the expected time (%1 s): stopping the calibration</translation>
     </message>
+    <message>
+        <source>La source de données a refusé ou interrompu l&apos;étalonnage : il n&apos;est pas terminé</source>
+        <translation>The data source refused or interrupted the calibration: it did not complete</translation>
+    </message>
 </context>
 <context>
     <name>DspPatternManager</name>
@@ -1447,8 +1451,20 @@
 <context>
     <name>MLSCalibration</name>
     <message>
-        <source>Paramètres de calibration MLS invalides : ordre %1 (de 1 à %2), répétitions %3, fréquence d&apos;échantillonnage %4 Hz</source>
-        <translation>Invalid MLS calibration parameters: order %1 (1 to %2), repetitions %3, sampling frequency %4 Hz</translation>
+        <source>Calibration MLS refusée : ordre %1 hors des limites (de 1 à %2)</source>
+        <translation>MLS calibration refused: order %1 out of range (1 to %2)</translation>
+    </message>
+    <message>
+        <source>Calibration MLS refusée : nombre de répétitions %1 (au moins 1)</source>
+        <translation>MLS calibration refused: %1 repetitions (at least 1)</translation>
+    </message>
+    <message>
+        <source>Calibration MLS refusée : fréquence d&apos;échantillonnage du VR7 inconnue (%1 Hz)</source>
+        <translation>MLS calibration refused: the VR7&apos;s sample rate is unknown (%1 Hz)</translation>
+    </message>
+    <message>
+        <source>Calibration MLS refusée : la séquence d&apos;ordre %1 répétée %2 fois durerait %3 jours à %4 Hz, plus que l&apos;attente possible de la fin de la calibration</source>
+        <translation>MLS calibration refused: the sequence of order %1 repeated %2 times would last %3 days at %4 Hz, longer than the end of a calibration can be waited for</translation>
     </message>
 </context>
 <context>
@@ -1612,6 +1628,13 @@ Click Ok once this is done.</translation>
     <message>
         <source>Le noeud %1 n&apos;est plus disponible : la modification n&apos;est pas appliquée</source>
         <translation>Node %1 is no longer available: the change is not applied</translation>
+    </message>
+</context>
+<context>
+    <name>NoiseSensorCalibrationOperation</name>
+    <message>
+        <source>Impossible de démarrer l&apos;étalonnage : la date de début de la fenêtre n&apos;est pas renseignée.</source>
+        <translation>Cannot start the calibration: the window&apos;s start date is not set.</translation>
     </message>
 </context>
 <context>
@@ -2144,6 +2167,10 @@ p, li { white-space: pre-wrap; }
         <source>Liaison avec le VR7 perdue : fin de l&apos;acquisition</source>
         <translation>Link with the VR7 lost: acquisition ended</translation>
     </message>
+    <message>
+        <source>Le VR7 a refusé la demande d&apos;acquisition (réponse ERROR à %1) : fin de l&apos;acquisition</source>
+        <translation>The VR7 refused the acquisition request (ERROR answer to %1): the acquisition ends</translation>
+    </message>
 </context>
 <context>
     <name>VR7BaseUploadFirmwareSequence</name>
@@ -2527,6 +2554,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Impossible de télécharger les données : la fenêtre de temps demandée est vide, sa durée doit atteindre une seconde</source>
         <translation>Cannot download the data: the requested time window is empty, it must last at least one second</translation>
+    </message>
+    <message>
+        <source>Opération de calibration refusée : rien n&apos;a été envoyé au VR7</source>
+        <translation>Calibration operation refused: nothing was sent to the VR7</translation>
     </message>
 </context>
 <context>
@@ -3218,6 +3249,10 @@ management</translation>
         <source>Répétition</source>
         <translation>Repetitions</translation>
     </message>
+    <message>
+        <source> répétitions</source>
+        <translation> repetitions</translation>
+    </message>
 </context>
 <context>
     <name>VR7MagnetPositionWidget</name>
@@ -3543,6 +3578,10 @@ management</translation>
         <source>Répétition</source>
         <translation>Repetitions</translation>
     </message>
+    <message>
+        <source> répétitions</source>
+        <translation> repetitions</translation>
+    </message>
 </context>
 <context>
     <name>VR7StreamWatchdog</name>
@@ -3822,6 +3861,18 @@ management</translation>
         <source>Impossible d&apos;écrire le document %1</source>
         <translation>Cannot write the document %1</translation>
     </message>
+    <message>
+        <source>%1 (localisation %2)</source>
+        <translation>%1 (location %2)</translation>
+    </message>
+    <message>
+        <source>étalonnage %1 commencé le %2 UTC</source>
+        <translation>calibration %1 started on %2 UTC</translation>
+    </message>
+    <message>
+        <source>inconnu</source>
+        <translation>unknown</translation>
+    </message>
 </context>
 <context>
     <name>ValidationSelectionDialog</name>
@@ -3889,14 +3940,22 @@ management</translation>
         <translation>Save the validation</translation>
     </message>
     <message>
-        <source>Une sauvegarde existe déjà pour la validation %1. Voulez-vous l&apos;écraser ?</source>
-        <translation>A save already exists for the validation %1. Do you want to overwrite it?</translation>
-    </message>
-    <message>
         <source>Les validations suivantes n&apos;ont pas pu être enregistrées :
 %1</source>
         <translation>The following validations could not be saved:
 %1</translation>
+    </message>
+    <message>
+        <source>Aucun étalonnage n&apos;a été mené à son terme : il n&apos;y a pas de validation à enregistrer.</source>
+        <translation>No calibration ran to its end: there is no validation to save.</translation>
+    </message>
+    <message>
+        <source>L&apos;étalonnage %1 n&apos;a pas été mené à son terme : il n&apos;y a pas de validation à enregistrer.</source>
+        <translation>The calibration %1 did not run to its end: there is no validation to save.</translation>
+    </message>
+    <message>
+        <source>Une sauvegarde existe déjà pour la validation %1 (%2). Voulez-vous l&apos;écraser ?</source>
+        <translation>A save already exists for the validation %1 (%2). Overwrite it?</translation>
     </message>
 </context>
 <context>

@@ -963,6 +963,10 @@
         <source>L&apos;appareil n&apos;a pas signalé la fin de l&apos;étalonnage dans le temps prévu (%1 s) : arrêt de l&apos;étalonnage</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>La source de données a refusé ou interrompu l&apos;étalonnage : il n&apos;est pas terminé</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DspPatternManager</name>
@@ -1447,7 +1451,19 @@
 <context>
     <name>MLSCalibration</name>
     <message>
-        <source>Paramètres de calibration MLS invalides : ordre %1 (de 1 à %2), répétitions %3, fréquence d&apos;échantillonnage %4 Hz</source>
+        <source>Calibration MLS refusée : ordre %1 hors des limites (de 1 à %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration MLS refusée : nombre de répétitions %1 (au moins 1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration MLS refusée : fréquence d&apos;échantillonnage du VR7 inconnue (%1 Hz)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration MLS refusée : la séquence d&apos;ordre %1 répétée %2 fois durerait %3 jours à %4 Hz, plus que l&apos;attente possible de la fin de la calibration</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1610,6 +1626,13 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     <name>NodeAction</name>
     <message>
         <source>Le noeud %1 n&apos;est plus disponible : la modification n&apos;est pas appliquée</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NoiseSensorCalibrationOperation</name>
+    <message>
+        <source>Impossible de démarrer l&apos;étalonnage : la date de début de la fenêtre n&apos;est pas renseignée.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2139,6 +2162,10 @@ p, li { white-space: pre-wrap; }
         <source>Liaison avec le VR7 perdue : fin de l&apos;acquisition</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Le VR7 a refusé la demande d&apos;acquisition (réponse ERROR à %1) : fin de l&apos;acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7BaseUploadFirmwareSequence</name>
@@ -2521,6 +2548,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Impossible de télécharger les données : la fenêtre de temps demandée est vide, sa durée doit atteindre une seconde</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opération de calibration refusée : rien n&apos;a été envoyé au VR7</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3210,6 +3241,10 @@ mémoire</source>
         <source>Répétition</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source> répétitions</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7MagnetPositionWidget</name>
@@ -3535,6 +3570,10 @@ mémoire</source>
         <source>Répétition</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source> répétitions</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7StreamWatchdog</name>
@@ -3814,6 +3853,18 @@ mémoire</source>
         <source>Impossible d&apos;écrire le document %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 (localisation %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>étalonnage %1 commencé le %2 UTC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>inconnu</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ValidationSelectionDialog</name>
@@ -3881,12 +3932,20 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Une sauvegarde existe déjà pour la validation %1. Voulez-vous l&apos;écraser ?</source>
+        <source>Les validations suivantes n&apos;ont pas pu être enregistrées :
+%1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Les validations suivantes n&apos;ont pas pu être enregistrées :
-%1</source>
+        <source>Aucun étalonnage n&apos;a été mené à son terme : il n&apos;y a pas de validation à enregistrer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;étalonnage %1 n&apos;a pas été mené à son terme : il n&apos;y a pas de validation à enregistrer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une sauvegarde existe déjà pour la validation %1 (%2). Voulez-vous l&apos;écraser ?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

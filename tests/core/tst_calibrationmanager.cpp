@@ -86,6 +86,9 @@ private Q_SLOTS:
     void deferredAcquisitionIsStoppedBeforeACalibration();
     void realTimeAcquisitionGoesOnDuringACalibration();
     void connectionLossFailsTheRun();
+    void endWithoutTimeFailsTheRun();
+    void noiseRunWithoutStartDateSendsNothing_data();
+    void noiseRunWithoutStartDateSendsNothing();
     void changedSourceFailsTheRun();
     void refusedStartLeavesTheManagerIdle();
     void secondRunIsRefusedWhilePending();
@@ -362,6 +365,67 @@ void TestCalibrationManager::connectionLossFailsTheRun()
     QCoreApplication::processEvents();
     QVERIFY(m_views->views.isEmpty());
     QCOMPARE(state.count(), 2);
+}
+
+void TestCalibrationManager::endWithoutTimeFailsTheRun()
+{
+    connectSource();
+    QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    QSignalSpy completed(m_manager.data(), &CalibrationManager::calibrationCompleted);
+    LogCapture log;
+    m_manager->executeCalibration("MLS", {{"Order", 15}, {"Repeat", 65535}});
+    QVERIFY(waitForCommand("startCalibration 0  3"));
+    // The source refused or stopped the calibration: its end carries no time.
+    fakeSource()->changeCalibrationState(CALIBRATION_OFF, qQNaN());
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
+    QVERIFY(log.contains(LogLevels::Error, "Erreur détectée lors de l'opération d'étalonnage"));
+    QVERIFY(!log.contains(LogLevels::Info, "Opération d'étalonnage finie"));
+    QVERIFY(completed.isEmpty());
+    // Nothing ran: there is nothing to centre on.
+    QTest::qWait(100);
+    QVERIFY(m_views->views.isEmpty());
+    waitUntilIdle();
+
+    // A run that completes is told with the parameters it started with.
+    m_manager->executeCalibration("Sinus", {{"Frequency", 500}, {"Repeat", 5}});
+    QVERIFY(waitForCommand("startCalibration 0  2"));
+    fakeSource()->changeCalibrationState(CALIBRATION_OFF, startTime);
+    QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, 5000);
+    QCOMPARE(completed.first().at(0).toString(), QStringLiteral("Sinus"));
+    QCOMPARE(completed.first().at(1).value<CalibrationConfiguration>(),
+             (CalibrationConfiguration{{"Frequency", 500}, {"Repeat", 5}}));
+    waitUntilIdle();
+}
+
+void TestCalibrationManager::noiseRunWithoutStartDateSendsNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<CalibrationConfiguration>("configuration");
+
+    QTest::newRow("closed, editor's default") << "Bruit capteur bouché"
+                                              << CalibrationConfiguration{{"StartDate", QDateTime()},
+                                                                          {"Duration", QTime(1, 0)}};
+    QTest::newRow("opened, no parameters") << "Bruit capteur ouvert" << CalibrationConfiguration();
+}
+
+void TestCalibrationManager::noiseRunWithoutStartDateSendsNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(CalibrationConfiguration, configuration);
+
+    connectSource();
+    startAcquisition(REAL_TIME_ACQ_MODE);
+    const int commandsBefore = fakeSource()->receivedCommands().size();
+    QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    LogCapture log;
+    QVERIFY(m_manager->executeCalibration(name, configuration));
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 1, 5000);
+    // The operator is told why, and the source hears of nothing: its acquisition goes on.
+    QVERIFY(log.contains(LogLevels::ErrorToast, "la date de début de la fenêtre n'est pas renseignée"));
+    QVERIFY(!log.contains(LogLevels::Info, "Opération d'étalonnage démarrée"));
+    QCOMPARE(fakeSource()->receivedCommands().mid(commandsBefore), QStringList());
+    QCOMPARE(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON);
+    waitUntilIdle();
 }
 
 void TestCalibrationManager::changedSourceFailsTheRun()

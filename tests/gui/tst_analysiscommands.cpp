@@ -203,12 +203,15 @@ private Q_SLOTS:
         button("savePushButton")->click();
         const auto questions = prompter.prompts(ScriptedPrompter::Kind::Question);
         QCOMPARE(questions.size(), 2);
-        QCOMPARE(questions.at(0).text,
-                 QStringLiteral("Une sauvegarde existe déjà pour la validation %1. Voulez-vous l'écraser ?")
-                     .arg(saved.at(0)));
-        QCOMPARE(questions.at(1).text,
-                 QStringLiteral("Une sauvegarde existe déjà pour la validation %1. Voulez-vous l'écraser ?")
-                     .arg(saved.at(1)));
+        // Each question names the record it would replace: its calibration and start.
+        for (int i = 0; i < 2; ++i) {
+            const QString text = questions.at(i).text;
+            QVERIFY2(text.startsWith(QStringLiteral("Une sauvegarde existe déjà pour la validation %1 (étalonnage MLS "
+                                                    "commencé le ")
+                                         .arg(saved.at(i))),
+                     qPrintable(text));
+            QVERIFY2(text.endsWith(QStringLiteral(" UTC). Voulez-vous l'écraser ?")), qPrintable(text));
+        }
         QVERIFY(readText(saved.at(0)).contains(QStringLiteral("Réponse MLS revue")));
         QVERIFY(readText(saved.at(1)).contains(QStringLiteral("Réponse MLS conforme")));
         QVERIFY(stateText() != QStringLiteral("La validation a été enregistrée"));

@@ -10,6 +10,8 @@
 #include "validation/ValidationSelectionDialog.h"
 #include "validation/ValidationWidget.h"
 
+#include "calibration/CalibrationManager.h"
+
 #include "DataSourceController.h"
 #include "IDataManager.h"
 #include "IFakeDataSourceControl.h"
@@ -94,6 +96,9 @@ private Q_SLOTS:
         saveScreen(&health, QStringLiteral("healthstate"));
 
         QTRY_VERIFY(validation.findChild<QPushButton*>(QStringLiteral("savePushButton"))->isEnabled());
+        // A validation records a run that went through to its end.
+        Q_EMIT m_program->application()->getCalibrationManager()->calibrationCompleted(
+            QStringLiteral("Sinus"), {{QStringLiteral("Frequency"), 500}});
         ScriptedPrompter prompter;
         validation.findChild<QTextEdit*>()->setPlainText(QStringLiteral("Réponse conforme au modèle IDC."));
         validation.findChild<QCheckBox*>(QStringLiteral("validateCheckBox"))->click();

@@ -17,6 +17,7 @@
 #include "visualization/VisualizationController.h"
 
 #include <QCheckBox>
+#include <QtNumeric>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -101,6 +102,7 @@ private Q_SLOTS:
         const QList<NodeIdentifier> channels = liveChannels();
         QCOMPARE(channels.size(), 2);
         QTRY_VERIFY(button("savePushButton")->isEnabled());
+        completedSineRun();
 
         ScriptedPrompter prompter;
         comment()->setPlainText(QStringLiteral("Capteur neuf"));
@@ -112,6 +114,9 @@ private Q_SLOTS:
         const QString ldo = m_saves + "/STA/20240305.0704.STA.LDO/validation.ini";
         QVERIFY(readText(bdf).contains(QStringLiteral("Capteur neuf")));
         QVERIFY(readText(bdf).contains(QStringLiteral("Succès")));
+        // The record names the run whose data it holds, not the editor's choice.
+        QVERIFY(readText(bdf).startsWith(QStringLiteral("CalibrationType = Sinus\n")));
+        QVERIFY(readText(bdf).contains(QStringLiteral("\nFrequency = 500\n")));
         QVERIFY(QFile::exists(ldo));
 
         // Recording again without a change writes nothing and asks nothing.
@@ -128,7 +133,9 @@ private Q_SLOTS:
         QCOMPARE(questions.size(), 2);
         QCOMPARE(questions.first().title, QStringLiteral("Sauvegarde de la validation"));
         QCOMPARE(questions.first().text,
-                 QStringLiteral("Une sauvegarde existe déjà pour la validation %1. Voulez-vous l'écraser ?").arg(bdf));
+                 QStringLiteral("Une sauvegarde existe déjà pour la validation %1 (étalonnage Sinus commencé le "
+                                "05/03/2024 07:04 UTC). Voulez-vous l'écraser ?")
+                     .arg(bdf));
         QVERIFY(readText(bdf).contains(QStringLiteral("Capteur revu")));
         QVERIFY(readText(ldo).contains(QStringLiteral("Capteur neuf")));
         // One channel was left as it was: the validation is not recorded as a whole.
@@ -142,10 +149,40 @@ private Q_SLOTS:
         QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
     }
 
+    void nothingRecordedWithoutACompletedRun()
+    {
+        liveChannels();
+        QTRY_VERIFY(button("savePushButton")->isEnabled());
+        ScriptedPrompter prompter;
+        button("savePushButton")->click();
+        auto warnings = prompter.prompts(ScriptedPrompter::Kind::Warning);
+        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(warnings.first().text,
+                 QStringLiteral("Aucun étalonnage n'a été mené à son terme : il n'y a pas de validation à enregistrer."));
+        QCOMPARE(stateText(), QStringLiteral("La validation n'a pas été enregistrée"));
+        QVERIFY(QDir(m_saves).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
+        // A run that starts and does not complete leaves nothing to record either, even
+        // after an earlier one completed.
+        completedSineRun();
+        CalibrationManager* calibrations = m_program->application()->getCalibrationManager();
+        QVERIFY(calibrations->executeCalibration(QStringLiteral("MLS"), {{QStringLiteral("Order"), 10}}));
+        QTRY_VERIFY(calibrations->isCalibrationRunning());
+        m_fake->changeCalibrationState(CALIBRATION_OFF, qQNaN());
+        QTRY_VERIFY(!calibrations->isCalibrationRunning());
+        button("savePushButton")->click();
+        warnings = prompter.prompts(ScriptedPrompter::Kind::Warning);
+        QCOMPARE(warnings.size(), 2);
+        QCOMPARE(warnings.last().text,
+                 QStringLiteral("L'étalonnage MLS n'a pas été mené à son terme : il n'y a pas de validation à enregistrer."));
+        QVERIFY(QDir(m_saves).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
     void failedWritesAreReported()
     {
         liveChannels();
         QTRY_VERIFY(button("savePushButton")->isEnabled());
+        completedSineRun();
         // The station's folder cannot be made: a file stands in its place.
         QFile blocker(m_saves + "/STA");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -165,6 +202,7 @@ private Q_SLOTS:
     {
         liveChannels();
         QTRY_VERIFY(button("savePushButton")->isEnabled());
+        completedSineRun();
         ScriptedPrompter prompter;
         comment()->setPlainText(QStringLiteral("Capteur neuf"));
         button("savePushButton")->click();
@@ -223,6 +261,13 @@ private:
     QPushButton* button(const char* name) const { return m_widget->findChild<QPushButton*>(QLatin1String(name)); }
     QTextEdit* comment() const { return m_widget->findChild<QTextEdit*>("commentaryTextEdit"); }
     QString stateText() const { return m_widget->findChild<QLabel*>("validationStateLabel")->text(); }
+
+    // A sine run of the calibration manager that went through to its end.
+    void completedSineRun()
+    {
+        Q_EMIT m_program->application()->getCalibrationManager()->calibrationCompleted(
+            QStringLiteral("Sinus"), {{QStringLiteral("Frequency"), 500}});
+    }
 
     // The fake source offers VR7 / XX / STA / 00 / BDF and LDO, both selected and fed with
     // four seconds of samples, which the plots' view covers.

@@ -79,6 +79,9 @@ private Q_SLOTS:
     void timedCalibrationReportsItsWindow();
     void startRefusedByTheDeviceEndsAtOnce();
     void invalidParametersSendNothing();
+    void mlsLengthRefusedBeforeAnyStream_data();
+    void mlsLengthRefusedBeforeAnyStream();
+    void refusedTimeWindowEndsTheRunAtOnce();
     void stopAwaitsTheDeviceAnswer();
     void noiseCalibrationEndsWithTheStream();
     void polarityFollowsTheOperator();
@@ -289,6 +292,79 @@ void TestVR7Calibration::invalidParametersSendNothing()
     QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Paramètres de calibration sinusoïdale invalides : fréquence 0 mHz")));
     for (const QByteArray& sentence : m_fixture->simulator->receivedSentences())
         QVERIFY(!sentence.startsWith("PVR7CAL"));
+}
+
+void TestVR7Calibration::mlsLengthRefusedBeforeAnyStream_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<int>("repeat");
+    QTest::addColumn<QString>("reason");
+
+    // Each factor is within its range; their product, about 248 days at 100 Hz, is not.
+    QTest::newRow("too long") << 15 << 65535
+                              << QStringLiteral("Calibration MLS refusée : la séquence d'ordre 15 répétée 65535 fois "
+                                                "durerait 248.5 jours à 100 Hz");
+    QTest::newRow("order out of range") << 32 << 1
+                                        << QStringLiteral("Calibration MLS refusée : ordre 32 hors des limites (de 1 à 31)");
+    QTest::newRow("no repetition") << 10 << 0
+                                   << QStringLiteral("Calibration MLS refusée : nombre de répétitions 0 (au moins 1)");
+}
+
+void TestVR7Calibration::mlsLengthRefusedBeforeAnyStream()
+{
+    QFETCH(int, order);
+    QFETCH(int, repeat);
+    QFETCH(QString, reason);
+
+    QVERIFY(m_fixture->connectSource());
+    const int sentBefore = m_fixture->simulator->receivedSentences().size();
+    LogCapture capture;
+    const CalibrationConfiguration configuration{{MLSCalibrationParameter::ORDER_KEY, order},
+                                                {MLSCalibrationParameter::AMPLITUDE_KEY, 5000},
+                                                {MLSCalibrationParameter::REPEAT_KEY, repeat}};
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), MLSCalibrationIdentifier, configuration);
+
+    // Refused at once, as a calibration that did not complete: no end time.
+    QCOMPARE(m_fixture->calibrationEvents().size(), 1);
+    const QVariantMap ended = m_fixture->calibrationEvents().first();
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
+    QVERIFY(capture.contains(LogLevels::Error, reason));
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Opération de calibration refusée")));
+    QVERIFY(!capture.contains(LogLevels::Info, QStringLiteral("Opération de calibration terminée")));
+
+    // Nothing reached the device: no stream was opened for it, none runs.
+    QTest::qWait(200);
+    QCOMPARE(m_fixture->sentencesSince(sentBefore), QList<QByteArray>());
+    QVERIFY(!m_fixture->simulator->isInSeedLink());
+    QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF);
+    QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
+}
+
+void TestVR7Calibration::refusedTimeWindowEndsTheRunAtOnce()
+{
+    // The device answers ERROR to the time window request, as to an impossible date.
+    m_fixture->simulator->state().answerOverrides.insert("TIME", "ERROR\r\n");
+    QVERIFY(m_fixture->connectSource());
+    LogCapture capture;
+    ParamAcquisitionData window;
+    window.mode = DIFFERED_TIME_ACQ_MODE;
+    window.startDateTime = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    window.durationTime = 60000;
+    QElapsedTimer wall;
+    wall.start();
+    m_fixture->source->startCalibration(window, AcquisitionNodes(), NoiseSensorCalibrationIdentifier,
+                                        CalibrationConfiguration());
+    const QVariantMap ended = waitForCalibrationEvent(0);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+    // At once, not after the stream's silence watchdog.
+    QVERIFY(wall.elapsed() < 10000);
+    QVERIFY(capture.contains(LogLevels::ErrorToast,
+                             QStringLiteral("Le VR7 a refusé la demande d'acquisition (réponse ERROR à TIME ")));
+    QVERIFY(!capture.contains(LogLevels::WarnToast, QStringLiteral("Aucune donnée reçue")));
+    QCOMPARE(m_fixture->calibrationEvents().size(), 1);
 }
 
 void TestVR7Calibration::stopAwaitsTheDeviceAnswer()

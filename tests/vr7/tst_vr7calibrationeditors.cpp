@@ -62,6 +62,8 @@ private Q_SLOTS:
     void newEditorsHoldTheirDefaults();
     void valuesAreShownInUserUnits_data();
     void valuesAreShownInUserUnits();
+    void configurationIsDescribedInUserUnits_data();
+    void configurationIsDescribedInUserUnits();
     void emptyConfigurationPutsTheDefaultsBack();
     void mlsAmplitudeIsAFixedChoice_data();
     void mlsAmplitudeIsAFixedChoice();
@@ -138,6 +140,37 @@ void TestVR7CalibrationEditors::valuesAreShownInUserUnits()
     for (auto entry = readBack.constBegin(); entry != readBack.constEnd(); ++entry)
         QVERIFY2(qAbs(values.value(entry.key()).toDouble() - entry.value().toDouble()) < 1e-6, qPrintable(entry.key()));
     QCOMPARE(values.value("Digitizer").toBool(), false);
+}
+
+void TestVR7CalibrationEditors::configurationIsDescribedInUserUnits_data()
+{
+    QTest::addColumn<bool>("mls");
+    QTest::addColumn<QVariantMap>("configuration");
+    QTest::addColumn<QVariantMap>("described");
+
+    QTest::newRow("sine") << false << QVariantMap({{"Frequency", 500.0}, {"Amplitude", 5000.0}, {"Repeat", 5}, {"Digitizer", false}})
+                          << QVariantMap({{"Frequency", "0.5 Hz"}, {"Amplitude", "30 Pa"}, {"Repeat", "5 répétitions"},
+                                          {"Digitizer", false}});
+    QTest::newRow("sine lowest frequency") << false << QVariantMap({{"Frequency", 40}, {"Amplitude", 2500}, {"Repeat", 1}})
+                                           << QVariantMap({{"Frequency", "0.04 Hz"}, {"Amplitude", "15 Pa"},
+                                                           {"Repeat", "1 répétitions"}});
+    QTest::newRow("mls, missing keys take the defaults") << true << QVariantMap({{"Order", 10}})
+                                                         << QVariantMap({{"Order", "10"}, {"Amplitude", "60 Pa"},
+                                                                         {"Repeat", "4 répétitions"}});
+}
+
+void TestVR7CalibrationEditors::configurationIsDescribedInUserUnits()
+{
+    QFETCH(bool, mls);
+    QFETCH(QVariantMap, configuration);
+    QFETCH(QVariantMap, described);
+
+    QScopedPointer<VR7CalibrationConfigurationWidget> editor;
+    if (mls)
+        editor.reset(new VR7MLSCalibrationConfigurationWidget);
+    else
+        editor.reset(new VR7SinusCalibrationConfigurationWidget);
+    QCOMPARE(editor->describeConfiguration(configuration), described);
 }
 
 void TestVR7CalibrationEditors::emptyConfigurationPutsTheDefaultsBack()

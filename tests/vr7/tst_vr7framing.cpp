@@ -521,6 +521,7 @@ void TestVR7Framing::streamsAreCutAlikeWhateverTheReads_data()
     const QList<QPair<QByteArray, int>> items = {{greeting, SEEDLINK_ENTER_OK},
                                                  {"OK\r\n", SEEDLINK_CMD_OK},
                                                  {"END", SEEDLINK_CMD_END},
+                                                 {"ERROR", SEEDLINK_CMD_ERROR},
                                                  {packet(7), SEEDLINK_FRAME},
                                                  {logPacket(8, sentence("PVR7OK")), SEEDLINK_FRAME}};
     for (int draw = 1; draw <= 12; ++draw) {
@@ -580,7 +581,8 @@ void TestVR7Framing::randomStreamsAreCutAlikeWhateverTheReads_data()
                 break;
             case 3: {
                 static const QList<QPair<QByteArray, int>> answers = {
-                    {"SeedLink v3.1 VR7\r\n", SEEDLINK_ENTER_OK}, {"OK\r\n", SEEDLINK_CMD_OK}, {"END", SEEDLINK_CMD_END}};
+                    {"SeedLink v3.1 VR7\r\n", SEEDLINK_ENTER_OK}, {"OK\r\n", SEEDLINK_CMD_OK}, {"END", SEEDLINK_CMD_END},
+                    {"ERROR", SEEDLINK_CMD_ERROR}};
                 const auto& answer = answers.at(generator.bounded(answers.size()));
                 stream += answer.first;
                 items << answer.second;
@@ -649,9 +651,10 @@ void TestVR7Framing::answersAreFoundBehindLineNoise_data()
     };
     const QList<Answer> answers = {{"greeting", "SeedLink v3.1 VR7\r\n", SEEDLINK_ENTER_OK},
                                    {"ok", "OK\r\n", SEEDLINK_CMD_OK},
-                                   {"end", "END", SEEDLINK_CMD_END}};
+                                   {"end", "END", SEEDLINK_CMD_END},
+                                   {"error", "ERROR", SEEDLINK_CMD_ERROR}};
     // Noise that starts like an answer, or spells part of one, before each answer.
-    const QList<QByteArray> tricky = {"S", "O", "E", "EN", "$", "\r", "\n", "\r\n", "OO", "Se", "SeedLin\r\n", "$\r\nE"};
+    const QList<QByteArray> tricky = {"S", "O", "E", "EN", "$", "\r", "\n", "\r\n", "OO", "Se", "SeedLin\r\n", "$\r\nE", "ERR", "ERRO\r\n"};
     QRandomGenerator generator(44);
     for (const Answer& answer : answers) {
         for (const QByteArray& noise : tricky) {

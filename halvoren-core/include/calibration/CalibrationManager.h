@@ -57,6 +57,9 @@ public:
 Q_SIGNALS:
     // A run started, finished, failed or was cancelled.
     void calibrationStateChanged();
+    // A run went through to its end: the calibration and the parameters it started with.
+    // Refused, failed and cancelled runs never come here.
+    void calibrationCompleted(QString name, CalibrationConfiguration configuration);
 
 private Q_SLOTS:
     void onCalibrationStarted();

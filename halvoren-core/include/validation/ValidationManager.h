@@ -46,6 +46,9 @@ public:
     // One record per selected live channel; nothing is written yet.
     QList<QSharedPointer<Validation> > createValidations(ValidationConfiguration configuration);
     bool isSaveAlreadyExists(QSharedPointer<Validation> validation) const;
+    // The calibration and start of the saved validation the record would replace, for the
+    // operator who decides whether to replace it.
+    QString describeExistingSave(QSharedPointer<Validation> validation) const;
     // Writes the record's folder whole, replacing an earlier save of it, or leaves the save
     // folder as it was; false (with a message for the operator) on failure.
     bool createSave(QSharedPointer<Validation> validation) const;

@@ -273,6 +273,7 @@ void CalibrationManager::onCalibrationFinished()
     HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Opération d'étalonnage finie"));
     d->disposeOfRun();
     Q_EMIT calibrationStateChanged();
+    Q_EMIT calibrationCompleted(d->m_lastExecutedCalibrationName, d->m_lastExecutedCalibrationConfiguration);
 }
 
 void CalibrationManager::onCalibrationError()

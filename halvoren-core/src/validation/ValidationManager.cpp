@@ -1,6 +1,7 @@
 #include "validation/ValidationManager.h"
 
 #include "IDataManager.h"
+#include "NodeSeedCodeProperties.h"
 #include "ValidationTreeWidgetItem.h"
 #include "data/ContinuousDataPacket.h"
 #include "data/DataContainer.h"
@@ -21,6 +22,8 @@
 #include <QImageReader>
 #include <QTextStream>
 #include <QTimer>
+
+#include <libmseed.h>
 
 using namespace Halvoren::Core::Log;
 
@@ -60,6 +63,9 @@ class ValidationManagerPrivate
 
 public:
     QString getNodeName(DataSourceNode node, IDataSourceNode::NodeType type) const;
+    // The station or location code of the node's records: a node that stands for station
+    // and location at once gives each apart.
+    QString getSeedCode(DataSourceNode node, IDataSourceNode::NodeType type) const;
     QString computeValidationFileName(DataSourceNode node, double tStart) const;
     double getDefaultSensitivity(NodeIdentifier id) const;
     bool writeData(const QString& fileName, NodeIdentifier id, double tStart, double tEnd) const;
@@ -72,6 +78,9 @@ public:
     ValidationConfiguration computeValidationConfiguration(const QSharedPointer<ImportFileNode>& node) const;
     QDate computeValidationDate(const QSharedPointer<ImportFileNode>& node) const;
     QString computeValidationStationName(const QSharedPointer<ImportFileNode>& node) const;
+    // Station and location codes of the first record of a saved miniSEED file; empty when
+    // it holds none.
+    QString recordedStation(const QString& fileName) const;
     QString computeValidationChannelName(const QSharedPointer<ImportFileNode>& node) const;
     QImage computeVisualizationImage(const QSharedPointer<ImportFileNode>& node) const;
     QImage computeDspImage(const QSharedPointer<ImportFileNode>& node) const;
@@ -130,6 +139,26 @@ QString ValidationManagerPrivate::getNodeName(DataSourceNode node, IDataSourceNo
     return QString();
 }
 
+QString ValidationManagerPrivate::getSeedCode(DataSourceNode node, IDataSourceNode::NodeType type) const
+{
+    DataSourceNode station;
+    bool hasLocationNode = false;
+    for (DataSourceNode current = node; current; current = current->getParent()) {
+        const int currentType = current->getProperty(IDataSourceNode::NodeTypeProperty).toInt();
+        if (currentType == IDataSourceNode::STATION)
+            station = current;
+        hasLocationNode = hasLocationNode || currentType == IDataSourceNode::LOCALISATION;
+    }
+    if (station && !(type == IDataSourceNode::LOCALISATION && hasLocationNode)) {
+        const QVariant code = station->getProperty(type == IDataSourceNode::STATION
+                                                       ? NodeSeedCodeProperties::StationCode
+                                                       : NodeSeedCodeProperties::LocationCode);
+        if (code.isValid())
+            return code.toString();
+    }
+    return getNodeName(node, type);
+}
+
 QString ValidationManagerPrivate::computeValidationFileName(DataSourceNode node, double tStart) const
 {
     const QString station = folderSafeName(getNodeName(node, IDataSourceNode::STATION));
@@ -168,8 +197,8 @@ bool ValidationManagerPrivate::writeData(const QString& fileName, NodeIdentifier
     }
     const DataSourceNode node = m_dataManager->getDataSourceAcquiredNode(id);
     const QString network = getNodeName(node, IDataSourceNode::NETWORK);
-    const QString station = getNodeName(node, IDataSourceNode::STATION);
-    const QString location = getNodeName(node, IDataSourceNode::LOCALISATION);
+    const QString station = getSeedCode(node, IDataSourceNode::STATION);
+    const QString location = getSeedCode(node, IDataSourceNode::LOCALISATION);
     const QString channel = getNodeName(node, IDataSourceNode::CHANNEL);
     HALVOREN_LOG(m_logger, LogLevels::Debug,
                  QStringLiteral("récupération des paquets pour la plage de temps %1 - %2")
@@ -311,6 +340,11 @@ QDate ValidationManagerPrivate::computeValidationDate(const QSharedPointer<Impor
 
 QString ValidationManagerPrivate::computeValidationStationName(const QSharedPointer<ImportFileNode>& node) const
 {
+    // The folder's name joins station and location; the records carry each as the device
+    // sent it.
+    const QString recorded = recordedStation(node->getCompleteFileName());
+    if (!recorded.isEmpty())
+        return recorded;
     const QStringList components = folderOf(node->getCompleteFileName()).split(QLatin1Char('/'));
     if (components.size() < 2) {
         HALVOREN_LOG(m_logger, LogLevels::Debug,
@@ -319,6 +353,22 @@ QString ValidationManagerPrivate::computeValidationStationName(const QSharedPoin
         return QString();
     }
     return components.at(components.size() - 2);
+}
+
+QString ValidationManagerPrivate::recordedStation(const QString& fileName) const
+{
+    MSFileParam* file = nullptr;
+    MSRecord* record = nullptr;
+    const QByteArray path = QFile::encodeName(fileName);
+    QString station;
+    if (ms_readmsr_r(&file, &record, path.constData(), 0, nullptr, nullptr, 1, 0, 0) == MS_NOERROR) {
+        station = QString::fromLatin1(record->station).trimmed();
+        const QString location = QString::fromLatin1(record->location).trimmed();
+        if (!station.isEmpty() && !location.isEmpty())
+            station = tr("%1 (localisation %2)").arg(station, location);
+    }
+    ms_readmsr_r(&file, &record, nullptr, 0, nullptr, nullptr, 0, 0, 0);
+    return station;
 }
 
 QString ValidationManagerPrivate::computeValidationChannelName(const QSharedPointer<ImportFileNode>& node) const
@@ -515,6 +565,23 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
 bool ValidationManager::isSaveAlreadyExists(QSharedPointer<Validation> validation) const
 {
     return validation && QFile::exists(validation->getFileName());
+}
+
+QString ValidationManager::describeExistingSave(QSharedPointer<Validation> validation) const
+{
+    if (!validation)
+        return QString();
+    QFile file(validation->getFileName());
+    ValidationConfiguration saved;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream stream(&file);
+        stream >> saved;
+    }
+    const QString type = saved.value(ValidationParameter::CalibrationType).toString().trimmed();
+    // A save is told apart by its start minute, which both records share.
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(validation->getTStart()), Qt::UTC);
+    return tr("étalonnage %1 commencé le %2 UTC")
+        .arg(type.isEmpty() ? tr("inconnu") : type, start.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
 }
 
 bool ValidationManager::createSave(QSharedPointer<Validation> validation) const

@@ -163,7 +163,7 @@ public:
     VisualizationAction* m_upscaleCurvesAction;
     VisualizationAction* m_centerAmplitudesAction;
     VisualizationAction* m_exportAsImageAction;
-    VisualizationAction* m_pauseVisuAction;
+    PauseVisualizationAction* m_pauseVisuAction;
     VisualizationAction* m_printAction;
     VisualizationAction* m_removeSelectedGraphAction;
     VisualizationAction* m_selectAllGraphAction;
@@ -222,6 +222,7 @@ void ActionManager::setValidationManager(ValidationManager* manager)
 void ActionManager::setCalibrationManager(CalibrationManager* manager)
 {
     d->m_executeCalibrationAction->setCalibrationManager(manager);
+    d->m_pauseVisuAction->setCalibrationManager(manager);
 }
 
 void ActionManager::setVisualizationController(VisualizationController* controller)

@@ -39,6 +39,13 @@ public:
     ValidationWidget::ValidationRecordingState m_validationRecordingState = ValidationWidget::NoSaved;
     bool m_noValidationRecording = true;
     QAction* m_generateReportAction = nullptr;
+    // The last run started: the data shown is its data, so a record describes it, not what
+    // the editor holds now. Empty before the first run.
+    QString m_lastCalibrationName;
+    QVariantMap m_lastCalibrationParameters;
+    // Whether that run went through to its end; a refused, failed or cancelled run leaves
+    // nothing to record.
+    bool m_lastCalibrationCompleted = false;
 };
 
 ValidationWidget::ValidationWidget(QWidget* parent)
@@ -73,8 +80,11 @@ void ValidationWidget::setDataSourceController(IDataSourceController* controller
 void ValidationWidget::setCalibrationManager(CalibrationManager* manager)
 {
     d->m_calibrationManager = manager;
-    if (manager)
+    if (manager) {
         connect(manager, &CalibrationManager::calibrationStateChanged, this, &ValidationWidget::updateCalibrationState);
+        connect(manager, &CalibrationManager::calibrationStateChanged, this, &ValidationWidget::onCalibrationStateChanged);
+        connect(manager, &CalibrationManager::calibrationCompleted, this, &ValidationWidget::onCalibrationCompleted);
+    }
     initialize();
 }
 
@@ -127,6 +137,17 @@ void ValidationWidget::saveCalibration()
     d->m_noValidationRecording = false;
     if (!d->isValidationChanged() || !d->m_validationManager)
         return;
+    if (!d->m_lastCalibrationCompleted) {
+        const QString reason = d->m_lastCalibrationName.isEmpty()
+            ? tr("Aucun étalonnage n'a été mené à son terme : il n'y a pas de validation à enregistrer.")
+            : tr("L'étalonnage %1 n'a pas été mené à son terme : il n'y a pas de validation à enregistrer.")
+                  .arg(d->m_lastCalibrationName);
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, reason);
+        Prompter::instance().warning(this, tr("Sauvegarde de la validation"), reason, QMessageBox::Ok);
+        setValidationRecordingState(Modified);
+        ui->validationStateLabel->setText(tr("La validation n'a pas été enregistrée"));
+        return;
+    }
 
     const QList<QSharedPointer<Validation>> validations =
         d->m_validationManager->createValidations(createValidationConfiguration());
@@ -136,8 +157,8 @@ void ValidationWidget::saveCalibration()
         if (d->m_validationManager->isSaveAlreadyExists(validation)) {
             const QMessageBox::StandardButton answer = Prompter::instance().question(
                 this, tr("Sauvegarde de la validation"),
-                tr("Une sauvegarde existe déjà pour la validation %1. Voulez-vous l'écraser ?")
-                    .arg(validation->getFileName()),
+                tr("Une sauvegarde existe déjà pour la validation %1 (%2). Voulez-vous l'écraser ?")
+                    .arg(validation->getFileName(), d->m_validationManager->describeExistingSave(validation)),
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
             if (answer != QMessageBox::Yes) {
                 everyValidationWritten = false;
@@ -265,6 +286,30 @@ void ValidationWidget::onValidationConfigurationChanged()
     setValidationRecordingState(Modified);
 }
 
+void ValidationWidget::onCalibrationStateChanged()
+{
+    if (!d->m_calibrationManager || !d->m_calibrationManager->isCalibrationRunning())
+        return;
+    // A new run: until it completes, the data shown is no run's of its own.
+    CalibrationConfiguration configuration;
+    d->m_calibrationManager->getLastCalibration(d->m_lastCalibrationName, configuration);
+    d->m_lastCalibrationParameters.clear();
+    d->m_lastCalibrationCompleted = false;
+    setValidationRecordingState(Modified);
+}
+
+void ValidationWidget::onCalibrationCompleted(const QString& name, const CalibrationConfiguration& configuration)
+{
+    d->m_lastCalibrationName = name;
+    // The record shows the values as the operator entered them, in his units.
+    ICalibrationConfigurationWidget* editor =
+        CalibrationConfigurationEditor::create(d->m_calibrationManager, name, d->m_logger);
+    d->m_lastCalibrationParameters = editor ? editor->describeConfiguration(configuration) : configuration;
+    delete editor;
+    d->m_lastCalibrationCompleted = true;
+    setValidationRecordingState(Modified);
+}
+
 void ValidationWidget::onFailureChecked(bool checked)
 {
     if (checked)
@@ -289,11 +334,8 @@ QString ValidationWidget::computeValidationStatus() const
 ValidationConfiguration ValidationWidget::createValidationConfiguration() const
 {
     ValidationConfiguration configuration;
-    configuration.insert(ValidationParameter::CalibrationType, ui->calibrationComboBox->currentText());
-    configuration.insert(ValidationParameter::CalibrationParameters,
-                         d->m_activeCalibrationConfigurationWidget
-                             ? QVariantMap(d->m_activeCalibrationConfigurationWidget->getConfiguration())
-                             : QVariantMap());
+    configuration.insert(ValidationParameter::CalibrationType, d->m_lastCalibrationName);
+    configuration.insert(ValidationParameter::CalibrationParameters, d->m_lastCalibrationParameters);
     configuration.insert(ValidationParameter::SelectedPattern,
                          d->m_validationManager ? d->m_validationManager->getActiveDspPatternName() : QString());
     configuration.insert(ValidationParameter::Commentary, ui->commentaryTextEdit->toPlainText());

@@ -67,6 +67,8 @@ private slots:
     void onValidationConfigurationChanged();
     void onFailureChecked(bool checked);
     void onValidateChecked(bool checked);
+    void onCalibrationStateChanged();
+    void onCalibrationCompleted(const QString& name, const CalibrationConfiguration& configuration);
 
 private:
     QString computeValidationStatus() const;

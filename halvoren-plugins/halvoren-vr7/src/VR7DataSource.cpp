@@ -654,6 +654,17 @@ void VR7DataSource::startCalibration(ParamAcquisitionData paramAcquisition, Acqu
                          .arg(static_cast<int>(calibrationOperationIdentifier)));
         return;
     }
+    calibration->setConfiguration(calibrationConfiguration);
+    calibration->setFrameManager(d->m_frameMgr);
+    calibration->setDeviceManager(d->m_deviceMgr);
+    calibration->setLogger(d->m_logger);
+    // Parameters the device cannot run are refused before anything is sent, the stream a
+    // calibration would need included.
+    if (!calibration->canRun()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Opération de calibration refusée : rien n'a été envoyé au VR7"));
+        d->setCalibrationState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}});
+        return;
+    }
     // A calibration that cannot get its data stream is not made current: it would only
     // stand in the way of the next one. Its end is announced, as a failure.
     const bool needsStream = d->m_acqState == ACQUISITION_OFF;
@@ -669,10 +680,6 @@ void VR7DataSource::startCalibration(ParamAcquisitionData paramAcquisition, Acqu
     connect(calibration.data(), &ICalibration::error, this, &VR7DataSource::onCalibrationError);
     connect(calibration.data(), &ICalibration::canceled, this, &VR7DataSource::onCalibrationCanceled);
     connect(this, &VR7DataSource::acquisitionStopRequired, calibration.data(), &ICalibration::stopCalib);
-    calibration->setConfiguration(calibrationConfiguration);
-    calibration->setFrameManager(d->m_frameMgr);
-    calibration->setDeviceManager(d->m_deviceMgr);
-    calibration->setLogger(d->m_logger);
 
     if (!needsStream) {
         calibration->exec();

@@ -40,9 +40,11 @@ ActionManager* ScenarioFixture::commands() const
     return m_program->application()->getActionManager();
 }
 
-QStringList ScenarioFixture::channelPath(const QString& code)
+QStringList ScenarioFixture::channelPath(const QString& code) const
 {
-    return {QStringLiteral("VR7"), QStringLiteral("NX"), QStringLiteral("SX_LX"), code};
+    const Vr7SimulatorState& device = m_simulator->state();
+    return {QStringLiteral("VR7"), QString::fromLatin1(device.network),
+            QString::fromLatin1(device.station + '_' + device.location), code};
 }
 
 SelectionTreeWidgetItem* ScenarioFixture::findItem(const QList<SelectionTreeWidgetItem*>& roots, const QStringList& path)

@@ -60,7 +60,9 @@ public:
     ScenarioFixture();
     ~ScenarioFixture() override;
 
-    static QStringList channelPath(const QString& code);
+    // The channel's place in the selection tree, under the simulator's network, station
+    // and location.
+    QStringList channelPath(const QString& code) const;
     static SelectionTreeWidgetItem* findItem(const QList<SelectionTreeWidgetItem*>& roots, const QStringList& path);
     // Every file under a folder, in name order.
     static QStringList filesUnder(const QString& folder);

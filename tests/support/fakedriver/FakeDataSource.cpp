@@ -1,5 +1,7 @@
 #include "FakeDataSource.h"
 
+#include <QtNumeric>
+
 #include <QMutexLocker>
 #include <QThread>
 
@@ -215,8 +217,11 @@ void FakeDataSource::setAcquisition(AcquisitionState state)
 void FakeDataSource::setCalibration(CalibrationState state, double timestamp)
 {
     m_calibrationState = state;
-    emit dataSourceEvent(CalibrationStateChanged, {{CalibrationStateChangedArgs::STATE_KEY, static_cast<int>(state)},
-                                                   {CalibrationStateChangedArgs::TIMESTAMP_KEY, timestamp}});
+    QVariantMap arguments{{CalibrationStateChangedArgs::STATE_KEY, static_cast<int>(state)}};
+    // A NaN time is left out, as by a source ending a calibration that did not complete.
+    if (!qIsNaN(timestamp))
+        arguments.insert(CalibrationStateChangedArgs::TIMESTAMP_KEY, timestamp);
+    emit dataSourceEvent(CalibrationStateChanged, arguments);
 }
 
 QString FakeDataSource::nodeIds(const AcquisitionNodes& nodes)

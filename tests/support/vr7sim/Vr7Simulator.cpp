@@ -859,7 +859,7 @@ QByteArray Vr7Simulator::lineNoise(QRandomGenerator& generator)
 {
     // Any byte value, the letters of the items included; a draw that spells a whole answer
     // or the start of a control sentence is drawn again, since the device did not send it.
-    static const QList<QByteArray> items = {"END", "OK", "SeedLink", "$PVR7"};
+    static const QList<QByteArray> items = {"END", "ERROR", "OK", "SeedLink", "$PVR7"};
     for (;;) {
         const int count = 1 + generator.bounded(16);
         QByteArray noise(count, Qt::Uninitialized);

@@ -45,6 +45,8 @@ void CalibrationOperation::setConfiguration(CalibrationConfiguration configurati
 
 bool CalibrationOperation::checkSelectedChannels() const { return true; }
 
+QString CalibrationOperation::configurationRefusal() const { return QString(); }
+
 void CalibrationOperation::addStep(CalibrationStep* step)
 {
     if (!step) {
@@ -89,6 +91,13 @@ void CalibrationOperation::startExecution()
     }
     if (!checkSelectedChannels()) {
         fail(tr("Impossible de démarrer l'étalonnage : aucune voie ne supporte pas l'étalonnage sélectionné."));
+        return;
+    }
+    const QString refusal = configurationRefusal();
+    if (!refusal.isEmpty()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast, refusal);
+        d->m_ended = true;
+        Q_EMIT error();
         return;
     }
     if (d->m_pendingSteps.isEmpty()) {
@@ -150,6 +159,9 @@ void CalibrationOperation::onStepFinished()
 
 void CalibrationOperation::onErrorDetected()
 {
+    // A cancelled run hears of the device's stop too: it is no failure.
+    if (d->m_ended)
+        return;
     if (d->m_pendingSteps.isEmpty()) {
         fail(tr("Une erreur est survenue lors de l'execution d'une étape d'étalonnage inconnue"));
         return;

@@ -31,6 +31,9 @@ public:
     virtual void setConfiguration(CalibrationConfiguration configuration);
     virtual bool checkSelectedChannels() const;
     virtual void executeNextStep();
+    // Why the parameters cannot run, told to the operator before anything reaches the
+    // device; empty when they can.
+    virtual QString configurationRefusal() const;
 
     // Queues the step and takes it as a child; null and repeated steps are refused.
     void addStep(CalibrationStep* step);

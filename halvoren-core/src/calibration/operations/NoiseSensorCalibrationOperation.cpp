@@ -4,7 +4,15 @@
 #include "calibration/steps/DoCalibrationStep.h"
 #include "calibration/steps/StopAcquisitionStep.h"
 
+#include <QDateTime>
 #include <QTime>
+
+QString NoiseSensorCalibrationOperation::configurationRefusal() const
+{
+    if (getConfiguration().value(NoiseSensorCalibrationParameter::STARTDATE_KEY).toDateTime().isValid())
+        return QString();
+    return tr("Impossible de démarrer l'étalonnage : la date de début de la fenêtre n'est pas renseignée.");
+}
 
 void NoiseSensorCalibrationOperation::createSteps(CalibrationStepFactory* factory)
 {

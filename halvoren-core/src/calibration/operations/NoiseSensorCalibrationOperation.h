@@ -13,6 +13,8 @@ public:
 
     void createSteps(CalibrationStepFactory* factory) override;
     CalibrationOperationIdentifier getType() const override { return NoiseSensorCalibrationIdentifier; }
+    // The device refuses a window without a start: none is asked for.
+    QString configurationRefusal() const override;
 };
 
 #endif // HALVOREN_NOISESENSORCALIBRATIONOPERATION_H

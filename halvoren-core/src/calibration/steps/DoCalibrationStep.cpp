@@ -114,6 +114,13 @@ void DoCalibrationStep::onDataSourceCalibrationStateChanged(QVariantMap args)
     if (state == CALIBRATION_ON) {
         d->m_startDateTime = time;
         Q_EMIT calibrationStarted(time);
+    } else if (state == CALIBRATION_OFF && !args.contains(CalibrationStateChangedArgs::TIMESTAMP_KEY)) {
+        // The source tells a completed calibration by its end time: without one it refused,
+        // failed or stopped it, and the run has no data of its own.
+        d->m_endTimer->stop();
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("La source de données a refusé ou interrompu l'étalonnage : il n'est pas terminé"));
+        Q_EMIT errorDetected();
     } else if (state == CALIBRATION_OFF) {
         d->m_endDateTime = time;
         Q_EMIT calibrationFinished(time);

@@ -1,5 +1,6 @@
 #include "PauseVisualizationAction.h"
 
+#include "calibration/CalibrationManager.h"
 #include "visualization/VisualizationController.h"
 
 PauseVisualizationAction::PauseVisualizationAction(QObject* parent)
@@ -10,6 +11,16 @@ PauseVisualizationAction::PauseVisualizationAction(QObject* parent)
     setIcon(QIcon(QStringLiteral(":/icones/pause.png")));
     setShortcut(QKeySequence(Qt::Key_Space));
     connect(this, &QAction::triggered, this, &PauseVisualizationAction::onActionTriggered);
+    // Only the operator triggers the action: his freeze or release is his own.
+    connect(this, &QAction::triggered, this, [this] { m_pausedByCalibration = false; });
+}
+
+void PauseVisualizationAction::setCalibrationManager(CalibrationManager* manager)
+{
+    m_calibrationManager = manager;
+    if (manager)
+        connect(manager, &CalibrationManager::calibrationStateChanged, this,
+                &PauseVisualizationAction::onCalibrationStateChanged);
 }
 
 void PauseVisualizationAction::setVisualizationController(VisualizationController* controller)
@@ -25,18 +36,33 @@ void PauseVisualizationAction::setVisualizationController(VisualizationControlle
 
 void PauseVisualizationAction::onForcePause()
 {
-    if (!isChecked())
-        trigger();
+    if (isChecked())
+        return;
+    trigger();
+    // The centring of a run's data comes while the run still counts as running.
+    m_pausedByCalibration = m_calibrationManager && m_calibrationManager->isCalibrationRunning();
+}
+
+void PauseVisualizationAction::onCalibrationStateChanged()
+{
+    // A new run is followed live.
+    if (m_calibrationManager && m_calibrationManager->isCalibrationRunning() && m_pausedByCalibration)
+        release();
+}
+
+void PauseVisualizationAction::release()
+{
+    m_pausedByCalibration = false;
+    setChecked(false);
+    onActionTriggered();
 }
 
 void PauseVisualizationAction::onAcquisitionModeChanged(AcquisitionMode mode)
 {
     setEnabled(mode == REAL_TIME_ACQ_MODE);
     // trigger() does nothing on a disabled action: release the pause directly then.
-    if (isChecked()) {
-        setChecked(false);
-        onActionTriggered();
-    }
+    if (isChecked())
+        release();
 }
 
 void PauseVisualizationAction::onActionTriggered()

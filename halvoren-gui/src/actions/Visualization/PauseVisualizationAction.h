@@ -4,8 +4,12 @@
 #include "HalvorenPluginTypes.h"
 #include "VisualizationAction.h"
 
+class CalibrationManager;
+
 // Freezes the automatic scrolling of live plots. A zoom freezes it by itself; every start of
 // an acquisition releases it, and a deferred acquisition (which does not scroll) disables it.
+// A calibration run centres the plots on its data, which freezes them until the next run
+// starts; a freeze of the operator's own stays.
 class PauseVisualizationAction : public VisualizationAction
 {
     Q_OBJECT
@@ -13,6 +17,7 @@ public:
     explicit PauseVisualizationAction(QObject* parent);
 
     void setVisualizationController(VisualizationController* controller) override;
+    void setCalibrationManager(CalibrationManager* manager);
 
 public Q_SLOTS:
     void onForcePause();
@@ -20,6 +25,14 @@ public Q_SLOTS:
 
 private Q_SLOTS:
     void onActionTriggered();
+    void onCalibrationStateChanged();
+
+private:
+    void release();
+
+    CalibrationManager* m_calibrationManager = nullptr;
+    // The freeze came from a calibration run, not from the operator.
+    bool m_pausedByCalibration = false;
 };
 
 #endif // PAUSEVISUALIZATIONACTION_H

@@ -44,6 +44,11 @@ bool ICalibration::wasCanceled() const
     return m_bCanceled;
 }
 
+bool ICalibration::canRun() const
+{
+    return true;
+}
+
 void ICalibration::setLogger(HalvorenLogger logger)
 {
     m_logger = SilentLogger::orSilent(logger);

@@ -26,6 +26,9 @@ public:
     VR7DeviceManager* getDeviceManager() const;
     void setDeviceManager(VR7DeviceManager* deviceManager);
     bool wasCanceled() const;
+    // Whether the configured parameters can run, the reason logged when not: asked before
+    // anything is sent for the calibration.
+    virtual bool canRun() const;
     void setLogger(HalvorenLogger logger);
 
 public Q_SLOTS:

@@ -2,6 +2,7 @@
 
 #include "frames/VR7FrameManager.h"
 
+#include <cmath>
 #include <limits>
 
 
@@ -29,6 +30,24 @@ bool MLSCalibration::expectedDuration(int order, int repeat, int sampleRate, qin
     return true;
 }
 
+QString MLSCalibration::refusalReason(int order, int repeat, int sampleRate)
+{
+    if (order < 1 || order > MaximumOrder)
+        return tr("Calibration MLS refusée : ordre %1 hors des limites (de 1 à %2)").arg(order).arg(MaximumOrder);
+    if (repeat < 1)
+        return tr("Calibration MLS refusée : nombre de répétitions %1 (au moins 1)").arg(repeat);
+    if (sampleRate <= 0)
+        return tr("Calibration MLS refusée : fréquence d'échantillonnage du VR7 inconnue (%1 Hz)").arg(sampleRate);
+    // Order and repetitions are each acceptable: their product, the sequence's length, is not.
+    const double days = (std::ldexp(1.0, order) - 1.0) * repeat / sampleRate / 86400.0;
+    return tr("Calibration MLS refusée : la séquence d'ordre %1 répétée %2 fois durerait %3 jours à %4 Hz, "
+              "plus que l'attente possible de la fin de la calibration")
+        .arg(order)
+        .arg(repeat)
+        .arg(days, 0, 'f', 1)
+        .arg(sampleRate);
+}
+
 bool MLSCalibration::prepare(QByteArray* command, qint64* expectedDurationMs) const
 {
     const int order = m_calibrationConfiguration.value(MLSCalibrationParameter::ORDER_KEY).toInt();
@@ -36,13 +55,7 @@ bool MLSCalibration::prepare(QByteArray* command, qint64* expectedDurationMs) co
     const int repeat = m_calibrationConfiguration.value(MLSCalibrationParameter::REPEAT_KEY).toInt();
     const int sampleRate = m_frameManager->getFe();
     if (!expectedDuration(order, repeat, sampleRate, expectedDurationMs)) {
-        HALVOREN_LOG(m_logger, LogLevels::Error,
-                     tr("Paramètres de calibration MLS invalides : ordre %1 (de 1 à %2), répétitions %3, fréquence "
-                        "d'échantillonnage %4 Hz")
-                         .arg(order)
-                         .arg(MaximumOrder)
-                         .arg(repeat)
-                         .arg(sampleRate));
+        HALVOREN_LOG(m_logger, LogLevels::Error, refusalReason(order, repeat, sampleRate));
         return false;
     }
     *command = m_frameManager->getStartMLSCalibrationCommand(order, amplitude, repeat);

@@ -18,6 +18,8 @@ public:
     // (2^order − 1) × repeat × 1000 / sampleRate ms, truncated, plus the margin; false
     // when a parameter is out of range or the duration cannot be waited for.
     static bool expectedDuration(int order, int repeat, int sampleRate, qint64* durationMs);
+    // What makes expectedDuration() refuse those parameters, for the operator.
+    static QString refusalReason(int order, int repeat, int sampleRate);
 
 protected:
     bool prepare(QByteArray* command, qint64* expectedDurationMs) const override;

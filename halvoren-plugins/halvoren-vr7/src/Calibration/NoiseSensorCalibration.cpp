@@ -23,6 +23,11 @@ void NoiseSensorCalibration::onFrameReceived(VR7Frame frame)
             m_lastRecordTime = frame.timestamp;
         return;
     }
+    if (frame.type == SEEDLINK_CMD_ERROR) {
+        // The device refused the window: it records and sends nothing.
+        Q_EMIT error();
+        return;
+    }
     if (frame.type != SEEDLINK_CMD_END)
         return;
     // The end line carries no time of the stream's own: the calibration ends with the last

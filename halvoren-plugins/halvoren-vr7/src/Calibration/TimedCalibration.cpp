@@ -41,6 +41,13 @@ bool TimedCalibration::isWaitableDuration(qint64 expectedDurationMs)
     return expectedDurationMs <= std::numeric_limits<int>::max() - StartDelayMs;
 }
 
+bool TimedCalibration::canRun() const
+{
+    QByteArray command;
+    qint64 expectedDuration = 0;
+    return m_frameManager && prepare(&command, &expectedDuration);
+}
+
 void TimedCalibration::exec()
 {
     QByteArray command;

@@ -20,6 +20,8 @@ public:
     explicit TimedCalibration(QObject* parent = nullptr);
     ~TimedCalibration() override;
 
+    bool canRun() const override;
+
 public Q_SLOTS:
     void exec() override;
     // Asks the device to stop, waits for its answer, then reports the calibration

@@ -73,6 +73,17 @@ CalibrationConfiguration VR7CalibrationConfigurationWidget::getConfiguration() c
     return configuration;
 }
 
+QVariantMap VR7CalibrationConfigurationWidget::describeConfiguration(const CalibrationConfiguration& configuration) const
+{
+    QVariantMap description = configuration;
+    for (const VR7CalibrationParameterRow& parameter : m_rows) {
+        const int deviceValue = deviceInteger(configuration.value(parameter.key, parameter.defaultDeviceValue));
+        description.insert(parameter.key,
+                           QString::number(parameter.toUser(deviceValue), 'g', 6) + parameter.describedUnit);
+    }
+    return description;
+}
+
 void VR7CalibrationConfigurationWidget::onCellChanged(int row, int column)
 {
     Q_UNUSED(row)

@@ -23,6 +23,8 @@ public:
     // decimal integer, anything else reads as 0).
     void setConfiguration(const CalibrationConfiguration& configuration) override;
     CalibrationConfiguration getConfiguration() const override;
+    // Each row's value in user units followed by its unit ("0.5 Hz", "30 Pa", "5 répétitions").
+    QVariantMap describeConfiguration(const CalibrationConfiguration& configuration) const override;
 
 Q_SIGNALS:
     void configurationChanged();

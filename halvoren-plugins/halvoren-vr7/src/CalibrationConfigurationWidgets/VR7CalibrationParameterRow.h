@@ -22,6 +22,8 @@ struct VR7CalibrationParameterRow
     double deviceUnit = 1.0;
     int defaultDeviceValue = 0;
     QString suffix;
+    // Follows the value where it is described in words.
+    QString describedUnit;
     Editor editor = IntegerSpinBox;
     double minimum = 0.0;
     double maximum = 0.0;

@@ -22,11 +22,13 @@ QVector<VR7CalibrationParameterRow> mlsRows()
     amplitude.deviceUnit = VR7CalibrationUnits::PascalPerCount;
     amplitude.defaultDeviceValue = 10000;
     amplitude.suffix = QStringLiteral(" Pa");
+    amplitude.describedUnit = amplitude.suffix;
     amplitude.editor = VR7CalibrationParameterRow::ValueChoice;
     amplitude.choices = MLSCalibrationParameter::availablesAmplitude;
 
     VR7CalibrationParameterRow repeat;
     repeat.name = VR7MLSCalibrationConfigurationWidget::tr("Répétition");
+    repeat.describedUnit = VR7MLSCalibrationConfigurationWidget::tr(" répétitions");
     repeat.key = MLSCalibrationParameter::REPEAT_KEY;
     repeat.defaultDeviceValue = 4;
     repeat.editor = VR7CalibrationParameterRow::IntegerSpinBox;

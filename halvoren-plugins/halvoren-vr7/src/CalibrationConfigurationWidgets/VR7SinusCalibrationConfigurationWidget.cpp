@@ -12,6 +12,7 @@ QVector<VR7CalibrationParameterRow> sinusRows()
     frequency.deviceUnit = VR7CalibrationUnits::HertzPerDeviceUnit;
     frequency.defaultDeviceValue = 1000;
     frequency.suffix = QStringLiteral(" Hz");
+    frequency.describedUnit = frequency.suffix;
     frequency.editor = VR7CalibrationParameterRow::DecimalSpinBox;
     frequency.minimum = 0.04;
     frequency.maximum = 60;
@@ -22,12 +23,14 @@ QVector<VR7CalibrationParameterRow> sinusRows()
     amplitude.deviceUnit = VR7CalibrationUnits::PascalPerCount;
     amplitude.defaultDeviceValue = 10000;
     amplitude.suffix = QStringLiteral(" Pa");
+    amplitude.describedUnit = amplitude.suffix;
     amplitude.editor = VR7CalibrationParameterRow::DecimalSpinBox;
     amplitude.minimum = 0;
     amplitude.maximum = 60;
 
     VR7CalibrationParameterRow repeat;
     repeat.name = VR7SinusCalibrationConfigurationWidget::tr("Répétition");
+    repeat.describedUnit = VR7SinusCalibrationConfigurationWidget::tr(" répétitions");
     repeat.key = SinusCalibrationParameter::REPEAT_KEY;
     repeat.defaultDeviceValue = 10;
     repeat.editor = VR7CalibrationParameterRow::IntegerSpinBox;

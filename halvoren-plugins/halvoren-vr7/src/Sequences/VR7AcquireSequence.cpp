@@ -29,6 +29,8 @@ public:
     ParamAcquisitionData m_paramAcq;
     // Records that arrive before the start sentence was sent are dropped undecoded.
     bool m_acqRunning = false;
+    // Named when the device refuses it.
+    QByteArray m_startSentence;
     // Over a lost link there is nothing left to leave: the sequence ended with it.
     bool m_linkLost = false;
     // From BYE to the end of the device's stream.
@@ -62,6 +64,7 @@ void VR7AcquireSequence::start()
 
     if (openSeedLinkTransaction()) {
         const QByteArray sentence = startSentence();
+        d->m_startSentence = sentence;
         if (m_deviceManager->sendCommand(sentence, 0)) {
             d->m_acqRunning = true;
             Q_EMIT acqStarted();
@@ -116,6 +119,12 @@ bool VR7AcquireSequence::processFrameBuffer()
             finishLeaving();
         else
             leaveSeedLink();
+    } else if (type == SEEDLINK_CMD_ERROR && d->m_acqRunning && !d->m_leaving) {
+        // The device refused the start sentence: no record will come.
+        HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
+                     tr("Le VR7 a refusé la demande d'acquisition (réponse ERROR à %1) : fin de l'acquisition")
+                         .arg(QString::fromLatin1(d->m_startSentence.trimmed())));
+        leaveSeedLink();
     } else if (d->m_leaving && d->m_leaveClock.hasExpired(LeaveLimitMs)) {
         finishLeaving();
     }

@@ -26,7 +26,7 @@ bool isStreamFrame(const VR7Frame& frame)
 {
     const FRAMETYPE type = frame.type;
     return frame.periodicLog || type == SEEDLINK_FRAME || type == SEEDLINK_CMD_END || type == SEEDLINK_CMD_OK
-           || type == SEEDLINK_ENTER_OK;
+           || type == SEEDLINK_ENTER_OK || type == SEEDLINK_CMD_ERROR;
 }
 
 } // namespace

@@ -32,7 +32,9 @@ enum FRAMETYPE
     OK_FRAME = 14,
     ERROR_FRAME = 15,
     BADID_FRAME = 16,
-    UNKNOWN_FRAME = 17
+    UNKNOWN_FRAME = 17,
+    // The device refused a SeedLink command ("ERROR").
+    SEEDLINK_CMD_ERROR = 18
 };
 
 // One decoded device message.

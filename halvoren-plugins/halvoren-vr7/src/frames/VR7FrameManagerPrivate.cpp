@@ -266,6 +266,7 @@ VR7FrameManagerPrivate::ItemStart VR7FrameManagerPrivate::answerAt(int position,
     };
     static const TextAnswer answers[] = {
         {QByteArrayLiteral("END"), false, SEEDLINK_CMD_END},
+        {QByteArrayLiteral("ERROR"), false, SEEDLINK_CMD_ERROR},
         {QByteArrayLiteral("OK"), false, SEEDLINK_CMD_OK},
         {QByteArrayLiteral("SeedLink"), true, SEEDLINK_ENTER_OK},
     };
@@ -361,9 +362,10 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet)
         if (answer == ItemStart::Possible)
             return UNKNOWN_FRAME;
         if (answer == ItemStart::Whole) {
-            const char* traceText = type == SEEDLINK_CMD_END ? "end packet found at %1"
-                                    : type == SEEDLINK_CMD_OK ? "ok packet found at %1"
-                                                              : "seedlink enter packet found at %1";
+            const char* traceText = type == SEEDLINK_CMD_END     ? "end packet found at %1"
+                                    : type == SEEDLINK_CMD_ERROR ? "error answer found at %1"
+                                    : type == SEEDLINK_CMD_OK    ? "ok packet found at %1"
+                                                                 : "seedlink enter packet found at %1";
             HALVOREN_LOG(m_logger, LogLevels::Trace, QString::fromLatin1(traceText).arg(position - m_readOffset));
             if (position > m_readOffset) {
                 HALVOREN_LOG(m_logger, LogLevels::Debug,

@@ -11,6 +11,8 @@ public:
     ~StationLoc() override;
 
     QSharedPointer<VR7Node> addNode(const QString& name) override;
+    // Station and location codes apart, as the records carry them.
+    QVariant getProperty(DataSourceNodeProperty property) const override;
 };
 
 #endif // VR7_STATIONLOC_H
