@@ -235,51 +235,25 @@ void ComputeSubDisplayJob::prepareSubDisplay(ContinuousDataPacket* packet, const
     const Range range = packet->getIndexesForRange(tstart, tend);
     if (range.idx1 < 0 || range.idx2 < 0)
         return;
-    // Only the blocks are taken here, whose samples are shared, not copied: the data worker
-    // waits for the lock no longer than a look-up, however many samples are in view. The
-    // blocks it changes afterwards are its own copies.
-    m_blocks = packet->datas();
-    m_copyStart = std::max(range.idx1 - Margin, 0);
-    m_copyEnd = std::min(range.idx2 + Margin, count - 1);
-    m_leftIndex = range.idx1 > 0 ? range.idx1 - 1 : -1;
-    m_rightIndex = range.idx2 < count - 1 ? range.idx2 + 1 : -1;
-}
+    const int copyStart = std::max(range.idx1 - Margin, 0);
+    const int copyEnd = std::min(range.idx2 + Margin, count - 1);
+    samples = ChainSamples(*packet, copyStart, copyEnd);
 
-ComputeSubDisplayJob::Location ComputeSubDisplayJob::locate(int index) const
-{
-    Location location{0, index};
-    while (location.block < m_blocks.size() && location.local >= m_blocks.at(location.block).count()) {
-        location.local -= m_blocks.at(location.block).count();
-        ++location.block;
-    }
-    return location;
-}
-
-void ComputeSubDisplayJob::takeSamples()
-{
-    // Once taken, the samples stay: computing again reduces the same ones.
-    if (m_copyStart < 0 || m_blocks.isEmpty())
-        return;
-    samples = ChainSamples(m_blocks, m_copyStart, m_copyEnd);
     // Every block the samples touch, up to the one holding the position after them.
-    const int firstBlock = locate(m_copyStart).block;
-    const int lastBlock = locate(m_copyEnd + 1).block;
-    for (int block = firstBlock; block < m_blocks.size() && block <= lastBlock; ++block) {
-        fe.append(m_blocks.at(block).fe());
-        sensitivity.append(m_blocks.at(block).sensitivity());
+    QList<Data>::const_iterator block = packet->at(copyStart).dataBlocIt();
+    const QList<Data>::const_iterator end = packet->end().dataBlocIt();
+    const QList<Data>::const_iterator last = packet->at(copyEnd + 1).dataBlocIt();
+    for (; block != end; ++block) {
+        fe.append(block->fe());
+        sensitivity.append(block->sensitivity());
+        if (block == last)
+            break;
     }
 
-    if (m_leftIndex >= 0) {
-        const Location left = locate(m_leftIndex);
-        leftPoint = m_blocks.at(left.block).point(left.local);
-    }
-    if (m_rightIndex >= 0) {
-        const Location right = locate(m_rightIndex);
-        rightPoint = m_blocks.at(right.block).point(right.local);
-    }
-    // The view keeps the blocks it reads; dropping the chain's list here lets the others go
-    // as soon as the container drops them.
-    m_blocks.clear();
+    if (range.idx1 > 0)
+        leftPoint = packet->point(range.idx1 - 1);
+    if (range.idx2 < count - 1)
+        rightPoint = packet->point(range.idx2 + 1);
 }
 
 void ComputeSubDisplayJob::copySamples()
@@ -298,7 +272,13 @@ void ComputeSubDisplayJob::copySamples()
 
 int ComputeSubDisplayJob::columnCount(const double& tstart, const double& tend, const double& timePerPixel)
 {
-    const double columns = std::trunc((tend - tstart) * (1.0 / timePerPixel));
+    const double quotient = (tend - tstart) * (1.0 / timePerPixel);
+    // The ends carry the rounding of times far from zero (milliseconds since the epoch): a few
+    // units in their last place, and in the quotient's own.
+    const double epsilon = std::numeric_limits<double>::epsilon();
+    const double rounding =
+        16.0 * epsilon * (std::max(std::abs(tstart), std::abs(tend)) / std::abs(timePerPixel) + std::abs(quotient));
+    const double columns = std::trunc(quotient + rounding);
     // A degenerate time axis (zero or non-finite scale) gives no column rather than an
     // undefined count.
     if (!std::isfinite(columns) || columns <= 0.0 || columns > double(std::numeric_limits<int>::max()))
@@ -310,7 +290,6 @@ void ComputeSubDisplayJob::compute(const double& tstart, const double& tend, con
 {
     QElapsedTimer timer;
     timer.start();
-    takeSamples();
     const int n = samples.count();
     HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral(" nb datas = %1").arg(n));
     if (n < 2)
@@ -352,7 +331,8 @@ void ComputeSubDisplayJob::reducePlain(const double& tstart, const double& timeF
     for (const ChainSamples::Segment& segment : samples.segments()) {
         const Data& block = samples.block(segment);
         auto columnOf = [&block, &column](int j) { return column(block.time(j)); };
-        if (columnOf(segment.last) < 0)
+        const int lastColumn = columnOf(segment.last);
+        if (lastColumn < 0)
             continue;
         int j = segment.first;
         if (columnOf(j) < 0)
@@ -362,7 +342,10 @@ void ComputeSubDisplayJob::reducePlain(const double& tstart, const double& timeF
             pastTheColumns = p >= columns;
             if (pastTheColumns)
                 break;
-            const int end = firstIndexWhere(j + 1, segment.last, [&columnOf, p](int k) { return columnOf(k) != p; });
+            // Most blocks of a zoomed-out view end in the column they start in.
+            const int end = p == lastColumn ? segment.last + 1
+                                            : firstIndexWhere(j + 1, segment.last,
+                                                              [&columnOf, p](int k) { return columnOf(k) != p; });
             addRun(pixels[p], block, j, end - 1);
             if (keepSampleValues) {
                 PxRange& run = runs[static_cast<size_t>(p)];
