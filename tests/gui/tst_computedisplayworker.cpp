@@ -528,15 +528,16 @@ void TestComputeDisplayWorker::displaysBesideFilingAndSensitivityChanges()
     std::atomic<bool> filing{true};
     QThread* dataThread = QThread::create([&] {
         double t = times.last() + DevicePeriod;
-        for (int record = 0; record < 400; ++record) {
-            QList<DataPacket> batch{packet(t, ramp(record, 112), DeviceFrequency, history.sensitivity)};
-            container->addPackets(batch);
-            t += 112 * DevicePeriod;
-            if (record % 10 == 0) {
-                container->lockForWrite();
-                container->setOverriddenSensitivity(record % 20 == 0 ? 2.0 : 3.0);
-                container->unlock();
+        // The operator's changes come in bursts between records, as when he types a value.
+        for (int change = 0; change < 4000; ++change) {
+            if (change % 10 == 0) {
+                QList<DataPacket> batch{packet(t, ramp(change, 112), DeviceFrequency, history.sensitivity)};
+                container->addPackets(batch);
+                t += 112 * DevicePeriod;
             }
+            container->lockForWrite();
+            container->setOverriddenSensitivity(change % 2 == 0 ? 2.0 : 3.0);
+            container->unlock();
         }
         filing = false;
     });
