@@ -147,8 +147,11 @@ int firstIndexWhere(int from, int last, Condition holds)
 // Adds the served values first to last of a block to a column. A block lying whole in the
 // column is taken from the statistics it keeps since filing, which are those its samples
 // give; extremes narrowed to float are those of the values narrowed one by one. A run with
-// a value that is not finite as a float is taken value by value, leaving those out.
-void addRun(DisplayPixel& pixel, const Data& block, int first, int last)
+// a value that is not finite as a float is taken value by value, leaving those out, and sets
+// the column's last value; otherwise the run's last sample is the column's last value so far,
+// which the caller reads once the column is complete (a read of the samples per column, not
+// per block). Returns whether the run was taken whole.
+bool addRun(DisplayPixel& pixel, const Data& block, int first, int last)
 {
     const Data::Statistics statistics =
         first == 0 && last == block.count() - 1 ? block.statistics() : block.statistics(first, last);
@@ -159,15 +162,15 @@ void addRun(DisplayPixel& pixel, const Data& block, int first, int last)
             pixel.left = static_cast<float>(block.value(first));
         pixel.min = std::min(pixel.min, low);
         pixel.max = std::max(pixel.max, high);
-        pixel.right = static_cast<float>(block.value(last));
         pixel.n += last - first + 1;
         pixel.sum += statistics.sum;
-        return;
+        return true;
     }
     for (int j = first; j <= last; ++j) {
         const double value = block.value(j);
         addValue(pixel, static_cast<float>(value), value);
     }
+    return false;
 }
 
 // Reads the upsampled signal forward through the streaming upsampler, in the blocks its
@@ -239,13 +242,17 @@ void ComputeSubDisplayJob::prepareSubDisplay(ContinuousDataPacket* packet, const
     const int copyEnd = std::min(range.idx2 + Margin, count - 1);
     samples = ChainSamples(*packet, copyStart, copyEnd);
 
-    // Every block the samples touch, up to the one holding the position after them.
+    // Every block the samples touch, up to the one holding the position after them. A value
+    // repeating that of the block before adds nothing to what the lists say (one value, or
+    // several), so a history of records costs one entry per change, not one per record.
     QList<Data>::const_iterator block = packet->at(copyStart).dataBlocIt();
     const QList<Data>::const_iterator end = packet->end().dataBlocIt();
     const QList<Data>::const_iterator last = packet->at(copyEnd + 1).dataBlocIt();
     for (; block != end; ++block) {
-        fe.append(block->fe());
-        sensitivity.append(block->sensitivity());
+        if (fe.isEmpty() || !(fe.last() == block->fe()))
+            fe.append(block->fe());
+        if (sensitivity.isEmpty() || !(sensitivity.last() == block->sensitivity()))
+            sensitivity.append(block->sensitivity());
         if (block == last)
             break;
     }
@@ -325,6 +332,17 @@ void ComputeSubDisplayJob::reducePlain(const double& tstart, const double& timeF
     // First and last sample of each column, for the sample dots.
     std::vector<PxRange> runs(keepSampleValues ? static_cast<size_t>(columns) : 0);
 
+    // The sample giving the last value of the column being filled, when a run taken whole
+    // ended it.
+    const Data* lastBlock = nullptr;
+    int lastIndex = 0;
+    int lastPixel = -1;
+    auto setLastValue = [this, &lastBlock, &lastIndex, &lastPixel] {
+        if (lastBlock)
+            pixels[lastPixel].right = static_cast<float>(lastBlock->value(lastIndex));
+        lastBlock = nullptr;
+    };
+
     // Times increase and the column map is monotonic, so each column's samples in a block
     // form one run, found by binary search on the block's sample grid.
     bool pastTheColumns = false;
@@ -346,7 +364,16 @@ void ComputeSubDisplayJob::reducePlain(const double& tstart, const double& timeF
             const int end = p == lastColumn ? segment.last + 1
                                             : firstIndexWhere(j + 1, segment.last,
                                                               [&columnOf, p](int k) { return columnOf(k) != p; });
-            addRun(pixels[p], block, j, end - 1);
+            if (p != lastPixel)
+                setLastValue();
+            lastPixel = p;
+            const int counted = pixels[p].n;
+            if (addRun(pixels[p], block, j, end - 1)) {
+                lastBlock = &block;
+                lastIndex = end - 1;
+            } else if (pixels[p].n != counted) {
+                lastBlock = nullptr; // the run's last finite value is the column's
+            }
             if (keepSampleValues) {
                 PxRange& run = runs[static_cast<size_t>(p)];
                 if (run.idx1 < 0)
@@ -358,6 +385,7 @@ void ComputeSubDisplayJob::reducePlain(const double& tstart, const double& timeF
         if (pastTheColumns)
             break;
     }
+    setLastValue();
     fillSampleValues(runs);
 }
 

@@ -63,6 +63,8 @@ public:
     // Their copy, made only for the upsampled path, which works on arrays.
     Array<double> xData;
     Array<float> yData;
+    // Sampling frequency and sensitivity of the blocks the samples touch, in block order; a
+    // value equal to the one before is not repeated.
     QList<double> fe;
     QList<double> sensitivity;
     bool doUpscale = false;
