@@ -1,6 +1,7 @@
 // The sample store's hot paths, each beside a plain copy of the same doubles measured in
 // the same run (the memory-bandwidth limit): filing 10,000,000 samples in 500-sample
-// blocks, refiltering a full 5,000,000-point node, and time-range queries.
+// blocks and refiltering a full 5,000,000-point node, both in this thread's CPU time, and
+// time-range queries.
 //
 // Run an optimised build: bench_datacontainer --benchmark_counters_tabular=true
 #include "BenchSupport.h"
@@ -21,6 +22,7 @@ namespace {
 
 using BenchSupport::Clock;
 using BenchSupport::seconds;
+using BenchSupport::threadCpuSeconds;
 using BenchSupport::quietLogging;
 
 constexpr int BlockSize = 500;
@@ -55,12 +57,13 @@ const QList<DataPacket>& packets(int samples)
     return all;
 }
 
-// The limit: the same doubles copied, block by block, into memory already mapped.
+// The limit: the same doubles copied, block by block, into memory already mapped; in this
+// thread's CPU time.
 double copySeconds(int samples, std::vector<double>& destination)
 {
     const QList<DataPacket>& source = packets(samples);
     destination.resize(samples);
-    const Clock::time_point from = Clock::now();
+    const double from = threadCpuSeconds();
     double* out = destination.data();
     for (int k = 0; k < samples / BlockSize; ++k) {
         std::memcpy(out, source.at(k).values.constData(), BlockSize * sizeof(double));
@@ -68,7 +71,7 @@ double copySeconds(int samples, std::vector<double>& destination)
     }
     benchmark::DoNotOptimize(destination.data());
     benchmark::ClobberMemory();
-    return seconds(from, Clock::now());
+    return threadCpuSeconds() - from;
 }
 
 std::unique_ptr<DataContainer> fullNode()
@@ -80,18 +83,15 @@ std::unique_ptr<DataContainer> fullNode()
     return container;
 }
 
-// Whether every block of the node serves filtered values: the band-pass takes the signal's
-// level away, so a filtered value is not its raw sample times the sensitivity.
-bool servesFilteredValues(const DataContainer& container)
+// One served value of every block of the node, in order.
+std::vector<double> blockMiddles(const DataContainer& container)
 {
+    std::vector<double> middles;
     for (const ContinuousDataPacket* chain : container.packetsForRange(container.tStart(), container.tEnd())) {
-        for (const Data& block : chain->datas()) {
-            const int middle = block.count() / 2;
-            if (block.value(middle) == block.getRawValues().at(middle) * block.sensitivity())
-                return false;
-        }
+        for (const Data& block : chain->datas())
+            middles.push_back(block.value(block.count() / 2));
     }
-    return true;
+    return middles;
 }
 
 void setRatio(benchmark::State& state, double measured, double copy)
@@ -118,9 +118,9 @@ void BM_FileTenMillionSamples(benchmark::State& state)
         copy += copySeconds(FiledSamples, destination);
         DataContainer container;
         QList<DataPacket> batch = packets(FiledSamples);
-        const Clock::time_point from = Clock::now();
+        const double from = threadCpuSeconds();
         container.addPackets(batch);
-        const double elapsed = seconds(from, Clock::now());
+        const double elapsed = threadCpuSeconds() - from;
         filing += elapsed;
         state.SetIterationTime(elapsed);
         if (container.pointsCount() != NodeCap)
@@ -131,6 +131,8 @@ void BM_FileTenMillionSamples(benchmark::State& state)
 }
 BENCHMARK(BM_FileTenMillionSamples)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Each iteration sets a band-pass with other corners than the last, so that every block
+// must be filtered again: the check fails when a block serves the values it served before.
 void BM_RefilterFullNode(benchmark::State& state)
 {
     std::unique_ptr<DataContainer> container = fullNode();
@@ -138,21 +140,29 @@ void BM_RefilterFullNode(benchmark::State& state)
     copySeconds(NodeCap, destination);
     // A first, untimed refiltering maps the memory of the filtered values, as for filing.
     container->setFilter(new CButterworthFilter(BandPass, 0.1, 5.0, 2));
+    std::vector<double> before = blockMiddles(*container);
     double refilter = 0.0;
     double copy = 0.0;
+    int iteration = 0;
     for (auto _ : state) {
         copy += copySeconds(NodeCap, destination);
-        const Clock::time_point from = Clock::now();
+        const double highCut = ++iteration % 2 == 0 ? 5.0 : 4.0;
+        const double from = threadCpuSeconds();
         container->lockForWrite();
-        container->setFilter(new CButterworthFilter(BandPass, 0.1, 5.0, 2));
+        container->setFilter(new CButterworthFilter(BandPass, 0.1, highCut, 2));
         container->unlock();
-        const double elapsed = seconds(from, Clock::now());
+        const double elapsed = threadCpuSeconds() - from;
         refilter += elapsed;
         state.SetIterationTime(elapsed);
-        if (!servesFilteredValues(*container)) {
+        const std::vector<double> after = blockMiddles(*container);
+        bool everyBlockChanged = after.size() == before.size();
+        for (size_t k = 0; everyBlockChanged && k < after.size(); ++k)
+            everyBlockChanged = after[k] != before[k];
+        if (!everyBlockChanged) {
             state.SkipWithError("a block was not refiltered");
             break;
         }
+        before = after;
     }
     setRatio(state, refilter, copy);
     state.SetItemsProcessed(state.iterations() * NodeCap);

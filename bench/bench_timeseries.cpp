@@ -1,10 +1,12 @@
 // The time-series display pipeline, each figure beside its limit measured in the same run:
-// one display's reduction of 312,500, 1,250,000 and 5,000,000 samples to 1,920 columns
-// against one plain min/max pass over the same doubles (the memory-bound limit, target
-// within 2x in every iteration at 5,000,000, cost linear in the samples); the upsampled
-// reduction per output column; the GUI thread's time per 25 ms tick while 8 curves of 5,000,000 samples replot
-// (target under 5 ms, the reduction running on pool workers); and the memory a curve's
-// display holds beyond the container (target: proportional to the columns, not the samples).
+// one display's reduction of 312,500 to 5,000,000 samples to 1,920 columns against one packed
+// min/max pass over the same doubles (the memory-bound limit; target within 2x), with the
+// history filed as the device files it (records of about 100 samples) and in 10,000-sample
+// blocks; filing a record while a prepared display holds its samples, against filing it
+// alone (target within 2x); the upsampled reduction per output column; the GUI thread's time
+// per 25 ms tick while 8 curves of 5,000,000 samples replot (target under 5 ms, the
+// reduction running on pool workers); and the memory a curve's display holds beyond the
+// container (target: proportional to the columns, not the samples).
 //
 // Run an optimised build: bench_timeseries --benchmark_counters_tabular=true
 #include "BenchSupport.h"
@@ -44,6 +46,7 @@ using BenchSupport::threadCpuSeconds;
 constexpr int NodeSamples = 5000000;
 constexpr int Columns = 1920;
 constexpr int BlockSize = 10000;
+constexpr int RecordSize = 100; // samples in one of the device's records
 constexpr double Frequency = 100.0; // Hz
 constexpr double Period = 1000.0 / Frequency; // ms
 constexpr double Start = 1.7e12; // ms since the epoch
@@ -65,19 +68,19 @@ const std::vector<double>& signal(int samples, unsigned seed = 3)
     return values;
 }
 
-PDataContainer container(int samples, unsigned seed = 3)
+PDataContainer container(int samples, unsigned seed = 3, int blockSize = BlockSize)
 {
     PDataContainer node(new DataContainer);
     const std::vector<double>& values = signal(samples, seed);
     QList<DataPacket> packets;
-    for (int first = 0; first < samples; first += BlockSize) {
+    for (int first = 0; first < samples; first += blockSize) {
         DataPacket packet;
         packet.nodeId = 1;
         packet.frequency = Frequency;
         packet.timestamp = Start + first * Period;
         packet.unit = QStringLiteral("Pa");
         packet.sensibility = 1.0;
-        const int count = std::min(BlockSize, samples - first);
+        const int count = std::min(blockSize, samples - first);
         packet.values = QVector<double>(values.begin() + first, values.begin() + first + count);
         packets.append(packet);
     }
@@ -124,28 +127,42 @@ const char* plainColumnsFault(const ComputeSubDisplayJob& job, const std::vector
     return nullptr;
 }
 
+// Total count of values reduced into the columns; -1 when a column is empty.
+qint64 valuesInColumns(const ComputeSubDisplayJob& job)
+{
+    qint64 total = 0;
+    for (int p = 0; p < job.pixels.count(); ++p) {
+        if (job.pixels[p].n <= 0)
+            return -1;
+        total += job.pixels[p].n;
+    }
+    return total;
+}
+
 // One display's plain reduction of the first state.range(0) samples of a 5,000,000-sample
-// node to 1,920 columns, a fresh job every iteration: taking the chain under the container's
-// lock, then reducing it. Beside it, alternating, one plain min/max pass over the same
-// samples; both in this thread's CPU time. Targets: at 5,000,000 samples at most 2x the pass
-// in every iteration (worst_ratio_to_minmax); ns_per_sample the same at every size.
+// node filed in blocks of state.range(1) samples to 1,920 columns, a fresh job every
+// iteration: taking the chain under the container's lock, then reducing it. Beside it,
+// alternating, one packed min/max pass over the same samples; both in this thread's CPU time.
+// Target: at most 2x the pass (ratio_to_packed_minmax, and worst_ratio_to_packed_minmax for
+// the worst iteration).
 void BM_ReduceToColumns(benchmark::State& state)
 {
     const int samples = static_cast<int>(state.range(0));
-    const PDataContainer node = container(NodeSamples);
+    const int blockSize = static_cast<int>(state.range(1));
+    const PDataContainer node = container(NodeSamples, 3, blockSize);
     const std::vector<double>& all = signal(NodeSamples);
     // One more than the view: the sample at its end may land in its last column.
     const std::vector<double> values(all.begin(), all.begin() + std::min(samples + 1, NodeSamples));
     const double tstart = Start;
     const double tend = Start + samples * Period;
     const double timePerPixel = (tend - tstart) / Columns;
-    BenchSupport::minMaxPassCpuSeconds(values);
+    BenchSupport::packedMinMaxPassCpuSeconds(values);
 
     double display = 0.0;
     double limit = 0.0;
     double worst = 0.0;
     for (auto _ : state) {
-        const double pass = BenchSupport::minMaxPassCpuSeconds(values);
+        const double pass = BenchSupport::packedMinMaxPassCpuSeconds(values);
         const double from = threadCpuSeconds();
         ComputeSubDisplayJob job = preparedJob(node, tstart, tend, false);
         job.compute(tstart, tend, timePerPixel);
@@ -161,31 +178,62 @@ void BM_ReduceToColumns(benchmark::State& state)
     }
     const double iterations = double(state.iterations());
     state.counters["display_ms"] = benchmark::Counter(display * 1e3 / iterations);
-    state.counters["minmax_ms"] = benchmark::Counter(limit * 1e3 / iterations);
-    state.counters["ratio_to_minmax"] = benchmark::Counter(display / limit);
-    state.counters["worst_ratio_to_minmax"] = benchmark::Counter(worst);
+    state.counters["packed_minmax_ms"] = benchmark::Counter(limit * 1e3 / iterations);
+    state.counters["ratio_to_packed_minmax"] = benchmark::Counter(display / limit);
+    state.counters["worst_ratio_to_packed_minmax"] = benchmark::Counter(worst);
     state.counters["ns_per_sample"] = benchmark::Counter(display * 1e9 / (iterations * samples));
     state.SetItemsProcessed(state.iterations() * samples);
 }
 BENCHMARK(BM_ReduceToColumns)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Arg(NodeSamples / 16)
-    ->Arg(NodeSamples / 4)
-    ->Arg(NodeSamples);
+    ->Iterations(20)
+    ->ArgsProduct({{NodeSamples / 16, NodeSamples / 4, NodeSamples / 2, NodeSamples}, {RecordSize, BlockSize}});
 
-// Total count of values reduced into the columns; -1 when a column is empty.
-qint64 valuesInColumns(const ComputeSubDisplayJob& job)
+// Filing one record into a full node of records (50,000 blocks), alone and while a display
+// prepared over the whole node holds its samples, alternating, in this thread's CPU time.
+// Target: filing beside the display at most 2x filing alone (ratio_to_filing_alone).
+void BM_FileBesideDisplay(benchmark::State& state)
 {
-    qint64 total = 0;
-    for (int p = 0; p < job.pixels.count(); ++p) {
-        if (job.pixels[p].n <= 0)
-            return -1;
-        total += job.pixels[p].n;
+    const PDataContainer node = container(NodeSamples, 3, RecordSize);
+    const std::vector<double>& values = signal(NodeSamples);
+    double nextStart = Start + NodeSamples * Period;
+    auto fileOneRecord = [&] {
+        DataPacket packet;
+        packet.nodeId = 1;
+        packet.frequency = Frequency;
+        packet.timestamp = nextStart;
+        packet.unit = QStringLiteral("Pa");
+        packet.sensibility = 1.0;
+        packet.values = QVector<double>(values.begin(), values.begin() + RecordSize);
+        nextStart += RecordSize * Period;
+        QList<DataPacket> batch{packet};
+        const double from = threadCpuSeconds();
+        node->addPackets(batch);
+        return threadCpuSeconds() - from;
+    };
+    double alone = 0.0;
+    double beside = 0.0;
+    for (auto _ : state) {
+        alone += fileOneRecord();
+        const double tend = nextStart;
+        const double tstart = tend - NodeSamples * Period;
+        ComputeSubDisplayJob job = preparedJob(node, tstart, tend, false);
+        const double elapsed = fileOneRecord();
+        beside += elapsed;
+        state.SetIterationTime(elapsed);
+        job.compute(tstart, tend, (tend - tstart) / Columns);
+        if (valuesInColumns(job) < NodeSamples - 2 * RecordSize || node->pointsCount() > NodeSamples) {
+            state.SkipWithError("the display does not hold the node, or the node passed its cap");
+            break;
+        }
     }
-    return total;
+    const double iterations = double(state.iterations());
+    state.counters["filing_alone_us"] = benchmark::Counter(alone * 1e6 / iterations);
+    state.counters["filing_beside_display_us"] = benchmark::Counter(beside * 1e6 / iterations);
+    state.counters["ratio_to_filing_alone"] = benchmark::Counter(beside / alone);
 }
+BENCHMARK(BM_FileBesideDisplay)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // Upsampled reduction at state.range(0) samples per column, beside the plain reduction of
 // the same samples, each a fresh job every iteration, in this thread's CPU time.
@@ -240,21 +288,22 @@ BENCHMARK(BM_UpsampledPerColumn)
     ->Arg(100)
     ->Arg(2604);
 
-// Eight plots of 5,000,000 samples redrawn on a 25 ms timer for two seconds, each tick
-// drawing every curve into its band of a 1920-pixel-wide image. state.range(0) = 1: every
-// tick brings new data to every curve (each redraw asks for a new display); 0: nothing
-// changes. The figure is the GUI thread's CPU time per tick: drawing, taking displays over
+// Eight plots of 5,000,000 samples (filed in blocks of state.range(1) samples) redrawn on a
+// 25 ms timer for two seconds, each tick drawing every curve into its band of a
+// 1920-pixel-wide image. state.range(0) = 1: every tick brings new data to every curve (each
+// redraw asks for a new display); 0: nothing changes. The figure is the GUI thread's CPU time per tick: drawing, taking displays over
 // and event handling; the reductions run on the curves' pool workers. Beside it, the same
 // envelopes drawn as bare polylines: the cost of the drawing itself.
 void BM_ReplotEightCurves(benchmark::State& state)
 {
     const bool live = state.range(0) != 0;
+    const int blockSize = static_cast<int>(state.range(1));
     constexpr int CurveCount = 8;
     constexpr int BandHeight = 120;
     std::vector<PDataContainer> nodes;
     std::vector<std::unique_ptr<HalvorenCurve>> curves;
     for (int c = 0; c < CurveCount; ++c) {
-        nodes.push_back(container(NodeSamples, 3 + c));
+        nodes.push_back(container(NodeSamples, 3 + c, blockSize));
         curves.emplace_back(new HalvorenCurve);
         curves.back()->setContainer(nodes.back());
     }
@@ -375,7 +424,11 @@ void BM_ReplotEightCurves(benchmark::State& state)
     curves.clear();
     QCoreApplication::processEvents();
 }
-BENCHMARK(BM_ReplotEightCurves)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
+BENCHMARK(BM_ReplotEightCurves)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->ArgsProduct({{0, 1}, {RecordSize, BlockSize}});
 
 qint64 displayBytes(const Display& display)
 {
@@ -412,9 +465,10 @@ void BM_MemoryPerCurve(benchmark::State& state)
         const Display display = worker.getDisplay();
         held = displayBytes(display);
         worker.stopWork();
-        // The column count is truncated: the last column may fall off the canvas.
+        // Every sample in view, and the one at the view's end when rounding puts it in the
+        // last column.
         const int count = display.m_displayInfo.m_count;
-        if (count > samples + 1 || count < samples - samples / Columns - 2) {
+        if (count > samples + 1 || count < samples) {
             const std::string fault = "the display does not hold the samples in view: "
                                       + std::to_string(count) + " of "
                                       + std::to_string(samples);

@@ -1,13 +1,14 @@
 // The time-series view in a live acquisition: eight plots of 5,000,000 samples each (the
 // most a node holds), every channel receiving the simulated VR7's records at its top rate
 // (500 Hz, 100 samples a record), through the program's real view, controller, curves and
-// display workers. Blocks are appended on a thread of their own and announced to the GUI
+// display workers. The history is filed as the device files it (records of 100 samples) or
+// in 10,000-sample blocks (state.range(1)). Blocks are appended on a thread of their own and announced to the GUI
 // thread, as the data worker does. Reported:
 // - the time from a block's arrival to the end of the first paint of its plot that shows
 //   it (median, 95th percentile and worst; target: p95 under 100 ms), beside the natural
 //   limit measured in the same run: one 25 ms tick plus one display computation of the
 //   plot's view for a canvas of the same width;
-// - that display computation beside one plain min/max pass over the samples in view, both
+// - that display computation beside one packed min/max pass over the samples in view, both
 //   in CPU time, alternating (target: at most 2x);
 // - the GUI thread's busy share (its processor time per second of wall time; target under
 //   25 %), beside the same view left without new data for the same time (the floor).
@@ -59,7 +60,6 @@ constexpr int PlotCount = 8;
 constexpr int NodeSamples = 5000000;
 constexpr double Frequency = 500.0;      // Hz, the VR7's top rate
 constexpr int RecordSamples = 100;       // samples in one of its records
-constexpr int PrefillBlock = 10000;      // samples per block of the history
 constexpr double Period = 1000.0 / Frequency; // ms
 constexpr double TickMs = 25.0;
 constexpr double LatencyTargetMs = 100.0;
@@ -169,13 +169,13 @@ std::vector<double> valuesInView(const PDataContainer& container, const QRectF& 
 struct DisplayCost
 {
     double displayMs = 0.0; // median
-    double minMaxMs = 0.0;  // median
+    double packedMinMaxMs = 0.0; // median
     double worstRatio = 0.0;
     int reducedSamples = 0;
 };
 
 // The natural limit's computation: one display of a node's view for a canvas `width` wide,
-// computed as a curve's worker computes it, beside one plain min/max pass over the samples
+// computed as a curve's worker computes it, beside one packed min/max pass over the samples
 // in view, alternating, both in this thread's CPU time.
 DisplayCost oneDisplayCost(const PDataContainer& container, const QRectF& view, int width)
 {
@@ -187,7 +187,7 @@ DisplayCost oneDisplayCost(const PDataContainer& container, const QRectF& view, 
     std::vector<double> passes;
     DisplayCost cost;
     for (int i = 0; i < 5; ++i) {
-        const double pass = BenchSupport::minMaxPassCpuSeconds(values) * 1e3;
+        const double pass = BenchSupport::packedMinMaxPassCpuSeconds(values) * 1e3;
         ComputeDisplayJob job;
         job.m_xMap = xMap;
         job.m_canvasRect = QRectF(0, 0, width, 120);
@@ -205,7 +205,7 @@ DisplayCost oneDisplayCost(const PDataContainer& container, const QRectF& view, 
     std::sort(displays.begin(), displays.end());
     std::sort(passes.begin(), passes.end());
     cost.displayMs = displays[displays.size() / 2];
-    cost.minMaxMs = passes[passes.size() / 2];
+    cost.packedMinMaxMs = passes[passes.size() / 2];
     return cost;
 }
 
@@ -220,10 +220,11 @@ double percentile(std::vector<double> values, double share)
 
 // state.range(0) = 0: the live view, which follows the last seconds received; 1: every
 // plot zoomed out over its whole history, so that each new block asks for a reduction of
-// 5,000,000 samples.
+// 5,000,000 samples. state.range(1): samples per block of the history.
 void BM_LiveTimeSeriesView(benchmark::State& state)
 {
     const bool wholeHistory = state.range(0) != 0;
+    const int historyBlock = static_cast<int>(state.range(1));
     VisualizationTestDataManager manager;
     VisualizationController controller;
     controller.setDataManager(&manager);
@@ -241,8 +242,8 @@ void BM_LiveTimeSeriesView(benchmark::State& state)
     for (NodeIdentifier id = 1; id <= PlotCount; ++id) {
         manager.addNode(id, VisualizationTestDataManager::Live);
         QList<DataPacket> history;
-        for (int first = 0; first < NodeSamples; first += PrefillBlock)
-            history.append(packet(id, historyStart + first * Period, signalValues(random, first, PrefillBlock)));
+        for (int first = 0; first < NodeSamples; first += historyBlock)
+            history.append(packet(id, historyStart + first * Period, signalValues(random, first, historyBlock)));
         manager.getData(id)->addPackets(history);
     }
     manager.select();
@@ -346,9 +347,9 @@ void BM_LiveTimeSeriesView(benchmark::State& state)
         state.counters["view_seconds"] = controller.getCurrentView(1).width() / 1000.0;
         state.counters["one_display_ms"] = displayMs;
         state.counters["display_samples"] = double(display.reducedSamples);
-        state.counters["minmax_ms"] = display.minMaxMs;
-        state.counters["display_ratio_to_minmax"] = displayMs / display.minMaxMs;
-        state.counters["display_worst_ratio_to_minmax"] = display.worstRatio;
+        state.counters["packed_minmax_ms"] = display.packedMinMaxMs;
+        state.counters["display_ratio_to_packed_minmax"] = displayMs / display.packedMinMaxMs;
+        state.counters["display_worst_ratio_to_packed_minmax"] = display.worstRatio;
         state.counters["floor_ms"] = floorMs;
         state.counters["p95_ratio_to_floor"] = p95 / floorMs;
         state.counters["p95_ratio_to_100ms_target"] = p95 / LatencyTargetMs;
@@ -361,7 +362,11 @@ void BM_LiveTimeSeriesView(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_LiveTimeSeriesView)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()->Arg(0)->Arg(1);
+BENCHMARK(BM_LiveTimeSeriesView)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->ArgsProduct({{0, 1}, {RecordSamples, 10000}});
 
 int main(int argc, char** argv)
 {

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace BenchSupport {
@@ -30,17 +31,28 @@ double threadCpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-double minMaxPassCpuSeconds(const std::vector<double>& values)
+double packedMinMaxPassCpuSeconds(const std::vector<double>& values)
 {
     const double from = threadCpuSeconds();
-    double low = values.front();
-    double high = values.front();
-    for (const double v : values) {
-        low = v < low ? v : low;
-        high = v > high ? v : high;
+    const double* v = values.data();
+    const size_t n = values.size();
+    double low[4] = {v[0], v[0], v[0], v[0]};
+    double high[4] = {v[0], v[0], v[0], v[0]};
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        for (int lane = 0; lane < 4; ++lane) {
+            low[lane] = v[k + lane] < low[lane] ? v[k + lane] : low[lane];
+            high[lane] = v[k + lane] > high[lane] ? v[k + lane] : high[lane];
+        }
     }
-    benchmark::DoNotOptimize(low);
-    benchmark::DoNotOptimize(high);
+    for (; k < n; ++k) {
+        low[0] = v[k] < low[0] ? v[k] : low[0];
+        high[0] = v[k] > high[0] ? v[k] : high[0];
+    }
+    double lowest = std::min(std::min(low[0], low[1]), std::min(low[2], low[3]));
+    double highest = std::max(std::max(high[0], high[1]), std::max(high[2], high[3]));
+    benchmark::DoNotOptimize(lowest);
+    benchmark::DoNotOptimize(highest);
     return threadCpuSeconds() - from;
 }
 

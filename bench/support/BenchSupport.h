@@ -14,9 +14,10 @@ double milliseconds(Clock::time_point from, Clock::time_point to);
 // CPU time the calling thread has used.
 double threadCpuSeconds();
 
-// CPU seconds of one plain min/max pass over the values in the calling thread: the natural
-// limit of any reduction of them, bound by the memory it reads.
-double minMaxPassCpuSeconds(const std::vector<double>& values);
+// CPU seconds of one packed min/max pass over the values in the calling thread: four
+// independent pairs of accumulators, so that no comparison waits for the one before and the
+// compiler may use packed instructions. The natural limit of any reduction of the values.
+double packedMinMaxPassCpuSeconds(const std::vector<double>& values);
 
 // Logging stays at WARN, as in the field: the trace lines of the measured paths are not built.
 void quietLogging();

@@ -9,10 +9,13 @@
 
 #include <QMutex>
 #include <QPointer>
+#include <QThread>
 #include <QThreadPool>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -95,9 +98,66 @@ private:
 
 typedef QVector<Region::RegionKind> Kinds;
 
+// A history filed as the device files it: records of about 112 samples at 500 Hz, at times
+// of today, with gaps (a new chain) after the records listed.
+struct DeviceHistory
+{
+    int samples = 0;
+    QVector<int> gapsAfter;
+    double sensitivity = 2.5e-3;
+};
+
+constexpr double DeviceFrequency = 500.0;
+constexpr double DevicePeriod = 2.0; // ms
+constexpr double HistoryStart = 1.7e12;
+
+// Record sizes as the device's compression gives them, from 97 to 128 samples.
+QVector<int> recordSizes(int samples)
+{
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> size(97, 128);
+    QVector<int> sizes;
+    for (int filed = 0; filed < samples;) {
+        sizes << std::min(size(random), samples - filed);
+        filed += sizes.last();
+    }
+    return sizes;
+}
+
+// Raw samples: a slow swing, noise and spikes, so that columns differ in every figure.
+double rawSample(int i)
+{
+    return std::round(4000.0 * std::sin(i * 3e-4) + 700.0 * std::sin(i * 0.61) + (i % 97 == 0 ? 9000.0 : 0.0));
+}
+
+// Files the history; returns the time of each sample and its chain.
+void fileHistory(DataContainer& container, const DeviceHistory& history, QVector<double>& times,
+                 QVector<int>& chains)
+{
+    const QVector<int> sizes = recordSizes(history.samples);
+    double t = HistoryStart;
+    int sample = 0;
+    int chain = 0;
+    for (int r = 0; r < sizes.size(); ++r) {
+        QVector<double> raw;
+        for (int j = 0; j < sizes.at(r); ++j, ++sample) {
+            raw << rawSample(sample);
+            times << t + j * DevicePeriod;
+            chains << chain;
+        }
+        container.addPacket(packet(t, raw, DeviceFrequency, history.sensitivity));
+        t += sizes.at(r) * DevicePeriod;
+        if (history.gapsAfter.contains(r)) {
+            t += 50 * DevicePeriod;
+            ++chain;
+        }
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Kinds)
+Q_DECLARE_METATYPE(DeviceHistory)
 
 class TestComputeDisplayWorker : public QObject
 {
@@ -115,6 +175,9 @@ private Q_SLOTS:
     void frequencyAndSensitivityTextsNeedOneValue();
     void nonFiniteValuesDoNotPoisonTheSummary();
     void withoutContainerAnEmptyDisplayIsPublished();
+    void columnsOfDeviceRecordsEqualTheSamples_data();
+    void columnsOfDeviceRecordsEqualTheSamples();
+    void displaysBesideFilingAndSensitivityChanges();
 };
 
 // Lets the manager delete the workers whose loops have ended.
@@ -335,6 +398,167 @@ void TestComputeDisplayWorker::withoutContainerAnEmptyDisplayIsPublished()
     QCOMPARE(display.m_displayUpdate, qint64(5));
     QVERIFY(display.m_subDisplays.isEmpty());
     QVERIFY(display.m_regions.isEmpty());
+}
+
+void TestComputeDisplayWorker::columnsOfDeviceRecordsEqualTheSamples_data()
+{
+    QTest::addColumn<DeviceHistory>("history");
+    QTest::addColumn<int>("width");               // canvas width, pixels
+    QTest::addColumn<double>("viewStart");        // ms after the history's start
+    QTest::addColumn<double>("samplesPerColumn");
+    auto history = [](int samples, QVector<int> gapsAfter = {}, double sensitivity = 2.5e-3) {
+        DeviceHistory result;
+        result.samples = samples;
+        result.gapsAfter = gapsAfter;
+        result.sensitivity = sensitivity;
+        return result;
+    };
+    // Views starting before the history take every sample of their first columns; views
+    // starting inside it have columns narrower than the samples taken beyond each end.
+    QTest::newRow("whole history, records inside columns") << history(60000) << 640 << -400.0 << 94.36;
+    QTest::newRow("whole history, wide canvas") << history(60000) << 1919 << -3.0 << 31.41;
+    QTest::newRow("records across columns") << history(20000) << 700 << 4001.0 << 17.7;
+    QTest::newRow("about one record per column") << history(40000) << 333 << 1500.0 << 36.93;
+    QTest::newRow("zoomed in, columns between samples") << history(5000) << 800 << 2345.0 << 0.37;
+    QTest::newRow("gaps: four chains") << history(30000, {40, 41, 150}) << 1024 << -10.0 << 30.0;
+    QTest::newRow("negative sensitivity") << history(30000, {}, -0.7) << 901 << 10.0 << 13.27;
+}
+
+// Each column of the display, computed by the worker for a canvas and the time per pixel it
+// derives, equals the one the samples give read one by one: count, first, last, extremes and
+// dots. The view slides by eighths of a column, so that its right edge falls at every
+// fraction of a column from the samples; every column of the canvas is there.
+void TestComputeDisplayWorker::columnsOfDeviceRecordsEqualTheSamples()
+{
+    QFETCH(DeviceHistory, history);
+    QFETCH(int, width);
+    QFETCH(double, viewStart);
+    QFETCH(double, samplesPerColumn);
+    PDataContainer container(new DataContainer);
+    QVector<double> times;
+    QVector<int> chainOfSample;
+    fileHistory(*container, history, times, chainOfSample);
+    StartedWorker worker;
+    worker->setDataContainer(container);
+    SignalCounter computed(worker.get(), &ComputeDisplayWorker::displayComputed);
+    const QRectF canvas(0, 0, width, 100);
+    const double columnMs = samplesPerColumn * DevicePeriod;
+
+    for (int eighth = 0; eighth < 8; ++eighth) {
+        const double s1 = HistoryStart + viewStart + eighth * columnMs / 8.0;
+        const QwtScaleMap xMap = timeMap(s1, s1 + width * columnMs, width);
+        const int before = computed.count();
+        worker->computeDisplay(eighth, xMap, QwtScaleMap(), canvas, false, true);
+        QTRY_COMPARE_WITH_TIMEOUT(computed.count(), before + 1, 10000);
+        const Display display = worker->getDisplay();
+        QCOMPARE(display.m_displayUpdate, qint64(eighth));
+
+        // The samples, one by one, in the columns of the worker's own view.
+        const double tstart = xMap.invTransform(canvas.left());
+        const double timePerPixel = xMap.sDist() / xMap.pDist();
+        const int chainCount = chainOfSample.last() + 1;
+        QVector<QVector<DisplayPixel>> expected(chainCount, QVector<DisplayPixel>(width));
+        for (int i = 0; i < times.size(); ++i) {
+            const double column = std::trunc((times.at(i) - tstart) * (1.0 / timePerPixel));
+            if (column < 0.0 || column >= width)
+                continue;
+            const float value = static_cast<float>(rawSample(i) * history.sensitivity);
+            DisplayPixel& pixel = expected[chainOfSample.at(i)][int(column)];
+            if (pixel.n == 0)
+                pixel.left = value;
+            pixel.min = std::min(pixel.min, value);
+            pixel.max = std::max(pixel.max, value);
+            pixel.right = value;
+            ++pixel.n;
+        }
+        QVector<QVector<float>> dots(width);
+        for (int i = 0; i < times.size(); ++i) {
+            const double column = std::trunc((times.at(i) - tstart) * (1.0 / timePerPixel));
+            if (column >= 0.0 && column < width)
+                dots[int(column)] << static_cast<float>(rawSample(i) * history.sensitivity);
+        }
+
+        // Each chain's sub-display is the one whose first filled column is the chain's.
+        QVector<int> firstColumn(chainCount, -1);
+        for (int c = 0; c < chainCount; ++c) {
+            for (int p = 0; p < width && firstColumn[c] < 0; ++p)
+                firstColumn[c] = expected[c][p].n > 0 ? p : -1;
+        }
+        int matched = 0;
+        QVector<QVector<float>> shownDots(width);
+        for (const SubDisplay& subDisplay : display.m_subDisplays) {
+            QCOMPARE(subDisplay.pixels.count(), width);
+            int first = -1;
+            for (int p = 0; p < width && first < 0; ++p)
+                first = subDisplay.pixels[p].n > 0 ? p : -1;
+            const int c = int(firstColumn.indexOf(first));
+            QVERIFY2(c >= 0, "a sub-display matches no chain");
+            ++matched;
+            for (int p = 0; p < width; ++p) {
+                const DisplayPixel& pixel = subDisplay.pixels[p];
+                const DisplayPixel& model = expected[c][p];
+                const QString where = QStringLiteral("view %1, chain %2, column %3 of %4: n %5, expected %6")
+                                          .arg(eighth).arg(c).arg(p).arg(width).arg(pixel.n).arg(model.n);
+                QVERIFY2(pixel.n == model.n, qPrintable(where));
+                if (model.n == 0)
+                    continue;
+                QVERIFY2(pixel.left == model.left && pixel.right == model.right, qPrintable(where));
+                QVERIFY2(pixel.min == model.min && pixel.max == model.max, qPrintable(where));
+                shownDots[p] += QVector<float>(pixel.values.data(), pixel.values.data() + pixel.values.count());
+            }
+        }
+        QCOMPARE(matched, chainCount);
+        QCOMPARE(shownDots, dots);
+    }
+}
+
+// The data thread files records and the operator overrides the sensitivity while displays
+// are computed on another thread: the displays take what they need under the container's
+// lock and keep nothing the data thread changes afterwards (the ThreadSanitizer build reports
+// any sharing).
+void TestComputeDisplayWorker::displaysBesideFilingAndSensitivityChanges()
+{
+    PDataContainer container(new DataContainer);
+    DeviceHistory history;
+    history.samples = 20000;
+    QVector<double> times;
+    QVector<int> chains;
+    fileHistory(*container, history, times, chains);
+
+    std::atomic<bool> filing{true};
+    QThread* dataThread = QThread::create([&] {
+        double t = times.last() + DevicePeriod;
+        // The operator's changes come in bursts between records, as when he types a value.
+        for (int change = 0; change < 4000; ++change) {
+            if (change % 10 == 0) {
+                QList<DataPacket> batch{packet(t, ramp(change, 112), DeviceFrequency, history.sensitivity)};
+                container->addPackets(batch);
+                t += 112 * DevicePeriod;
+            }
+            container->lockForWrite();
+            container->setOverriddenSensitivity(change % 2 == 0 ? 2.0 : 3.0);
+            container->unlock();
+        }
+        filing = false;
+    });
+    dataThread->start();
+    int displays = 0;
+    while (filing || displays < 20) {
+        for (bool upscale : {false, true}) {
+            ComputeDisplayJob job;
+            job.m_tstart = HistoryStart - 100.0;
+            job.m_tend = HistoryStart + 120000.0;
+            job.m_timePerPixel = (job.m_tend - job.m_tstart) / 700.0;
+            job.m_doUpscale = upscale;
+            job.m_bDisplaySamples = true;
+            job.compute(container);
+            QVERIFY(job.m_result.m_displayInfo.m_count > 0);
+        }
+        ++displays;
+    }
+    QVERIFY(dataThread->wait(60000));
+    delete dataThread;
+    QCOMPARE(container->pointsCount(), history.samples + 400 * 112);
 }
 
 HALVOREN_TEST_MAIN(TestComputeDisplayWorker)

@@ -39,6 +39,7 @@ public:
     ContinuousDataPacket();
     virtual ~ContinuousDataPacket();
 
+    // A share of the chain's own list: for use under the container's lock only (see Data).
     QList<Data> datas() const { return m_datas; }
     int datasCount() const { return m_datas.size(); }
 

@@ -11,6 +11,13 @@
 // the values every reader is served (physical, or filtered while a display filter is set).
 // A value type; both sample vectors are implicitly shared. Physical values are derived from
 // the raw samples when read, so an unfiltered block costs no second copy of its samples.
+//
+// A filed block is changed in place (sensitivity, filtered values) by the thread holding its
+// container's write lock, so no other thread may keep a reference to it, nor a share of the
+// list it sits in, past the container's lock. A reader that works after the unlock takes a
+// copy of the block under the lock: the copy's sample vectors stay valid and unchanged,
+// because a sample vector, once in a filed block, is never written in place (a sensitivity
+// change or a filter gives the block new vectors).
 class HALVOREN_CORE_EXPORT Data
 {
 public:

@@ -1,23 +1,31 @@
 #include "visualization/ChainSamples.h"
 
-ChainSamples::ChainSamples(const QList<Data>& blocks, int first, int last)
+#include "data/ContinuousDataPacket.h"
+
+ChainSamples::ChainSamples(const ContinuousDataPacket& chain, int first, int last)
 {
-    int blockStart = 0;
-    for (const Data& block : blocks) {
-        const int blockEnd = blockStart + block.count() - 1;
-        if (blockEnd >= first && blockStart <= last && block.count() > 0) {
-            Segment segment;
-            segment.block = m_blocks.size();
-            segment.first = std::max(first, blockStart) - blockStart;
-            segment.last = std::min(last, blockEnd) - blockStart;
-            segment.offset = m_count;
-            m_blocks.append(block);
-            m_segments.append(segment);
-            m_count += segment.last - segment.first + 1;
-        }
-        if (blockEnd >= last)
-            break;
-        blockStart = blockEnd + 1;
+    if (first < 0 || last < first || last >= chain.count())
+        return;
+    const ContinuousDataPacketIterator from = chain.at(first);
+    QList<Data>::const_iterator block = from.dataBlocIt();
+    const QList<Data>::const_iterator lastBlock = chain.at(last).dataBlocIt();
+    const int blocks = static_cast<int>(lastBlock - block) + 1;
+    m_blocks.reserve(blocks);
+    m_segments.reserve(blocks);
+    // The first sample's place in its block, from its time on the block's sample grid.
+    int local = qRound((from.point().x() - block->tStart()) / block->dt());
+    for (int remaining = last - first + 1; remaining > 0; ++block) {
+        Segment segment;
+        segment.block = m_blocks.size();
+        segment.first = local;
+        segment.last = std::min(block->count() - 1, local + remaining - 1);
+        segment.offset = m_count;
+        m_blocks.append(*block);
+        m_segments.append(segment);
+        const int taken = segment.last - segment.first + 1;
+        m_count += taken;
+        remaining -= taken;
+        local = 0;
     }
 }
 

@@ -3,14 +3,16 @@
 
 #include "data/Data.h"
 
-#include <QList>
 #include <QVector>
 
 #include <algorithm>
 
-// A run of one chain's samples read in place from the chain's blocks, taken under the
-// container's lock: the blocks share their samples, so the view costs no copy of them and
-// stays valid after the lock is released (the container changes its own copies).
+class ContinuousDataPacket;
+
+// A run of one chain's samples read in place from copies of the chain's blocks, taken under
+// the container's lock: the copies share their samples with the filed blocks, so the view
+// costs no copy of the samples, and it keeps nothing of the container's own (its block list,
+// its blocks), which the data thread changes in place after the unlock (see Data).
 // Sample k of the view is the run's k-th sample; values are narrowed to float as drawn.
 class ChainSamples
 {
@@ -52,8 +54,9 @@ public:
     };
 
     ChainSamples() = default;
-    // Samples first to last (chain indexes, inclusive) of the chain made of `blocks`.
-    ChainSamples(const QList<Data>& blocks, int first, int last);
+    // Samples first to last (chain indexes, inclusive) of the chain; with the container's read
+    // lock held.
+    ChainSamples(const ContinuousDataPacket& chain, int first, int last);
 
     int count() const { return m_count; }
     double time(int k) const;
@@ -80,7 +83,9 @@ public:
 private:
     int segmentIndexOf(int k) const;
 
-    QList<Data> m_blocks;
+    // Copies of the blocks the run touches, in a vector so that taking them costs no
+    // allocation per block.
+    QVector<Data> m_blocks;
     QVector<Segment> m_segments;
     int m_count = 0;
 };

@@ -147,8 +147,11 @@ int firstIndexWhere(int from, int last, Condition holds)
 // Adds the served values first to last of a block to a column. A block lying whole in the
 // column is taken from the statistics it keeps since filing, which are those its samples
 // give; extremes narrowed to float are those of the values narrowed one by one. A run with
-// a value that is not finite as a float is taken value by value, leaving those out.
-void addRun(DisplayPixel& pixel, const Data& block, int first, int last)
+// a value that is not finite as a float is taken value by value, leaving those out, and sets
+// the column's last value; otherwise the run's last sample is the column's last value so far,
+// which the caller reads once the column is complete (a read of the samples per column, not
+// per block). Returns whether the run was taken whole.
+bool addRun(DisplayPixel& pixel, const Data& block, int first, int last)
 {
     const Data::Statistics statistics =
         first == 0 && last == block.count() - 1 ? block.statistics() : block.statistics(first, last);
@@ -159,15 +162,15 @@ void addRun(DisplayPixel& pixel, const Data& block, int first, int last)
             pixel.left = static_cast<float>(block.value(first));
         pixel.min = std::min(pixel.min, low);
         pixel.max = std::max(pixel.max, high);
-        pixel.right = static_cast<float>(block.value(last));
         pixel.n += last - first + 1;
         pixel.sum += statistics.sum;
-        return;
+        return true;
     }
     for (int j = first; j <= last; ++j) {
         const double value = block.value(j);
         addValue(pixel, static_cast<float>(value), value);
     }
+    return false;
 }
 
 // Reads the upsampled signal forward through the streaming upsampler, in the blocks its
@@ -235,51 +238,29 @@ void ComputeSubDisplayJob::prepareSubDisplay(ContinuousDataPacket* packet, const
     const Range range = packet->getIndexesForRange(tstart, tend);
     if (range.idx1 < 0 || range.idx2 < 0)
         return;
-    // Only the blocks are taken here, whose samples are shared, not copied: the data worker
-    // waits for the lock no longer than a look-up, however many samples are in view. The
-    // blocks it changes afterwards are its own copies.
-    m_blocks = packet->datas();
-    m_copyStart = std::max(range.idx1 - Margin, 0);
-    m_copyEnd = std::min(range.idx2 + Margin, count - 1);
-    m_leftIndex = range.idx1 > 0 ? range.idx1 - 1 : -1;
-    m_rightIndex = range.idx2 < count - 1 ? range.idx2 + 1 : -1;
-}
+    const int copyStart = std::max(range.idx1 - Margin, 0);
+    const int copyEnd = std::min(range.idx2 + Margin, count - 1);
+    samples = ChainSamples(*packet, copyStart, copyEnd);
 
-ComputeSubDisplayJob::Location ComputeSubDisplayJob::locate(int index) const
-{
-    Location location{0, index};
-    while (location.block < m_blocks.size() && location.local >= m_blocks.at(location.block).count()) {
-        location.local -= m_blocks.at(location.block).count();
-        ++location.block;
-    }
-    return location;
-}
-
-void ComputeSubDisplayJob::takeSamples()
-{
-    // Once taken, the samples stay: computing again reduces the same ones.
-    if (m_copyStart < 0 || m_blocks.isEmpty())
-        return;
-    samples = ChainSamples(m_blocks, m_copyStart, m_copyEnd);
-    // Every block the samples touch, up to the one holding the position after them.
-    const int firstBlock = locate(m_copyStart).block;
-    const int lastBlock = locate(m_copyEnd + 1).block;
-    for (int block = firstBlock; block < m_blocks.size() && block <= lastBlock; ++block) {
-        fe.append(m_blocks.at(block).fe());
-        sensitivity.append(m_blocks.at(block).sensitivity());
+    // Every block the samples touch, up to the one holding the position after them. A value
+    // repeating that of the block before adds nothing to what the lists say (one value, or
+    // several), so a history of records costs one entry per change, not one per record.
+    QList<Data>::const_iterator block = packet->at(copyStart).dataBlocIt();
+    const QList<Data>::const_iterator end = packet->end().dataBlocIt();
+    const QList<Data>::const_iterator last = packet->at(copyEnd + 1).dataBlocIt();
+    for (; block != end; ++block) {
+        if (fe.isEmpty() || !(fe.last() == block->fe()))
+            fe.append(block->fe());
+        if (sensitivity.isEmpty() || !(sensitivity.last() == block->sensitivity()))
+            sensitivity.append(block->sensitivity());
+        if (block == last)
+            break;
     }
 
-    if (m_leftIndex >= 0) {
-        const Location left = locate(m_leftIndex);
-        leftPoint = m_blocks.at(left.block).point(left.local);
-    }
-    if (m_rightIndex >= 0) {
-        const Location right = locate(m_rightIndex);
-        rightPoint = m_blocks.at(right.block).point(right.local);
-    }
-    // The view keeps the blocks it reads; dropping the chain's list here lets the others go
-    // as soon as the container drops them.
-    m_blocks.clear();
+    if (range.idx1 > 0)
+        leftPoint = packet->point(range.idx1 - 1);
+    if (range.idx2 < count - 1)
+        rightPoint = packet->point(range.idx2 + 1);
 }
 
 void ComputeSubDisplayJob::copySamples()
@@ -298,7 +279,13 @@ void ComputeSubDisplayJob::copySamples()
 
 int ComputeSubDisplayJob::columnCount(const double& tstart, const double& tend, const double& timePerPixel)
 {
-    const double columns = std::trunc((tend - tstart) * (1.0 / timePerPixel));
+    const double quotient = (tend - tstart) * (1.0 / timePerPixel);
+    // The ends carry the rounding of times far from zero (milliseconds since the epoch): a few
+    // units in their last place, and in the quotient's own.
+    const double epsilon = std::numeric_limits<double>::epsilon();
+    const double rounding =
+        16.0 * epsilon * (std::max(std::abs(tstart), std::abs(tend)) / std::abs(timePerPixel) + std::abs(quotient));
+    const double columns = std::trunc(quotient + rounding);
     // A degenerate time axis (zero or non-finite scale) gives no column rather than an
     // undefined count.
     if (!std::isfinite(columns) || columns <= 0.0 || columns > double(std::numeric_limits<int>::max()))
@@ -310,7 +297,6 @@ void ComputeSubDisplayJob::compute(const double& tstart, const double& tend, con
 {
     QElapsedTimer timer;
     timer.start();
-    takeSamples();
     const int n = samples.count();
     HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral(" nb datas = %1").arg(n));
     if (n < 2)
@@ -346,13 +332,25 @@ void ComputeSubDisplayJob::reducePlain(const double& tstart, const double& timeF
     // First and last sample of each column, for the sample dots.
     std::vector<PxRange> runs(keepSampleValues ? static_cast<size_t>(columns) : 0);
 
+    // The sample giving the last value of the column being filled, when a run taken whole
+    // ended it.
+    const Data* lastBlock = nullptr;
+    int lastIndex = 0;
+    int lastPixel = -1;
+    auto setLastValue = [this, &lastBlock, &lastIndex, &lastPixel] {
+        if (lastBlock)
+            pixels[lastPixel].right = static_cast<float>(lastBlock->value(lastIndex));
+        lastBlock = nullptr;
+    };
+
     // Times increase and the column map is monotonic, so each column's samples in a block
     // form one run, found by binary search on the block's sample grid.
     bool pastTheColumns = false;
     for (const ChainSamples::Segment& segment : samples.segments()) {
         const Data& block = samples.block(segment);
         auto columnOf = [&block, &column](int j) { return column(block.time(j)); };
-        if (columnOf(segment.last) < 0)
+        const int lastColumn = columnOf(segment.last);
+        if (lastColumn < 0)
             continue;
         int j = segment.first;
         if (columnOf(j) < 0)
@@ -362,8 +360,20 @@ void ComputeSubDisplayJob::reducePlain(const double& tstart, const double& timeF
             pastTheColumns = p >= columns;
             if (pastTheColumns)
                 break;
-            const int end = firstIndexWhere(j + 1, segment.last, [&columnOf, p](int k) { return columnOf(k) != p; });
-            addRun(pixels[p], block, j, end - 1);
+            // Most blocks of a zoomed-out view end in the column they start in.
+            const int end = p == lastColumn ? segment.last + 1
+                                            : firstIndexWhere(j + 1, segment.last,
+                                                              [&columnOf, p](int k) { return columnOf(k) != p; });
+            if (p != lastPixel)
+                setLastValue();
+            lastPixel = p;
+            const int counted = pixels[p].n;
+            if (addRun(pixels[p], block, j, end - 1)) {
+                lastBlock = &block;
+                lastIndex = end - 1;
+            } else if (pixels[p].n != counted) {
+                lastBlock = nullptr; // the run's last finite value is the column's
+            }
             if (keepSampleValues) {
                 PxRange& run = runs[static_cast<size_t>(p)];
                 if (run.idx1 < 0)
@@ -375,6 +385,7 @@ void ComputeSubDisplayJob::reducePlain(const double& tstart, const double& timeF
         if (pastTheColumns)
             break;
     }
+    setLastValue();
     fillSampleValues(runs);
 }
 

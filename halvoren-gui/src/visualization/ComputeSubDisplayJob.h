@@ -6,8 +6,6 @@
 #include "visualization/DisplayPixel.h"
 
 #include "ILogger.h"
-#include "data/Data.h"
-
 #include <QList>
 #include <QPointF>
 
@@ -15,10 +13,10 @@
 
 class ContinuousDataPacket;
 
-// Reduces one chain to one entry per screen column of the visible range: first the chain's
-// blocks around the range are taken (container locked; the blocks share their samples),
-// then, with the lock released, the samples are reduced where they lie, or copied and
-// reduced on their eight-fold upsampled signal. On the plain path a block that falls
+// Reduces one chain to one entry per screen column of the visible range: first copies of the
+// chain's blocks around the range are taken (container locked; the copies share their
+// samples), then, with the lock released, the samples are reduced where they lie, or copied
+// and reduced on their eight-fold upsampled signal. On the plain path a block that falls
 // whole in one column is reduced from the statistics it keeps since filing.
 //
 // Non-finite values are left out of every column, so one bad sample cannot poison a
@@ -40,11 +38,12 @@ public:
     ComputeSubDisplayJob();
     virtual ~ComputeSubDisplayJob();
 
-    // With the container's read lock held: a look-up of the range and a shared copy of the
-    // chain's block list.
+    // With the container's read lock held: takes the samples around [tstart, tend] (copies of
+    // the blocks holding them), their blocks' frequencies and sensitivities and the neighbour
+    // points. Nothing of the container is kept past the lock.
     void prepareSubDisplay(ContinuousDataPacket* packet, const double& tstart, const double& tend);
-    // Without the lock: takes the samples (samples, fe, sensitivity, neighbour points; xData
-    // and yData on the upsampled path), then reduces them.
+    // Without the lock: reduces the samples taken (copying them to xData and yData first on
+    // the upsampled path).
     void compute(const double& tstart, const double& tend, const double& timePerPixel);
 
     // Column ranges of the upsampled signal over [t1, t2] and the last upsampled index
@@ -53,7 +52,9 @@ public:
                                   const Array<double>& xData, Array<PxRange>& pxRanges, int& leftDataIdx,
                                   int& rightDataIdx);
 
-    // Number of columns of [tstart, tend] at timePerPixel; 0 for a degenerate time axis.
+    // Number of columns of [tstart, tend] at timePerPixel; 0 for a degenerate time axis. A
+    // view a whole number of columns wide counts them all, though its ends and time per pixel,
+    // derived from one scale map, leave the quotient a rounding error short of that number.
     static int columnCount(const double& tstart, const double& tend, const double& timePerPixel);
 
     HalvorenLogger m_logger;
@@ -62,6 +63,8 @@ public:
     // Their copy, made only for the upsampled path, which works on arrays.
     Array<double> xData;
     Array<float> yData;
+    // Sampling frequency and sensitivity of the blocks the samples touch, in block order; a
+    // value equal to the one before is not repeated.
     QList<double> fe;
     QList<double> sensitivity;
     bool doUpscale = false;
@@ -73,22 +76,6 @@ public:
     QPointF rightPoint;
 
 private:
-    // Taken under the lock: the chain's blocks and the chain indexes of the copy's first and
-    // last samples and of the neighbour points (-1: none).
-    QList<Data> m_blocks;
-    int m_copyStart = -1;
-    int m_copyEnd = -1;
-    int m_leftIndex = -1;
-    int m_rightIndex = -1;
-
-    // A sample's place among m_blocks.
-    struct Location
-    {
-        int block;
-        int local;
-    };
-    Location locate(int index) const;
-    void takeSamples();
     void copySamples();
     void reducePlain(const double& tstart, const double& timeFactor);
     void fillSampleValues(const std::vector<PxRange>& runs);
