@@ -215,6 +215,7 @@ struct RegisteredFunctions
     std::atomic<QMetaType::Constructor> constructor{nullptr};
 };
 
+// Qt numbers registered types from QMetaType::User on; a process registers a few hundred.
 constexpr int registeredTypeCapacity = 4096;
 RegisteredFunctions registeredTypes[registeredTypeCapacity];
 
