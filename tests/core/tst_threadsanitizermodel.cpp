@@ -22,6 +22,19 @@ void TestThreadSanitizerModel::handOverIsOrderedExactlyAsQtOrdersIt_data()
     QTest::newRow("wait after a post the thread handled") << "thread-wait" << false;
     QTest::newRow("reader after reader") << "read-lock-unordered" << true;
     QTest::newRow("writer after reader") << "write-lock" << false;
+    QTest::newRow("queued call after another thread emitted the same signal")
+        << "queued-after-same-signal-unordered" << true;
+    QTest::newRow("queued call after another thread emitted a signal twelve further")
+        << "queued-after-signal-twelve-further-unordered" << true;
+    QTest::newRow("queued call with its argument, delivered within its emission") << "queued-within-emission" << false;
+    QTest::newRow("argument written by another thread while emitted")
+        << "argument-written-while-emitted-unordered" << true;
+    QTest::newRow("event after its posting") << "event-after-posting" << false;
+    QTest::newRow("timer event before an invoked call's delivery") << "timer-before-invoked-call-unordered" << true;
+    QTest::newRow("timer event after an invoked call's delivery") << "timer-after-invoked-call" << false;
+    QTest::newRow("single-shot timer aimed at another thread") << "single-shot-timer" << false;
+    QTest::newRow("call after another thread's first call of a Qt function")
+        << "first-call-by-another-thread-unordered" << true;
 }
 
 void TestThreadSanitizerModel::handOverIsOrderedExactlyAsQtOrdersIt()

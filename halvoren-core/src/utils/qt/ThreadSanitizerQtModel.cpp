@@ -7,31 +7,32 @@
 // - the lock calls our code makes (QMutex, QBasicMutex's slow path, QReadWriteLock,
 //   QWaitCondition, QSemaphore) are defined here, and forward to Qt's after telling
 //   ThreadSanitizer what they acquire or release; the dynamic linker finds this library before
-//   libQt5Core, so our calls (not Qt's calls to itself) come here;
-// - each hand-over has a key of its own where Qt lets us see one, and Qt's event-notification
-//   hook, which runs in the receiving thread before an event is handled, acquires it:
-//   a signal's emission releases on its sender and signal when it begins and again when every
-//   receiver had it, which the delivery of that queued signal acquires; the copies of a queued
-//   call's arguments, made by the emitting thread within the emission, pass to the receiving
-//   thread at delivery; an event our code posts releases on the event itself; an invokeMethod
-//   or a single-shot timer releases on the receiving thread, which the delivery of a queued
-//   call without sender or of a timer event acquires; a run handed to the thread pool releases
-//   on itself; a blocking queued call is delivered from the hook so that its end can release
-//   what the waiting caller acquires once Qt lets it go on;
+//   libQt5Core, so our calls (not Qt's calls to itself) come here. Qt's definitions are looked up
+//   once, when this library is loaded;
+// - each hand-over has a key of its own, and Qt's event-notification hook, which runs in the
+//   receiving thread before an event is handled, acquires it. A queued call's key is its event:
+//   while a thread emits a signal, or asks for an invokeMethod or a single-shot timer, Qt
+//   allocates the queued call's event in that thread, and the allocation releases on its address.
+//   Each copy of a queued call's arguments releases on its own address once made (every
+//   registered type's constructor is wrapped), as the copies are made after the event. An event
+//   our code posts releases on the event itself; a run handed to the thread pool on itself. A
+//   timer event needs nothing: its timer was started in its own thread, after what that thread
+//   received (a single-shot timer aimed at another thread reaches it by a queued call). A
+//   blocking queued call is delivered from the hook so that its end can release what the
+//   waiting caller acquires once Qt lets it go on;
 // - QThread::quit() and exit() release what the thread acquires when it emits finished();
 //   QThread::wait() acquires what the thread released last, when Qt dropped its thread storage
 //   (after its last deferred deletions); QThreadPool::waitForDone() what its functions released;
 // - a read lock acquires what writers released, a write lock what readers and writers released.
 // A race between two of our threads that no such hand-over orders is still reported. What stays
-// wider than Qt's own ordering: any emission of a signal, even direct or unconnected, releases
-// (Qt's hook cannot tell them from queued ones), and signals of one sender share a key when
-// their indices differ by a multiple of signalKeyCount; every invokeMethod by name and every
-// single-shot timer aimed at a thread is acquired by each later queued call or timer event there.
+// wider than Qt's own ordering: the end of any blocking queued call into a thread is acquired by
+// every later blocking caller into it.
 
 #if defined(__SANITIZE_THREAD__)
 
 #include "utils/qt/ThreadSanitizerHandOff.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
@@ -48,14 +49,17 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <thread>
 #include <vector>
 
-// ThreadSanitizer's own annotation: the range is new memory, with no earlier access.
-extern "C" void AnnotateNewMemory(const char* file, int line, const volatile void* memory, size_t size);
+// The sanitizers' allocation hooks, from the header GCC does not ship (allocator_interface.h).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
+                                                         void (*freeHook)(const volatile void*));
 
 using ThreadSanitizerHandOff::handOver;
 using ThreadSanitizerHandOff::takeOver;
@@ -74,33 +78,66 @@ Q_CORE_EXPORT void qt_register_signal_spy_callbacks(QSignalSpyCallbackSet* callb
 
 namespace {
 
-// Qt's own definition of an interposed function.
+// Qt's own definition of an interposed function. It is looked up when this library is loaded,
+// before its other static objects are made, and before any other thread runs: a function-local
+// static instead would be initialised by its first caller under a guard, which ThreadSanitizer
+// sees as a release by that caller that every later caller acquires. Libraries loaded before this
+// one (Qt's own modules) may call it earlier still, while the process has one thread: such a call
+// looks it up itself.
 template <typename Function>
-Function qtDefinition(const char* mangledName)
-{
-    void* symbol = dlsym(RTLD_NEXT, mangledName);
-    if (!symbol) {
-        std::fprintf(stderr, "ThreadSanitizer model: %s not found in Qt\n", mangledName);
-        std::abort();
-    }
-    return reinterpret_cast<Function>(symbol);
-}
+class QtDefinition;
 
-#define QT_DEFINITION(type, mangledName)                                                                   \
-    static const auto qt = qtDefinition<type>(mangledName)
+template <typename Result, typename... Arguments>
+class QtDefinition<Result (*)(Arguments...)>
+{
+public:
+    constexpr explicit QtDefinition(const char* mangledName) : m_mangledName(mangledName) {}
+
+    void lookUp()
+    {
+        void* symbol = dlsym(RTLD_NEXT, m_mangledName);
+        if (!symbol) {
+            std::fprintf(stderr, "ThreadSanitizer model: %s not found in Qt\n", m_mangledName);
+            std::abort();
+        }
+        m_function = reinterpret_cast<Result (*)(Arguments...)>(symbol);
+    }
+
+    Result operator()(Arguments... arguments)
+    {
+        if (!m_function)
+            lookUp();
+        return m_function(std::move(arguments)...);
+    }
+
+private:
+    const char* const m_mangledName;
+    Result (*m_function)(Arguments...) = nullptr;
+};
+
+struct QtDefinitionLookUp
+{
+    template <typename Definition>
+    explicit QtDefinitionLookUp(Definition& definition)
+    {
+        definition.lookUp();
+    }
+};
+
+} // namespace
+
+#define QT_DEFINITION(name, type, mangledName)                                                             \
+    static QtDefinition<type> name(mangledName);                                                           \
+    __attribute__((init_priority(101))) static const QtDefinitionLookUp name##LookUp(name)
+
+namespace {
 
 // Keys are addresses inside the object they order, so that they never meet another object's
 // (every QObject, a QThread too, is at least two pointers wide) and are forgotten when it is
-// freed. Offsets: 0 calls and timers aimed at a thread, 1 a blocking call's end, 2 a thread's
-// quit request, 3 a thread's end, from 4 the object's signals.
+// freed. Offsets: 1 a blocking call's end, 2 a thread's quit request, 3 a thread's end.
 const void* keyInside(const void* object, int offset)
 {
     return static_cast<const char*>(object) + offset;
-}
-
-const void* threadKey(const QObject* receiver)
-{
-    return receiver ? static_cast<const void*>(receiver->thread()) : nullptr;
 }
 
 const void* completionKey(const void* key)
@@ -118,18 +155,10 @@ const void* endKey(const QThread* thread)
     return keyInside(thread, 3);
 }
 
-constexpr int firstSignalKey = 4;
-constexpr int signalKeyCount = int(sizeof(QObject)) - firstSignalKey;
-
-const void* signalKey(const QObject* sender, int signalIndex)
-{
-    return keyInside(sender, firstSignalKey + (signalIndex < 0 ? 0 : signalIndex % signalKeyCount));
-}
-
 // A queued call's event (QMetaCallEvent) stores its signal index in QEvent's tail padding, then
 // its sender right after QEvent, the semaphore a blocking caller waits on, and its own fields:
-// the slot object, the arguments (the return value first), the function, their count; the
-// arguments' type ids follow the argument pointers.
+// the slot object, the arguments (the return value first), the function, their count and the
+// slot's method offsets, then room for three arguments' pointers and type ids.
 struct MetaCallEventFields
 {
     const QObject* sender;
@@ -138,16 +167,100 @@ struct MetaCallEventFields
     void** arguments;
     void (*function)();
     int argumentCount;
+    ushort methodOffset;
+    ushort methodRelative;
 };
+
+constexpr size_t metaCallEventSize =
+    (sizeof(QEvent) + sizeof(MetaCallEventFields) + 3 * (sizeof(void*) + sizeof(int)) + alignof(void*) - 1)
+    / alignof(void*) * alignof(void*);
 
 const MetaCallEventFields& metaCallFields(const QEvent* event)
 {
     return *reinterpret_cast<const MetaCallEventFields*>(reinterpret_cast<const char*>(event) + sizeof(QEvent));
 }
 
-int metaCallSignalIndex(const QEvent* event)
+// How many emissions and requests for a queued call (invokeMethod, single-shot timer) this thread
+// is in: Qt allocates their queued calls' events within them.
+thread_local int postingDepth = 0;
+
+struct Posting
 {
-    return *reinterpret_cast<const int*>(reinterpret_cast<const char*>(event) + sizeof(QEvent) - sizeof(int));
+    Posting() { ++postingDepth; }
+    ~Posting() { --postingDepth; }
+    Posting(const Posting&) = delete;
+    Posting& operator=(const Posting&) = delete;
+};
+
+// Every allocation of the process passes here: a queued call's event, allocated by the thread
+// that posts it, releases what this thread did so far on its own address, which its delivery
+// acquires. Another object of that size allocated then (by a direct receiver, say) releases too,
+// which orders nothing as no delivery acquires it.
+void onAllocated(const volatile void* memory, size_t size)
+{
+    if (postingDepth > 0 && size == metaCallEventSize)
+        handOver(const_cast<const void*>(memory));
+}
+
+// ThreadSanitizer installs allocation hooks only in pairs.
+void onFreed(const volatile void*) {}
+
+// The destructor and constructor each registered type brought, by type id. A type id is known
+// only once Qt registered it, and the registering thread keeps them right after: another thread
+// that learned the id in between (from the type's name) waits for them. Relaxed accesses: these
+// order nothing between threads.
+struct RegisteredFunctions
+{
+    std::atomic<QMetaType::Destructor> destructor{nullptr};
+    std::atomic<QMetaType::Constructor> constructor{nullptr};
+};
+
+// Qt numbers registered types from QMetaType::User on; a process registers a few hundred.
+constexpr int registeredTypeCapacity = 4096;
+RegisteredFunctions registeredTypes[registeredTypeCapacity];
+
+RegisteredFunctions& registeredFunctions(int type)
+{
+    const int index = type - QMetaType::User;
+    if (index < 0 || index >= registeredTypeCapacity) {
+        std::fprintf(stderr, "ThreadSanitizer model: type id %d out of its table\n", type);
+        std::abort();
+    }
+    return registeredTypes[index];
+}
+
+void keepRegisteredFunctions(int type, QMetaType::Destructor destructor, QMetaType::Constructor constructor)
+{
+    RegisteredFunctions& functions = registeredFunctions(type);
+    QMetaType::Destructor noDestructor = nullptr;
+    QMetaType::Constructor noConstructor = nullptr;
+    // A type registered again (from another library) keeps its first functions, as Qt does.
+    functions.destructor.compare_exchange_strong(noDestructor, destructor, std::memory_order_relaxed);
+    functions.constructor.compare_exchange_strong(noConstructor, constructor, std::memory_order_relaxed);
+}
+
+template <typename Function>
+Function registeredFunction(const std::atomic<Function>& function)
+{
+    Function kept;
+    while (!(kept = function.load(std::memory_order_relaxed)))
+        std::this_thread::yield();
+    return kept;
+}
+
+void destroyRegistered(int type, void* object)
+{
+    registeredFunction(registeredFunctions(type).destructor)(object);
+}
+
+// A copy made for a queued call (while this thread posts one) is handed over on its address,
+// which the call's delivery acquires.
+void* constructRegistered(int type, void* where, const void* copy)
+{
+    void* made = registeredFunction(registeredFunctions(type).constructor)(where, copy);
+    if (postingDepth > 0)
+        handOver(where);
+    return made;
 }
 
 // Destroyed with the thread's storage, the last thing Qt does in a finishing thread before
@@ -159,31 +272,16 @@ struct ThreadEnd
     const QThread* m_thread;
 };
 
-QThreadStorage<ThreadEnd*>& threadEnds()
-{
-    static auto* storage = new QThreadStorage<ThreadEnd*>; // threads may end after static destruction
-    return *storage;
-}
-
-// The copies of a queued call's arguments are made by the emitting thread after its emission
-// began, and handed to the receiving thread under Qt's queue lock; from now on they belong to
-// the receiving thread alone, so the copying thread's writes are forgotten.
-void adoptArgumentCopies(const MetaCallEventFields& fields)
-{
-    const int* types = reinterpret_cast<const int*>(fields.arguments + fields.argumentCount);
-    for (int i = 1; i < fields.argumentCount; ++i) {
-        const int size = fields.arguments[i] ? QMetaType::sizeOf(types[i]) : 0;
-        if (size > 0)
-            AnnotateNewMemory(__FILE__, __LINE__, fields.arguments[i], size_t(size));
-    }
-}
+// Made when this library is loaded (no guarded first use), never destroyed: threads may end
+// after static destruction.
+QThreadStorage<ThreadEnd*>& threadEnds = *new QThreadStorage<ThreadEnd*>;
 
 // Every thread that runs Qt code (emits a signal or handles an event) hands its work over to
 // QThread::wait() when it ends.
 void watchThreadEnd(QThread* thread)
 {
-    if (!threadEnds().hasLocalData())
-        threadEnds().setLocalData(new ThreadEnd(thread));
+    if (!threadEnds.hasLocalData())
+        threadEnds.setLocalData(new ThreadEnd(thread));
 }
 
 thread_local bool deliveringBlockingCall = false;
@@ -196,18 +294,15 @@ bool onEventDelivered(void** data)
     watchThreadEnd(thread);
     if (!event)
         return false; // let Qt deliver the event
-    takeOver(event); // posted by our code
-    if (event->type() == QEvent::Timer)
-        takeOver(thread);
+    takeOver(event); // posted by our code, or a queued call's event
     if (event->type() != QEvent::MetaCall || deliveringBlockingCall)
         return false;
     const MetaCallEventFields& fields = metaCallFields(event);
-    if (fields.sender)
-        takeOver(signalKey(fields.sender, metaCallSignalIndex(event)));
-    else
-        takeOver(thread); // an invokeMethod or a single-shot timer without delay
     if (!fields.semaphore) {
-        adoptArgumentCopies(fields);
+        for (int i = 1; i < fields.argumentCount; ++i) {
+            if (fields.arguments[i])
+                takeOver(fields.arguments[i]); // the copies made for this call
+        }
         return false;
     }
     deliveringBlockingCall = true;
@@ -219,20 +314,18 @@ bool onEventDelivered(void** data)
     return true; // delivered here
 }
 
-void onSignalEmitted(QObject* sender, int signalIndex, void**)
+void onSignalEmitted(QObject* sender, int, void**)
 {
     watchThreadEnd(QThread::currentThread());
-    handOver(signalKey(sender, signalIndex));
+    ++postingDepth;
     takeOver(quitKey(sender)); // a finishing thread's finished(), after quit() or exit()
 }
 
-// Called once every receiver had the signal. Queued receivers' copies of the arguments were made
-// after the emission began, so they are handed over only now: a queued call delivered before
-// this acquires what preceded the emission, not those copies.
-void onSignalEmissionEnded(QObject* sender, int signalIndex)
+// Called once every receiver had the signal.
+void onSignalEmissionEnded(QObject* sender, int)
 {
+    --postingDepth;
     takeOver(completionKey(sender)); // after a blocking queued connection let the emitter go on
-    handOver(signalKey(sender, signalIndex));
 }
 
 struct Installer
@@ -242,6 +335,7 @@ struct Installer
         static QSignalSpyCallbackSet callbacks{&onSignalEmitted, nullptr, &onSignalEmissionEnded, nullptr};
         qt_register_signal_spy_callbacks(&callbacks);
         QInternal::registerCallback(QInternal::EventNotifyCallback, &onEventDelivered);
+        __sanitizer_install_malloc_and_free_hooks(&onAllocated, &onFreed);
     }
 };
 const Installer installer;
@@ -323,300 +417,328 @@ void reacquire(const QReadWriteLock* lock, bool forWrite)
 
 } // namespace
 
+QT_DEFINITION(qtMutexLock, void (*)(QMutex*), "_ZN6QMutex4lockEv");
 void QMutex::lock() QT_MUTEX_LOCK_NOEXCEPT
 {
-    QT_DEFINITION(void (*)(QMutex*), "_ZN6QMutex4lockEv");
-    qt(this);
+    qtMutexLock(this);
     takeOver(this);
 }
 
+QT_DEFINITION(qtMutexTryLock, bool (*)(QMutex*, int), "_ZN6QMutex7tryLockEi");
 bool QMutex::tryLock(int timeout) QT_MUTEX_LOCK_NOEXCEPT
 {
-    QT_DEFINITION(bool (*)(QMutex*, int), "_ZN6QMutex7tryLockEi");
-    const bool locked = qt(this, timeout);
+    const bool locked = qtMutexTryLock(this, timeout);
     if (locked)
         takeOver(this);
     return locked;
 }
 
+QT_DEFINITION(qtMutexUnlock, void (*)(QMutex*), "_ZN6QMutex6unlockEv");
 void QMutex::unlock() noexcept
 {
-    QT_DEFINITION(void (*)(QMutex*), "_ZN6QMutex6unlockEv");
     handOver(this);
-    qt(this);
+    qtMutexUnlock(this);
 }
 
+QT_DEFINITION(qtBasicMutexLock, void (*)(QBasicMutex*), "_ZN11QBasicMutex12lockInternalEv");
 // QBasicMutex's fast paths are inline atomics on its first word, seen by ThreadSanitizer at the
 // same address; only the contended paths go through Qt.
 void QBasicMutex::lockInternal() QT_MUTEX_LOCK_NOEXCEPT
 {
-    QT_DEFINITION(void (*)(QBasicMutex*), "_ZN11QBasicMutex12lockInternalEv");
-    qt(this);
+    qtBasicMutexLock(this);
     takeOver(this);
 }
 
+QT_DEFINITION(qtBasicMutexTryLock, bool (*)(QBasicMutex*, int), "_ZN11QBasicMutex12lockInternalEi");
 bool QBasicMutex::lockInternal(int timeout) QT_MUTEX_LOCK_NOEXCEPT
 {
-    QT_DEFINITION(bool (*)(QBasicMutex*, int), "_ZN11QBasicMutex12lockInternalEi");
-    const bool locked = qt(this, timeout);
+    const bool locked = qtBasicMutexTryLock(this, timeout);
     if (locked)
         takeOver(this);
     return locked;
 }
 
+QT_DEFINITION(qtBasicMutexUnlock, void (*)(QBasicMutex*), "_ZN11QBasicMutex14unlockInternalEv");
 void QBasicMutex::unlockInternal() noexcept
 {
-    QT_DEFINITION(void (*)(QBasicMutex*), "_ZN11QBasicMutex14unlockInternalEv");
     handOver(this);
-    qt(this);
+    qtBasicMutexUnlock(this);
 }
 
+QT_DEFINITION(qtLockForRead, void (*)(QReadWriteLock*), "_ZN14QReadWriteLock11lockForReadEv");
 void QReadWriteLock::lockForRead()
 {
-    QT_DEFINITION(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock11lockForReadEv");
-    qt(this);
+    qtLockForRead(this);
     acquireForRead(this);
 }
 
+QT_DEFINITION(qtTryLockForRead, bool (*)(QReadWriteLock*), "_ZN14QReadWriteLock14tryLockForReadEv");
 bool QReadWriteLock::tryLockForRead()
 {
-    QT_DEFINITION(bool (*)(QReadWriteLock*), "_ZN14QReadWriteLock14tryLockForReadEv");
-    const bool locked = qt(this);
+    const bool locked = qtTryLockForRead(this);
     if (locked)
         acquireForRead(this);
     return locked;
 }
 
+QT_DEFINITION(qtTryLockForReadWithin, bool (*)(QReadWriteLock*, int), "_ZN14QReadWriteLock14tryLockForReadEi");
 bool QReadWriteLock::tryLockForRead(int timeout)
 {
-    QT_DEFINITION(bool (*)(QReadWriteLock*, int), "_ZN14QReadWriteLock14tryLockForReadEi");
-    const bool locked = qt(this, timeout);
+    const bool locked = qtTryLockForReadWithin(this, timeout);
     if (locked)
         acquireForRead(this);
     return locked;
 }
 
+QT_DEFINITION(qtLockForWrite, void (*)(QReadWriteLock*), "_ZN14QReadWriteLock12lockForWriteEv");
 void QReadWriteLock::lockForWrite()
 {
-    QT_DEFINITION(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock12lockForWriteEv");
-    qt(this);
+    qtLockForWrite(this);
     acquireForWrite(this);
 }
 
+QT_DEFINITION(qtTryLockForWrite, bool (*)(QReadWriteLock*), "_ZN14QReadWriteLock15tryLockForWriteEv");
 bool QReadWriteLock::tryLockForWrite()
 {
-    QT_DEFINITION(bool (*)(QReadWriteLock*), "_ZN14QReadWriteLock15tryLockForWriteEv");
-    const bool locked = qt(this);
+    const bool locked = qtTryLockForWrite(this);
     if (locked)
         acquireForWrite(this);
     return locked;
 }
 
+QT_DEFINITION(qtTryLockForWriteWithin, bool (*)(QReadWriteLock*, int), "_ZN14QReadWriteLock15tryLockForWriteEi");
 bool QReadWriteLock::tryLockForWrite(int timeout)
 {
-    QT_DEFINITION(bool (*)(QReadWriteLock*, int), "_ZN14QReadWriteLock15tryLockForWriteEi");
-    const bool locked = qt(this, timeout);
+    const bool locked = qtTryLockForWriteWithin(this, timeout);
     if (locked)
         acquireForWrite(this);
     return locked;
 }
 
+QT_DEFINITION(qtReadWriteLockUnlock, void (*)(QReadWriteLock*), "_ZN14QReadWriteLock6unlockEv");
 // Readers release too, for a later writer only: it must see that their reads came first.
 void QReadWriteLock::unlock()
 {
-    QT_DEFINITION(void (*)(QReadWriteLock*), "_ZN14QReadWriteLock6unlockEv");
     release(this);
-    qt(this);
+    qtReadWriteLockUnlock(this);
 }
 
+QT_DEFINITION(qtWaitOnMutexUntil, bool (*)(QWaitCondition*, QMutex*, QDeadlineTimer),
+              "_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
 // Waiting unlocks the lock inside Qt and locks it again before returning.
 bool QWaitCondition::wait(QMutex* lockedMutex, QDeadlineTimer deadline)
 {
-    QT_DEFINITION(bool (*)(QWaitCondition*, QMutex*, QDeadlineTimer), "_ZN14QWaitCondition4waitEP6QMutex14QDeadlineTimer");
     handOver(lockedMutex);
-    const bool woken = qt(this, lockedMutex, deadline);
+    const bool woken = qtWaitOnMutexUntil(this, lockedMutex, deadline);
     takeOver(lockedMutex);
     return woken;
 }
 
+QT_DEFINITION(qtWaitOnMutexFor, bool (*)(QWaitCondition*, QMutex*, unsigned long),
+              "_ZN14QWaitCondition4waitEP6QMutexm");
 bool QWaitCondition::wait(QMutex* lockedMutex, unsigned long time)
 {
-    QT_DEFINITION(bool (*)(QWaitCondition*, QMutex*, unsigned long), "_ZN14QWaitCondition4waitEP6QMutexm");
     handOver(lockedMutex);
-    const bool woken = qt(this, lockedMutex, time);
+    const bool woken = qtWaitOnMutexFor(this, lockedMutex, time);
     takeOver(lockedMutex);
     return woken;
 }
 
+QT_DEFINITION(qtWaitOnReadWriteLockUntil, bool (*)(QWaitCondition*, QReadWriteLock*, QDeadlineTimer),
+              "_ZN14QWaitCondition4waitEP14QReadWriteLock14QDeadlineTimer");
 bool QWaitCondition::wait(QReadWriteLock* lockedReadWriteLock, QDeadlineTimer deadline)
 {
-    QT_DEFINITION(bool (*)(QWaitCondition*, QReadWriteLock*, QDeadlineTimer),
-                  "_ZN14QWaitCondition4waitEP14QReadWriteLock14QDeadlineTimer");
     const bool forWrite = release(lockedReadWriteLock);
-    const bool woken = qt(this, lockedReadWriteLock, deadline);
+    const bool woken = qtWaitOnReadWriteLockUntil(this, lockedReadWriteLock, deadline);
     reacquire(lockedReadWriteLock, forWrite);
     return woken;
 }
 
+QT_DEFINITION(qtWaitOnReadWriteLockFor, bool (*)(QWaitCondition*, QReadWriteLock*, unsigned long),
+              "_ZN14QWaitCondition4waitEP14QReadWriteLockm");
 bool QWaitCondition::wait(QReadWriteLock* lockedReadWriteLock, unsigned long time)
 {
-    QT_DEFINITION(bool (*)(QWaitCondition*, QReadWriteLock*, unsigned long),
-                  "_ZN14QWaitCondition4waitEP14QReadWriteLockm");
     const bool forWrite = release(lockedReadWriteLock);
-    const bool woken = qt(this, lockedReadWriteLock, time);
+    const bool woken = qtWaitOnReadWriteLockFor(this, lockedReadWriteLock, time);
     reacquire(lockedReadWriteLock, forWrite);
     return woken;
 }
 
+QT_DEFINITION(qtSemaphoreAcquire, void (*)(QSemaphore*, int), "_ZN10QSemaphore7acquireEi");
 void QSemaphore::acquire(int n)
 {
-    QT_DEFINITION(void (*)(QSemaphore*, int), "_ZN10QSemaphore7acquireEi");
-    qt(this, n);
+    qtSemaphoreAcquire(this, n);
     takeOver(this);
 }
 
+QT_DEFINITION(qtSemaphoreTryAcquire, bool (*)(QSemaphore*, int), "_ZN10QSemaphore10tryAcquireEi");
 bool QSemaphore::tryAcquire(int n)
 {
-    QT_DEFINITION(bool (*)(QSemaphore*, int), "_ZN10QSemaphore10tryAcquireEi");
-    const bool acquired = qt(this, n);
+    const bool acquired = qtSemaphoreTryAcquire(this, n);
     if (acquired)
         takeOver(this);
     return acquired;
 }
 
+QT_DEFINITION(qtSemaphoreTryAcquireWithin, bool (*)(QSemaphore*, int, int), "_ZN10QSemaphore10tryAcquireEii");
 bool QSemaphore::tryAcquire(int n, int timeout)
 {
-    QT_DEFINITION(bool (*)(QSemaphore*, int, int), "_ZN10QSemaphore10tryAcquireEii");
-    const bool acquired = qt(this, n, timeout);
+    const bool acquired = qtSemaphoreTryAcquireWithin(this, n, timeout);
     if (acquired)
         takeOver(this);
     return acquired;
 }
 
+QT_DEFINITION(qtSemaphoreRelease, void (*)(QSemaphore*, int), "_ZN10QSemaphore7releaseEi");
 void QSemaphore::release(int n)
 {
-    QT_DEFINITION(void (*)(QSemaphore*, int), "_ZN10QSemaphore7releaseEi");
     handOver(this);
-    qt(this, n);
+    qtSemaphoreRelease(this, n);
 }
 
+QT_DEFINITION(qtPoolStartRunnable, void (*)(QThreadPool*, QRunnable*, int), "_ZN11QThreadPool5startEP9QRunnablei");
 // The pool runs the runnable in one of its threads: RunnableObject::run() takes it over.
 void QThreadPool::start(QRunnable* runnable, int priority)
 {
-    QT_DEFINITION(void (*)(QThreadPool*, QRunnable*, int), "_ZN11QThreadPool5startEP9QRunnablei");
     handOver(runnable);
-    qt(this, runnable, priority);
+    qtPoolStartRunnable(this, runnable, priority);
 }
 
+QT_DEFINITION(qtPoolTryStartRunnable, bool (*)(QThreadPool*, QRunnable*), "_ZN11QThreadPool8tryStartEP9QRunnable");
 bool QThreadPool::tryStart(QRunnable* runnable)
 {
-    QT_DEFINITION(bool (*)(QThreadPool*, QRunnable*), "_ZN11QThreadPool8tryStartEP9QRunnable");
     handOver(runnable);
-    return qt(this, runnable);
+    return qtPoolTryStartRunnable(this, runnable);
 }
 
+QT_DEFINITION(qtPoolStartFunction, void (*)(QThreadPool*, std::function<void()>, int),
+              "_ZN11QThreadPool5startESt8functionIFvvEEi");
 void QThreadPool::start(std::function<void()> functionToRun, int priority)
 {
-    QT_DEFINITION(void (*)(QThreadPool*, std::function<void()>, int), "_ZN11QThreadPool5startESt8functionIFvvEEi");
-    qt(this, orderedPoolFunction(this, std::move(functionToRun)), priority);
+    qtPoolStartFunction(this, orderedPoolFunction(this, std::move(functionToRun)), priority);
 }
 
+QT_DEFINITION(qtPoolTryStartFunction, bool (*)(QThreadPool*, std::function<void()>),
+              "_ZN11QThreadPool8tryStartESt8functionIFvvEE");
 bool QThreadPool::tryStart(std::function<void()> functionToRun)
 {
-    QT_DEFINITION(bool (*)(QThreadPool*, std::function<void()>), "_ZN11QThreadPool8tryStartESt8functionIFvvEE");
-    return qt(this, orderedPoolFunction(this, std::move(functionToRun)));
+    return qtPoolTryStartFunction(this, orderedPoolFunction(this, std::move(functionToRun)));
 }
 
+QT_DEFINITION(qtPoolWaitForDone, bool (*)(QThreadPool*, int), "_ZN11QThreadPool11waitForDoneEi");
 bool QThreadPool::waitForDone(int msecs)
 {
-    QT_DEFINITION(bool (*)(QThreadPool*, int), "_ZN11QThreadPool11waitForDoneEi");
-    const bool done = qt(this, msecs);
+    const bool done = qtPoolWaitForDone(this, msecs);
     takeOver(completionKey(this));
     return done;
 }
 
+QT_DEFINITION(qtThreadQuit, void (*)(QThread*), "_ZN7QThread4quitEv");
 void QThread::quit()
 {
-    QT_DEFINITION(void (*)(QThread*), "_ZN7QThread4quitEv");
     handOver(quitKey(this));
-    qt(this);
+    qtThreadQuit(this);
 }
 
+QT_DEFINITION(qtThreadExit, void (*)(QThread*, int), "_ZN7QThread4exitEi");
 void QThread::exit(int returnCode)
 {
-    QT_DEFINITION(void (*)(QThread*, int), "_ZN7QThread4exitEi");
     handOver(quitKey(this));
-    qt(this, returnCode);
+    qtThreadExit(this, returnCode);
 }
 
+QT_DEFINITION(qtThreadWaitUntil, bool (*)(QThread*, QDeadlineTimer), "_ZN7QThread4waitE14QDeadlineTimer");
 bool QThread::wait(QDeadlineTimer deadline)
 {
-    QT_DEFINITION(bool (*)(QThread*, QDeadlineTimer), "_ZN7QThread4waitE14QDeadlineTimer");
-    const bool finished = qt(this, deadline);
+    const bool finished = qtThreadWaitUntil(this, deadline);
     if (finished)
         takeOver(endKey(this));
     return finished;
 }
 
+QT_DEFINITION(qtThreadWaitFor, bool (*)(QThread*, unsigned long), "_ZN7QThread4waitEm");
 bool QThread::wait(unsigned long time)
 {
-    QT_DEFINITION(bool (*)(QThread*, unsigned long), "_ZN7QThread4waitEm");
-    const bool finished = qt(this, time);
+    const bool finished = qtThreadWaitFor(this, time);
     if (finished)
         takeOver(endKey(this));
     return finished;
 }
 
+QT_DEFINITION(qtSingleShot, void (*)(int, Qt::TimerType, const QObject*, QtPrivate::QSlotObjectBase*),
+              "_ZN6QTimer14singleShotImplEiN2Qt9TimerTypeEPK7QObjectPN9QtPrivate15QSlotObjectBaseE");
+// A timer aimed at another thread is handed to it by a queued call Qt posts from here (or, without
+// delay, it is that call).
 void QTimer::singleShotImpl(int msec, Qt::TimerType timerType, const QObject* receiver,
                             QtPrivate::QSlotObjectBase* slotObj)
 {
-    QT_DEFINITION(void (*)(int, Qt::TimerType, const QObject*, QtPrivate::QSlotObjectBase*),
-                  "_ZN6QTimer14singleShotImplEiN2Qt9TimerTypeEPK7QObjectPN9QtPrivate15QSlotObjectBaseE");
-    if (const void* key = threadKey(receiver))
-        handOver(key);
-    qt(msec, timerType, receiver, slotObj);
+    const Posting posting;
+    qtSingleShot(msec, timerType, receiver, slotObj);
 }
 
+QT_DEFINITION(qtPostEvent, void (*)(QObject*, QEvent*, int), "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
 void QCoreApplication::postEvent(QObject* receiver, QEvent* event, int priority)
 {
-    QT_DEFINITION(void (*)(QObject*, QEvent*, int), "_ZN16QCoreApplication9postEventEP7QObjectP6QEventi");
     handOver(event);
-    qt(receiver, event, priority);
+    qtPostEvent(receiver, event, priority);
 }
 
+QT_DEFINITION(qtInvokeMethodImpl, bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*),
+              "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
 bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot, Qt::ConnectionType type,
                                    void* ret)
 {
-    QT_DEFINITION(bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*),
-                  "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
-    const void* key = threadKey(object);
-    if (key)
-        handOver(key);
-    const bool invoked = qt(object, slot, type, ret);
-    if (key && type == Qt::BlockingQueuedConnection)
-        takeOver(completionKey(key));
+    bool invoked;
+    {
+        const Posting posting;
+        invoked = qtInvokeMethodImpl(object, slot, type, ret);
+    }
+    if (object && type == Qt::BlockingQueuedConnection)
+        takeOver(completionKey(object->thread()));
     return invoked;
 }
 
+QT_DEFINITION(qtInvokeMethodByName,
+              bool (*)(QObject*, const char*, Qt::ConnectionType, QGenericReturnArgument, QGenericArgument,
+                       QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument,
+                       QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument),
+              "_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16"
+              "QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_");
 bool QMetaObject::invokeMethod(QObject* object, const char* member, Qt::ConnectionType type,
                                QGenericReturnArgument ret, QGenericArgument val0, QGenericArgument val1,
                                QGenericArgument val2, QGenericArgument val3, QGenericArgument val4,
                                QGenericArgument val5, QGenericArgument val6, QGenericArgument val7,
                                QGenericArgument val8, QGenericArgument val9)
 {
-    QT_DEFINITION(bool (*)(QObject*, const char*, Qt::ConnectionType, QGenericReturnArgument, QGenericArgument,
-                           QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument,
-                           QGenericArgument, QGenericArgument, QGenericArgument, QGenericArgument,
-                           QGenericArgument),
-                  "_ZN11QMetaObject12invokeMethodEP7QObjectPKcN2Qt14ConnectionTypeE22QGenericReturnArgument16"
-                  "QGenericArgumentS7_S7_S7_S7_S7_S7_S7_S7_S7_");
-    const void* key = threadKey(object);
-    if (key)
-        handOver(key);
-    const bool invoked = qt(object, member, type, ret, val0, val1, val2, val3, val4, val5, val6, val7, val8, val9);
-    if (key && type == Qt::BlockingQueuedConnection)
-        takeOver(completionKey(key));
+    bool invoked;
+    {
+        const Posting posting;
+        invoked = qtInvokeMethodByName(object, member, type, ret, val0, val1, val2, val3, val4, val5, val6, val7,
+                                       val8, val9);
+    }
+    if (object && type == Qt::BlockingQueuedConnection)
+        takeOver(completionKey(object->thread()));
     return invoked;
+}
+
+QT_DEFINITION(qtRegisterTypedType,
+              int (*)(const QByteArray&, QMetaType::TypedDestructor, QMetaType::TypedConstructor, int,
+                      QMetaType::TypeFlags, const QMetaObject*),
+              "_ZN9QMetaType22registerNormalizedTypeERK10QByteArrayPFviPvEPFS3_iS3_PKvEi6QFlagsINS_8TypeFlagEE"
+              "PK11QMetaObject");
+// Registered through Qt's variant that passes the type to its functions, so that one constructor
+// can wrap every type's own.
+int QMetaType::registerNormalizedType(const ::QByteArray& normalizedTypeName, Destructor destructor,
+                                      Constructor constructor, int size, QMetaType::TypeFlags flags,
+                                      const QMetaObject* metaObject)
+{
+    if (!destructor || !constructor)
+        return -1; // as Qt answers
+    const int type =
+        qtRegisterTypedType(normalizedTypeName, &destroyRegistered, &constructRegistered, size, flags, metaObject);
+    if (type >= QMetaType::User)
+        keepRegisteredFunctions(type, destructor, constructor);
+    return type;
 }
 
 #endif // __SANITIZE_THREAD__
