@@ -669,10 +669,12 @@ void TestVR7Framing::answersAreFoundBehindLineNoise_data()
     }
     // The whole start of an acquisition, each answer behind noise.
     QByteArray start;
-    for (const Answer& answer : answers)
+    QList<int> startTypes;
+    for (const Answer& answer : answers) {
         start += Vr7Simulator::lineNoise(generator) + answer.bytes;
-    QTest::newRow("greeting, ok and end, each behind noise")
-        << start << QList<int>{SEEDLINK_ENTER_OK, SEEDLINK_CMD_OK, SEEDLINK_CMD_END};
+        startTypes << answer.type;
+    }
+    QTest::newRow("every answer, each behind noise") << start << startTypes;
 
     // A sentence in front of an answer is stepped over, whole: its own letters are no answer.
     QTest::newRow("greeting behind a sentence and noise")

@@ -12,7 +12,6 @@
 #include "records/VR7PeriodicCalibrationParameters.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -20,6 +19,7 @@
 #include <libmseed.h>
 
 #include <cstring>
+#include <ctime>
 #include <limits>
 
 using namespace Halvoren::Core::Log;
@@ -652,15 +652,20 @@ void TestVR7RecordDecoding::novelSourcesCostTheSameFromFirstToLast()
     }
     QSignalSpy nodesChanged(&fixture.frameManager, &VR7FrameManager::deviceNodesListChanged);
     // The fastest chunk of the first quarter against the fastest of the last: a cost that
-    // grows with the sources already seen shows as a ratio far above 1.
+    // grows with the sources already seen shows as a ratio far above 1. Timed in this
+    // thread's CPU time, so that other work on a loaded machine does not count.
+    const auto threadCpuNanoseconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    };
     qint64 firstQuarter = std::numeric_limits<qint64>::max();
     qint64 lastQuarter = std::numeric_limits<qint64>::max();
-    QElapsedTimer timer;
     for (int chunk = 0; chunk < chunks; ++chunk) {
-        timer.start();
+        const qint64 chunkStart = threadCpuNanoseconds();
         for (int i = chunk * chunkSize; i < (chunk + 1) * chunkSize; ++i)
             fixture.decode(records.at(i));
-        const qint64 elapsed = timer.nsecsElapsed();
+        const qint64 elapsed = threadCpuNanoseconds() - chunkStart;
         if (chunk < chunks / 4)
             firstQuarter = qMin(firstQuarter, elapsed);
         else if (chunk >= chunks - chunks / 4)
