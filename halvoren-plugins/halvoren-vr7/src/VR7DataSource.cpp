@@ -726,18 +726,19 @@ void VR7DataSource::changeLEDState(bool ledEnable)
 {
     if (d->m_connecState != CONNECTED) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Source de données déconnectée : impossible de changer l'état de la LED"));
-        Q_EMIT changeLEDStateFinished();
+        Q_EMIT changeLEDStateFinished(false);
         return;
     }
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Changement de l'état de la LED démandé, état = %1")
                      .arg(ledEnable ? QStringLiteral("activée") : QStringLiteral("désactivée")));
     // The configuration answer refreshes the internal configuration on its way.
-    if (d->runCommand(d->m_frameMgr->getChangeLEDStateCommand(ledEnable), CONF_FRAME))
+    const bool answered = d->runCommand(d->m_frameMgr->getChangeLEDStateCommand(ledEnable), CONF_FRAME);
+    if (answered)
         HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Changement de l'état de la LED pris en compte"));
     else
         HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Echec de l'envoi de la commande pour changer l'état de la LED."));
-    Q_EMIT changeLEDStateFinished();
+    Q_EMIT changeLEDStateFinished(answered);
 }
 
 void VR7DataSource::updateBQTLCardState()

@@ -89,7 +89,8 @@ Q_SIGNALS:
     void healthStateAvailable(HealthStatePacket healtState);
     void acquisitionStopRequired();
     void configureSequenceFailed();
-    void changeLEDStateFinished();
+    // answered: the device sent its configuration back after the change.
+    void changeLEDStateFinished(bool answered);
 
 private Q_SLOTS:
     void onDeviceDisconnected();

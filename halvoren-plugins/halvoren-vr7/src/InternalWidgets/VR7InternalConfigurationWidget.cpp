@@ -393,21 +393,22 @@ void VR7InternalConfigurationWidget::onLEDPushButtonClicked()
                               Q_ARG(bool, d->m_requestedLEDState));
 }
 
-void VR7InternalConfigurationWidget::onChangeLEDStateFinished()
+void VR7InternalConfigurationWidget::onChangeLEDStateFinished(bool answered)
 {
     d->isChangingLEDState = false;
     if (!d->m_dataSource)
         return;
-    // The device went before it answered: the page no longer shows it.
-    if (!d->m_showsDevice) {
-        d->reportFailure(this, tr("Le changement d'état de la LED n'a pas été pris en compte par le VR7."));
+    if (d->m_showsDevice) {
+        // The device's configuration answer tells whether it took the change.
+        const bool deviceState = d->m_dataSource->getInternalConfiguration()->isLEDEnable();
+        if (answered && deviceState == d->m_requestedLEDState)
+            return;
+        ui->ledPushButton->setChecked(deviceState);
+    } else if (answered) {
+        // The device took the change and went since (a reboot asked meanwhile): the page
+        // shows nothing of it any more, and nothing failed.
         return;
     }
-    // The device's configuration answer tells whether it took the change.
-    const bool deviceState = d->m_dataSource->getInternalConfiguration()->isLEDEnable();
-    if (deviceState == d->m_requestedLEDState)
-        return;
-    ui->ledPushButton->setChecked(deviceState);
     d->reportFailure(this, tr("Le changement d'état de la LED n'a pas été pris en compte par le VR7."));
 }
 

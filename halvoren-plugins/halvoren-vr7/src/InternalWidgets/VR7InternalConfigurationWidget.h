@@ -40,7 +40,7 @@ public Q_SLOTS:
     void on_loadConfigPushButton_clicked();
     void updateIHM();
     void onLEDPushButtonClicked();
-    void onChangeLEDStateFinished();
+    void onChangeLEDStateFinished(bool answered);
 
 private Q_SLOTS:
     void onTypeBDFChanged(QString type);
