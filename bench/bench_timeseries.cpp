@@ -88,14 +88,15 @@ PDataContainer container(int samples, unsigned seed = 3, int blockSize = BlockSi
     return node;
 }
 
-// A reduction job that has taken the chain for the range [tstart, tend] as a display does,
-// under the container's read lock.
-ComputeSubDisplayJob preparedJob(const PDataContainer& node, double tstart, double tend, bool upscale)
+// A reduction job that has taken the chain for the range [tstart, tend] in columns of
+// timePerPixel as a display does, under the container's read lock.
+ComputeSubDisplayJob preparedJob(const PDataContainer& node, double tstart, double tend, double timePerPixel,
+                                 bool upscale)
 {
     ComputeSubDisplayJob job;
     job.doUpscale = upscale;
     node->lockForRead();
-    job.prepareSubDisplay(node->packetsForRange(tstart, tend).first(), tstart, tend);
+    job.prepareSubDisplay(node->packetsForRange(tstart, tend).first(), tstart, tend, timePerPixel);
     node->unlock();
     return job;
 }
@@ -156,7 +157,9 @@ void BM_ReduceToColumns(benchmark::State& state)
     const double tstart = Start;
     const double tend = Start + samples * Period;
     const double timePerPixel = (tend - tstart) / Columns;
+    // Both sides start warm, as a display computed every tick finds its history.
     BenchSupport::packedMinMaxPassCpuSeconds(values);
+    preparedJob(node, tstart, tend, timePerPixel, false).compute(tstart, tend, timePerPixel);
 
     double display = 0.0;
     double limit = 0.0;
@@ -164,7 +167,7 @@ void BM_ReduceToColumns(benchmark::State& state)
     for (auto _ : state) {
         const double pass = BenchSupport::packedMinMaxPassCpuSeconds(values);
         const double from = threadCpuSeconds();
-        ComputeSubDisplayJob job = preparedJob(node, tstart, tend, false);
+        ComputeSubDisplayJob job = preparedJob(node, tstart, tend, timePerPixel, false);
         job.compute(tstart, tend, timePerPixel);
         const double elapsed = threadCpuSeconds() - from;
         if (const char* fault = plainColumnsFault(job, values, samples)) {
@@ -218,11 +221,12 @@ void BM_FileBesideDisplay(benchmark::State& state)
         alone += fileOneRecord();
         const double tend = nextStart;
         const double tstart = tend - NodeSamples * Period;
-        ComputeSubDisplayJob job = preparedJob(node, tstart, tend, false);
+        const double timePerPixel = (tend - tstart) / Columns;
+        ComputeSubDisplayJob job = preparedJob(node, tstart, tend, timePerPixel, false);
         const double elapsed = fileOneRecord();
         beside += elapsed;
         state.SetIterationTime(elapsed);
-        job.compute(tstart, tend, (tend - tstart) / Columns);
+        job.compute(tstart, tend, timePerPixel);
         if (valuesInColumns(job) < NodeSamples - 2 * RecordSize || node->pointsCount() > NodeSamples) {
             state.SkipWithError("the display does not hold the node, or the node passed its cap");
             break;
@@ -257,11 +261,11 @@ void BM_UpsampledPerColumn(benchmark::State& state)
     double plainSeconds = 0.0;
     for (auto _ : state) {
         double from = threadCpuSeconds();
-        ComputeSubDisplayJob plain = preparedJob(node, tstart, tend, false);
+        ComputeSubDisplayJob plain = preparedJob(node, tstart, tend, timePerPixel, false);
         plain.compute(tstart, tend, timePerPixel);
         plainSeconds += threadCpuSeconds() - from;
         from = threadCpuSeconds();
-        ComputeSubDisplayJob upsampled = preparedJob(node, tstart, tend, true);
+        ComputeSubDisplayJob upsampled = preparedJob(node, tstart, tend, timePerPixel, true);
         upsampled.compute(tstart, tend, timePerPixel);
         const double elapsed = threadCpuSeconds() - from;
         upsampledSeconds += elapsed;

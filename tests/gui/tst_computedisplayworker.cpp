@@ -325,14 +325,18 @@ void TestComputeDisplayWorker::regionsOfOverlappingChains()
     file(500, second);
     QCOMPARE(container->count(), 2);
 
-    const Display display = computeDirectly(container, -1000, 3000, 10);
-    QCOMPARE(display.m_subDisplays.size(), 2);
-    const QVector<double> starts{-1000, 0, 500, 900, 1400};
-    QCOMPARE(display.m_regions.size(), kinds.size());
-    for (int r = 0; r < kinds.size(); ++r) {
-        QCOMPARE(display.m_regions[r].tstart, starts[r]);
-        QCOMPARE(display.m_regions[r].tend, r + 1 < starts.size() ? starts[r + 1] : 3000.0);
-        QCOMPARE(display.m_regions[r].kind, kinds[r]);
+    // Columns of 10 ms, and of a second, where whole blocks lie in one column: the samples
+    // compared are those of the chains, whatever a column needs of them.
+    for (const double timePerPixel : {10.0, 1000.0}) {
+        const Display display = computeDirectly(container, -1000, 3000, timePerPixel);
+        QCOMPARE(display.m_subDisplays.size(), 2);
+        const QVector<double> starts{-1000, 0, 500, 900, 1400};
+        QCOMPARE(display.m_regions.size(), kinds.size());
+        for (int r = 0; r < kinds.size(); ++r) {
+            QCOMPARE(display.m_regions[r].tstart, starts[r]);
+            QCOMPARE(display.m_regions[r].tend, r + 1 < starts.size() ? starts[r + 1] : 3000.0);
+            QCOMPARE(display.m_regions[r].kind, kinds[r]);
+        }
     }
 }
 

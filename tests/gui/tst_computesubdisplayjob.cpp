@@ -61,7 +61,7 @@ ComputeSubDisplayJob reduce(DataContainer& container, const Run& run, bool keepS
     container.lockForRead();
     const QList<ContinuousDataPacket*> chains = container.packetsForRange(run.tstart, run.tend);
     if (chains.size() == 1)
-        job.prepareSubDisplay(chains.first(), run.tstart, run.tend);
+        job.prepareSubDisplay(chains.first(), run.tstart, run.tend, run.timePerPixel);
     container.unlock();
     job.compute(run.tstart, run.tend, run.timePerPixel);
     return job;
@@ -247,6 +247,7 @@ void TestComputeSubDisplayJob::plainColumnsFromBlockSummariesEqualTheSamples_dat
     QTest::addColumn<BlockLayout>("layout");
     QTest::addColumn<Run>("run");
     QTest::addColumn<bool>("wholeBlocksInAColumn");
+    QTest::addColumn<bool>("dots");
     auto layout = [](QVector<int> sizes, QVector<int> gapsAfter = {}, double sensitivity = 1.0,
                      QMap<int, double> replaced = {}) {
         BlockLayout result;
@@ -256,31 +257,48 @@ void TestComputeSubDisplayJob::plainColumnsFromBlockSummariesEqualTheSamples_dat
         result.replaced = replaced;
         return result;
     };
+    // Each case with the sample dots (every sample taken) and without (summaries taken).
+    auto addRow = [](const char* name, const BlockLayout& blocks, const Run& run, bool wholeBlocksInAColumn) {
+        for (const bool dots : {true, false}) {
+            QTest::addRow("%s, %s", name, dots ? "dots" : "summaries")
+                << blocks << run << wholeBlocksInAColumn << dots;
+        }
+    };
     const QVector<int> fives(60, 5);
     // Samples every 100 ms; the runs start off the block grid so that blocks also straddle
     // column limits.
-    QTest::newRow("blocks inside one column") << layout(fives) << Run{1230, 29000, 2300, false} << true;
-    QTest::newRow("blocks across columns") << layout(QVector<int>(6, 50)) << Run{1230, 29000, 700, false} << false;
-    QTest::newRow("one-sample blocks") << layout(QVector<int>(200, 1)) << Run{0, 20000, 450, false} << true;
-    QTest::newRow("mixed sizes") << layout({1, 3, 50, 7, 1, 1, 200, 2, 13, 40}) << Run{-500, 32000, 950, false}
-                                 << true;
-    QTest::newRow("gaps between chains") << layout(fives, {3, 4, 20, 41}) << Run{700, 36000, 1600, false} << true;
-    QTest::newRow("view inside one block") << layout({20, 400, 20}) << Run{5050, 30000, 350, false} << false;
-    QTest::newRow("negative sensitivity") << layout(fives, {}, -2.5) << Run{1230, 29000, 2300, false} << true;
-    QTest::newRow("non-finite values inside whole blocks")
-        << layout(fives, {}, 1.0, {{12, NaN}, {31, Inf}, {77, -Inf}, {140, 1e300}}) << Run{1230, 29000, 2300, false}
-        << true;
+    addRow("blocks inside one column", layout(fives), Run{1230, 29000, 2300, false}, true);
+    addRow("blocks across columns", layout(QVector<int>(6, 50)), Run{1230, 29000, 700, false}, false);
+    addRow("one-sample blocks", layout(QVector<int>(200, 1)), Run{0, 20000, 450, false}, true);
+    addRow("mixed sizes", layout({1, 3, 50, 7, 1, 1, 200, 2, 13, 40}), Run{-500, 32000, 950, false}, true);
+    addRow("gaps between chains", layout(fives, {3, 4, 20, 41}), Run{700, 36000, 1600, false}, true);
+    addRow("view inside one block", layout({20, 400, 20}), Run{5050, 30000, 350, false}, false);
+    addRow("negative sensitivity", layout(fives, {}, -2.5), Run{1230, 29000, 2300, false}, true);
+    addRow("non-finite values inside whole blocks",
+           layout(fives, {}, 1.0, {{12, NaN}, {31, Inf}, {77, -Inf}, {140, 1e300}}), Run{1230, 29000, 2300, false},
+           true);
+    // Columns of 23 samples: blocks 20 and 21 end column 3 and start column 4, block 27 lies
+    // inside column 5; none gives a value, so the blocks beside them give the columns' ends.
+    QMap<int, double> blocksLeftOut;
+    for (int sample = 100; sample < 110; ++sample)
+        blocksLeftOut.insert(sample, NaN);
+    for (int sample = 135; sample < 140; ++sample)
+        blocksLeftOut.insert(sample, Inf);
+    addRow("blocks of non-finite values at a column's ends and inside", layout(fives, {}, 1.0, blocksLeftOut),
+           Run{1230, 29000, 2300, false}, true);
 }
 
 // On the plain path a block lying whole in one column is reduced from the statistics it keeps
-// since filing: every column must be bit for bit the one its samples give, those being read
-// one by one for the count, the ends, the extremes and the dots, and each block's part of
-// the column summed from its samples.
+// since filing, and, without sample dots, taken as a summary that reads only the values at
+// its column's ends: every column must be bit for bit the one its samples give, those being
+// read one by one for the count, the ends, the extremes and the dots, and each block's part
+// of the column summed from its samples.
 void TestComputeSubDisplayJob::plainColumnsFromBlockSummariesEqualTheSamples()
 {
     QFETCH(BlockLayout, layout);
     QFETCH(Run, run);
     QFETCH(bool, wholeBlocksInAColumn);
+    QFETCH(bool, dots);
     DataContainer container;
     fill(container, layout);
     const int columns = ComputeSubDisplayJob::columnCount(run.tstart, run.tend, run.timePerPixel);
@@ -290,18 +308,20 @@ void TestComputeSubDisplayJob::plainColumnsFromBlockSummariesEqualTheSamples()
     QVector<ComputeSubDisplayJob> jobs(chains.size());
     QVector<QList<Data>> blocksOfChains;
     for (int c = 0; c < chains.size(); ++c) {
-        jobs[c].keepSampleValues = true;
-        jobs[c].prepareSubDisplay(chains.at(c), run.tstart, run.tend);
+        jobs[c].keepSampleValues = dots;
+        jobs[c].prepareSubDisplay(chains.at(c), run.tstart, run.tend, run.timePerPixel);
         blocksOfChains.append(chains.at(c)->datas());
     }
     container.unlock();
     QCOMPARE(chains.size(), layout.gapsAfter.size() + 1);
 
     int wholeBlocks = 0;
+    bool summaries = false;
     for (int c = 0; c < jobs.size(); ++c) {
         ComputeSubDisplayJob& job = jobs[c];
         job.compute(run.tstart, run.tend, run.timePerPixel);
         QCOMPARE(job.pixels.count(), columns);
+        summaries = summaries || job.samples.hasSummaries();
 
         // Samples the job took: one sample by one, per block.
         QVector<Column> model(columns);
@@ -359,12 +379,19 @@ void TestComputeSubDisplayJob::plainColumnsFromBlockSummariesEqualTheSamples()
             QVERIFY2(pixel.right == float(expected.right), qPrintable(where));
             QVERIFY2(pixel.min == float(expected.min), qPrintable(where));
             QVERIFY2(pixel.max == float(expected.max), qPrintable(where));
-            QCOMPARE(QVector<float>(pixel.values.data(), pixel.values.data() + pixel.values.count()), expected.samples);
+            if (dots)
+                QCOMPARE(QVector<float>(pixel.values.data(), pixel.values.data() + pixel.values.count()),
+                         expected.samples);
+            else
+                QVERIFY2(pixel.values.count() == 0, qPrintable(where));
             if (!leftOut.at(p))
                 QVERIFY2(pixel.sum == sums.at(p), qPrintable(where));
         }
     }
     QCOMPARE(wholeBlocks > 0, wholeBlocksInAColumn);
+    // The dots need every sample; without them the blocks whole in a column are summaries.
+    QVERIFY(!(dots && summaries));
+    QVERIFY(dots || summaries || !wholeBlocksInAColumn);
 }
 
 // A benchmark computes one prepared job more than once: every time over the same samples.
@@ -379,7 +406,8 @@ void TestComputeSubDisplayJob::computingAgainReducesTheSameSamples()
         ComputeSubDisplayJob job;
         job.doUpscale = upscale;
         container.lockForRead();
-        job.prepareSubDisplay(container.packetsForRange(run.tstart, run.tend).first(), run.tstart, run.tend);
+        job.prepareSubDisplay(container.packetsForRange(run.tstart, run.tend).first(), run.tstart, run.tend,
+                              run.timePerPixel);
         container.unlock();
         job.compute(run.tstart, run.tend, run.timePerPixel);
         const Array<DisplayPixel> first = job.pixels;

@@ -14,10 +14,11 @@
 //
 // A filed block is changed in place (sensitivity, filtered values) by the thread holding its
 // container's write lock, so no other thread may keep a reference to it, nor a share of the
-// list it sits in, past the container's lock. A reader that works after the unlock takes a
-// copy of the block under the lock: the copy's sample vectors stay valid and unchanged,
-// because a sample vector, once in a filed block, is never written in place (a sensitivity
-// change or a filter gives the block new vectors).
+// list it sits in, past the container's lock. A reader that works after the unlock takes
+// under the lock a copy of the block, or a share of its served samples with their scale
+// (servedSamples(), servedScale()): those stay valid and unchanged, because a sample vector,
+// once in a filed block, is never written in place (a sensitivity change or a filter gives
+// the block new vectors).
 class HALVOREN_CORE_EXPORT Data
 {
 public:
@@ -54,11 +55,18 @@ public:
     void setOverriddenSensitivity(double sensitivity);
 
     double value(const int& i) const { return m_isFiltered ? m_values[i] : m_rawValues[i] * m_sensitivity; }
+    // The samples the served values come from and their factor: value(i) is bit for bit
+    // servedSamples()[i] * servedScale() (a filtered value is served as it is, times 1).
+    const QVector<double>& servedSamples() const { return m_isFiltered ? m_values : m_rawValues; }
+    double servedScale() const { return m_isFiltered ? 1.0 : m_sensitivity; }
     // The whole block's statistics, kept from filing: bit for bit those that statistics(0,
     // count() - 1) computes from the samples, so a reader may take either.
     Statistics statistics() const;
     // Statistics of the served values first to last (1 <= last - first + 1 <= count()).
     Statistics statistics(int first, int last) const;
+    // Statistics of count >= 1 served values, samples[k] * scale: the one computation behind
+    // every statistic above, so that a reader holding servedSamples() gets the same bits.
+    static Statistics statistics(const double* samples, int count, double scale);
     double time(const int& i) const { return m_tStart + i * m_dt; }
     QPointF point(const int& i) const { return QPointF(time(i), value(i)); }
 

@@ -88,10 +88,12 @@ Data::Statistics Data::statistics() const
 
 Data::Statistics Data::statistics(int first, int last) const
 {
-    const int n = last - first + 1;
-    if (m_isFiltered)
-        return runStatistics(m_values.constData() + first, n);
-    return scaled(runStatistics(m_rawValues.constData() + first, n), m_sensitivity);
+    return statistics(servedSamples().constData() + first, last - first + 1, servedScale());
+}
+
+Data::Statistics Data::statistics(const double* samples, int count, double scale)
+{
+    return scaled(runStatistics(samples, count), scale);
 }
 
 QVector<double> Data::getRawValues() const

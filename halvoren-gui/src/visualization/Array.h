@@ -12,7 +12,9 @@ template<typename T>
 class Array
 {
 public:
-    Array() : m_refCounter(new int(1)), m_data(nullptr), m_size(0) {}
+    // An empty array has nothing to share, so it holds no count: a display's thousands of
+    // columns without sample dots cost no allocation each.
+    Array() : m_refCounter(nullptr), m_data(nullptr), m_size(0) {}
 
     // Elements of class type are default-constructed; doubles and floats are left
     // uninitialised, and every user writes them before reading.
@@ -44,10 +46,14 @@ public:
     const int& count() const { return m_size; }
 
 private:
-    void ref() { ++*m_refCounter; }
+    void ref()
+    {
+        if (m_refCounter)
+            ++*m_refCounter;
+    }
     void deref()
     {
-        if (--*m_refCounter == 0) {
+        if (m_refCounter && --*m_refCounter == 0) {
             delete[] m_data;
             delete m_refCounter;
         }

@@ -2,31 +2,102 @@
 
 #include "data/ContinuousDataPacket.h"
 
-ChainSamples::ChainSamples(const ContinuousDataPacket& chain, int first, int last)
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Whether every value a block's statistics stand for is finite as drawn (narrowed to float):
+// then its extremes, sum and end values say all a column needs of it.
+bool finiteAsDrawn(const Data::Statistics& statistics)
+{
+    return std::isfinite(static_cast<float>(statistics.min)) && std::isfinite(static_cast<float>(statistics.max))
+           && std::isfinite(statistics.sum);
+}
+
+constexpr int PrefetchDistance = 8;
+
+void prefetch(const Data& block)
+{
+    const char* const start = reinterpret_cast<const char*>(&block);
+    for (size_t offset = 0; offset < sizeof(Data); offset += 64)
+        __builtin_prefetch(start + offset);
+}
+
+} // namespace
+
+Data::Statistics ChainSamples::Segment::statistics(int from, int to) const
+{
+    if (from == 0 && to == m_blockCount - 1)
+        return m_blockStatistics;
+    return Data::statistics(m_samples.constData() + from, to - from + 1, m_scale);
+}
+
+ChainSamples::ChainSamples(const ContinuousDataPacket& chain, int first, int last, const ColumnMap* columns)
 {
     if (first < 0 || last < first || last >= chain.count())
         return;
     const ContinuousDataPacketIterator from = chain.at(first);
     QList<Data>::const_iterator block = from.dataBlocIt();
     const QList<Data>::const_iterator lastBlock = chain.at(last).dataBlocIt();
-    const int blocks = static_cast<int>(lastBlock - block) + 1;
-    m_blocks.reserve(blocks);
-    m_segments.reserve(blocks);
+    m_segments.reserve(static_cast<int>(lastBlock - block) + 1);
     // The first sample's place in its block, from its time on the block's sample grid.
     int local = qRound((from.point().x() - block->tStart()) / block->dt());
+    constexpr double NotKept = std::numeric_limits<double>::quiet_NaN();
+    // Column of the summary before the current segment; none when that segment holds samples.
+    int summaryColumn = -2;
     for (int remaining = last - first + 1; remaining > 0; ++block) {
+        // Each block sits apart in memory: fetching those a few steps ahead overlaps their
+        // cache misses, which a history of small records otherwise pays one by one.
+        if (lastBlock - block > PrefetchDistance)
+            prefetch(*(block + PrefetchDistance));
+        noteBlock(*block);
         Segment segment;
-        segment.block = m_blocks.size();
         segment.first = local;
         segment.last = std::min(block->count() - 1, local + remaining - 1);
         segment.offset = m_count;
-        m_blocks.append(*block);
+        segment.m_tStart = block->tStart();
+        segment.m_dt = block->dt();
+        segment.m_blockCount = block->count();
+        segment.m_blockStatistics = block->statistics();
+        const int column = columns ? (*columns)(segment.time(segment.first)) : -2;
+        segment.m_summary = columns && segment.first == 0 && segment.last == block->count() - 1
+                            && (*columns)(segment.time(segment.last)) == column
+                            && finiteAsDrawn(segment.m_blockStatistics);
+        const bool followsSummaryOfItsColumn = segment.m_summary && summaryColumn == column;
+        if (summaryColumn != -2 && !followsSummaryOfItsColumn) {
+            Segment& before = m_segments.last();
+            const Data& blockBefore = *(block - 1);
+            before.m_lastValue = blockBefore.value(before.last);
+        }
+        if (segment.m_summary) {
+            m_hasSummaries = true;
+            segment.m_firstValue = followsSummaryOfItsColumn ? NotKept : block->value(segment.first);
+            segment.m_lastValue = NotKept;
+            summaryColumn = column;
+        } else {
+            segment.m_samples = block->servedSamples();
+            segment.m_scale = block->servedScale();
+            summaryColumn = -2;
+        }
         m_segments.append(segment);
         const int taken = segment.last - segment.first + 1;
         m_count += taken;
         remaining -= taken;
         local = 0;
     }
+    if (summaryColumn != -2) {
+        Segment& final = m_segments.last();
+        final.m_lastValue = lastBlock->value(final.last);
+    }
+}
+
+void ChainSamples::noteBlock(const Data& block)
+{
+    if (m_frequencies.isEmpty() || !(m_frequencies.last() == block.fe()))
+        m_frequencies.append(block.fe());
+    if (m_sensitivities.isEmpty() || !(m_sensitivities.last() == block.sensitivity()))
+        m_sensitivities.append(block.sensitivity());
 }
 
 int ChainSamples::segmentIndexOf(int k) const
@@ -39,13 +110,13 @@ int ChainSamples::segmentIndexOf(int k) const
 double ChainSamples::time(int k) const
 {
     const Segment& segment = m_segments.at(segmentIndexOf(k));
-    return m_blocks.at(segment.block).time(segment.first + k - segment.offset);
+    return segment.time(segment.first + k - segment.offset);
 }
 
 float ChainSamples::value(int k) const
 {
     const Segment& segment = m_segments.at(segmentIndexOf(k));
-    return static_cast<float>(m_blocks.at(segment.block).value(segment.first + k - segment.offset));
+    return static_cast<float>(segment.value(segment.first + k - segment.offset));
 }
 
 int ChainSamples::lowerBound(int from, double t) const

@@ -46,6 +46,30 @@ bool sameSamples(const ChainSamples& a, int aStart, const ChainSamples& b, int b
     return true;
 }
 
+// Which chains' taken samples share time with another chain's: the regions compare their
+// samples there. Under the container's lock.
+std::vector<bool> chainsComparedWithOthers(const QList<ContinuousDataPacket*>& chains, double tstart, double tend)
+{
+    struct Span
+    {
+        double first;
+        double last;
+    };
+    std::vector<Span> spans;
+    for (const ContinuousDataPacket* chain : chains) {
+        const Range taken = ComputeSubDisplayJob::takenRange(*chain, tstart, tend);
+        spans.push_back(taken.idx1 < 0 ? Span{1.0, 0.0} : Span{chain->time(taken.idx1), chain->time(taken.idx2)});
+    }
+    std::vector<bool> compared(spans.size(), false);
+    for (size_t i = 0; i < spans.size(); ++i) {
+        for (size_t j = i + 1; j < spans.size(); ++j) {
+            if (spans[i].first <= spans[j].last && spans[j].first <= spans[i].last)
+                compared[i] = compared[j] = true;
+        }
+    }
+    return compared;
+}
+
 } // namespace
 
 ComputeDisplayJob::ComputeDisplayJob()
@@ -73,11 +97,13 @@ void ComputeDisplayJob::compute(PDataContainer container)
                      .arg(utcText(m_tstart), utcText(m_tend))
                      .arg(m_timePerPixel));
     jobs.resize(static_cast<size_t>(chains.size()));
+    const std::vector<bool> compared = chainsComparedWithOthers(chains, m_tstart, m_tend);
     for (int i = 0; i < chains.size(); ++i) {
         ComputeSubDisplayJob& job = jobs[static_cast<size_t>(i)];
         job.doUpscale = m_doUpscale;
         job.keepSampleValues = m_bDisplaySamples;
-        job.prepareSubDisplay(chains.at(i), m_tstart, m_tend);
+        job.comparedWithOtherChains = compared[static_cast<size_t>(i)];
+        job.prepareSubDisplay(chains.at(i), m_tstart, m_tend, m_timePerPixel);
     }
     container->unlock();
 

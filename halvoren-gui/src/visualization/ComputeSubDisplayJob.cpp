@@ -1,5 +1,7 @@
 #include "visualization/ComputeSubDisplayJob.h"
 
+#include "visualization/ColumnMap.h"
+
 #include "visualization/LazyUpscaler.h"
 #include "visualization/Upscaler.h"
 
@@ -16,26 +18,6 @@
 using namespace Halvoren::Core::Log;
 
 namespace {
-
-// Column of a time: (t - tstart) / time per pixel truncated toward zero, so a time less
-// than one column before tstart still falls in column 0. Clamped to -1 before the columns
-// and to the column count after them, which keeps it monotonic and free of overflow.
-struct ColumnMap
-{
-    double tstart;
-    double timeFactor;
-    int count;
-
-    int operator()(double t) const
-    {
-        const double column = std::trunc((t - tstart) * timeFactor);
-        if (!(column > -1.0))
-            return -1;
-        if (column >= count)
-            return count;
-        return static_cast<int>(column);
-    }
-};
 
 // Adds one value to a column as it is shown (narrowed to float) and summed, unless it is not
 // finite as shown.
@@ -114,9 +96,9 @@ Array<float> finiteSamples(const ChainSamples& chain, int first, int last)
 {
     std::vector<float> values;
     values.reserve(static_cast<size_t>(last - first + 1));
-    chain.forEachPart(first, last, [&values](const Data& block, int from, int to) {
+    chain.forEachPart(first, last, [&values](const ChainSamples::Segment& segment, int from, int to) {
         for (int j = from; j <= to; ++j)
-            values.push_back(static_cast<float>(block.value(j)));
+            values.push_back(static_cast<float>(segment.value(j)));
     });
     return finiteSamples(values.data(), 0, static_cast<int>(values.size()) - 1);
 }
@@ -144,22 +126,42 @@ int firstIndexWhere(int from, int last, Condition holds)
     return low;
 }
 
-// Adds the served values first to last of a block to a column. A block lying whole in the
-// column is taken from the statistics it keeps since filing, which are those its samples
-// give; extremes narrowed to float are those of the values narrowed one by one. A run with
-// a value that is not finite as a float is taken value by value, leaving those out, and sets
-// the column's last value; otherwise the run's last sample is the column's last value so far,
-// which the caller reads once the column is complete (a read of the samples per column, not
-// per block). Returns whether the run was taken whole.
-bool addRun(DisplayPixel& pixel, const Data& block, int first, int last)
+// Segments ahead of the one being reduced whose samples are fetched into the cache.
+constexpr int PrefetchDistance = 2;
+
+// The end of the run of samples from j (in column p) that stay in column p: the first index
+// after j, up to last + 1, in another column. Found from the column's end time on the
+// segment's sample grid, then settled by the column map itself, so that rounding in the
+// estimate never moves a sample to another column.
+template<typename ColumnOf>
+int endOfColumnRun(const ChainSamples::Segment& segment, int j, int last, int p, const ColumnMap& column,
+                   ColumnOf columnOf)
 {
-    const Data::Statistics statistics =
-        first == 0 && last == block.count() - 1 ? block.statistics() : block.statistics(first, last);
+    const double columnEnd = column.tstart + (p + 1) / column.timeFactor;
+    const double estimate = std::ceil((columnEnd - segment.time(0)) / (segment.time(1) - segment.time(0)));
+    int end = last + 1;
+    if (std::isfinite(estimate))
+        end = static_cast<int>(std::clamp(estimate, double(j + 1), double(last + 1)));
+    while (end > j + 1 && columnOf(end - 1) != p)
+        --end;
+    while (end <= last && columnOf(end) == p)
+        ++end;
+    return end;
+}
+
+// Adds the served values first to last of a segment holding samples to a column. A run
+// with a value that is not finite as a float is taken value by value, leaving those out,
+// and sets the column's last value; otherwise the run's last sample is the column's last
+// value so far, which the caller reads once the column is complete (a read of the samples per
+// column, not per block). Returns whether the run was taken whole.
+bool addRun(DisplayPixel& pixel, const ChainSamples::Segment& segment, int first, int last)
+{
+    const Data::Statistics statistics = segment.statistics(first, last);
     const float low = static_cast<float>(statistics.min);
     const float high = static_cast<float>(statistics.max);
     if (std::isfinite(low) && std::isfinite(high) && std::isfinite(statistics.sum)) {
         if (pixel.n == 0)
-            pixel.left = static_cast<float>(block.value(first));
+            pixel.left = static_cast<float>(segment.value(first));
         pixel.min = std::min(pixel.min, low);
         pixel.max = std::max(pixel.max, high);
         pixel.n += last - first + 1;
@@ -167,10 +169,22 @@ bool addRun(DisplayPixel& pixel, const Data& block, int first, int last)
         return true;
     }
     for (int j = first; j <= last; ++j) {
-        const double value = block.value(j);
+        const double value = segment.value(j);
         addValue(pixel, static_cast<float>(value), value);
     }
     return false;
+}
+
+// Adds a summary, a whole block lying in the column with values all finite as drawn.
+void addSummary(DisplayPixel& pixel, const ChainSamples::Segment& summary)
+{
+    const Data::Statistics statistics = summary.statistics(summary.first, summary.last);
+    if (pixel.n == 0)
+        pixel.left = static_cast<float>(summary.firstValue());
+    pixel.min = std::min(pixel.min, static_cast<float>(statistics.min));
+    pixel.max = std::max(pixel.max, static_cast<float>(statistics.max));
+    pixel.n += summary.last - summary.first + 1;
+    pixel.sum += statistics.sum;
 }
 
 // Reads the upsampled signal forward through the streaming upsampler, in the blocks its
@@ -230,33 +244,45 @@ ComputeSubDisplayJob::ComputeSubDisplayJob()
 
 ComputeSubDisplayJob::~ComputeSubDisplayJob() = default;
 
-void ComputeSubDisplayJob::prepareSubDisplay(ContinuousDataPacket* packet, const double& tstart, const double& tend)
+Range ComputeSubDisplayJob::takenRange(const ContinuousDataPacket& packet, const double& tstart, const double& tend)
 {
-    const int count = packet->count();
-    if (count == 0)
-        return;
-    const Range range = packet->getIndexesForRange(tstart, tend);
+    Range taken;
+    if (packet.count() == 0)
+        return taken;
+    const Range range = packet.getIndexesForRange(tstart, tend);
     if (range.idx1 < 0 || range.idx2 < 0)
-        return;
-    const int copyStart = std::max(range.idx1 - Margin, 0);
-    const int copyEnd = std::min(range.idx2 + Margin, count - 1);
-    samples = ChainSamples(*packet, copyStart, copyEnd);
+        return taken;
+    taken.idx1 = std::max(range.idx1 - Margin, 0);
+    taken.idx2 = std::min(range.idx2 + Margin, packet.count() - 1);
+    return taken;
+}
 
-    // Every block the samples touch, up to the one holding the position after them. A value
-    // repeating that of the block before adds nothing to what the lists say (one value, or
-    // several), so a history of records costs one entry per change, not one per record.
-    QList<Data>::const_iterator block = packet->at(copyStart).dataBlocIt();
-    const QList<Data>::const_iterator end = packet->end().dataBlocIt();
-    const QList<Data>::const_iterator last = packet->at(copyEnd + 1).dataBlocIt();
-    for (; block != end; ++block) {
-        if (fe.isEmpty() || !(fe.last() == block->fe()))
-            fe.append(block->fe());
-        if (sensitivity.isEmpty() || !(sensitivity.last() == block->sensitivity()))
-            sensitivity.append(block->sensitivity());
-        if (block == last)
-            break;
+void ComputeSubDisplayJob::prepareSubDisplay(ContinuousDataPacket* packet, const double& tstart, const double& tend,
+                                             const double& timePerPixel)
+{
+    const Range taken = takenRange(*packet, tstart, tend);
+    if (taken.idx1 < 0)
+        return;
+    const ColumnMap columns{tstart, 1.0 / timePerPixel, columnCount(tstart, tend, timePerPixel)};
+    const bool summarize = !doUpscale && !keepSampleValues && !comparedWithOtherChains;
+    samples = ChainSamples(*packet, taken.idx1, taken.idx2, summarize ? &columns : nullptr);
+
+    // The block holding the position after the samples, whose point is the right neighbour,
+    // counts with theirs.
+    fe = samples.frequencies();
+    sensitivity = samples.sensitivities();
+    const int count = packet->count();
+    if (taken.idx2 + 1 < count) {
+        const QList<Data>::const_iterator after = packet->at(taken.idx2 + 1).dataBlocIt();
+        if (after != packet->at(taken.idx2).dataBlocIt()) {
+            if (!(fe.last() == after->fe()))
+                fe.append(after->fe());
+            if (!(sensitivity.last() == after->sensitivity()))
+                sensitivity.append(after->sensitivity());
+        }
     }
 
+    const Range range = packet->getIndexesForRange(tstart, tend);
     if (range.idx1 > 0)
         leftPoint = packet->point(range.idx1 - 1);
     if (range.idx2 < count - 1)
@@ -269,10 +295,10 @@ void ComputeSubDisplayJob::copySamples()
     xData = Array<double>(n);
     yData = Array<float>(n);
     int k = 0;
-    samples.forEachPart(0, n - 1, [this, &k](const Data& block, int first, int last) {
+    samples.forEachPart(0, n - 1, [this, &k](const ChainSamples::Segment& segment, int first, int last) {
         for (int j = first; j <= last; ++j, ++k) {
-            xData[k] = block.time(j);
-            yData[k] = static_cast<float>(block.value(j));
+            xData[k] = segment.time(j);
+            yData[k] = static_cast<float>(segment.value(j));
         }
     });
 }
@@ -333,46 +359,65 @@ void ComputeSubDisplayJob::reducePlain(const double& tstart, const double& timeF
     std::vector<PxRange> runs(keepSampleValues ? static_cast<size_t>(columns) : 0);
 
     // The sample giving the last value of the column being filled, when a run taken whole
-    // ended it.
-    const Data* lastBlock = nullptr;
+    // or a summary ended it.
+    const ChainSamples::Segment* lastSegment = nullptr;
     int lastIndex = 0;
     int lastPixel = -1;
-    auto setLastValue = [this, &lastBlock, &lastIndex, &lastPixel] {
-        if (lastBlock)
-            pixels[lastPixel].right = static_cast<float>(lastBlock->value(lastIndex));
-        lastBlock = nullptr;
+    auto setLastValue = [this, &lastSegment, &lastIndex, &lastPixel] {
+        if (lastSegment) {
+            const double value =
+                lastSegment->isSummary() ? lastSegment->lastValue() : lastSegment->value(lastIndex);
+            pixels[lastPixel].right = static_cast<float>(value);
+        }
+        lastSegment = nullptr;
     };
 
-    // Times increase and the column map is monotonic, so each column's samples in a block
-    // form one run, found by binary search on the block's sample grid.
-    bool pastTheColumns = false;
-    for (const ChainSamples::Segment& segment : samples.segments()) {
-        const Data& block = samples.block(segment);
-        auto columnOf = [&block, &column](int j) { return column(block.time(j)); };
+    // Times increase and the column map is monotonic, so each column's samples in a segment
+    // form one run.
+    const QVector<ChainSamples::Segment>& segments = samples.segments();
+    for (int s = 0; s < segments.size(); ++s) {
+        const ChainSamples::Segment& segment = segments.at(s);
+        // The samples of small blocks lie apart: fetching those of the next block read in full
+        // overlaps its cache misses with this block's work.
+        if (s + PrefetchDistance < segments.size()) {
+            const ChainSamples::Segment& ahead = segments.at(s + PrefetchDistance);
+            if (!ahead.isSummary())
+                ahead.prefetch(ahead.first, ahead.last);
+        }
+        auto columnOf = [&segment, &column](int j) { return column(segment.time(j)); };
         const int lastColumn = columnOf(segment.last);
         if (lastColumn < 0)
             continue;
+        if (segment.isSummary()) {
+            if (lastColumn >= columns)
+                break;
+            if (lastColumn != lastPixel)
+                setLastValue();
+            lastPixel = lastColumn;
+            addSummary(pixels[lastColumn], segment);
+            lastSegment = &segment;
+            continue;
+        }
         int j = segment.first;
         if (columnOf(j) < 0)
             j = firstIndexWhere(j, segment.last, [&columnOf](int k) { return columnOf(k) >= 0; });
+        bool pastTheColumns = false;
         while (j <= segment.last) {
             const int p = columnOf(j);
             pastTheColumns = p >= columns;
             if (pastTheColumns)
                 break;
             // Most blocks of a zoomed-out view end in the column they start in.
-            const int end = p == lastColumn ? segment.last + 1
-                                            : firstIndexWhere(j + 1, segment.last,
-                                                              [&columnOf, p](int k) { return columnOf(k) != p; });
+            const int end = p == lastColumn ? segment.last + 1 : endOfColumnRun(segment, j, segment.last, p, column, columnOf);
             if (p != lastPixel)
                 setLastValue();
             lastPixel = p;
             const int counted = pixels[p].n;
-            if (addRun(pixels[p], block, j, end - 1)) {
-                lastBlock = &block;
+            if (addRun(pixels[p], segment, j, end - 1)) {
+                lastSegment = &segment;
                 lastIndex = end - 1;
             } else if (pixels[p].n != counted) {
-                lastBlock = nullptr; // the run's last finite value is the column's
+                lastSegment = nullptr; // the run's last finite value is the column's
             }
             if (keepSampleValues) {
                 PxRange& run = runs[static_cast<size_t>(p)];

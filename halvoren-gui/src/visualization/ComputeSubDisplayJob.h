@@ -5,19 +5,19 @@
 #include "visualization/ChainSamples.h"
 #include "visualization/DisplayPixel.h"
 
+#include "data/ContinuousDataPacket.h"
+
 #include "ILogger.h"
 #include <QList>
 #include <QPointF>
 
 #include <vector>
 
-class ContinuousDataPacket;
-
-// Reduces one chain to one entry per screen column of the visible range: first copies of the
-// chain's blocks around the range are taken (container locked; the copies share their
-// samples), then, with the lock released, the samples are reduced where they lie, or copied
-// and reduced on their eight-fold upsampled signal. On the plain path a block that falls
-// whole in one column is reduced from the statistics it keeps since filing.
+// Reduces one chain to one entry per screen column of the visible range: first the chain's
+// samples around the range are taken (container locked; shares of the blocks' samples, or,
+// on the plain path, summaries of the blocks lying whole in one column), then, with the lock
+// released, the samples are reduced where they lie, or copied and reduced on their eight-fold
+// upsampled signal.
 //
 // Non-finite values are left out of every column, so one bad sample cannot poison a
 // column's extremes, the display's amplitude or its offset.
@@ -38,10 +38,15 @@ public:
     ComputeSubDisplayJob();
     virtual ~ComputeSubDisplayJob();
 
-    // With the container's read lock held: takes the samples around [tstart, tend] (copies of
-    // the blocks holding them), their blocks' frequencies and sensitivities and the neighbour
-    // points. Nothing of the container is kept past the lock.
-    void prepareSubDisplay(ContinuousDataPacket* packet, const double& tstart, const double& tend);
+    // Chain indexes of the samples taken for [tstart, tend]: those bracketing it and the
+    // margin beyond; -1 when none.
+    static Range takenRange(const ContinuousDataPacket& packet, const double& tstart, const double& tend);
+
+    // With the container's read lock held: takes the samples around [tstart, tend], their
+    // blocks' frequencies and sensitivities and the neighbour points, for columns of
+    // timePerPixel. Nothing of the container is kept past the lock.
+    void prepareSubDisplay(ContinuousDataPacket* packet, const double& tstart, const double& tend,
+                           const double& timePerPixel);
     // Without the lock: reduces the samples taken (copying them to xData and yData first on
     // the upsampled path).
     void compute(const double& tstart, const double& tend, const double& timePerPixel);
@@ -58,7 +63,8 @@ public:
     static int columnCount(const double& tstart, const double& tend, const double& timePerPixel);
 
     HalvorenLogger m_logger;
-    // The samples around the range, read in place.
+    // The samples around the range, read in place; only the plain path without sample dots
+    // and comparisons takes summaries.
     ChainSamples samples;
     // Their copy, made only for the upsampled path, which works on arrays.
     Array<double> xData;
@@ -71,6 +77,9 @@ public:
     // Whether the columns keep the chain's own samples for the sample dots; they cost a
     // copy of every visible sample, so they are kept only when the dots are drawn.
     bool keepSampleValues = false;
+    // Whether the chain's samples are compared with another chain's where they overlap: then
+    // every sample is taken, none summed up.
+    bool comparedWithOtherChains = false;
     Array<DisplayPixel> pixels;
     QPointF leftPoint;
     QPointF rightPoint;
