@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -80,7 +81,7 @@ ChainSamples::ChainSamples(const ContinuousDataPacket& chain, int first, int las
             segment.m_scale = block->servedScale();
             summaryColumn = -2;
         }
-        m_segments.append(segment);
+        m_segments.append(std::move(segment));
         const int taken = segment.last - segment.first + 1;
         m_count += taken;
         remaining -= taken;

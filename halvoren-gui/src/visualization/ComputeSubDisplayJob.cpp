@@ -126,22 +126,51 @@ int firstIndexWhere(int from, int last, Condition holds)
     return low;
 }
 
-// Segments ahead of the one being reduced whose samples are fetched into the cache.
-constexpr int PrefetchDistance = 2;
+// Fetches into the cache the samples of the next few segments holding samples, ahead of
+// their reduction: the blocks of a history of small records lie apart in memory, summaries
+// between them, and each block read cold would wait for its misses one after the other.
+class SampleFetchAhead
+{
+public:
+    explicit SampleFetchAhead(const QVector<ChainSamples::Segment>& segments) : m_segments(segments) {}
+
+    // Segment s is about to be reduced.
+    void at(int s)
+    {
+        if (s < m_next && !m_segments.at(s).isSummary())
+            --m_fetched;
+        m_next = std::max(m_next, s + 1);
+        for (; m_next < m_segments.size() && m_fetched < Distance; ++m_next) {
+            const ChainSamples::Segment& segment = m_segments.at(m_next);
+            if (!segment.isSummary()) {
+                segment.prefetch(segment.first, segment.last);
+                ++m_fetched;
+            }
+        }
+    }
+
+private:
+    static constexpr int Distance = 2;
+
+    const QVector<ChainSamples::Segment>& m_segments;
+    int m_next = 0;
+    int m_fetched = 0; // segments holding samples fetched beyond the current one
+};
 
 // The end of the run of samples from j (in column p) that stay in column p: the first index
-// after j, up to last + 1, in another column. Found from the column's end time on the
-// segment's sample grid, then settled by the column map itself, so that rounding in the
-// estimate never moves a sample to another column.
+// after j, up to last + 1, in another column. Estimated from the column's end time on the
+// segment's sample grid (samplesPerMs samples a millisecond), then settled by the column map
+// itself, so that rounding in the estimate never moves a sample to another column.
 template<typename ColumnOf>
 int endOfColumnRun(const ChainSamples::Segment& segment, int j, int last, int p, const ColumnMap& column,
-                   ColumnOf columnOf)
+                   double timePerPixel, double samplesPerMs, ColumnOf columnOf)
 {
-    const double columnEnd = column.tstart + (p + 1) / column.timeFactor;
-    const double estimate = std::ceil((columnEnd - segment.time(0)) / (segment.time(1) - segment.time(0)));
+    const double estimate = (column.tstart + (p + 1) * timePerPixel - segment.time(0)) * samplesPerMs;
     int end = last + 1;
-    if (std::isfinite(estimate))
-        end = static_cast<int>(std::clamp(estimate, double(j + 1), double(last + 1)));
+    if (estimate < last + 1) { // false for NaN
+        end = estimate > j + 1 ? static_cast<int>(estimate) : j + 1;
+        end += end < estimate ? 1 : 0;
+    }
     while (end > j + 1 && columnOf(end - 1) != p)
         --end;
     while (end <= last && columnOf(end) == p)
@@ -355,6 +384,7 @@ void ComputeSubDisplayJob::reducePlain(const double& tstart, const double& timeF
 {
     const int columns = pixels.count();
     const ColumnMap column{tstart, timeFactor, columns};
+    const double timePerPixel = 1.0 / timeFactor;
     // First and last sample of each column, for the sample dots.
     std::vector<PxRange> runs(keepSampleValues ? static_cast<size_t>(columns) : 0);
 
@@ -375,15 +405,10 @@ void ComputeSubDisplayJob::reducePlain(const double& tstart, const double& timeF
     // Times increase and the column map is monotonic, so each column's samples in a segment
     // form one run.
     const QVector<ChainSamples::Segment>& segments = samples.segments();
+    SampleFetchAhead fetchAhead(segments);
     for (int s = 0; s < segments.size(); ++s) {
         const ChainSamples::Segment& segment = segments.at(s);
-        // The samples of small blocks lie apart: fetching those of the next block read in full
-        // overlaps its cache misses with this block's work.
-        if (s + PrefetchDistance < segments.size()) {
-            const ChainSamples::Segment& ahead = segments.at(s + PrefetchDistance);
-            if (!ahead.isSummary())
-                ahead.prefetch(ahead.first, ahead.last);
-        }
+        fetchAhead.at(s);
         auto columnOf = [&segment, &column](int j) { return column(segment.time(j)); };
         const int lastColumn = columnOf(segment.last);
         if (lastColumn < 0)
@@ -398,6 +423,7 @@ void ComputeSubDisplayJob::reducePlain(const double& tstart, const double& timeF
             lastSegment = &segment;
             continue;
         }
+        const double samplesPerMs = 1.0 / (segment.time(1) - segment.time(0));
         int j = segment.first;
         if (columnOf(j) < 0)
             j = firstIndexWhere(j, segment.last, [&columnOf](int k) { return columnOf(k) >= 0; });
@@ -408,7 +434,9 @@ void ComputeSubDisplayJob::reducePlain(const double& tstart, const double& timeF
             if (pastTheColumns)
                 break;
             // Most blocks of a zoomed-out view end in the column they start in.
-            const int end = p == lastColumn ? segment.last + 1 : endOfColumnRun(segment, j, segment.last, p, column, columnOf);
+            const int end = p == lastColumn ? segment.last + 1
+                                            : endOfColumnRun(segment, j, segment.last, p, column, timePerPixel,
+                                                             samplesPerMs, columnOf);
             if (p != lastPixel)
                 setLastValue();
             lastPixel = p;
