@@ -431,7 +431,9 @@ void TestComputeDisplayWorker::columnsOfDeviceRecordsEqualTheSamples_data()
 // Each column of the display, computed by the worker for a canvas and the time per pixel it
 // derives, equals the one the samples give read one by one: count, first, last, extremes and
 // dots. The view slides by eighths of a column, so that its right edge falls at every
-// fraction of a column from the samples; every column of the canvas is there.
+// fraction of a column from the samples; every column of the canvas is there. Each view is
+// computed with the sample dots (every sample taken) and without (records lying whole in a
+// column taken as summaries).
 void TestComputeDisplayWorker::columnsOfDeviceRecordsEqualTheSamples()
 {
     QFETCH(DeviceHistory, history);
@@ -448,14 +450,16 @@ void TestComputeDisplayWorker::columnsOfDeviceRecordsEqualTheSamples()
     const QRectF canvas(0, 0, width, 100);
     const double columnMs = samplesPerColumn * DevicePeriod;
 
-    for (int eighth = 0; eighth < 8; ++eighth) {
+    for (int view = 0; view < 16; ++view) {
+        const int eighth = view / 2;
+        const bool withDots = view % 2 == 0;
         const double s1 = HistoryStart + viewStart + eighth * columnMs / 8.0;
         const QwtScaleMap xMap = timeMap(s1, s1 + width * columnMs, width);
         const int before = computed.count();
-        worker->computeDisplay(eighth, xMap, QwtScaleMap(), canvas, false, true);
+        worker->computeDisplay(view, xMap, QwtScaleMap(), canvas, false, withDots);
         QTRY_COMPARE_WITH_TIMEOUT(computed.count(), before + 1, 10000);
         const Display display = worker->getDisplay();
-        QCOMPARE(display.m_displayUpdate, qint64(eighth));
+        QCOMPARE(display.m_displayUpdate, qint64(view));
 
         // The samples, one by one, in the columns of the worker's own view.
         const double tstart = xMap.invTransform(canvas.left());
@@ -502,7 +506,7 @@ void TestComputeDisplayWorker::columnsOfDeviceRecordsEqualTheSamples()
                 const DisplayPixel& pixel = subDisplay.pixels[p];
                 const DisplayPixel& model = expected[c][p];
                 const QString where = QStringLiteral("view %1, chain %2, column %3 of %4: n %5, expected %6")
-                                          .arg(eighth).arg(c).arg(p).arg(width).arg(pixel.n).arg(model.n);
+                                          .arg(view).arg(c).arg(p).arg(width).arg(pixel.n).arg(model.n);
                 QVERIFY2(pixel.n == model.n, qPrintable(where));
                 if (model.n == 0)
                     continue;
@@ -512,7 +516,7 @@ void TestComputeDisplayWorker::columnsOfDeviceRecordsEqualTheSamples()
             }
         }
         QCOMPARE(matched, chainCount);
-        QCOMPARE(shownDots, dots);
+        QCOMPARE(shownDots, withDots ? dots : QVector<QVector<float>>(width));
     }
 }
 
