@@ -1,6 +1,6 @@
 // The time-series display pipeline, each figure beside its limit measured in the same run:
 // one display's reduction of 312,500 to 5,000,000 samples to 1,920 columns against one packed
-// min/max pass over the same doubles (the memory-bound limit; target within 2x), with the
+// min/max pass over the same doubles (one read of them in four lanes; target within 2x), with the
 // history filed as the device files it (records of about 100 samples) and in 10,000-sample
 // blocks; filing a record while a prepared display holds its samples, against filing it
 // alone (target within 2x); the upsampled reduction per output column; the GUI thread's time
