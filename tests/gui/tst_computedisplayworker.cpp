@@ -515,15 +515,16 @@ void TestComputeDisplayWorker::columnsOfDeviceRecordsEqualTheSamples()
     }
 }
 
-// The data thread files records and the operator overrides the sensitivity while displays of
-// a history of three chains are computed on another thread. Each display must take what it
-// reads under the container's lock: once a display is done, the data thread changes the blocks
-// in place, and it learns that the display is done through relaxed accesses, which order
-// nothing, so the ThreadSanitizer build reports any read of the container's blocks that a
-// display made after the unlock. Filing goes on while the next display is computed; it appends
-// to the newest chain only, so the two older ones are changed in place after every display.
-// Both threads are started by this test, not by Qt: ThreadSanitizer, told to leave Qt's own
-// code out, checks nothing done on a thread Qt starts (a QThread, the pool's workers).
+// The data thread files records and the operator overrides the sensitivity while a worker
+// computes displays of a history of three chains. Each display must take what it reads under
+// the container's lock: once a display is published, the data thread changes the blocks in
+// place, and it learns of the display through relaxed accesses, which order nothing, so the
+// ThreadSanitizer build reports any read of the container's blocks that a display made after
+// the unlock. Filing goes on while the next display is computed; it appends to the newest
+// chain only, so the two older ones are changed in place after every display.
+// The data thread is a std::thread: a QThread::create() thread runs its function inside
+// std::call_once, in the uninstrumented C++ library, and ThreadSanitizer, told to leave such
+// code out, checks nothing that function does.
 void TestComputeDisplayWorker::displaysBesideFilingAndSensitivityChanges()
 {
     PDataContainer container(new DataContainer);
@@ -539,16 +540,23 @@ void TestComputeDisplayWorker::displaysBesideFilingAndSensitivityChanges()
     const QVector<int> records = recordSizes(rounds * 128).mid(0, rounds);
     auto overrideOfRound = [](int round) { return round % 2 == 0 ? 2.0 : 3.0; };
 
-    // Round r: once display r is done, the data thread overrides the sensitivity, lets the
-    // next display start, and files record r.
-    std::atomic<int> displaysDone{0};
+    // Displays published, counted in the worker's thread.
+    std::atomic<int> published{0};
+    StartedWorker worker;
+    worker->setDataContainer(container);
+    QObject::connect(worker.get(), &ComputeDisplayWorker::displayComputed, worker.get(),
+                     [&published] { published.fetch_add(1, std::memory_order_relaxed); }, Qt::DirectConnection);
+    SignalCounter computed(worker.get(), &ComputeDisplayWorker::displayComputed);
+
+    // Round r: once display r is published, the data thread overrides the sensitivity, lets
+    // the next display be requested, and files record r.
     std::atomic<bool> stop{false};
     QSemaphore overridden;
     std::thread dataThread([&] {
         double t = times.last() + DevicePeriod;
         int sample = history.samples;
         for (int round = 0; round < rounds; ++round) {
-            while (displaysDone.load(std::memory_order_relaxed) <= round) {
+            while (published.load(std::memory_order_relaxed) <= round) {
                 if (stop.load(std::memory_order_relaxed))
                     return;
                 std::this_thread::yield();
@@ -575,19 +583,15 @@ void TestComputeDisplayWorker::displaysBesideFilingAndSensitivityChanges()
     // Every sample, filed now or later, lies in the view, two to three columns a record.
     const double tstart = HistoryStart;
     const double tend = times.last() + rounds * 128 * DevicePeriod;
-    int filedBefore = history.samples; // surely filed when the display starts
+    const int width = 700;
+    const QRectF canvas(0, 0, width, 300);
+    int filedBefore = history.samples; // surely filed when the display is requested
     for (int round = 0; round < rounds; ++round) {
         const bool upscale = round % 2 == 1;
-        ComputeDisplayJob job;
-        job.m_tstart = tstart;
-        job.m_tend = tend;
-        job.m_timePerPixel = (tend - tstart) / 700;
-        job.m_doUpscale = upscale;
-        job.m_bDisplaySamples = true;
-        job.compute(container);
-        displaysDone.store(round + 1, std::memory_order_relaxed);
-
-        const Display& display = job.m_result;
+        worker->computeDisplay(round, timeMap(tstart, tend, width), timeMap(-1e4, 1e4, 300), canvas, upscale, true);
+        QVERIFY(QTest::qWaitFor([&computed, round] { return computed.count() > round; }, 10000));
+        const Display display = worker->getDisplay();
+        QCOMPARE(display.m_displayUpdate, qint64(round));
         QCOMPARE(display.m_subDisplays.size(), 3);
         // One sensitivity throughout: the override of the round before, given to every block
         // filed since.
