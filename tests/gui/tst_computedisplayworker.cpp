@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSemaphore>
-#include <QThread>
 #include <QThreadPool>
 
 #include <atomic>
@@ -516,15 +515,15 @@ void TestComputeDisplayWorker::columnsOfDeviceRecordsEqualTheSamples()
 }
 
 // The data thread files records and the operator overrides the sensitivity while a worker
-// computes displays of a history of three chains. Each display must take what it reads under
-// the container's lock: once a display is published, the data thread changes the blocks in
-// place, and it learns of the display through relaxed accesses, which order nothing, so the
-// ThreadSanitizer build reports any read of the container's blocks that a display made after
-// the unlock. Filing goes on while the next display is computed; it appends to the newest
-// chain only, so the two older ones are changed in place after every display.
-// The data thread is a std::thread: a QThread::create() thread runs its function inside
-// std::call_once, in the uninstrumented C++ library, and ThreadSanitizer, told to leave such
-// code out, checks nothing that function does.
+// computes displays of a history of three chains. A display must take what it reads under the
+// container's lock: once it is published, the data thread changes the blocks in place, having
+// learnt of it through relaxed accesses, which order nothing, so the ThreadSanitizer build
+// reports any read of the container's blocks made after the unlock. Filing goes on while the
+// next display is computed; it appends to the newest chain only, so the blocks of the two
+// older ones are changed in place after every display, whatever the timing.
+// The data thread is a std::thread: QThread::create() runs its function inside std::call_once
+// of the uninstrumented C++ library, where ThreadSanitizer, told to leave such code out,
+// checks nothing.
 void TestComputeDisplayWorker::displaysBesideFilingAndSensitivityChanges()
 {
     PDataContainer container(new DataContainer);
