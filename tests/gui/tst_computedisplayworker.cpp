@@ -9,13 +9,15 @@
 
 #include <QMutex>
 #include <QPointer>
-#include <QThread>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include <atomic>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -520,53 +522,101 @@ void TestComputeDisplayWorker::columnsOfDeviceRecordsEqualTheSamples()
     }
 }
 
-// The data thread files records and the operator overrides the sensitivity while displays
-// are computed on another thread: the displays take what they need under the container's
-// lock and keep nothing the data thread changes afterwards (the ThreadSanitizer build reports
-// any sharing).
+// The data thread files records and the operator overrides the sensitivity while a worker
+// computes displays of a history of three chains. A display must take what it reads under the
+// container's lock: once it is published, the data thread changes the blocks in place, having
+// learnt of it through relaxed accesses, which order nothing, so the ThreadSanitizer build
+// reports any read of the container's blocks made after the unlock. Filing goes on while the
+// next display is computed; it appends to the newest chain only, so the blocks of the two
+// older ones are changed in place after every display, whatever the timing.
+// The data thread is a std::thread: QThread::create() runs its function inside std::call_once
+// of the uninstrumented C++ library, where ThreadSanitizer, told to leave such code out,
+// checks nothing.
 void TestComputeDisplayWorker::displaysBesideFilingAndSensitivityChanges()
 {
     PDataContainer container(new DataContainer);
     DeviceHistory history;
     history.samples = 20000;
+    history.gapsAfter = {50, 110};
     QVector<double> times;
     QVector<int> chains;
     fileHistory(*container, history, times, chains);
+    QCOMPARE(container->count(), 3);
 
-    std::atomic<bool> filing{true};
-    QThread* dataThread = QThread::create([&] {
+    const int rounds = 60;
+    const QVector<int> records = recordSizes(rounds * 128).mid(0, rounds);
+    auto overrideOfRound = [](int round) { return round % 2 == 0 ? 2.0 : 3.0; };
+
+    // Displays published, counted in the worker's thread.
+    std::atomic<int> published{0};
+    StartedWorker worker;
+    worker->setDataContainer(container);
+    QObject::connect(worker.get(), &ComputeDisplayWorker::displayComputed, worker.get(),
+                     [&published] { published.fetch_add(1, std::memory_order_relaxed); }, Qt::DirectConnection);
+    SignalCounter computed(worker.get(), &ComputeDisplayWorker::displayComputed);
+
+    // Round r: once display r is published, the data thread overrides the sensitivity, lets
+    // the next display be requested, and files record r.
+    std::atomic<bool> stop{false};
+    QSemaphore overridden;
+    std::thread dataThread([&] {
         double t = times.last() + DevicePeriod;
-        // The operator's changes come in bursts between records, as when he types a value.
-        for (int change = 0; change < 4000; ++change) {
-            if (change % 10 == 0) {
-                QList<DataPacket> batch{packet(t, ramp(change, 112), DeviceFrequency, history.sensitivity)};
-                container->addPackets(batch);
-                t += 112 * DevicePeriod;
+        int sample = history.samples;
+        for (int round = 0; round < rounds; ++round) {
+            while (published.load(std::memory_order_relaxed) <= round) {
+                if (stop.load(std::memory_order_relaxed))
+                    return;
+                std::this_thread::yield();
             }
             container->lockForWrite();
-            container->setOverriddenSensitivity(change % 2 == 0 ? 2.0 : 3.0);
+            container->setOverriddenSensitivity(overrideOfRound(round));
             container->unlock();
+            overridden.release();
+
+            QVector<double> raw;
+            for (int j = 0; j < records.at(round); ++j)
+                raw << rawSample(sample + j);
+            QList<DataPacket> batch{packet(t, raw, DeviceFrequency, history.sensitivity)};
+            container->addPackets(batch);
+            t += raw.size() * DevicePeriod;
+            sample += raw.size();
         }
-        filing = false;
     });
-    dataThread->start();
-    int displays = 0;
-    while (filing || displays < 20) {
-        for (bool upscale : {false, true}) {
-            ComputeDisplayJob job;
-            job.m_tstart = HistoryStart - 100.0;
-            job.m_tend = HistoryStart + 120000.0;
-            job.m_timePerPixel = (job.m_tend - job.m_tstart) / 700.0;
-            job.m_doUpscale = upscale;
-            job.m_bDisplaySamples = true;
-            job.compute(container);
-            QVERIFY(job.m_result.m_displayInfo.m_count > 0);
+    auto joinDataThread = qScopeGuard([&] {
+        stop = true;
+        dataThread.join();
+    });
+
+    // Every sample, filed now or later, lies in the view, two to three columns a record.
+    const double tstart = HistoryStart;
+    const double tend = times.last() + rounds * 128 * DevicePeriod;
+    const int width = 700;
+    const QRectF canvas(0, 0, width, 300);
+    int filedBefore = history.samples; // surely filed when the display is requested
+    for (int round = 0; round < rounds; ++round) {
+        const bool upscale = round % 2 == 1;
+        worker->computeDisplay(round, timeMap(tstart, tend, width), timeMap(-1e4, 1e4, 300), canvas, upscale, true);
+        QVERIFY(QTest::qWaitFor([&computed, round] { return computed.count() > round; }, 10000));
+        const Display display = worker->getDisplay();
+        QCOMPARE(display.m_displayUpdate, qint64(round));
+        QCOMPARE(display.m_subDisplays.size(), 3);
+        // One sensitivity throughout: the override of the round before, given to every block
+        // filed since.
+        const double sensitivity = round == 0 ? history.sensitivity : overrideOfRound(round - 1);
+        QCOMPARE(display.m_displayInfo.m_sensitivity, QString::number(sensitivity, 'g', 6));
+        // The record of the round before is filed beside this display, before or after it.
+        const int filedAfter = round == 0 ? filedBefore : filedBefore + records.at(round - 1);
+        if (!upscale) {
+            QVERIFY2(display.m_displayInfo.m_count == filedBefore || display.m_displayInfo.m_count == filedAfter,
+                     qPrintable(QStringLiteral("round %1: %2 samples shown, %3 or %4 filed")
+                                    .arg(round).arg(display.m_displayInfo.m_count).arg(filedBefore).arg(filedAfter)));
         }
-        ++displays;
+        filedBefore = filedAfter;
+        QVERIFY(overridden.tryAcquire(1, 10000));
     }
-    QVERIFY(dataThread->wait(60000));
-    delete dataThread;
-    QCOMPARE(container->pointsCount(), history.samples + 400 * 112);
+    joinDataThread.dismiss();
+    dataThread.join();
+    QCOMPARE(container->pointsCount(), filedBefore + records.last());
 }
 
 HALVOREN_TEST_MAIN(TestComputeDisplayWorker)
