@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cstddef>
 
 class ContinuousDataPacket;
 
@@ -35,6 +36,7 @@ public:
         int offset = 0;
 
         double time(int j) const { return m_tStart + j * m_dt; }
+        double period() const { return m_dt; }
         bool isSummary() const { return m_summary; }
         // Served value j; a summary holds no values but its kept end values.
         double value(int j) const { return m_samples.constData()[j] * m_scale; }
@@ -45,12 +47,14 @@ public:
         // constructor); NaN where not kept.
         double firstValue() const { return m_firstValue; }
         double lastValue() const { return m_lastValue; }
-        // Starts fetching the samples first to last into the cache, ahead of their reading.
+        // Starts fetching the samples first to last into the cache, ahead of their reading: a
+        // record whole; of a longer block, the start of the stream the processor then follows.
         void prefetch(int from, int to) const
         {
+            constexpr std::ptrdiff_t MostBytes = 1024;
             const char* const start = reinterpret_cast<const char*>(m_samples.constData() + from);
             const char* const end = reinterpret_cast<const char*>(m_samples.constData() + to + 1);
-            for (const char* line = start; line < end; line += 64)
+            for (const char* line = start; line < end && line - start < MostBytes; line += 64)
                 __builtin_prefetch(line);
         }
 

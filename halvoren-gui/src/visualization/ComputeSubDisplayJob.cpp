@@ -406,6 +406,8 @@ void ComputeSubDisplayJob::reducePlain(const double& tstart, const double& timeF
     // form one run.
     const QVector<ChainSamples::Segment>& segments = samples.segments();
     SampleFetchAhead fetchAhead(segments);
+    double period = 0.0;
+    double samplesPerMs = std::numeric_limits<double>::infinity();
     for (int s = 0; s < segments.size(); ++s) {
         const ChainSamples::Segment& segment = segments.at(s);
         fetchAhead.at(s);
@@ -423,7 +425,11 @@ void ComputeSubDisplayJob::reducePlain(const double& tstart, const double& timeF
             lastSegment = &segment;
             continue;
         }
-        const double samplesPerMs = 1.0 / (segment.time(1) - segment.time(0));
+        // Blocks of one chain mostly share their period: one division for all of them.
+        if (segment.period() != period) {
+            period = segment.period();
+            samplesPerMs = 1.0 / period;
+        }
         int j = segment.first;
         if (columnOf(j) < 0)
             j = firstIndexWhere(j, segment.last, [&columnOf](int k) { return columnOf(k) >= 0; });
