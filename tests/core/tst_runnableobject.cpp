@@ -1,3 +1,4 @@
+#include "FunctionThread.h"
 #include "LogCapture.h"
 #include "TestSetup.h"
 
@@ -173,7 +174,7 @@ void TestRunnableObject::waitFinishedReturnsAfterTheLoop()
     SleepingWorker worker;
     worker.start();
     QVERIFY(worker.entered.tryAcquire(1, 5000));
-    QThread* stopper = QThread::create([&worker] { worker.stopWork(); });
+    QThread* stopper = new FunctionThread([&worker] { worker.stopWork(); });
     stopper->start();
     worker.waitFinished();
     QVERIFY(worker.returned);

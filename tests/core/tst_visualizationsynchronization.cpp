@@ -1,3 +1,4 @@
+#include "FunctionThread.h"
 #include "LogCapture.h"
 #include "TestSetup.h"
 #include "VisualizationTestDataManager.h"
@@ -320,7 +321,7 @@ void TestVisualizationSynchronization::dataChangesFromTheWorkerThreadAreHandledI
     connect(m_controller.data(), &VisualizationController::plotDataChanged, this,
             [&handlingThread] { handlingThread = QThread::currentThread(); }, Qt::DirectConnection);
 
-    QScopedPointer<QThread> worker(QThread::create([this] { Q_EMIT m_manager->dataChanged(1); }));
+    QScopedPointer<QThread> worker(new FunctionThread([this] { Q_EMIT m_manager->dataChanged(1); }));
     worker->start();
     QTRY_COMPARE_WITH_TIMEOUT(handlingThread, QThread::currentThread(), 5000);
     worker->wait();

@@ -1,3 +1,4 @@
+#include "FunctionThread.h"
 #include "TestSetup.h"
 #include "log/LogFilterModel.h"
 #include "log/TableLogMessageModel.h"
@@ -204,7 +205,7 @@ private slots:
         const int perThread = 2000;
         std::vector<std::unique_ptr<QThread>> threads;
         for (int t = 0; t < 4; ++t) {
-            threads.emplace_back(QThread::create([&holder, t] {
+            threads.emplace_back(new FunctionThread([&holder, t] {
                 for (int i = 0; i < perThread; ++i)
                     holder.log(t == 0 ? LogLevels::Warn : LogLevels::Info, QStringLiteral("%1-%2").arg(t).arg(i));
             }));

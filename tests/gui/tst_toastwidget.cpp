@@ -1,3 +1,4 @@
+#include "FunctionThread.h"
 #include "LogCapture.h"
 #include "TestSetup.h"
 #include "log/ToastWidgetAppender.h"
@@ -123,7 +124,7 @@ private slots:
         connect(banner.toast, &ToastWidget::showRequested, this,
                 [&] { shownOn << QThread::currentThread()->objectName() + QLatin1Char(':') + banner.message(); });
 
-        QThread* worker = QThread::create([] {
+        QThread* worker = new FunctionThread([] {
             log(LogLevels::InfoToast, QStringLiteral("premier"));
             log(LogLevels::ErrorToast, QStringLiteral("Échec de l'import"));
         });

@@ -1,3 +1,4 @@
+#include "FunctionThread.h"
 #include "LogCapture.h"
 #include "TestSetup.h"
 
@@ -250,7 +251,7 @@ void TestVR7NodeTree::treeCanBeReadWhileItGrows()
     frameManager.updateListINode("NX", "SX_LX", "BDF");
     QAtomicInt stop(0);
     QAtomicInt walks(0);
-    QThread* reader = QThread::create([&] {
+    QThread* reader = new FunctionThread([&] {
         while (!stop.loadAcquire()) {
             paths(frameManager.getAvailableNodes());
             walks.fetchAndAddRelaxed(1);

@@ -1,3 +1,4 @@
+#include "FunctionThread.h"
 #include "LogCapture.h"
 #include "TestSetup.h"
 
@@ -290,7 +291,7 @@ void TestVR7Records::recordsCanBeReadWhileWritten()
 {
     VR7InternalState state;
     VR7PeriodicCalibrationParameters schedule;
-    QThread* writer = QThread::create([&] {
+    QThread* writer = new FunctionThread([&] {
         for (int i = 0; i < 5000; ++i) {
             state.setFirmware(QStringLiteral("firmware %1").arg(i));
             schedule.setAdditionalsParameters({QByteArray::number(i), "2", "3"});
