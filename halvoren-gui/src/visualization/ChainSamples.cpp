@@ -27,13 +27,6 @@ void prefetch(const Data& block)
 
 } // namespace
 
-Data::Statistics ChainSamples::Segment::statistics(int from, int to) const
-{
-    if (from == 0 && to == m_blockCount - 1)
-        return m_blockStatistics;
-    return Data::statistics(m_samples.constData() + from, to - from + 1, m_scale);
-}
-
 ChainSamples::ChainSamples(const ContinuousDataPacket& chain, int first, int last, const ColumnMap* columns)
 {
     if (first < 0 || last < first || last >= chain.count())
@@ -59,12 +52,12 @@ ChainSamples::ChainSamples(const ContinuousDataPacket& chain, int first, int las
         segment.offset = m_count;
         segment.m_tStart = block->tStart();
         segment.m_dt = block->dt();
-        segment.m_blockCount = block->count();
-        segment.m_blockStatistics = block->statistics();
         const int column = columns ? (*columns)(segment.time(segment.first)) : -2;
-        segment.m_summary = columns && segment.first == 0 && segment.last == block->count() - 1
-                            && (*columns)(segment.time(segment.last)) == column
-                            && finiteAsDrawn(segment.m_blockStatistics);
+        if (columns && segment.first == 0 && segment.last == block->count() - 1
+            && (*columns)(segment.time(segment.last)) == column) {
+            segment.m_blockStatistics = block->statistics();
+            segment.m_summary = finiteAsDrawn(segment.m_blockStatistics);
+        }
         const bool followsSummaryOfItsColumn = segment.m_summary && summaryColumn == column;
         if (summaryColumn != -2 && !followsSummaryOfItsColumn) {
             Segment& before = m_segments.last();
@@ -81,8 +74,8 @@ ChainSamples::ChainSamples(const ContinuousDataPacket& chain, int first, int las
             segment.m_scale = block->servedScale();
             summaryColumn = -2;
         }
-        m_segments.append(std::move(segment));
         const int taken = segment.last - segment.first + 1;
+        m_segments.append(std::move(segment));
         m_count += taken;
         remaining -= taken;
         local = 0;

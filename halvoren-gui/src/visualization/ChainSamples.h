@@ -40,9 +40,13 @@ public:
         bool isSummary() const { return m_summary; }
         // Served value j; a summary holds no values but its kept end values.
         double value(int j) const { return m_samples.constData()[j] * m_scale; }
-        // Statistics of served values from to to, from the samples, or from those the block
-        // keeps since filing when the run is the whole block (the same bits).
-        Data::Statistics statistics(int from, int to) const;
+        // Statistics of served values from to to: from the samples, or, for a summary (its
+        // whole block), those the block keeps since filing (the same bits).
+        Data::Statistics statistics(int from, int to) const
+        {
+            return m_summary ? m_blockStatistics
+                             : Data::statistics(m_samples.constData() + from, to - from + 1, m_scale);
+        }
         // A summary's first and last value, kept where its column may need them (see the
         // constructor); NaN where not kept.
         double firstValue() const { return m_firstValue; }
@@ -65,7 +69,6 @@ public:
         double m_scale = 1.0;
         double m_tStart = 0.0;
         double m_dt = 0.0;
-        int m_blockCount = 0;
         Data::Statistics m_blockStatistics;
         double m_firstValue = 0.0;
         double m_lastValue = 0.0;
