@@ -101,10 +101,25 @@ ComputeSubDisplayJob preparedJob(const PDataContainer& node, double tstart, doub
     return job;
 }
 
+// Extremes of a run of samples, as drawn.
+struct Extremes
+{
+    float low;
+    float high;
+};
+
+Extremes extremesOf(const std::vector<double>& values, int count)
+{
+    const auto extremes = std::minmax_element(values.begin(), values.begin() + count);
+    return {static_cast<float>(*extremes.first), static_cast<float>(*extremes.second)};
+}
+
 // What is wrong with the plain columns of the first `samples` values, or null: every column
 // holds samples, together they hold every sample in view (and the one at the view's end
-// when rounding puts it in the last column), and their extremes are those of those samples.
-const char* plainColumnsFault(const ComputeSubDisplayJob& job, const std::vector<double>& values, int samples)
+// when rounding puts it in the last column), and their extremes are those of those samples
+// (`expected`: of `samples` values, then of one more), found once before the timing, so that
+// the check reads nothing of what the timed pass reads.
+const char* plainColumnsFault(const ComputeSubDisplayJob& job, const Extremes (&expected)[2], int samples)
 {
     if (job.pixels.count() != Columns)
         return "wrong column count";
@@ -121,9 +136,8 @@ const char* plainColumnsFault(const ComputeSubDisplayJob& job, const std::vector
     }
     if (reduced != samples && reduced != samples + 1)
         return "the columns do not hold every sample in view";
-    const auto first = values.begin();
-    const auto extremes = std::minmax_element(first, first + reduced);
-    if (low != static_cast<float>(*extremes.first) || high != static_cast<float>(*extremes.second))
+    const Extremes& extremes = expected[reduced - samples];
+    if (low != extremes.low || high != extremes.high)
         return "the columns' extremes are not those of the samples";
     return nullptr;
 }
@@ -157,6 +171,8 @@ void BM_ReduceToColumns(benchmark::State& state)
     const double tstart = Start;
     const double tend = Start + samples * Period;
     const double timePerPixel = (tend - tstart) / Columns;
+    const Extremes expected[2] = {extremesOf(values, std::min(samples, int(values.size()))),
+                                  extremesOf(values, int(values.size()))};
     // Both sides start warm, as a display computed every tick finds its history.
     BenchSupport::packedMinMaxPassCpuSeconds(values);
     preparedJob(node, tstart, tend, timePerPixel, false).compute(tstart, tend, timePerPixel);
@@ -170,7 +186,7 @@ void BM_ReduceToColumns(benchmark::State& state)
         ComputeSubDisplayJob job = preparedJob(node, tstart, tend, timePerPixel, false);
         job.compute(tstart, tend, timePerPixel);
         const double elapsed = threadCpuSeconds() - from;
-        if (const char* fault = plainColumnsFault(job, values, samples)) {
+        if (const char* fault = plainColumnsFault(job, expected, samples)) {
             state.SkipWithError(fault);
             break;
         }
