@@ -347,19 +347,35 @@ void BM_ReplotEightCurves(benchmark::State& state)
         }
         envelopes.push_back(envelope);
     }
+    // The plot canvas clips its items to its contents (HalvorenPlotCanvas), and with a
+    // rectangular clip the raster engine writes a one-pixel pen's pixels directly instead of
+    // blending them as spans: the bands are clipped likewise. The unclipped polyline is
+    // timed beside it to show what the clip is worth.
+    auto band = [](int c) { return QRect(0, c * BandHeight, Columns, BandHeight); };
     double limitSeconds = 0.0;
+    double unclippedLimitSeconds = 0.0;
     // All the limit's work, taken out of the GUI time of the ticks.
     double limitTotalSeconds = 0.0;
     auto drawLimit = [&] {
         const double start = threadCpuSeconds();
         image.fill(Qt::gray);
-        const double from = threadCpuSeconds();
+        double from = threadCpuSeconds();
         QPainter painter(&image);
+        for (int c = 0; c < CurveCount; ++c) {
+            painter.setClipRect(band(c));
+            painter.drawPolyline(envelopes[static_cast<size_t>(c)]);
+        }
+        painter.end();
+        double to = threadCpuSeconds();
+        limitSeconds += to - from;
+        image.fill(Qt::gray);
+        from = threadCpuSeconds();
+        painter.begin(&image);
         for (const QPolygonF& envelope : envelopes)
             painter.drawPolyline(envelope);
         painter.end();
-        const double to = threadCpuSeconds();
-        limitSeconds += to - from;
+        to = threadCpuSeconds();
+        unclippedLimitSeconds += to - from;
         limitTotalSeconds += to - start;
     };
 
@@ -369,13 +385,14 @@ void BM_ReplotEightCurves(benchmark::State& state)
         const double from = threadCpuSeconds();
         QPainter painter(&image);
         for (int c = 0; c < CurveCount; ++c) {
-            const QRectF band(0, c * BandHeight, Columns, BandHeight);
+            const QRectF canvas(band(c));
             QwtScaleMap yMap;
-            yMap.setPaintInterval(band.bottom(), band.top());
+            yMap.setPaintInterval(canvas.bottom(), canvas.top());
             yMap.setScaleInterval(-1500, 1500);
             if (live)
                 curves[static_cast<size_t>(c)]->dataHasChanged();
-            curves[static_cast<size_t>(c)]->draw(&painter, xMap, yMap, band);
+            painter.setClipRect(band(c));
+            curves[static_cast<size_t>(c)]->draw(&painter, xMap, yMap, canvas);
         }
         painter.end();
         drawSeconds += threadCpuSeconds() - from;
@@ -404,6 +421,7 @@ void BM_ReplotEightCurves(benchmark::State& state)
     double worstTick = 0.0;
     drawSeconds = 0.0;
     limitSeconds = 0.0;
+    unclippedLimitSeconds = 0.0;
     limitTotalSeconds = 0.0;
     int ticks = 0;
     for (auto _ : state) {
@@ -438,6 +456,7 @@ void BM_ReplotEightCurves(benchmark::State& state)
     state.counters["worst_replot_ms"] = benchmark::Counter(worstTick * 1e3);
     state.counters["curves_draw_ms_per_tick"] = benchmark::Counter(drawSeconds * 1e3 / ticks);
     state.counters["bare_polyline_ms_per_tick"] = benchmark::Counter(limitSeconds * 1e3 / ticks);
+    state.counters["unclipped_polyline_ms_per_tick"] = benchmark::Counter(unclippedLimitSeconds * 1e3 / ticks);
     state.counters["ratio_to_bare_polyline"] = benchmark::Counter(drawSeconds / limitSeconds);
     state.counters["ratio_to_5ms_target"] = benchmark::Counter(perTickMs / TickTargetMs);
     state.counters["displays_per_tick"] = benchmark::Counter(double(displays) / ticks);

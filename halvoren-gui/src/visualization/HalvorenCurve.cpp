@@ -45,16 +45,11 @@ public:
     bool m_bDoUpscale = false;
     // GUI thread only, as every operation of the curve.
     quint64 m_revision = 0;
+    // The envelope's points, written again at every draw into memory kept from the last
+    // one: a curve zoomed out over millions of samples is redrawn on every tick, and a
+    // fresh polygon of four points per column cost its allocation and cold pages each time.
+    mutable QPolygonF m_envelope;
 };
-
-namespace {
-
-bool isFinitePoint(const QPointF& point)
-{
-    return std::isfinite(point.x()) && std::isfinite(point.y());
-}
-
-} // namespace
 
 void HalvorenCurvePrivate::drawRegions(QPainter* painter, const QwtScaleMap& xMap, const QRectF& canvasRect) const
 {
@@ -83,12 +78,17 @@ void HalvorenCurvePrivate::drawSubDisplay(QPainter* painter, const SubDisplay& s
                                           const QwtScaleMap& yMap) const
 {
     const Array<DisplayPixel>& pixels = subDisplay.pixels;
-    QPolygonF polyline;
-    polyline.reserve(4 * pixels.count() + 2);
-    auto add = [&polyline, &xMap, &yMap](double t, double value) {
-        const QPointF point(xMap.transform(t), yMap.transform(value));
-        if (isFinitePoint(point))
-            polyline.append(point);
+    // Never shrinks its capacity, so after the first draw this allocates nothing.
+    m_envelope.resize(4 * pixels.count() + 2);
+    QPointF* const first = m_envelope.data();
+    QPointF* end = first;
+    // A point that does not map to a finite position is left out.
+    auto add = [&end, &xMap, &yMap](double t, double value) {
+        const double x = xMap.transform(t);
+        const double y = yMap.transform(value);
+        *end = QPointF(x, y);
+        if (std::isfinite(x) && std::isfinite(y))
+            ++end;
     };
     if (!subDisplay.leftPoint.isNull())
         add(subDisplay.leftPoint.x(), subDisplay.leftPoint.y());
@@ -108,7 +108,7 @@ void HalvorenCurvePrivate::drawSubDisplay(QPainter* painter, const SubDisplay& s
     // One call for the whole envelope: QwtPainter cuts a polyline into pieces of a few points
     // for the raster engine, each paying the painter's set-up, where the one-pixel pen the
     // curve draws with goes through the engine's fast cosmetic path in one pass.
-    painter->drawPolyline(polyline);
+    painter->drawPolyline(first, static_cast<int>(end - first));
 
     if (!m_bDisplaySamples)
         return;
