@@ -41,7 +41,8 @@ struct Delivery
 bool hasMatchingCheckByte(const Vr7SimulatorRecord& record)
 {
     const QByteArray bytes = record.packet.mid(8);
-    return MiniSeedRecordPacker::checkByte(bytes) == static_cast<unsigned char>(bytes.at(MiniSeedRecordPacker::CheckByteOffset));
+    const auto checkByte = static_cast<unsigned char>(bytes.at(MiniSeedRecordPacker::CheckByteOffset));
+    return MiniSeedRecordPacker::checkByte(bytes) == checkByte;
 }
 
 } // namespace
