@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "MiniSeedRecordPacker.h"
 #include "TestSetup.h"
 #include "VR7SourceFixture.h"
 
@@ -34,6 +35,15 @@ struct Delivery
     QList<QVector<double>> values;
     QElapsedTimer sinceLast;
 };
+
+// Whether the record inside a sent packet (behind "SL" and its six-digit number) passes its
+// check byte.
+bool hasMatchingCheckByte(const Vr7SimulatorRecord& record)
+{
+    const QByteArray bytes = record.packet.mid(8);
+    const auto checkByte = static_cast<unsigned char>(bytes.at(MiniSeedRecordPacker::CheckByteOffset));
+    return MiniSeedRecordPacker::checkByte(bytes) == checkByte;
+}
 
 } // namespace
 
@@ -269,18 +279,27 @@ void TestVR7StreamIntegrity::damagedRecordCostsItselfAndOneWarning()
     const double firstTime = mode == REAL_TIME_ACQ_MODE ? 0.0 : parameters.startDateTime.toMSecsSinceEpoch();
     QList<double> expected;
     int damagedSent = 0;
+    // A stale check byte still matches one damaged record in 256 (the overwritten sample
+    // depends on when the stream started): there the samples tell, as under a check byte
+    // computed over the damage.
+    int toldBySamples = 0;
     for (const Vr7SimulatorRecord& record : sentPressureRecords()) {
-        damagedSent += record.damaged ? 1 : 0;
-        if (!record.damaged && record.startTimeMs >= firstTime)
+        if (record.damaged) {
+            ++damagedSent;
+            toldBySamples += hasMatchingCheckByte(record) ? 1 : 0;
+        } else if (record.startTimeMs >= firstTime) {
             expected << std::floor(record.startTimeMs);
+        }
     }
     QCOMPARE(damagedSent, damaged.size());
+    if (damage == Vr7SimulatorState::RecordDamage::SamplesWithMatchingCheckByte)
+        QCOMPARE(toldBySamples, damagedSent);
     QVERIFY(!expected.isEmpty());
     QCOMPARE(m_delivery.times, expected);
-    // Samples under a matching check byte are told apart from a wrong check byte.
-    const bool samplesTell = damage == Vr7SimulatorState::RecordDamage::SamplesWithMatchingCheckByte;
-    QCOMPARE(capture.count(LogLevels::Warn, samplesTell ? DamagedSamplesWarning : DamagedRecordWarning), damaged.size());
-    QCOMPARE(capture.count(LogLevels::Warn, samplesTell ? DamagedRecordWarning : DamagedSamplesWarning), 0);
+    // Each damaged record is told once, by the check that caught it: samples under a
+    // matching check byte are told apart from a wrong check byte.
+    QCOMPARE(capture.count(LogLevels::Warn, DamagedRecordWarning), damagedSent - toldBySamples);
+    QCOMPARE(capture.count(LogLevels::Warn, DamagedSamplesWarning), toldBySamples);
 }
 
 void TestVR7StreamIntegrity::damagedPacketMarkCostsOnlyItsPacket_data()

@@ -162,20 +162,37 @@ int readerAfterReader(bool secondWrites)
 // The main thread emits a signal queued to a busy thread; before that thread receives it, another
 // thread writes, then emits the same signal (or one twelve indices further) of the same sender.
 // The call received was posted before that write: nothing orders its reader after it.
+// A thread delivers the events posted before each round of deliveries, and between rounds reads
+// what the posting threads wrote to wake it, which ThreadSanitizer takes for an ordering. So the
+// busy call and the call received are posted while an earlier call holds the thread, to be
+// delivered in the next round, and the other thread writes once that round has begun.
 int queuedCallAfterAnotherEmission(bool sameSignal)
 {
     Emitter emitter;
     ReceivingThread receiving;
+    std::atomic<bool> held{false};
+    std::atomic<bool> callsPosted{false};
+    std::atomic<bool> busy{false};
     std::atomic<bool> otherEmitted{false};
     int seen = -1;
-    QMetaObject::invokeMethod(receiving.receiver, [&] { waitFor(otherEmitted); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(receiving.receiver, [&] {
+        held.store(true, std::memory_order_relaxed);
+        waitFor(callsPosted);
+    }, Qt::QueuedConnection);
+    waitFor(held);
+    QMetaObject::invokeMethod(receiving.receiver, [&] {
+        busy.store(true, std::memory_order_relaxed);
+        waitFor(otherEmitted);
+    }, Qt::QueuedConnection);
     QObject::connect(&emitter, &Emitter::signal0, receiving.receiver, [&] {
         if (seen < 0)
             seen = sharedValue;
         receiving.finish();
     }, Qt::QueuedConnection);
     emit emitter.signal0();
+    callsPosted.store(true, std::memory_order_relaxed);
     std::thread other([&] {
+        waitFor(busy);
         sharedValue = 1;
         if (sameSignal)
             emit emitter.signal0();
