@@ -123,7 +123,11 @@ void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
                              10000);
     QCOMPARE(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON);
     QCOMPARE(controller()->getDataSourceConnectedState(), CONNECTED);
-    QVERIFY(log.count(LogLevels::Warn, QStringLiteral("Somme de contrôle de la trame SEEDLink non valide")) >= 3);
+    // Each damaged record is told once: by its check byte, or, the one time in 256 that the
+    // damage leaves the check byte matching, by its samples.
+    QVERIFY(log.count(LogLevels::Warn, QStringLiteral("Somme de contrôle de la trame SEEDLink non valide"))
+                + log.count(LogLevels::Warn, QStringLiteral("Contrôle d'intégrité Steim de la trame SEEDLink non valide"))
+            >= 3);
     const Samples afterNoise = samplesOf(dataManager()->getData(again));
     const QString fault = compareWithSent(QStringLiteral("BDF"), afterNoise);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
