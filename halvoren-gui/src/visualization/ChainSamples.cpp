@@ -18,6 +18,9 @@ bool finiteAsDrawn(const Data::Statistics& statistics)
 
 constexpr int PrefetchDistance = 8;
 
+// No column: the column map gives -1 before the columns and their count after them.
+constexpr int NoColumn = -2;
+
 void prefetch(const Data& block)
 {
     const char* const start = reinterpret_cast<const char*>(&block);
@@ -39,7 +42,7 @@ ChainSamples::ChainSamples(const ContinuousDataPacket& chain, int first, int las
     int local = qRound((from.point().x() - block->tStart()) / block->dt());
     constexpr double NotKept = std::numeric_limits<double>::quiet_NaN();
     // Column of the summary before the current segment; none when that segment holds samples.
-    int summaryColumn = -2;
+    int summaryColumn = NoColumn;
     for (int remaining = last - first + 1; remaining > 0; ++block) {
         // Each block sits apart in memory: fetching those a few steps ahead overlaps their
         // cache misses, which a history of small records otherwise pays one by one.
@@ -52,14 +55,14 @@ ChainSamples::ChainSamples(const ContinuousDataPacket& chain, int first, int las
         segment.offset = m_count;
         segment.m_tStart = block->tStart();
         segment.m_dt = block->dt();
-        const int column = columns ? (*columns)(segment.time(segment.first)) : -2;
+        const int column = columns ? (*columns)(segment.time(segment.first)) : NoColumn;
         if (columns && segment.first == 0 && segment.last == block->count() - 1
             && (*columns)(segment.time(segment.last)) == column) {
             segment.m_blockStatistics = block->statistics();
             segment.m_summary = finiteAsDrawn(segment.m_blockStatistics);
         }
         const bool followsSummaryOfItsColumn = segment.m_summary && summaryColumn == column;
-        if (summaryColumn != -2 && !followsSummaryOfItsColumn) {
+        if (summaryColumn != NoColumn && !followsSummaryOfItsColumn) {
             Segment& before = m_segments.last();
             const Data& blockBefore = *(block - 1);
             before.m_lastValue = blockBefore.value(before.last);
@@ -72,7 +75,7 @@ ChainSamples::ChainSamples(const ContinuousDataPacket& chain, int first, int las
         } else {
             segment.m_samples = block->servedSamples();
             segment.m_scale = block->servedScale();
-            summaryColumn = -2;
+            summaryColumn = NoColumn;
         }
         const int taken = segment.last - segment.first + 1;
         m_segments.append(std::move(segment));
@@ -80,7 +83,7 @@ ChainSamples::ChainSamples(const ContinuousDataPacket& chain, int first, int las
         remaining -= taken;
         local = 0;
     }
-    if (summaryColumn != -2) {
+    if (summaryColumn != NoColumn) {
         Segment& final = m_segments.last();
         final.m_lastValue = lastBlock->value(final.last);
     }
