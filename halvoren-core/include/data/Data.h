@@ -80,23 +80,26 @@ public:
 private:
     void updatePhysicalStatistics();
 
+    // What a display reads of every block it walks comes first, within 64 bytes, so that a
+    // history of thousands of small records costs one or two cache lines per record.
     double m_tStart = 0.0;
-    double m_frequency = 0.0;
-    QVector<double> m_rawValues;
-    double m_defaultSensitivity = 1.0;
-    double m_sensitivity = 1.0;
-    int m_count = 0;
-    double m_tEnd = 0.0;
-    double m_tEndRange = 0.0;
     double m_dt = 0.0;
+    double m_sensitivity = 1.0;
+    double m_frequency = 0.0;
     Statistics m_rawStatistics;
-    double m_minValue = 0.0;
-    double m_maxValue = 0.0;
-    double m_meanValue = 0.0;
+    int m_count = 0;
+    bool m_isFiltered = false;
+
+    QVector<double> m_rawValues;
     // The filtered values; empty while the physical values are served.
     QVector<double> m_values;
     Statistics m_filteredStatistics;
-    bool m_isFiltered = false;
+    double m_defaultSensitivity = 1.0;
+    double m_tEnd = 0.0;
+    double m_tEndRange = 0.0;
+    double m_minValue = 0.0;
+    double m_maxValue = 0.0;
+    double m_meanValue = 0.0;
 };
 
 // The statistics of runs of samples, shared by the blocks and their readers.

@@ -4,12 +4,12 @@ Data::Data() = default;
 
 Data::Data(const DataPacket& packet)
     : m_tStart(packet.timestamp)
+    , m_dt(1000.0 / packet.frequency)
+    , m_sensitivity(packet.sensibility)
     , m_frequency(packet.frequency)
+    , m_count(packet.values.size())
     , m_rawValues(packet.values)
     , m_defaultSensitivity(packet.sensibility)
-    , m_sensitivity(packet.sensibility)
-    , m_count(packet.values.size())
-    , m_dt(1000.0 / packet.frequency)
 {
     m_tEnd = m_tStart + (m_count - 1) * m_dt;
     if (m_count == 0)

@@ -21,11 +21,12 @@ constexpr int PrefetchDistance = 8;
 // No column: the column map gives -1 before the columns and their count after them.
 constexpr int NoColumn = -2;
 
+// The fields of a block the walk reads lie in its first 64 bytes: one or two cache lines.
 void prefetch(const Data& block)
 {
     const char* const start = reinterpret_cast<const char*>(&block);
-    for (size_t offset = 0; offset < sizeof(Data); offset += 64)
-        __builtin_prefetch(start + offset);
+    __builtin_prefetch(start);
+    __builtin_prefetch(start + 63);
 }
 
 } // namespace
