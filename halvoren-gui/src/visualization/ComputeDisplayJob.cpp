@@ -57,7 +57,7 @@ std::vector<bool> chainsComparedWithOthers(const QList<ContinuousDataPacket*>& c
     };
     std::vector<Span> spans;
     for (const ContinuousDataPacket* chain : chains) {
-        const Range taken = ComputeSubDisplayJob::takenRange(*chain, tstart, tend);
+        const Range taken = ComputeSubDisplayJob::takenRange(*chain, chain->getIndexesForRange(tstart, tend));
         spans.push_back(taken.idx1 < 0 ? Span{1.0, 0.0} : Span{chain->time(taken.idx1), chain->time(taken.idx2)});
     }
     std::vector<bool> compared(spans.size(), false);

@@ -178,6 +178,19 @@ int endOfColumnRun(const ChainSamples::Segment& segment, int j, int last, int p,
     return end;
 }
 
+// Adds to a column the statistics of `count` values all finite as drawn; their first value,
+// read only when they are the column's first, comes from firstValue().
+template<typename FirstValue>
+void addFinite(DisplayPixel& pixel, const Data::Statistics& statistics, int count, FirstValue firstValue)
+{
+    if (pixel.n == 0)
+        pixel.left = static_cast<float>(firstValue());
+    pixel.min = std::min(pixel.min, static_cast<float>(statistics.min));
+    pixel.max = std::max(pixel.max, static_cast<float>(statistics.max));
+    pixel.n += count;
+    pixel.sum += statistics.sum;
+}
+
 // Adds the served values first to last of a segment holding samples to a column. A run
 // with a value that is not finite as a float is taken value by value, leaving those out,
 // and sets the column's last value; otherwise the run's last sample is the column's last
@@ -186,15 +199,9 @@ int endOfColumnRun(const ChainSamples::Segment& segment, int j, int last, int p,
 bool addRun(DisplayPixel& pixel, const ChainSamples::Segment& segment, int first, int last)
 {
     const Data::Statistics statistics = segment.statistics(first, last);
-    const float low = static_cast<float>(statistics.min);
-    const float high = static_cast<float>(statistics.max);
-    if (std::isfinite(low) && std::isfinite(high) && std::isfinite(statistics.sum)) {
-        if (pixel.n == 0)
-            pixel.left = static_cast<float>(segment.value(first));
-        pixel.min = std::min(pixel.min, low);
-        pixel.max = std::max(pixel.max, high);
-        pixel.n += last - first + 1;
-        pixel.sum += statistics.sum;
+    if (std::isfinite(static_cast<float>(statistics.min)) && std::isfinite(static_cast<float>(statistics.max))
+        && std::isfinite(statistics.sum)) {
+        addFinite(pixel, statistics, last - first + 1, [&segment, first] { return segment.value(first); });
         return true;
     }
     for (int j = first; j <= last; ++j) {
@@ -207,13 +214,8 @@ bool addRun(DisplayPixel& pixel, const ChainSamples::Segment& segment, int first
 // Adds a summary, a whole block lying in the column with values all finite as drawn.
 void addSummary(DisplayPixel& pixel, const ChainSamples::Segment& summary)
 {
-    const Data::Statistics statistics = summary.statistics(summary.first, summary.last);
-    if (pixel.n == 0)
-        pixel.left = static_cast<float>(summary.firstValue());
-    pixel.min = std::min(pixel.min, static_cast<float>(statistics.min));
-    pixel.max = std::max(pixel.max, static_cast<float>(statistics.max));
-    pixel.n += summary.last - summary.first + 1;
-    pixel.sum += statistics.sum;
+    addFinite(pixel, summary.statistics(summary.first, summary.last), summary.last - summary.first + 1,
+              [&summary] { return summary.firstValue(); });
 }
 
 // Reads the upsampled signal forward through the streaming upsampler, in the blocks its
@@ -273,23 +275,24 @@ ComputeSubDisplayJob::ComputeSubDisplayJob()
 
 ComputeSubDisplayJob::~ComputeSubDisplayJob() = default;
 
-Range ComputeSubDisplayJob::takenRange(const ContinuousDataPacket& packet, const double& tstart, const double& tend)
+Range ComputeSubDisplayJob::takenRange(const ContinuousDataPacket& packet, const Range& bracketing)
 {
     Range taken;
-    if (packet.count() == 0)
+    if (bracketing.idx1 < 0 || bracketing.idx2 < 0)
         return taken;
-    const Range range = packet.getIndexesForRange(tstart, tend);
-    if (range.idx1 < 0 || range.idx2 < 0)
-        return taken;
-    taken.idx1 = std::max(range.idx1 - Margin, 0);
-    taken.idx2 = std::min(range.idx2 + Margin, packet.count() - 1);
+    taken.idx1 = std::max(bracketing.idx1 - Margin, 0);
+    taken.idx2 = std::min(bracketing.idx2 + Margin, packet.count() - 1);
     return taken;
 }
 
 void ComputeSubDisplayJob::prepareSubDisplay(ContinuousDataPacket* packet, const double& tstart, const double& tend,
                                              const double& timePerPixel)
 {
-    const Range taken = takenRange(*packet, tstart, tend);
+    const int count = packet->count();
+    if (count == 0)
+        return;
+    const Range range = packet->getIndexesForRange(tstart, tend);
+    const Range taken = takenRange(*packet, range);
     if (taken.idx1 < 0)
         return;
     const ColumnMap columns{tstart, 1.0 / timePerPixel, columnCount(tstart, tend, timePerPixel)};
@@ -300,7 +303,6 @@ void ComputeSubDisplayJob::prepareSubDisplay(ContinuousDataPacket* packet, const
     // counts with theirs.
     fe = samples.frequencies();
     sensitivity = samples.sensitivities();
-    const int count = packet->count();
     if (taken.idx2 + 1 < count) {
         const QList<Data>::const_iterator after = packet->at(taken.idx2 + 1).dataBlocIt();
         if (after != packet->at(taken.idx2).dataBlocIt()) {
@@ -311,7 +313,6 @@ void ComputeSubDisplayJob::prepareSubDisplay(ContinuousDataPacket* packet, const
         }
     }
 
-    const Range range = packet->getIndexesForRange(tstart, tend);
     if (range.idx1 > 0)
         leftPoint = packet->point(range.idx1 - 1);
     if (range.idx2 < count - 1)

@@ -38,9 +38,9 @@ public:
     ComputeSubDisplayJob();
     virtual ~ComputeSubDisplayJob();
 
-    // Chain indexes of the samples taken for [tstart, tend]: those bracketing it and the
-    // margin beyond; -1 when none.
-    static Range takenRange(const ContinuousDataPacket& packet, const double& tstart, const double& tend);
+    // Chain indexes of the samples taken for a view whose bracketing samples the chain's
+    // getIndexesForRange() gave: those and the margin beyond; -1 when none.
+    static Range takenRange(const ContinuousDataPacket& packet, const Range& bracketing);
 
     // With the container's read lock held: takes the samples around [tstart, tend], their
     // blocks' frequencies and sensitivities and the neighbour points, for columns of
