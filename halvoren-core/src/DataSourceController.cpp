@@ -48,6 +48,10 @@ public:
     QString m_activeDataSourceName;
     DataSourceThread* m_activeDataSource = nullptr;
     ParamAcquisitionData currentParamAcquisitionData;
+    // An acquisition or a calibration was asked of the source and has not started yet; the
+    // source's stream that runs now was not asked for by us.
+    bool m_acquisitionRequested = false;
+    bool m_sourceTransferRunning = false;
     // The connection state last passed on by dataSourceConnectionStateChanged().
     ConnectionState m_announcedConnectionState = DISCONNECTED;
     int m_shutdownTimeout = DataSourceController::DefaultShutdownTimeout;
@@ -175,6 +179,7 @@ bool DataSourceControllerPrivate::canStart(const char* noSourceFailure) const
 void DataSourceControllerPrivate::beginAcquisition(const ParamAcquisitionData& parameters)
 {
     currentParamAcquisitionData = parameters;
+    m_acquisitionRequested = true;
     emit q->paramAcquisitionChanged();
     if (m_dataManager)
         m_dataManager->prepareAcquisition();
@@ -489,6 +494,8 @@ void DataSourceController::onDataSourceConnectionStateChanged()
     switch (state) {
     case DISCONNECTED:
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Déconnecté"));
+        // A request the source never took does not outlive its link.
+        d->m_acquisitionRequested = false;
         break;
     case INITIALISING_CONNECTION:
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Connexion en cours d'initialisation..."));
@@ -514,6 +521,8 @@ void DataSourceController::onDataSourceAcquisitionStateChanged()
     switch (state) {
     case ACQUISITION_ON:
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Acquisition démarrée"));
+        d->m_sourceTransferRunning = !d->m_acquisitionRequested;
+        d->m_acquisitionRequested = false;
         break;
     case ACQUISITION_OFF:
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Acquisition arretée"));
@@ -524,6 +533,14 @@ void DataSourceController::onDataSourceAcquisitionStateChanged()
         break;
     }
     emit dataSourceAcquisitionStateChanged();
+    // The end of a transfer is told as one to those who listen to it, then forgotten.
+    if (state == ACQUISITION_OFF)
+        d->m_sourceTransferRunning = false;
+}
+
+bool DataSourceController::isSourceTransferRunning() const
+{
+    return d->m_sourceTransferRunning;
 }
 
 void DataSourceController::onDataSourceAvailableNodesChanged()

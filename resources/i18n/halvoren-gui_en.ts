@@ -1802,6 +1802,10 @@ Click Ok once this is done.</translation>
         <source>acquisition terminée par la source de données</source>
         <translation>acquisition ended by the data source</translation>
     </message>
+    <message>
+        <source>Impossible de démarrer l&apos;enregistrement pendant un téléchargement de la mémoire de l&apos;appareil</source>
+        <translation>Cannot start recording during a download of the device&apos;s memory</translation>
+    </message>
 </context>
 <context>
     <name>RemoveAllSelectedlPlotMarkersVisualizationAction</name>
@@ -2559,6 +2563,10 @@ p, li { white-space: pre-wrap; }
         <source>Opération de calibration refusée : rien n&apos;a été envoyé au VR7</source>
         <translation>Calibration operation refused: nothing was sent to the VR7</translation>
     </message>
+    <message>
+        <source>Impossible de télécharger les données : la fenêtre de temps demandée commence le %1 UTC, après l&apos;heure actuelle ; le VR7 n&apos;en a encore rien enregistré</source>
+        <translation>Cannot download the data: the requested time window begins on %1 UTC, after the current time; the VR7 has recorded nothing of it yet</translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceManager</name>
@@ -2618,20 +2626,12 @@ p, li { white-space: pre-wrap; }
         <translation>Error detected while downloading the data</translation>
     </message>
     <message>
-        <source>Impossible d&apos;ouvrir le fichier de sortie %1 pour écrire les données miniSEED</source>
-        <translation>Cannot open the output file %1 to write the miniSEED data</translation>
-    </message>
-    <message>
         <source>Téléchargement des données demandé pour les canaux %1 sur la plage de temps  [%2 - %3]</source>
         <translation>Data download requested for the channels %1 over the time range  [%2 - %3]</translation>
     </message>
     <message>
         <source>Fin du téléchargement des données</source>
         <translation>Data download finished</translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;écrire le fichier de sortie %1 : %2</source>
-        <translation>Cannot write the output file %1: %2</translation>
     </message>
     <message>
         <source>Liaison avec le VR7 perdue : téléchargement interrompu</source>
@@ -2672,6 +2672,22 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Téléchargement interrompu, liaison avec le VR7 perdue</source>
         <translation>Download interrupted, link with the VR7 lost</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier de sortie %1 pour écrire les données miniSEED : %2 ; rien n&apos;a été demandé au VR7</source>
+        <translation>Cannot open the output file %1 to write the miniSEED data: %2; nothing was asked of the VR7</translation>
+    </message>
+    <message>
+        <source>%1 : %2 du %3 au %4</source>
+        <translation>%1: %2 from %3 to %4</translation>
+    </message>
+    <message>
+        <source>Téléchargement interrompu</source>
+        <translation>Download interrupted</translation>
+    </message>
+    <message>
+        <source>%1 : impossible d&apos;écrire le fichier de sortie %2 : %3 ; il n&apos;a pas été modifié, les données restent dans le VR7</source>
+        <translation>%1: cannot write the output file %2: %3; it was not modified, the data remain in the VR7</translation>
     </message>
 </context>
 <context>
@@ -3594,8 +3610,12 @@ management</translation>
         <translation>No data received from the VR7 for %1 s: the device no longer answers or the link is cut</translation>
     </message>
     <message>
-        <source>Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de ses voies lentes qui la couvrent sont complets</source>
-        <translation>End of the time window reached: the VR7 closes it once the records of its slow channels that cover it are complete</translation>
+        <source>La fenêtre de temps commence le %1 UTC, après l&apos;heure actuelle : le VR7 enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
+        <translation>The time window begins on %1 UTC, after the current time: the VR7 will send its records as it records them</translation>
+    </message>
+    <message>
+        <source>Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de ses voies lentes qui la couvrent sont complets (voies attendues : %1, au plus tard le %2)</source>
+        <translation>End of the time window reached: the VR7 closes it once the records of its slow channels that cover it are complete (channels awaited: %1, at the latest on %2)</translation>
     </message>
 </context>
 <context>

@@ -1801,6 +1801,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>acquisition terminée par la source de données</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Impossible de démarrer l&apos;enregistrement pendant un téléchargement de la mémoire de l&apos;appareil</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RemoveAllSelectedlPlotMarkersVisualizationAction</name>
@@ -2554,6 +2558,10 @@ p, li { white-space: pre-wrap; }
         <source>Opération de calibration refusée : rien n&apos;a été envoyé au VR7</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Impossible de télécharger les données : la fenêtre de temps demandée commence le %1 UTC, après l&apos;heure actuelle ; le VR7 n&apos;en a encore rien enregistré</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceManager</name>
@@ -2613,19 +2621,11 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible d&apos;ouvrir le fichier de sortie %1 pour écrire les données miniSEED</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Téléchargement des données demandé pour les canaux %1 sur la plage de temps  [%2 - %3]</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Fin du téléchargement des données</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;écrire le fichier de sortie %1 : %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2666,6 +2666,22 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Téléchargement interrompu, liaison avec le VR7 perdue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier de sortie %1 pour écrire les données miniSEED : %2 ; rien n&apos;a été demandé au VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 : %2 du %3 au %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Téléchargement interrompu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 : impossible d&apos;écrire le fichier de sortie %2 : %3 ; il n&apos;a pas été modifié, les données restent dans le VR7</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3586,7 +3602,11 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de ses voies lentes qui la couvrent sont complets</source>
+        <source>La fenêtre de temps commence le %1 UTC, après l&apos;heure actuelle : le VR7 enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de ses voies lentes qui la couvrent sont complets (voies attendues : %1, au plus tard le %2)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

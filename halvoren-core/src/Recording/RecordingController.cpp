@@ -178,6 +178,13 @@ void RecordingController::startRecording()
                      QStringLiteral("Impossible de démarer l'enregistrement si il est déjà en cour"));
         return;
     }
+    if (!canStartRecording()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Impossible de démarrer l'enregistrement pendant un téléchargement de la mémoire de l'appareil"));
+        // The switch that asked shows the recording as it stands: off.
+        emit recordingStateChanged();
+        return;
+    }
     d->forgetRequests();
     d->m_recordDataController->setHealthStateRecordingEnabled(d->m_enableHealthStateRecord);
     d->m_recordDataController->setFormat(d->m_format);
@@ -194,6 +201,11 @@ void RecordingController::stopRecording()
 bool RecordingController::isRecording() const
 {
     return d->m_recordDataController && d->m_recordDataController->isRecording();
+}
+
+bool RecordingController::canStartRecording() const
+{
+    return !d->m_dataSourceController || !d->m_dataSourceController->isSourceTransferRunning();
 }
 
 bool RecordingController::isRecordingInError() const
@@ -226,8 +238,10 @@ void RecordingController::onDataSourceAcquisitionStateChanged()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Changement de l'état d'acquisition de la source de données"));
+    // The end of a transfer of the source's own is not the end of a stream that was recorded.
     if (isRecording() && d->m_dataSourceController
-        && d->m_dataSourceController->getDataSourceAcquisitionState() == ACQUISITION_OFF) {
+        && d->m_dataSourceController->getDataSourceAcquisitionState() == ACQUISITION_OFF
+        && !d->m_dataSourceController->isSourceTransferRunning()) {
         // The states are read as they stand, not as the event that woke us saw them: a link
         // lost in the meantime is the cause, even when its own event is still queued.
         const bool linkLost = d->m_dataSourceController->getDataSourceConnectedState() == DISCONNECTED;
@@ -241,4 +255,5 @@ void RecordingController::onDataSourceAcquisitionStateChanged()
     // A disconnection asked while acquiring stops the acquisition first: that request still
     // waits for the link to close.
     d->m_acquisitionStopRequested = false;
+    emit recordingAvailabilityChanged();
 }

@@ -150,9 +150,10 @@ QSharedPointer<VR7AcquireSequence> VR7DataSourcePrivate::newAcquireSequence(cons
                      });
     QObject::connect(sequence.data(), &VR7AcquireSequence::acqStarted, q, &VR7DataSource::onAcqStarted);
     if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE) {
+        const qint64 windowStartMs = paramAcquisition.startDateTime.toMSecsSinceEpoch();
         const qint64 windowEndMs = windowEnd(paramAcquisition.startDateTime, paramAcquisition.durationTime);
         QObject::connect(sequence.data(), &VR7AcquireSequence::acqStarted, m_streamWatchdog,
-                         [this, windowEndMs] { m_streamWatchdog->setWindowEnd(windowEndMs); });
+                         [this, windowStartMs, windowEndMs] { m_streamWatchdog->setWindow(windowStartMs, windowEndMs); });
     }
     QObject::connect(sequence.data(), &VR7Sequence::finished, q, &VR7DataSource::onAcqFinished);
     QObject::connect(q, &VR7DataSource::acquisitionStopRequired, sequence.data(), &VR7AcquireSequence::stopAcquisition);
@@ -405,6 +406,13 @@ VR7DataSource::VR7DataSource(QObject* parent)
     connect(d->m_deviceMgr, &VR7DeviceManager::dataAvailable, this, &VR7DataSource::onDataAvailable);
     connect(d->m_frameMgr, &VR7FrameManager::deviceNodesListChanged, this, &VR7DataSource::onAvailableNodesChanged);
     connect(d->m_frameMgr, &VR7FrameManager::newHealthStateAvailable, this, &VR7DataSource::healthStateAvailable);
+    // Every channel the device streams, acquired or not, holds a window open until its
+    // record of the window's end is full.
+    VR7StreamWatchdog* watchdog = d->m_streamWatchdog;
+    connect(d->m_frameMgr, &VR7FrameManager::frameReceived, watchdog, [watchdog](const VR7Frame& frame) {
+        if (frame.type == SEEDLINK_FRAME)
+            watchdog->onRecordReceived(frame.channel, static_cast<double>(frame.timestamp), frame.endMs);
+    });
 }
 
 VR7DataSource::~VR7DataSource()
@@ -835,15 +843,25 @@ void VR7DataSource::downloadData(QStringList selectedChannels, QDateTime startDa
     if (d->refusesEmptyWindow(durationMs, tr("Impossible de télécharger les données : la fenêtre de temps demandée "
                                              "est vide, sa durée doit atteindre une seconde")))
         return;
+    // The device holds nothing of a window that has not begun: it would only stream it as it
+    // records, for as long as the window lasts.
+    if (startDateTime.toMSecsSinceEpoch() / 1000 * 1000 >= QDateTime::currentMSecsSinceEpoch()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                     tr("Impossible de télécharger les données : la fenêtre de temps demandée commence le %1 UTC, "
+                        "après l'heure actuelle ; le VR7 n'en a encore rien enregistré")
+                         .arg(startDateTime.toUTC().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))));
+        return;
+    }
     QSharedPointer<VR7DownloadDataSequence> sequence = d->newSequence<VR7DownloadDataSequence>();
     sequence->setChannels(selectedChannels);
     sequence->setStartDateTime(startDateTime);
     sequence->setDuration(durationMs);
     sequence->setOutputFilePath(outputFilePath);
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this, &VR7DataSource::onDownloadStarted);
+    const qint64 windowStartMs = startDateTime.toMSecsSinceEpoch();
     const qint64 windowEndMs = VR7DataSourcePrivate::windowEnd(startDateTime, durationMs);
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, d->m_streamWatchdog,
-            [this, windowEndMs] { d->m_streamWatchdog->setWindowEnd(windowEndMs); });
+            [this, windowStartMs, windowEndMs] { d->m_streamWatchdog->setWindow(windowStartMs, windowEndMs); });
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7DataSource::onDownloadFinished);
     connect(sequence.data(), &VR7Sequence::error, this, &VR7DataSource::onDownloadError);
     connect(this, &VR7DataSource::acquisitionStopRequired, sequence.data(), &VR7DownloadDataSequence::stopAcquisition);
@@ -990,6 +1008,10 @@ void VR7DataSource::onDownloadStarted()
 
 void VR7DataSource::onDownloadFinished()
 {
+    // A download that never started (its file refused, the device unanswered) changed no
+    // state: there is no end to announce.
+    if (!d->m_isDownloadingData)
+        return;
     d->m_isDownloadingData = false;
     Q_EMIT availableStateChanged();
     onAcqFinished();
