@@ -3031,6 +3031,10 @@ p, li { white-space: pre-wrap; }
         <source>Contrôle d&apos;intégrité Steim de la trame SEEDLink non valide !</source>
         <translation>Invalid Steim integrity check of the SEEDLink frame!</translation>
     </message>
+    <message>
+        <source>Paquets SEEDLink perdus : %1, avant le paquet %2</source>
+        <translation>SEEDLink packets lost: %1, before packet %2</translation>
+    </message>
 </context>
 <context>
     <name>VR7InternalConfigurationFile</name>

@@ -3026,6 +3026,10 @@ p, li { white-space: pre-wrap; }
         <source>Contrôle d&apos;intégrité Steim de la trame SEEDLink non valide !</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Paquets SEEDLink perdus : %1, avant le paquet %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7InternalConfigurationFile</name>
