@@ -2675,6 +2675,25 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>VR7FirmwareImage</name>
+    <message>
+        <source>Fichier refusé : c&apos;est un fichier texte, pas un firmware du VR7</source>
+        <translation>File refused: it is a text file, not a VR7 firmware</translation>
+    </message>
+    <message>
+        <source>Fichier refusé : il ne peut pas être lu (%1)</source>
+        <translation>File refused: it cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>Fichier refusé : %1 octets, trop petit pour un firmware du VR7 (%2 octets au moins)</source>
+        <translation>File refused: %1 bytes, too small for a VR7 firmware (at least %2 bytes)</translation>
+    </message>
+    <message>
+        <source>Fichier refusé : %1 octets, trop volumineux pour un firmware du VR7 (%2 octets au plus)</source>
+        <translation>File refused: %1 bytes, too large for a VR7 firmware (at most %2 bytes)</translation>
+    </message>
+</context>
+<context>
     <name>VR7FirmwareWidget</name>
     <message>
         <source>Form</source>

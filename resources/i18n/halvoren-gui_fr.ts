@@ -2670,6 +2670,25 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>VR7FirmwareImage</name>
+    <message>
+        <source>Fichier refusé : c&apos;est un fichier texte, pas un firmware du VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier refusé : il ne peut pas être lu (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier refusé : %1 octets, trop petit pour un firmware du VR7 (%2 octets au moins)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier refusé : %1 octets, trop volumineux pour un firmware du VR7 (%2 octets au plus)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VR7FirmwareWidget</name>
     <message>
         <source>Form</source>
