@@ -1594,10 +1594,6 @@
         <translation>Cannot open files: there is no file controller</translation>
     </message>
     <message>
-        <source>Impossible d&apos;ouvrir le fichier %1 : fichier inexistant</source>
-        <translation>Cannot open the file %1: no such file</translation>
-    </message>
-    <message>
         <source>Erreur à l&apos;ouverture du manuel utilisateur : %1</source>
         <translation>Error opening the user manual: %1</translation>
     </message>

@@ -1594,10 +1594,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible d&apos;ouvrir le fichier %1 : fichier inexistant</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Erreur à l&apos;ouverture du manuel utilisateur : %1</source>
         <translation type="unfinished"></translation>
     </message>
