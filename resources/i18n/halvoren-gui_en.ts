@@ -1594,10 +1594,6 @@
         <translation>Cannot open files: there is no file controller</translation>
     </message>
     <message>
-        <source>Impossible d&apos;ouvrir le fichier %1 : fichier inexistant</source>
-        <translation>Cannot open the file %1: no such file</translation>
-    </message>
-    <message>
         <source>Erreur à l&apos;ouverture du manuel utilisateur : %1</source>
         <translation>Error opening the user manual: %1</translation>
     </message>
@@ -2691,6 +2687,25 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>VR7FirmwareImage</name>
+    <message>
+        <source>Fichier refusé : c&apos;est un fichier texte, pas un firmware du VR7</source>
+        <translation>File refused: it is a text file, not a VR7 firmware</translation>
+    </message>
+    <message>
+        <source>Fichier refusé : il ne peut pas être lu (%1)</source>
+        <translation>File refused: it cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>Fichier refusé : %1 octets, trop petit pour un firmware du VR7 (%2 octets au moins)</source>
+        <translation>File refused: %1 bytes, too small for a VR7 firmware (at least %2 bytes)</translation>
+    </message>
+    <message>
+        <source>Fichier refusé : %1 octets, trop volumineux pour un firmware du VR7 (%2 octets au plus)</source>
+        <translation>File refused: %1 bytes, too large for a VR7 firmware (at most %2 bytes)</translation>
+    </message>
+</context>
+<context>
     <name>VR7FirmwareWidget</name>
     <message>
         <source>Form</source>
@@ -3046,6 +3061,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Contrôle d&apos;intégrité Steim de la trame SEEDLink non valide !</source>
         <translation>Invalid Steim integrity check of the SEEDLink frame!</translation>
+    </message>
+    <message>
+        <source>Paquets SEEDLink perdus : %1, avant le paquet %2</source>
+        <translation>SEEDLink packets lost: %1, before packet %2</translation>
     </message>
 </context>
 <context>

@@ -1594,10 +1594,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible d&apos;ouvrir le fichier %1 : fichier inexistant</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Erreur à l&apos;ouverture du manuel utilisateur : %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2686,6 +2682,25 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>VR7FirmwareImage</name>
+    <message>
+        <source>Fichier refusé : c&apos;est un fichier texte, pas un firmware du VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier refusé : il ne peut pas être lu (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier refusé : %1 octets, trop petit pour un firmware du VR7 (%2 octets au moins)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier refusé : %1 octets, trop volumineux pour un firmware du VR7 (%2 octets au plus)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VR7FirmwareWidget</name>
     <message>
         <source>Form</source>
@@ -3040,6 +3055,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Contrôle d&apos;intégrité Steim de la trame SEEDLink non valide !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paquets SEEDLink perdus : %1, avant le paquet %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

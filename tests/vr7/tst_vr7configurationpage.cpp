@@ -288,10 +288,10 @@ void TestVR7ConfigurationPage::configurationRefusedDuringAnotherDialogueIsReport
     VR7InternalConfigurationWidget page;
     Editors editors(page);
     QVERIFY(bind(page));
-    // A firmware update holds the link for a while.
+    // A firmware update holds the link for a while; its image is code, not text.
     QObject updateCallbacks;
     QMetaObject::invokeMethod(m_device->source, "uploadFirmware", Qt::QueuedConnection,
-                              Q_ARG(QString, iniFile(QStringLiteral("fw.bin"), QString(300, QLatin1Char('x')))),
+                              Q_ARG(QString, iniFile(QStringLiteral("fw.bin"), QString(300, QChar(0)))),
                               Q_ARG(QObject*, &updateCallbacks));
     QTRY_VERIFY_WITH_TIMEOUT(m_device->source->isUploadingFirmware(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!editors.apply->isEnabled(), 5000);

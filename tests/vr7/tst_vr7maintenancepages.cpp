@@ -230,6 +230,8 @@ private Q_SLOTS:
     void containerBindsItsPages();
     void firmwarePageShowsTheVersionAndChecksThePath();
     void firmwareUpdateShowsItsProgressAndItsFailure();
+    void firmwarePageRefusesWhatCannotBeFirmware_data();
+    void firmwarePageRefusesWhatCannotBeFirmware();
     void firmwareUpdateRefusedDuringAnAcquisition();
     void firmwarePageDeletedRightAfterItsRequest();
     void rebootPageShowsTheBootDate();
@@ -396,6 +398,46 @@ void TestVR7MaintenancePages::firmwareUpdateShowsItsProgressAndItsFailure()
     QVERIFY(bar->styleSheet().contains(QStringLiteral("#00f000")));
     // The page must outlive the request it handed over: wait until the source took it.
     QTRY_VERIFY_WITH_TIMEOUT(m_device->source->isUploadingFirmware(), 5000);
+}
+
+void TestVR7MaintenancePages::firmwarePageRefusesWhatCannotBeFirmware_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a text file") << QByteArray("This is not the firmware, only a text file.\n")
+                                 << QStringLiteral("Fichier refusé : c'est un fichier texte, pas un firmware du VR7");
+    QTest::newRow("a text file in UTF-8") << QByteArray("Notes de version\r\n\tcorrigé : l'étalonnage\r\n").repeated(40)
+                                          << QStringLiteral("Fichier refusé : c'est un fichier texte, pas un firmware du VR7");
+    QTest::newRow("too small") << firmwareFile(9)
+                               << QStringLiteral("Fichier refusé : 9 octets, trop petit pour un firmware du VR7 (10 octets au moins)");
+    QTest::newRow("too large") << firmwareFile(63361)
+                               << QStringLiteral("Fichier refusé : 63361 octets, trop volumineux pour un firmware du VR7 (63360 octets au plus)");
+}
+
+void TestVR7MaintenancePages::firmwarePageRefusesWhatCannotBeFirmware()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    VR7FirmwareWidget page;
+    page.show();
+    QVERIFY(connectedSource());
+    page.setDataSource(m_device->source);
+    auto* install = child<QPushButton>(page, "uploadFirmwarePushButton");
+    auto* step = child<QLabel>(page, "uploadFirmwareStepLabel");
+    child<QLineEdit>(page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), content));
+    QVERIFY(install->isEnabled());
+
+    // Refused before the operator is even asked, with the reason on the page.
+    const int first = m_device->sentenceCount();
+    QTest::mouseClick(install, Qt::LeftButton);
+    QVERIFY(m_prompter->texts("confirm").isEmpty());
+    QCOMPARE(step->text(), reason);
+    QVERIFY(step->isVisible());
+    QVERIFY(step->styleSheet().contains(QStringLiteral("color:red")));
+    QTest::qWait(50);
+    QVERIFY(m_device->sentencesSince(first).isEmpty());
+    QVERIFY(!m_device->source->isUploadingFirmware());
+    QVERIFY(install->isEnabled());
 }
 
 void TestVR7MaintenancePages::firmwareUpdateRefusedDuringAnAcquisition()

@@ -807,13 +807,11 @@ void MainWindow::openFiles(QList<QString> files)
                      tr("Impossible d'ouvrir des fichiers car le controleur de fichier est nul"));
         return;
     }
+    // A file that cannot be read is refused by the import itself, with the banner the same
+    // file gets when chosen in the dialog.
     for (const QString& file : qAsConst(files)) {
-        if (QFileInfo::exists(file)) {
-            HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Ouverture du fichier %1").arg(file));
-            importer->loadNodes(file);
-        } else {
-            HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Impossible d'ouvrir le fichier %1 : fichier inexistant").arg(file));
-        }
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Ouverture du fichier %1").arg(file));
+        importer->loadNodes(file);
     }
 }
 
