@@ -68,6 +68,9 @@ Q_SIGNALS:
     void dataSourceDisconnectionRequested();
     void paramAcquisitionChanged();
     void dataSourceCalibrationStateChanged(QVariantMap args);
+    // The channels a time window still waits for once another channel's records reached its
+    // end; empty once none is awaited.
+    void dataSourceAwaitedChannelsChanged(QStringList channels);
 };
 
 #endif // HALVOREN_IDATASOURCECONTROLLER_H

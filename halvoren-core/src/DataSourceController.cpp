@@ -481,6 +481,10 @@ void DataSourceController::onDataSourceEvent(DataSourceEventType type, QVariantM
         HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("L'état de la calibration à changé"));
         onDataSourceCalibrationStateChanged(args);
         break;
+    case AcquisitionProgressChanged:
+        emit dataSourceAwaitedChannelsChanged(
+            args.value(AcquisitionProgressChangedArgs::AWAITED_CHANNELS_KEY).toStringList());
+        break;
     }
 }
 

@@ -1605,6 +1605,10 @@
         <source>Fenêtre reçue : attente de la fin de l&apos;envoi de l&apos;appareil</source>
         <translation>Window received: waiting for the device to finish sending</translation>
     </message>
+    <message>
+        <source>Fin de la fenêtre atteinte : attente des enregistrements des voies %1</source>
+        <translation>End of the window reached: waiting for the records of channels %1</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxLauncher</name>

@@ -1605,6 +1605,10 @@
         <source>Fenêtre reçue : attente de la fin de l&apos;envoi de l&apos;appareil</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Fin de la fenêtre atteinte : attente des enregistrements des voies %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxLauncher</name>

@@ -267,6 +267,21 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
                                                                "quand les enregistrements de ses voies lentes qui la "
                                                                "couvrent sont complets (voies attendues : LDO, LKO,")),
                  1);
+        // The progress named them as soon as the pressure passed the end, and none once their
+        // records closed it, before the stream ended.
+        QList<QVariant> told;
+        for (const auto& event : qAsConst(fixture.events)) {
+            if (event.first == AcquisitionStateChanged)
+                told << event.second.value(QStringLiteral("State"));
+            else if (event.first == AcquisitionProgressChanged)
+                told << event.second.value(AcquisitionProgressChangedArgs::AWAITED_CHANNELS_KEY);
+        }
+        QVERIFY2(told.size() >= 4, qPrintable(QString::number(told.size())));
+        QCOMPARE(told.first().toInt(), int(ACQUISITION_ON));
+        QCOMPARE(told.at(1).toStringList(), QStringList({"LDO", "LKO"}));
+        QCOMPARE(told.at(told.size() - 2).userType(), int(QMetaType::QStringList));
+        QCOMPARE(told.at(told.size() - 2).toStringList(), QStringList());
+        QCOMPARE(told.last().toInt(), int(ACQUISITION_OFF));
     } else {
         QVERIFY(!capture.contains(LogLevels::Info, QStringLiteral("Fin de la fenêtre de temps atteinte")));
     }

@@ -413,6 +413,11 @@ VR7DataSource::VR7DataSource(QObject* parent)
         if (frame.type == SEEDLINK_FRAME)
             watchdog->onRecordReceived(frame.channel, static_cast<double>(frame.timestamp), frame.endMs);
     });
+    // The progress display names what the window still waits for.
+    connect(watchdog, &VR7StreamWatchdog::awaitedChannelsChanged, this, [this](const QStringList& channels) {
+        Q_EMIT dataSourceEvent(AcquisitionProgressChanged,
+                               {{AcquisitionProgressChangedArgs::AWAITED_CHANNELS_KEY, channels}});
+    });
 }
 
 VR7DataSource::~VR7DataSource()

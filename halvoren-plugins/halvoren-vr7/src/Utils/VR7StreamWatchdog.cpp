@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace Halvoren::Core::Log;
 
@@ -24,6 +25,7 @@ public:
     }
 
     HalvorenLogger m_logger = SilentLogger::instance();
+    VR7StreamWatchdog::Clock m_clock = &QDateTime::currentMSecsSinceEpoch;
     QTimer* m_timer = nullptr;
     bool m_watching = false;
     bool m_silent = false;
@@ -41,6 +43,8 @@ public:
         double spanMs = 0.0;
     };
     QMap<QString, ChannelProgress> m_channels;
+    // As last told by awaitedChannelsChanged().
+    QStringList m_awaited;
 
     // When the records still awaited to close the window are due (ms since 1970-01-01 UTC):
     // each of them ends the record that holds the window's end. -1 while no channel reached
@@ -82,6 +86,11 @@ void VR7StreamWatchdog::setLogger(HalvorenLogger logger)
     d->m_logger = SilentLogger::orSilent(logger);
 }
 
+void VR7StreamWatchdog::setClock(Clock clock)
+{
+    d->m_clock = clock ? std::move(clock) : Clock(&QDateTime::currentMSecsSinceEpoch);
+}
+
 void VR7StreamWatchdog::start()
 {
     d->m_watching = true;
@@ -96,7 +105,7 @@ void VR7StreamWatchdog::setWindow(qint64 windowStartMs, qint64 windowEndMs)
 {
     d->m_windowStartMs = windowStartMs;
     d->m_windowEndMs = windowEndMs;
-    if (windowStartMs > QDateTime::currentMSecsSinceEpoch()) {
+    if (windowStartMs > d->m_clock()) {
         HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
                      tr("La fenêtre de temps commence le %1 UTC, après l'heure actuelle : le VR7 enverra ses "
                         "enregistrements à mesure qu'il les enregistrera")
@@ -105,6 +114,7 @@ void VR7StreamWatchdog::setWindow(qint64 windowStartMs, qint64 windowEndMs)
     }
     d->m_windowClosingTold = false;
     d->m_channels.clear();
+    d->m_awaited.clear();
 }
 
 void VR7StreamWatchdog::onRecordReceived(const QString& channel, double startMs, double endMs)
@@ -115,6 +125,13 @@ void VR7StreamWatchdog::onRecordReceived(const QString& channel, double startMs,
     VR7StreamWatchdogPrivate::ChannelProgress& progress = d->m_channels[channel];
     progress.endMs = qMax(progress.endMs, endMs);
     progress.spanMs = endMs - startMs;
+    QStringList awaited;
+    if (d->closingRecordsDueMs(awaited) < 0.0)
+        awaited.clear();
+    if (awaited != d->m_awaited) {
+        d->m_awaited = awaited;
+        Q_EMIT awaitedChannelsChanged(awaited);
+    }
 }
 
 void VR7StreamWatchdog::stop()
@@ -123,6 +140,7 @@ void VR7StreamWatchdog::stop()
     d->m_windowStartMs = 0;
     d->m_windowEndMs = 0;
     d->m_channels.clear();
+    d->m_awaited.clear();
     d->m_timer->stop();
 }
 
@@ -163,7 +181,7 @@ void VR7StreamWatchdog::onSilence()
     // its slower channels that hold that end: a silence is one only once they are overdue.
     // Before that, nothing excuses it.
     if (d->m_windowEndMs > 0) {
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 now = d->m_clock();
         // Before a window begins the device has nothing to send.
         if (d->m_channels.isEmpty() && now < d->m_windowStartMs) {
             d->m_timer->start(static_cast<int>(

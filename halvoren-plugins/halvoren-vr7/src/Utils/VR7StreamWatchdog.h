@@ -5,6 +5,9 @@
 
 #include <QObject>
 #include <QScopedPointer>
+#include <QStringList>
+
+#include <functional>
 
 class VR7StreamWatchdogPrivate;
 
@@ -19,10 +22,15 @@ class VR7StreamWatchdog : public QObject
 {
     Q_OBJECT
 public:
+    // The time now, in ms since 1970-01-01 UTC.
+    using Clock = std::function<qint64()>;
+
     explicit VR7StreamWatchdog(QObject* parent = nullptr);
     ~VR7StreamWatchdog() override;
 
     void setLogger(HalvorenLogger logger);
+    // The clock the window's records are due by; the system's by default.
+    void setClock(Clock clock);
 
     // Watches from now on, with the delay of the settings.
     void start();
@@ -38,6 +46,11 @@ public:
     void onBytesReceived();
     // A record of this duration (ms) was decoded.
     void onRecordDecoded(double durationMs);
+
+Q_SIGNALS:
+    // The channels whose records have not reached the window's end yet, once another's did;
+    // empty again once they all did.
+    void awaitedChannelsChanged(const QStringList& channels);
 
 private Q_SLOTS:
     void onSilence();
