@@ -2220,6 +2220,13 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>VR7BootMonitorNotice</name>
+    <message>
+        <source>Aucun logiciel interne n&apos;est installé : seul le moniteur de démarrage du VR7 répond. Les pages restent vides tant que le logiciel interne n&apos;est pas installé depuis la page « Logiciel interne ».</source>
+        <translation>No firmware is installed: only the VR7&apos;s boot monitor answers. The pages stay empty until the firmware is installed from the “Firmware” page.</translation>
+    </message>
+</context>
+<context>
     <name>VR7CalibrationConfigurationWidget</name>
     <message>
         <source>Form</source>
@@ -2559,6 +2566,10 @@ p, li { white-space: pre-wrap; }
         <source>Opération de calibration refusée : rien n&apos;a été envoyé au VR7</source>
         <translation>Calibration operation refused: nothing was sent to the VR7</translation>
     </message>
+    <message>
+        <source>Etats de santé indisponibles : le VR7 n&apos;a pas de logiciel interne</source>
+        <translation>Health states unavailable: the VR7 has no firmware</translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceManager</name>
@@ -2601,6 +2612,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Echec de l&apos;écriture de l&apos;octet</source>
         <translation>Failed to write the byte</translation>
+    </message>
+    <message>
+        <source>Commande %1 non envoyée : le VR7 n&apos;a pas de logiciel interne, seul son moniteur de démarrage répond</source>
+        <translation>Command %1 not sent: the VR7 has no firmware, only its boot monitor answers</translation>
     </message>
 </context>
 <context>

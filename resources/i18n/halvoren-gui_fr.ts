@@ -2215,6 +2215,13 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>VR7BootMonitorNotice</name>
+    <message>
+        <source>Aucun logiciel interne n&apos;est installé : seul le moniteur de démarrage du VR7 répond. Les pages restent vides tant que le logiciel interne n&apos;est pas installé depuis la page « Logiciel interne ».</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VR7CalibrationConfigurationWidget</name>
     <message>
         <source>Form</source>
@@ -2554,6 +2561,10 @@ p, li { white-space: pre-wrap; }
         <source>Opération de calibration refusée : rien n&apos;a été envoyé au VR7</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Etats de santé indisponibles : le VR7 n&apos;a pas de logiciel interne</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceManager</name>
@@ -2595,6 +2606,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Echec de l&apos;écriture de l&apos;octet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commande %1 non envoyée : le VR7 n&apos;a pas de logiciel interne, seul son moniteur de démarrage répond</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -597,6 +597,12 @@ void VR7DataSource::setListenedHealthStateNodes(AcquisitionNodes nodes)
 
 void VR7DataSource::updateHealthStates()
 {
+    // A boot monitor keeps no health states and takes none of the device's queries.
+    if (d->m_deviceMgr->isManufactoryFirmware()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Etats de santé indisponibles : le VR7 n'a pas de logiciel interne"));
+        return;
+    }
     if (d->m_refreshSequence) {
         HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Rafraîchissement des états de santé déjà en cours"));
         return;
@@ -615,6 +621,14 @@ void VR7DataSource::updateHealthStates()
 
 void VR7DataSource::sendManualCommand(QByteArray command)
 {
+    // A boot monitor takes the operator's text as its own commands, a byte at a time.
+    if (d->m_deviceMgr->isManufactoryFirmware()) {
+        for (const char byte : qAsConst(command)) {
+            if (!d->m_deviceMgr->sendByte(byte))
+                return;
+        }
+        return;
+    }
     d->m_deviceMgr->sendCommand(command, 1);
 }
 
