@@ -1802,6 +1802,10 @@ Click Ok once this is done.</translation>
         <source>acquisition terminée par la source de données</source>
         <translation>acquisition ended by the data source</translation>
     </message>
+    <message>
+        <source>déconnexion de la source de données demandée</source>
+        <translation>disconnection of the data source requested</translation>
+    </message>
 </context>
 <context>
     <name>RemoveAllSelectedlPlotMarkersVisualizationAction</name>
@@ -2170,6 +2174,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Le VR7 a refusé la demande d&apos;acquisition (réponse ERROR à %1) : fin de l&apos;acquisition</source>
         <translation>The VR7 refused the acquisition request (ERROR answer to %1): the acquisition ends</translation>
+    </message>
+    <message>
+        <source>Connexion fermée à la demande : fin de l&apos;acquisition</source>
+        <translation>Connection closed on request: acquisition ended</translation>
     </message>
 </context>
 <context>

@@ -1801,6 +1801,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>acquisition terminée par la source de données</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>déconnexion de la source de données demandée</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RemoveAllSelectedlPlotMarkersVisualizationAction</name>
@@ -2164,6 +2168,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Le VR7 a refusé la demande d&apos;acquisition (réponse ERROR à %1) : fin de l&apos;acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connexion fermée à la demande : fin de l&apos;acquisition</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
