@@ -2578,6 +2578,14 @@ p, li { white-space: pre-wrap; }
         <source>Etats de santé indisponibles : le VR7 n&apos;a pas de logiciel interne</source>
         <translation>Health states unavailable: the VR7 has no firmware</translation>
     </message>
+    <message>
+        <source>Le VR7 a répondu après le délai d&apos;attente : la configuration demandée est finalement en service, sans avoir été enregistrée ni suivie du redémarrage. Appliquez-la de nouveau pour l&apos;enregistrer.</source>
+        <translation>The VR7 answered after the time-out: the requested configuration is in use after all, but it was neither saved nor followed by the restart. Apply it again to save it.</translation>
+    </message>
+    <message>
+        <source>Le VR7 a répondu après le délai d&apos;attente : le changement d&apos;état de la LED a finalement été pris en compte.</source>
+        <translation>The VR7 answered after the time-out: the LED change was taken into account after all.</translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceManager</name>

@@ -2573,6 +2573,14 @@ p, li { white-space: pre-wrap; }
         <source>Etats de santé indisponibles : le VR7 n&apos;a pas de logiciel interne</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Le VR7 a répondu après le délai d&apos;attente : la configuration demandée est finalement en service, sans avoir été enregistrée ni suivie du redémarrage. Appliquez-la de nouveau pour l&apos;enregistrer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 a répondu après le délai d&apos;attente : le changement d&apos;état de la LED a finalement été pris en compte.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceManager</name>
