@@ -425,9 +425,9 @@ void TestVR7ConfigurationPage::lateAnswerIsTold()
     QCOMPARE(m_prompter->asked.size(), 1);
 
     // Told once: the device's next answers say nothing new.
+    QSignalSpy answered(m_device->source->getInternalConfiguration().data(), &VR7InternalConfiguration::configChanged);
     QMetaObject::invokeMethod(m_device->source, "updateHealthStates", Qt::QueuedConnection);
-    QTRY_VERIFY_WITH_TIMEOUT(m_device->sentencesSince(0).contains("PVR7QCONF"), 5000);
-    QTest::qWait(200);
+    QTRY_VERIFY_WITH_TIMEOUT(!answered.isEmpty(), 5000);
     QCOMPARE(log.count(LogLevels::WarnToast), 1);
 }
 
