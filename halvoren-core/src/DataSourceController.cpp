@@ -464,6 +464,10 @@ ICalibrationConfigurationWidget* DataSourceController::createCalibrationConfigur
 
 void DataSourceController::onDataSourceEvent(DataSourceEventType type, QVariantMap args)
 {
+    // News still on its way from a source unloaded since (another source chosen, the
+    // program's end) tells nothing of the active one, nor of a failure.
+    if (sender() != d->m_activeDataSource)
+        return;
     switch (type) {
     case ConnectionStateChanged:
         HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("L'état de la connexion a changé"));
@@ -495,6 +499,12 @@ void DataSourceController::onDataSourceConnectionStateChanged()
                                        "source de donnée chargé !")))
         return;
     const ConnectionState state = d->m_activeDataSource->getConnectionState();
+    // The state is read when its news arrives: news that came together (a source connecting
+    // while this thread was busy, a change of source) tell one change, logged once.
+    if (state == d->m_announcedConnectionState) {
+        emit dataSourceConnectionStateChanged();
+        return;
+    }
     switch (state) {
     case DISCONNECTED:
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Déconnecté"));

@@ -1806,6 +1806,10 @@ Click Ok once this is done.</translation>
         <source>Impossible de démarrer l&apos;enregistrement pendant un téléchargement de la mémoire de l&apos;appareil</source>
         <translation>Cannot start recording during a download of the device&apos;s memory</translation>
     </message>
+    <message>
+        <source>déconnexion de la source de données demandée</source>
+        <translation>disconnection of the data source requested</translation>
+    </message>
 </context>
 <context>
     <name>RemoveAllSelectedlPlotMarkersVisualizationAction</name>
@@ -2175,6 +2179,10 @@ p, li { white-space: pre-wrap; }
         <source>Le VR7 a refusé la demande d&apos;acquisition (réponse ERROR à %1) : fin de l&apos;acquisition</source>
         <translation>The VR7 refused the acquisition request (ERROR answer to %1): the acquisition ends</translation>
     </message>
+    <message>
+        <source>Connexion fermée à la demande : fin de l&apos;acquisition</source>
+        <translation>Connection closed on request: acquisition ended</translation>
+    </message>
 </context>
 <context>
     <name>VR7BaseUploadFirmwareSequence</name>
@@ -2221,6 +2229,13 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Téléchargment vers le VR7 terminé</source>
         <translation>Upload to the VR7 finished</translation>
+    </message>
+</context>
+<context>
+    <name>VR7BootMonitorNotice</name>
+    <message>
+        <source>Aucun logiciel interne n&apos;est installé : seul le moniteur de démarrage du VR7 répond. Les pages restent vides tant que le logiciel interne n&apos;est pas installé depuis la page « Logiciel interne ».</source>
+        <translation>No firmware is installed: only the VR7&apos;s boot monitor answers. The pages stay empty until the firmware is installed from the “Firmware” page.</translation>
     </message>
 </context>
 <context>
@@ -2567,6 +2582,18 @@ p, li { white-space: pre-wrap; }
         <source>Impossible de télécharger les données : la fenêtre de temps demandée commence le %1 UTC, après l&apos;heure actuelle ; le VR7 n&apos;en a encore rien enregistré</source>
         <translation>Cannot download the data: the requested time window begins on %1 UTC, after the current time; the VR7 has recorded nothing of it yet</translation>
     </message>
+    <message>
+        <source>Le VR7 a répondu après le délai d&apos;attente : la configuration demandée est finalement en service, sans avoir été enregistrée ni suivie du redémarrage. Appliquez-la de nouveau pour l&apos;enregistrer.</source>
+        <translation>The VR7 answered after the time-out: the requested configuration is in use after all, but it was neither saved nor followed by the restart. Apply it again to save it.</translation>
+    </message>
+    <message>
+        <source>Etats de santé indisponibles : le VR7 n&apos;a pas de logiciel interne</source>
+        <translation>Health states unavailable: the VR7 has no firmware</translation>
+    </message>
+    <message>
+        <source>Le VR7 a répondu après le délai d&apos;attente : le changement d&apos;état de la LED a finalement été pris en compte.</source>
+        <translation>The VR7 answered after the time-out: the LED change was taken into account after all.</translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceManager</name>
@@ -2609,6 +2636,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Echec de l&apos;écriture de l&apos;octet</source>
         <translation>Failed to write the byte</translation>
+    </message>
+    <message>
+        <source>Commande %1 non envoyée : le VR7 n&apos;a pas de logiciel interne, seul son moniteur de démarrage répond</source>
+        <translation>Command %1 not sent: the VR7 has no firmware, only its boot monitor answers</translation>
     </message>
 </context>
 <context>

@@ -1805,6 +1805,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>Impossible de démarrer l&apos;enregistrement pendant un téléchargement de la mémoire de l&apos;appareil</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>déconnexion de la source de données demandée</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RemoveAllSelectedlPlotMarkersVisualizationAction</name>
@@ -2170,6 +2174,10 @@ p, li { white-space: pre-wrap; }
         <source>Le VR7 a refusé la demande d&apos;acquisition (réponse ERROR à %1) : fin de l&apos;acquisition</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Connexion fermée à la demande : fin de l&apos;acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7BaseUploadFirmwareSequence</name>
@@ -2215,6 +2223,13 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Téléchargment vers le VR7 terminé</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7BootMonitorNotice</name>
+    <message>
+        <source>Aucun logiciel interne n&apos;est installé : seul le moniteur de démarrage du VR7 répond. Les pages restent vides tant que le logiciel interne n&apos;est pas installé depuis la page « Logiciel interne ».</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2562,6 +2577,18 @@ p, li { white-space: pre-wrap; }
         <source>Impossible de télécharger les données : la fenêtre de temps demandée commence le %1 UTC, après l&apos;heure actuelle ; le VR7 n&apos;en a encore rien enregistré</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Le VR7 a répondu après le délai d&apos;attente : la configuration demandée est finalement en service, sans avoir été enregistrée ni suivie du redémarrage. Appliquez-la de nouveau pour l&apos;enregistrer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etats de santé indisponibles : le VR7 n&apos;a pas de logiciel interne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 a répondu après le délai d&apos;attente : le changement d&apos;état de la LED a finalement été pris en compte.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceManager</name>
@@ -2603,6 +2630,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Echec de l&apos;écriture de l&apos;octet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commande %1 non envoyée : le VR7 n&apos;a pas de logiciel interne, seul son moniteur de démarrage répond</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

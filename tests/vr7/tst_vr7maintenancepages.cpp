@@ -239,6 +239,7 @@ private Q_SLOTS:
     void deviceActionsWaitForTheDeviceFirmware();
     void pagesShowNothingOfAFailedConnection();
     void pagesForgetTheDeviceBeforeItsBootMonitor();
+    void bootMonitorAfterADeviceGetsNothingOfIt();
     void rebootsAreConfirmed_data();
     void rebootsAreConfirmed();
     void memoryTreeListsTheChannelsAndTheirLog();
@@ -540,7 +541,8 @@ void TestVR7MaintenancePages::deviceActionsWaitForTheDeviceFirmware()
 
     const VR7InternalState* state = device.source->getVR7InternalState();
     QCOMPARE(state->mode(), VR7InternalState::MANUFACTORY_MODE);
-    QTRY_VERIFY_WITH_TIMEOUT(actions.erase->isEnabled(), 5000);
+    // The boot monitor has no memory of its own to erase.
+    QVERIFY(!actions.erase->isEnabled());
     QCOMPARE(actions.enabled(), QStringList());
 
     // Programmed and replugged, it shows the device's identity and answers its status.
@@ -553,6 +555,7 @@ void TestVR7MaintenancePages::deviceActionsWaitForTheDeviceFirmware()
     // Its schedule read, as the health-state refresh or the page shown reads it.
     device.source->refreshPeriodicCalibrationParameters();
     QTRY_COMPARE_WITH_TIMEOUT(actions.enabled().size(), actions.lengthy.size(), 5000);
+    QVERIFY(actions.erase->isEnabled());
 }
 
 void TestVR7MaintenancePages::pagesShowNothingOfAFailedConnection()
@@ -627,6 +630,73 @@ void TestVR7MaintenancePages::pagesForgetTheDeviceBeforeItsBootMonitor()
     QCOMPARE(device.source->getVR7InternalState()->mode(), VR7InternalState::MANUFACTORY_MODE);
     QTRY_COMPARE_WITH_TIMEOUT(deviceReadings(container), QStringList(), 5000);
     QCOMPARE(enabledDeviceActions(container), QStringList());
+}
+
+void TestVR7MaintenancePages::bootMonitorAfterADeviceGetsNothingOfIt()
+{
+    VR7SourceFixture device;
+    VR7InternalWidget container;
+    container.resize(800, 600);
+    container.show();
+    auto* list = child<QListWidget>(container, "listWidget");
+    auto* tree = child<QTreeWidget>(container, "treeWidget");
+    auto* eraseData = child<QPushButton>(container, "eraseDataPushButton");
+    auto* eraseAll = child<QPushButton>(container, "eraseAllPushButton");
+    const auto* notice = container.findChild<QLabel*>(QStringLiteral("bootMonitorNoticeLabel"));
+    const auto showEveryPage = [&] {
+        for (int row = 0; row < list->count(); ++row)
+            list->setCurrentRow(row);
+        // What the pages asked of the source on their way is done before this call.
+        bool asked = false;
+        QMetaObject::invokeMethod(device.source.data(), [&asked] { asked = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(asked, 5000);
+    };
+    QVERIFY(device.createUsbSource(false));
+    QVERIFY(container.setDataSource(device.source.data()));
+    QVERIFY(device.connectSource());
+    showEveryPage();
+    QTRY_VERIFY_WITH_TIMEOUT(treeLines(tree).contains(QStringLiteral("      BDF [ ]")), 5000);
+    QVERIFY(eraseData->isEnabled());
+    QVERIFY(eraseAll->isEnabled());
+    QVERIFY(!notice || notice->isHidden());
+
+    // Disconnected: the page keeps nothing of the device.
+    device.source->disconnectDataSource();
+    QCOMPARE(treeLines(tree), QStringList());
+    QVERIFY(!eraseData->isEnabled());
+    QVERIFY(!eraseAll->isEnabled());
+
+    // The same port now shows a board in its boot monitor.
+    device.simulator->state().bootMonitor = true;
+    device.source->setSerialPortLister(device.usbPortLister(true));
+    LogCapture log;
+    QSignalSpy received(device.simulator.data(), &Vr7Simulator::bootMonitorBytesReceived);
+    QVERIFY(device.connectSource());
+    showEveryPage();
+    showEveryPage();
+    // A sentence written went whole through the link before the source took the next call;
+    // the simulator reads the terminal as its bytes come.
+    QVERIFY(!received.wait(300));
+    QCOMPARE(device.simulator->bootMonitorBytes(), QByteArray());
+    // Not even tried: the pages know the board answers none of the device's sentences.
+    QCOMPARE(log.count(LogLevels::Warn, QStringLiteral("non envoyée")), 0);
+    QCOMPARE(treeLines(tree), QStringList());
+    QVERIFY(!eraseData->isEnabled());
+    QVERIFY(!eraseAll->isEnabled());
+    QCOMPARE(deviceReadings(container), QStringList());
+    // The pages say why they stay empty.
+    QVERIFY(notice && !notice->isHidden());
+    QVERIFY(notice->text().contains(QStringLiteral("Aucun logiciel interne")));
+
+    // Whatever still asks the source is refused before a byte is written, and the refusal
+    // says why.
+    device.source->refreshPeriodicCalibrationParameters();
+    device.source->updateBQTLCardState();
+    device.source->changeLEDState(true);
+    device.source->updateHealthStates();
+    QVERIFY(!received.wait(300));
+    QCOMPARE(device.simulator->bootMonitorBytes(), QByteArray());
+    QVERIFY(log.contains(LogLevels::Warn, QStringLiteral("le VR7 n'a pas de logiciel interne")));
 }
 
 void TestVR7MaintenancePages::rebootsAreConfirmed_data()

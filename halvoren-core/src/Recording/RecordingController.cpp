@@ -40,9 +40,11 @@ public:
     bool m_disconnectionRequested = false;
 
     // A recording the program ended by itself is told, with why: the operator may believe it
-    // still runs, and a reconnection does not restart it.
+    // still runs, and a reconnection does not restart it. One his disconnection ended (a
+    // change of source and the program's end included) is told as his; one that ended with
+    // the acquisition he stopped needs no word.
     void stopForSourceEnd(RecordingController* controller, const QString& trace, const QString& cause,
-                          bool requested);
+                          bool stopRequested);
     void forgetRequests()
     {
         m_acquisitionStopRequested = false;
@@ -51,11 +53,16 @@ public:
 };
 
 void RecordingControllerPrivate::stopForSourceEnd(RecordingController* controller, const QString& trace,
-                                                  const QString& cause, bool requested)
+                                                  const QString& cause, bool stopRequested)
 {
     HALVOREN_LOG(m_logger, LogLevels::Debug, trace);
-    if (!requested)
+    if (m_disconnectionRequested) {
+        HALVOREN_LOG(m_logger, LogLevels::InfoToast,
+                     RecordingController::tr("Enregistrement arrêté : %1")
+                         .arg(RecordingController::tr("déconnexion de la source de données demandée")));
+    } else if (!stopRequested) {
         HALVOREN_LOG(m_logger, LogLevels::WarnToast, RecordingController::tr("Enregistrement arrêté : %1").arg(cause));
+    }
     controller->stopRecording();
 }
 
@@ -228,7 +235,7 @@ void RecordingController::onDataSourceConnectionStateChanged()
     if (isRecording() && d->m_dataSourceController
         && d->m_dataSourceController->getDataSourceConnectedState() == DISCONNECTED) {
         d->stopForSourceEnd(this, QStringLiteral("Source de données déconnectée : arrêt de l'enregistrement"),
-                            tr("liaison avec la source de données perdue"), d->m_disconnectionRequested);
+                            tr("liaison avec la source de données perdue"), false);
     }
     // Whatever the change, the requests made before it have had their answer.
     d->forgetRequests();
@@ -245,12 +252,10 @@ void RecordingController::onDataSourceAcquisitionStateChanged()
         // The states are read as they stand, not as the event that woke us saw them: a link
         // lost in the meantime is the cause, even when its own event is still queued.
         const bool linkLost = d->m_dataSourceController->getDataSourceConnectedState() == DISCONNECTED;
-        const bool requested =
-            d->m_disconnectionRequested || (!linkLost && d->m_acquisitionStopRequested);
         d->stopForSourceEnd(this, QStringLiteral("Acquisition stoppée : arrêt de l'enregistrement"),
                             linkLost ? tr("liaison avec la source de données perdue")
                                      : tr("acquisition terminée par la source de données"),
-                            requested);
+                            !linkLost && d->m_acquisitionStopRequested);
     }
     // A disconnection asked while acquiring stops the acquisition first: that request still
     // waits for the link to close.
