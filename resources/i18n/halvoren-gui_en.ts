@@ -104,10 +104,6 @@
         <translation>Cannot save the RTF document &quot;%1&quot;: the file is not open</translation>
     </message>
     <message>
-        <source>Impossible d&apos;écrire entièrement le document RTF %1 : %2</source>
-        <translation>Cannot write the whole RTF document %1: %2</translation>
-    </message>
-    <message>
         <source>Impossible d&apos;encoder en PNG une image de %1 x %2 pixels : elle est omise du document</source>
         <translation>Cannot encode a %1 x %2 pixel image as PNG: it is left out of the document</translation>
     </message>
@@ -1066,10 +1062,6 @@
         <translation>Cannot save validations without a report file name</translation>
     </message>
     <message>
-        <source>Le rapport %1 n&apos;a pas pu être écrit</source>
-        <translation>The report %1 could not be written</translation>
-    </message>
-    <message>
         <source>Erreur à l&apos;ouverture du rapport : %1</source>
         <translation>Error opening the report: %1</translation>
     </message>
@@ -1848,6 +1840,13 @@ Click Ok once this is done.</translation>
     <message>
         <source>Supprimer les graphiques sélectionnés</source>
         <translation>Remove the selected plots</translation>
+    </message>
+</context>
+<context>
+    <name>ReplacingFileWriter</name>
+    <message>
+        <source>remplacement impossible : %1</source>
+        <translation>cannot replace: %1</translation>
     </message>
 </context>
 <context>
@@ -3790,22 +3789,6 @@ management</translation>
         <translation>Results</translation>
     </message>
     <message>
-        <source>écriture de %1 incomplète</source>
-        <translation>writing %1 incomplete</translation>
-    </message>
-    <message>
-        <source>écriture de %1 impossible</source>
-        <translation>cannot write %1</translation>
-    </message>
-    <message>
-        <source>impossible de remplacer la sauvegarde existante</source>
-        <translation>cannot replace the existing save</translation>
-    </message>
-    <message>
-        <source>impossible de mettre la sauvegarde en place</source>
-        <translation>cannot put the save in place</translation>
-    </message>
-    <message>
         <source>Impossible de récupèrer le contenu d&apos;une validation d&apos;un fichier qui n&apos;éxite pas %1</source>
         <translation>Cannot read a validation from a file that does not exist: %1</translation>
     </message>
@@ -3850,16 +3833,8 @@ management</translation>
         <translation>Failed to save the validation %1: %2</translation>
     </message>
     <message>
-        <source>impossible de créer le dossier %1</source>
-        <translation>cannot create the folder %1</translation>
-    </message>
-    <message>
         <source>Impossible de générer le document %1: Il est peut être actuellement ouvert par un autre éditeur</source>
         <translation>Cannot generate the document %1: another editor may have it open</translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;écrire le document %1</source>
-        <translation>Cannot write the document %1</translation>
     </message>
     <message>
         <source>%1 (localisation %2)</source>
@@ -3872,6 +3847,30 @@ management</translation>
     <message>
         <source>inconnu</source>
         <translation>unknown</translation>
+    </message>
+    <message>
+        <source>aucune donnée</source>
+        <translation>no data</translation>
+    </message>
+    <message>
+        <source>fichier %1, %2</source>
+        <translation>file %1, %2</translation>
+    </message>
+    <message>
+        <source>impossible de remplacer la sauvegarde existante (%1)</source>
+        <translation>cannot replace the existing save (%1)</translation>
+    </message>
+    <message>
+        <source>impossible de mettre la sauvegarde en place (%1)</source>
+        <translation>cannot put the save in place (%1)</translation>
+    </message>
+    <message>
+        <source>création du dossier %1 impossible : %2</source>
+        <translation>cannot create the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>Impossible de générer le document %1 : %2</source>
+        <translation>Cannot generate the document %1: %2</translation>
     </message>
 </context>
 <context>

@@ -104,10 +104,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible d&apos;écrire entièrement le document RTF %1 : %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Impossible d&apos;encoder en PNG une image de %1 x %2 pixels : elle est omise du document</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1066,10 +1062,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Le rapport %1 n&apos;a pas pu être écrit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Erreur à l&apos;ouverture du rapport : %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1846,6 +1838,13 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     <name>RemoveSelectedGraphVisualizationAction</name>
     <message>
         <source>Supprimer les graphiques sélectionnés</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReplacingFileWriter</name>
+    <message>
+        <source>remplacement impossible : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3782,22 +3781,6 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>écriture de %1 incomplète</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>écriture de %1 impossible</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>impossible de remplacer la sauvegarde existante</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>impossible de mettre la sauvegarde en place</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Impossible de récupèrer le contenu d&apos;une validation d&apos;un fichier qui n&apos;éxite pas %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3842,15 +3825,7 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>impossible de créer le dossier %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Impossible de générer le document %1: Il est peut être actuellement ouvert par un autre éditeur</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;écrire le document %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3863,6 +3838,30 @@ mémoire</source>
     </message>
     <message>
         <source>inconnu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>aucune donnée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fichier %1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>impossible de remplacer la sauvegarde existante (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>impossible de mettre la sauvegarde en place (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>création du dossier %1 impossible : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de générer le document %1 : %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
