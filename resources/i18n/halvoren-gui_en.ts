@@ -1040,6 +1040,17 @@
     </message>
 </context>
 <context>
+    <name>FileSettings</name>
+    <message>
+        <source>fichier %1, %2</source>
+        <translation>file %1, %2</translation>
+    </message>
+    <message>
+        <source>Les préférences n&apos;ont pas pu être enregistrées (%1)</source>
+        <translation>The preferences could not be saved (%1)</translation>
+    </message>
+</context>
+<context>
     <name>GenerateReportAction</name>
     <message>
         <source>Générer un rapport</source>
@@ -1131,6 +1142,10 @@
     <message>
         <source>Le répertoire des fichiers modèles doit être renseigné</source>
         <translation>The model files folder must be given</translation>
+    </message>
+    <message>
+        <source>Les préférences globales n&apos;ont pas pu être enregistrées (%1)</source>
+        <translation>The global preferences could not be saved (%1)</translation>
     </message>
 </context>
 <context>
@@ -1794,6 +1809,10 @@ Click Ok once this is done.</translation>
         <source>acquisition terminée par la source de données</source>
         <translation>acquisition ended by the data source</translation>
     </message>
+    <message>
+        <source>Les préférences d&apos;enregistrement n&apos;ont pas pu être conservées : elles valent jusqu&apos;à la fermeture du programme (%1)</source>
+        <translation>The recording preferences could not be saved: they hold until the program closes (%1)</translation>
+    </message>
 </context>
 <context>
     <name>RemoveAllSelectedlPlotMarkersVisualizationAction</name>
@@ -2050,6 +2069,13 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>l&apos;action actionStartAcquisition est inexistante !</source>
         <translation>the actionStartAcquisition action does not exist!</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFileWriter</name>
+    <message>
+        <source>écriture incomplète</source>
+        <translation>incomplete write</translation>
     </message>
 </context>
 <context>

@@ -1040,6 +1040,17 @@
     </message>
 </context>
 <context>
+    <name>FileSettings</name>
+    <message>
+        <source>fichier %1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les préférences n&apos;ont pas pu être enregistrées (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GenerateReportAction</name>
     <message>
         <source>Générer un rapport</source>
@@ -1130,6 +1141,10 @@
     </message>
     <message>
         <source>Le répertoire des fichiers modèles doit être renseigné</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les préférences globales n&apos;ont pas pu être enregistrées (%1)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1793,6 +1808,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>acquisition terminée par la source de données</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Les préférences d&apos;enregistrement n&apos;ont pas pu être conservées : elles valent jusqu&apos;à la fermeture du programme (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RemoveAllSelectedlPlotMarkersVisualizationAction</name>
@@ -2044,6 +2063,13 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>l&apos;action actionStartAcquisition est inexistante !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFileWriter</name>
+    <message>
+        <source>écriture incomplète</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
