@@ -104,10 +104,6 @@
         <translation>Cannot save the RTF document &quot;%1&quot;: the file is not open</translation>
     </message>
     <message>
-        <source>Impossible d&apos;écrire entièrement le document RTF %1 : %2</source>
-        <translation>Cannot write the whole RTF document %1: %2</translation>
-    </message>
-    <message>
         <source>Impossible d&apos;encoder en PNG une image de %1 x %2 pixels : elle est omise du document</source>
         <translation>Cannot encode a %1 x %2 pixel image as PNG: it is left out of the document</translation>
     </message>
@@ -1044,6 +1040,17 @@
     </message>
 </context>
 <context>
+    <name>FileSettings</name>
+    <message>
+        <source>fichier %1, %2</source>
+        <translation>file %1, %2</translation>
+    </message>
+    <message>
+        <source>Les préférences n&apos;ont pas pu être enregistrées (%1)</source>
+        <translation>The preferences could not be saved (%1)</translation>
+    </message>
+</context>
+<context>
     <name>GenerateReportAction</name>
     <message>
         <source>Générer un rapport</source>
@@ -1064,10 +1071,6 @@
     <message>
         <source>Impossible de sauvegarder des validations si il n&apos;y a pas de nom de fichier de rapport</source>
         <translation>Cannot save validations without a report file name</translation>
-    </message>
-    <message>
-        <source>Le rapport %1 n&apos;a pas pu être écrit</source>
-        <translation>The report %1 could not be written</translation>
     </message>
     <message>
         <source>Erreur à l&apos;ouverture du rapport : %1</source>
@@ -1139,6 +1142,10 @@
     <message>
         <source>Le répertoire des fichiers modèles doit être renseigné</source>
         <translation>The model files folder must be given</translation>
+    </message>
+    <message>
+        <source>Les préférences globales n&apos;ont pas pu être enregistrées (%1)</source>
+        <translation>The global preferences could not be saved (%1)</translation>
     </message>
 </context>
 <context>
@@ -1810,6 +1817,10 @@ Click Ok once this is done.</translation>
         <source>déconnexion de la source de données demandée</source>
         <translation>disconnection of the data source requested</translation>
     </message>
+    <message>
+        <source>Les préférences d&apos;enregistrement n&apos;ont pas pu être conservées : elles valent jusqu&apos;à la fermeture du programme (%1)</source>
+        <translation>The recording preferences could not be saved: they hold until the program closes (%1)</translation>
+    </message>
 </context>
 <context>
     <name>RemoveAllSelectedlPlotMarkersVisualizationAction</name>
@@ -1856,6 +1867,13 @@ Click Ok once this is done.</translation>
     <message>
         <source>Supprimer les graphiques sélectionnés</source>
         <translation>Remove the selected plots</translation>
+    </message>
+</context>
+<context>
+    <name>ReplacingFileWriter</name>
+    <message>
+        <source>remplacement impossible : %1</source>
+        <translation>cannot replace: %1</translation>
     </message>
 </context>
 <context>
@@ -2059,6 +2077,13 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>l&apos;action actionStartAcquisition est inexistante !</source>
         <translation>the actionStartAcquisition action does not exist!</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFileWriter</name>
+    <message>
+        <source>écriture incomplète</source>
+        <translation>incomplete write</translation>
     </message>
 </context>
 <context>
@@ -3864,22 +3889,6 @@ management</translation>
         <translation>Results</translation>
     </message>
     <message>
-        <source>écriture de %1 incomplète</source>
-        <translation>writing %1 incomplete</translation>
-    </message>
-    <message>
-        <source>écriture de %1 impossible</source>
-        <translation>cannot write %1</translation>
-    </message>
-    <message>
-        <source>impossible de remplacer la sauvegarde existante</source>
-        <translation>cannot replace the existing save</translation>
-    </message>
-    <message>
-        <source>impossible de mettre la sauvegarde en place</source>
-        <translation>cannot put the save in place</translation>
-    </message>
-    <message>
         <source>Impossible de récupèrer le contenu d&apos;une validation d&apos;un fichier qui n&apos;éxite pas %1</source>
         <translation>Cannot read a validation from a file that does not exist: %1</translation>
     </message>
@@ -3924,16 +3933,8 @@ management</translation>
         <translation>Failed to save the validation %1: %2</translation>
     </message>
     <message>
-        <source>impossible de créer le dossier %1</source>
-        <translation>cannot create the folder %1</translation>
-    </message>
-    <message>
         <source>Impossible de générer le document %1: Il est peut être actuellement ouvert par un autre éditeur</source>
         <translation>Cannot generate the document %1: another editor may have it open</translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;écrire le document %1</source>
-        <translation>Cannot write the document %1</translation>
     </message>
     <message>
         <source>%1 (localisation %2)</source>
@@ -3946,6 +3947,30 @@ management</translation>
     <message>
         <source>inconnu</source>
         <translation>unknown</translation>
+    </message>
+    <message>
+        <source>aucune donnée</source>
+        <translation>no data</translation>
+    </message>
+    <message>
+        <source>fichier %1, %2</source>
+        <translation>file %1, %2</translation>
+    </message>
+    <message>
+        <source>impossible de remplacer la sauvegarde existante (%1)</source>
+        <translation>cannot replace the existing save (%1)</translation>
+    </message>
+    <message>
+        <source>impossible de mettre la sauvegarde en place (%1)</source>
+        <translation>cannot put the save in place (%1)</translation>
+    </message>
+    <message>
+        <source>création du dossier %1 impossible : %2</source>
+        <translation>cannot create the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>Impossible de générer le document %1 : %2</source>
+        <translation>Cannot generate the document %1: %2</translation>
     </message>
 </context>
 <context>

@@ -104,10 +104,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible d&apos;écrire entièrement le document RTF %1 : %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Impossible d&apos;encoder en PNG une image de %1 x %2 pixels : elle est omise du document</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1044,6 +1040,17 @@
     </message>
 </context>
 <context>
+    <name>FileSettings</name>
+    <message>
+        <source>fichier %1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les préférences n&apos;ont pas pu être enregistrées (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GenerateReportAction</name>
     <message>
         <source>Générer un rapport</source>
@@ -1063,10 +1070,6 @@
     </message>
     <message>
         <source>Impossible de sauvegarder des validations si il n&apos;y a pas de nom de fichier de rapport</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Le rapport %1 n&apos;a pas pu être écrit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1138,6 +1141,10 @@
     </message>
     <message>
         <source>Le répertoire des fichiers modèles doit être renseigné</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les préférences globales n&apos;ont pas pu être enregistrées (%1)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1809,6 +1816,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>déconnexion de la source de données demandée</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Les préférences d&apos;enregistrement n&apos;ont pas pu être conservées : elles valent jusqu&apos;à la fermeture du programme (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RemoveAllSelectedlPlotMarkersVisualizationAction</name>
@@ -1854,6 +1865,13 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     <name>RemoveSelectedGraphVisualizationAction</name>
     <message>
         <source>Supprimer les graphiques sélectionnés</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReplacingFileWriter</name>
+    <message>
+        <source>remplacement impossible : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2053,6 +2071,13 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>l&apos;action actionStartAcquisition est inexistante !</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFileWriter</name>
+    <message>
+        <source>écriture incomplète</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3856,22 +3881,6 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>écriture de %1 incomplète</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>écriture de %1 impossible</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>impossible de remplacer la sauvegarde existante</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>impossible de mettre la sauvegarde en place</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Impossible de récupèrer le contenu d&apos;une validation d&apos;un fichier qui n&apos;éxite pas %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3916,15 +3925,7 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>impossible de créer le dossier %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Impossible de générer le document %1: Il est peut être actuellement ouvert par un autre éditeur</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;écrire le document %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3937,6 +3938,30 @@ mémoire</source>
     </message>
     <message>
         <source>inconnu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>aucune donnée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fichier %1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>impossible de remplacer la sauvegarde existante (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>impossible de mettre la sauvegarde en place (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>création du dossier %1 impossible : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de générer le document %1 : %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

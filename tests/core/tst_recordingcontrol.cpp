@@ -1,3 +1,4 @@
+#include "FailingDisk.h"
 #include "IFakeDataSourceControl.h"
 #include "IFakeDriverControl.h"
 #include "LogCapture.h"
@@ -404,6 +405,36 @@ private Q_SLOTS:
         controller.setFormat(FormatType(9));
         controller.updateSettings();
         QCOMPARE(settings.getRecordingFormat(), QStringLiteral("UNKNOWN_FORMAT"));
+    }
+
+    void choiceTheDiskRefusesIsTold()
+    {
+        // The user's file, with its window layout larger than what the disk takes.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("halvoren.properties"));
+        const QByteArray former = "[General]\nrecordingFolder=/avant\nmainWindowState=" + QByteArray(4000, 'w') + "\n";
+        QVERIFY(FailingDisk::write(path, former));
+        LogCapture log;
+        {
+            // Outlives the store, whose end tries again.
+            FailingDisk::SizeLimit limit(1024);
+            FileSettings user;
+            user.loadFile(path, false);
+            HalvorenSettings settings;
+            settings.setSettings(&user);
+            RecordingController controller;
+            controller.setSettings(&settings);
+            controller.setFolder(dir.path());
+            controller.updateSettings();
+            // In effect until the program closes, and told once: the store's end adds nothing.
+            QCOMPARE(settings.getRecordingFolder(), dir.path());
+        }
+        QCOMPARE(log.count(LogLevels::ErrorToast), 1);
+        QVERIFY(log.contains(LogLevels::ErrorToast, QStringLiteral("préférences d'enregistrement")));
+        QVERIFY2(log.contains(LogLevels::ErrorToast, QStringLiteral("taille de fichier maximale atteinte")),
+                 qPrintable(log.entries().last().message));
+        QCOMPARE(FailingDisk::read(path), former);
+        QCOMPARE(FailingDisk::entries(dir.path()), QStringList{QStringLiteral("halvoren.properties")});
     }
 
     void settingsRefuseANullStore()

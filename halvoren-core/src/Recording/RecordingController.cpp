@@ -155,6 +155,13 @@ void RecordingController::updateSettings()
     d->m_settings->saveRecordingFormat(text);
     d->m_settings->saveRecordingFolder(d->m_folder);
     d->m_settings->saveRecordingHealthStateEnable(d->m_enableHealthStateRecord);
+    // The operator learns now, not at the next start, that the choice will not come back.
+    QString cause;
+    if (!d->m_settings->flush(&cause))
+        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
+                     tr("Les préférences d'enregistrement n'ont pas pu être conservées : elles valent jusqu'à la "
+                        "fermeture du programme (%1)")
+                         .arg(cause));
 }
 
 void RecordingController::loadSettings()
