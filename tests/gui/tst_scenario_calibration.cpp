@@ -307,7 +307,7 @@ void TestScenarioCalibration::validationDescribesTheRunOfItsData()
     m_simulator->clearHistory();
     runFromTheDock(QStringLiteral("MLS"),
                    {{MLSCalibrationParameter::ORDER_KEY, 15}, {MLSCalibrationParameter::REPEAT_KEY, 65535}}, 2);
-    QVERIFY(log.contains(LogLevels::Error, QStringLiteral("la séquence d'ordre 15 répétée 65535 fois durerait")));
+    QVERIFY(log.contains(LogLevels::ErrorToast, QStringLiteral("la séquence d'ordre 15 répétée 65535 fois durerait")));
     QVERIFY(!log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage finie")));
     QVERIFY(!received("PVR7CAL"));
     pressSave();
