@@ -108,7 +108,7 @@ private Q_SLOTS:
         comment()->setPlainText(QStringLiteral("Capteur neuf"));
         m_widget->findChild<QCheckBox*>("validateCheckBox")->click();
         button("savePushButton")->click();
-        QVERIFY(prompter.prompts().isEmpty());
+        QVERIFY2(prompter.prompts().isEmpty(), qPrintable(prompter.prompts().value(0).text));
         QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
         const QString bdf = m_saves + "/STA/20240305.0704.STA.BDF/validation.ini";
         const QString ldo = m_saves + "/STA/20240305.0704.STA.LDO/validation.ini";
@@ -262,11 +262,13 @@ private:
     QTextEdit* comment() const { return m_widget->findChild<QTextEdit*>("commentaryTextEdit"); }
     QString stateText() const { return m_widget->findChild<QLabel*>("validationStateLabel")->text(); }
 
-    // A sine run of the calibration manager that went through to its end.
+    // A sine run of the calibration manager that went through to its end, over the data of
+    // the live channels.
     void completedSineRun()
     {
-        Q_EMIT m_program->application()->getCalibrationManager()->calibrationCompleted(
-            QStringLiteral("Sinus"), {{QStringLiteral("Frequency"), 500}});
+        QVERIFY(TestSources::completeCalibrationRun(m_fake, m_program->application()->getCalibrationManager(),
+                                                    t0 + 500, t0 + 3500, {{QStringLiteral("Frequency"), 500}}));
+        QVERIFY(TestSources::feedAcquiredChannels(m_fake, t0, m_program->application()->getVisualizationController()));
     }
 
     // The fake source offers VR7 / XX / STA / 00 / BDF and LDO, both selected and fed with
