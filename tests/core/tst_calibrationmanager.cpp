@@ -307,7 +307,7 @@ void TestCalibrationManager::noiseRunStopsTheAcquisitionAndCalibratesTheWindow()
     // The acquisition stops first, then the deferred window of 1 h 30 is calibrated.
     QVERIFY(waitForCommand("stopAcquisition"));
     QVERIFY(waitForCommand("startCalibration 5.4e+06  1 Duration,StartDate"));
-    QCOMPARE(m_controller->getCurrentAcquisitionData().startDateTime, start);
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getCurrentAcquisitionData().startDateTime, start, 5000);
     QCOMPARE(m_controller->getCurrentAcquisitionData().mode, DIFFERED_TIME_ACQ_MODE);
     fakeSource()->changeCalibrationState(CALIBRATION_OFF, startTime);
     QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);

@@ -15,6 +15,7 @@
 #include "calibration/CalibrationManager.h"
 #include "io/SaveDataController.h"
 #include "validation/ValidationManager.h"
+#include "visualization/VisualizationController.h"
 
 #include <QAction>
 #include <QAbstractButton>
@@ -395,10 +396,19 @@ void TestScenarioCalibration::validationDescribesTheRunOfItsData()
 
     // An MLS run the plug-in refuses (about 248 days long) sends nothing and cannot be
     // saved either.
+    // The time series stays where it was, with the data it held.
+    VisualizationController* plots = m_program->application()->getVisualizationController();
+    const NodeIdentifier pressure = deviceNode(QStringLiteral("BDF"));
+    const QRectF viewBefore = plots->getCurrentView(pressure);
+    const Samples heldBefore = samplesOf(dataManager()->getData(pressure));
+    QVERIFY(!heldBefore.values.isEmpty());
     LogCapture log;
     m_simulator->clearHistory();
     runFromTheDock(QStringLiteral("MLS"),
                    {{MLSCalibrationParameter::ORDER_KEY, 15}, {MLSCalibrationParameter::REPEAT_KEY, 65535}}, 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(plots->getCurrentView(pressure), viewBefore);
+    QCOMPARE(samplesOf(dataManager()->getData(pressure)).values, heldBefore.values);
     QVERIFY(log.contains(LogLevels::ErrorToast, QStringLiteral("la séquence d'ordre 15 répétée 65535 fois durerait")));
     QVERIFY(!log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage finie")));
     QVERIFY(!received("PVR7CAL"));

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -166,8 +167,10 @@ private Q_SLOTS:
         // after an earlier one completed.
         completedSineRun();
         CalibrationManager* calibrations = m_program->application()->getCalibrationManager();
+        QSignalSpy answered(DataSourceController::instance(), &DataSourceController::dataSourceCalibrationStateChanged);
         QVERIFY(calibrations->executeCalibration(QStringLiteral("MLS"), {{QStringLiteral("Order"), 10}}));
-        QTRY_VERIFY(calibrations->isCalibrationRunning());
+        // The fake source answers the command with a start of its own; the end comes after it.
+        QTRY_VERIFY(calibrations->isCalibrationRunning() && !answered.isEmpty());
         m_fake->changeCalibrationState(CALIBRATION_OFF, qQNaN());
         QTRY_VERIFY(!calibrations->isCalibrationRunning());
         button("savePushButton")->click();
