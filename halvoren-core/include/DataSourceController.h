@@ -44,6 +44,7 @@ public:
                           DataSourceConnectionConfiguration configuration) override;
     void destroyActiveDataSource() override;
     bool isDataSourceActive() const override;
+    bool isSourceTransferRunning() const override;
     QList<IDataSourceInternalWidget*> createDataSourceInternalWidgets(QWidget* parent) override;
     void connectDataSource() override;
     void disconnectDataSource() override;

@@ -54,6 +54,9 @@ public:
     virtual QList<CalibrationOperationIdentifier> getSupportedCalibrationOperations() const = 0;
     virtual ICalibrationConfigurationWidget* createCalibrationConfigurationWidget(
         CalibrationOperationIdentifier operation) const = 0;
+    // The source streams on its own behalf (a device's memory download), not for an
+    // acquisition of ours: nothing it sends reaches the data nodes or a recording.
+    virtual bool isSourceTransferRunning() const = 0;
 
 Q_SIGNALS:
     void dataSourceChanged();
@@ -65,6 +68,9 @@ Q_SIGNALS:
     void dataSourceDisconnectionRequested();
     void paramAcquisitionChanged();
     void dataSourceCalibrationStateChanged(QVariantMap args);
+    // The channels a time window still waits for once another channel's records reached its
+    // end; empty once none is awaited.
+    void dataSourceAwaitedChannelsChanged(QStringList channels);
 };
 
 #endif // HALVOREN_IDATASOURCECONTROLLER_H

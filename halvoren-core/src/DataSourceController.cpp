@@ -53,6 +53,10 @@ public:
     ParamAcquisitionData currentParamAcquisitionData;
     ParamAcquisitionData m_calibrationAcquisition;
     bool m_calibrationAcquisitionPending = false;
+    // An acquisition or a calibration was asked of the source and has not started yet; the
+    // source's stream that runs now was not asked for by us.
+    bool m_acquisitionRequested = false;
+    bool m_sourceTransferRunning = false;
     // The connection state last passed on by dataSourceConnectionStateChanged().
     ConnectionState m_announcedConnectionState = DISCONNECTED;
     int m_shutdownTimeout = DataSourceController::DefaultShutdownTimeout;
@@ -180,6 +184,7 @@ bool DataSourceControllerPrivate::canStart(const char* noSourceFailure) const
 void DataSourceControllerPrivate::beginAcquisition(const ParamAcquisitionData& parameters)
 {
     currentParamAcquisitionData = parameters;
+    m_acquisitionRequested = true;
     emit q->paramAcquisitionChanged();
     if (m_dataManager)
         m_dataManager->prepareAcquisition();
@@ -473,6 +478,10 @@ ICalibrationConfigurationWidget* DataSourceController::createCalibrationConfigur
 
 void DataSourceController::onDataSourceEvent(DataSourceEventType type, QVariantMap args)
 {
+    // News still on its way from a source unloaded since (another source chosen, the
+    // program's end) tells nothing of the active one, nor of a failure.
+    if (sender() != d->m_activeDataSource)
+        return;
     switch (type) {
     case ConnectionStateChanged:
         HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("L'état de la connexion a changé"));
@@ -490,6 +499,10 @@ void DataSourceController::onDataSourceEvent(DataSourceEventType type, QVariantM
         HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("L'état de la calibration à changé"));
         onDataSourceCalibrationStateChanged(args);
         break;
+    case AcquisitionProgressChanged:
+        emit dataSourceAwaitedChannelsChanged(
+            args.value(AcquisitionProgressChangedArgs::AWAITED_CHANNELS_KEY).toStringList());
+        break;
     }
 }
 
@@ -500,9 +513,17 @@ void DataSourceController::onDataSourceConnectionStateChanged()
                                        "source de donnée chargé !")))
         return;
     const ConnectionState state = d->m_activeDataSource->getConnectionState();
+    // The state is read when its news arrives: news that came together (a source connecting
+    // while this thread was busy, a change of source) tell one change, logged once.
+    if (state == d->m_announcedConnectionState) {
+        emit dataSourceConnectionStateChanged();
+        return;
+    }
     switch (state) {
     case DISCONNECTED:
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Déconnecté"));
+        // A request the source never took does not outlive its link.
+        d->m_acquisitionRequested = false;
         break;
     case INITIALISING_CONNECTION:
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Connexion en cours d'initialisation..."));
@@ -530,6 +551,8 @@ void DataSourceController::onDataSourceAcquisitionStateChanged()
         // Before the first data of the calibration's stream.
         d->beginCalibrationAcquisition();
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Acquisition démarrée"));
+        d->m_sourceTransferRunning = !d->m_acquisitionRequested;
+        d->m_acquisitionRequested = false;
         break;
     case ACQUISITION_OFF:
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Acquisition arretée"));
@@ -540,6 +563,14 @@ void DataSourceController::onDataSourceAcquisitionStateChanged()
         break;
     }
     emit dataSourceAcquisitionStateChanged();
+    // The end of a transfer is told as one to those who listen to it, then forgotten.
+    if (state == ACQUISITION_OFF)
+        d->m_sourceTransferRunning = false;
+}
+
+bool DataSourceController::isSourceTransferRunning() const
+{
+    return d->m_sourceTransferRunning;
 }
 
 void DataSourceController::onDataSourceAvailableNodesChanged()

@@ -36,7 +36,9 @@ enum DataSourceEventType
     ConnectionStateChanged = 0,
     AcquisitionStateChanged = 1,
     AvailableNodesChanged = 2,
-    CalibrationStateChanged = 3
+    CalibrationStateChanged = 3,
+    // A time window's progress as the stream delivered it; see AcquisitionProgressChangedArgs.
+    AcquisitionProgressChanged = 4
 };
 
 // Keys of the argument map of a CalibrationStateChanged event.
@@ -44,6 +46,15 @@ namespace CalibrationStateChangedArgs
 {
 static const QString STATE_KEY = QStringLiteral("State");
 static const QString TIMESTAMP_KEY = QStringLiteral("Timestamp");
+}
+
+// Keys of the argument map of an AcquisitionProgressChanged event.
+namespace AcquisitionProgressChangedArgs
+{
+// QStringList: the channels whose records have not reached the window's end yet while
+// another's did, which the device still waits for before it closes the window; empty
+// otherwise.
+static const QString AWAITED_CHANNELS_KEY = QStringLiteral("AwaitedChannels");
 }
 
 // A device data source. It has no meta-object of its own: every implementation declares

@@ -104,10 +104,6 @@
         <translation>Cannot save the RTF document &quot;%1&quot;: the file is not open</translation>
     </message>
     <message>
-        <source>Impossible d&apos;écrire entièrement le document RTF %1 : %2</source>
-        <translation>Cannot write the whole RTF document %1: %2</translation>
-    </message>
-    <message>
         <source>Impossible d&apos;encoder en PNG une image de %1 x %2 pixels : elle est omise du document</source>
         <translation>Cannot encode a %1 x %2 pixel image as PNG: it is left out of the document</translation>
     </message>
@@ -1048,6 +1044,17 @@
     </message>
 </context>
 <context>
+    <name>FileSettings</name>
+    <message>
+        <source>fichier %1, %2</source>
+        <translation>file %1, %2</translation>
+    </message>
+    <message>
+        <source>Les préférences n&apos;ont pas pu être enregistrées (%1)</source>
+        <translation>The preferences could not be saved (%1)</translation>
+    </message>
+</context>
+<context>
     <name>GenerateReportAction</name>
     <message>
         <source>Générer un rapport</source>
@@ -1068,10 +1075,6 @@
     <message>
         <source>Impossible de sauvegarder des validations si il n&apos;y a pas de nom de fichier de rapport</source>
         <translation>Cannot save validations without a report file name</translation>
-    </message>
-    <message>
-        <source>Le rapport %1 n&apos;a pas pu être écrit</source>
-        <translation>The report %1 could not be written</translation>
     </message>
     <message>
         <source>Erreur à l&apos;ouverture du rapport : %1</source>
@@ -1143,6 +1146,10 @@
     <message>
         <source>Le répertoire des fichiers modèles doit être renseigné</source>
         <translation>The model files folder must be given</translation>
+    </message>
+    <message>
+        <source>Les préférences globales n&apos;ont pas pu être enregistrées (%1)</source>
+        <translation>The global preferences could not be saved (%1)</translation>
     </message>
 </context>
 <context>
@@ -1598,10 +1605,6 @@
         <translation>Cannot open files: there is no file controller</translation>
     </message>
     <message>
-        <source>Impossible d&apos;ouvrir le fichier %1 : fichier inexistant</source>
-        <translation>Cannot open the file %1: no such file</translation>
-    </message>
-    <message>
         <source>Erreur à l&apos;ouverture du manuel utilisateur : %1</source>
         <translation>Error opening the user manual: %1</translation>
     </message>
@@ -1612,6 +1615,10 @@
     <message>
         <source>Fenêtre reçue : attente de la fin de l&apos;envoi de l&apos;appareil</source>
         <translation>Window received: waiting for the device to finish sending</translation>
+    </message>
+    <message>
+        <source>Fin de la fenêtre atteinte : attente des enregistrements des voies %1</source>
+        <translation>End of the window reached: waiting for the records of channels %1</translation>
     </message>
 </context>
 <context>
@@ -1806,6 +1813,18 @@ Click Ok once this is done.</translation>
         <source>acquisition terminée par la source de données</source>
         <translation>acquisition ended by the data source</translation>
     </message>
+    <message>
+        <source>Impossible de démarrer l&apos;enregistrement pendant un téléchargement de la mémoire de l&apos;appareil</source>
+        <translation>Cannot start recording during a download of the device&apos;s memory</translation>
+    </message>
+    <message>
+        <source>déconnexion de la source de données demandée</source>
+        <translation>disconnection of the data source requested</translation>
+    </message>
+    <message>
+        <source>Les préférences d&apos;enregistrement n&apos;ont pas pu être conservées : elles valent jusqu&apos;à la fermeture du programme (%1)</source>
+        <translation>The recording preferences could not be saved: they hold until the program closes (%1)</translation>
+    </message>
 </context>
 <context>
     <name>RemoveAllSelectedlPlotMarkersVisualizationAction</name>
@@ -1852,6 +1871,13 @@ Click Ok once this is done.</translation>
     <message>
         <source>Supprimer les graphiques sélectionnés</source>
         <translation>Remove the selected plots</translation>
+    </message>
+</context>
+<context>
+    <name>ReplacingFileWriter</name>
+    <message>
+        <source>remplacement impossible : %1</source>
+        <translation>cannot replace: %1</translation>
     </message>
 </context>
 <context>
@@ -2058,6 +2084,13 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>SettingsFileWriter</name>
+    <message>
+        <source>écriture incomplète</source>
+        <translation>incomplete write</translation>
+    </message>
+</context>
+<context>
     <name>SinusCalibration</name>
     <message>
         <source>Paramètres de calibration sinusoïdale invalides : fréquence %1 mHz, répétitions %2</source>
@@ -2175,6 +2208,10 @@ p, li { white-space: pre-wrap; }
         <source>Le VR7 a refusé la demande d&apos;acquisition (réponse ERROR à %1) : fin de l&apos;acquisition</source>
         <translation>The VR7 refused the acquisition request (ERROR answer to %1): the acquisition ends</translation>
     </message>
+    <message>
+        <source>Connexion fermée à la demande : fin de l&apos;acquisition</source>
+        <translation>Connection closed on request: acquisition ended</translation>
+    </message>
 </context>
 <context>
     <name>VR7BaseUploadFirmwareSequence</name>
@@ -2221,6 +2258,13 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Téléchargment vers le VR7 terminé</source>
         <translation>Upload to the VR7 finished</translation>
+    </message>
+</context>
+<context>
+    <name>VR7BootMonitorNotice</name>
+    <message>
+        <source>Aucun logiciel interne n&apos;est installé : seul le moniteur de démarrage du VR7 répond. Les pages restent vides tant que le logiciel interne n&apos;est pas installé depuis la page « Logiciel interne ».</source>
+        <translation>No firmware is installed: only the VR7&apos;s boot monitor answers. The pages stay empty until the firmware is installed from the “Firmware” page.</translation>
     </message>
 </context>
 <context>
@@ -2563,6 +2607,22 @@ p, li { white-space: pre-wrap; }
         <source>Opération de calibration refusée : rien n&apos;a été envoyé au VR7</source>
         <translation>Calibration operation refused: nothing was sent to the VR7</translation>
     </message>
+    <message>
+        <source>Impossible de télécharger les données : la fenêtre de temps demandée commence le %1 UTC, après l&apos;heure actuelle ; le VR7 n&apos;en a encore rien enregistré</source>
+        <translation>Cannot download the data: the requested time window begins on %1 UTC, after the current time; the VR7 has recorded nothing of it yet</translation>
+    </message>
+    <message>
+        <source>Le VR7 a répondu après le délai d&apos;attente : la configuration demandée est finalement en service, sans avoir été enregistrée ni suivie du redémarrage. Appliquez-la de nouveau pour l&apos;enregistrer.</source>
+        <translation>The VR7 answered after the time-out: the requested configuration is in use after all, but it was neither saved nor followed by the restart. Apply it again to save it.</translation>
+    </message>
+    <message>
+        <source>Etats de santé indisponibles : le VR7 n&apos;a pas de logiciel interne</source>
+        <translation>Health states unavailable: the VR7 has no firmware</translation>
+    </message>
+    <message>
+        <source>Le VR7 a répondu après le délai d&apos;attente : le changement d&apos;état de la LED a finalement été pris en compte.</source>
+        <translation>The VR7 answered after the time-out: the LED change was taken into account after all.</translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceManager</name>
@@ -2606,6 +2666,10 @@ p, li { white-space: pre-wrap; }
         <source>Echec de l&apos;écriture de l&apos;octet</source>
         <translation>Failed to write the byte</translation>
     </message>
+    <message>
+        <source>Commande %1 non envoyée : le VR7 n&apos;a pas de logiciel interne, seul son moniteur de démarrage répond</source>
+        <translation>Command %1 not sent: the VR7 has no firmware, only its boot monitor answers</translation>
+    </message>
 </context>
 <context>
     <name>VR7DownloadDataSequence</name>
@@ -2622,20 +2686,12 @@ p, li { white-space: pre-wrap; }
         <translation>Error detected while downloading the data</translation>
     </message>
     <message>
-        <source>Impossible d&apos;ouvrir le fichier de sortie %1 pour écrire les données miniSEED</source>
-        <translation>Cannot open the output file %1 to write the miniSEED data</translation>
-    </message>
-    <message>
         <source>Téléchargement des données demandé pour les canaux %1 sur la plage de temps  [%2 - %3]</source>
         <translation>Data download requested for the channels %1 over the time range  [%2 - %3]</translation>
     </message>
     <message>
         <source>Fin du téléchargement des données</source>
         <translation>Data download finished</translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;écrire le fichier de sortie %1 : %2</source>
-        <translation>Cannot write the output file %1: %2</translation>
     </message>
     <message>
         <source>Liaison avec le VR7 perdue : téléchargement interrompu</source>
@@ -2676,6 +2732,41 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Téléchargement interrompu, liaison avec le VR7 perdue</source>
         <translation>Download interrupted, link with the VR7 lost</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier de sortie %1 pour écrire les données miniSEED : %2 ; rien n&apos;a été demandé au VR7</source>
+        <translation>Cannot open the output file %1 to write the miniSEED data: %2; nothing was asked of the VR7</translation>
+    </message>
+    <message>
+        <source>%1 : %2 du %3 au %4</source>
+        <translation>%1: %2 from %3 to %4</translation>
+    </message>
+    <message>
+        <source>Téléchargement interrompu</source>
+        <translation>Download interrupted</translation>
+    </message>
+    <message>
+        <source>%1 : impossible d&apos;écrire le fichier de sortie %2 : %3 ; il n&apos;a pas été modifié, les données restent dans le VR7</source>
+        <translation>%1: cannot write the output file %2: %3; it was not modified, the data remain in the VR7</translation>
+    </message>
+</context>
+<context>
+    <name>VR7FirmwareImage</name>
+    <message>
+        <source>Fichier refusé : c&apos;est un fichier texte, pas un firmware du VR7</source>
+        <translation>File refused: it is a text file, not a VR7 firmware</translation>
+    </message>
+    <message>
+        <source>Fichier refusé : il ne peut pas être lu (%1)</source>
+        <translation>File refused: it cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>Fichier refusé : %1 octets, trop petit pour un firmware du VR7 (%2 octets au moins)</source>
+        <translation>File refused: %1 bytes, too small for a VR7 firmware (at least %2 bytes)</translation>
+    </message>
+    <message>
+        <source>Fichier refusé : %1 octets, trop volumineux pour un firmware du VR7 (%2 octets au plus)</source>
+        <translation>File refused: %1 bytes, too large for a VR7 firmware (at most %2 bytes)</translation>
     </message>
 </context>
 <context>
@@ -3034,6 +3125,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Contrôle d&apos;intégrité Steim de la trame SEEDLink non valide !</source>
         <translation>Invalid Steim integrity check of the SEEDLink frame!</translation>
+    </message>
+    <message>
+        <source>Paquets SEEDLink perdus : %1, avant le paquet %2</source>
+        <translation>SEEDLink packets lost: %1, before packet %2</translation>
     </message>
 </context>
 <context>
@@ -3598,8 +3693,12 @@ management</translation>
         <translation>No data received from the VR7 for %1 s: the device no longer answers or the link is cut</translation>
     </message>
     <message>
-        <source>Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de ses voies lentes qui la couvrent sont complets</source>
-        <translation>End of the time window reached: the VR7 closes it once the records of its slow channels that cover it are complete</translation>
+        <source>La fenêtre de temps commence le %1 UTC, après l&apos;heure actuelle : le VR7 enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
+        <translation>The time window begins on %1 UTC, after the current time: the VR7 will send its records as it records them</translation>
+    </message>
+    <message>
+        <source>Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de ses voies lentes qui la couvrent sont complets (voies attendues : %1, au plus tard le %2)</source>
+        <translation>End of the time window reached: the VR7 closes it once the records of its slow channels that cover it are complete (channels awaited: %1, at the latest on %2)</translation>
     </message>
 </context>
 <context>
@@ -3794,22 +3893,6 @@ management</translation>
         <translation>Results</translation>
     </message>
     <message>
-        <source>écriture de %1 incomplète</source>
-        <translation>writing %1 incomplete</translation>
-    </message>
-    <message>
-        <source>écriture de %1 impossible</source>
-        <translation>cannot write %1</translation>
-    </message>
-    <message>
-        <source>impossible de remplacer la sauvegarde existante</source>
-        <translation>cannot replace the existing save</translation>
-    </message>
-    <message>
-        <source>impossible de mettre la sauvegarde en place</source>
-        <translation>cannot put the save in place</translation>
-    </message>
-    <message>
         <source>Impossible de récupèrer le contenu d&apos;une validation d&apos;un fichier qui n&apos;éxite pas %1</source>
         <translation>Cannot read a validation from a file that does not exist: %1</translation>
     </message>
@@ -3854,16 +3937,8 @@ management</translation>
         <translation>Failed to save the validation %1: %2</translation>
     </message>
     <message>
-        <source>impossible de créer le dossier %1</source>
-        <translation>cannot create the folder %1</translation>
-    </message>
-    <message>
         <source>Impossible de générer le document %1: Il est peut être actuellement ouvert par un autre éditeur</source>
         <translation>Cannot generate the document %1: another editor may have it open</translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;écrire le document %1</source>
-        <translation>Cannot write the document %1</translation>
     </message>
     <message>
         <source>%1 (localisation %2)</source>
@@ -3876,6 +3951,30 @@ management</translation>
     <message>
         <source>inconnu</source>
         <translation>unknown</translation>
+    </message>
+    <message>
+        <source>aucune donnée</source>
+        <translation>no data</translation>
+    </message>
+    <message>
+        <source>fichier %1, %2</source>
+        <translation>file %1, %2</translation>
+    </message>
+    <message>
+        <source>impossible de remplacer la sauvegarde existante (%1)</source>
+        <translation>cannot replace the existing save (%1)</translation>
+    </message>
+    <message>
+        <source>impossible de mettre la sauvegarde en place (%1)</source>
+        <translation>cannot put the save in place (%1)</translation>
+    </message>
+    <message>
+        <source>création du dossier %1 impossible : %2</source>
+        <translation>cannot create the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>Impossible de générer le document %1 : %2</source>
+        <translation>Cannot generate the document %1: %2</translation>
     </message>
 </context>
 <context>

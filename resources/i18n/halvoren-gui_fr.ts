@@ -104,10 +104,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible d&apos;écrire entièrement le document RTF %1 : %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Impossible d&apos;encoder en PNG une image de %1 x %2 pixels : elle est omise du document</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1048,6 +1044,17 @@
     </message>
 </context>
 <context>
+    <name>FileSettings</name>
+    <message>
+        <source>fichier %1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les préférences n&apos;ont pas pu être enregistrées (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GenerateReportAction</name>
     <message>
         <source>Générer un rapport</source>
@@ -1067,10 +1074,6 @@
     </message>
     <message>
         <source>Impossible de sauvegarder des validations si il n&apos;y a pas de nom de fichier de rapport</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Le rapport %1 n&apos;a pas pu être écrit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1142,6 +1145,10 @@
     </message>
     <message>
         <source>Le répertoire des fichiers modèles doit être renseigné</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les préférences globales n&apos;ont pas pu être enregistrées (%1)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1598,10 +1605,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible d&apos;ouvrir le fichier %1 : fichier inexistant</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Erreur à l&apos;ouverture du manuel utilisateur : %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1611,6 +1614,10 @@
     </message>
     <message>
         <source>Fenêtre reçue : attente de la fin de l&apos;envoi de l&apos;appareil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fin de la fenêtre atteinte : attente des enregistrements des voies %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1805,6 +1812,18 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>acquisition terminée par la source de données</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Impossible de démarrer l&apos;enregistrement pendant un téléchargement de la mémoire de l&apos;appareil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>déconnexion de la source de données demandée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les préférences d&apos;enregistrement n&apos;ont pas pu être conservées : elles valent jusqu&apos;à la fermeture du programme (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RemoveAllSelectedlPlotMarkersVisualizationAction</name>
@@ -1850,6 +1869,13 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     <name>RemoveSelectedGraphVisualizationAction</name>
     <message>
         <source>Supprimer les graphiques sélectionnés</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReplacingFileWriter</name>
+    <message>
+        <source>remplacement impossible : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2053,6 +2079,13 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>SettingsFileWriter</name>
+    <message>
+        <source>écriture incomplète</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SinusCalibration</name>
     <message>
         <source>Paramètres de calibration sinusoïdale invalides : fréquence %1 mHz, répétitions %2</source>
@@ -2170,6 +2203,10 @@ p, li { white-space: pre-wrap; }
         <source>Le VR7 a refusé la demande d&apos;acquisition (réponse ERROR à %1) : fin de l&apos;acquisition</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Connexion fermée à la demande : fin de l&apos;acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7BaseUploadFirmwareSequence</name>
@@ -2215,6 +2252,13 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Téléchargment vers le VR7 terminé</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7BootMonitorNotice</name>
+    <message>
+        <source>Aucun logiciel interne n&apos;est installé : seul le moniteur de démarrage du VR7 répond. Les pages restent vides tant que le logiciel interne n&apos;est pas installé depuis la page « Logiciel interne ».</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2558,6 +2602,22 @@ p, li { white-space: pre-wrap; }
         <source>Opération de calibration refusée : rien n&apos;a été envoyé au VR7</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Impossible de télécharger les données : la fenêtre de temps demandée commence le %1 UTC, après l&apos;heure actuelle ; le VR7 n&apos;en a encore rien enregistré</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 a répondu après le délai d&apos;attente : la configuration demandée est finalement en service, sans avoir été enregistrée ni suivie du redémarrage. Appliquez-la de nouveau pour l&apos;enregistrer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etats de santé indisponibles : le VR7 n&apos;a pas de logiciel interne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 a répondu après le délai d&apos;attente : le changement d&apos;état de la LED a finalement été pris en compte.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceManager</name>
@@ -2601,6 +2661,10 @@ p, li { white-space: pre-wrap; }
         <source>Echec de l&apos;écriture de l&apos;octet</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Commande %1 non envoyée : le VR7 n&apos;a pas de logiciel interne, seul son moniteur de démarrage répond</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7DownloadDataSequence</name>
@@ -2617,19 +2681,11 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible d&apos;ouvrir le fichier de sortie %1 pour écrire les données miniSEED</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Téléchargement des données demandé pour les canaux %1 sur la plage de temps  [%2 - %3]</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Fin du téléchargement des données</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;écrire le fichier de sortie %1 : %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2670,6 +2726,41 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Téléchargement interrompu, liaison avec le VR7 perdue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;ouvrir le fichier de sortie %1 pour écrire les données miniSEED : %2 ; rien n&apos;a été demandé au VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 : %2 du %3 au %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Téléchargement interrompu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 : impossible d&apos;écrire le fichier de sortie %2 : %3 ; il n&apos;a pas été modifié, les données restent dans le VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7FirmwareImage</name>
+    <message>
+        <source>Fichier refusé : c&apos;est un fichier texte, pas un firmware du VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier refusé : il ne peut pas être lu (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier refusé : %1 octets, trop petit pour un firmware du VR7 (%2 octets au moins)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier refusé : %1 octets, trop volumineux pour un firmware du VR7 (%2 octets au plus)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3028,6 +3119,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Contrôle d&apos;intégrité Steim de la trame SEEDLink non valide !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paquets SEEDLink perdus : %1, avant le paquet %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3590,7 +3685,11 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de ses voies lentes qui la couvrent sont complets</source>
+        <source>La fenêtre de temps commence le %1 UTC, après l&apos;heure actuelle : le VR7 enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de ses voies lentes qui la couvrent sont complets (voies attendues : %1, au plus tard le %2)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3786,22 +3885,6 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>écriture de %1 incomplète</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>écriture de %1 impossible</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>impossible de remplacer la sauvegarde existante</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>impossible de mettre la sauvegarde en place</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Impossible de récupèrer le contenu d&apos;une validation d&apos;un fichier qui n&apos;éxite pas %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3846,15 +3929,7 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>impossible de créer le dossier %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Impossible de générer le document %1: Il est peut être actuellement ouvert par un autre éditeur</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;écrire le document %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3867,6 +3942,30 @@ mémoire</source>
     </message>
     <message>
         <source>inconnu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>aucune donnée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fichier %1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>impossible de remplacer la sauvegarde existante (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>impossible de mettre la sauvegarde en place (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>création du dossier %1 impossible : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de générer le document %1 : %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -11,9 +11,11 @@
 #include "IDataSourceDriver.h"
 #include "IDataSourceInternalWidget.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QThread>
 #include <QWidget>
 
 using namespace Halvoren::Core::Log;
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void autoConnection_data();
     void autoConnection();
     void connectStartStopDisconnectInOrder();
+    void connectionNewsThatCameTogetherAreLoggedOnce();
     void disconnectDuringAcquisitionStopsItFirst();
     void requestsRefusedByTheSourceState();
     void calibrationDuringAcquisitionKeepsItsParameters();
@@ -271,6 +274,25 @@ void TestDataSourceController::connectStartStopDisconnectInOrder()
     for (const char* state : {"Acquisition démarrée", "Acquisition arretée", "Déconnecté"})
         QCOMPARE(log.count(LogLevels::Info, state), 1);
     QVERIFY(log.contains(LogLevels::Info, "Connecté"));
+}
+
+void TestDataSourceController::connectionNewsThatCameTogetherAreLoggedOnce()
+{
+    m_controller->createDataSource("FakeDriver", false, Configuration());
+    LogCapture log;
+    QSignalSpy connection(m_controller.data(), &DataSourceController::dataSourceConnectionStateChanged);
+    m_controller->connectDataSource();
+    // This thread, busy elsewhere, takes both news of the connection once it is made.
+    const QDeadlineTimer deadline(5000);
+    while (m_controller->getDataSourceConnectedState() != CONNECTED && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    QTRY_COMPARE_WITH_TIMEOUT(connection.count(), 2, 5000);
+    QStringList told;
+    for (const LogCapture::Entry& entry : log.entries()) {
+        if (entry.loggerName == QLatin1String("DataSourceController") && entry.level == LogLevels::Info)
+            told << entry.message;
+    }
+    QCOMPARE(told, QStringList({"Initialisation de la connexion à la source de données", "Connecté"}));
 }
 
 void TestDataSourceController::disconnectDuringAcquisitionStopsItFirst()

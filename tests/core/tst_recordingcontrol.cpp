@@ -1,3 +1,4 @@
+#include "FailingDisk.h"
 #include "IFakeDataSourceControl.h"
 #include "IFakeDriverControl.h"
 #include "LogCapture.h"
@@ -406,6 +407,36 @@ private Q_SLOTS:
         QCOMPARE(settings.getRecordingFormat(), QStringLiteral("UNKNOWN_FORMAT"));
     }
 
+    void choiceTheDiskRefusesIsTold()
+    {
+        // The user's file, with its window layout larger than what the disk takes.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("halvoren.properties"));
+        const QByteArray former = "[General]\nrecordingFolder=/avant\nmainWindowState=" + QByteArray(4000, 'w') + "\n";
+        QVERIFY(FailingDisk::write(path, former));
+        LogCapture log;
+        {
+            // Outlives the store, whose end tries again.
+            FailingDisk::SizeLimit limit(1024);
+            FileSettings user;
+            user.loadFile(path, false);
+            HalvorenSettings settings;
+            settings.setSettings(&user);
+            RecordingController controller;
+            controller.setSettings(&settings);
+            controller.setFolder(dir.path());
+            controller.updateSettings();
+            // In effect until the program closes, and told once: the store's end adds nothing.
+            QCOMPARE(settings.getRecordingFolder(), dir.path());
+        }
+        QCOMPARE(log.count(LogLevels::ErrorToast), 1);
+        QVERIFY(log.contains(LogLevels::ErrorToast, QStringLiteral("préférences d'enregistrement")));
+        QVERIFY2(log.contains(LogLevels::ErrorToast, QStringLiteral("taille de fichier maximale atteinte")),
+                 qPrintable(log.entries().last().message));
+        QCOMPARE(FailingDisk::read(path), former);
+        QCOMPARE(FailingDisk::entries(dir.path()), QStringList{QStringLiteral("halvoren.properties")});
+    }
+
     void settingsRefuseANullStore()
     {
         LogCapture log;
@@ -523,6 +554,54 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(source.getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
             QCOMPARE(log.count(LogLevels::WarnToast), 1);
             QCOMPARE(log.count(LogLevels::WarnToast, cause), 1);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(driverControl->liveDataSources(), 0, 5000);
+    }
+
+    // A transfer of the source's own (a device's memory download) feeds no recording: none
+    // starts while it runs, and its end stops none nor tells anything of recordings.
+    void recordingCannotStartDuringATransferOfTheSource()
+    {
+        DataSourceDriverManager drivers;
+        drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
+        auto* driverControl = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load("FakeDriver")));
+        QVERIFY(driverControl);
+        RecordingDataManager manager;
+        {
+            RecordingOfASource fixture(manager);
+            ScopedController& source = fixture.source;
+            RecordingController& recording = fixture.recording;
+            source.createDataSource("FakeDriver", false, Configuration());
+            auto* fake = qobject_cast<IFakeDataSourceControl*>(driverControl->lastDataSource());
+            QVERIFY(fake);
+            source.connectDataSource();
+            QTRY_COMPARE_WITH_TIMEOUT(source.getDataSourceConnectedState(), CONNECTED, 5000);
+            QVERIFY(recording.canStartRecording());
+            QSignalSpy availability(&recording, &RecordingController::recordingAvailabilityChanged);
+            QSignalSpy state(&recording, &RecordingController::recordingStateChanged);
+            LogCapture log;
+
+            // The source streams without anyone here having asked.
+            fake->changeAcquisitionState(ACQUISITION_ON);
+            QTRY_VERIFY_WITH_TIMEOUT(!recording.canStartRecording(), 5000);
+            QVERIFY(availability.count() >= 1);
+            recording.startRecording();
+            QVERIFY(!recording.isRecording());
+            QCOMPARE(state.count(), 1);
+            QCOMPARE(log.count(LogLevels::Warn, QStringLiteral("Impossible de démarrer l'enregistrement pendant un "
+                                                               "téléchargement de la mémoire de l'appareil")),
+                     1);
+            fake->changeAcquisitionState(ACQUISITION_OFF);
+            QTRY_VERIFY_WITH_TIMEOUT(recording.canStartRecording(), 5000);
+            QCOMPARE(log.count(LogLevels::WarnToast), 0);
+
+            // An acquisition asked for is recorded as ever.
+            source.startAcquisition(ParamAcquisitionData());
+            QTRY_COMPARE_WITH_TIMEOUT(source.getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+            QVERIFY(recording.canStartRecording());
+            recording.startRecording();
+            QVERIFY(recording.isRecording());
+            recording.stopRecording();
         }
         QTRY_COMPARE_WITH_TIMEOUT(driverControl->liveDataSources(), 0, 5000);
     }

@@ -1,3 +1,4 @@
+#include "FailingDisk.h"
 #include "LogCapture.h"
 #include "TestSetup.h"
 
@@ -46,6 +47,9 @@ private Q_SLOTS:
     void missingConfigFolderGivesDefaultsAndAnError();
     void malformedFileIsReportedAndReadsEmpty();
     void globalSettingsNeedTheThreeExistingFolders();
+    void changeTheDiskRefusesIsToldAndTheFileKept_data();
+    void changeTheDiskRefusesIsToldAndTheFileKept();
+    void flushedChangesComeBackAtTheNextStart();
 
 private:
     QScopedPointer<QTemporaryDir> m_folder;
@@ -262,6 +266,117 @@ void TestSettings::globalSettingsNeedTheThreeExistingFolders()
     global.setUserSettingsPath(QString());
     QVERIFY(!global.isUserSettingsPathSet());
     QCOMPARE(global.getUserSettingsPath(), QString());
+}
+
+void TestSettings::changeTheDiskRefusesIsToldAndTheFileKept_data()
+{
+    QTest::addColumn<bool>("global");
+    QTest::addColumn<QString>("disk");
+    QTest::addColumn<QString>("cause");
+
+    for (const bool global : {false, true}) {
+        const char* file = global ? "HALVOREN.ini" : "halvoren.properties";
+        QTest::addRow("%s, disk filling during the write", file)
+            << global << "fills" << "taille de fichier maximale atteinte";
+        QTest::addRow("%s, read-only folder", file) << global << "read-only folder" << "permission refusée";
+    }
+}
+
+void TestSettings::changeTheDiskRefusesIsToldAndTheFileKept()
+{
+    QFETCH(bool, global);
+    QFETCH(QString, disk);
+    QFETCH(QString, cause);
+
+    const QString appPath = m_folder->filePath("config/halvoren.properties");
+    QVERIFY(QDir().mkpath(m_folder->filePath("config")));
+    writeFile(appPath, "[General]\ni18n=fr\n");
+    const QString path = global ? QSettings(QSettings::IniFormat, QSettings::UserScope, "HALVOREN", "HALVOREN").fileName()
+                                : m_folder->filePath("user/halvoren.properties");
+    const QString folder = QFileInfo(path).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    // Larger than what the disk takes, as a settings file with its window layout is.
+    const QByteArray former = "[General]\nUserSettingsPath=/avant\ni18n=fr\nmainWindowState=" + QByteArray(4000, 'w')
+        + "\n";
+    writeFile(path, former);
+    if (disk == "read-only folder" && !FailingDisk::makeReadOnlyFolder(folder))
+        QSKIP("permissions do not bind this user (root): the filling disk covers the store");
+    const QStringList before = FailingDisk::entries(folder);
+
+    LogCapture log;
+    bool flushed = true;
+    QString told;
+    {
+        QScopedPointer<FailingDisk::SizeLimit> limit(disk == "fills" ? new FailingDisk::SizeLimit(1024) : nullptr);
+        // Asked at once, as the preferences dialogs do: the caller hears the cause, and the
+        // retry when the store goes says nothing more.
+        if (global) {
+            GlobalSettings settings;
+            settings.setUserSettingsPath("/après");
+            flushed = settings.flush(&told);
+        } else {
+            SettingsFactory factory;
+            factory.initialize(appPath, path);
+            factory.getSettings()->setLanguage("en");
+            flushed = factory.getSettings()->flush(&told);
+        }
+        QVERIFY(!flushed);
+        QVERIFY2(told.contains(cause) && told.contains(path), qPrintable(told));
+        QCOMPARE(log.count(LogLevels::ErrorToast), 0);
+
+        // Left to the event loop and the store's end, as every other change is: told once.
+        if (global) {
+            GlobalSettings settings;
+            settings.setUserSettingsPath("/après");
+            QTest::qWait(0);
+        } else {
+            SettingsFactory factory;
+            factory.initialize(appPath, path);
+            factory.getSettings()->setLanguage("en");
+            QTest::qWait(0);
+        }
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(log.count(LogLevels::ErrorToast), 1);
+    QVERIFY(log.contains(LogLevels::ErrorToast, cause));
+    QCOMPARE(readFile(path), former);
+    QCOMPARE(FailingDisk::entries(folder), before);
+}
+
+void TestSettings::flushedChangesComeBackAtTheNextStart()
+{
+    const QString appPath = m_folder->filePath("config/halvoren.properties");
+    QVERIFY(QDir().mkpath(m_folder->filePath("config")));
+    writeFile(appPath, "[General]\ni18n=fr\n");
+    const QString userPath = m_folder->filePath("user/halvoren.properties");
+    QVERIFY(QDir().mkpath(m_folder->filePath("user")));
+    writeFile(userPath, "[General]\nrecordingFolder=/data\n");
+    const QList<QVariantMap> connexions{{{"driver", "VR7"}, {"port", 2101}}, {{"driver", "autre"}}};
+    {
+        SettingsFactory factory;
+        factory.initialize(appPath, userPath);
+        HalvorenSettings* settings = factory.getSettings();
+        settings->setLanguage("en");
+        settings->setMainWindowGeometryAsQRect(QRect(1, 2, 3, 4));
+        settings->setMainWindowState(QByteArray("\x00\x01\xff", 3));
+        settings->saveConnexions(connexions);
+        settings->setSynchronizationVerticalEnable(true);
+        QString cause;
+        QVERIFY2(settings->flush(&cause), qPrintable(cause));
+        // Read back from the file, the changes stand.
+        QCOMPARE(settings->getLanguage(), QStringLiteral("en"));
+        QCOMPARE(settings->getRecordingFolder(), QStringLiteral("/data"));
+    }
+    QCOMPARE(FailingDisk::entries(m_folder->filePath("user")), QStringList{"halvoren.properties"});
+    SettingsFactory nextStart;
+    nextStart.initialize(appPath, userPath);
+    HalvorenSettings* settings = nextStart.getSettings();
+    QCOMPARE(settings->getLanguage(), QStringLiteral("en"));
+    QCOMPARE(settings->getRecordingFolder(), QStringLiteral("/data"));
+    QCOMPARE(settings->getMainWindowGeometryAsQRect(), QRect(1, 2, 3, 4));
+    QCOMPARE(settings->getMainWindowState(), QByteArray("\x00\x01\xff", 3));
+    QCOMPARE(settings->getConnexions(), connexions);
+    QCOMPARE(settings->getSynchronizationVerticalEnable(), true);
 }
 
 HALVOREN_TEST_MAIN(TestSettings)

@@ -1,3 +1,4 @@
+#include "FailingDisk.h"
 #include "IFakeDataSourceControl.h"
 #include "IFakeDriverControl.h"
 #include "LogCapture.h"
@@ -127,6 +128,7 @@ private Q_SLOTS:
     void browserFindsAndReloadsTheSave();
     void overwriteReplacesTheFolderWhole();
     void failedSaveIsReportedAndLeavesNothing();
+    void saveOnAFillingDiskKeepsTheEarlierOneAndSaysWhy();
     void channelWithoutDataIsRefused();
     void runNoLongerHeldIsRefused_data();
     void runNoLongerHeldIsRefused();
@@ -473,6 +475,7 @@ void TestValidationManager::failedSaveIsReportedAndLeavesNothing()
     QSignalSpy refresh(m_dataManager.data(), &IDataManager::updateSavePathRequested);
     QVERIFY(!m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
     QVERIFY(log.contains(LogLevels::ErrorToast, "Echec de la sauvegarde de la validation"));
+    QVERIFY(log.contains(LogLevels::ErrorToast, "un élément du chemin n'est pas un dossier"));
     QCOMPARE(refresh.count(), 0);
     QCOMPARE(QDir(m_saves).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"STA"});
 
@@ -481,6 +484,37 @@ void TestValidationManager::failedSaveIsReportedAndLeavesNothing()
     m_manager->checkForModifiedValidations();
     QCOMPARE(report.count(), 0);
     QVERIFY(!m_manager->canGenerateReport());
+}
+
+void TestValidationManager::saveOnAFillingDiskKeepsTheEarlierOneAndSaysWhy()
+{
+    offerChannels("STA", {"BDF"});
+    const NodeIdentifier id = selectChannel(0);
+    feed(id, 4);
+    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 7900));
+    QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
+    const QString folder = m_saves + "/STA/20240305.0704.STA.BDF";
+    const QStringList files = FailingDisk::entries(folder);
+    QMap<QString, QByteArray> earlier;
+    for (const QString& file : files)
+        earlier.insert(file, FailingDisk::read(folder + '/' + file));
+
+    // The record's text goes through; its first 4096-byte record does not.
+    LogCapture log;
+    bool saved = true;
+    {
+        FailingDisk::SizeLimit limit(2048);
+        saved = m_manager->createSave(m_manager->createValidations(panelConfiguration()).first());
+    }
+    QVERIFY(!saved);
+    QCOMPARE(log.count(LogLevels::ErrorToast), 1);
+    QVERIFY(log.contains(LogLevels::ErrorToast, "BDF-07-04.mseed"));
+    QVERIFY2(log.contains(LogLevels::ErrorToast, "taille de fichier maximale atteinte"),
+             qPrintable(log.entries().last().message));
+    QCOMPARE(FailingDisk::entries(folder), files);
+    for (const QString& file : files)
+        QCOMPARE(FailingDisk::read(folder + '/' + file), earlier.value(file));
+    QCOMPARE(FailingDisk::entries(m_saves + "/STA"), QStringList{"20240305.0704.STA.BDF"});
 }
 
 void TestValidationManager::channelWithoutDataIsRefused()

@@ -1,3 +1,4 @@
+#include "FailingDisk.h"
 #include "LogCapture.h"
 #include "RtfReportReader.h"
 #include "TestSetup.h"
@@ -26,7 +27,8 @@ private Q_SLOTS:
     void cleanup();
     void reportReadByLibreOffice();
     void emptySelectionStillWritesADocument();
-    void reportThatCannotBeOpenedWritesNothing();
+    void reportThatCannotBeWrittenKeepsTheFormerOne_data();
+    void reportThatCannotBeWrittenKeepsTheFormerOne();
 
 private:
     void writeValidation(const QString& station, const QString& folder, const QString& channelFile,
@@ -158,17 +160,64 @@ void TestValidationReport::emptySelectionStillWritesADocument()
     QVERIFY(!content.contains("Date d"));
 }
 
-void TestValidationReport::reportThatCannotBeOpenedWritesNothing()
+void TestValidationReport::reportThatCannotBeWrittenKeepsTheFormerOne_data()
 {
+    QTest::addColumn<QString>("disk");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("disk filling during the write") << "fills" << "taille de fichier maximale atteinte";
+    QTest::newRow("missing folder") << "missing" << "fichier ou dossier introuvable";
+    QTest::newRow("folder that is a file") << "file as folder" << "un élément du chemin n'est pas un dossier";
+    QTest::newRow("read-only folder") << "read-only folder" << "permission refusée";
+    // The one case where another program may hold the report: the folder takes new files.
+    QTest::newRow("report refusing writes") << "read-only file"
+                                            << "Il est peut être actuellement ouvert par un autre éditeur";
+}
+
+void TestValidationReport::reportThatCannotBeWrittenKeepsTheFormerOne()
+{
+    QFETCH(QString, disk);
+    QFETCH(QString, cause);
     writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed", "c", Qt::blue);
     selectChannels({"2014/03/12/ST01/BHZ-10-30"});
+
+    const QString folder = m_folder->filePath("rapports");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray former("{\\rtf1 le rapport d'avant}");
+    QVERIFY(FailingDisk::write(folder + "/rapport.rtf", former));
+    QString rtfPath = folder + "/rapport.rtf";
+    if (disk == "missing") {
+        rtfPath = folder + "/absent/rapport.rtf";
+    } else if (disk == "file as folder") {
+        rtfPath = folder + "/rapport.rtf/rapport.rtf";
+    } else if (disk == "read-only folder") {
+        if (!FailingDisk::makeReadOnlyFolder(folder))
+            QSKIP("permissions do not bind this user (root): the filling disk covers the writer");
+    } else if (disk == "read-only file") {
+        if (FailingDisk::ignoresPermissions())
+            QSKIP("permissions do not bind this user (root)");
+        QVERIFY(QFile::setPermissions(rtfPath, QFileDevice::ReadOwner));
+    }
+
     ValidationManager manager;
-    const QString rtfPath = m_folder->filePath("absent/rapport.rtf");
     manager.setGenerateReportDirectoryPath(rtfPath);
     LogCapture log;
-    manager.generateReport(m_items);
-    QVERIFY(log.contains(LogLevels::Error, "Il est peut être actuellement ouvert par un autre éditeur"));
-    QVERIFY(!QFile::exists(rtfPath));
+    bool written = true;
+    {
+        // The report's opening line goes through, its pictures do not.
+        QScopedPointer<FailingDisk::SizeLimit> limit(disk == "fills" ? new FailingDisk::SizeLimit(1024) : nullptr);
+        written = manager.generateReport(m_items);
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QVERIFY(!written);
+    QCOMPARE(FailingDisk::read(folder + "/rapport.rtf"), former);
+    QCOMPARE(FailingDisk::entries(folder), QStringList{"rapport.rtf"});
+    // One message, naming the report and the cause; the held-file text only where it may be so.
+    QCOMPARE(log.count(LogLevels::Error) + log.count(LogLevels::ErrorToast), 1);
+    QVERIFY(log.contains(LogLevels::ErrorToast, rtfPath));
+    QVERIFY2(log.contains(LogLevels::ErrorToast, cause), qPrintable(log.entries().last().message));
+    QCOMPARE(log.contains(LogLevels::ErrorToast, "ouvert par un autre éditeur"), disk == "read-only file");
 }
 
 HALVOREN_TEST_MAIN(TestValidationReport)

@@ -1,3 +1,4 @@
+#include "FailingDisk.h"
 #include "HalvorenGuiTest.h"
 #include "LogCapture.h"
 #include "RecordingDataManager.h"
@@ -42,6 +43,7 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -162,6 +164,7 @@ private Q_SLOTS:
     void copyPutsTheSelectedPlotsOnTheClipboard();
     void exportWritesACleanlyNamedImage_data();
     void exportWritesACleanlyNamedImage();
+    void exportReportsAFailedWrite_data();
     void exportReportsAFailedWrite();
     void printPutsEachPageImageOnItsPage_data();
     void printPutsEachPageImageOnItsPage();
@@ -761,21 +764,54 @@ void TestActionManager::exportWritesACleanlyNamedImage()
     QCOMPARE(reader.read().size(), QSize(64, 48));
 }
 
+void TestActionManager::exportReportsAFailedWrite_data()
+{
+    QTest::addColumn<QString>("disk");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("missing folder") << "missing" << "fichier ou dossier introuvable";
+    QTest::newRow("disk filling during the write") << "fills" << "taille de fichier maximale atteinte";
+    QTest::newRow("read-only folder") << "read-only folder" << "permission refusée";
+}
+
 void TestActionManager::exportReportsAFailedWrite()
 {
+    QFETCH(QString, disk);
+    QFETCH(QString, cause);
     QCOMPARE(ExportAsImageVisualizationAction::fileNameFromTitle(QStringLiteral("VR7/NX.SX\nLKO\r\t")),
              QStringLiteral("VR7_NX_SX_LKO__"));
 
     PlotCommands plots;
     plots.show(1, VisualizationTestDataManager::File);
     plots.controller.setSelectedPlotWidget(1);
-    plots.view.images = {titledImage(8, 8, Qt::red, QStringLiteral("x"))};
-    QTemporaryDir folder;
+    // Noise: its picture is larger than what the filling disk takes.
+    QImage image = titledImage(256, 256, Qt::red, QStringLiteral("x"));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, QRandomGenerator::global()->generate());
+    plots.view.images = {image};
+    QTemporaryDir temporary;
+    const QString folder = temporary.filePath(QStringLiteral("images"));
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray former("image d'avant");
+    QVERIFY(FailingDisk::write(folder + QStringLiteral("/serie.png"), former));
+    const QString path = folder + (disk == "missing" ? QStringLiteral("/missing/serie.png") : QStringLiteral("/serie.png"));
+    if (disk == "read-only folder" && !FailingDisk::makeReadOnlyFolder(folder))
+        QSKIP("permissions do not bind this user (root): the filling disk covers the export");
+
     LogCapture log;
     ScriptedPrompter prompter;
-    prompter.answerFile(folder.filePath(QStringLiteral("missing/plot.png")));
-    plots.commands.exportAsImageAction()->trigger();
-    QVERIFY(log.contains(LogLevels::ErrorToast, folder.filePath(QStringLiteral("missing/plot.png"))));
+    prompter.answerFile(path);
+    {
+        QScopedPointer<FailingDisk::SizeLimit> limit(disk == "fills" ? new FailingDisk::SizeLimit(16384) : nullptr);
+        plots.commands.exportAsImageAction()->trigger();
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(log.count(LogLevels::Error) + log.count(LogLevels::ErrorToast), 1);
+    QVERIFY(log.contains(LogLevels::ErrorToast, path));
+    QVERIFY2(log.contains(LogLevels::ErrorToast, cause), qPrintable(log.entries().last().message));
+    QCOMPARE(FailingDisk::read(folder + QStringLiteral("/serie.png")), former);
+    QCOMPARE(FailingDisk::entries(folder), QStringList{QStringLiteral("serie.png")});
 }
 
 void TestActionManager::printPutsEachPageImageOnItsPage_data()

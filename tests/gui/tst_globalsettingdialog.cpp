@@ -1,3 +1,4 @@
+#include "FailingDisk.h"
 #include "ScriptedPrompter.h"
 #include "TestSetup.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -34,6 +36,7 @@ private slots:
     void copiesOfReadOnlyDefaultsAreWritable();
     void typedRelativeFoldersAreFoundFromAnotherWorkingFolder();
     void movedSettingsKeepTheUsersFiles();
+    void choiceTheDiskRefusesKeepsTheDialogOpen();
 
 private:
     QString path(const QString& relative) const { return QDir(m_root->path()).filePath(relative); }
@@ -347,6 +350,41 @@ void TestGlobalSettingDialog::movedSettingsKeepTheUsersFiles()
                        path(QStringLiteral("home/models"))));
     QCOMPARE(readFile(QStringLiteral("other/config/halvoren.properties")), QByteArray("theirs\n"));
     QCOMPARE(readFile(QStringLiteral("other/config/healthStateValidator.properties")), QByteArray("my rules\n"));
+}
+
+void TestGlobalSettingDialog::choiceTheDiskRefusesKeepsTheDialogOpen()
+{
+    // The per-user file, which the plug-in's own settings share, larger than the disk takes.
+    const QString file = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"),
+                                   QStringLiteral("HALVOREN"))
+                             .fileName();
+    const QString folder = QFileInfo(file).absolutePath();
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray former = "[VR7]\nFirstStageFile=" + QByteArray(4000, 'f') + "\n";
+    QVERIFY(FailingDisk::write(file, former));
+
+    GlobalSettingDialog dialog;
+    bool accepted = true;
+    {
+        FailingDisk::SizeLimit limit(2048);
+        accepted = acceptWith(dialog, path(QStringLiteral("home/config")), path(QStringLiteral("home/save")),
+                              path(QStringLiteral("home/models")));
+    }
+    QVERIFY(!accepted);
+    auto* labelError = dialog.findChild<QLabel*>(QStringLiteral("labelError"));
+    QVERIFY(!labelError->isHidden());
+    QVERIFY2(labelError->text().contains(QStringLiteral("n'ont pas pu être enregistrées"))
+                 && labelError->text().contains(QStringLiteral("taille de fichier maximale atteinte")),
+             qPrintable(labelError->text()));
+    QCOMPARE(FailingDisk::read(file), former);
+    QCOMPARE(FailingDisk::entries(folder), QStringList{QFileInfo(file).fileName()});
+
+    // With room again, the same OK stores the choice beside the plug-in's own settings.
+    QVERIFY(acceptWith(dialog, path(QStringLiteral("home/config")), path(QStringLiteral("home/save")),
+                       path(QStringLiteral("home/models"))));
+    QCOMPARE(storedUser(), path(QStringLiteral("home/config")));
+    QCOMPARE(QSettings(file, QSettings::IniFormat).value(QStringLiteral("VR7/FirstStageFile")).toByteArray(),
+             QByteArray(4000, 'f'));
 }
 
 HALVOREN_TEST_MAIN(TestGlobalSettingDialog)

@@ -132,6 +132,8 @@ private Q_SLOTS:
     void cursorsReadTheCurveShownAfterAFilterChange_data();
     void cursorsReadTheCurveShownAfterAFilterChange();
     void labelBoxHoldsItsText();
+    void labelBoxStaysInsideTheCanvas_data();
+    void labelBoxStaysInsideTheCanvas();
 };
 
 void TestPlotCursors::cleanup()
@@ -541,6 +543,54 @@ void TestPlotCursors::labelBoxHoldsItsText()
     QCOMPARE(marker->getWidth(), box.width());
     // The box stays centred over its point, the close square in its top-right corner.
     QCOMPARE(box.center().x(), double(f.widget.plot()->transform(QwtPlot::xBottom, sample(5).x())));
+    QVERIFY(marker->isCloseArea(box.topRight() + QPointF(-5.0, 5.0)));
+}
+
+void TestPlotCursors::labelBoxStaysInsideTheCanvas_data()
+{
+    // Where the cursor's point lies, as fractions of the canvas's width and height.
+    QTest::addColumn<QPointF>("place");
+    QTest::addColumn<bool>("above");
+    QTest::newRow("middle") << QPointF(0.5, 0.5) << true;
+    QTest::newRow("near the top") << QPointF(0.5, 0.03) << false;
+    QTest::newRow("on the top edge") << QPointF(0.5, 0.0) << false;
+    QTest::newRow("near the bottom") << QPointF(0.5, 0.97) << true;
+    QTest::newRow("on the bottom edge") << QPointF(0.5, 1.0) << true;
+    QTest::newRow("top left corner") << QPointF(0.0, 0.02) << false;
+    QTest::newRow("top right corner") << QPointF(1.0, 0.02) << false;
+    QTest::newRow("bottom left corner") << QPointF(0.01, 0.99) << true;
+    QTest::newRow("bottom right corner") << QPointF(0.99, 0.99) << true;
+}
+
+void TestPlotCursors::labelBoxStaysInsideTheCanvas()
+{
+    QFETCH(QPointF, place);
+    QFETCH(bool, above);
+    PlotFixture f;
+    const QRect canvasRect = f.canvas()->contentsRect();
+    const QPointF pixel(canvasRect.left() + place.x() * (canvasRect.width() - 1),
+                        canvasRect.top() + place.y() * (canvasRect.height() - 1));
+    const QwtPlot* plot = f.widget.plot();
+    // A cursor snaps to a sample: this one is then put where a sample of that value would be.
+    HalvorenPlotMarker* marker = f.markers()->addMarker(sample(5));
+    QVERIFY(marker);
+    marker->setValue(plot->invTransform(QwtPlot::xBottom, pixel.x()), plot->invTransform(QwtPlot::yLeft, pixel.y()));
+    f.draw();
+    const QRectF box = marker->getMarkerArea();
+    QVERIFY2(QRectF(canvasRect).contains(box),
+             qPrintable(QStringLiteral("box (%1, %2, %3 x %4) outside the canvas (%5 x %6)")
+                            .arg(box.left())
+                            .arg(box.top())
+                            .arg(box.width())
+                            .arg(box.height())
+                            .arg(canvasRect.width())
+                            .arg(canvasRect.height())));
+    // The box leaves the point itself in view, on the side that fits.
+    const double pointY = plot->transform(QwtPlot::yLeft, marker->getValue().y());
+    if (above)
+        QVERIFY(box.bottom() < pointY);
+    else
+        QVERIFY(box.top() > pointY);
     QVERIFY(marker->isCloseArea(box.topRight() + QPointF(-5.0, 5.0)));
 }
 

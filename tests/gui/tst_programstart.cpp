@@ -13,6 +13,9 @@
 
 #include <QDialog>
 #include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QToolBar>
 
 using namespace Halvoren::Core::Log;
 
@@ -91,9 +94,15 @@ private slots:
         const QString first = TestSetup::testData(QStringLiteral("mseed-libmseed/Steim2-AllDifferences-BE.mseed"));
         const QString second = TestSetup::testData(QStringLiteral("mseed-libmseed/Int32-512byte.mseed"));
         const QString missing = m_program->installation().path(QStringLiteral("absent.mseed"));
+        const QString text = m_program->installation().path(QStringLiteral("notes.mseed"));
+        QFile notes(text);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not a signal file\n");
+        notes.close();
         LogCapture capture;
 
-        ProgramStart::openCommandLine(*window, {QStringLiteral("/opt/halvoren/bin/halvoren-gui"), first, missing, second});
+        ProgramStart::openCommandLine(*window,
+                                      {QStringLiteral("/opt/halvoren/bin/halvoren-gui"), first, missing, text, second});
 
         // Each file is read in a thread of its own, so their trees may come in any order;
         // the imports themselves are started in the command line's order.
@@ -101,12 +110,21 @@ private slots:
         for (const LogCapture::Entry& entry : capture.entries())
             if (entry.message.startsWith(QStringLiteral("Ouverture du fichier ")))
                 opened << entry.message.mid(21);
-        QCOMPARE(opened, (QStringList{first, second}));
+        QCOMPARE(opened, (QStringList{first, missing, text, second}));
         QTRY_COMPARE_WITH_TIMEOUT(importedRoots().size(), 2, 10000);
         QStringList roots = importedRoots();
         roots.sort();
         QCOMPARE(roots, (QStringList{"Int32-512byte.mseed", "Steim2-AllDifferences-BE.mseed"}));
-        QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Impossible d'ouvrir le fichier %1 : fichier inexistant").arg(missing)));
+        // A file that cannot be read gets the banner it gets when chosen in the dialog.
+        for (const QString& unreadable : {missing, text}) {
+            QVERIFY(capture.contains(
+                LogLevels::ErrorToast,
+                QStringLiteral("Fichier %1 non importé : ce n'est ni un fichier miniSEED ni un fichier Zelvo lisible")
+                    .arg(unreadable)));
+        }
+        const QToolBar* banner = window->findChild<QToolBar*>(QStringLiteral("toastWidget"));
+        QVERIFY(banner && banner->isVisible());
+        QVERIFY(banner->findChild<QLabel*>(QStringLiteral("labelMessage"))->text().contains(QStringLiteral("non importé")));
         QVERIFY(!DataSourceController::instance()->isDataSourceActive());
     }
 

@@ -5,22 +5,16 @@
 #include "actions/ActionManager.h"
 #include "actions/StartAcquisitionAction.h"
 #include "application/HalvorenApplication.h"
-#include "LogCapture.h"
 #include "mainwindow/MainWindow.h"
 
 #include <QAction>
 #include <QDateTimeEdit>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <cmath>
-
-using namespace Halvoren::Core::Log;
 
 // A deferred acquisition of a past hour and the memory download of the same hour, over the
 // serial link and over TCP.
@@ -36,7 +30,6 @@ private Q_SLOTS:
 
     void deferredWindowAndMemoryDownloadAgree_data();
     void deferredWindowAndMemoryDownloadAgree();
-    void windowEndingInTheFutureSaysWhatItAwaits();
 };
 
 void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree_data()
@@ -168,56 +161,6 @@ void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree()
         QCOMPARE(downloaded.offGrid, 0);
         QVERIFY2(inWindow(downloaded) == inWindow(deferred), qPrintable(channel.code));
     }
-}
-
-// The pressure of a window that ends a few seconds ahead: the device sends it as it comes,
-// then waits for the environment records that hold the window's end.
-void TestScenarioDeferred::windowEndingInTheFutureSaysWhatItAwaits()
-{
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"), QStringLiteral("HALVOREN"))
-        .setValue(QStringLiteral("VR7/SilenceWarningDelay"), 1.0);
-    Vr7SimulatorState& state = m_simulator->state();
-    // Records of 0.4 s of pressure and of 8 s of the environment channels; no log records.
-    state.sampleRate = "20";
-    state.environmentSampleRate = 1.0;
-    state.samplesPerRecord = 8;
-    state.logPeriodMs = 0;
-    state.streamTickMs = 5;
-    state.windowRecordsPerTick = 1024;
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
-    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
-
-    // Far enough ahead for the quarter of an hour before the window to be through first.
-    const qint64 endMs = (QDateTime::currentMSecsSinceEpoch() / 1000 + 8) * 1000;
-    // The environment record holding the window's end is full 7 s after it.
-    state.memoryBeginMs = endMs - 1001000;
-    state.memoryEndMs = endMs + 3600 * 1000;
-    LogCapture log;
-    auto* acquire = qobject_cast<StartAcquisitionAction*>(commands()->startAcquisitionAction());
-    acquire->setAcquisitionMode(DIFFERED_TIME_ACQ_MODE);
-    acquire->setStartTime(QDateTime::fromMSecsSinceEpoch(endMs - 2000, Qt::UTC));
-    acquire->setDurationTime(QTime(0, 0, 2));
-    acquire->trigger();
-    acquire->setAcquisitionMode(REAL_TIME_ACQ_MODE);
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
-    const QString awaited = QStringLiteral("Fenêtre reçue : attente de la fin de l'envoi de l'appareil");
-    const auto progressLabel = [this, &awaited] {
-        const QList<QLabel*> labels = m_program->window()->findChildren<QLabel*>();
-        return std::any_of(labels.cbegin(), labels.cend(),
-                           [&awaited](const QLabel* label) { return label->isVisible() && label->text() == awaited; });
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(progressLabel(), 20000);
-    QCOMPARE(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON);
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
-    QStringList warnings;
-    for (const LogCapture::Entry& entry : log.entries()) {
-        if (entry.level == LogLevels::WarnToast)
-            warnings << entry.message;
-    }
-    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioDeferred)

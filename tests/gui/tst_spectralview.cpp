@@ -1,3 +1,4 @@
+#include "FailingDisk.h"
 #include "LogCapture.h"
 #include "ScriptedPrompter.h"
 #include "SpectralViewInWindow.h"
@@ -121,6 +122,8 @@ private Q_SLOTS:
     void imageLayout();
     void exportBySuffix_data();
     void exportBySuffix();
+    void exportThatCannotBeWrittenKeepsTheFormerImage_data();
+    void exportThatCannotBeWrittenKeepsTheFormerImage();
     void printAndCopyTheViewsImage();
     void viewKeysAreScopedAndOthersPassOn();
     void zoomKeysAsAKeyboardSendsThem_data();
@@ -811,6 +814,44 @@ void TestSpectralView::exportBySuffix()
     QFile::remove(file);
     m_view->findChild<QToolButton*>(QStringLiteral("toolButtonSaveAsImage"))->click();
     QVERIFY(!QFile::exists(file));
+}
+
+void TestSpectralView::exportThatCannotBeWrittenKeepsTheFormerImage_data()
+{
+    // Told as the time-series view's export is, in the program's language.
+    QTest::addColumn<QString>("disk");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("disk filling during the write") << "fills" << "taille de fichier maximale atteinte";
+    QTest::newRow("read-only folder") << "read-only folder" << "permission refusée";
+}
+
+void TestSpectralView::exportThatCannotBeWrittenKeepsTheFormerImage()
+{
+    QFETCH(QString, disk);
+    QFETCH(QString, cause);
+    addNode(1, QStringLiteral("Pa"));
+    selectAndWaitForSpectra({1});
+    const QString folder = m_folder->filePath(QStringLiteral("images"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/dsp.png");
+    const QByteArray former("spectre d'avant");
+    QVERIFY(FailingDisk::write(path, former));
+    if (disk == "read-only folder" && !FailingDisk::makeReadOnlyFolder(folder))
+        QSKIP("permissions do not bind this user (root): the filling disk covers the export");
+
+    LogCapture log;
+    ScriptedPrompter prompter;
+    prompter.answerFile(path);
+    {
+        QScopedPointer<FailingDisk::SizeLimit> limit(disk == "fills" ? new FailingDisk::SizeLimit(1024) : nullptr);
+        m_view->findChild<QToolButton*>(QStringLiteral("toolButtonSaveAsImage"))->click();
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(log.count(LogLevels::Error) + log.count(LogLevels::ErrorToast), 1);
+    QVERIFY(log.contains(LogLevels::ErrorToast, path));
+    QVERIFY2(log.contains(LogLevels::ErrorToast, cause), qPrintable(log.entries().last().message));
+    QCOMPARE(FailingDisk::read(path), former);
+    QCOMPARE(FailingDisk::entries(folder), QStringList{QStringLiteral("dsp.png")});
 }
 
 void TestSpectralView::printAndCopyTheViewsImage()

@@ -6,10 +6,12 @@
 #include "Vr7Simulator.h"
 
 #include "actions/ActionManager.h"
+#include "qwt/HalvorenPlotMarker.h"
 #include "qwt/ScrollBar.h"
 #include "qwt/ScrollZoomer.h"
 #include "selection/SelectionNodeMimeData.h"
 #include "visualization/HalvorenCurve.h"
+#include "visualization/HalvorenPlotMarkerManager.h"
 #include "visualization/VisualizationPlotWidget.h"
 #include "visualization/VisualizationWidget.h"
 
@@ -26,6 +28,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
+
+#include <limits>
 
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
@@ -205,6 +209,44 @@ void TestTimeSeriesViewXvfb::liveAcquisitionOfThreeChannels()
     const QList<QImage> pages = m_view->createImage(0, 0);
     QCOMPARE(pages.size(), 1);
     QVERIFY(pages.first().save(folder + QStringLiteral("/timeseriesview-page.png")));
+
+    // Cursors on the highest and the lowest value shown: each whole label inside the canvas.
+    const QRectF view = m_visualization->getCurrentView(pressure->getNodeId());
+    QPointF highest(0.0, -std::numeric_limits<double>::max());
+    QPointF lowest(0.0, std::numeric_limits<double>::max());
+    for (int step = 1; step < 200; ++step) {
+        const QPointF point = data->getClosestPoint(QPointF(view.left() + view.width() * step / 200.0, 0.0));
+        if (point.x() <= view.left() || point.x() >= view.right())
+            continue;
+        if (point.y() > highest.y())
+            highest = point;
+        if (point.y() < lowest.y())
+            lowest = point;
+    }
+    QList<HalvorenPlotMarker*> cursors;
+    for (const QPointF& point : {highest, lowest}) {
+        cursors << pressure->markerManager()->addMarker(point);
+        QVERIFY(cursors.last());
+    }
+    pressure->replot();
+    canvas->grab();
+    const QRectF canvasRect = canvas->contentsRect();
+    for (const HalvorenPlotMarker* cursor : cursors) {
+        const QRectF box = cursor->getMarkerArea();
+        QVERIFY2(canvasRect.contains(box), qPrintable(QStringLiteral("label at %1, %2 outside a canvas of %3 x %4")
+                                                          .arg(box.left())
+                                                          .arg(box.top())
+                                                          .arg(canvasRect.width())
+                                                          .arg(canvasRect.height())));
+    }
+    // Neither label hides its own point.
+    for (const HalvorenPlotMarker* cursor : cursors) {
+        const QwtPlot* plot = pressure->plot();
+        const QPointF point(plot->transform(QwtPlot::xBottom, cursor->getValue().x()),
+                            plot->transform(QwtPlot::yLeft, cursor->getValue().y()));
+        QVERIFY(!cursor->getMarkerArea().contains(point));
+    }
+    QVERIFY(!Screenshots::save(m_view->grab().toImage(), folder, QStringLiteral("timeseriesview-cursors")).isEmpty());
 
     QVERIFY(m_vr7->disconnectSource());
 }

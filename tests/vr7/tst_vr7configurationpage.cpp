@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "ScriptedVR7Prompter.h"
 #include "TestSetup.h"
 #include "VR7ThreadedSource.h"
@@ -7,14 +8,18 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+using namespace Halvoren::Core::Log;
 
 // The device configuration page against the simulated VR7: what it shows, what it sends,
 // the LED switch, and the INI file of the edited values.
@@ -107,6 +112,10 @@ private Q_SLOTS:
     void readShowsTheDeviceConfigurationAgain();
     void ledSwitchesAtOnce();
     void refusedLedChangeIsReported();
+    void lateAnswerIsTold_data();
+    void lateAnswerIsTold();
+    void pendingChangeEndsWithItsPage_data();
+    void pendingChangeEndsWithItsPage();
     void iniFileRoundTrip();
     void savingOverAFileKeepsItsOtherEntries();
     void iniValuesAreCheckedLikeTheEditors_data();
@@ -144,6 +153,8 @@ bool TestVR7ConfigurationPage::bind(VR7InternalConfigurationWidget& page)
     if (!m_device->createTcpSource())
         return false;
     page.setDataSource(m_device->source);
+    // The operator hears of the page's failures while it is on the screen.
+    page.show();
     if (!m_device->connectSource())
         return false;
     Editors editors(page);
@@ -288,10 +299,10 @@ void TestVR7ConfigurationPage::configurationRefusedDuringAnotherDialogueIsReport
     VR7InternalConfigurationWidget page;
     Editors editors(page);
     QVERIFY(bind(page));
-    // A firmware update holds the link for a while.
+    // A firmware update holds the link for a while; its image is code, not text.
     QObject updateCallbacks;
     QMetaObject::invokeMethod(m_device->source, "uploadFirmware", Qt::QueuedConnection,
-                              Q_ARG(QString, iniFile(QStringLiteral("fw.bin"), QString(300, QLatin1Char('x')))),
+                              Q_ARG(QString, iniFile(QStringLiteral("fw.bin"), QString(300, QChar(0)))),
                               Q_ARG(QObject*, &updateCallbacks));
     QTRY_VERIFY_WITH_TIMEOUT(m_device->source->isUploadingFirmware(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!editors.apply->isEnabled(), 5000);
@@ -362,6 +373,102 @@ void TestVR7ConfigurationPage::refusedLedChangeIsReported()
     QMetaObject::invokeMethod(editors.led, "clicked");
     QTRY_COMPARE_WITH_TIMEOUT(m_prompter->texts("warning").size(), 2, 5000);
     QCOMPARE(editors.led->text(), QStringLiteral("-"));
+}
+
+void TestVR7ConfigurationPage::lateAnswerIsTold_data()
+{
+    QTest::addColumn<bool>("led");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("configuration") << false << "La configuration n'a pas été appliquée au VR7."
+                                   << "la configuration demandée est finalement en service";
+    QTest::newRow("LED") << true << "Le changement d'état de la LED n'a pas été pris en compte par le VR7."
+                         << "le changement d'état de la LED a finalement été pris en compte";
+}
+
+// A device that takes a change after its answer's time-out: the operator, told it failed,
+// is told it was taken after all, and the page and the channel tree show the device as it is.
+void TestVR7ConfigurationPage::lateAnswerIsTold()
+{
+    QFETCH(bool, led);
+    QFETCH(QString, failure);
+    QFETCH(QString, told);
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    QVERIFY(bind(page));
+    QTRY_VERIFY_WITH_TIMEOUT(editors.led->isChecked(), 5000);
+    // Past the source's 2 s time-out.
+    m_device->simulator->state().answerDelaysMs.insert("PVR7SCONF", 3000);
+    LogCapture log;
+    if (led) {
+        QTest::mouseClick(editors.led, Qt::LeftButton);
+    } else {
+        editors.station->setText(QStringLiteral("LATE"));
+        QTest::mouseClick(editors.apply, Qt::LeftButton);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompter->texts("warning"), QStringList({failure}), 5000);
+    QCOMPARE(log.count(LogLevels::WarnToast), 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(LogLevels::WarnToast, told), 1, 5000);
+    QCOMPARE(log.count(LogLevels::WarnToast), 1);
+    QCOMPARE(m_device->source->getConnectionState(), CONNECTED);
+    QTRY_COMPARE_WITH_TIMEOUT(editors.led->isChecked(), !led, 5000);
+    const QString station = led ? QStringLiteral("SX") : QStringLiteral("LATE");
+    QTRY_COMPARE_WITH_TIMEOUT(editors.station->text(), station, 5000);
+    // One device, one station.
+    const QList<DataSourceNode> nodes = m_device->source->getAvailableNodes();
+    QCOMPARE(nodes.size(), 1);
+    QCOMPARE(nodes.first()->getNodes().size(), 1);
+    const QList<DataSourceNode> stations = nodes.first()->getNodes().first()->getNodes();
+    QCOMPARE(stations.size(), 1);
+    QVERIFY2(stations.first()->getName().startsWith(station), qPrintable(stations.first()->getName()));
+    QCOMPARE(m_prompter->asked.size(), 1);
+
+    // Told once: the device's next answers say nothing new.
+    QSignalSpy answered(m_device->source->getInternalConfiguration().data(), &VR7InternalConfiguration::configChanged);
+    QMetaObject::invokeMethod(m_device->source, "updateHealthStates", Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(!answered.isEmpty(), 5000);
+    QCOMPARE(log.count(LogLevels::WarnToast), 1);
+}
+
+void TestVR7ConfigurationPage::pendingChangeEndsWithItsPage_data()
+{
+    QTest::addColumn<bool>("led");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("configuration") << false
+                                   << "Erreur lors de l'execution de la séquence de modification de la configuration du VR7";
+    QTest::newRow("LED") << true << "Echec de l'envoi de la commande pour changer l'état de la LED.";
+}
+
+// The program ends while a change waits for a device that does not answer: the source goes
+// with the window, at once, and the failure of the page that is gone is logged, not shown.
+void TestVR7ConfigurationPage::pendingChangeEndsWithItsPage()
+{
+    QFETCH(bool, led);
+    QFETCH(QString, logged);
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    QVERIFY(bind(page));
+    m_device->simulator->state().silent = true;
+    const int first = m_device->sentenceCount();
+    QTest::mouseClick(led ? editors.led : editors.apply, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_device->sentencesSince(first).isEmpty(), 5000);
+
+    // As the program ends: its window closes, then its source is disconnected and goes.
+    LogCapture log;
+    QElapsedTimer ending;
+    ending.start();
+    page.hide();
+    QSignalSpy ended(m_device->source, led ? SIGNAL(changeLEDStateFinished(bool)) : SIGNAL(configureSequenceFailed()));
+    QMetaObject::invokeMethod(m_device->source, "disconnectDataSource", Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 10000);
+    // The end reaches the page while its source still exists.
+    QCoreApplication::processEvents();
+    m_device.reset();
+    QCoreApplication::processEvents();
+    QVERIFY2(ending.elapsed() < 5000, qPrintable(QString::number(ending.elapsed())));
+    QCOMPARE(m_prompter->asked.size(), 0);
+    QVERIFY(log.contains(LogLevels::Error, logged));
 }
 
 void TestVR7ConfigurationPage::iniFileRoundTrip()

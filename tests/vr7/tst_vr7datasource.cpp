@@ -624,7 +624,8 @@ void TestVR7DataSource::destroyedWhileACommandWaits()
     const QString firmware = folder.filePath(QStringLiteral("firmware.bin"));
     QFile file(firmware);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(300, '\x5A'));
+    // Code, not text: a text file is refused before anything is sent.
+    file.write(QByteArray(300, '\xA5'));
     file.close();
     createSource(30000);
     if (request != QLatin1String("connect"))

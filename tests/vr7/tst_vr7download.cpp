@@ -3,8 +3,13 @@
 #include "VR7SourceFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 using namespace Halvoren::Core::Log;
 
@@ -49,6 +54,17 @@ QStringList toasts(const LogCapture& capture)
     return texts;
 }
 
+// Limits the size any file of this process may grow to, as a disk that fills does (a write
+// past it fails with EFBIG where a full disk gives ENOSPC); a negative size lifts the limit.
+void limitFileSize(qint64 bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes < 0 ? limit.rlim_max : rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 } // namespace
 
 class TestVR7Download : public QObject
@@ -68,6 +84,9 @@ private Q_SLOTS:
     void endTellsWhatTheFileHolds_data();
     void endTellsWhatTheFileHolds();
     void refusedDownloadWarnsAndSendsNothing();
+    void unwritableFileIsRefusedBeforeAnythingIsSent_data();
+    void unwritableFileIsRefusedBeforeAnythingIsSent();
+    void fillingDiskEndsTheDownloadWithItsCause();
 
 private:
     QScopedPointer<VR7SourceFixture> m_fixture;
@@ -129,7 +148,9 @@ void TestVR7Download::fileHoldsTheChosenChannelsOfTheWindow()
     QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Fin du téléchargement des données")));
     // Line noise is no damaged record.
     QCOMPARE(capture.count(LogLevels::InfoToast,
-                           QStringLiteral("Téléchargement terminé : 4 enregistrements écrits dans %1 (BDF : 3, LKO : 1)")
+                           QStringLiteral("Téléchargement terminé : 4 enregistrements écrits dans %1 (BDF : 3 du 01/06/2014 "
+                                          "00:01:00.000 au 01/06/2014 00:01:05.990, LKO : 1 du 01/06/2014 00:00:00.000 "
+                                          "au 01/06/2014 00:03:19.000)")
                                .arg(path)),
              1);
 
@@ -189,7 +210,6 @@ void TestVR7Download::failedDownloadKeepsTheFormerFile_data()
     QTest::addColumn<QString>("error");
 
     QTest::newRow("greeting unanswered") << true << "Echec de l'ouverture de la transaction SEEDLink";
-    QTest::newRow("output folder missing") << false << "Impossible d'ouvrir le fichier de sortie";
 }
 
 void TestVR7Download::failedDownloadKeepsTheFormerFile()
@@ -240,16 +260,21 @@ void TestVR7Download::endTellsWhatTheFileHolds_data()
     // records of 00:00:00, which come first. The damaged records are counted among the data
     // records the device sends, from 1.
     QTest::newRow("whole window") << utcMs(0, 0) << QList<int>() << Damage::CheckByteOnly << 0 << int(LogLevels::InfoToast)
-                                  << "Téléchargement terminé : 13 enregistrements écrits dans %1 (BDF : 11, LKO : 1, LDO : 1)"
+                                  << "Téléchargement terminé : 13 enregistrements écrits dans %1 (BDF : 11 du 01/06/2014 00:01:00.000 au "
+                                     "01/06/2014 00:01:21.990, LKO : 1 du 01/06/2014 00:00:00.000 au 01/06/2014 "
+                                     "00:03:19.000, LDO : 1 du 01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000)"
                                   << true;
     QTest::newRow("damaged check bytes")
         << utcMs(0, 0) << QList<int>({2, 5}) << Damage::CheckByteOnly << 0 << int(LogLevels::WarnToast)
-        << "Téléchargement terminé : 11 enregistrements écrits dans %1 (BDF : 10, LKO : 1, LDO : 0) ; "
+        << "Téléchargement terminé : 11 enregistrements écrits dans %1 (BDF : 10 du 01/06/2014 00:01:00.000 au "
+           "01/06/2014 00:01:21.990, LKO : 1 du 01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000, LDO : 0) ; "
            "2 enregistrements endommagés ignorés : le VR7 les conserve, téléchargez de nouveau la plage"
         << true;
     QTest::newRow("damaged samples")
         << utcMs(0, 0) << QList<int>({4}) << Damage::SamplesWithMatchingCheckByte << 0 << int(LogLevels::WarnToast)
-        << "Téléchargement terminé : 12 enregistrements écrits dans %1 (BDF : 10, LKO : 1, LDO : 1) ; "
+        << "Téléchargement terminé : 12 enregistrements écrits dans %1 (BDF : 10 du 01/06/2014 00:01:00.000 au "
+           "01/06/2014 00:01:21.990, LKO : 1 du 01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000, LDO : 1 du "
+           "01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000) ; "
            "1 enregistrements endommagés ignorés : le VR7 les conserve, téléchargez de nouveau la plage"
         << true;
     // The memory starts after the window.
@@ -259,7 +284,10 @@ void TestVR7Download::endTellsWhatTheFileHolds_data()
                                   << false;
     QTest::newRow("link lost") << utcMs(0, 0) << QList<int>() << Damage::CheckByteOnly << 5 << int(LogLevels::WarnToast)
                                << "Téléchargement interrompu, liaison avec le VR7 perdue : 5 enregistrements écrits dans %1 "
-                                  "(BDF : 3, LKO : 1, LDO : 1) ; téléchargez de nouveau la plage pour la compléter"
+                                  "(BDF : 3 du 01/06/2014 00:01:00.000 au 01/06/2014 00:01:05.990, LKO : 1 du "
+                                  "01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000, LDO : 1 du 01/06/2014 "
+                                  "00:00:00.000 au 01/06/2014 00:03:19.000) ; téléchargez de nouveau la plage pour "
+                                  "la compléter"
                                << true;
 }
 
@@ -318,6 +346,86 @@ void TestVR7Download::refusedDownloadWarnsAndSendsNothing()
     QCOMPARE(capture.count(LogLevels::Warn, QStringLiteral("Impossible de télécharger les données")), 2);
     QVERIFY(m_fixture->sentencesSince(first).isEmpty());
     QVERIFY(!QFile::exists(path));
+}
+
+void TestVR7Download::unwritableFileIsRefusedBeforeAnythingIsSent_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("output folder missing") << "missing" << "No such file or directory";
+    QTest::newRow("read-only folder") << "read-only" << "Permission denied";
+}
+
+void TestVR7Download::unwritableFileIsRefusedBeforeAnythingIsSent()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, cause);
+    QVERIFY(m_fixture->createTcpSource());
+    QVERIFY(m_fixture->connectSource());
+    QString path = m_folder->filePath(folder + QStringLiteral("/memory.mseed"));
+    if (folder == QLatin1String("read-only")) {
+        QVERIFY(QDir(m_folder->path()).mkdir(folder));
+        QFile::setPermissions(m_folder->filePath(folder), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        // Whoever may write anyway (the administrator) meets a folder the system keeps from
+        // new files for everyone.
+        if (QFileInfo(m_folder->filePath(folder)).isWritable())
+            path = QStringLiteral("/sys/memory.mseed");
+    }
+    const int first = m_fixture->simulator->receivedSentences().size();
+    m_fixture->events.clear();
+    LogCapture capture;
+    m_fixture->source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC), 4000.0, path);
+
+    const QStringList shown = toasts(capture);
+    QCOMPARE(shown, QStringList({QStringLiteral("Impossible d'ouvrir le fichier de sortie %1 pour écrire les données "
+                                                "miniSEED : %2 ; rien n'a été demandé au VR7")
+                                     .arg(path, cause)}));
+    QTest::qWait(100);
+    QVERIFY(m_fixture->sentencesSince(first).isEmpty());
+    QVERIFY(m_fixture->states(AcquisitionStateChanged).isEmpty());
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(m_fixture->source->isAvailable());
+    QFile::setPermissions(m_folder->filePath(folder), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TestVR7Download::fillingDiskEndsTheDownloadWithItsCause()
+{
+    m_fixture->simulator->state().windowRecordsPerTick = 2;
+    QVERIFY(m_fixture->createTcpSource());
+    QVERIFY(m_fixture->connectSource());
+    const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
+    {
+        QFile former(path);
+        QVERIFY(former.open(QIODevice::WriteOnly));
+        former.write("former download");
+    }
+    const int first = m_fixture->simulator->receivedSentences().size();
+    LogCapture capture;
+    // Room for five records and a half.
+    limitFileSize(5 * 512 + 256);
+    m_fixture->source->downloadData({"BDF", "LKO", "LDO"}, QDateTime::fromMSecsSinceEpoch(utcMs(1, 1), Qt::UTC),
+                                    60000.0, path);
+    const bool ended = QTest::qWaitFor(
+        [this] { return m_fixture->states(AcquisitionStateChanged) == QList<int>({ACQUISITION_ON, ACQUISITION_OFF}); },
+        10000);
+    limitFileSize(-1);
+    QVERIFY(ended);
+
+    // One end, naming the failure and its cause; the data are still in the device.
+    QCOMPARE(toasts(capture), QStringList({QStringLiteral("Téléchargement interrompu : impossible d'écrire le fichier de "
+                                                          "sortie %1 : File too large ; il n'a pas été modifié, les "
+                                                          "données restent dans le VR7")
+                                               .arg(path)}));
+    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("File too large")), 1);
+    // The write failed once, with its cause, and nothing more was written.
+    QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("Echec de l'écriture de la trame miniSEED dans le fichier de "
+                                                            "sortie : File too large")),
+             1);
+    QVERIFY(!capture.contains(LogLevels::Error, QStringLiteral("Erreur inconnue")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->sentencesSince(first).last(), QByteArray("BYE"), 5000);
+    QCOMPARE(readFile(path), QByteArray("former download"));
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList({"memory.mseed"}));
+    QVERIFY(m_fixture->source->isAvailable());
 }
 
 HALVOREN_TEST_MAIN(TestVR7Download)

@@ -154,6 +154,9 @@ void TestVR7FactoryProgramming::nothingIsSentWithoutUsableFiles_data()
         << "Le firmware chargé est trop petit pour être transféré, taille chargée = 39, taille minimum = 40";
     QTest::newRow("image beyond the firmware area")
         << 63361 << VR7BaseUploadFirmwareSequence::FirstStageSize << "taille chargée = 63361, taille max = 63360";
+    // A text file of a size the boot monitor would take.
+    QTest::newRow("text file") << -1 << VR7BaseUploadFirmwareSequence::FirstStageSize
+                               << "Fichier refusé : c'est un fichier texte, pas un firmware du VR7";
 }
 
 void TestVR7FactoryProgramming::nothingIsSentWithoutUsableFiles()
@@ -170,7 +173,9 @@ void TestVR7FactoryProgramming::nothingIsSentWithoutUsableFiles()
     QVERIFY(connectToTheBootMonitor());
     FirmwarePage page;
     LogCapture capture;
-    m_fixture->source->uploadFirmware(writeFile(QStringLiteral("firmware.bin"), pattern(firmwareSize, 5)), &page);
+    const QByteArray image = firmwareSize < 0 ? QByteArray("This is not the firmware, only a text file.\n").repeated(3)
+                                              : pattern(firmwareSize, 5);
+    m_fixture->source->uploadFirmware(writeFile(QStringLiteral("firmware.bin"), image), &page);
     QTRY_COMPARE_WITH_TIMEOUT(page.calls, QStringList({"started", "error"}), 5000);
     QVERIFY(capture.contains(LogLevels::Error, error));
     QCOMPARE(m_fixture->source->getConnectionState(), CONNECTED);

@@ -232,6 +232,8 @@ void TestVR7FirmwareUpdate::unusableFileSendsNothing_data()
     QTest::newRow("63361 bytes")
         << 63361 << "Le firmware chargé est trop volumineux pour être transféré, taille chargée = 63361, taille max = 63360";
     QTest::newRow("missing file") << -1 << "Impossible d'ouvrir le fichier firmware";
+    // A file of the right size that holds no code: the device would restart on it.
+    QTest::newRow("text file") << -2 << "Fichier refusé : c'est un fichier texte, pas un firmware du VR7";
 }
 
 void TestVR7FirmwareUpdate::unusableFileSendsNothing()
@@ -241,7 +243,10 @@ void TestVR7FirmwareUpdate::unusableFileSendsNothing()
 
     UpdateBench bench(*m_fixture->simulator);
     QVERIFY(bench.connect());
-    bench.sequence.setFirmwareFilePath(size < 0 ? m_folder->filePath(QStringLiteral("none.bin")) : writeFile(firmwareFile(size)));
+    const QByteArray text = "This is not the firmware, only a text file.\n";
+    bench.sequence.setFirmwareFilePath(size == -1   ? m_folder->filePath(QStringLiteral("none.bin"))
+                                       : size == -2 ? writeFile(text)
+                                                    : writeFile(firmwareFile(size)));
     QSignalSpy started(&bench.sequence, &VR7UploadFirmwareSequence::started);
     QSignalSpy progress(&bench.sequence, &VR7UploadFirmwareSequence::progressChanged);
     QSignalSpy errors(&bench.sequence, &VR7Sequence::error);

@@ -239,6 +239,10 @@ private Q_SLOTS:
     void backlogComesOutWhole();
     void recordCheckExemptionsAndHighCheckBytes();
     void bufferModeAndState();
+    void sentencesThatLostTheirLineEndCostNothingBehind_data();
+    void sentencesThatLostTheirLineEndCostNothingBehind();
+    void lostPacketsAreToldOncePerGap_data();
+    void lostPacketsAreToldOncePerGap();
 };
 
 void TestVR7Framing::sentencesComeOutWhateverTheChunks_data()
@@ -516,6 +520,33 @@ void TestVR7Framing::streamsAreCutAlikeWhateverTheReads_data()
     QTest::newRow("false packet start, greeting") << "SLFFFFFF" + greeting << QList<int>{SEEDLINK_ENTER_OK};
     QTest::newRow("false packet start, packet") << "SL000001" + packet(2) << frame;
 
+    // A greeting that lost its CR, its LF or both costs nothing behind it: an answer,
+    // packets, a sentence, and noise of every byte value are taken as behind an intact one.
+    const QList<QPair<QByteArray, QByteArray>> greetings = {{"intact", greeting},
+                                                           {"without its CR", "SeedLink v3.1 VR7\n"},
+                                                           {"without its LF", "SeedLink v3.1 VR7\r"},
+                                                           {"without its line end", "SeedLink v3.1 VR7"}};
+    QRandomGenerator noiseGenerator(58);
+    for (const auto& lost : greetings) {
+        const char* name = lost.first.constData();
+        const QByteArray& bytes = lost.second;
+        QTest::addRow("greeting %s, ok", name) << bytes + "OK\r\n" << QList<int>{SEEDLINK_ENTER_OK, SEEDLINK_CMD_OK};
+        QTest::addRow("greeting %s, two packets", name)
+            << bytes + packet(1) + packet(2) << QList<int>{SEEDLINK_ENTER_OK, SEEDLINK_FRAME, SEEDLINK_FRAME};
+        QTest::addRow("greeting %s, end", name) << bytes + "END" << QList<int>{SEEDLINK_ENTER_OK, SEEDLINK_CMD_END};
+        QTest::addRow("greeting %s, error", name) << bytes + "ERROR" << QList<int>{SEEDLINK_ENTER_OK, SEEDLINK_CMD_ERROR};
+        QTest::addRow("greeting %s, sentence, ok", name)
+            << bytes + sentence("PVR7OK") + "OK\r\n" << QList<int>{SEEDLINK_ENTER_OK, SEEDLINK_CMD_OK};
+        for (int draw = 1; draw <= 6; ++draw) {
+            QTest::addRow("greeting %s, noise, ok, packet (draw %d)", name, draw)
+                << bytes + Vr7Simulator::lineNoise(noiseGenerator) + "OK\r\n" + packet(3)
+                << QList<int>{SEEDLINK_ENTER_OK, SEEDLINK_CMD_OK, SEEDLINK_FRAME};
+        }
+    }
+    // A greeting never runs past the longest text line, whatever follows it.
+    QTest::newRow("greeting running on, ok")
+        << "SeedLink v3.1 " + QByteArray(400, 'v') + "OK\r\n" << QList<int>{SEEDLINK_ENTER_OK, SEEDLINK_CMD_OK};
+
     // Noise of every byte value in front of every item.
     QRandomGenerator generator(48);
     const QList<QPair<QByteArray, int>> items = {{greeting, SEEDLINK_ENTER_OK},
@@ -560,13 +591,16 @@ void TestVR7Framing::randomStreamsAreCutAlikeWhateverTheReads_data()
         QList<int> items;
         int packets = 0;
         int previousKind = -1;
+        int number = 0;
         for (int segment = 0; segment < 30; ++segment) {
             int kind = generator.bounded(damaged ? 10 : 6);
             // Two draws of noise in a row might spell an answer between them.
             if (kind == 5 && previousKind == 5)
                 kind = 0;
             previousKind = kind;
-            const int sequence = segment + 1;
+            // The device numbers its packets one after the other, damaged ones included.
+            const bool isPacket = kind <= 2 || (kind >= 6 && kind <= 8);
+            const int sequence = isPacket ? ++number : number;
             switch (kind) {
             case 0:
             case 1:
@@ -917,6 +951,114 @@ void TestVR7Framing::bufferModeAndState()
     frameManager.resetBuffer();
     QVERIFY(frameManager.getBufferContent().isEmpty());
     QCOMPARE(frameManager.getBufferType(), SEEDLINK);
+}
+
+void TestVR7Framing::sentencesThatLostTheirLineEndCostNothingBehind_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QList<int>>("types");
+    const QByteArray ok = sentence("PVR7OK");
+    const QByteArray identifier = sentence("PVR7ID,VR7A123,1");
+    const QList<QPair<QByteArray, QByteArray>> ends = {
+        {"intact", ok}, {"without its CR", ok.left(ok.size() - 2) + "\n"},
+        {"without its LF", ok.chopped(1)}, {"without its line end", ok.chopped(2)}};
+    QRandomGenerator generator(59);
+    for (const auto& end : ends) {
+        QTest::addRow("acknowledgement %s, identifier", end.first.constData())
+            << end.second + identifier << QList<int>{OK_FRAME, ID_FRAME};
+        for (int draw = 1; draw <= 4; ++draw) {
+            QTest::addRow("acknowledgement %s, noise, identifier (draw %d)", end.first.constData(), draw)
+                << end.second + Vr7Simulator::lineNoise(generator) + identifier << QList<int>{OK_FRAME, ID_FRAME};
+        }
+    }
+    // A sentence without a checksum ends at its line end, whichever it kept.
+    QTest::newRow("sentence without checksum and its CR, identifier")
+        << QByteArray("$PVR7ERROR,BADID\n") + identifier << QList<int>{BADID_FRAME, ID_FRAME};
+    QTest::newRow("sentence without checksum and its LF, identifier")
+        << QByteArray("$PVR7ERROR,BADID\r") + identifier << QList<int>{BADID_FRAME, ID_FRAME};
+    // A start that never ends within the longest sentence is noise.
+    QTest::newRow("endless start, identifier") << "$PVR7STAT," + QByteArray(300, '1') + "\r\n" + identifier
+                                               << QList<int>{ID_FRAME};
+}
+
+void TestVR7Framing::sentencesThatLostTheirLineEndCostNothingBehind()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(QList<int>, types);
+    for (const Feeding& feeding : feedings()) {
+        VR7FrameManager frameManager;
+        frameManager.setLogger(logger());
+        QList<int> decoded;
+        for (const QByteArray& piece : pieces(stream, feeding)) {
+            frameManager.push(piece);
+            while (frameManager.getBufferSize() > 0) {
+                const int before = frameManager.getBufferSize();
+                const VR7Frame frame = frameManager.processNMEAFrame();
+                if (frame.type != UNKNOWN_FRAME)
+                    decoded << frame.type;
+                if (frameManager.getBufferSize() == before)
+                    break;
+            }
+        }
+        QVERIFY2(decoded == types, qPrintable(QStringLiteral("%1: %2 sentences").arg(QLatin1String(feeding.name)).arg(decoded.size())));
+    }
+}
+
+void TestVR7Framing::lostPacketsAreToldOncePerGap_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QStringList>("losses");
+    QTest::addColumn<int>("packets");
+    const auto markDamaged = [](int sequence) {
+        QByteArray damaged = packet(sequence, record(sequence, "BDF", "END"));
+        damaged[0] = 'X';
+        return damaged;
+    };
+    const auto lost = [](int count, int before) {
+        return QStringLiteral("Paquets SEEDLink perdus : %1, avant le paquet %2")
+            .arg(count)
+            .arg(QString::number(before, 16).toUpper().rightJustified(6, QLatin1Char('0')));
+    };
+
+    QByteArray runsOn;
+    for (int i = 1; i <= 20; ++i)
+        runsOn += packet(i) + (i % 4 == 0 ? QByteArray("OK\r\n") : QByteArray());
+    QTest::newRow("a stream that runs on") << runsOn << QStringList() << 20;
+    QTest::newRow("numbers wrapping") << packet(0xFFFFFE) + packet(0xFFFFFF) + packet(0) + packet(1) << QStringList() << 4;
+
+    // Every fifth packet's mark damaged: each gap told once, with its count.
+    QByteArray everyFifth;
+    QStringList everyFifthLosses;
+    for (int i = 1; i <= 21; ++i) {
+        everyFifth += i % 5 == 0 ? markDamaged(i) : packet(i);
+        if (i % 5 == 1 && i > 1)
+            everyFifthLosses << lost(1, i);
+    }
+    QTest::newRow("every fifth mark damaged") << everyFifth << everyFifthLosses << 17;
+    QTest::newRow("three marks damaged in a row")
+        << packet(1) + markDamaged(2) + markDamaged(3) + markDamaged(4) + packet(5) << QStringList{lost(3, 5)} << 2;
+    QTest::newRow("packets missing, wrapping") << packet(0xFFFFFE) + packet(1) << QStringList{lost(2, 1)} << 2;
+    // A packet that came damaged was not lost unseen: its own warning tells it.
+    QByteArray checkByte = packet(2);
+    checkByte[8 + MiniSeedRecordPacker::CheckByteOffset] = static_cast<char>(checkByte.at(8 + MiniSeedRecordPacker::CheckByteOffset) ^ 1);
+    QTest::newRow("a damaged check byte") << packet(1) + checkByte + packet(3) << QStringList() << 2;
+}
+
+void TestVR7Framing::lostPacketsAreToldOncePerGap()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(QStringList, losses);
+    QFETCH(int, packets);
+    const StreamCut cut = cutAlikeInEveryFeeding(stream);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(cut.packets.size(), packets);
+    QStringList told;
+    for (const QString& warning : cut.warnings) {
+        if (warning.startsWith(QStringLiteral("Paquets SEEDLink perdus")))
+            told << warning;
+    }
+    QCOMPARE(told, losses);
 }
 
 HALVOREN_TEST_MAIN(TestVR7Framing)

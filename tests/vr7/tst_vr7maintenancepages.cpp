@@ -230,6 +230,8 @@ private Q_SLOTS:
     void containerBindsItsPages();
     void firmwarePageShowsTheVersionAndChecksThePath();
     void firmwareUpdateShowsItsProgressAndItsFailure();
+    void firmwarePageRefusesWhatCannotBeFirmware_data();
+    void firmwarePageRefusesWhatCannotBeFirmware();
     void firmwareUpdateRefusedDuringAnAcquisition();
     void firmwarePageDeletedRightAfterItsRequest();
     void rebootPageShowsTheBootDate();
@@ -237,6 +239,7 @@ private Q_SLOTS:
     void deviceActionsWaitForTheDeviceFirmware();
     void pagesShowNothingOfAFailedConnection();
     void pagesForgetTheDeviceBeforeItsBootMonitor();
+    void bootMonitorAfterADeviceGetsNothingOfIt();
     void rebootsAreConfirmed_data();
     void rebootsAreConfirmed();
     void memoryTreeListsTheChannelsAndTheirLog();
@@ -398,6 +401,46 @@ void TestVR7MaintenancePages::firmwareUpdateShowsItsProgressAndItsFailure()
     QTRY_VERIFY_WITH_TIMEOUT(m_device->source->isUploadingFirmware(), 5000);
 }
 
+void TestVR7MaintenancePages::firmwarePageRefusesWhatCannotBeFirmware_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a text file") << QByteArray("This is not the firmware, only a text file.\n")
+                                 << QStringLiteral("Fichier refusé : c'est un fichier texte, pas un firmware du VR7");
+    QTest::newRow("a text file in UTF-8") << QByteArray("Notes de version\r\n\tcorrigé : l'étalonnage\r\n").repeated(40)
+                                          << QStringLiteral("Fichier refusé : c'est un fichier texte, pas un firmware du VR7");
+    QTest::newRow("too small") << firmwareFile(9)
+                               << QStringLiteral("Fichier refusé : 9 octets, trop petit pour un firmware du VR7 (10 octets au moins)");
+    QTest::newRow("too large") << firmwareFile(63361)
+                               << QStringLiteral("Fichier refusé : 63361 octets, trop volumineux pour un firmware du VR7 (63360 octets au plus)");
+}
+
+void TestVR7MaintenancePages::firmwarePageRefusesWhatCannotBeFirmware()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    VR7FirmwareWidget page;
+    page.show();
+    QVERIFY(connectedSource());
+    page.setDataSource(m_device->source);
+    auto* install = child<QPushButton>(page, "uploadFirmwarePushButton");
+    auto* step = child<QLabel>(page, "uploadFirmwareStepLabel");
+    child<QLineEdit>(page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), content));
+    QVERIFY(install->isEnabled());
+
+    // Refused before the operator is even asked, with the reason on the page.
+    const int first = m_device->sentenceCount();
+    QTest::mouseClick(install, Qt::LeftButton);
+    QVERIFY(m_prompter->texts("confirm").isEmpty());
+    QCOMPARE(step->text(), reason);
+    QVERIFY(step->isVisible());
+    QVERIFY(step->styleSheet().contains(QStringLiteral("color:red")));
+    QTest::qWait(50);
+    QVERIFY(m_device->sentencesSince(first).isEmpty());
+    QVERIFY(!m_device->source->isUploadingFirmware());
+    QVERIFY(install->isEnabled());
+}
+
 void TestVR7MaintenancePages::firmwareUpdateRefusedDuringAnAcquisition()
 {
     VR7FirmwareWidget page;
@@ -498,7 +541,8 @@ void TestVR7MaintenancePages::deviceActionsWaitForTheDeviceFirmware()
 
     const VR7InternalState* state = device.source->getVR7InternalState();
     QCOMPARE(state->mode(), VR7InternalState::MANUFACTORY_MODE);
-    QTRY_VERIFY_WITH_TIMEOUT(actions.erase->isEnabled(), 5000);
+    // The boot monitor has no memory of its own to erase.
+    QVERIFY(!actions.erase->isEnabled());
     QCOMPARE(actions.enabled(), QStringList());
 
     // Programmed and replugged, it shows the device's identity and answers its status.
@@ -511,6 +555,7 @@ void TestVR7MaintenancePages::deviceActionsWaitForTheDeviceFirmware()
     // Its schedule read, as the health-state refresh or the page shown reads it.
     device.source->refreshPeriodicCalibrationParameters();
     QTRY_COMPARE_WITH_TIMEOUT(actions.enabled().size(), actions.lengthy.size(), 5000);
+    QVERIFY(actions.erase->isEnabled());
 }
 
 void TestVR7MaintenancePages::pagesShowNothingOfAFailedConnection()
@@ -585,6 +630,73 @@ void TestVR7MaintenancePages::pagesForgetTheDeviceBeforeItsBootMonitor()
     QCOMPARE(device.source->getVR7InternalState()->mode(), VR7InternalState::MANUFACTORY_MODE);
     QTRY_COMPARE_WITH_TIMEOUT(deviceReadings(container), QStringList(), 5000);
     QCOMPARE(enabledDeviceActions(container), QStringList());
+}
+
+void TestVR7MaintenancePages::bootMonitorAfterADeviceGetsNothingOfIt()
+{
+    VR7SourceFixture device;
+    VR7InternalWidget container;
+    container.resize(800, 600);
+    container.show();
+    auto* list = child<QListWidget>(container, "listWidget");
+    auto* tree = child<QTreeWidget>(container, "treeWidget");
+    auto* eraseData = child<QPushButton>(container, "eraseDataPushButton");
+    auto* eraseAll = child<QPushButton>(container, "eraseAllPushButton");
+    const auto* notice = container.findChild<QLabel*>(QStringLiteral("bootMonitorNoticeLabel"));
+    const auto showEveryPage = [&] {
+        for (int row = 0; row < list->count(); ++row)
+            list->setCurrentRow(row);
+        // What the pages asked of the source on their way is done before this call.
+        bool asked = false;
+        QMetaObject::invokeMethod(device.source.data(), [&asked] { asked = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(asked, 5000);
+    };
+    QVERIFY(device.createUsbSource(false));
+    QVERIFY(container.setDataSource(device.source.data()));
+    QVERIFY(device.connectSource());
+    showEveryPage();
+    QTRY_VERIFY_WITH_TIMEOUT(treeLines(tree).contains(QStringLiteral("      BDF [ ]")), 5000);
+    QVERIFY(eraseData->isEnabled());
+    QVERIFY(eraseAll->isEnabled());
+    QVERIFY(!notice || notice->isHidden());
+
+    // Disconnected: the page keeps nothing of the device.
+    device.source->disconnectDataSource();
+    QCOMPARE(treeLines(tree), QStringList());
+    QVERIFY(!eraseData->isEnabled());
+    QVERIFY(!eraseAll->isEnabled());
+
+    // The same port now shows a board in its boot monitor.
+    device.simulator->state().bootMonitor = true;
+    device.source->setSerialPortLister(device.usbPortLister(true));
+    LogCapture log;
+    QSignalSpy received(device.simulator.data(), &Vr7Simulator::bootMonitorBytesReceived);
+    QVERIFY(device.connectSource());
+    showEveryPage();
+    showEveryPage();
+    // A sentence written went whole through the link before the source took the next call;
+    // the simulator reads the terminal as its bytes come.
+    QVERIFY(!received.wait(300));
+    QCOMPARE(device.simulator->bootMonitorBytes(), QByteArray());
+    // Not even tried: the pages know the board answers none of the device's sentences.
+    QCOMPARE(log.count(LogLevels::Warn, QStringLiteral("non envoyée")), 0);
+    QCOMPARE(treeLines(tree), QStringList());
+    QVERIFY(!eraseData->isEnabled());
+    QVERIFY(!eraseAll->isEnabled());
+    QCOMPARE(deviceReadings(container), QStringList());
+    // The pages say why they stay empty.
+    QVERIFY(notice && !notice->isHidden());
+    QVERIFY(notice->text().contains(QStringLiteral("Aucun logiciel interne")));
+
+    // Whatever still asks the source is refused before a byte is written, and the refusal
+    // says why.
+    device.source->refreshPeriodicCalibrationParameters();
+    device.source->updateBQTLCardState();
+    device.source->changeLEDState(true);
+    device.source->updateHealthStates();
+    QVERIFY(!received.wait(300));
+    QCOMPARE(device.simulator->bootMonitorBytes(), QByteArray());
+    QVERIFY(log.contains(LogLevels::Warn, QStringLiteral("le VR7 n'a pas de logiciel interne")));
 }
 
 void TestVR7MaintenancePages::rebootsAreConfirmed_data()

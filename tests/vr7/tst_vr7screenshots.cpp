@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
@@ -157,7 +158,12 @@ void TestVR7Screenshots::rebootPageOnTheBootMonitor()
     QVERIFY(QTest::qWaitForWindowExposed(&container));
     QVERIFY(device.connectSource());
     QVERIFY(container.findChild<QLineEdit*>(QStringLiteral("bootDateTimeLineEdit"))->text().isEmpty());
+    // The pages say why they stay empty.
+    QVERIFY(container.findChild<QLabel*>(QStringLiteral("bootMonitorNoticeLabel"))->isVisible());
     QVERIFY(save(container, QStringLiteral("vr7-maintenance-reboot-boot-monitor")));
+    // Nothing to list, nothing to erase.
+    container.findChild<QListWidget*>(QStringLiteral("listWidget"))->setCurrentRow(5);
+    QVERIFY(save(container, QStringLiteral("vr7-maintenance-memory-boot-monitor")));
 }
 
 HALVOREN_TEST_MAIN(TestVR7Screenshots)

@@ -324,6 +324,7 @@ void TestVR7StreamIntegrity::damagedPacketMarkCostsOnlyItsPacket()
     state.damagedRecords = {5, 10, 15, 20, 25, 30};
     QVERIFY(connectOver(link));
 
+    LogCapture capture;
     ParamAcquisitionData parameters;
     parameters.mode = REAL_TIME_ACQ_MODE;
     startAcquisition(parameters);
@@ -339,6 +340,16 @@ void TestVR7StreamIntegrity::damagedPacketMarkCostsOnlyItsPacket()
     }
     QCOMPARE(damagedSent, 6);
     QTRY_COMPARE_WITH_TIMEOUT(m_delivery.times, expected, 5000);
+    // Each packet lost unseen is told once, counted from the sequence numbers; the stream
+    // runs on without another word.
+    QStringList lost;
+    for (const LogCapture::Entry& entry : capture.entries()) {
+        if (entry.level == LogLevels::Warn && entry.message.startsWith(QStringLiteral("Paquets SEEDLink perdus")))
+            lost << entry.message;
+    }
+    QCOMPARE(lost.size(), damagedSent);
+    for (const QString& warning : lost)
+        QVERIFY2(warning.startsWith(QStringLiteral("Paquets SEEDLink perdus : 1, ")), qPrintable(warning));
     QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_ON);
     QCOMPARE(m_fixture->source->getConnectionState(), CONNECTED);
 }

@@ -188,21 +188,27 @@ void TestVR7TimeWindows::windowStartingInsideRecordsHoldsEverySampleFromItsStart
 
 void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow_data()
 {
-    QTest::addColumn<bool>("endsInTheFuture");
+    QTest::addColumn<bool>("relativeToNow");
+    QTest::addColumn<int>("endFromNowS");
     QTest::addColumn<bool>("frozen");
     QTest::addColumn<int>("warnings");
     // The device waits for the record of its 1 Hz channels that holds the window's end,
     // full 3 s after it: longer than the 1 s the watchdog grants a silence.
-    QTest::newRow("window ending in the future") << true << false << 0;
+    QTest::newRow("window ending in the future") << true << 4 << false << 0;
     // The same silence from a device that stops in the middle of a window of the past.
-    QTest::newRow("device silent in a past window") << false << true << 1;
+    QTest::newRow("device silent in a past window") << false << 0 << true << 1;
+    // A window that ended recently is no excuse before its records reached its end.
+    QTest::newRow("device silent in a window ended 10 min ago") << true << -600 << true << 1;
+    QTest::newRow("device silent in a window ended an hour ago") << true << -3600 << true << 1;
 }
 
 void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
 {
-    QFETCH(bool, endsInTheFuture);
+    QFETCH(bool, relativeToNow);
+    QFETCH(int, endFromNowS);
     QFETCH(bool, frozen);
     QFETCH(int, warnings);
+    const bool endsInTheFuture = endFromNowS > 0;
     userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
@@ -213,16 +219,17 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     state.logPeriodMs = 0;
     state.streamTickMs = 5;
     state.windowRecordsPerTick = endsInTheFuture ? 1024 : 16;
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
     // A whole second, far enough ahead for the quarter of an hour before the window to come
-    // first, or in the past.
-    const qint64 endMs = endsInTheFuture ? (QDateTime::currentMSecsSinceEpoch() / 1000 + 4) * 1000 : utcMs(5, 0);
+    // first, or in the past; read once connected, so that a slow start cannot move it.
+    const qint64 endMs =
+        relativeToNow ? (QDateTime::currentMSecsSinceEpoch() / 1000 + endFromNowS) * 1000 : utcMs(5, 0);
     const qint64 startMs = endMs - (endsInTheFuture ? 2000 : 60000);
     // The environment record holding the window's end runs from 1 s before it to 3 s after
     // it.
     state.memoryBeginMs = endMs - 1001000;
     state.memoryEndMs = endMs + 3600 * 1000;
-    QVERIFY(fixture.createTcpSource());
-    QVERIFY(fixture.connectSource());
     const DataSourceNode pressure = childNamed(
         fixture.source->getAvailableNodes().value(0)->getNodes().value(0)->getNodes().value(0)->getNodes(), "BDF");
     QVERIFY(pressure);
@@ -256,7 +263,27 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
         const QList<Vr7SimulatorRecord> records = fixture.simulator->sentRecords();
         QCOMPARE(records.last().channel.at(0), 'L');
         QCOMPARE(records.last().startTimeMs, endMs - 1000.0);
-        QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Fin de la fenêtre de temps atteinte")));
+        QCOMPARE(capture.count(LogLevels::Info, QStringLiteral("Fin de la fenêtre de temps atteinte : le VR7 la clôt "
+                                                               "quand les enregistrements de ses voies lentes qui la "
+                                                               "couvrent sont complets (voies attendues : LDO, LKO,")),
+                 1);
+        // The progress named them as soon as the pressure passed the end, and none once their
+        // records closed it, before the stream ended.
+        QList<QVariant> told;
+        for (const auto& event : qAsConst(fixture.events)) {
+            if (event.first == AcquisitionStateChanged)
+                told << event.second.value(QStringLiteral("State"));
+            else if (event.first == AcquisitionProgressChanged)
+                told << event.second.value(AcquisitionProgressChangedArgs::AWAITED_CHANNELS_KEY);
+        }
+        QVERIFY2(told.size() >= 4, qPrintable(QString::number(told.size())));
+        QCOMPARE(told.first().toInt(), int(ACQUISITION_ON));
+        QCOMPARE(told.at(1).toStringList(), QStringList({"LDO", "LKO"}));
+        QCOMPARE(told.at(told.size() - 2).userType(), int(QMetaType::QStringList));
+        QCOMPARE(told.at(told.size() - 2).toStringList(), QStringList());
+        QCOMPARE(told.last().toInt(), int(ACQUISITION_OFF));
+    } else {
+        QVERIFY(!capture.contains(LogLevels::Info, QStringLiteral("Fin de la fenêtre de temps atteinte")));
     }
 }
 
@@ -265,12 +292,19 @@ void TestVR7TimeWindows::emptyWindowIsRefusedBeforeAnythingIsSent_data()
     QTest::addColumn<bool>("download");
     QTest::addColumn<double>("durationMs");
     QTest::addColumn<QString>("reason");
+    // 0 for a start in 2014; else the start is this far from the clock once connected.
+    QTest::addColumn<int>("startFromNowS");
     const QString acquisition = QStringLiteral("Acquisition refusée : la fenêtre de temps demandée est vide");
     const QString download = QStringLiteral("Impossible de télécharger les données : la fenêtre de temps demandée est vide");
-    QTest::newRow("acquisition of 0 s") << false << 0.0 << acquisition;
+    QTest::newRow("acquisition of 0 s") << false << 0.0 << acquisition << 0;
     // The device serves whole seconds: 999 ms is no second at all.
-    QTest::newRow("acquisition of 999 ms") << false << 999.0 << acquisition;
-    QTest::newRow("download of 0 s") << true << 0.0 << download;
+    QTest::newRow("acquisition of 999 ms") << false << 999.0 << acquisition << 0;
+    QTest::newRow("download of 0 s") << true << 0.0 << download << 0;
+    // The device holds nothing of a window that has not begun.
+    const QString future = QStringLiteral("Impossible de télécharger les données : la fenêtre de temps demandée commence "
+                                          "le %1 UTC, après l'heure actuelle ; le VR7 n'en a encore rien enregistré");
+    QTest::newRow("download 14 h ahead") << true << 3600000.0 << future << 14 * 3600;
+    QTest::newRow("download starting in 2 s") << true << 3600000.0 << future << 2;
 }
 
 void TestVR7TimeWindows::emptyWindowIsRefusedBeforeAnythingIsSent()
@@ -278,12 +312,17 @@ void TestVR7TimeWindows::emptyWindowIsRefusedBeforeAnythingIsSent()
     QFETCH(bool, download);
     QFETCH(double, durationMs);
     QFETCH(QString, reason);
+    QFETCH(int, startFromNowS);
     VR7SourceFixture fixture;
     QVERIFY(fixture.createTcpSource());
     QVERIFY(fixture.connectSource());
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("memory.mseed"));
-    const QDateTime start = QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC);
+    const QDateTime start =
+        startFromNowS == 0 ? QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC)
+                           : QDateTime::currentDateTimeUtc().addSecs(startFromNowS);
+    if (startFromNowS != 0)
+        reason = reason.arg(start.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
     const int first = fixture.simulator->receivedSentences().size();
     LogCapture capture;
     if (download) {

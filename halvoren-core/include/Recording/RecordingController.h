@@ -40,6 +40,9 @@ public:
     // Whether the running recording is losing data because its files cannot be written: the
     // recording indicator shows it "in error".
     bool isRecordingInError() const;
+    // A recording cannot start while the source streams a transfer of its own (a memory
+    // download): nothing of it would be recorded.
+    bool canStartRecording() const;
 
 public Q_SLOTS:
     virtual void onRecordingStateChanged();
@@ -49,6 +52,7 @@ public Q_SLOTS:
 Q_SIGNALS:
     void recordingStateChanged();
     void recordingErrorStateChanged();
+    void recordingAvailabilityChanged();
 
 private:
     QScopedPointer<RecordingControllerPrivate> d;

@@ -8,7 +8,9 @@
 
 class FileSettingsPrivate;
 
-// A store over one file in Qt's INI format, optionally read-only.
+// A store over one file in Qt's INI format, optionally read-only. Changes reach the file when
+// the event loop runs, at flush() and at the latest when the store goes; the file is only
+// ever replaced whole, and a failure that no caller hears of is told to the operator.
 class HALVOREN_CORE_EXPORT FileSettings : public ISettings
 {
 public:
@@ -23,6 +25,10 @@ public:
     bool isValueDefined(const QString& key) const override;
     bool isWritable() const override;
     bool setValue(const QString& key, const QVariant& value) override;
+    bool flush(QString* cause) override;
+
+    // Takes the key out of the file; true when the store could take the change.
+    bool removeValue(const QString& key);
 
 private:
     QScopedPointer<FileSettingsPrivate> d;

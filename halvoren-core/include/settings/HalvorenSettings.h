@@ -24,6 +24,9 @@ public:
 
     ISettings* getSettings() const;
     void setSettings(ISettings* settings);
+    // Puts the changes made so far on disk (they otherwise go when the event loop runs);
+    // false with the cause when they could not be kept. True with no store.
+    bool flush(QString* cause);
 
     void setMainWindowStateUsine(const QByteArray& state);
     QByteArray getMainWindowStateUsine() const;

@@ -24,6 +24,8 @@ public:
     bool isValueDefined(const QString& key) const override;
     bool isWritable() const override;
     bool setValue(const QString& key, const QVariant& value) override;
+    // Flushes every store; the first failure's cause.
+    bool flush(QString* cause) override;
 
 private:
     QScopedPointer<MultiSettingsPrivate> d;

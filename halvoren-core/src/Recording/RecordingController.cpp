@@ -40,9 +40,11 @@ public:
     bool m_disconnectionRequested = false;
 
     // A recording the program ended by itself is told, with why: the operator may believe it
-    // still runs, and a reconnection does not restart it.
+    // still runs, and a reconnection does not restart it. One his disconnection ended (a
+    // change of source and the program's end included) is told as his; one that ended with
+    // the acquisition he stopped needs no word.
     void stopForSourceEnd(RecordingController* controller, const QString& trace, const QString& cause,
-                          bool requested);
+                          bool stopRequested);
     void forgetRequests()
     {
         m_acquisitionStopRequested = false;
@@ -51,11 +53,16 @@ public:
 };
 
 void RecordingControllerPrivate::stopForSourceEnd(RecordingController* controller, const QString& trace,
-                                                  const QString& cause, bool requested)
+                                                  const QString& cause, bool stopRequested)
 {
     HALVOREN_LOG(m_logger, LogLevels::Debug, trace);
-    if (!requested)
+    if (m_disconnectionRequested) {
+        HALVOREN_LOG(m_logger, LogLevels::InfoToast,
+                     RecordingController::tr("Enregistrement arrêté : %1")
+                         .arg(RecordingController::tr("déconnexion de la source de données demandée")));
+    } else if (!stopRequested) {
         HALVOREN_LOG(m_logger, LogLevels::WarnToast, RecordingController::tr("Enregistrement arrêté : %1").arg(cause));
+    }
     controller->stopRecording();
 }
 
@@ -148,6 +155,13 @@ void RecordingController::updateSettings()
     d->m_settings->saveRecordingFormat(text);
     d->m_settings->saveRecordingFolder(d->m_folder);
     d->m_settings->saveRecordingHealthStateEnable(d->m_enableHealthStateRecord);
+    // The operator learns now, not at the next start, that the choice will not come back.
+    QString cause;
+    if (!d->m_settings->flush(&cause))
+        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
+                     tr("Les préférences d'enregistrement n'ont pas pu être conservées : elles valent jusqu'à la "
+                        "fermeture du programme (%1)")
+                         .arg(cause));
 }
 
 void RecordingController::loadSettings()
@@ -178,6 +192,13 @@ void RecordingController::startRecording()
                      QStringLiteral("Impossible de démarer l'enregistrement si il est déjà en cour"));
         return;
     }
+    if (!canStartRecording()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Impossible de démarrer l'enregistrement pendant un téléchargement de la mémoire de l'appareil"));
+        // The switch that asked shows the recording as it stands: off.
+        emit recordingStateChanged();
+        return;
+    }
     d->forgetRequests();
     d->m_recordDataController->setHealthStateRecordingEnabled(d->m_enableHealthStateRecord);
     d->m_recordDataController->setFormat(d->m_format);
@@ -194,6 +215,11 @@ void RecordingController::stopRecording()
 bool RecordingController::isRecording() const
 {
     return d->m_recordDataController && d->m_recordDataController->isRecording();
+}
+
+bool RecordingController::canStartRecording() const
+{
+    return !d->m_dataSourceController || !d->m_dataSourceController->isSourceTransferRunning();
 }
 
 bool RecordingController::isRecordingInError() const
@@ -216,7 +242,7 @@ void RecordingController::onDataSourceConnectionStateChanged()
     if (isRecording() && d->m_dataSourceController
         && d->m_dataSourceController->getDataSourceConnectedState() == DISCONNECTED) {
         d->stopForSourceEnd(this, QStringLiteral("Source de données déconnectée : arrêt de l'enregistrement"),
-                            tr("liaison avec la source de données perdue"), d->m_disconnectionRequested);
+                            tr("liaison avec la source de données perdue"), false);
     }
     // Whatever the change, the requests made before it have had their answer.
     d->forgetRequests();
@@ -226,19 +252,20 @@ void RecordingController::onDataSourceAcquisitionStateChanged()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Changement de l'état d'acquisition de la source de données"));
+    // The end of a transfer of the source's own is not the end of a stream that was recorded.
     if (isRecording() && d->m_dataSourceController
-        && d->m_dataSourceController->getDataSourceAcquisitionState() == ACQUISITION_OFF) {
+        && d->m_dataSourceController->getDataSourceAcquisitionState() == ACQUISITION_OFF
+        && !d->m_dataSourceController->isSourceTransferRunning()) {
         // The states are read as they stand, not as the event that woke us saw them: a link
         // lost in the meantime is the cause, even when its own event is still queued.
         const bool linkLost = d->m_dataSourceController->getDataSourceConnectedState() == DISCONNECTED;
-        const bool requested =
-            d->m_disconnectionRequested || (!linkLost && d->m_acquisitionStopRequested);
         d->stopForSourceEnd(this, QStringLiteral("Acquisition stoppée : arrêt de l'enregistrement"),
                             linkLost ? tr("liaison avec la source de données perdue")
                                      : tr("acquisition terminée par la source de données"),
-                            requested);
+                            !linkLost && d->m_acquisitionStopRequested);
     }
     // A disconnection asked while acquiring stops the acquisition first: that request still
     // waits for the link to close.
     d->m_acquisitionStopRequested = false;
+    emit recordingAvailabilityChanged();
 }

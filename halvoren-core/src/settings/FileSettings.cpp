@@ -1,29 +1,57 @@
 #include "settings/FileSettings.h"
 
 #include "log/LoggerFactory.h"
+#include "settings/SettingsFileWriter.h"
 
+#include <QCoreApplication>
 #include <QSettings>
+#include <QTimer>
 
 using namespace Halvoren::Core::Log;
 
 class FileSettingsPrivate
 {
+    Q_DECLARE_TR_FUNCTIONS(FileSettings)
+
 public:
+    // Writes the file whole with the changes; false with the cause, the changes kept.
+    bool write(QString* cause);
+    // For the flushes no caller waits for: a failure is told once for the same changes.
+    void writeAndTell();
+
     QSettings* m_qtSettings = nullptr;
     bool m_bReadOnly = true;
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("FileSettings"));
+    // Changes not yet on disk, a removed key holding an invalid value. The file itself is only
+    // ever written whole, so QSettings is never given a change to write.
+    QVariantMap m_changes;
+    QTimer* m_flushTimer = nullptr;
+    // The last failed flush was told by its caller: the retries of the same changes stay quiet.
+    bool m_failureTold = false;
+    // A change refused by a file loaded for writing, told at the next flush.
+    bool m_refused = false;
 };
 
 FileSettings::FileSettings(QObject* parent)
     : ISettings(parent)
     , d(new FileSettingsPrivate)
 {
+    // Changes reach the disk once the event loop runs, as with QSettings.
+    d->m_flushTimer = new QTimer(this);
+    d->m_flushTimer->setSingleShot(true);
+    d->m_flushTimer->setInterval(0);
+    connect(d->m_flushTimer, &QTimer::timeout, this, [this] { d->writeAndTell(); });
 }
 
-FileSettings::~FileSettings() = default;
+FileSettings::~FileSettings()
+{
+    d->writeAndTell();
+}
 
 void FileSettings::loadFile(const QString& path, bool readOnly)
 {
+    d->writeAndTell();
+    d->m_changes.clear();
     if (d->m_qtSettings)
         d->m_qtSettings->deleteLater();
     d->m_qtSettings = new QSettings(path, QSettings::IniFormat, this);
@@ -47,12 +75,18 @@ QVariant FileSettings::getValue(const QString& key, const QVariant& defaultValue
 {
     if (!d->m_qtSettings)
         return defaultValue;
+    const auto change = d->m_changes.constFind(key);
+    if (change != d->m_changes.constEnd())
+        return change->isValid() ? *change : defaultValue;
     return d->m_qtSettings->value(key, defaultValue);
 }
 
 bool FileSettings::isValueDefined(const QString& key) const
 {
-    return d->m_qtSettings && d->m_qtSettings->contains(key);
+    if (!d->m_qtSettings)
+        return false;
+    const auto change = d->m_changes.constFind(key);
+    return change != d->m_changes.constEnd() ? change->isValid() : d->m_qtSettings->contains(key);
 }
 
 bool FileSettings::isWritable() const
@@ -62,8 +96,73 @@ bool FileSettings::isWritable() const
 
 bool FileSettings::setValue(const QString& key, const QVariant& value)
 {
-    if (!isWritable())
+    if (!isWritable()) {
+        d->m_refused = d->m_qtSettings && !d->m_bReadOnly;
+        if (d->m_refused)
+            d->m_flushTimer->start();
         return false;
-    d->m_qtSettings->setValue(key, value);
+    }
+    d->m_changes.insert(key, value);
+    d->m_failureTold = false;
+    d->m_flushTimer->start();
     return true;
+}
+
+bool FileSettings::removeValue(const QString& key)
+{
+    return isValueDefined(key) ? setValue(key, QVariant()) : isWritable();
+}
+
+bool FileSettings::flush(QString* cause)
+{
+    const bool written = d->write(cause);
+    // The caller tells it.
+    d->m_failureTold = !written;
+    return written;
+}
+
+bool FileSettingsPrivate::write(QString* cause)
+{
+    m_flushTimer->stop();
+    const bool refused = m_refused;
+    m_refused = false;
+    // A refused change is written over again with what the file holds, which tells why.
+    if (m_changes.isEmpty() && !refused)
+        return true;
+    // What another writer (the plug-in's own settings) put in the file meanwhile is kept.
+    m_qtSettings->sync();
+    QVariantMap values;
+    const QStringList keys = m_qtSettings->allKeys();
+    for (const QString& key : keys)
+        values.insert(key, m_qtSettings->value(key));
+    for (auto it = m_changes.constBegin(); it != m_changes.constEnd(); ++it) {
+        if (it->isValid())
+            values.insert(it.key(), it.value());
+        else
+            values.remove(it.key());
+    }
+    const QString fileName = m_qtSettings->fileName();
+    QString failure;
+    if (!SettingsFileWriter::write(fileName, values, &failure)) {
+        // The changes stay in effect and are tried again at the next flush.
+        if (cause)
+            *cause = tr("fichier %1, %2").arg(fileName, failure);
+        return false;
+    }
+    // Read afresh from what is now on disk.
+    m_changes.clear();
+    QObject* parent = m_qtSettings->parent();
+    delete m_qtSettings;
+    m_qtSettings = new QSettings(fileName, QSettings::IniFormat, parent);
+    return true;
+}
+
+void FileSettingsPrivate::writeAndTell()
+{
+    QString cause;
+    if (write(&cause))
+        return;
+    if (!m_failureTold)
+        HALVOREN_LOG(m_logger, LogLevels::ErrorToast, tr("Les préférences n'ont pas pu être enregistrées (%1)").arg(cause));
+    m_failureTold = true;
 }

@@ -1,5 +1,7 @@
 #include "settings/GlobalSettings.h"
 
+#include "settings/FileSettings.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -7,24 +9,28 @@ class GlobalSettingsPrivate
 {
 public:
     GlobalSettingsPrivate()
-        : m_settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"), QStringLiteral("HALVOREN"))
     {
+        // The per-user file of organisation and application "HALVOREN", written whole by the
+        // store so that a failing disk never leaves it cut.
+        const QSettings location(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"),
+                                 QStringLiteral("HALVOREN"));
+        m_settings.loadFile(location.fileName(), false);
     }
 
     void setPath(const QString& key, const QString& path)
     {
         if (path.isEmpty())
-            m_settings.remove(key);
+            m_settings.removeValue(key);
         else
             m_settings.setValue(key, path);
     }
 
     bool isExistingFolder(const QString& key) const
     {
-        return m_settings.contains(key) && QDir(m_settings.value(key).toString()).exists();
+        return m_settings.isValueDefined(key) && QDir(m_settings.getValue(key, QVariant()).toString()).exists();
     }
 
-    QSettings m_settings;
+    FileSettings m_settings;
     const QString m_userSettingsPathKey = QStringLiteral("UserSettingsPath");
     const QString m_saveSettingsPathKey = QStringLiteral("SaveSettingsPath");
     const QString m_modelsSettingsPathKey = QStringLiteral("ModelsSettingsPath");
@@ -39,32 +45,32 @@ GlobalSettings::~GlobalSettings() = default;
 
 bool GlobalSettings::isUserSettingsPathSet() const
 {
-    return d->m_settings.contains(d->m_userSettingsPathKey);
+    return d->m_settings.isValueDefined(d->m_userSettingsPathKey);
 }
 
 bool GlobalSettings::isSaveSettingsPathSet() const
 {
-    return d->m_settings.contains(d->m_saveSettingsPathKey);
+    return d->m_settings.isValueDefined(d->m_saveSettingsPathKey);
 }
 
 bool GlobalSettings::isModelsSettingsPathSet() const
 {
-    return d->m_settings.contains(d->m_modelsSettingsPathKey);
+    return d->m_settings.isValueDefined(d->m_modelsSettingsPathKey);
 }
 
 QString GlobalSettings::getUserSettingsPath() const
 {
-    return d->m_settings.value(d->m_userSettingsPathKey).toString();
+    return d->m_settings.getValue(d->m_userSettingsPathKey, QVariant()).toString();
 }
 
 QString GlobalSettings::getSaveSettingsPath() const
 {
-    return d->m_settings.value(d->m_saveSettingsPathKey).toString();
+    return d->m_settings.getValue(d->m_saveSettingsPathKey, QVariant()).toString();
 }
 
 QString GlobalSettings::getModelsSettingsPath() const
 {
-    return d->m_settings.value(d->m_modelsSettingsPathKey).toString();
+    return d->m_settings.getValue(d->m_modelsSettingsPathKey, QVariant()).toString();
 }
 
 void GlobalSettings::setUserSettingsPath(const QString& path)
@@ -87,4 +93,9 @@ bool GlobalSettings::isGlobalSettings() const
     return d->isExistingFolder(d->m_userSettingsPathKey)
         && d->isExistingFolder(d->m_saveSettingsPathKey)
         && d->isExistingFolder(d->m_modelsSettingsPathKey);
+}
+
+bool GlobalSettings::flush(QString* cause)
+{
+    return d->m_settings.flush(cause);
 }

@@ -68,6 +68,11 @@ void HalvorenSettings::setSettings(ISettings* settings)
     d->m_settings = settings;
 }
 
+bool HalvorenSettings::flush(QString* cause)
+{
+    return !d->m_settings || d->m_settings->flush(cause);
+}
+
 void HalvorenSettings::setMainWindowStateUsine(const QByteArray& state)
 {
     d->setValue(SettingsKeys::MainWindowStateUsine, state);

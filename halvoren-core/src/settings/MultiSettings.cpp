@@ -59,3 +59,17 @@ bool MultiSettings::setValue(const QString& key, const QVariant& value)
     }
     return false;
 }
+
+bool MultiSettings::flush(QString* cause)
+{
+    bool flushed = true;
+    for (ISettings* settings : d->m_settings) {
+        QString failure;
+        if (!settings->flush(&failure) && flushed) {
+            flushed = false;
+            if (cause)
+                *cause = failure;
+        }
+    }
+    return flushed;
+}

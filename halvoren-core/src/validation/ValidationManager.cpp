@@ -8,6 +8,8 @@
 #include "data/ContinuousDataPacket.h"
 #include "data/DataContainer.h"
 #include "io/ImportFileNode.h"
+#include "io/ReplacingFileWriter.h"
+#include "io/WriteFailureCause.h"
 #include "io/mseed/WriterMSeed.h"
 #include "log/LoggerFactory.h"
 #include "model/pattern/DspPatternManager.h"
@@ -27,6 +29,8 @@
 #include <QTimer>
 
 #include <libmseed.h>
+
+#include <cerrno>
 
 using namespace Halvoren::Core::Log;
 
@@ -73,7 +77,8 @@ public:
     double getDefaultSensitivity(NodeIdentifier id) const;
     // The node as the run knew it, or the live source's.
     DataSourceNode recordedNode(NodeIdentifier id) const;
-    bool writeData(const QString& fileName, NodeIdentifier id, double tStart, double tEnd) const;
+    // False with the writer's cause when the file could not be written.
+    bool writeData(const QString& fileName, NodeIdentifier id, double tStart, double tEnd, QString& cause) const;
     // Writes the four files of the record into `folder`; false with the reason on failure.
     bool writeSaveFiles(const QSharedPointer<Validation>& validation, const QString& folder,
                         const QString& mseedName, QString& reason) const;
@@ -204,13 +209,15 @@ DataSourceNode ValidationManagerPrivate::recordedNode(NodeIdentifier id) const
     return m_dataManager->getDataSourceAcquiredNode(id);
 }
 
-bool ValidationManagerPrivate::writeData(const QString& fileName, NodeIdentifier id, double tStart, double tEnd) const
+bool ValidationManagerPrivate::writeData(const QString& fileName, NodeIdentifier id, double tStart, double tEnd,
+                                         QString& cause) const
 {
     HALVOREN_LOG(m_logger, LogLevels::Debug,
                  QStringLiteral("Ecriture des données dans le fichier %1 au format mSeed ").arg(fileName));
     const PDataContainer container = m_dataManager->getData(id);
     if (!container) {
         HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Aucune donnée à écrire dans le fichier %1 ").arg(fileName));
+        cause = tr("aucune donnée");
         return false;
     }
     const DataSourceNode node = recordedNode(id);
@@ -225,8 +232,10 @@ bool ValidationManagerPrivate::writeData(const QString& fileName, NodeIdentifier
     // An earlier save of the same validation is replaced, not appended to.
     WriterMSeed writer;
     writer.enableOverWrite(true);
-    if (!writer.setFileName(fileName))
+    if (!writer.setFileName(fileName)) {
+        cause = writer.errorString();
         return false;
+    }
 
     bool written = true;
     // The data worker waits until the whole range is written.
@@ -267,39 +276,41 @@ bool ValidationManagerPrivate::writeData(const QString& fileName, NodeIdentifier
                 break;
         }
     }
+    if (!written)
+        cause = writer.errorString();
     return written;
 }
 
 bool ValidationManagerPrivate::writeSaveFiles(const QSharedPointer<Validation>& validation, const QString& folder,
                                               const QString& mseedName, QString& reason) const
 {
-    QFile ini(folder + QLatin1Char('/') + iniFileName);
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        reason = ini.errorString();
+    // Each step names its file and the system's cause, as the recorders do.
+    const auto fail = [&reason](const QString& file, const QString& cause) {
+        reason = tr("fichier %1, %2").arg(file, cause);
         return false;
+    };
+    ReplacingFileWriter ini(folder + QLatin1Char('/') + iniFileName);
+    if (!ini.open())
+        return fail(iniFileName, ini.errorString());
+    {
+        QTextStream stream(ini.device());
+        stream << validation->getValidationParamters();
+        stream.flush();
     }
-    QTextStream stream(&ini);
-    stream << validation->getValidationParamters();
-    stream.flush();
-    ini.close();
-    if (stream.status() != QTextStream::Ok || ini.error() != QFileDevice::NoError) {
-        reason = tr("écriture de %1 incomplète").arg(iniFileName);
-        return false;
-    }
+    if (!ini.commit())
+        return fail(iniFileName, ini.errorString());
 
+    QString cause;
     if (!writeData(folder + QLatin1Char('/') + mseedName, validation->getNodeIdentifier(), validation->getTStart(),
-                   validation->getTEnd())) {
-        reason = tr("écriture de %1 impossible").arg(mseedName);
-        return false;
-    }
+                   validation->getTEnd(), cause))
+        return fail(mseedName, cause);
 
     const QImage dspImage = validation->getDspImage();
     if (dspImage.isNull()) {
         HALVOREN_LOG(m_logger, LogLevels::Debug,
                      QStringLiteral("L'image de la dsp liée à la validation vaut null: aucun fichier image n'est généré"));
-    } else if (!dspImage.save(folder + QStringLiteral("/dsp.png"))) {
-        reason = tr("écriture de %1 impossible").arg(QStringLiteral("dsp.png"));
-        return false;
+    } else if (!ReplacingFileWriter::writeImage(dspImage, folder + QStringLiteral("/dsp.png"), &cause)) {
+        return fail(QStringLiteral("dsp.png"), cause);
     }
 
     const QImage plotImage = validation->getVisuImage();
@@ -307,9 +318,8 @@ bool ValidationManagerPrivate::writeSaveFiles(const QSharedPointer<Validation>& 
         HALVOREN_LOG(m_logger, LogLevels::Debug,
                      QStringLiteral("L'image de la visualisation des données liées à la validation vaut null: aucun "
                                     "fichier image n'est généré"));
-    } else if (!plotImage.save(folder + QStringLiteral("/plot.png"))) {
-        reason = tr("écriture de %1 impossible").arg(QStringLiteral("plot.png"));
-        return false;
+    } else if (!ReplacingFileWriter::writeImage(plotImage, folder + QStringLiteral("/plot.png"), &cause)) {
+        return fail(QStringLiteral("plot.png"), cause);
     }
     return true;
 }
@@ -323,14 +333,16 @@ bool ValidationManagerPrivate::replaceFolder(const QString& writtenFolder, const
     QDir(parent.filePath(previous)).removeRecursively();
 
     const bool hadPrevious = QFileInfo::exists(folder);
+    errno = 0;
     if (hadPrevious && !parent.rename(name, previous)) {
-        reason = tr("impossible de remplacer la sauvegarde existante");
+        reason = tr("impossible de remplacer la sauvegarde existante (%1)").arg(WriteFailureCause::reason(errno));
         return false;
     }
     if (!QDir().rename(writtenFolder, folder)) {
+        const int error = errno;
         if (hadPrevious)
             parent.rename(previous, name);
-        reason = tr("impossible de mettre la sauvegarde en place");
+        reason = tr("impossible de mettre la sauvegarde en place (%1)").arg(WriteFailureCause::reason(error));
         return false;
     }
     if (hadPrevious)
@@ -703,8 +715,9 @@ bool ValidationManager::createSave(QSharedPointer<Validation> validation) const
                      tr("Echec de la sauvegarde de la validation %1 : %2").arg(fileName, reason));
         return false;
     };
-    if (!QDir().mkpath(stationFolder))
-        return fail(tr("impossible de créer le dossier %1").arg(stationFolder));
+    QString cause;
+    if (!WriteFailureCause::makeFolderOf(folder, &cause))
+        return fail(cause);
 
     // The files are written aside, then the folder takes the place of an earlier save whole,
     // so that a failure leaves no half-written validation and new data never sit beside
@@ -713,8 +726,9 @@ bool ValidationManager::createSave(QSharedPointer<Validation> validation) const
     // leftover of an interrupted save goes first.
     const QString written = stationFolder + QStringLiteral("/.") + folderName + QStringLiteral(".writing");
     QDir(written).removeRecursively();
+    errno = 0;
     if (!QDir().mkdir(written))
-        return fail(tr("impossible de créer le dossier %1").arg(written));
+        return fail(tr("création du dossier %1 impossible : %2").arg(written, WriteFailureCause::reason(errno)));
     QString reason;
     if (!d->writeSaveFiles(validation, written, mseedName, reason) || !d->replaceFolder(written, folder, reason)) {
         QDir(written).removeRecursively();
@@ -820,18 +834,20 @@ bool ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items)
         report.addValidation(entry);
     }
 
+    // The document is written beside the report, which it replaces only once whole.
     CRTFDocument document;
-    if (!document.Open(d->m_generateReportDirectoryPath)) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de générer le document %1: Il est peut être actuellement ouvert par un autre éditeur")
-                         .arg(d->m_generateReportDirectoryPath));
-        return false;
+    if (document.Open(d->m_generateReportDirectoryPath)) {
+        report.exportToDoc(document);
+        if (document.Close())
+            return true;
     }
-    report.exportToDoc(document);
-    if (!document.Close()) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible d'écrire le document %1").arg(d->m_generateReportDirectoryPath));
-        return false;
-    }
-    return true;
+    // Only a file that refuses writing while its folder takes new files may be held by
+    // another program; any other failure gives the system's cause.
+    const QString path = d->m_generateReportDirectoryPath;
+    HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
+                 document.isFileRefusingWrites()
+                     ? tr("Impossible de générer le document %1: Il est peut être actuellement ouvert par un autre éditeur")
+                           .arg(path)
+                     : tr("Impossible de générer le document %1 : %2").arg(path, document.errorString()));
+    return false;
 }

@@ -272,6 +272,13 @@ void GlobalSettingDialog::accept()
     settings.setUserSettingsPath(userFolder);
     settings.setSaveSettingsPath(saveFolder);
     settings.setModelsSettingsPath(modelsFolder);
+    // A choice that would not come back at the next start is told now, the dialog kept open.
+    QString cause;
+    if (!settings.flush(&cause)) {
+        d->m_ui.labelError->setText(tr("Les préférences globales n'ont pas pu être enregistrées (%1)").arg(cause));
+        d->m_ui.labelError->show();
+        return;
+    }
     QDialog::accept();
 }
 

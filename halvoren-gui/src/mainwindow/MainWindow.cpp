@@ -215,6 +215,19 @@ public:
         q->ui->mainToolBar->addWidget(progress);
     }
 
+    // The channels a window still waits for say more than the data received.
+    void showProgressText()
+    {
+        if (!m_awaitedChannels.isEmpty())
+            m_progressLabel->setText(
+                MainWindow::tr("Fin de la fenêtre atteinte : attente des enregistrements des voies %1")
+                    .arg(m_awaitedChannels.join(QStringLiteral(", "))));
+        else if (m_windowReceived)
+            m_progressLabel->setText(MainWindow::tr("Fenêtre reçue : attente de la fin de l'envoi de l'appareil"));
+        else
+            m_progressLabel->setText(MainWindow::tr("Acquisition en cours"));
+    }
+
     void buildToastBar()
     {
         m_toastDockWidget = new QToolBar(q->ui->mainToolBar);
@@ -290,6 +303,10 @@ public:
     bool m_bComputeProgression = false;
     double m_expectedTStart = 0.0;
     double m_expectedTEnd = 0.0;
+    // As the source told them, for the acquisition running.
+    QStringList m_awaitedChannels;
+    // Every acquired node, or every channel the source streams, reached the window's end.
+    bool m_windowReceived = false;
 };
 
 MainWindow::MainWindow(QWidget* parent)
@@ -337,6 +354,8 @@ MainWindow::MainWindow(QWidget* parent)
     connect(controller, &IDataSourceController::dataSourceChanged, this, &MainWindow::onDataSourceChanged);
     connect(controller, &IDataSourceController::dataSourceAcquisitionStateChanged, this,
             &MainWindow::onDataSourceAcquisitionStateChanged);
+    connect(controller, &IDataSourceController::dataSourceAwaitedChannelsChanged, this,
+            &MainWindow::onDataSourceAwaitedChannelsChanged);
 
     d->buildProgressDisplay();
 
@@ -715,7 +734,9 @@ void MainWindow::onDataSourceAcquisitionStateChanged()
         d->m_progressLabel->hide();
         return;
     }
-    d->m_progressLabel->setText(tr("Acquisition en cours"));
+    d->m_awaitedChannels.clear();
+    d->m_windowReceived = false;
+    d->showProgressText();
     const ParamAcquisitionData parameters = controller->getCurrentAcquisitionData();
     if (parameters.mode == REAL_TIME_ACQ_MODE) {
         d->m_bComputeProgression = false;
@@ -767,8 +788,19 @@ void MainWindow::onDataChanged(NodeIdentifier nodeId)
     d->m_progressBar->setValue(int(sum / d->m_progressionValues.size() * 100.0));
     // The device closes a window only once the records of its slower channels that hold
     // the window's end are full, which may take a while after the last data shown.
-    if (sum >= d->m_progressionValues.size())
-        d->m_progressLabel->setText(tr("Fenêtre reçue : attente de la fin de l'envoi de l'appareil"));
+    if (sum >= d->m_progressionValues.size()) {
+        d->m_windowReceived = true;
+        d->showProgressText();
+    }
+}
+
+void MainWindow::onDataSourceAwaitedChannelsChanged(const QStringList& channels)
+{
+    // The source tells none awaited only once every channel it streams reached the end.
+    d->m_awaitedChannels = channels;
+    if (channels.isEmpty())
+        d->m_windowReceived = true;
+    d->showProgressText();
 }
 
 void MainWindow::updateRecentMenu()
@@ -807,13 +839,11 @@ void MainWindow::openFiles(QList<QString> files)
                      tr("Impossible d'ouvrir des fichiers car le controleur de fichier est nul"));
         return;
     }
+    // A file that cannot be read is refused by the import itself, with the banner the same
+    // file gets when chosen in the dialog.
     for (const QString& file : qAsConst(files)) {
-        if (QFileInfo::exists(file)) {
-            HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Ouverture du fichier %1").arg(file));
-            importer->loadNodes(file);
-        } else {
-            HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Impossible d'ouvrir le fichier %1 : fichier inexistant").arg(file));
-        }
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Ouverture du fichier %1").arg(file));
+        importer->loadNodes(file);
     }
 }
 

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void onLanguageChanged();
     void onDataSourceChanged();
     void onDataSourceAcquisitionStateChanged();
+    void onDataSourceAwaitedChannelsChanged(const QStringList& channels);
     void on_actionHideMenuBar_triggered();
     void on_actionSaveLayout_triggered();
     void on_actionLoadLayout_triggered();

@@ -114,7 +114,7 @@ int HalvorenPlotMarker::rtti() const
 }
 
 void HalvorenPlotMarker::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
-                              const QRectF& /*canvasRect*/) const
+                              const QRectF& canvasRect) const
 {
     const QPointF point(xMap.transform(d->m_xValue), yMap.transform(d->m_yValue));
     // The box holds its whole text below the close square: a value of many digits widens it
@@ -122,7 +122,7 @@ void HalvorenPlotMarker::draw(QPainter* painter, const QwtScaleMap& xMap, const 
     const QSizeF text = d->m_label.textSize(painter->font());
     const double width = qMax(BoxWidth, std::ceil(text.width()) + 2.0 * TextInset);
     const double height = qMax(BoxHeight, std::ceil(text.height()) + CloseSide);
-    const QRectF box(point.x() - 0.5 * width, point.y() - height - BoxLift, width, height);
+    const QRectF box = boxPlace(point, QSizeF(width, height), canvasRect);
     d->m_width = width;
 
     QPalette palette;
@@ -141,12 +141,25 @@ void HalvorenPlotMarker::draw(QPainter* painter, const QwtScaleMap& xMap, const 
     const QPixmap closeSquare(QStringLiteral(":/icones/closesquare.png"));
     painter->drawPixmap(d->m_closeArea, closeSquare, QRectF(closeSquare.rect()));
 
-    painter->drawLine(point, QPointF(box.center().x(), box.bottom()));
+    painter->drawLine(point, QPointF(box.center().x(), box.bottom() <= point.y() ? box.bottom() : box.top()));
     painter->drawLine(QPointF(point.x() - CrossHalf, point.y() - CrossHalf), QPointF(point.x() + CrossHalf, point.y() + CrossHalf));
     painter->drawLine(QPointF(point.x() - CrossHalf, point.y() + CrossHalf), QPointF(point.x() + CrossHalf, point.y() - CrossHalf));
 
     const QRectF textRect = box.adjusted(TextInset, CloseSide, -TextInset, 0.0);
     d->m_label.draw(painter, textRect);
+}
+
+QRectF HalvorenPlotMarker::boxPlace(const QPointF& point, const QSizeF& size, const QRectF& canvasRect)
+{
+    // Centred above the point; below it where the canvas has no room above, and shifted
+    // sideways at the canvas's left and right edges, so that the value is never cut.
+    double top = point.y() - size.height() - BoxLift;
+    if (top < canvasRect.top() && point.y() + BoxLift + size.height() <= canvasRect.bottom())
+        top = point.y() + BoxLift;
+    const double left = point.x() - 0.5 * size.width();
+    // A canvas smaller than the box keeps the box's top left corner in view.
+    return QRectF(qMax(canvasRect.left(), qMin(left, canvasRect.right() - size.width())),
+                  qMax(canvasRect.top(), qMin(top, canvasRect.bottom() - size.height())), size.width(), size.height());
 }
 
 void HalvorenPlotMarker::updateScaleDiv(const QwtScaleDiv& /*xScaleDiv*/, const QwtScaleDiv& /*yScaleDiv*/)

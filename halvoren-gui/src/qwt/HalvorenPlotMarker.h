@@ -41,6 +41,10 @@ public:
               const QRectF& canvasRect) const override;
     void updateScaleDiv(const QwtScaleDiv& xScaleDiv, const QwtScaleDiv& yScaleDiv) override;
 
+    // Where the box of the given size goes for a point: inside the canvas, on whichever
+    // side of the point fits.
+    static QRectF boxPlace(const QPointF& point, const QSizeF& size, const QRectF& canvasRect);
+
 private:
     Q_DISABLE_COPY(HalvorenPlotMarker)
     QScopedPointer<HalvorenPlotMarkerPrivate> d;

@@ -16,6 +16,7 @@
 #include "Sequences/VR7UploadFirmwareSequence.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
+#include "Utils/VR7LateAnswerWatch.h"
 #include "Utils/VR7PluginSettings.h"
 #include "Utils/VR7StreamWatchdog.h"
 #include "VR7Configuration.h"
@@ -70,6 +71,8 @@ public:
     // Shown whatever dock is in front: the link's own cause, else the failed step's.
     void announceConnectionFailure(const VR7ConnectSequence* sequence);
     void logResetNotice();
+    // Told that the write failed, the operator is told too when the device takes it after all.
+    void watchLateConfiguration(const QSharedPointer<VR7InternalConfiguration>& requested);
 
     // One command awaiting its answer, restrictive; false when it did not come.
     bool runCommand(const QByteArray& sentence, FRAMETYPE answer);
@@ -94,6 +97,7 @@ public:
     VR7DeviceManager* m_deviceMgr;
     VR7FrameManager* m_frameMgr;
     VR7StreamWatchdog* m_streamWatchdog;
+    VR7LateAnswerWatch* m_lateAnswerWatch;
     QSharedPointer<VR7Sequence> m_activeSequence;
     // The refresh runs beside the active sequence; a control sequence asked for meanwhile
     // waits for its end, and so does a refresh asked for during a control dialogue, so
@@ -118,7 +122,8 @@ VR7DataSourcePrivate::VR7DataSourcePrivate(VR7DataSource* owner)
       m_internalConfig(new VR7InternalConfiguration),
       m_deviceMgr(new VR7DeviceManager),
       m_frameMgr(new VR7FrameManager),
-      m_streamWatchdog(new VR7StreamWatchdog(owner))
+      m_streamWatchdog(new VR7StreamWatchdog(owner)),
+      m_lateAnswerWatch(new VR7LateAnswerWatch(m_internalConfig, owner))
 {
 }
 
@@ -150,9 +155,10 @@ QSharedPointer<VR7AcquireSequence> VR7DataSourcePrivate::newAcquireSequence(cons
                      });
     QObject::connect(sequence.data(), &VR7AcquireSequence::acqStarted, q, &VR7DataSource::onAcqStarted);
     if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE) {
+        const qint64 windowStartMs = paramAcquisition.startDateTime.toMSecsSinceEpoch();
         const qint64 windowEndMs = windowEnd(paramAcquisition.startDateTime, paramAcquisition.durationTime);
         QObject::connect(sequence.data(), &VR7AcquireSequence::acqStarted, m_streamWatchdog,
-                         [this, windowEndMs] { m_streamWatchdog->setWindowEnd(windowEndMs); });
+                         [this, windowStartMs, windowEndMs] { m_streamWatchdog->setWindow(windowStartMs, windowEndMs); });
     }
     QObject::connect(sequence.data(), &VR7Sequence::finished, q, &VR7DataSource::onAcqFinished);
     QObject::connect(q, &VR7DataSource::acquisitionStopRequired, sequence.data(), &VR7AcquireSequence::stopAcquisition);
@@ -267,6 +273,7 @@ void VR7DataSourcePrivate::dropDeferredWork()
 
 void VR7DataSourcePrivate::forgetDevice()
 {
+    m_lateAnswerWatch->forget();
     m_internalConfig->setConfiguration(Configuration());
     m_internalState->reset();
     m_periodicCalibrationParameters->clear();
@@ -397,6 +404,30 @@ void VR7DataSourcePrivate::logResetNotice()
     q->disconnectDataSource();
 }
 
+void VR7DataSourcePrivate::watchLateConfiguration(const QSharedPointer<VR7InternalConfiguration>& requested)
+{
+    m_lateAnswerWatch->watch(
+        [this, requested](const VR7InternalConfiguration&) {
+            return m_frameMgr->getChangeOperationnalConfigCommand(requested)
+                   == m_frameMgr->getChangeOperationnalConfigCommand(m_internalConfig);
+        },
+        VR7DataSource::tr("Le VR7 a répondu après le délai d'attente : la configuration demandée est finalement en "
+                          "service, sans avoir été enregistrée ni suivie du redémarrage. Appliquez-la de nouveau pour "
+                          "l'enregistrer."),
+        [this] {
+            // Its channels may name another station now: the tree is built again from this
+            // answer and the environment's, as at a connection.
+            m_frameMgr->resetNodes();
+            QMetaObject::invokeMethod(
+                q,
+                [this] {
+                    if (m_connecState == CONNECTED)
+                        m_deviceMgr->sendCommand(m_frameMgr->getRequestADCEnvCommand(), 0);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
 VR7DataSource::VR7DataSource(QObject* parent)
     : IDataSource(parent), d(new VR7DataSourcePrivate(this))
 {
@@ -405,6 +436,18 @@ VR7DataSource::VR7DataSource(QObject* parent)
     connect(d->m_deviceMgr, &VR7DeviceManager::dataAvailable, this, &VR7DataSource::onDataAvailable);
     connect(d->m_frameMgr, &VR7FrameManager::deviceNodesListChanged, this, &VR7DataSource::onAvailableNodesChanged);
     connect(d->m_frameMgr, &VR7FrameManager::newHealthStateAvailable, this, &VR7DataSource::healthStateAvailable);
+    // Every channel the device streams, acquired or not, holds a window open until its
+    // record of the window's end is full.
+    VR7StreamWatchdog* watchdog = d->m_streamWatchdog;
+    connect(d->m_frameMgr, &VR7FrameManager::frameReceived, watchdog, [watchdog](const VR7Frame& frame) {
+        if (frame.type == SEEDLINK_FRAME)
+            watchdog->onRecordReceived(frame.channel, static_cast<double>(frame.timestamp), frame.endMs);
+    });
+    // The progress display names what the window still waits for.
+    connect(watchdog, &VR7StreamWatchdog::awaitedChannelsChanged, this, [this](const QStringList& channels) {
+        Q_EMIT dataSourceEvent(AcquisitionProgressChanged,
+                               {{AcquisitionProgressChangedArgs::AWAITED_CHANNELS_KEY, channels}});
+    });
 }
 
 VR7DataSource::~VR7DataSource()
@@ -597,6 +640,12 @@ void VR7DataSource::setListenedHealthStateNodes(AcquisitionNodes nodes)
 
 void VR7DataSource::updateHealthStates()
 {
+    // A boot monitor keeps no health states and takes none of the device's queries.
+    if (d->m_deviceMgr->isManufactoryFirmware()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Etats de santé indisponibles : le VR7 n'a pas de logiciel interne"));
+        return;
+    }
     if (d->m_refreshSequence) {
         HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Rafraîchissement des états de santé déjà en cours"));
         return;
@@ -615,6 +664,14 @@ void VR7DataSource::updateHealthStates()
 
 void VR7DataSource::sendManualCommand(QByteArray command)
 {
+    // A boot monitor takes the operator's text as its own commands, a byte at a time.
+    if (d->m_deviceMgr->isManufactoryFirmware()) {
+        for (const char byte : qAsConst(command)) {
+            if (!d->m_deviceMgr->sendByte(byte))
+                return;
+        }
+        return;
+    }
     d->m_deviceMgr->sendCommand(command, 1);
 }
 
@@ -624,6 +681,7 @@ void VR7DataSource::initialize(HalvorenLogger logger)
     d->m_frameMgr->setLogger(d->m_logger);
     d->m_deviceMgr->setLogger(d->m_logger);
     d->m_streamWatchdog->setLogger(d->m_logger);
+    d->m_lateAnswerWatch->setLogger(d->m_logger);
     d->m_internalState->setLogger(d->m_logger);
 }
 
@@ -715,6 +773,9 @@ void VR7DataSource::applyNewConfiguration(QSharedPointer<VR7InternalConfiguratio
     QSharedPointer<VR7ConfigureSequence> sequence = d->newSequence<VR7ConfigureSequence>();
     sequence->setConfiguration(configuration);
     sequence->setChangeSerialNumber(changeSerialNumber);
+    d->m_lateAnswerWatch->forget();
+    connect(sequence.data(), &VR7Sequence::error, this,
+            [this, configuration] { d->watchLateConfiguration(configuration); });
     connect(sequence.data(), &VR7Sequence::error, this, &VR7DataSource::configureSequenceFailed);
     // Queued: the notice disconnects, which must not happen inside the sequence.
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7DataSource::onApplyConfigurationSequenceFinished,
@@ -732,12 +793,18 @@ void VR7DataSource::changeLEDState(bool ledEnable)
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Changement de l'état de la LED démandé, état = %1")
                      .arg(ledEnable ? QStringLiteral("activée") : QStringLiteral("désactivée")));
+    d->m_lateAnswerWatch->forget();
     // The configuration answer refreshes the internal configuration on its way.
     const bool answered = d->runCommand(d->m_frameMgr->getChangeLEDStateCommand(ledEnable), CONF_FRAME);
-    if (answered)
+    if (answered) {
         HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Changement de l'état de la LED pris en compte"));
-    else
+    } else {
         HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Echec de l'envoi de la commande pour changer l'état de la LED."));
+        d->m_lateAnswerWatch->watch(
+            [ledEnable](const VR7InternalConfiguration& device) { return device.isLEDEnable() == ledEnable; },
+            tr("Le VR7 a répondu après le délai d'attente : le changement d'état de la LED a finalement été pris en "
+               "compte."));
+    }
     Q_EMIT changeLEDStateFinished(answered);
 }
 
@@ -835,15 +902,25 @@ void VR7DataSource::downloadData(QStringList selectedChannels, QDateTime startDa
     if (d->refusesEmptyWindow(durationMs, tr("Impossible de télécharger les données : la fenêtre de temps demandée "
                                              "est vide, sa durée doit atteindre une seconde")))
         return;
+    // The device holds nothing of a window that has not begun: it would only stream it as it
+    // records, for as long as the window lasts.
+    if (startDateTime.toMSecsSinceEpoch() / 1000 * 1000 >= QDateTime::currentMSecsSinceEpoch()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                     tr("Impossible de télécharger les données : la fenêtre de temps demandée commence le %1 UTC, "
+                        "après l'heure actuelle ; le VR7 n'en a encore rien enregistré")
+                         .arg(startDateTime.toUTC().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))));
+        return;
+    }
     QSharedPointer<VR7DownloadDataSequence> sequence = d->newSequence<VR7DownloadDataSequence>();
     sequence->setChannels(selectedChannels);
     sequence->setStartDateTime(startDateTime);
     sequence->setDuration(durationMs);
     sequence->setOutputFilePath(outputFilePath);
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this, &VR7DataSource::onDownloadStarted);
+    const qint64 windowStartMs = startDateTime.toMSecsSinceEpoch();
     const qint64 windowEndMs = VR7DataSourcePrivate::windowEnd(startDateTime, durationMs);
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, d->m_streamWatchdog,
-            [this, windowEndMs] { d->m_streamWatchdog->setWindowEnd(windowEndMs); });
+            [this, windowStartMs, windowEndMs] { d->m_streamWatchdog->setWindow(windowStartMs, windowEndMs); });
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7DataSource::onDownloadFinished);
     connect(sequence.data(), &VR7Sequence::error, this, &VR7DataSource::onDownloadError);
     connect(this, &VR7DataSource::acquisitionStopRequired, sequence.data(), &VR7DownloadDataSequence::stopAcquisition);
@@ -990,6 +1067,10 @@ void VR7DataSource::onDownloadStarted()
 
 void VR7DataSource::onDownloadFinished()
 {
+    // A download that never started (its file refused, the device unanswered) changed no
+    // state: there is no end to announce.
+    if (!d->m_isDownloadingData)
+        return;
     d->m_isDownloadingData = false;
     Q_EMIT availableStateChanged();
     onAcqFinished();

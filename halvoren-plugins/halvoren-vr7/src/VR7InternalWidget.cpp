@@ -1,12 +1,14 @@
 #include "VR7InternalWidget.h"
 #include "ui_VR7InternalWidget.h"
 
+#include "InternalWidgets/VR7BootMonitorNotice.h"
 #include "VR7DataSource.h"
 
 class VR7InternalWidgetPrivate
 {
 public:
     IDataSource* m_dataSource = nullptr;
+    VR7BootMonitorNotice* m_bootMonitorNotice = nullptr;
 };
 
 VR7InternalWidget::VR7InternalWidget()
@@ -16,6 +18,8 @@ VR7InternalWidget::VR7InternalWidget()
     // The form connects on_listWidget_currentRowChanged by name.
     ui->setupUi(this);
     ui->stackedWidget->setCurrentWidget(ui->ConfigPage);
+    d->m_bootMonitorNotice = new VR7BootMonitorNotice(this);
+    ui->verticalLayout->insertWidget(0, d->m_bootMonitorNotice);
 }
 
 VR7InternalWidget::~VR7InternalWidget() = default;
@@ -32,6 +36,7 @@ bool VR7InternalWidget::setDataSource(IDataSource* dataSource)
     ui->MemoryPage->setDataSource(source);
     ui->RebootPage->setDataSource(source);
     ui->FirmwarePage->setDataSource(source);
+    d->m_bootMonitorNotice->setDataSource(source);
     return true;
 }
 

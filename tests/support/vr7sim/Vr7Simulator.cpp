@@ -185,6 +185,16 @@ void Vr7SimulatorPrivate::handleLine(QByteArray line)
         write(m_state.answerOverrides.value(word));
         return;
     }
+    if (m_state.answerDelaysMs.contains(word)) {
+        // Taken and answered later, as a slow device does.
+        QTimer::singleShot(m_state.answerDelaysMs.value(word), q, [this, body, control] {
+            if (control)
+                handleControl(body);
+            else
+                handleSeedLink(body);
+        });
+        return;
+    }
     if (control)
         handleControl(body);
     else

@@ -110,6 +110,8 @@ struct Vr7SimulatorState
     // (e.g. "PVR7QRUN" or "HELLO") with raw bytes, nothing when empty.
     bool silent = false;
     QMap<QByteArray, QByteArray> answerOverrides;
+    // A command word taken (and answered) only this many ms after it came.
+    QMap<QByteArray, int> answerDelaysMs;
     // Replaces the answer body to a control command word ("PVR7CALMLSSTART" ->
     // "PVR7ERROR,CAL"); the answer still travels the device's way, as a sentence or, inside
     // SeedLink, as a log record.

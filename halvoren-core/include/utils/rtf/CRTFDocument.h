@@ -43,11 +43,16 @@ public:
     // A document still open is saved, as Close() would.
     ~CRTFDocument();
 
-    // Creates or empties the file. The insert operations need a successfully opened document.
+    // Starts the file; an existing one keeps its content until Close() has written the whole
+    // document. The insert operations need a successfully opened document.
     bool Open(const QString& ai_sOutFile);
-    // Writes the document and closes the file; false when nothing was open or the file could
-    // not be written completely.
+    // Writes the document and puts it in the file's place; false when nothing was open or the
+    // file could not be written completely, the former file then left as it was.
     bool Close();
+    // Why the last Open() or Close() failed, in the program's language.
+    QString errorString() const;
+    // That failure came from the existing file refusing writing while its folder is writable.
+    bool isFileRefusingWrites() const;
 
     void beginParagraph();
     void endParagraph();
@@ -101,6 +106,8 @@ private:
     static FormatData tableEntry(int cols);
 
     bool hasWriter(const char* operation) const;
+    // Keeps the writer's failure, told after the writer is gone.
+    void keepFailure();
     void appendRun(const QString& text, int fontSize, int weight);
     void appendParameter(const QString& name, const QString& valueText, bool alignRight);
     void insertSpacer();
@@ -114,6 +121,8 @@ private:
     QScopedPointer<QFile> m_pCSVFile;
     QScopedPointer<CRtfWriter> m_pRtfWriter;
     QList<QStringList> m_lCSVValues;
+    QString m_errorString;
+    bool m_fileRefusingWrites = false;
 
     Q_DISABLE_COPY(CRTFDocument)
 };

@@ -12,7 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-class QFile;
+class ReplacingFileWriter;
 class QTextStream;
 
 // Writes one RTF document on an A4 page. Paragraphs are turned into RTF text as they are
@@ -27,16 +27,23 @@ public:
     explicit CRtfWriter(QObject* ai_pParent = nullptr);
     ~CRtfWriter() override;
 
-    // Creates or empties the file and writes the document's opening line.
+    // Starts the file beside the named one, which keeps its content until save() has written
+    // the whole document, and writes the document's opening line.
     bool openFile(const QString& ai_sFilename);
 
     bool insertHeader(const HeaderData& header);
     bool insertFooter(const FooterData& footer);
     void insertParagraph(const ParaData& paragraph);
 
-    // Writes the whole document and closes the file; false (logged) when the file was not
-    // opened or could not be written completely.
+    // Writes the whole document and puts it in the named file's place; false when the file
+    // was not opened (logged) or could not be written completely (told by errorString(),
+    // for the caller to report once).
     bool save();
+
+    // Why openFile() or save() failed, in the program's language.
+    QString errorString() const;
+    // The failure came from the existing file refusing writing while its folder is writable.
+    bool isFileRefusingWrites() const;
 
     // Printable width and left margin, in points.
     double GetPaperWidth() const;
@@ -67,7 +74,7 @@ private:
     QString writeBackground(const QColor& color);
 
     HalvorenLogger m_logger;
-    QScopedPointer<QFile> m_pFile;
+    QScopedPointer<ReplacingFileWriter> m_pFile;
     QScopedPointer<QTextStream> m_streamOut; // declared after the file: released before it
     QList<QColor> m_colorList;
     QString m_eol;

@@ -88,6 +88,7 @@ bool CRTFDocument::Open(const QString& ai_sOutFile)
     if (m_pRtfWriter->openFile(ai_sOutFile))
         return true;
     // The caller reports the failure; nothing may be inserted into a document not opened.
+    keepFailure();
     m_pRtfWriter.reset();
     return false;
 }
@@ -97,9 +98,27 @@ bool CRTFDocument::Close()
     if (!m_pRtfWriter)
         return false;
     const bool saved = m_pRtfWriter->save();
+    if (!saved)
+        keepFailure();
     m_pRtfWriter.reset();
     m_pCurrentParagraph.reset();
     return saved;
+}
+
+QString CRTFDocument::errorString() const
+{
+    return m_errorString;
+}
+
+bool CRTFDocument::isFileRefusingWrites() const
+{
+    return m_fileRefusingWrites;
+}
+
+void CRTFDocument::keepFailure()
+{
+    m_errorString = m_pRtfWriter->errorString();
+    m_fileRefusingWrites = m_pRtfWriter->isFileRefusingWrites();
 }
 
 bool CRTFDocument::hasWriter(const char* operation) const

@@ -1,10 +1,10 @@
 #include "utils/rtf/CRtfWriter.h"
 
+#include "io/ReplacingFileWriter.h"
 #include "log/LoggerFactory.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -201,10 +201,10 @@ bool CRtfWriter::openFile(const QString& ai_sFilename)
 {
     m_fileName = ai_sFilename;
     m_streamOut.reset();
-    m_pFile.reset(new QFile(ai_sFilename));
-    if (!m_pFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    m_pFile.reset(new ReplacingFileWriter(ai_sFilename));
+    if (!m_pFile->open())
         return false;
-    m_streamOut.reset(new QTextStream(m_pFile.data()));
+    m_streamOut.reset(new QTextStream(m_pFile->device()));
     m_streamOut->setCodec("ISO 8859-1");
     *m_streamOut << "{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0\n";
     m_streamOut->flush();
@@ -270,16 +270,20 @@ bool CRtfWriter::save()
     out << "\\pard\\plain" << m_textBody << "}" << m_eol;
     out.flush();
 
-    bool written = out.status() == QTextStream::Ok && m_pFile->flush();
     m_streamOut.reset();
-    m_pFile->close();
-    written = written && m_pFile->error() == QFileDevice::NoError;
-    if (!written) {
-        HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::Error,
-                     tr("Impossible d'écrire entièrement le document RTF %1 : %2")
-                         .arg(m_fileName, m_pFile->errorString()));
-    }
-    return written;
+    // The stream fails only when the file refuses a write, which the file keeps: commit()
+    // then leaves the former file in place and tells why.
+    return m_pFile->commit();
+}
+
+QString CRtfWriter::errorString() const
+{
+    return m_pFile ? m_pFile->errorString() : QString();
+}
+
+bool CRtfWriter::isFileRefusingWrites() const
+{
+    return m_pFile && m_pFile->isTargetRefusingWrites();
 }
 
 double CRtfWriter::GetPaperWidth() const

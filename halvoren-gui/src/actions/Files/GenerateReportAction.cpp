@@ -68,11 +68,10 @@ void GenerateReportAction::writeReport(const QList<ValidationTreeWidgetItem*>& v
         return;
     }
     d->m_manager->setGenerateReportDirectoryPath(path);
-    // Opening a report that was not written would show an older one as new.
-    if (!d->m_manager->generateReport(validations)) {
-        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast, tr("Le rapport %1 n'a pas pu être écrit").arg(path));
+    // Opening a report that was not written would show an older one as new; the manager has
+    // told the operator why.
+    if (!d->m_manager->generateReport(validations))
         return;
-    }
     if (!Prompter::instance().openUrl(QUrl::fromLocalFile(path)))
         HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Erreur à l'ouverture du rapport : %1").arg(path));
 }

@@ -33,6 +33,9 @@ void ActivateRecordingAction::setRecordingController(RecordingController* contro
             &ActivateRecordingAction::onRecordStateChanged);
     connect(controller, &RecordingController::recordingErrorStateChanged, this,
             &ActivateRecordingAction::onRecordingErrorStateChanged);
+    connect(controller, &RecordingController::recordingAvailabilityChanged, this,
+            &ActivateRecordingAction::onRecordingAvailabilityChanged);
+    onRecordingAvailabilityChanged();
 }
 
 void ActivateRecordingAction::onActionTriggered()
@@ -52,6 +55,13 @@ void ActivateRecordingAction::onRecordStateChanged()
 {
     setChecked(d->m_recordingController->isRecording());
     onRecordingErrorStateChanged();
+    onRecordingAvailabilityChanged();
+}
+
+void ActivateRecordingAction::onRecordingAvailabilityChanged()
+{
+    // A running recording can always be stopped.
+    setEnabled(d->m_recordingController->isRecording() || d->m_recordingController->canStartRecording());
 }
 
 void ActivateRecordingAction::onRecordingErrorStateChanged()

@@ -8,7 +8,8 @@ class ActivateRecordingActionPrivate;
 class RecordingController;
 
 // The recording switch. Checked while a recording runs; while that recording cannot write
-// its files it shows itself "in error".
+// its files it shows itself "in error". It cannot be switched on while the source streams a
+// transfer of its own (a memory download), as nothing of it would be recorded.
 class ActivateRecordingAction : public QAction
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void onActionTriggered();
     void onRecordStateChanged();
     void onRecordingErrorStateChanged();
+    void onRecordingAvailabilityChanged();
 
 private:
     QScopedPointer<ActivateRecordingActionPrivate> d;

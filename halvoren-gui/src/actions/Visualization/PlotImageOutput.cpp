@@ -2,12 +2,12 @@
 
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
+#include "io/ReplacingFileWriter.h"
 #include "log/LoggerFactory.h"
 
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -35,11 +35,11 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
     if (suffix != QLatin1String("png") && suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg"))
         fileName += selectedFilter == jpgFilter ? QStringLiteral(".jpg") : QStringLiteral(".png");
 
-    QImageWriter writer(fileName);
-    if (!writer.write(image)) {
+    // Written beside the file, which an earlier image keeps until the new one is whole.
+    QString cause;
+    if (!ReplacingFileWriter::writeImage(image, fileName, &cause)) {
         HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("PlotImageOutput"));
-        HALVOREN_LOG(logger, LogLevels::ErrorToast,
-                     tr("Impossible d'enregistrer l'image %1 : %2").arg(fileName, writer.errorString()));
+        HALVOREN_LOG(logger, LogLevels::ErrorToast, tr("Impossible d'enregistrer l'image %1 : %2").arg(fileName, cause));
     }
 }
 

@@ -110,7 +110,9 @@ void VR7CalibrationWidget::showEvent(QShowEvent* event)
 
 void VR7CalibrationWidget::refreshFromDevice()
 {
-    if (d->m_dataSource && d->m_dataSource->getConnectionState() == CONNECTED)
+    // A boot monitor has no schedule to tell and speaks none of the device's sentences.
+    if (d->m_dataSource && d->m_dataSource->getConnectionState() == CONNECTED
+        && d->m_dataSource->getVR7InternalState()->mode() != VR7InternalState::MANUFACTORY_MODE)
         QMetaObject::invokeMethod(d->m_dataSource, "refreshPeriodicCalibrationParameters", Qt::QueuedConnection);
 }
 

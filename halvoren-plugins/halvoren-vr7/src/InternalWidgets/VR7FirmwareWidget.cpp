@@ -4,6 +4,7 @@
 #include "InternalWidgets/VR7FirmwareUploadRelay.h"
 #include "records/VR7InternalState.h"
 #include "Utils/IVR7Prompter.h"
+#include "Utils/VR7FirmwareImage.h"
 #include "Utils/VR7Prompter.h"
 #include "VR7DataSource.h"
 
@@ -118,6 +119,13 @@ void VR7FirmwareWidget::on_firmwarePathToolButton_clicked()
 
 void VR7FirmwareWidget::on_uploadFirmwarePushButton_clicked()
 {
+    // A file that cannot be the device's firmware is refused before anything is sent, and
+    // the page says why.
+    const QString refusal = firmwareRefusal();
+    if (!refusal.isEmpty()) {
+        showFailure(refusal);
+        return;
+    }
     if (!VR7Prompter::instance().confirm(this, tr("Mise à jour du logiciel interne"),
                                          tr("Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 ?")))
         return;
@@ -149,12 +157,22 @@ void VR7FirmwareWidget::onUploadFinished()
 
 void VR7FirmwareWidget::onUploadError()
 {
+    showFailure(tr("Erreur lors du téléchargement du logiciel interne"));
+}
+
+void VR7FirmwareWidget::showFailure(const QString& text)
+{
     ui->uploadFirmwareStepLabel->show();
     ui->uploadFirmwareProgressBar->show();
-    ui->uploadFirmwareStepLabel->setText(tr("Erreur lors du téléchargement du logiciel interne"));
+    ui->uploadFirmwareStepLabel->setText(text);
     ui->uploadFirmwareStepLabel->setStyleSheet(QStringLiteral("color:red; font:bold;"));
     ui->uploadFirmwareProgressBar->setValue(100);
     ui->uploadFirmwareProgressBar->setStyleSheet(d->progressBarErrorStyleSheet);
+}
+
+QString VR7FirmwareWidget::firmwareRefusal() const
+{
+    return VR7FirmwareImage::refusal(ui->firmwarePathLineEdit->text(), VR7FirmwareImage::MinimumUpdateFileSize);
 }
 
 // Deleted in the data source's thread, after any request already on its way there.

@@ -63,6 +63,7 @@ public:
     void initializeEditors(Ui::VR7InternalConfigurationWidget* ui);
     QDoubleSpinBox* newSensitivitySpinBox(const QString& suffix, int decimals) const;
     void reportFailure(QWidget* parent, const QString& text) const;
+    void reportDeviceFailure(QWidget* parent, const QString& text) const;
     // The bound device is connected and has sent its configuration.
     bool hasDeviceConfiguration() const;
 
@@ -193,6 +194,15 @@ void VR7InternalConfigurationWidgetPrivate::initializeEditors(Ui::VR7InternalCon
         + padding;
     table->horizontalHeader()->setDefaultSectionSize(qMax(table->horizontalHeader()->defaultSectionSize(), columnWidth));
     ui->serialNumberLineEdit->setReadOnly(true);
+}
+
+void VR7InternalConfigurationWidgetPrivate::reportDeviceFailure(QWidget* parent, const QString& text) const
+{
+    // A page whose window closed (the program ending) or whose source went (another source
+    // chosen) is gone for the operator: a box would stand alone and hold the program's end.
+    // The source logged the failure already.
+    if (m_dataSource && parent->window()->isVisible())
+        reportFailure(parent, text);
 }
 
 void VR7InternalConfigurationWidgetPrivate::reportFailure(QWidget* parent, const QString& text) const
@@ -375,7 +385,7 @@ void VR7InternalConfigurationWidget::onConfigureSequenceFailed()
 {
     ui->restorePushButton->setEnabled(true);
     ui->applyPushButton->setEnabled(true);
-    d->reportFailure(this, tr("La configuration n'a pas été appliquée au VR7."));
+    d->reportDeviceFailure(this, tr("La configuration n'a pas été appliquée au VR7."));
 }
 
 void VR7InternalConfigurationWidget::on_ledPushButton_toggled(bool checked)
@@ -409,7 +419,7 @@ void VR7InternalConfigurationWidget::onChangeLEDStateFinished(bool answered)
         // shows nothing of it any more, and nothing failed.
         return;
     }
-    d->reportFailure(this, tr("Le changement d'état de la LED n'a pas été pris en compte par le VR7."));
+    d->reportDeviceFailure(this, tr("Le changement d'état de la LED n'a pas été pris en compte par le VR7."));
 }
 
 void VR7InternalConfigurationWidget::onTypeBDFChanged(QString type)

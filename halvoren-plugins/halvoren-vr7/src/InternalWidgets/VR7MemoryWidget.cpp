@@ -29,6 +29,17 @@ QTreeWidgetItem* createNode(const DataSourceNode& node)
     return item;
 }
 
+// Every node as the names from the top down to it, "/"-joined.
+QStringList nodePaths(const QList<DataSourceNode>& nodes, const QString& above = QString())
+{
+    QStringList paths;
+    for (const DataSourceNode& node : nodes) {
+        const QString path = above + QLatin1Char('/') + node->getName();
+        paths << path << nodePaths(node->getNodes(), path);
+    }
+    return paths;
+}
+
 void deleteChildren(QTreeWidgetItem* item)
 {
     const QList<QTreeWidgetItem*> children = item->takeChildren();
@@ -61,6 +72,9 @@ public:
     // Every childless item, depth first, top to bottom.
     static QList<QTreeWidgetItem*> leaves(QTreeWidget* tree);
     static QList<QTreeWidgetItem*> leaves(QTreeWidgetItem* item);
+    // The paths of the tree's items as nodePaths gives them, the added "LOG" entries left out.
+    static QStringList shownPaths(QTreeWidget* tree);
+    static QStringList shownPaths(QTreeWidgetItem* item, const QString& above);
 
     QPointer<VR7DataSource> m_dataSource;
 };
@@ -89,6 +103,27 @@ QList<QTreeWidgetItem*> VR7MemoryWidgetPrivate::leaves(QTreeWidgetItem* item)
             result << leaves(child);
     }
     return result;
+}
+
+QStringList VR7MemoryWidgetPrivate::shownPaths(QTreeWidget* tree)
+{
+    QStringList paths;
+    for (int index = 0; index < tree->topLevelItemCount(); ++index)
+        paths << shownPaths(tree->topLevelItem(index), QString());
+    return paths;
+}
+
+QStringList VR7MemoryWidgetPrivate::shownPaths(QTreeWidgetItem* item, const QString& above)
+{
+    const QString path = above + QLatin1Char('/') + item->text(0);
+    QStringList paths{path};
+    for (int index = 0; index < item->childCount(); ++index) {
+        QTreeWidgetItem* child = item->child(index);
+        if (child->data(0, Qt::UserRole).toBool())
+            continue;
+        paths << shownPaths(child, path);
+    }
+    return paths;
 }
 
 VR7MemoryWidget::VR7MemoryWidget(QWidget* parent)
@@ -125,6 +160,14 @@ void VR7MemoryWidget::onDataSourceEvent(DataSourceEventType dataSourceEventType,
     Q_UNUSED(dataSourceEventArgs)
     switch (dataSourceEventType) {
     case ConnectionStateChanged:
+        // Each connection may lead to another device, or to a boot monitor that reports
+        // nothing: the tree shows the channels the source holds now, none of the last one's.
+        // The same channels keep the marks the operator already ticked.
+        if (d->m_dataSource
+            && VR7MemoryWidgetPrivate::shownPaths(ui->treeWidget) != nodePaths(d->m_dataSource->getAvailableNodes()))
+            updateAvailableNodes();
+        updatePanelState();
+        break;
     case AcquisitionStateChanged:
         updatePanelState();
         break;
@@ -141,10 +184,13 @@ void VR7MemoryWidget::updatePanelState()
     if (!d->m_dataSource)
         return;
     if (d->m_dataSource->getConnectionState() == CONNECTED) {
-        // Erasing stops an acquisition first, but must never cut a transfer short.
+        // A boot monitor has no memory of its own to erase and speaks none of the device's
+        // sentences: erasing waits for a device that answered with its firmware. Erasing
+        // stops an acquisition first, but must never cut a transfer short.
+        const bool answered = d->m_dataSource->getVR7InternalState()->mode() != VR7InternalState::MANUFACTORY_MODE;
         const bool transferring = d->m_dataSource->isDownloadingData() || d->m_dataSource->isUploadingFirmware();
-        ui->eraseDataPushButton->setEnabled(!transferring);
-        ui->eraseAllPushButton->setEnabled(!transferring);
+        ui->eraseDataPushButton->setEnabled(answered && !transferring);
+        ui->eraseAllPushButton->setEnabled(answered && !transferring);
         ui->downloadPushButton->setEnabled(
             d->m_dataSource->isAvailable()
             && d->m_dataSource->getVR7InternalState()->mode() != VR7InternalState::MANUFACTORY_MODE && isValidOutput());
@@ -178,6 +224,7 @@ void VR7MemoryWidget::updateAvailableNodes()
     for (QTreeWidgetItem* station : stations) {
         auto* log = new QTreeWidgetItem(QStringList(LogChannelName));
         log->setCheckState(0, Qt::Unchecked);
+        log->setData(0, Qt::UserRole, true);
         station->addChild(log);
     }
     ui->treeWidget->expandAll();

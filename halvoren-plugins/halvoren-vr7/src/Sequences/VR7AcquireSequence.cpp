@@ -197,6 +197,11 @@ void VR7AcquireSequence::onLinkLost()
     d->m_quietTimer.stop();
     d->m_acqRunning = false;
     m_frameManager->setBufferType(NMEA);
-    HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Liaison avec le VR7 perdue : fin de l'acquisition"));
+    // A link closed on request (a disconnection, a change of source, the program's end, a
+    // restart the operator asked for) is his own end of the acquisition, not a loss.
+    if (m_deviceManager->linkFailureCause().isEmpty())
+        HALVOREN_LOG(m_logger, LogLevels::Info, tr("Connexion fermée à la demande : fin de l'acquisition"));
+    else
+        HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Liaison avec le VR7 perdue : fin de l'acquisition"));
     Q_EMIT finished();
 }

@@ -92,6 +92,12 @@ bool VR7BaseUploadFirmwareSequencePrivate::loadFirmware()
                          .arg(VR7FirmwareImage::ImageSize));
         return false;
     }
+    // Text holds none of the device's code: the device would restart on it.
+    if (VR7FirmwareImage::isText(content)) {
+        HALVOREN_LOG(logger, LogLevels::Error,
+                     QStringLiteral("%1 : %2").arg(VR7FirmwareImage::textRefusal(), m_firmwareFilePath));
+        return false;
+    }
     m_firmware = VR7FirmwareImage::factoryImage(content);
     notifyProgressionChanged(VR7BaseUploadFirmwareSequence::tr("Firmware chargé avec succès"), CommandStep);
     return true;

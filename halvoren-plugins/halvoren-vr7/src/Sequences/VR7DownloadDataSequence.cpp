@@ -44,7 +44,10 @@ public:
     // The time of the record the codec just took, -1 when it could not read it.
     qint64 m_lastRecordTime = -1;
     int m_damagedRecords = 0;
-    QMap<QString, int> m_recordsWritten;
+    QMap<QString, VR7DownloadFile::ChannelSpan> m_recordsWritten;
+    // Why the file could not be written; empty when it was, or was not to be.
+    QString m_writeFailure;
+    bool m_stoppedByWriteFailure = false;
 };
 
 VR7DownloadDataSequence::VR7DownloadDataSequence(QObject* parent)
@@ -87,11 +90,15 @@ void VR7DownloadDataSequence::start()
     connect(m_frameManager, &VR7FrameManager::frameReceived, this, &VR7DownloadDataSequence::onFrameReceived,
             Qt::UniqueConnection);
 
-    bool ok = openOutput();
-    if (ok) {
-        m_frameManager->resetBuffer();
-        ok = openSeedLinkTransaction();
+    // A file that cannot be written is refused before the device is asked for anything.
+    if (!openOutput()) {
+        d->m_ended = true;
+        Q_EMIT error();
+        HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Erreur détectée lors du téléchargement des données"));
+        return;
     }
+    m_frameManager->resetBuffer();
+    bool ok = openSeedLinkTransaction();
     if (ok) {
         HALVOREN_LOG(m_logger, LogLevels::Info, tr("Envoi de la commande de téléchargement de la plage de temps"));
         m_frameManager->setAcquisitionStartTime(d->startDateTime.toMSecsSinceEpoch());
@@ -116,8 +123,10 @@ bool VR7DownloadDataSequence::openOutput()
 {
     auto* file = new VR7DownloadFile(d->outputFilePath, this);
     if (!file->open(QIODevice::WriteOnly)) {
-        HALVOREN_LOG(m_logger, LogLevels::Error,
-                     tr("Impossible d'ouvrir le fichier de sortie %1 pour écrire les données miniSEED").arg(d->outputFilePath));
+        HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
+                     tr("Impossible d'ouvrir le fichier de sortie %1 pour écrire les données miniSEED : %2 ; rien "
+                        "n'a été demandé au VR7")
+                         .arg(d->outputFilePath, file->errorString()));
         delete file;
         return false;
     }
@@ -144,6 +153,12 @@ bool VR7DownloadDataSequence::processFrameBuffer()
         d->m_lastRecordTime = -1;
         type = m_frameManager->processSeedLinkPacket(true, packet, true, d->channels, d->outputDevice);
         countDamagedRecords(pending - m_frameManager->getBufferSize(), type);
+        // Nothing more can be saved: the device keeps its records for another try.
+        if (d->outputDevice && d->outputDevice->hasWriteFailed()) {
+            d->m_stoppedByWriteFailure = true;
+            stopAcquisition();
+            return true;
+        }
     } else {
         type = m_frameManager->processSeedLinkPacket(false, packet, false, QStringList(), nullptr);
     }
@@ -214,13 +229,10 @@ bool VR7DownloadDataSequence::closeOutput(bool keepFile)
     d->outputDevice = nullptr;
     d->m_recordsWritten = file->recordsPerChannel();
     bool saved = true;
-    if (keepFile && file->recordCount() > 0) {
+    if (keepFile && (file->recordCount() > 0 || file->hasWriteFailed())) {
         saved = file->commit();
-        if (!saved) {
-            HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
-                         tr("Impossible d'écrire le fichier de sortie %1 : %2").arg(d->outputFilePath, file->errorString()));
-            d->m_recordsWritten.clear();
-        }
+        if (!saved)
+            d->m_writeFailure = file->errorString();
     } else {
         file->discard();
     }
@@ -245,9 +257,8 @@ void VR7DownloadDataSequence::onLinkLost()
     Q_EMIT error();
 }
 
-void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
+QString VR7DownloadDataSequence::channelsText(int& written) const
 {
-    int written = 0;
     QStringList perChannel;
     // The channels asked for first, in their order, those without records included.
     QStringList codes = d->channels;
@@ -256,14 +267,52 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
             codes << code;
     }
     for (const QString& code : qAsConst(codes)) {
-        const int records = d->m_recordsWritten.value(code);
-        written += records;
-        perChannel << tr("%1 : %2").arg(code).arg(records);
+        const VR7DownloadFile::ChannelSpan span = d->m_recordsWritten.value(code);
+        written += span.records;
+        // What each channel covers shows a window the memory held only in part.
+        if (span.records > 0) {
+            perChannel << tr("%1 : %2 du %3 au %4")
+                              .arg(code)
+                              .arg(span.records)
+                              .arg(windowText(QDateTime::fromMSecsSinceEpoch(span.firstSampleMs, Qt::UTC)),
+                                   windowText(QDateTime::fromMSecsSinceEpoch(span.lastSampleMs, Qt::UTC)));
+        } else {
+            perChannel << tr("%1 : %2").arg(code).arg(span.records);
+        }
+    }
+    return perChannel.join(QStringLiteral(", "));
+}
+
+void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
+{
+    QString head;
+    switch (outcome) {
+    case Outcome::Complete:
+        head = tr("Téléchargement terminé");
+        break;
+    case Outcome::Stopped:
+        head = tr("Téléchargement arrêté");
+        break;
+    case Outcome::Interrupted:
+        head = tr("Téléchargement interrompu, liaison avec le VR7 perdue");
+        break;
+    }
+    // The records went nowhere: whatever else happened, that is what the operator must know.
+    if (!d->m_writeFailure.isEmpty()) {
+        if (d->m_stoppedByWriteFailure)
+            head = tr("Téléchargement interrompu");
+        HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
+                     tr("%1 : impossible d'écrire le fichier de sortie %2 : %3 ; il n'a pas été modifié, les données "
+                        "restent dans le VR7")
+                         .arg(head, d->outputFilePath, d->m_writeFailure));
+        return;
     }
 
+    int written = 0;
+    const QString perChannel = channelsText(written);
     QStringList parts;
     if (written > 0) {
-        parts << tr("%1 enregistrements écrits dans %2 (%3)").arg(written).arg(d->outputFilePath, perChannel.join(QStringLiteral(", ")));
+        parts << tr("%1 enregistrements écrits dans %2 (%3)").arg(written).arg(d->outputFilePath, perChannel);
     } else if (outcome == Outcome::Complete) {
         parts << tr("aucune donnée dans la fenêtre [%1 - %2], %3 n'a pas été écrit")
                      .arg(windowText(d->startDateTime), windowText(d->endDateTime), d->outputFilePath);
@@ -277,18 +326,6 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
         parts << tr("téléchargez de nouveau la plage pour la compléter");
     }
 
-    QString head;
-    switch (outcome) {
-    case Outcome::Complete:
-        head = tr("Téléchargement terminé");
-        break;
-    case Outcome::Stopped:
-        head = tr("Téléchargement arrêté");
-        break;
-    case Outcome::Interrupted:
-        head = tr("Téléchargement interrompu, liaison avec le VR7 perdue");
-        break;
-    }
     const bool whole = outcome != Outcome::Interrupted && written > 0 && d->m_damagedRecords == 0;
     HALVOREN_LOG(m_logger, whole ? LogLevels::InfoToast : LogLevels::WarnToast,
                  tr("%1 : %2").arg(head, parts.join(QStringLiteral(" ; "))));

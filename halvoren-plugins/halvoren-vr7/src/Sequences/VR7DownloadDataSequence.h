@@ -57,6 +57,9 @@ private:
     void onFrameReceived(VR7Frame frame);
     // Counts what the codec dropped as damaged while it took one item of `consumed` bytes.
     void countDamagedRecords(int consumed, FRAMETYPE type);
+    // The records written per channel, with the span each covers; adds their count to
+    // `written`.
+    QString channelsText(int& written) const;
     void reportOutcome(Outcome outcome);
 
     QScopedPointer<VR7DownloadDataSequencePrivate> d;

@@ -1,13 +1,12 @@
 #include "Sequences/VR7DownloadFile.h"
 
+#include "frames/VR7MiniSeedRecord.h"
+
 #include <QSaveFile>
 
 namespace {
 
 const int RecordSize = 512;
-// Where the fixed header of a miniSEED record holds its channel code.
-const int ChannelCodeOffset = 15;
-const int ChannelCodeSize = 3;
 
 } // namespace
 
@@ -17,27 +16,42 @@ public:
     explicit VR7DownloadFilePrivate(const QString& path) : m_file(path) {}
 
     void count(const char* data, qint64 size);
+    void countRecord();
 
     QSaveFile m_file;
-    // The channel code of the record being written.
-    QByteArray m_channelCode;
-    qint64 m_bytesWritten = 0;
-    QMap<QString, int> m_recordsPerChannel;
+    // The bytes of the record being written.
+    QByteArray m_record;
+    VR7MiniSeedRecord m_decoder;
+    bool m_writeFailed = false;
+    QMap<QString, VR7DownloadFile::ChannelSpan> m_recordsPerChannel;
 };
 
 // A record counts once its last byte is written, however the writes cut it.
 void VR7DownloadFilePrivate::count(const char* data, qint64 size)
 {
-    for (qint64 index = 0; index < size; ++index) {
-        const qint64 inRecord = (m_bytesWritten + index) % RecordSize;
-        if (inRecord >= ChannelCodeOffset && inRecord < ChannelCodeOffset + ChannelCodeSize)
-            m_channelCode.append(data[index]);
-        if (inRecord == RecordSize - 1) {
-            ++m_recordsPerChannel[QString::fromLatin1(m_channelCode).trimmed()];
-            m_channelCode.clear();
+    while (size > 0) {
+        const qint64 taken = qMin<qint64>(size, RecordSize - m_record.size());
+        m_record.append(data, int(taken));
+        data += taken;
+        size -= taken;
+        if (m_record.size() == RecordSize) {
+            countRecord();
+            m_record.clear();
         }
     }
-    m_bytesWritten += size;
+}
+
+void VR7DownloadFilePrivate::countRecord()
+{
+    // The device's own records, checked on their way in: their header reads.
+    if (m_decoder.parse(m_record.constData(), RecordSize, RecordSize) != 0)
+        return;
+    VR7DownloadFile::ChannelSpan& span = m_recordsPerChannel[m_decoder.channel().trimmed()];
+    const qint64 firstMs = m_decoder.startTimeUs() / 1000;
+    const qint64 lastMs = m_decoder.lastSampleTimeUs() / 1000;
+    span.firstSampleMs = span.records == 0 ? firstMs : qMin(span.firstSampleMs, firstMs);
+    span.lastSampleMs = span.records == 0 ? lastMs : qMax(span.lastSampleMs, lastMs);
+    ++span.records;
 }
 
 VR7DownloadFile::VR7DownloadFile(const QString& path, QObject* parent)
@@ -52,7 +66,8 @@ VR7DownloadFile::~VR7DownloadFile() = default;
 bool VR7DownloadFile::open(OpenMode mode)
 {
     Q_UNUSED(mode)
-    if (!d->m_file.open(WriteOnly)) {
+    // Unbuffered: a disk that fills is told at the record that does not fit, with its cause.
+    if (!d->m_file.open(WriteOnly | Unbuffered)) {
         setErrorString(d->m_file.errorString());
         return false;
     }
@@ -66,6 +81,13 @@ bool VR7DownloadFile::isSequential() const
 
 bool VR7DownloadFile::commit()
 {
+    if (d->m_writeFailed) {
+        // The cause is the write's, not the cancelled commit's.
+        const QString cause = errorString();
+        discard();
+        setErrorString(cause);
+        return false;
+    }
     QIODevice::close();
     if (d->m_file.commit())
         return true;
@@ -80,15 +102,20 @@ void VR7DownloadFile::discard()
     d->m_file.commit();
 }
 
+bool VR7DownloadFile::hasWriteFailed() const
+{
+    return d->m_writeFailed;
+}
+
 int VR7DownloadFile::recordCount() const
 {
     int count = 0;
-    for (int records : d->m_recordsPerChannel)
-        count += records;
+    for (const ChannelSpan& span : d->m_recordsPerChannel)
+        count += span.records;
     return count;
 }
 
-QMap<QString, int> VR7DownloadFile::recordsPerChannel() const
+QMap<QString, VR7DownloadFile::ChannelSpan> VR7DownloadFile::recordsPerChannel() const
 {
     return d->m_recordsPerChannel;
 }
@@ -102,10 +129,17 @@ qint64 VR7DownloadFile::readData(char* data, qint64 maxSize)
 
 qint64 VR7DownloadFile::writeData(const char* data, qint64 size)
 {
-    const qint64 written = d->m_file.write(data, size);
-    if (written < 0) {
-        setErrorString(d->m_file.errorString());
+    if (d->m_writeFailed)
         return -1;
+    qint64 written = 0;
+    while (written < size) {
+        const qint64 part = d->m_file.write(data + written, size - written);
+        if (part <= 0) {
+            d->m_writeFailed = true;
+            setErrorString(d->m_file.errorString());
+            return -1;
+        }
+        written += part;
     }
     d->count(data, written);
     return written;

@@ -11,7 +11,8 @@ class VR7DownloadFilePrivate;
 // The file of a memory download. The device's 512-byte records are written aside, and take
 // the place of the chosen file (and of any former file of that name) only when the download
 // keeps them and at least one record came: an empty, failed or refused download leaves the
-// former file alone. Counts the records written, per channel.
+// former file alone. Counts the records written, per channel, with the span of samples they
+// hold. The first write that fails ends the writing: what follows is refused.
 class VR7DownloadFile : public QIODevice
 {
     Q_OBJECT
@@ -29,9 +30,21 @@ public:
     // Drops the records written; the chosen file stays as it was.
     void discard();
 
+    // A write failed (errorString() tells why): the file cannot be committed.
+    bool hasWriteFailed() const;
+
+    // What the file holds of one channel.
+    struct ChannelSpan
+    {
+        int records = 0;
+        // First and last sample, ms since 1970-01-01 UTC.
+        qint64 firstSampleMs = 0;
+        qint64 lastSampleMs = 0;
+    };
+
     int recordCount() const;
     // Records written, by channel code.
-    QMap<QString, int> recordsPerChannel() const;
+    QMap<QString, ChannelSpan> recordsPerChannel() const;
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;

@@ -74,6 +74,12 @@ bool VR7UploadFirmwareSequencePrivate::loadFirmware()
                          .arg(VR7FirmwareImage::ImageSize));
         return false;
     }
+    // Text holds none of the device's code: the device would restart on it.
+    if (VR7FirmwareImage::isText(content)) {
+        HALVOREN_LOG(logger, LogLevels::Error,
+                     QStringLiteral("%1 : %2").arg(VR7FirmwareImage::textRefusal(), m_firmwareFilePath));
+        return false;
+    }
     m_firmware = VR7FirmwareImage::updateImage(content);
     m_currentPageIdx = 0;
     m_currentPageBlocIdx = 0;

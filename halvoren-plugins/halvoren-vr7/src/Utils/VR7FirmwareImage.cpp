@@ -1,5 +1,7 @@
 #include "Utils/VR7FirmwareImage.h"
 
+#include <QFile>
+#include <QTextCodec>
 #include <QtEndian>
 
 namespace {
@@ -47,4 +49,42 @@ QByteArray VR7FirmwareImage::blockLetters(const QByteArray& block)
         letters[2 * i + 1] = static_cast<char>('A' + (byte & 0x0F));
     }
     return letters;
+}
+
+bool VR7FirmwareImage::isText(const QByteArray& file)
+{
+    QTextCodec::ConverterState state;
+    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(file.constData(), file.size(), &state);
+    if (state.invalidChars > 0 || state.remainingChars > 0)
+        return false;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t') && c != QLatin1Char('\n')
+            && c != QLatin1Char('\r') && c != QLatin1Char('\f'))
+            return false;
+    }
+    return true;
+}
+
+QString VR7FirmwareImage::textRefusal()
+{
+    return tr("Fichier refusé : c'est un fichier texte, pas un firmware du VR7");
+}
+
+QString VR7FirmwareImage::refusal(const QString& path, int minimumSize)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return tr("Fichier refusé : il ne peut pas être lu (%1)").arg(file.errorString());
+    const qint64 size = file.size();
+    if (size < minimumSize) {
+        return tr("Fichier refusé : %1 octets, trop petit pour un firmware du VR7 (%2 octets au moins)")
+            .arg(size)
+            .arg(minimumSize);
+    }
+    if (size > ImageSize) {
+        return tr("Fichier refusé : %1 octets, trop volumineux pour un firmware du VR7 (%2 octets au plus)")
+            .arg(size)
+            .arg(ImageSize);
+    }
+    return isText(file.read(ImageSize)) ? textRefusal() : QString();
 }

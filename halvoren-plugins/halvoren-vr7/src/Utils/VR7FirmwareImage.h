@@ -2,11 +2,15 @@
 #define VR7FIRMWAREIMAGE_H
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
 
 // The layout of a VR7 firmware image and its coding on the way to the device, shared by
 // the update through the running firmware and the factory programming.
 class VR7FirmwareImage
 {
+    Q_DECLARE_TR_FUNCTIONS(VR7FirmwareImage)
+
 public:
     // The firmware area: 240 pages of 4 blocks of 66 bytes.
     static constexpr int ImageSize = 63360;
@@ -20,6 +24,13 @@ public:
     static constexpr int MinimumUpdateFileSize = 10;
     // The boot monitor's transfer reports its progress in 40 equal steps of the image.
     static constexpr int MinimumFactoryFileSize = 40;
+
+    // Why the file at path cannot be the device's firmware, for the operator; empty when it
+    // may be. minimumSize is the smallest file the way of installing it takes.
+    static QString refusal(const QString& path, int minimumSize);
+    // A file of text alone (UTF-8, its spacing included) holds none of the device's code.
+    static bool isText(const QByteArray& file);
+    static QString textRefusal();
 
     // The file padded with 0xFF to the whole firmware area, its size written in.
     static QByteArray updateImage(const QByteArray& file);

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMetaType>
+#include <QString>
 
 // What the receive buffer holds.
 enum SerialBufferMode
@@ -47,6 +48,10 @@ struct VR7Frame
     QList<QByteArray> fields;
     // A line of the device's periodic log: a report, not the answer to a command.
     bool periodicLog = false;
+    // A data record of the stream: its channel code and the time just past its last sample
+    // (ms since 1970-01-01 UTC). Empty and -1 for anything else.
+    QString channel;
+    double endMs = -1.0;
 };
 
 Q_DECLARE_METATYPE(VR7Frame)

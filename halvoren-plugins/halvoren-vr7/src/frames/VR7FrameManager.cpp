@@ -122,6 +122,8 @@ void VR7FrameManager::resetBuffer()
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Effacement du buffer"));
     d->m_buffer.clear();
     d->m_readOffset = 0;
+    // What comes next is a new stream, numbered on its own.
+    d->m_packetSequence.restart();
 }
 
 SerialBufferMode VR7FrameManager::getBufferType() const
@@ -272,6 +274,11 @@ FRAMETYPE VR7FrameManager::processSeedLinkPacket(bool isAcquiring, DataPacket& d
                         : -1;
         // A packet that yields no data block still carries its record's time.
         frame.timestamp = recordTime >= 0 ? recordTime : static_cast<qint64>(dp.timestamp);
+        const VR7MiniSeedRecord& record = d->m_record;
+        if (recordTime >= 0 && record.channel() != CHANNELLOG && record.sampleRate() > 0.0) {
+            frame.channel = record.channel();
+            frame.endMs = record.lastSampleTimeUs() / 1000.0 + 1000.0 / record.sampleRate();
+        }
     } else if (type == SEEDLINK_CMD_END) {
         // The device ends the stream now: its listeners are told when.
         frame.timestamp = QDateTime::currentMSecsSinceEpoch();

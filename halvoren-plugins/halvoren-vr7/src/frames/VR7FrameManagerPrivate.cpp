@@ -110,23 +110,27 @@ void VR7FrameManagerPrivate::consume(int count)
 
 QByteArray VR7FrameManagerPrivate::extractFrame()
 {
-    const int start = m_buffer.indexOf("$P", m_readOffset);
-    if (start < 0)
-        return QByteArray();
-    const int end = m_buffer.indexOf(VR7Frames::CMD_END, start);
-    if (end < 0)
-        return QByteArray();
-    // A "$P" cut short by line noise must not swallow the answer that follows it: the
-    // sentence begins at the last "$P" in front of its CR LF.
-    const int sentenceStart = m_buffer.lastIndexOf("$P", end);
-    const int sentenceEnd = end + VR7Frames::CMD_END.size();
-    if (sentenceStart > m_readOffset) {
-        HALVOREN_LOG(m_logger, LogLevels::Debug,
-                     QStringLiteral("%1 octets ignorés devant la trame").arg(sentenceStart - m_readOffset));
+    static const QByteArray sentenceStart = VR7Frames::NMEA_START_CMD + QByteArrayLiteral("P");
+    // A "$P" whose line was cut short by line noise is no sentence: the search goes on
+    // behind it, so that it swallows no answer that follows.
+    for (int start = m_buffer.indexOf(sentenceStart, m_readOffset); start >= 0;
+         start = m_buffer.indexOf(sentenceStart, start + 1)) {
+        int end = 0;
+        const ItemStart sentence =
+            VR7TextItems::sentenceAt(m_buffer.constData(), m_buffer.size(), start, sentenceStart, false, end);
+        if (sentence == ItemStart::Possible)
+            return QByteArray();
+        if (sentence == ItemStart::None)
+            continue;
+        if (start > m_readOffset) {
+            HALVOREN_LOG(m_logger, LogLevels::Debug,
+                         QStringLiteral("%1 octets ignorés devant la trame").arg(start - m_readOffset));
+        }
+        const QByteArray frame = m_buffer.mid(start, end - start);
+        consume(end - m_readOffset);
+        return frame;
     }
-    const QByteArray sentence = m_buffer.mid(sentenceStart, sentenceEnd - sentenceStart);
-    consume(sentenceEnd - m_readOffset);
-    return sentence;
+    return QByteArray();
 }
 
 VR7FrameManagerPrivate::VR7FrameStruct VR7FrameManagerPrivate::decodeFrame(QByteArray frame) const
@@ -215,34 +219,7 @@ VR7FrameManagerPrivate::ItemStart VR7FrameManagerPrivate::packetStartAt(int posi
 VR7FrameManagerPrivate::ItemStart VR7FrameManagerPrivate::sentenceAt(int position, int& end) const
 {
     static const QByteArray sentenceStart = VR7Frames::NMEA_START_CMD + QByteArrayLiteral("PVR7");
-    const char* data = m_buffer.constData();
-    const int size = m_buffer.size();
-    const int compared = qMin(size - position, sentenceStart.size());
-    if (std::memcmp(data + position, sentenceStart.constData(), static_cast<size_t>(compared)) != 0)
-        return ItemStart::None;
-    if (compared < sentenceStart.size())
-        return ItemStart::Possible;
-    const int limit = qMin(size, position + MaxSentenceLength);
-    for (int i = position + sentenceStart.size(); i < limit; ++i) {
-        const char c = data[i];
-        if (c == VR7Frames::CHECKSUM_SEP.at(0)) {
-            if (i + 3 > size)
-                return ItemStart::Possible;
-            if (!isHexDigit(data[i + 1]) || !isHexDigit(data[i + 2]))
-                return ItemStart::None;
-            end = i + 3;
-            // Its line end, unless the line lost it.
-            if (end == size || (end + 1 == size && data[end] == '\r'))
-                return ItemStart::Possible;
-            if (data[end] == '\r' && data[end + 1] == '\n')
-                end += VR7Frames::CMD_END.size();
-            return ItemStart::Whole;
-        }
-        // The sentence lost its end: whatever follows may be an answer.
-        if (c == '$' || c == '\r' || c == '\n' || c < ' ' || c > '~')
-            return ItemStart::None;
-    }
-    return limit == size && size - position < MaxSentenceLength ? ItemStart::Possible : ItemStart::None;
+    return VR7TextItems::sentenceAt(m_buffer.constData(), m_buffer.size(), position, sentenceStart, true, end);
 }
 
 bool VR7FrameManagerPrivate::isInsideUnframedRecord(int position) const
@@ -256,42 +233,74 @@ bool VR7FrameManagerPrivate::isInsideUnframedRecord(int position) const
     return false;
 }
 
-VR7FrameManagerPrivate::ItemStart VR7FrameManagerPrivate::answerAt(int position, FRAMETYPE& type, int& end) const
+VR7FrameManagerPrivate::ItemStart VR7FrameManagerPrivate::answerWordAt(int position, FRAMETYPE& type, int& length) const
 {
-    struct TextAnswer
+    struct AnswerWord
     {
-        QByteArray start;
-        bool throughLineEnd;
+        QByteArray word;
         FRAMETYPE type;
     };
-    static const TextAnswer answers[] = {
-        {QByteArrayLiteral("END"), false, SEEDLINK_CMD_END},
-        {QByteArrayLiteral("ERROR"), false, SEEDLINK_CMD_ERROR},
-        {QByteArrayLiteral("OK"), false, SEEDLINK_CMD_OK},
-        {QByteArrayLiteral("SeedLink"), true, SEEDLINK_ENTER_OK},
+    static const AnswerWord answers[] = {
+        {QByteArrayLiteral("END"), SEEDLINK_CMD_END},
+        {QByteArrayLiteral("ERROR"), SEEDLINK_CMD_ERROR},
+        {QByteArrayLiteral("OK"), SEEDLINK_CMD_OK},
+        {QByteArrayLiteral("SeedLink"), SEEDLINK_ENTER_OK},
     };
-    const char* data = m_buffer.constData();
     const int available = m_buffer.size() - position;
-    for (const TextAnswer& answer : answers) {
-        const int compared = qMin(available, answer.start.size());
-        if (std::memcmp(data + position, answer.start.constData(), static_cast<size_t>(compared)) != 0)
+    for (const AnswerWord& answer : answers) {
+        const int compared = qMin(available, answer.word.size());
+        if (std::memcmp(m_buffer.constData() + position, answer.word.constData(), static_cast<size_t>(compared)) != 0)
             continue;
-        // A station, network or location code may spell an answer.
-        if (isInsideUnframedRecord(position))
-            return ItemStart::None;
-        if (compared < answer.start.size())
-            return ItemStart::Possible;
-        end = position + answer.start.size();
-        if (answer.throughLineEnd) {
-            const int lineEnd = m_buffer.indexOf(VR7Frames::CMD_END, end);
-            if (lineEnd < 0)
-                return ItemStart::Possible;
-            end = lineEnd + VR7Frames::CMD_END.size();
-        }
         type = answer.type;
-        return ItemStart::Whole;
+        length = answer.word.size();
+        return compared < answer.word.size() ? ItemStart::Possible : ItemStart::Whole;
     }
     return ItemStart::None;
+}
+
+VR7FrameManagerPrivate::ItemStart VR7FrameManagerPrivate::answerAt(int position, FRAMETYPE& type, int& end) const
+{
+    FRAMETYPE word = UNKNOWN_FRAME;
+    int length = 0;
+    const ItemStart start = answerWordAt(position, word, length);
+    if (start == ItemStart::None)
+        return start;
+    // A station, network or location code may spell an answer.
+    if (isInsideUnframedRecord(position))
+        return ItemStart::None;
+    if (start == ItemStart::Possible)
+        return start;
+    end = position + length;
+    if (word == SEEDLINK_ENTER_OK) {
+        // The greeting's line: it ends where a packet or another answer starts, when it lost
+        // its line end.
+        const auto otherItemAt = [this](int at) {
+            FRAMETYPE other = UNKNOWN_FRAME;
+            int otherLength = 0;
+            const ItemStart answerStart = answerWordAt(at, other, otherLength);
+            const ItemStart packetStart = packetStartAt(at);
+            if (answerStart == ItemStart::Whole || packetStart == ItemStart::Whole)
+                return ItemStart::Whole;
+            return answerStart == ItemStart::Possible || packetStart == ItemStart::Possible ? ItemStart::Possible
+                                                                                            : ItemStart::None;
+        };
+        const ItemStart line = VR7TextItems::lineAt(m_buffer.constData(), m_buffer.size(), position,
+                                                    position + length, otherItemAt, end);
+        if (line != ItemStart::Whole)
+            return line;
+    }
+    type = word;
+    return ItemStart::Whole;
+}
+
+void VR7FrameManagerPrivate::followPacketSequence(const char* sequence)
+{
+    const QByteArray number(sequence, VR7PacketSequence::SequenceSize);
+    const int missing = m_packetSequence.follow(number);
+    if (missing > 0) {
+        HALVOREN_LOG(m_logger, LogLevels::Warn,
+                     tr("Paquets SEEDLink perdus : %1, avant le paquet %2").arg(missing).arg(QString::fromLatin1(number)));
+    }
 }
 
 FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet)
@@ -320,6 +329,7 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet)
             const int skipped = position - m_readOffset;
             if (skipped > 0)
                 HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("%1 octets ignorés devant le paquet seedlink").arg(skipped));
+            followPacketSequence(data + position + 2);
             if (checkDataBlock(data + position + SeedLinkHeaderSize)) {
                 memcpy(packet, data + position, SeedLinkPacketSize);
                 consume(position + SeedLinkPacketSize - m_readOffset);

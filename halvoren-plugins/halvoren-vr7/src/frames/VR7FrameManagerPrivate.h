@@ -4,6 +4,8 @@
 #include "frames/VR7Frame.h"
 #include "frames/VR7HealthChannelStr.h"
 #include "frames/VR7MiniSeedRecord.h"
+#include "frames/VR7PacketSequence.h"
+#include "frames/VR7TextItems.h"
 #include "nodes/VR7Node.h"
 #include "records/VR7InternalConfiguration.h"
 
@@ -100,20 +102,17 @@ public:
     FRAMETYPE takeSeedLinkItem(char* packet);
 
     // What the bytes at a position start, as far as they have arrived.
-    enum class ItemStart
-    {
-        None,     // nothing: the byte is line noise
-        Possible, // the bytes so far fit; the ones still to come decide
-        Whole     // an item whose extent is known
-    };
+    using ItemStart = VR7TextItems::Extent;
     // "SL", six hexadecimal sequence characters and the start of a record header.
     ItemStart packetStartAt(int position) const;
-    // A control sentence: "$PVR7" up to "*", two hexadecimal digits and, when it has not
-    // lost it, CR LF (end set past them). A "$", CR, LF or a byte that is no text before
-    // the checksum, or no checksum within the longest sentence, make it line noise.
+    // A control sentence in the SeedLink stream: "$PVR7" up to its checksum and its line
+    // end, if it has one (end set past them); without a checksum it is line noise.
     ItemStart sentenceAt(int position, int& end) const;
-    // A SeedLink text answer (type and end set when whole).
+    // A SeedLink text answer (type and end set when whole); the greeting is a line.
     ItemStart answerAt(int position, FRAMETYPE& type, int& end) const;
+    // The answer word ("END", "ERROR", "OK", "SeedLink") at a position, its type and length
+    // set; the line of the greeting is not looked at.
+    ItemStart answerWordAt(int position, FRAMETYPE& type, int& length) const;
     // The position lies in the record of a packet whose own header was damaged, behind a
     // record header the bytes still show: nothing there is an answer.
     bool isInsideUnframedRecord(int position) const;
@@ -122,9 +121,10 @@ public:
     // when one does not fit.
     static bool fitsRecordHeader(const char* bytes, int available);
     static constexpr int RecordHeaderStartSize = 8;
-    // Above the longest control sentence the device sends (a time-reference answer with
-    // its sixteen fields stays well under it).
-    static constexpr int MaxSentenceLength = 200;
+
+    // Takes note of a packet's sequence number (the six characters at sequence): a jump
+    // tells the packets lost on the way, once per gap.
+    void followPacketSequence(const char* sequence);
 
     // The received bytes not consumed yet start at m_readOffset: items are consumed by
     // moving the offset, so a backlog costs its length, not its square.
@@ -154,6 +154,8 @@ public:
     // refused answer from a missing one.
     int m_refusedSentenceCount = 0;
     SerialBufferMode m_bufferMode = NMEA;
+    // The sequence numbers of the stream's packets, started afresh with the buffer.
+    VR7PacketSequence m_packetSequence;
     HalvorenLogger m_logger;
     // Every channel node added, and every station_location node a configuration answer
     // added, by network, station_location (and channel) name: records look their channel

@@ -194,6 +194,15 @@ bool VR7DeviceManager::sendCommand(QByteArray cmd, int nbTry)
                      tr("Impossible d'envoyer la commande %1 : device déconnecté !").arg(commandText(cmd)));
         return false;
     }
+    // A boot monitor takes every byte as one of its own commands: it is only ever sent its
+    // own language, byte by byte.
+    if (d->m_isManufactoryFirmware) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     tr("Commande %1 non envoyée : le VR7 n'a pas de logiciel interne, seul son moniteur de démarrage "
+                        "répond")
+                         .arg(commandText(cmd)));
+        return false;
+    }
     if (device->writeCommand(cmd))
         return true;
     if (nbTry > 0) {

@@ -37,7 +37,8 @@ public:
     bool isManufactoryFirmware() const;
     // Why the last link failed or was lost; empty when it was closed on request or still works.
     QString linkFailureCause() const;
-    // Writes one whole sentence, retrying a failed write nbTry more times.
+    // Writes one whole sentence, retrying a failed write nbTry more times; refused on a boot
+    // monitor.
     bool sendCommand(QByteArray cmd, int nbTry);
     bool sendByte(char c);
     void dumpState() const;
