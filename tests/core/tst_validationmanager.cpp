@@ -490,8 +490,8 @@ void TestValidationManager::saveOnAFillingDiskKeepsTheEarlierOneAndSaysWhy()
 {
     offerChannels("STA", {"BDF"});
     const NodeIdentifier id = selectChannel(0);
+    completeRun(0, 7900);
     feed(id, 4);
-    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 7900));
     QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
     const QString folder = m_saves + "/STA/20240305.0704.STA.BDF";
     const QStringList files = FailingDisk::entries(folder);
