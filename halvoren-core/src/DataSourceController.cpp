@@ -38,6 +38,9 @@ public:
     bool canStart(const char* noSourceFailure) const;
     // The parameters of the acquisition that starts, and fresh containers for its data.
     void beginAcquisition(const ParamAcquisitionData& parameters);
+    // The acquisition of a calibration asked while none ran begins once the source shows it
+    // accepted the calibration; a refusal leaves the data held and the views as they were.
+    void beginCalibrationAcquisition();
     // Fills "mode %1, debut: %2, durée %3 ms" of a request's debug record.
     static QString describeRequest(const QString& text, const ParamAcquisitionData& parameters);
 
@@ -48,6 +51,8 @@ public:
     QString m_activeDataSourceName;
     DataSourceThread* m_activeDataSource = nullptr;
     ParamAcquisitionData currentParamAcquisitionData;
+    ParamAcquisitionData m_calibrationAcquisition;
+    bool m_calibrationAcquisitionPending = false;
     // An acquisition or a calibration was asked of the source and has not started yet; the
     // source's stream that runs now was not asked for by us.
     bool m_acquisitionRequested = false;
@@ -183,6 +188,14 @@ void DataSourceControllerPrivate::beginAcquisition(const ParamAcquisitionData& p
     emit q->paramAcquisitionChanged();
     if (m_dataManager)
         m_dataManager->prepareAcquisition();
+}
+
+void DataSourceControllerPrivate::beginCalibrationAcquisition()
+{
+    if (!m_calibrationAcquisitionPending)
+        return;
+    m_calibrationAcquisitionPending = false;
+    beginAcquisition(m_calibrationAcquisition);
 }
 
 QString DataSourceControllerPrivate::describeRequest(const QString& text, const ParamAcquisitionData& parameters)
@@ -356,6 +369,7 @@ void DataSourceController::startAcquisition(ParamAcquisitionData parameters)
                      parameters));
     if (!d->canStart(QT_TR_NOOP("Impossible de démarrer l'acquisition : aucune source de données active !")))
         return;
+    d->m_calibrationAcquisitionPending = false;
     d->beginAcquisition(parameters);
 
     const AcquisitionNodes nodes = d->acquiredNodes(IDataSourceNode::DATA);
@@ -389,8 +403,8 @@ void DataSourceController::startCalibration(ParamAcquisitionData parameters, Cal
     if (!d->canStart(QT_TR_NOOP("Impossible de démarrer l'étalonnage : aucune source de données active !")))
         return;
     // A calibration during a running acquisition keeps that acquisition's parameters and containers.
-    if (getDataSourceAcquisitionState() == ACQUISITION_OFF)
-        d->beginAcquisition(parameters);
+    d->m_calibrationAcquisitionPending = getDataSourceAcquisitionState() == ACQUISITION_OFF;
+    d->m_calibrationAcquisition = parameters;
     const AcquisitionNodes nodes = d->acquiredNodes(IDataSourceNode::DATA);
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("%1 noeuds sélectionnés pour l'opération d'étalonnage").arg(nodes.size()));
@@ -534,6 +548,8 @@ void DataSourceController::onDataSourceAcquisitionStateChanged()
     const AcquisitionState state = d->m_activeDataSource->getAcquisitionState();
     switch (state) {
     case ACQUISITION_ON:
+        // Before the first data of the calibration's stream.
+        d->beginCalibrationAcquisition();
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Acquisition démarrée"));
         d->m_sourceTransferRunning = !d->m_acquisitionRequested;
         d->m_acquisitionRequested = false;
@@ -569,6 +585,11 @@ void DataSourceController::onDataSourceCalibrationStateChanged(QVariantMap args)
                             QT_TR_NOOP("Impossible de récupérer l'état de la l'étalonnage de la source de données : "
                                        "aucun source de donnée chargé !")))
         return;
+    // The event's own state: a start accepts the calibration, an end before it refused it.
+    if (args.value(CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_ON)).toInt() == CALIBRATION_ON)
+        d->beginCalibrationAcquisition();
+    else
+        d->m_calibrationAcquisitionPending = false;
     const CalibrationState state = d->m_activeDataSource->getCalibrationState();
     switch (state) {
     case CALIBRATION_ON:

@@ -229,6 +229,10 @@
         <source>Opération d&apos;étalonnage annulée</source>
         <translation>Calibration operation cancelled</translation>
     </message>
+    <message>
+        <source>La liaison avec la source de données a été perdue pendant l&apos;étalonnage %1 : il est interrompu.</source>
+        <translation>The link with the data source was lost during the %1 calibration: it is interrupted.</translation>
+    </message>
 </context>
 <context>
     <name>CalibrationOperation</name>
@@ -3982,6 +3986,29 @@ management</translation>
     <message>
         <source>Exporter</source>
         <translation>Export</translation>
+    </message>
+</context>
+<context>
+    <name>ValidationSource</name>
+    <message>
+        <source>Aucun étalonnage n&apos;a été mené à son terme : il n&apos;y a pas de validation à enregistrer.</source>
+        <translation>No calibration ran to its end: there is no validation to save.</translation>
+    </message>
+    <message>
+        <source>L&apos;appareil n&apos;a pas annoncé le début et la fin des données de l&apos;étalonnage : il n&apos;y a pas de validation à enregistrer.</source>
+        <translation>The device did not announce the start and end of the calibration data: there is no validation to save.</translation>
+    </message>
+    <message>
+        <source>La source de données a changé depuis l&apos;étalonnage : ses données ne sont plus celles de l&apos;appareil étalonné.</source>
+        <translation>The data source changed since the calibration: its data are no longer those of the calibrated device.</translation>
+    </message>
+    <message>
+        <source>L&apos;étalonnage ne portait sur aucune voie : il n&apos;y a pas de validation à enregistrer.</source>
+        <translation>The calibration covered no channel: there is no validation to save.</translation>
+    </message>
+    <message>
+        <source>Les données de la voie %1 pendant l&apos;étalonnage (%2 - %3 UTC) ne sont plus toutes disponibles, ou pas encore toutes reçues : la validation ne peut pas être enregistrée.</source>
+        <translation>The data of channel %1 during the calibration (%2 - %3 UTC) are no longer all available, or not all received yet: the validation cannot be saved.</translation>
     </message>
 </context>
 <context>

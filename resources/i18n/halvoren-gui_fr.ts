@@ -229,6 +229,10 @@
         <source>Opération d&apos;étalonnage annulée</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>La liaison avec la source de données a été perdue pendant l&apos;étalonnage %1 : il est interrompu.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalibrationOperation</name>
@@ -3973,6 +3977,29 @@ mémoire</source>
     </message>
     <message>
         <source>Exporter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ValidationSource</name>
+    <message>
+        <source>Aucun étalonnage n&apos;a été mené à son terme : il n&apos;y a pas de validation à enregistrer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;appareil n&apos;a pas annoncé le début et la fin des données de l&apos;étalonnage : il n&apos;y a pas de validation à enregistrer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La source de données a changé depuis l&apos;étalonnage : ses données ne sont plus celles de l&apos;appareil étalonné.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;étalonnage ne portait sur aucune voie : il n&apos;y a pas de validation à enregistrer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les données de la voie %1 pendant l&apos;étalonnage (%2 - %3 UTC) ne sont plus toutes disponibles, ou pas encore toutes reçues : la validation ne peut pas être enregistrée.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

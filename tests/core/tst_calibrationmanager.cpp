@@ -307,7 +307,7 @@ void TestCalibrationManager::noiseRunStopsTheAcquisitionAndCalibratesTheWindow()
     // The acquisition stops first, then the deferred window of 1 h 30 is calibrated.
     QVERIFY(waitForCommand("stopAcquisition"));
     QVERIFY(waitForCommand("startCalibration 5.4e+06  1 Duration,StartDate"));
-    QCOMPARE(m_controller->getCurrentAcquisitionData().startDateTime, start);
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getCurrentAcquisitionData().startDateTime, start, 5000);
     QCOMPARE(m_controller->getCurrentAcquisitionData().mode, DIFFERED_TIME_ACQ_MODE);
     fakeSource()->changeCalibrationState(CALIBRATION_OFF, startTime);
     QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
@@ -357,6 +357,8 @@ void TestCalibrationManager::connectionLossFailsTheRun()
     QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
     QVERIFY(log.contains(LogLevels::Error, "Perte de connexion avec la source de données !"));
     QVERIFY(log.contains(LogLevels::Error, "Erreur détectée lors de l'opération d'étalonnage"));
+    // A banner tells the operator.
+    QCOMPARE(log.count(LogLevels::ErrorToast, "a été perdue pendant l'étalonnage MLS : il est interrompu."), 1);
     waitUntilIdle();
     // The device's later end reaches nobody.
     QSignalSpy calibrationEvent(m_controller.data(), &DataSourceController::dataSourceCalibrationStateChanged);
@@ -386,14 +388,18 @@ void TestCalibrationManager::endWithoutTimeFailsTheRun()
     QVERIFY(m_views->views.isEmpty());
     waitUntilIdle();
 
-    // A run that completes is told with the parameters it started with.
+    // A run that completes is told with the parameters it started with and the span of
+    // its data that the device announced.
     m_manager->executeCalibration("Sinus", {{"Frequency", 500}, {"Repeat", 5}});
     QVERIFY(waitForCommand("startCalibration 0  2"));
+    fakeSource()->changeCalibrationState(CALIBRATION_ON, startTime - 2500);
     fakeSource()->changeCalibrationState(CALIBRATION_OFF, startTime);
     QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, 5000);
     QCOMPARE(completed.first().at(0).toString(), QStringLiteral("Sinus"));
     QCOMPARE(completed.first().at(1).value<CalibrationConfiguration>(),
              (CalibrationConfiguration{{"Frequency", 500}, {"Repeat", 5}}));
+    QCOMPARE(completed.first().at(2).toDateTime().toMSecsSinceEpoch(), qint64(startTime - 2500));
+    QCOMPARE(completed.first().at(3).toDateTime().toMSecsSinceEpoch(), qint64(startTime));
     waitUntilIdle();
 }
 
@@ -443,6 +449,20 @@ void TestCalibrationManager::changedSourceFailsTheRun()
     // whichever the run's thread hears first ends it, cleanly.
     QVERIFY(log.contains(LogLevels::Error, "La source de données à changée !")
             || log.contains(LogLevels::Error, "Perte de connexion avec la source de données !"));
+    // The operator's own doing, not a lost link.
+    QVERIFY(!log.contains(LogLevels::ErrorToast, "a été perdue pendant l'étalonnage"));
+    waitUntilIdle();
+
+    // Nor is his own disconnection.
+    connectSource();
+    log.clear();
+    state.clear();
+    m_manager->executeCalibration("Sinus", {});
+    QVERIFY(waitForCommand("startCalibration"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager->isCalibrationRunning(), 5000);
+    m_controller->disconnectDataSource();
+    QTRY_VERIFY_WITH_TIMEOUT(state.count() >= 2, 15000);
+    QVERIFY(!log.contains(LogLevels::ErrorToast, "a été perdue pendant l'étalonnage"));
     waitUntilIdle();
 }
 

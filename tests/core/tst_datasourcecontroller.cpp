@@ -353,14 +353,29 @@ void TestDataSourceController::calibrationDuringAcquisitionKeepsItsParameters()
     QCOMPARE(args.value(CalibrationStateChangedArgs::TIMESTAMP_KEY).toDouble(),
              static_cast<double>(parameters(0).startDateTime.toMSecsSinceEpoch()));
 
-    // Without an acquisition the calibration's parameters are stored and the containers readied.
+    // Without an acquisition the calibration's parameters are stored and the containers
+    // readied once the source accepted it (here by its start).
     QSignalSpy acquisition(m_controller.data(), &DataSourceController::dataSourceAcquisitionStateChanged);
     m_controller->stopAcquisition();
     QVERIFY(acquisition.wait(5000));
     m_controller->startCalibration(parameters(7000), SinusCalibrationIdentifier, {});
+    QCOMPARE(param.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(param.count(), 1, 5000);
+    QCOMPARE(m_controller->getCurrentAcquisitionData().durationTime, 7000.0);
+    QCOMPARE(m_dataManager->calls(), QStringList({"prepareAcquisition", "prepareAcquisition"}));
+
+    // One the source refuses (its end comes first) leaves the data and parameters as they were.
+    fakeSource()->setAnswering(false);
+    calibration.clear();
+    m_controller->startCalibration(parameters(9000), MLSCalibrationIdentifier, {});
+    fakeSource()->changeCalibrationState(CALIBRATION_OFF, qQNaN());
+    QVERIFY(calibration.wait(5000));
+    fakeSource()->changeAcquisitionState(ACQUISITION_ON);
+    QVERIFY(acquisition.wait(5000));
     QCOMPARE(param.count(), 1);
     QCOMPARE(m_controller->getCurrentAcquisitionData().durationTime, 7000.0);
     QCOMPARE(m_dataManager->calls(), QStringList({"prepareAcquisition", "prepareAcquisition"}));
+    fakeSource()->setAnswering(true);
 }
 
 void TestDataSourceController::updateAcquisitionAlwaysSendsTheListenedHealthStates()

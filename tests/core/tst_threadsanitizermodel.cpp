@@ -35,6 +35,10 @@ void TestThreadSanitizerModel::handOverIsOrderedExactlyAsQtOrdersIt_data()
     QTest::newRow("single-shot timer aimed at another thread") << "single-shot-timer" << false;
     QTest::newRow("call after another thread's first call of a Qt function")
         << "first-call-by-another-thread-unordered" << true;
+    QTest::newRow("thread's own signal after another thread's quit(), without event loop")
+        << "own-signal-after-quit-unordered" << true;
+    QTest::newRow("thread's event loop started and returned after quit()") << "event-loop-return-after-quit" << false;
+    QTest::newRow("thread's finished() after quit(), without event loop") << "finished-after-quit" << false;
 }
 
 void TestThreadSanitizerModel::handOverIsOrderedExactlyAsQtOrdersIt()

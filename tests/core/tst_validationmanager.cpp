@@ -9,6 +9,7 @@
 #include "DataSourceController.h"
 #include "DataSourceDriverManager.h"
 #include "IDataSourceDriver.h"
+#include "calibration/CalibrationManager.h"
 #include "data/ContinuousDataPacket.h"
 #include "data/DataContainer.h"
 #include "io/SaveDataController.h"
@@ -129,6 +130,8 @@ private Q_SLOTS:
     void failedSaveIsReportedAndLeavesNothing();
     void saveOnAFillingDiskKeepsTheEarlierOneAndSaysWhy();
     void channelWithoutDataIsRefused();
+    void runNoLongerHeldIsRefused_data();
+    void runNoLongerHeldIsRefused();
     void nodeNamesStayInsideTheSaveFolder();
     void watcherFollowsTheSaveFolder();
     void reportPathIsKeptInTheSettings();
@@ -137,6 +140,9 @@ private:
     void offerChannels(const QString& station, const QStringList& channels);
     NodeIdentifier selectChannel(int row);
     void feed(NodeIdentifier id, int blocks);
+    // A sine run over the fake source that completes, announcing its data from start to
+    // end (ms after t0). The run starts an acquisition, which empties the channels.
+    void completeRun(double start, double end);
     ValidationConfiguration panelConfiguration() const;
 
     IFakeDriverControl* m_driver = nullptr;
@@ -147,6 +153,7 @@ private:
     VisualizationController* m_visualization = nullptr;
     DspPatternManager* m_patterns = nullptr;
     ValidationManager* m_manager = nullptr;
+    CalibrationManager* m_calibrations = nullptr;
     QScopedPointer<TestViews> m_views;
     QScopedPointer<QTemporaryDir> m_folder;
     QScopedPointer<FileSettings> m_userSettings;
@@ -198,6 +205,10 @@ void TestValidationManager::init()
     m_manager->setDataManager(m_dataManager);
     m_manager->setVisualizationController(m_visualization);
     m_manager->setDspPatternManager(m_patterns);
+    m_calibrations = new CalibrationManager;
+    m_calibrations->setDataSourceController(m_controller.data());
+    m_manager->setDataSourceController(m_controller.data());
+    m_manager->setCalibrationManager(m_calibrations);
 
     m_controller->createDataSource(QStringLiteral("FakeDriver"), false, Configuration());
     m_fake = qobject_cast<IFakeDataSourceControl*>(m_driver->lastDataSource());
@@ -207,6 +218,7 @@ void TestValidationManager::init()
 void TestValidationManager::cleanup()
 {
     delete m_manager;
+    delete m_calibrations;
     delete m_visualization;
     delete m_patterns;
     m_controller.reset();
@@ -260,6 +272,22 @@ void TestValidationManager::feed(NodeIdentifier id, int blocks)
     QTRY_COMPARE_WITH_TIMEOUT(m_dataManager->getData(id)->pointsCount(), points + 20 * blocks, 5000);
 }
 
+void TestValidationManager::completeRun(double start, double end)
+{
+    if (m_controller->getDataSourceConnectedState() != CONNECTED) {
+        m_fake->changeConnectionState(CONNECTED);
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceConnectedState(), CONNECTED, 5000);
+    }
+    QSignalSpy completed(m_calibrations, &CalibrationManager::calibrationCompleted);
+    QSignalSpy answered(m_controller.data(), &DataSourceController::dataSourceCalibrationStateChanged);
+    QVERIFY(m_calibrations->executeCalibration(QStringLiteral("Sinus"), {}));
+    // The fake source answers the command with a start of its own: the run's start follows it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_calibrations->isCalibrationRunning() && !answered.isEmpty(), 5000);
+    m_fake->changeCalibrationState(CALIBRATION_ON, t0 + start);
+    m_fake->changeCalibrationState(CALIBRATION_OFF, t0 + end);
+    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 5000);
+}
+
 ValidationConfiguration TestValidationManager::panelConfiguration() const
 {
     return {{ValidationParameter::CalibrationType, QStringLiteral("Sinus")},
@@ -289,8 +317,17 @@ void TestValidationManager::recordOfALiveChannel()
     offerChannels("STA", {"BDF", "LDO"});
     const NodeIdentifier bdf = selectChannel(0);
     const NodeIdentifier ldo = selectChannel(1);
+    completeRun(1000, 3000);
     feed(bdf, 3);
-    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0) + 1000), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 3000));
+    // Until the other channel's records of the run came, there is nothing to record.
+    QVERIFY(m_manager->createValidations(panelConfiguration()).isEmpty());
+    QVERIFY(m_manager->saveRefusal().contains(QStringLiteral("/LDO")));
+    for (int i = 0; i < 2; ++i)
+        m_fake->sendPacket(block(ldo, i, 1.0));
+    QTRY_COMPARE_WITH_TIMEOUT(m_dataManager->getData(ldo)->pointsCount(), 40, 5000);
+    // The record is the run's, wherever the operator's view went meanwhile.
+    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0) + 4000),
+                             QDateTime::fromMSecsSinceEpoch(qint64(t0) + 5900));
 
     const QList<QSharedPointer<Validation> > records = m_manager->createValidations(panelConfiguration());
     QCOMPARE(records.size(), 2);
@@ -302,7 +339,7 @@ void TestValidationManager::recordOfALiveChannel()
     QCOMPARE(record->getFileName(), m_saves + "/STA/20240305.0704.STA.BDF/validation.ini");
     QCOMPARE(record->getValidationParamters().value(ValidationParameter::Sensitivity).toDouble(), 2.5e-06);
     QCOMPARE(record->getValidationParamters().value(ValidationParameter::Unit).toString(), QStringLiteral("Pa"));
-    // A channel that never received a block.
+    // A channel whose blocks carry a sensitivity of 1.
     QCOMPARE(records.at(1)->getValidationParamters().value(ValidationParameter::Sensitivity).toDouble(), 1.0);
     QCOMPARE(record->getDspImage().size(), QSize(300, 180));
     QCOMPARE(record->getVisuImage().size(), QSize(320, 200));
@@ -314,8 +351,8 @@ void TestValidationManager::savedFolderFilesAndIniText()
 {
     offerChannels("STA", {"BDF"});
     const NodeIdentifier id = selectChannel(0);
+    completeRun(0, 5900);
     feed(id, 3);
-    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 5900));
     const QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).first();
     QVERIFY(m_manager->createSave(record));
     QVERIFY(m_manager->isSaveAlreadyExists(record));
@@ -340,30 +377,31 @@ void TestValidationManager::savedRecordsEqualTheRawBlocks()
 {
     offerChannels("STA", {"BDF"});
     const NodeIdentifier id = selectChannel(0);
+    // The run's span touches blocks 1 and 2 only, each in part.
+    completeRun(2500, 4100);
     feed(id, 4);
-    // The range touches blocks 1 and 2 only; each is written whole.
-    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0) + 2500), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 4100));
     const QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).first();
     QVERIFY(m_manager->createSave(record));
 
+    // The samples of the span, from 2.5 s to 4.1 s, and no others.
     QStringList codes;
     const QList<DataPacket> records = readRecords(m_saves + "/STA/20240305.0704.STA.BDF/BDF-07-04.mseed", &codes);
     QCOMPARE(records.size(), 2);
     QCOMPARE(codes, (QStringList{"XX", "STA", "00", "BDF"}));
-    for (int i = 0; i < 2; ++i) {
-        const DataPacket expected = block(id, i + 1);
-        QCOMPARE(records.at(i).values, expected.values);
-        QCOMPARE(records.at(i).timestamp, expected.timestamp);
-        QCOMPARE(records.at(i).frequency, frequency);
-    }
+    QCOMPARE(records.at(0).values, block(id, 1).values.mid(5));
+    QCOMPARE(records.at(0).timestamp, t0 + 2500);
+    QCOMPARE(records.at(1).values, block(id, 2).values.mid(0, 2));
+    QCOMPARE(records.at(1).timestamp, t0 + 4000);
+    for (const DataPacket& written : records)
+        QCOMPARE(written.frequency, frequency);
 }
 
 void TestValidationManager::browserFindsAndReloadsTheSave()
 {
     offerChannels("STA", {"BDF"});
     const NodeIdentifier id = selectChannel(0);
+    completeRun(0, 3900);
     feed(id, 2);
-    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 3900));
     QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
 
     // The save's refresh has rescanned before createSave returned.
@@ -403,15 +441,16 @@ void TestValidationManager::overwriteReplacesTheFolderWhole()
 {
     offerChannels("STA", {"BDF"});
     const NodeIdentifier id = selectChannel(0);
+    completeRun(0, 7900);
     feed(id, 4);
-    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 7900));
     QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
     const QString folder = m_saves + "/STA/20240305.0704.STA.BDF";
     QCOMPARE(readRecords(folder + "/BDF-07-04.mseed").size(), 4);
 
-    // Same minute, a narrower range, no plot image this time.
+    // Same minute, a narrower run, no plot image this time.
     m_views->plots = false;
-    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 1900));
+    completeRun(0, 1900);
+    feed(id, 4);
     const QSharedPointer<Validation> second = m_manager->createValidations(panelConfiguration()).first();
     QVERIFY(m_manager->isSaveAlreadyExists(second));
     QVERIFY(m_manager->createSave(second));
@@ -425,8 +464,8 @@ void TestValidationManager::failedSaveIsReportedAndLeavesNothing()
 {
     offerChannels("STA", {"BDF"});
     const NodeIdentifier id = selectChannel(0);
+    completeRun(0, 1900);
     feed(id, 1);
-    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 1900));
     // The station folder cannot be made: a file holds its name.
     QFile blocker(m_saves + "/STA");
     QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -451,8 +490,8 @@ void TestValidationManager::saveOnAFillingDiskKeepsTheEarlierOneAndSaysWhy()
 {
     offerChannels("STA", {"BDF"});
     const NodeIdentifier id = selectChannel(0);
+    completeRun(0, 7900);
     feed(id, 4);
-    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 7900));
     QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
     const QString folder = m_saves + "/STA/20240305.0704.STA.BDF";
     const QStringList files = FailingDisk::entries(folder);
@@ -481,20 +520,73 @@ void TestValidationManager::saveOnAFillingDiskKeepsTheEarlierOneAndSaysWhy()
 void TestValidationManager::channelWithoutDataIsRefused()
 {
     offerChannels("STA", {"BDF"});
-    selectChannel(0);
+    const NodeIdentifier id = selectChannel(0);
+    completeRun(0, 1900);
     LogCapture log;
-    QVERIFY(!m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
+    QVERIFY(m_manager->createValidations(panelConfiguration()).isEmpty());
+    QVERIFY(log.contains(LogLevels::Warn, "ne sont plus toutes disponibles"));
+
+    // A record whose data went between its making and its save.
+    feed(id, 1);
+    const QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).value(0);
+    QVERIFY(record);
+    m_dataManager->getData(id)->clear();
+    QVERIFY(!m_manager->createSave(record));
     QVERIFY(log.contains(LogLevels::WarnToast, "qui ne contient pas de donnée"));
     QVERIFY(QDir(m_saves).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     QVERIFY(!m_manager->createSave(QSharedPointer<Validation>()));
+}
+
+void TestValidationManager::runNoLongerHeldIsRefused_data()
+{
+    QTest::addColumn<QString>("afterTheRun");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("held") << QString() << QString();
+    QTest::newRow("another source") << "source" << "La source de données a changé depuis l'étalonnage";
+    QTest::newRow("a new acquisition") << "acquisition" << "ne sont plus toutes disponibles";
+    QTest::newRow("run failed") << "failed" << "Aucun étalonnage n'a été mené à son terme";
+}
+
+void TestValidationManager::runNoLongerHeldIsRefused()
+{
+    QFETCH(QString, afterTheRun);
+    QFETCH(QString, reason);
+    offerChannels("STA", {"BDF"});
+    const NodeIdentifier id = selectChannel(0);
+    completeRun(0, 3900);
+    feed(id, 2);
+
+    if (afterTheRun == "source") {
+        // Another device's source, whose channel would get the same codes.
+        m_controller->createDataSource(QStringLiteral("FakeDriver"), false, Configuration());
+        QTRY_VERIFY_WITH_TIMEOUT(m_driver->liveDataSources() == 1, 5000);
+    } else if (afterTheRun == "acquisition") {
+        m_controller->startAcquisition(ParamAcquisitionData());
+        m_fake->sendPacket(block(id, 60));
+        QTRY_COMPARE_WITH_TIMEOUT(m_dataManager->getData(id)->pointsCount(), 20, 5000);
+    } else if (afterTheRun == "failed") {
+        QVERIFY(m_calibrations->executeCalibration(QStringLiteral("MLS"), {}));
+        QTRY_VERIFY_WITH_TIMEOUT(m_calibrations->isCalibrationRunning(), 5000);
+        m_fake->changeCalibrationState(CALIBRATION_OFF, qQNaN());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_calibrations->isCalibrationRunning(), 5000);
+    }
+
+    LogCapture log;
+    const QList<QSharedPointer<Validation> > records = m_manager->createValidations(panelConfiguration());
+    QCOMPARE(m_manager->saveRefusal().isEmpty(), reason.isEmpty());
+    QVERIFY2(m_manager->saveRefusal().contains(reason), qPrintable(m_manager->saveRefusal()));
+    QCOMPARE(records.size(), reason.isEmpty() ? 1 : 0);
+    if (!reason.isEmpty())
+        QVERIFY(log.contains(LogLevels::Warn, reason));
 }
 
 void TestValidationManager::nodeNamesStayInsideTheSaveFolder()
 {
     offerChannels("a/../../b", {".."});
     const NodeIdentifier id = selectChannel(0);
+    completeRun(0, 1900);
     feed(id, 1);
-    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 1900));
     const QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).first();
     QCOMPARE(record->getFileName(), m_saves + "/a_.._.._b/20240305.0704.a_.._.._b.__/validation.ini");
     QVERIFY(m_manager->createSave(record));
@@ -524,8 +616,8 @@ void TestValidationManager::watcherFollowsTheSaveFolder()
 
     offerChannels("STA", {"BDF"});
     const NodeIdentifier id = selectChannel(0);
+    completeRun(0, 1900);
     feed(id, 1);
-    m_visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0)), QDateTime::fromMSecsSinceEpoch(qint64(t0) + 1900));
     QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
     saveable.clear();
     m_manager->checkForModifiedValidations();

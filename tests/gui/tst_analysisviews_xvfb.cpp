@@ -96,9 +96,10 @@ private Q_SLOTS:
         saveScreen(&health, QStringLiteral("healthstate"));
 
         QTRY_VERIFY(validation.findChild<QPushButton*>(QStringLiteral("savePushButton"))->isEnabled());
-        // A validation records a run that went through to its end.
-        Q_EMIT m_program->application()->getCalibrationManager()->calibrationCompleted(
-            QStringLiteral("Sinus"), {{QStringLiteral("Frequency"), 500}});
+        // A validation records a run that went through to its end, over the channels' data.
+        QVERIFY(TestSources::completeCalibrationRun(m_fake, m_program->application()->getCalibrationManager(),
+                                                    t0 + 500, t0 + 3500, {{QStringLiteral("Frequency"), 500}}));
+        QVERIFY(TestSources::feedAcquiredChannels(m_fake, t0, m_program->application()->getVisualizationController()));
         ScriptedPrompter prompter;
         validation.findChild<QTextEdit*>()->setPlainText(QStringLiteral("Réponse conforme au modèle IDC."));
         validation.findChild<QCheckBox*>(QStringLiteral("validateCheckBox"))->click();

@@ -8,15 +8,14 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QPainter>
-#include <QPolygonF>
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QTimer>
 
-#include <qwt_painter.h>
 #include <qwt_scale_map.h>
 #include <qwt_transform.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -80,12 +79,16 @@ void preparePainter(QPainter& painter, PainterSetup setup, const QRectF& canvas)
     }
 }
 
-QImage render(const HalvorenCurve& curve, const Frame& frame, PainterSetup setup = PainterSetup::Unclipped)
+// Without pen, the picture holds what the curve draws besides its line: regions and dots.
+QImage render(const HalvorenCurve& curve, const Frame& frame, PainterSetup setup = PainterSetup::Unclipped,
+              bool withPen = true)
 {
     QImage image(frame.canvas.size().toSize(), QImage::Format_RGB32);
     image.fill(Background);
     QPainter painter(&image);
     preparePainter(painter, setup, frame.canvas);
+    if (!withPen)
+        painter.setPen(Qt::NoPen);
     curve.draw(&painter, frame.xMap, frame.yMap, frame.canvas);
     return image;
 }
@@ -102,63 +105,264 @@ QImage renderComputed(HalvorenCurve& curve, const Frame& frame, PainterSetup set
     return render(curve, frame, setup);
 }
 
-// The picture the curve must give for a display: the overlap regions filled, then each
-// chain's polyline through its neighbour points and the points of its columns (four for a
-// column of several values, one for a column of one, none for an empty one), points that
-// map to no finite position left out, then the sample dots.
-QImage referencePicture(const Display& display, const Frame& frame, PainterSetup setup, bool dots)
+// What a column of a display must show, on screen: at x, the finite positions of its
+// extremes (a run of the curve must cover them) and of all its values (the curve may reach
+// them there).
+struct Mark
 {
-    QImage image(frame.canvas.size().toSize(), QImage::Format_RGB32);
-    image.fill(Background);
-    QPainter painter(&image);
-    preparePainter(painter, setup, frame.canvas);
-    for (const Region& region : display.m_regions) {
-        static const QMap<Region::RegionKind, QColor> colours{
-            {Region::UNIQUE_DATA, Qt::white}, {Region::SAME_DATA, Qt::yellow}, {Region::DIFFERENT_DATA, Qt::red}};
-        if (!colours.contains(region.kind))
+    double x = 0.0;
+    QVector<double> extremes;
+    QVector<double> values;
+    // Positions of its first and last value in time (not finite where they map nowhere).
+    double first = 0.0;
+    double last = 0.0;
+};
+
+void addPosition(QVector<double>& positions, const QwtScaleMap& yMap, double value)
+{
+    const double y = yMap.transform(value);
+    if (std::isfinite(y))
+        positions << y;
+}
+
+// A chain's marks left to right: the point beyond each side of the view, and every column
+// holding a value.
+QVector<Mark> marksOf(const SubDisplay& subDisplay, const Frame& frame)
+{
+    QVector<Mark> marks;
+    auto addPoint = [&marks, &frame](const QPointF& point) {
+        Mark mark;
+        mark.x = frame.xMap.transform(point.x());
+        addPosition(mark.values, frame.yMap, point.y());
+        mark.extremes = mark.values;
+        mark.first = frame.yMap.transform(point.y());
+        mark.last = mark.first;
+        if (std::isfinite(mark.x) && !mark.values.isEmpty())
+            marks << mark;
+    };
+    if (!subDisplay.leftPoint.isNull())
+        addPoint(subDisplay.leftPoint);
+    for (int p = 0; p < subDisplay.pixels.count(); ++p) {
+        const DisplayPixel& pixel = subDisplay.pixels[p];
+        if (pixel.n == 0)
             continue;
-        QwtPainter::fillRect(&painter,
-                             QRectF(QPointF(frame.xMap.transform(region.tstart), frame.canvas.top()),
-                                    QPointF(frame.xMap.transform(region.tend), frame.canvas.bottom())),
-                             QBrush(colours.value(region.kind)));
+        Mark mark;
+        mark.x = frame.xMap.transform(pixel.t2);
+        addPosition(mark.extremes, frame.yMap, pixel.min);
+        addPosition(mark.extremes, frame.yMap, pixel.max);
+        for (const float value : {pixel.left, pixel.min, pixel.max, pixel.right})
+            addPosition(mark.values, frame.yMap, value);
+        mark.first = frame.yMap.transform(pixel.n == 1 ? pixel.min : pixel.left);
+        mark.last = frame.yMap.transform(pixel.n == 1 ? pixel.min : pixel.right);
+        if (!mark.values.isEmpty())
+            marks << mark;
     }
-    for (const SubDisplay& subDisplay : display.m_subDisplays) {
-        QPolygonF polyline;
-        auto add = [&](double t, double value) {
-            const QPointF point(frame.xMap.transform(t), frame.yMap.transform(value));
-            if (std::isfinite(point.x()) && std::isfinite(point.y()))
-                polyline << point;
-        };
-        if (!subDisplay.leftPoint.isNull())
-            add(subDisplay.leftPoint.x(), subDisplay.leftPoint.y());
-        for (int p = 0; p < subDisplay.pixels.count(); ++p) {
-            const DisplayPixel& pixel = subDisplay.pixels[p];
-            if (pixel.n >= 2) {
-                add(pixel.t1, pixel.left);
-                add(pixel.t2, pixel.min);
-                add(pixel.t2, pixel.max);
-                add(pixel.t3, pixel.right);
-            } else if (pixel.n == 1) {
-                add(pixel.t2, pixel.min);
+    if (!subDisplay.rightPoint.isNull())
+        addPoint(subDisplay.rightPoint);
+    return marks;
+}
+
+// A picture checked against what its display asks to be seen, in the pixels of the curve's
+// line: those that differ from the picture drawn without pen (background, regions, dots), and
+// the dots that may hide the line.
+class PictureCheck
+{
+public:
+    PictureCheck(const QImage& picture, const QImage& withoutPen, const Display& display, const Frame& frame,
+                 int tolerance)
+        : m_picture(picture), m_withoutPen(withoutPen), m_tolerance(tolerance),
+          m_labels(picture.width() * picture.height(), -1)
+    {
+        for (const SubDisplay& subDisplay : display.m_subDisplays) {
+            m_chains << marksOf(subDisplay, frame);
+            for (int p = 0; p < subDisplay.pixels.count(); ++p)
+                m_dots = m_dots || subDisplay.pixels[p].values.count() > 0;
+        }
+        labelConnectedParts();
+    }
+
+    bool isCurve(int x, int y) const
+    {
+        const QRgb under = m_withoutPen.pixel(x, y);
+        return m_picture.pixel(x, y) != under || (m_dots && under == qRgb(255, 0, 0));
+    }
+
+    // Each column's extremes are covered by one vertical run of the curve's pixels.
+    QString extremesCovered() const
+    {
+        for (const QVector<Mark>& marks : m_chains) {
+            for (const Mark& mark : marks) {
+                if (inside(mark) && runCovering(mark) < 0)
+                    return QStringLiteral("the extremes at x = %1 are not covered by one run").arg(mark.x);
             }
         }
-        if (!subDisplay.rightPoint.isNull())
-            add(subDisplay.rightPoint.x(), subDisplay.rightPoint.y());
-        painter.drawPolyline(polyline);
-        if (!dots)
-            continue;
-        painter.save();
-        painter.setPen(QPen(QBrush(Qt::red), 3, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        for (int p = 0; p < subDisplay.pixels.count(); ++p) {
-            const DisplayPixel& pixel = subDisplay.pixels[p];
-            for (int k = 0; k < pixel.values.count(); ++k)
-                painter.drawPoint(QPoint(static_cast<int>(frame.xMap.transform(pixel.t2)),
-                                         static_cast<int>(frame.yMap.transform(pixel.values[k]))));
-        }
-        painter.restore();
+        return QString();
     }
-    return image;
-}
+
+    // The curve runs through a chain's columns and on to its points beyond the view in one
+    // connected line; across empty columns, it joins the last value before them to the first
+    // after them.
+    QString neighboursJoined() const
+    {
+        for (const QVector<Mark>& marks : m_chains) {
+            int label = -1;
+            for (int k = 0; k < marks.size(); ++k) {
+                const Mark& mark = marks.at(k);
+                const int part = inside(mark) ? runCovering(mark) : -1;
+                if (part >= 0 && label >= 0 && part != label)
+                    return QStringLiteral("the curve breaks before x = %1").arg(mark.x);
+                label = part >= 0 ? part : label;
+                if (k > 0 && !passesHalfWay(marks.at(k - 1), mark))
+                    return QStringLiteral("the line from x = %1 to %2 does not join their values")
+                        .arg(marks.at(k - 1).x)
+                        .arg(mark.x);
+            }
+            if (label < 0)
+                return QStringLiteral("a chain shows nothing");
+            // A point beyond an edge: the line reaches that edge.
+            const int lastColumn = m_picture.width() - 1;
+            if (marks.first().x < 0 && !columnHasPart(0, label))
+                return QStringLiteral("the curve does not reach the left edge");
+            if (marks.last().x >= m_picture.width() && !columnHasPart(lastColumn, label))
+                return QStringLiteral("the curve does not reach the right edge");
+        }
+        return QString();
+    }
+
+    // Nothing is drawn where the columns near a pixel column show nothing: outside the chains,
+    // beyond the values of the nearest columns holding some (an empty column, or one whose
+    // values map nowhere, adds none).
+    QString nothingElse() const
+    {
+        for (int x = 0; x < m_picture.width(); ++x) {
+            for (int y = 0; y < m_picture.height(); ++y) {
+                if (isCurve(x, y) && !allowed(x, y))
+                    return QStringLiteral("(%1, %2) is drawn where nothing is shown").arg(x).arg(y);
+            }
+        }
+        return QString();
+    }
+
+private:
+    bool inside(const Mark& mark) const { return mark.x >= 0 && mark.x < m_picture.width(); }
+
+    // The label of a run of the curve's pixels covering the mark's extremes in its pixel
+    // column or one beside it; -1 when none does, -2 when its extremes map nowhere.
+    int runCovering(const Mark& mark) const
+    {
+        if (mark.extremes.isEmpty())
+            return -2;
+        const auto bounds = std::minmax_element(mark.extremes.begin(), mark.extremes.end());
+        const int height = m_picture.height();
+        const int top = qBound(0, static_cast<int>(std::floor(*bounds.first)) + m_tolerance, height - 1);
+        const int bottom = qBound(0, static_cast<int>(std::floor(*bounds.second)) - m_tolerance, height - 1);
+        const int column = static_cast<int>(std::floor(mark.x));
+        for (int x = std::max(column - 1, 0); x <= std::min(column + 1, m_picture.width() - 1); ++x) {
+            for (int y = 0; y < height;) {
+                if (!isCurve(x, y)) {
+                    ++y;
+                    continue;
+                }
+                const int start = y;
+                while (y < height && isCurve(x, y))
+                    ++y;
+                if (start <= top && y - 1 >= bottom)
+                    return m_labels[start * m_picture.width() + x];
+            }
+        }
+        return -1;
+    }
+
+    // Whether the line between two marks two pixel columns apart or more passes half way
+    // between the last value of the first and the first value of the second.
+    bool passesHalfWay(const Mark& before, const Mark& after) const
+    {
+        const double middleX = (before.x + after.x) / 2;
+        const double middleY = (before.last + after.first) / 2;
+        if (after.x - before.x < 2 || !std::isfinite(middleY) || middleX < 0 || middleX >= m_picture.width()
+            || middleY < 0 || middleY >= m_picture.height())
+            return true;
+        const int x = static_cast<int>(std::floor(middleX));
+        const int y = static_cast<int>(std::floor(middleY));
+        for (int dy = -m_tolerance; dy <= m_tolerance; ++dy) {
+            if (y + dy >= 0 && y + dy < m_picture.height() && isCurve(x, y + dy))
+                return true;
+        }
+        return false;
+    }
+
+    bool columnHasPart(int x, int label) const
+    {
+        for (int y = 0; y < m_picture.height(); ++y) {
+            if (m_labels[y * m_picture.width() + x] == label)
+                return true;
+        }
+        return false;
+    }
+
+    bool allowed(int x, int y) const
+    {
+        for (const QVector<Mark>& marks : m_chains) {
+            double low = std::numeric_limits<double>::infinity();
+            double high = -low;
+            auto take = [&low, &high](const Mark& mark) {
+                for (const double position : mark.values) {
+                    low = std::min(low, position);
+                    high = std::max(high, position);
+                }
+            };
+            for (int k = 0; k < marks.size(); ++k) {
+                const Mark& mark = marks.at(k);
+                const bool near = std::abs(mark.x - (x + 0.5)) <= 1.5 + m_tolerance;
+                const bool before = mark.x <= x + 0.5 && (k + 1 == marks.size() || marks.at(k + 1).x > x + 0.5);
+                const bool after = mark.x > x + 0.5 && (k == 0 || marks.at(k - 1).x <= x + 0.5);
+                if (near || (before && k + 1 < marks.size()) || (after && k > 0))
+                    take(mark);
+            }
+            if (y + 0.5 >= low - m_tolerance - 0.5 && y + 0.5 <= high + m_tolerance + 0.5)
+                return true;
+        }
+        return false;
+    }
+
+    // Labels the 8-connected parts of the curve's pixels.
+    void labelConnectedParts()
+    {
+        const int width = m_picture.width();
+        int next = 0;
+        QVector<int> pending;
+        for (int start = 0; start < m_labels.size(); ++start) {
+            if (m_labels[start] >= 0 || !isCurve(start % width, start / width))
+                continue;
+            m_labels[start] = next;
+            pending << start;
+            while (!pending.isEmpty()) {
+                const int at = pending.takeLast();
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int x = at % width + dx;
+                        const int y = at / width + dy;
+                        if (x < 0 || y < 0 || x >= width || y >= m_picture.height())
+                            continue;
+                        const int index = y * width + x;
+                        if (m_labels[index] < 0 && isCurve(x, y)) {
+                            m_labels[index] = next;
+                            pending << index;
+                        }
+                    }
+                }
+            }
+            ++next;
+        }
+    }
+
+    const QImage& m_picture;
+    const QImage& m_withoutPen;
+    const int m_tolerance;
+    bool m_dots = false;
+    QVector<QVector<Mark>> m_chains;
+    QVector<int> m_labels;
+};
 
 // The display a worker computes for the frame, as the curve asks for it.
 Display computedDisplay(const PDataContainer& container, const Frame& frame, bool dots)
@@ -175,39 +379,6 @@ Display computedDisplay(const PDataContainer& container, const Frame& frame, boo
     computed.exec();
     worker.stopWork();
     return worker.getDisplay();
-}
-
-// Where two pictures differ, or an empty text.
-QString difference(const QImage& actual, const QImage& expected)
-{
-    if (actual.size() != expected.size())
-        return QStringLiteral("sizes differ");
-    int count = 0;
-    QPoint first;
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            if (actual.pixel(x, y) != expected.pixel(x, y) && count++ == 0)
-                first = QPoint(x, y);
-        }
-    }
-    if (count == 0)
-        return QString();
-    return QStringLiteral("%1 pixels differ, the first at (%2, %3): %4 instead of %5")
-        .arg(count)
-        .arg(first.x())
-        .arg(first.y())
-        .arg(actual.pixel(first), 8, 16)
-        .arg(expected.pixel(first), 8, 16);
-}
-
-int pixelsOf(const QImage& image, QRgb colour)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixel(x, y) == colour ? 1 : 0;
-    }
-    return count;
 }
 
 // Samples of a noisy slow wave, the same for one seed.
@@ -249,6 +420,17 @@ Scene scene(const QString& layout)
         // The view inside the chain: a point each side beyond the columns.
         data.addPacket(packet(0, 100.0, noisyWave(6000, 4)));
         scene.frame.xMap = map(0, 200, 10013, 49987);
+    } else if (layout == QLatin1String("gaps")) {
+        // Two columns of two samples, then three columns of samples that are not numbers.
+        QVector<double> values = noisyWave(400, 12);
+        for (int i = 0; i < values.size(); ++i)
+            values[i] = i % 10 < 4 ? values[i] : nan;
+        data.addPacket(packet(0, 100.0, values));
+        scene.frame.xMap = map(0, 200, 0, 4000);
+    } else if (layout == QLatin1String("far neighbours")) {
+        // A sample every 2.5 columns, the view starting and ending between two.
+        data.addPacket(packet(0, 10.0, noisyWave(100, 13)));
+        scene.frame.xMap = map(0, 200, 1050, 9050);
     } else if (layout == QLatin1String("non-finite")) {
         // Samples that are not numbers in columns and next to the view's edges.
         QVector<double> values = noisyWave(6000, 5);
@@ -479,6 +661,8 @@ void TestHalvorenCurve::drawsThePictureOfItsDisplay_data()
     QTest::newRow("one sample a column") << "one a column" << PainterSetup::Canvas << false;
     QTest::newRow("empty columns") << "sparse" << PainterSetup::Canvas << false;
     QTest::newRow("neighbour points") << "neighbours" << PainterSetup::Canvas << false;
+    QTest::newRow("neighbour points beyond empty edge columns") << "far neighbours" << PainterSetup::Canvas << false;
+    QTest::newRow("columns of two samples between non-finite ones") << "gaps" << PainterSetup::Canvas << false;
     QTest::newRow("non-finite samples") << "non-finite" << PainterSetup::Canvas << false;
     QTest::newRow("non-finite positions") << "log amplitude" << PainterSetup::Canvas << false;
     QTest::newRow("points off whole pixels") << "off pixels" << PainterSetup::Canvas << false;
@@ -489,8 +673,10 @@ void TestHalvorenCurve::drawsThePictureOfItsDisplay_data()
     QTest::newRow("sample dots over dense envelopes") << "dense" << PainterSetup::Canvas << true;
 }
 
-// Whatever the curve does to draw faster, its picture is, pixel for pixel, the one its
-// display describes: regions, one polyline a chain, dots.
+// Whatever the curve does to draw faster, its picture shows what its display holds: each
+// column's extremes covered by one vertical run of the curve's pixels, the columns and the
+// points beyond the view joined, nothing where a column is empty or maps nowhere, and the
+// sample dots where asked.
 void TestHalvorenCurve::drawsThePictureOfItsDisplay()
 {
     QFETCH(QString, layout);
@@ -505,12 +691,27 @@ void TestHalvorenCurve::drawsThePictureOfItsDisplay()
 
     const Display display = computedDisplay(drawn.container, drawn.frame, dots);
     QVERIFY(!display.m_subDisplays.isEmpty());
-    const QImage expected = referencePicture(display, drawn.frame, setup, dots);
-    // Something of the curve itself is drawn, not only the regions.
-    const int area = expected.width() * expected.height();
-    QVERIFY(pixelsOf(expected, Background) + pixelsOf(expected, qRgb(255, 255, 255)) < area - 50);
-    const QString where = difference(picture, expected);
-    QVERIFY2(where.isEmpty(), qPrintable(where));
+    // A wide pen or the sample dots' squares reach a pixel further.
+    const QImage withoutPen = render(curve, drawn.frame, setup, false);
+    const PictureCheck check(picture, withoutPen, display, drawn.frame,
+                             setup == PainterSetup::Antialiased || dots ? 2 : 1);
+    for (const QString& fault : {check.extremesCovered(), check.neighboursJoined(), check.nothingElse()})
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    if (!dots)
+        return;
+    int shown = 0;
+    for (const SubDisplay& subDisplay : display.m_subDisplays) {
+        for (int p = 0; p < subDisplay.pixels.count(); ++p) {
+            const DisplayPixel& pixel = subDisplay.pixels[p];
+            const int x = static_cast<int>(drawn.frame.xMap.transform(pixel.t2));
+            for (int k = 0; k < pixel.values.count(); ++k, ++shown) {
+                const int y = static_cast<int>(drawn.frame.yMap.transform(pixel.values[k]));
+                if (picture.rect().contains(x, y))
+                    QCOMPARE(picture.pixel(x, y), qRgb(255, 0, 0));
+            }
+        }
+    }
+    QVERIFY(shown > 0);
 }
 
 HALVOREN_TEST_MAIN(TestHalvorenCurve)

@@ -15,12 +15,14 @@
 #include "calibration/CalibrationManager.h"
 #include "io/SaveDataController.h"
 #include "validation/ValidationManager.h"
+#include "visualization/VisualizationController.h"
 
 #include <QAction>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -28,6 +30,8 @@
 #include <QUrl>
 
 #include <libmseed.h>
+
+#include <cmath>
 
 
 namespace {
@@ -66,6 +70,51 @@ QList<SeedCodes> recordCodes(const QString& path)
     return codes;
 }
 
+// The samples of a miniSEED file as ScenarioFixture::samplesOf gives a node's, decoded by
+// libmseed.
+ScenarioFixture::Samples recordSamples(const QString& path)
+{
+    ScenarioFixture::Samples samples;
+    MSFileParam* file = nullptr;
+    MSRecord* record = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    while (ms_readmsr_r(&file, &record, name.constData(), 0, nullptr, nullptr, 1, 1, 0) == MS_NOERROR) {
+        ++samples.chains;
+        samples.rate = record->samprate;
+        for (int i = 0; i < record->numsamples; ++i) {
+            const double time = double(record->starttime) / 1000.0 + i * 1000.0 / record->samprate;
+            const qint64 index = std::llround(time * record->samprate / 1000.0);
+            if (std::fabs(time - index * 1000.0 / record->samprate) > 1.0)
+                ++samples.offGrid;
+            double value = 0.0;
+            if (record->sampletype == 'i')
+                value = static_cast<const qint32*>(record->datasamples)[i];
+            else if (record->sampletype == 'f')
+                value = static_cast<const float*>(record->datasamples)[i];
+            else if (record->sampletype == 'd')
+                value = static_cast<const double*>(record->datasamples)[i];
+            samples.values.insert(index, value);
+        }
+    }
+    ms_readmsr_r(&file, &record, nullptr, 0, nullptr, nullptr, 0, 0, 0);
+    return samples;
+}
+
+// The span a completed run announced, in ms since the epoch.
+struct Span
+{
+    double start = 0.0;
+    double end = 0.0;
+};
+
+Span spanOf(const QSignalSpy& completed)
+{
+    if (completed.isEmpty())
+        return {};
+    return {double(completed.last().at(2).toDateTime().toMSecsSinceEpoch()),
+            double(completed.last().at(3).toDateTime().toMSecsSinceEpoch())};
+}
+
 } // namespace
 
 using namespace Halvoren::Core::Log;
@@ -87,6 +136,9 @@ private Q_SLOTS:
     void validationFilesCarryTheDeviceCodes_data();
     void validationFilesCarryTheDeviceCodes();
     void noiseRunWithoutStartDateSendsNothing();
+    void validationOfAnotherDeviceIsRefused();
+    void validationAfterAReconnection();
+    void validationHoldsTheRunWhateverTheView();
 
 private:
     ValidationWidget* validationDock() const { return m_program->window()->findChild<ValidationWidget*>(); }
@@ -102,7 +154,48 @@ private:
     QByteArray reportOfTheSaves();
     // Saves of the scenarios before are no concern of the next.
     void emptyTheSaveFolder();
+    // A sine of 2 Hz, twice, run to its end on the simulated device; its announced span.
+    Span completedSineRun();
+    // The miniSEED file saved holds exactly the samples the simulator sent on BDF in the span.
+    void verifyRecordHoldsTheSpan(const Span& span);
+    // The last warning shown contains that text.
+    void verifyRefused(const QString& reason, int warningsBefore);
 };
+
+Span TestScenarioCalibration::completedSineRun()
+{
+    QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
+    runFromTheDock(QStringLiteral("Sinus"),
+                   {{SinusCalibrationParameter::FREQUENCY_KEY, 2000}, {SinusCalibrationParameter::REPEAT_KEY, 2}}, 2);
+    [&] { QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 10000); }();
+    const Span span = spanOf(completed);
+    [&] { QVERIFY(span.end > span.start); }();
+    return span;
+}
+
+void TestScenarioCalibration::verifyRecordHoldsTheSpan(const Span& span)
+{
+    const QString mseed = savedFile(QStringLiteral("mseed"));
+    QVERIFY(!mseed.isEmpty());
+    const Samples saved = recordSamples(mseed);
+    const QString fault = compareWithSent(QStringLiteral("BDF"), saved);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    // Every sample of the span, and none outside it.
+    const qint64 first = std::llround(std::ceil(span.start * saved.rate / 1000.0));
+    const qint64 last = std::llround(std::floor(span.end * saved.rate / 1000.0));
+    QCOMPARE(saved.values.firstKey(), first);
+    QCOMPARE(saved.values.lastKey(), last);
+    QCOMPARE(qint64(saved.values.size()), last - first + 1);
+}
+
+void TestScenarioCalibration::verifyRefused(const QString& reason, int warningsBefore)
+{
+    const auto warnings = m_prompter->prompts(ScriptedPrompter::Kind::Warning);
+    QCOMPARE(warnings.size(), warningsBefore + 1);
+    QVERIFY2(warnings.last().text.contains(reason), qPrintable(warnings.last().text));
+    QCOMPARE(child<QLabel>(validationDock(), "validationStateLabel")->text(),
+             QStringLiteral("La validation n'a pas été enregistrée"));
+}
 
 void TestScenarioCalibration::emptyTheSaveFolder()
 {
@@ -303,11 +396,20 @@ void TestScenarioCalibration::validationDescribesTheRunOfItsData()
 
     // An MLS run the plug-in refuses (about 248 days long) sends nothing and cannot be
     // saved either.
+    // The time series stays where it was, with the data it held.
+    VisualizationController* plots = m_program->application()->getVisualizationController();
+    const NodeIdentifier pressure = deviceNode(QStringLiteral("BDF"));
+    const QRectF viewBefore = plots->getCurrentView(pressure);
+    const Samples heldBefore = samplesOf(dataManager()->getData(pressure));
+    QVERIFY(!heldBefore.values.isEmpty());
     LogCapture log;
     m_simulator->clearHistory();
     runFromTheDock(QStringLiteral("MLS"),
                    {{MLSCalibrationParameter::ORDER_KEY, 15}, {MLSCalibrationParameter::REPEAT_KEY, 65535}}, 2);
-    QVERIFY(log.contains(LogLevels::Error, QStringLiteral("la séquence d'ordre 15 répétée 65535 fois durerait")));
+    QCoreApplication::processEvents();
+    QCOMPARE(plots->getCurrentView(pressure), viewBefore);
+    QCOMPARE(samplesOf(dataManager()->getData(pressure)).values, heldBefore.values);
+    QVERIFY(log.contains(LogLevels::ErrorToast, QStringLiteral("la séquence d'ordre 15 répétée 65535 fois durerait")));
     QVERIFY(!log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage finie")));
     QVERIFY(!received("PVR7CAL"));
     pressSave();
@@ -378,6 +480,136 @@ void TestScenarioCalibration::noiseRunWithoutStartDateSendsNothing()
     QVERIFY2(!received("TIME") && !received("BYE") && !received("HELLO"),
              m_simulator->receivedSentences().join(' ').constData());
     QVERIFY(!calibrations()->isCalibrationRunning());
+}
+
+void TestScenarioCalibration::validationOfAnotherDeviceIsRefused()
+{
+    emptyTheSaveFolder();
+    m_simulator->state().station = "SX";
+    m_simulator->state().location = "LX";
+    QVERIFY(m_simulator->listenTcp());
+    addRecentSource(tcpSettings());
+    connectFromRecentMenu();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    completedSineRun();
+
+    // Device B, another source, acquiring.
+    QScopedPointer<Vr7Simulator> deviceA(m_simulator.take());
+    m_simulator.reset(new Vr7Simulator);
+    m_simulator->state() = deviceA->state();
+    m_simulator->state().station = "ABCDE";
+    m_simulator->state().location = "L9";
+    QVERIFY(m_simulator->listenTcp());
+    // Chosen among the recent sources while A is connected: the entry chosen is rebuilt away
+    // during the change, and must not be read afterwards.
+    addRecentSource(tcpSettings());
+    recentMenu()->actions().first()->trigger();
+    QVERIFY(controller()->isDataSourceActive());
+    // Then through the source command, as the operator selects a source.
+    connectThroughTheDialogs();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    commands()->startAcquisitionAction()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(samplesOf(dataManager()->getData(deviceNode(QStringLiteral("BDF")))).values.size() > 200,
+                             20000);
+
+    const int warnings = m_prompter->prompts(ScriptedPrompter::Kind::Warning).size();
+    pressSave();
+    verifyRefused(QStringLiteral("La source de données a changé depuis l'étalonnage"), warnings);
+    QVERIFY(!received("PVR7CAL"));
+    QVERIFY(filesUnder(m_program->application()->getValidationManager()->getSaveDirectoryPath()).isEmpty());
+}
+
+void TestScenarioCalibration::validationAfterAReconnection()
+{
+    emptyTheSaveFolder();
+    QVERIFY(m_simulator->listenTcp());
+    addRecentSource(tcpSettings());
+    connectFromRecentMenu();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    const Span span = completedSineRun();
+
+    // The link closed and opened again: the run's samples are still held, and recorded.
+    disconnectWithTheCommand();
+    commands()->connectAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(QStringLiteral("BDF"))), 5000);
+    // The channel shown again, as the operator finds it.
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    pressSave();
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validationDock(), "validationStateLabel")->text(),
+                              QStringLiteral("La validation a été enregistrée"), 10000);
+    verifyRecordHoldsTheSpan(span);
+    const QByteArray ini = contentsOf(savedFile(QStringLiteral("validation.ini")));
+
+    // A new acquisition released them (the device may send again the end of its buffer):
+    // nothing more can be recorded of that run.
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    commands()->startAcquisitionAction()->trigger();
+    // The first sample held on the channel, whatever node stands for it now.
+    const auto firstHeld = [this] {
+        double first = 0.0;
+        const AcquisitionNodes nodes = dataManager()->getDataSourceAcquiredNodes(IDataSourceNode::DATA);
+        for (auto it = nodes.cbegin(); it != nodes.cend(); ++it) {
+            const Samples held = samplesOf(dataManager()->getData(it.key()));
+            if (dataManager()->getCompleteName(it.key()).endsWith(QStringLiteral("/BDF")) && !held.values.isEmpty())
+                first = std::max(first, held.values.firstKey() * 1000.0 / held.rate);
+        }
+        return first;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(firstHeld() > span.start,
+                              qPrintable(QStringLiteral("first held sample at %1 ms, run ended at %2 ms, acquisition %3")
+                                             .arg(firstHeld(), 0, 'f', 0)
+                                             .arg(span.end, 0, 'f', 0)
+                                             .arg(int(controller()->getDataSourceAcquisitionState()))),
+                              20000);
+    child<QTextEdit>(validationDock(), "commentaryTextEdit")->setPlainText(QStringLiteral("Revue"));
+    const int warnings = m_prompter->prompts(ScriptedPrompter::Kind::Warning).size();
+    pressSave();
+    verifyRefused(QStringLiteral("ne sont plus toutes disponibles"), warnings);
+    QCOMPARE(contentsOf(savedFile(QStringLiteral("validation.ini"))), ini);
+}
+
+void TestScenarioCalibration::validationHoldsTheRunWhateverTheView()
+{
+    emptyTheSaveFolder();
+    QVERIFY(m_simulator->listenTcp());
+    addRecentSource(tcpSettings());
+    connectFromRecentMenu();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    ValidationWidget* validation = validationDock();
+    const Span span = completedSineRun();
+
+    // The operator follows the live data again for 20 s of it, then records the run.
+    QAction* pause = commands()->pauseVisuAction();
+    QVERIFY(pause->isChecked());
+    pause->trigger();
+    QVERIFY(!pause->isChecked());
+    const NodeIdentifier pressure = deviceNode(QStringLiteral("BDF"));
+    QTRY_VERIFY_WITH_TIMEOUT(samplesOf(dataManager()->getData(pressure)).values.lastKey()
+                                 > (span.end + 20000.0) * samplesOf(dataManager()->getData(pressure)).rate / 1000.0,
+                             30000);
+    child<QTextEdit>(validation, "commentaryTextEdit")->setPlainText(QStringLiteral("Réponse sinus conforme"));
+    child<QCheckBox>(validation, "validateCheckBox")->click();
+    pressSave();
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validation, "validationStateLabel")->text(),
+                              QStringLiteral("La validation a été enregistrée"), 10000);
+    verifyRecordHoldsTheSpan(span);
+    QVERIFY(contentsOf(savedFile(QStringLiteral("validation.ini"))).contains("ValidationState = Succès\n"));
+
+    // A second run has not been judged: its record says so, with the comment kept.
+    emptyTheSaveFolder();
+    const Span second = completedSineRun();
+    QVERIFY(second.start > span.end);
+    QVERIFY(!child<QCheckBox>(validation, "validateCheckBox")->isChecked());
+    QVERIFY(!child<QCheckBox>(validation, "failureCheckBox")->isChecked());
+    pressSave();
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validation, "validationStateLabel")->text(),
+                              QStringLiteral("La validation a été enregistrée"), 10000);
+    const QByteArray ini = contentsOf(savedFile(QStringLiteral("validation.ini")));
+    QVERIFY2(ini.contains("ValidationState = Indéterminé\n"), ini.constData());
+    QVERIFY2(ini.contains("Réponse sinus conforme"), ini.constData());
+    verifyRecordHoldsTheSpan(second);
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioCalibration)

@@ -1,31 +1,28 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
-#include "ScenarioFixture.h"
+#include "ShippedLoggingScenarioFixture.h"
 #include "TestInstallation.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 // The README's way of following the device driver alone: its line, added to the logging the
 // program ships, brings the driver's DEBUG lines into the log file while the rest stays at INFO.
-class TestScenarioDriverLog : public ScenarioFixture
+class TestScenarioDriverLog : public ShippedLoggingScenarioFixture
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
-    void init() { ScenarioFixture::init(); }
-    void cleanup() { ScenarioFixture::cleanup(); }
-    void cleanupTestCase() { ScenarioFixture::cleanupTestCase(); }
+    void init() { ShippedLoggingScenarioFixture::init(); }
+    void cleanup() { ShippedLoggingScenarioFixture::cleanup(); }
+    void cleanupTestCase() { ShippedLoggingScenarioFixture::cleanupTestCase(); }
 
     void readmeLineLogsTheDriverDialogue();
 
 private:
     QString logText() const;
-
-    // The shipped file appender writes under the user's home: a private one.
-    QTemporaryDir m_home;
 };
 
 namespace {
@@ -51,12 +48,9 @@ QByteArray fileContent(const QString& path)
 
 void TestScenarioDriverLog::initTestCase()
 {
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", QFile::encodeName(m_home.path()));
     const QStringList readme = loggerLines(fileContent(QStringLiteral(HALVOREN_README)));
     QCOMPARE(readme.size(), 1);
-    ScenarioFixture::initTestCase([&readme](const TestInstallation& installation) {
-        installation.useShippedLogging();
+    ShippedLoggingScenarioFixture::initTestCase([&readme](const TestInstallation& installation) {
         const QString properties = installation.path(QStringLiteral("config/log4cplus.properties"));
         QByteArray content = fileContent(properties);
         // The shipped file's own comment gives the same line.
@@ -68,7 +62,7 @@ void TestScenarioDriverLog::initTestCase()
 
 QString TestScenarioDriverLog::logText() const
 {
-    return QString::fromUtf8(fileContent(m_home.filePath(QStringLiteral(".local/share/halvoren/halvoren.log"))));
+    return QString::fromUtf8(fileContent(QDir(logFolder()).filePath(QStringLiteral("halvoren.log"))));
 }
 
 void TestScenarioDriverLog::readmeLineLogsTheDriverDialogue()

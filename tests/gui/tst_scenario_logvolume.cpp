@@ -1,26 +1,24 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
-#include "ScenarioFixture.h"
-#include "TestInstallation.h"
+#include "ShippedLoggingScenarioFixture.h"
 
 #include "actions/ActionManager.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 // The logging the program ships, through a live acquisition of the simulated VR7 at its top
 // rate: the file must keep days of history within its rotation, not hours.
-class TestScenarioLogVolume : public ScenarioFixture
+class TestScenarioLogVolume : public ShippedLoggingScenarioFixture
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void init() { ScenarioFixture::init(); }
-    void cleanup() { ScenarioFixture::cleanup(); }
-    void cleanupTestCase() { ScenarioFixture::cleanupTestCase(); }
+    void initTestCase() { ShippedLoggingScenarioFixture::initTestCase(); }
+    void init() { ShippedLoggingScenarioFixture::init(); }
+    void cleanup() { ShippedLoggingScenarioFixture::cleanup(); }
+    void cleanupTestCase() { ShippedLoggingScenarioFixture::cleanupTestCase(); }
 
     void tenMinutesAtTheTopRateLogLessThanAMegabyte();
 
@@ -28,21 +26,11 @@ private:
     // What the log file and its rotated copies hold.
     qint64 logBytes() const;
     int sentRecords(const QByteArray& channel) const;
-
-    // The shipped file appender writes under the user's home: a private one.
-    QTemporaryDir m_home;
 };
-
-void TestScenarioLogVolume::initTestCase()
-{
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", QFile::encodeName(m_home.path()));
-    ScenarioFixture::initTestCase([](const TestInstallation& installation) { installation.useShippedLogging(); });
-}
 
 qint64 TestScenarioLogVolume::logBytes() const
 {
-    const QDir folder(m_home.filePath(QStringLiteral(".local/share/halvoren")));
+    const QDir folder(logFolder());
     qint64 bytes = 0;
     for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("halvoren.log*")}, QDir::Files))
         bytes += file.size();

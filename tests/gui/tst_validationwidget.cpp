@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -108,7 +109,7 @@ private Q_SLOTS:
         comment()->setPlainText(QStringLiteral("Capteur neuf"));
         m_widget->findChild<QCheckBox*>("validateCheckBox")->click();
         button("savePushButton")->click();
-        QVERIFY(prompter.prompts().isEmpty());
+        QVERIFY2(prompter.prompts().isEmpty(), qPrintable(prompter.prompts().value(0).text));
         QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
         const QString bdf = m_saves + "/STA/20240305.0704.STA.BDF/validation.ini";
         const QString ldo = m_saves + "/STA/20240305.0704.STA.LDO/validation.ini";
@@ -166,8 +167,10 @@ private Q_SLOTS:
         // after an earlier one completed.
         completedSineRun();
         CalibrationManager* calibrations = m_program->application()->getCalibrationManager();
+        QSignalSpy answered(DataSourceController::instance(), &DataSourceController::dataSourceCalibrationStateChanged);
         QVERIFY(calibrations->executeCalibration(QStringLiteral("MLS"), {{QStringLiteral("Order"), 10}}));
-        QTRY_VERIFY(calibrations->isCalibrationRunning());
+        // The fake source answers the command with a start of its own; the end comes after it.
+        QTRY_VERIFY(calibrations->isCalibrationRunning() && !answered.isEmpty());
         m_fake->changeCalibrationState(CALIBRATION_OFF, qQNaN());
         QTRY_VERIFY(!calibrations->isCalibrationRunning());
         button("savePushButton")->click();
@@ -262,11 +265,13 @@ private:
     QTextEdit* comment() const { return m_widget->findChild<QTextEdit*>("commentaryTextEdit"); }
     QString stateText() const { return m_widget->findChild<QLabel*>("validationStateLabel")->text(); }
 
-    // A sine run of the calibration manager that went through to its end.
+    // A sine run of the calibration manager that went through to its end, over the data of
+    // the live channels.
     void completedSineRun()
     {
-        Q_EMIT m_program->application()->getCalibrationManager()->calibrationCompleted(
-            QStringLiteral("Sinus"), {{QStringLiteral("Frequency"), 500}});
+        QVERIFY(TestSources::completeCalibrationRun(m_fake, m_program->application()->getCalibrationManager(),
+                                                    t0 + 500, t0 + 3500, {{QStringLiteral("Frequency"), 500}}));
+        QVERIFY(TestSources::feedAcquiredChannels(m_fake, t0, m_program->application()->getVisualizationController()));
     }
 
     // The fake source offers VR7 / XX / STA / 00 / BDF and LDO, both selected and fed with

@@ -9,6 +9,7 @@
 #include "DataSourceController.h"
 #include "calibration/CalibrationManager.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -85,6 +86,8 @@ private Q_SLOTS:
     void stopAwaitsTheDeviceAnswer();
     void noiseCalibrationEndsWithTheStream();
     void polarityFollowsTheOperator();
+    void polarityBoxLeavesWithTheRun_data();
+    void polarityBoxLeavesWithTheRun();
     void calibrationWithoutAStreamIsAnnouncedAndReleased();
     void cancelBetweenStepsSendsNothingMore_data();
     void cancelBetweenStepsSendsNothingMore();
@@ -289,7 +292,7 @@ void TestVR7Calibration::invalidParametersSendNothing()
     m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), SinusCalibrationIdentifier, configuration);
     QCOMPARE(m_fixture->calibrationEvents().size(), 1);
     QCOMPARE(m_fixture->calibrationEvents().first().value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
-    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Paramètres de calibration sinusoïdale invalides : fréquence 0 mHz")));
+    QVERIFY(capture.contains(LogLevels::ErrorToast, QStringLiteral("Paramètres de calibration sinusoïdale invalides : fréquence 0 mHz")));
     for (const QByteArray& sentence : m_fixture->simulator->receivedSentences())
         QVERIFY(!sentence.startsWith("PVR7CAL"));
 }
@@ -329,7 +332,8 @@ void TestVR7Calibration::mlsLengthRefusedBeforeAnyStream()
     const QVariantMap ended = m_fixture->calibrationEvents().first();
     QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
     QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
-    QVERIFY(capture.contains(LogLevels::Error, reason));
+    // A banner tells the operator why.
+    QVERIFY(capture.contains(LogLevels::ErrorToast, reason));
     QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Opération de calibration refusée")));
     QVERIFY(!capture.contains(LogLevels::Info, QStringLiteral("Opération de calibration terminée")));
 
@@ -438,6 +442,44 @@ void TestVR7Calibration::polarityFollowsTheOperator()
     QCOMPARE(finished.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
     QVERIFY(finished.value(QStringLiteral("Timestamp")).toDouble() > started.value(QStringLiteral("Timestamp")).toDouble());
     QTRY_VERIFY_WITH_TIMEOUT(!instructionBox(), 5000);
+}
+
+void TestVR7Calibration::polarityBoxLeavesWithTheRun_data()
+{
+    QTest::addColumn<QString>("end");
+
+    QTest::newRow("cancelled in the box") << "box";
+    QTest::newRow("run stopped") << "stop";
+    QTest::newRow("link lost") << "link";
+}
+
+void TestVR7Calibration::polarityBoxLeavesWithTheRun()
+{
+    QFETCH(QString, end);
+    QVERIFY(m_fixture->connectSource());
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), PolarityCalibrationIdentifier,
+                                        CalibrationConfiguration());
+    QCOMPARE(waitForCalibrationEvent(0).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
+    QTRY_VERIFY_WITH_TIMEOUT(instructionBox(), 5000);
+    QMessageBox* box = instructionBox();
+    // The rest of the program stays usable while it shows: the run can be stopped there.
+    QCOMPARE(box->windowModality(), Qt::NonModal);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(box->button(QMessageBox::Cancel));
+
+    if (end == "box")
+        box->button(QMessageBox::Cancel)->click();
+    else if (end == "stop")
+        m_fixture->source->stopAcquisition();
+    else
+        m_fixture->simulator->closeConnection();
+
+    // The run ends without a time of its own, and the box goes with it.
+    const QVariantMap ended = waitForCalibrationEvent(1);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
+    QTRY_VERIFY_WITH_TIMEOUT(!instructionBox(), 5000);
+    QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
 }
 
 void TestVR7Calibration::calibrationWithoutAStreamIsAnnouncedAndReleased()

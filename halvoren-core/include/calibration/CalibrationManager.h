@@ -4,6 +4,7 @@
 #include "HalvorenCoreExport.h"
 #include "ICalibrationConfiguration.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QScopedPointer>
 #include <QStringList>
@@ -57,9 +58,10 @@ public:
 Q_SIGNALS:
     // A run started, finished, failed or was cancelled.
     void calibrationStateChanged();
-    // A run went through to its end: the calibration and the parameters it started with.
+    // A run went through to its end: the calibration and the parameters it started with, and
+    // the span of its data as the device announced it (null bounds when it announced none).
     // Refused, failed and cancelled runs never come here.
-    void calibrationCompleted(QString name, CalibrationConfiguration configuration);
+    void calibrationCompleted(QString name, CalibrationConfiguration configuration, QDateTime start, QDateTime end);
 
 private Q_SLOTS:
     void onCalibrationStarted();

@@ -7,9 +7,6 @@
 #include <QPointF>
 #include <QVector>
 
-#include <algorithm>
-#include <cstring>
-
 // One received block of one node's samples: the raw samples as the device sent them and
 // the values every reader is served (physical, or filtered while a display filter is set).
 // A value type; both sample vectors are implicitly shared. Physical values are derived from
@@ -65,12 +62,10 @@ public:
     // The whole block's statistics, kept from filing: bit for bit those that statistics(0,
     // count() - 1) computes from the samples, so a reader may take either.
     Statistics statistics() const;
-    // Statistics of the served values first to last (1 <= last - first + 1 <= count()).
+    // Statistics of the served values first to last (1 <= last - first + 1 <= count()). A
+    // reader holding servedSamples() gets the same bits from the display's reduction, which
+    // goes through the same pass.
     Statistics statistics(int first, int last) const;
-    // Statistics of count >= 1 served values, samples[k] * scale: the one computation behind
-    // every statistic above, so that a reader holding servedSamples() gets the same bits.
-    // Inline: a display calls it for thousands of short runs.
-    static Statistics statistics(const double* samples, int count, double scale);
     double time(const int& i) const { return m_tStart + i * m_dt; }
     QPointF point(const int& i) const { return QPointF(time(i), value(i)); }
 
@@ -80,8 +75,9 @@ public:
 private:
     void updatePhysicalStatistics();
 
-    // What a display reads of every block it walks comes first, within 64 bytes, so that a
-    // history of thousands of small records costs one or two cache lines per record.
+    // What a display reads of every block it walks comes first, within 64 bytes (Data.cpp
+    // holds it), so that a history of thousands of small records costs one or two cache
+    // lines per record.
     double m_tStart = 0.0;
     double m_dt = 0.0;
     double m_sensitivity = 1.0;
@@ -101,69 +97,5 @@ private:
     double m_maxValue = 0.0;
     double m_meanValue = 0.0;
 };
-
-// The statistics of runs of samples, shared by the blocks and their readers.
-namespace RunStatistics {
-
-// Two doubles side by side (GCC and Clang vector extension), so that the pass below runs
-// on packed instructions instead of waiting for each comparison and addition in turn.
-typedef double DoublePair __attribute__((vector_size(16)));
-
-// One pass over n >= 1 values in four lanes: values k, k + 4, k + 8 ... fall in lane k % 4.
-// Every statistic of a block, whole or in part, goes through this one function: a run and
-// the whole block then agree to the last bit.
-inline Data::Statistics ofRun(const double* v, int n)
-{
-    DoublePair lowA = {v[0], v[0]};
-    DoublePair lowB = lowA;
-    DoublePair highA = lowA;
-    DoublePair highB = lowA;
-    DoublePair sumA = {0.0, 0.0};
-    DoublePair sumB = sumA;
-    int k = 0;
-    for (; k + 4 <= n; k += 4) {
-        DoublePair a;
-        DoublePair b;
-        std::memcpy(&a, v + k, sizeof a);
-        std::memcpy(&b, v + k + 2, sizeof b);
-        lowA = a < lowA ? a : lowA;
-        lowB = b < lowB ? b : lowB;
-        highA = a > highA ? a : highA;
-        highB = b > highB ? b : highB;
-        sumA += a;
-        sumB += b;
-    }
-    double low = std::min(std::min(lowA[0], lowA[1]), std::min(lowB[0], lowB[1]));
-    double high = std::max(std::max(highA[0], highA[1]), std::max(highB[0], highB[1]));
-    double tail = 0.0;
-    for (; k < n; ++k) {
-        low = v[k] < low ? v[k] : low;
-        high = v[k] > high ? v[k] : high;
-        tail += v[k];
-    }
-    Data::Statistics statistics;
-    statistics.min = low;
-    statistics.max = high;
-    statistics.sum = ((sumA[0] + sumA[1]) + (sumB[0] + sumB[1])) + tail;
-    return statistics;
-}
-
-// Raw statistics brought to physical values; a negative sensitivity swaps the extremes so
-// that the minimum stays below the maximum.
-inline Data::Statistics scaled(const Data::Statistics& raw, double sensitivity)
-{
-    Data::Statistics physical;
-    physical.min = (sensitivity > 0 ? raw.min : raw.max) * sensitivity;
-    physical.max = (sensitivity > 0 ? raw.max : raw.min) * sensitivity;
-    physical.sum = raw.sum * sensitivity;
-    return physical;
-}
-
-} // namespace RunStatistics
-
-inline Data::Statistics Data::statistics(const double* samples, int count, double scale)
-{
-    return RunStatistics::scaled(RunStatistics::ofRun(samples, count), scale);
-}
 
 #endif // HALVOREN_DATA_H

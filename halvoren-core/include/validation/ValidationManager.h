@@ -3,25 +3,30 @@
 
 #include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
+#include "ICalibrationConfiguration.h"
 #include "validation/Validation.h"
 #include "validation/ValidationConfiguration.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QScopedPointer>
 #include <QSharedPointer>
 
+class CalibrationManager;
 class HalvorenSettings;
 class IDataManager;
+class IDataSourceController;
 class IDspPatternManager;
 class IVisualizationController;
 class SelectionTreeWidgetItem;
 class ValidationManagerPrivate;
 class ValidationTreeWidgetItem;
 
-// The keeper of validations: turns the live channels shown into validation records, saves
-// them as folders of the save folder, watches that folder, writes validation reports and
-// tells the validation panel what it may do.
+// The keeper of validations: turns the last completed calibration run into validation
+// records (one per channel it ran on, holding the span of data it announced), saves them as
+// folders of the save folder, watches that folder, writes validation reports and tells the
+// validation panel what it may do.
 class HALVOREN_CORE_EXPORT ValidationManager : public QObject
 {
     Q_OBJECT
@@ -38,12 +43,19 @@ public:
     void setVisualizationController(IVisualizationController* visualizationController);
     // Must be a DspPatternManager, whose spectrum image the records take.
     void setDspPatternManager(IDspPatternManager* dspPatternManager);
+    // The runs of this manager are the records' source.
+    void setCalibrationManager(CalibrationManager* calibrationManager);
+    // A change of data source ends what the last run can record.
+    void setDataSourceController(IDataSourceController* controller);
 
     bool canRegister() const;
     bool canExecuteCalibration() const;
     bool canGenerateReport() const;
 
-    // One record per selected live channel; nothing is written yet.
+    // Why the last run cannot be recorded now, for the operator; empty when it can.
+    QString saveRefusal() const;
+    // One record per channel of the last completed run, over the span of its data, whatever
+    // the view shows; none when saveRefusal() gives a reason. Nothing is written yet.
     QList<QSharedPointer<Validation> > createValidations(ValidationConfiguration configuration);
     bool isSaveAlreadyExists(QSharedPointer<Validation> validation) const;
     // The calibration and start of the saved validation the record would replace, for the
@@ -75,6 +87,9 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void onDataSourceNodesIdsChanged();
+    void onCalibrationStateChanged();
+    void onCalibrationCompleted(const QString& name, const CalibrationConfiguration& configuration,
+                                const QDateTime& start, const QDateTime& end);
 
 private:
     QScopedPointer<ValidationManagerPrivate> d;

@@ -7,6 +7,7 @@
 #include "calibration/operations/PolarityCalibrationOperation.h"
 #include "calibration/operations/SinusCalibrationOperation.h"
 #include "calibration/steps/CalibrationStepFactory.h"
+#include "calibration/steps/DoCalibrationStep.h"
 #include "log/LoggerFactory.h"
 #include "settings/HalvorenSettings.h"
 #include "utils/factory/CFactory.h"
@@ -73,6 +74,9 @@ public:
     CalibrationConfiguration m_lastExecutedCalibrationConfiguration;
     QMap<QString, QString> m_untranslatedNames;
     RunState m_runState = Idle;
+    // The operator asked for a disconnection or another source since the run started: the
+    // loss that follows is his own doing.
+    bool m_sourceLeftByOperator = false;
 };
 
 void CalibrationManagerPrivate::disposeOfRun()
@@ -115,6 +119,11 @@ CalibrationManager::~CalibrationManager()
 void CalibrationManager::setDataSourceController(IDataSourceController* controller)
 {
     d->m_dataSourceController = controller;
+    if (!controller)
+        return;
+    const auto leftByOperator = [this] { d->m_sourceLeftByOperator = true; };
+    connect(controller, &IDataSourceController::dataSourceDisconnectionRequested, this, leftByOperator);
+    connect(controller, &IDataSourceController::dataSourceChanged, this, leftByOperator);
 }
 
 void CalibrationManager::setSettings(HalvorenSettings* settings) { d->m_settings = settings; }
@@ -192,6 +201,7 @@ bool CalibrationManager::executeCalibration(const QString& name, const Calibrati
 
     d->m_activeCalibration = operation;
     d->m_runState = CalibrationManagerPrivate::Pending;
+    d->m_sourceLeftByOperator = false;
     operation->setConfiguration(configuration);
     operation->setDataSourceController(d->m_dataSourceController);
     // The steps are built here, in the GUI thread, and move with the operation.
@@ -271,9 +281,14 @@ void CalibrationManager::onCalibrationFinished()
     if (sender() != d->m_activeCalibration)
         return;
     HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Opération d'étalonnage finie"));
+    // The run's steps are over: its calibration step holds the span the device announced.
+    const auto* calibrate = d->m_activeCalibration->findChild<DoCalibrationStep*>();
+    const QDateTime start = calibrate ? calibrate->startDateTime() : QDateTime();
+    const QDateTime end = calibrate ? calibrate->endDateTime() : QDateTime();
     d->disposeOfRun();
     Q_EMIT calibrationStateChanged();
-    Q_EMIT calibrationCompleted(d->m_lastExecutedCalibrationName, d->m_lastExecutedCalibrationConfiguration);
+    Q_EMIT calibrationCompleted(d->m_lastExecutedCalibrationName, d->m_lastExecutedCalibrationConfiguration, start,
+                                end);
 }
 
 void CalibrationManager::onCalibrationError()
@@ -281,6 +296,12 @@ void CalibrationManager::onCalibrationError()
     if (sender() != d->m_activeCalibration)
         return;
     HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Erreur détectée lors de l'opération d'étalonnage"));
+    // A link lost under a running calibration is told whichever view is in front.
+    if (d->m_runState == CalibrationManagerPrivate::Running && !d->m_sourceLeftByOperator && d->m_dataSourceController
+        && d->m_dataSourceController->getDataSourceConnectedState() != CONNECTED)
+        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
+                     tr("La liaison avec la source de données a été perdue pendant l'étalonnage %1 : il est interrompu.")
+                         .arg(d->m_lastExecutedCalibrationName));
     d->disposeOfRun();
     Q_EMIT calibrationStateChanged();
 }

@@ -1,6 +1,28 @@
 #include "data/Data.h"
 
-Data::Data() = default;
+#include "RunStatistics.h"
+
+#include <cstddef>
+#include <type_traits>
+
+// What a display reads of every block it walks (ChainSamples, its prefetch of a block's first
+// 64 bytes) must lie in those bytes.
+#define HALVOREN_IN_FIRST_64_BYTES(member)                                                                  \
+    static_assert(offsetof(Data, member) + sizeof(Data::member) <= 64, #member " lies in a block's first 64 bytes")
+
+Data::Data()
+{
+    static_assert(std::is_standard_layout<Data>::value, "offsetof gives the members' places");
+    HALVOREN_IN_FIRST_64_BYTES(m_tStart);
+    HALVOREN_IN_FIRST_64_BYTES(m_dt);
+    HALVOREN_IN_FIRST_64_BYTES(m_sensitivity);
+    HALVOREN_IN_FIRST_64_BYTES(m_frequency);
+    HALVOREN_IN_FIRST_64_BYTES(m_rawStatistics);
+    HALVOREN_IN_FIRST_64_BYTES(m_count);
+    HALVOREN_IN_FIRST_64_BYTES(m_isFiltered);
+}
+
+#undef HALVOREN_IN_FIRST_64_BYTES
 
 Data::Data(const DataPacket& packet)
     : m_tStart(packet.timestamp)
@@ -27,7 +49,7 @@ Data::Statistics Data::statistics() const
 
 Data::Statistics Data::statistics(int first, int last) const
 {
-    return statistics(servedSamples().constData() + first, last - first + 1, servedScale());
+    return RunStatistics::ofServed(servedSamples().constData() + first, last - first + 1, servedScale());
 }
 
 QVector<double> Data::getRawValues() const

@@ -34,6 +34,15 @@ T roundToInteger(double value)
     return saturatingCast<T>(std::round(value));
 }
 
+// Milliseconds spanned by `count` samples, as every writer of the format computes them.
+inline int spanOfSamples(int count, float frequency)
+{
+    constexpr int LargeCountThreshold = 1000000;
+    const double f = frequency;
+    const double span = count <= LargeCountThreshold ? (count * 1000.0) / f : count / f * 1000.0;
+    return truncToInt(span);
+}
+
 inline float toFloat(double value)
 {
     constexpr double largest = std::numeric_limits<float>::max();

@@ -1,8 +1,10 @@
 #include "validation/ValidationManager.h"
 
 #include "IDataManager.h"
+#include "IDataSourceController.h"
 #include "NodeSeedCodeProperties.h"
 #include "ValidationTreeWidgetItem.h"
+#include "calibration/CalibrationManager.h"
 #include "data/ContinuousDataPacket.h"
 #include "data/DataContainer.h"
 #include "io/ImportFileNode.h"
@@ -15,6 +17,7 @@
 #include "utils/rtf/CRTFDocument.h"
 #include "utils/timeConversion/TimeConversion.h"
 #include "validation/Report.h"
+#include "validation/ValidationSource.h"
 #include "visualization/VisualizationController.h"
 
 #include <QDateTime>
@@ -72,6 +75,8 @@ public:
     QString getSeedCode(DataSourceNode node, IDataSourceNode::NodeType type) const;
     QString computeValidationFileName(DataSourceNode node, double tStart) const;
     double getDefaultSensitivity(NodeIdentifier id) const;
+    // The node as the run knew it, or the live source's.
+    DataSourceNode recordedNode(NodeIdentifier id) const;
     // False with the writer's cause when the file could not be written.
     bool writeData(const QString& fileName, NodeIdentifier id, double tStart, double tEnd, QString& cause) const;
     // Writes the four files of the record into `folder`; false with the reason on failure.
@@ -96,7 +101,11 @@ public:
     IDataManager* m_dataManager = nullptr;
     IDspPatternManager* m_dspPatternManager = nullptr;
     IVisualizationController* m_visualizationController = nullptr;
+    CalibrationManager* m_calibrationManager = nullptr;
     HalvorenSettings* m_settings = nullptr;
+    // The last run, and the data source in place: each change of source counts one.
+    ValidationSource m_source;
+    quint64 m_sourceGeneration = 0;
     QList<NodeIdentifier> m_dataSourceNodeIds;
     QTimer* m_validationWatcherTimer = nullptr;
     bool m_isExistValidations = false;
@@ -191,6 +200,15 @@ double ValidationManagerPrivate::getDefaultSensitivity(NodeIdentifier id) const
     return sensitivity;
 }
 
+DataSourceNode ValidationManagerPrivate::recordedNode(NodeIdentifier id) const
+{
+    for (const ValidationSource::Channel& channel : m_source.channels()) {
+        if (channel.id == id)
+            return channel.node;
+    }
+    return m_dataManager->getDataSourceAcquiredNode(id);
+}
+
 bool ValidationManagerPrivate::writeData(const QString& fileName, NodeIdentifier id, double tStart, double tEnd,
                                          QString& cause) const
 {
@@ -202,7 +220,7 @@ bool ValidationManagerPrivate::writeData(const QString& fileName, NodeIdentifier
         cause = tr("aucune donnée");
         return false;
     }
-    const DataSourceNode node = m_dataManager->getDataSourceAcquiredNode(id);
+    const DataSourceNode node = recordedNode(id);
     const QString network = getNodeName(node, IDataSourceNode::NETWORK);
     const QString station = getSeedCode(node, IDataSourceNode::STATION);
     const QString location = getSeedCode(node, IDataSourceNode::LOCALISATION);
@@ -230,12 +248,20 @@ bool ValidationManagerPrivate::writeData(const QString& fileName, NodeIdentifier
         const Range range = chain->getIndexesForRange(tStart, tEnd);
         if (range.idx1 == -1 || range.idx2 == -1)
             continue;
-        // Whole blocks, from the one holding the first point in range to the one holding the last.
+        // The blocks from the one holding the first point in range to the one holding the
+        // last, cut to the range: the record holds the samples of its span, no others.
         const auto last = chain->at(range.idx2).dataBlocIt();
         for (auto block = chain->at(range.idx1).dataBlocIt();; ++block) {
+            const QVector<double> values = block->getRawValues();
+            int first = 0;
+            while (first < values.size() && block->time(first) < tStart)
+                ++first;
+            int end = values.size();
+            while (end > first && block->time(end - 1) > tEnd)
+                --end;
             DataPacket packet;
-            packet.values = block->getRawValues();
-            packet.timestamp = block->tStart();
+            packet.values = values.mid(first, end - first);
+            packet.timestamp = block->time(first);
             packet.frequency = block->fe();
             packet.sensibility = block->sensitivity();
             packet.unit = unit;
@@ -244,7 +270,8 @@ bool ValidationManagerPrivate::writeData(const QString& fileName, NodeIdentifier
             writer.setLocation(location);
             writer.setChannel(channel);
             writer.setDataPacket(packet);
-            written = writer.write() && written;
+            if (!packet.values.isEmpty())
+                written = writer.write() && written;
             if (block == last)
                 break;
         }
@@ -484,6 +511,51 @@ void ValidationManager::setDspPatternManager(IDspPatternManager* dspPatternManag
     d->m_dspPatternManager = dspPatternManager;
 }
 
+void ValidationManager::setCalibrationManager(CalibrationManager* calibrationManager)
+{
+    d->m_calibrationManager = calibrationManager;
+    if (!calibrationManager)
+        return;
+    connect(calibrationManager, &CalibrationManager::calibrationStateChanged, this,
+            &ValidationManager::onCalibrationStateChanged);
+    connect(calibrationManager, &CalibrationManager::calibrationCompleted, this,
+            &ValidationManager::onCalibrationCompleted);
+}
+
+void ValidationManager::setDataSourceController(IDataSourceController* controller)
+{
+    if (controller)
+        connect(controller, &IDataSourceController::dataSourceChanged, this, [this] { ++d->m_sourceGeneration; });
+}
+
+void ValidationManager::onCalibrationStateChanged()
+{
+    if (!d->m_calibrationManager || !d->m_calibrationManager->isCalibrationRunning() || !d->m_dataManager)
+        return;
+    // The channels the calibration was sent to, as they are now.
+    QList<ValidationSource::Channel> channels;
+    const AcquisitionNodes nodes = d->m_dataManager->getDataSourceAcquiredNodes(IDataSourceNode::DATA);
+    for (auto it = nodes.constBegin(); it != nodes.constEnd(); ++it)
+        channels.append({it.key(), it.value(), d->m_dataManager->getCompleteName(it.key())});
+    d->m_source.begin(channels, d->m_sourceGeneration);
+}
+
+void ValidationManager::onCalibrationCompleted(const QString& name, const CalibrationConfiguration&,
+                                               const QDateTime& start, const QDateTime& end)
+{
+    d->m_source.complete(start, end);
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Etalonnage %1 terminé : données de %2 à %3 sur %4 voies")
+                     .arg(name, formatLogTime(d->m_source.tStart()), formatLogTime(d->m_source.tEnd()))
+                     .arg(d->m_source.channels().size()));
+    Q_EMIT canValidationBeSaved();
+}
+
+QString ValidationManager::saveRefusal() const
+{
+    return d->m_source.refusal(d->m_dataManager, d->m_sourceGeneration);
+}
+
 bool ValidationManager::canRegister() const
 {
     if (!d->m_visualizationController || !d->m_dataManager)
@@ -536,14 +608,20 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
                         "visualisation vaut null"));
         return validations;
     }
+    const QString refusal = saveRefusal();
+    if (!refusal.isEmpty()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, refusal);
+        return validations;
+    }
     auto* visualizationController = qobject_cast<VisualizationController*>(d->m_visualizationController);
     auto* dspPatternManager = qobject_cast<DspPatternManager*>(d->m_dspPatternManager);
     // Every record of one registration shows the spectral view as it is now.
     const QImage dspImage = dspPatternManager ? dspPatternManager->createImage() : QImage();
 
-    const AcquisitionNodes nodes = d->m_dataManager->getDataSourceAcquiredNodes(IDataSourceNode::DATA);
-    for (auto it = nodes.constBegin(); it != nodes.constEnd(); ++it) {
-        const NodeIdentifier id = it.key();
+    const double tStart = d->m_source.tStart();
+    const double tEnd = d->m_source.tEnd();
+    for (const ValidationSource::Channel& channel : d->m_source.channels()) {
+        const NodeIdentifier id = channel.id;
         const PDataContainer container = d->m_dataManager->getData(id);
         QString unit;
         if (container) {
@@ -554,19 +632,18 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
         configuration.insert(ValidationParameter::Sensitivity, d->getDefaultSensitivity(id));
         configuration.insert(ValidationParameter::Unit, unit);
 
-        const QRectF view = d->m_visualizationController->getCurrentView(id);
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                      QStringLiteral("Sauvegarde des données de la voie %1 sur la plage de temps %2 - %3")
                          .arg(id)
-                         .arg(formatLogTime(view.left()), formatLogTime(view.right())));
+                         .arg(formatLogTime(tStart), formatLogTime(tEnd)));
 
         QSharedPointer<Validation> validation(new Validation);
         validation->setValidationConfiguration(configuration);
         validation->setNodeIdentifier(id);
         validation->setData(container);
-        validation->setTStart(view.left());
-        validation->setTEnd(view.right());
-        validation->setFileName(d->computeValidationFileName(it.value(), view.left()));
+        validation->setTStart(tStart);
+        validation->setTEnd(tEnd);
+        validation->setFileName(d->computeValidationFileName(channel.node, tStart));
         validation->setDspImage(dspImage);
         validation->setVisuImage(visualizationController ? visualizationController->createImage(id, 0, 0) : QImage());
         validations.append(validation);

@@ -4,6 +4,8 @@
 #include "DataSourceController.h"
 #include "log/LoggerFactory.h"
 
+#include <QPointer>
+
 using namespace Halvoren::Core::Log;
 
 class CreateDataSourceActionPrivate
@@ -48,11 +50,16 @@ void CreateDataSourceAction::onActionTriggered()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Création de la source de données récente %1").arg(d->m_configuration.name));
+    // Replacing a connected source waits for its disconnection, during which the recent menu
+    // may be rebuilt and this entry deleted: what follows uses only copies.
+    const HalvorenLogger logger = d->m_logger;
+    const int index = d->m_configuration.idx;
+    const QPointer<ConnectionConfigurationManager> manager = d->m_connectionConfigurationManager;
     DataSourceController::instance()->createDataSource(d->m_configuration.name, d->m_useAutoConnect,
                                                        d->m_configuration.config);
-    if (d->m_connectionConfigurationManager)
-        d->m_connectionConfigurationManager->moveConfigurationObjectToTop(d->m_configuration.idx);
+    if (manager)
+        manager->moveConfigurationObjectToTop(index);
     else
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+        HALVOREN_LOG(logger, LogLevels::Error,
                      tr("Impossible de mettre à jour les sources de données récentes : aucun gestionnaire de configurations"));
 }

@@ -125,6 +125,8 @@ void HalvorenApplication::initialize(const QString& programFolder)
     m_validationManager->setDataManager(dataManager);
     m_validationManager->setVisualizationController(m_visualizationController);
     m_validationManager->setDspPatternManager(m_dspPatternManager);
+    m_validationManager->setDataSourceController(m_dataSourceController);
+    m_validationManager->setCalibrationManager(m_calibrationManager);
 
     m_connectionConfigurationManager = new ConnectionConfigurationManager(this);
     m_connectionConfigurationManager->setSettings(settings);

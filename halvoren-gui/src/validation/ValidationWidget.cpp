@@ -137,11 +137,17 @@ void ValidationWidget::saveCalibration()
     d->m_noValidationRecording = false;
     if (!d->isValidationChanged() || !d->m_validationManager)
         return;
+    QString reason;
     if (!d->m_lastCalibrationCompleted) {
-        const QString reason = d->m_lastCalibrationName.isEmpty()
+        reason = d->m_lastCalibrationName.isEmpty()
             ? tr("Aucun étalonnage n'a été mené à son terme : il n'y a pas de validation à enregistrer.")
             : tr("L'étalonnage %1 n'a pas été mené à son terme : il n'y a pas de validation à enregistrer.")
                   .arg(d->m_lastCalibrationName);
+    } else {
+        // The run's data must still be held, and be the device's that ran it.
+        reason = d->m_validationManager->saveRefusal();
+    }
+    if (!reason.isEmpty()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, reason);
         Prompter::instance().warning(this, tr("Sauvegarde de la validation"), reason, QMessageBox::Ok);
         setValidationRecordingState(Modified);
@@ -307,6 +313,9 @@ void ValidationWidget::onCalibrationCompleted(const QString& name, const Calibra
     d->m_lastCalibrationParameters = editor ? editor->describeConfiguration(configuration) : configuration;
     delete editor;
     d->m_lastCalibrationCompleted = true;
+    // Nobody has judged this run yet; the comment may stay.
+    ui->validateCheckBox->setChecked(false);
+    ui->failureCheckBox->setChecked(false);
     setValidationRecordingState(Modified);
 }
 

@@ -114,6 +114,7 @@ double ChainSamples::time(int k) const
 float ChainSamples::value(int k) const
 {
     const Segment& segment = m_segments.at(segmentIndexOf(k));
+    Q_ASSERT_X(!segment.isSummary(), "ChainSamples::value", "sample k lies in a summary, which holds no samples");
     return static_cast<float>(segment.value(segment.first + k - segment.offset));
 }
 

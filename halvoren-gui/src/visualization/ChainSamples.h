@@ -3,6 +3,7 @@
 
 #include "visualization/ColumnMap.h"
 
+#include "RunStatistics.h"
 #include "data/Data.h"
 
 #include <QList>
@@ -39,13 +40,18 @@ public:
         double period() const { return m_dt; }
         bool isSummary() const { return m_summary; }
         // Served value j; a summary holds no values but its kept end values.
-        double value(int j) const { return m_samples.constData()[j] * m_scale; }
+        double value(int j) const
+        {
+            Q_ASSERT_X(j >= 0 && j < m_samples.size(), "ChainSamples::Segment::value",
+                       m_summary ? "a summary holds no samples" : "no such sample in the block");
+            return m_samples.constData()[j] * m_scale;
+        }
         // Statistics of served values from to to: from the samples, or, for a summary (its
         // whole block), those the block keeps since filing (the same bits).
         Data::Statistics statistics(int from, int to) const
         {
             return m_summary ? m_blockStatistics
-                             : Data::statistics(m_samples.constData() + from, to - from + 1, m_scale);
+                             : RunStatistics::ofServed(m_samples.constData() + from, to - from + 1, m_scale);
         }
         // A summary's first and last value, kept where its column may need them (see the
         // constructor); NaN where not kept.
@@ -84,14 +90,17 @@ public:
             : m_samples(samples), m_segment(samples.segmentIndexOf(k))
         {
             const Segment& segment = m_samples.m_segments.at(m_segment);
+            Q_ASSERT_X(!segment.isSummary(), "ChainSamples::Cursor", "a summary holds no samples to read");
             m_local = segment.first + k - segment.offset;
         }
         double time() const { return segment().time(m_local); }
         float value() const { return static_cast<float>(segment().value(m_local)); }
         void next()
         {
-            if (++m_local > segment().last && m_segment + 1 < m_samples.m_segments.size())
+            if (++m_local > segment().last && m_segment + 1 < m_samples.m_segments.size()) {
                 m_local = m_samples.m_segments.at(++m_segment).first;
+                Q_ASSERT_X(!segment().isSummary(), "ChainSamples::Cursor::next", "a summary holds no samples to read");
+            }
         }
 
     private:

@@ -40,7 +40,9 @@ void addValue(DisplayPixel& pixel, float shown, double summed)
 
 // Adds `count` values to a column. The common case runs as one tight pass; a run holding
 // a non-finite value (its sum is then not finite) is taken again value by value, leaving
-// those out.
+// those out. Its own pass rather than RunStatistics::ofRun (a block's samples): upsampled
+// values come as floats, at most eight a call, and four float lanes in one register beat
+// widening them to that pass's pairs of doubles (the upsampled display took 8 to 17% longer).
 void accumulate(DisplayPixel& pixel, const float* v, int count)
 {
     if (count <= 0)

@@ -110,6 +110,84 @@ protected:
     void run() override {}
 };
 
+// A thread whose run() has no event loop: it waits for another thread's write and quit(), then
+// emits a signal of its own and reads, which Qt does not order after the quit(); or it only
+// ends, and its finished() is.
+class ThreadWithoutLoopAfterQuit : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit ThreadWithoutLoopAfterQuit(bool emitsOwnSignal) : m_emitsOwnSignal(emitsOwnSignal) {}
+
+    int seen = -1;
+
+signals:
+    void done();
+
+protected:
+    void run() override
+    {
+        waitFor(firstStepDone);
+        if (!m_emitsOwnSignal)
+            return;
+        emit done();
+        seen = sharedValue;
+    }
+
+private:
+    const bool m_emitsOwnSignal;
+};
+
+// A thread that starts its event loop after another thread's write and quit(): the loop
+// returns at once, without being woken, and what the thread reads then follows them.
+class ThreadWithLoopAfterQuit : public QThread
+{
+public:
+    int seen = -1;
+
+protected:
+    void run() override
+    {
+        waitFor(firstStepDone);
+        exec();
+        seen = sharedValue;
+    }
+};
+
+enum class AfterQuit { OwnSignal, LoopReturn, Finished };
+
+// Another thread writes and quits a running thread, which reads after it where the case says.
+int readAfterQuit(AfterQuit where)
+{
+    ThreadWithoutLoopAfterQuit withoutLoop(where == AfterQuit::OwnSignal);
+    ThreadWithLoopAfterQuit withLoop;
+    QThread& thread = where == AfterQuit::LoopReturn ? static_cast<QThread&>(withLoop) : withoutLoop;
+    std::atomic<bool> started{false};
+    int seenInFinished = -1;
+    QObject::connect(&thread, &QThread::started, [&started] { started.store(true, std::memory_order_relaxed); });
+    if (where == AfterQuit::Finished)
+        QObject::connect(&thread, &QThread::finished, [&seenInFinished] { seenInFinished = sharedValue; });
+    thread.start();
+    std::thread quitting([&] {
+        waitFor(started);
+        sharedValue = 1;
+        thread.quit();
+        firstStepDone.store(true, std::memory_order_relaxed);
+    });
+    thread.wait();
+    quitting.join();
+    switch (where) {
+    case AfterQuit::OwnSignal:
+        return withoutLoop.seen;
+    case AfterQuit::LoopReturn:
+        return withLoop.seen;
+    case AfterQuit::Finished:
+        return seenInFinished;
+    }
+    return -1;
+}
+
 // Another thread posts to a thread that never handles it, then the main thread waits for that
 // thread to end: the post does not order the main thread after the poster.
 int waitAfterPostToThread(bool handled)
@@ -366,6 +444,9 @@ int main(int argc, char** argv)
         {"timer-after-invoked-call", [] { return timerAfterInvokedCall(true); }},
         {"single-shot-timer", [] { return singleShotTimerToAnotherThread(); }},
         {"first-call-by-another-thread-unordered", [] { return callAfterAnotherThreadsFirstCall(); }},
+        {"own-signal-after-quit-unordered", [] { return readAfterQuit(AfterQuit::OwnSignal); }},
+        {"event-loop-return-after-quit", [] { return readAfterQuit(AfterQuit::LoopReturn); }},
+        {"finished-after-quit", [] { return readAfterQuit(AfterQuit::Finished); }},
     };
     const char* name = argc == 2 ? argv[1] : "";
     for (const ProbeCase& probeCase : cases) {

@@ -10,6 +10,7 @@
 #include "IDataSourceDriver.h"
 #include "IFakeDataSourceControl.h"
 #include "IFakeDriverControl.h"
+#include "calibration/CalibrationManager.h"
 #include "data/DataContainer.h"
 #include "tree/SelectionTreeWidgetItem.h"
 #include "visualization/VisualizationController.h"
@@ -17,6 +18,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -141,4 +143,20 @@ bool TestSources::feedAcquiredChannels(IFakeDataSourceControl* source, double t0
         visualization->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0)),
                                QDateTime::fromMSecsSinceEpoch(qint64(t0) + 3900));
     return !ids.isEmpty();
+}
+
+bool TestSources::completeCalibrationRun(IFakeDataSourceControl* source, CalibrationManager* calibrations,
+                                         double start, double end, const CalibrationConfiguration& parameters)
+{
+    if (!source || !calibrations)
+        return false;
+    QSignalSpy completed(calibrations, &CalibrationManager::calibrationCompleted);
+    QSignalSpy answered(controller(), &DataSourceController::dataSourceCalibrationStateChanged);
+    // The fake source answers the command with a start of its own: the run's start follows it.
+    if (!calibrations->executeCalibration(QStringLiteral("Sinus"), parameters)
+        || !QTest::qWaitFor([&] { return calibrations->isCalibrationRunning() && !answered.isEmpty(); }, TimeoutMs))
+        return false;
+    source->changeCalibrationState(CALIBRATION_ON, start);
+    source->changeCalibrationState(CALIBRATION_OFF, end);
+    return QTest::qWaitFor([&completed] { return !completed.isEmpty(); }, TimeoutMs);
 }

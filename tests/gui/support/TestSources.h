@@ -2,11 +2,13 @@
 #define TESTSOURCES_H
 
 #include "HalvorenPluginTypes.h"
+#include "ICalibrationConfiguration.h"
 #include "IDataSourceNode.h"
 
 #include <QFlags>
 #include <QStringList>
 
+class CalibrationManager;
 class IFakeDataSourceControl;
 class SelectionTreeWidgetItem;
 class TestInstallation;
@@ -49,6 +51,12 @@ public:
     // waits until they are stored, and sets the plots' view over them.
     static bool feedAcquiredChannels(IFakeDataSourceControl* source, double t0,
                                      VisualizationController* visualization);
+
+    // A sine run of the calibration manager over the fake source, completed with its data
+    // announced from start to end (ms since the epoch). Run before the channels are fed:
+    // its acquisition starts them empty.
+    static bool completeCalibrationRun(IFakeDataSourceControl* source, CalibrationManager* calibrations,
+                                       double start, double end, const CalibrationConfiguration& parameters = {});
 
 private:
     TestSources() = delete;

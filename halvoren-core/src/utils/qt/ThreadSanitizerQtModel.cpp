@@ -20,7 +20,8 @@
 //   received (a single-shot timer aimed at another thread reaches it by a queued call). A
 //   blocking queued call is delivered from the hook so that its end can release what the
 //   waiting caller acquires once Qt lets it go on;
-// - QThread::quit() and exit() release what the thread acquires when it emits finished();
+// - QThread::quit() and exit() release what the thread acquires where Qt orders it after them:
+//   when its QThread::exec() returns, and when it emits its own finished() (after run());
 //   QThread::wait() acquires what the thread released last, when Qt dropped its thread storage
 //   (after its last deferred deletions); QThreadPool::waitForDone() what its functions released;
 // - a read lock acquires what writers released, a write lock what readers and writers released.
@@ -36,6 +37,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QMetaType>
 #include <QMutex>
@@ -314,11 +316,29 @@ bool onEventDelivered(void** data)
     return true; // delivered here
 }
 
-void onSignalEmitted(QObject* sender, int, void**)
+// QThread::finished()'s signal index, as the emission callbacks receive it: the signals before
+// it in its class and its bases.
+int finishedSignalIndex()
 {
-    watchThreadEnd(QThread::currentThread());
+    const QMetaObject& metaObject = QThread::staticMetaObject;
+    const int method = metaObject.indexOfSignal("finished()");
+    int index = 0;
+    for (int i = 0; i < method; ++i)
+        index += metaObject.method(i).methodType() == QMetaMethod::Signal ? 1 : 0;
+    return index;
+}
+
+const int finishedSignal = finishedSignalIndex();
+
+void onSignalEmitted(QObject* sender, int signalIndex, void**)
+{
+    QThread* thread = QThread::currentThread();
+    watchThreadEnd(thread);
     ++postingDepth;
-    takeOver(quitKey(sender)); // a finishing thread's finished(), after quit() or exit()
+    // A finishing thread's finished(), after quit() or exit(); its other signals, or the same one
+    // emitted by another thread, are not ordered after them.
+    if (sender == thread && signalIndex == finishedSignal)
+        takeOver(quitKey(sender));
 }
 
 // Called once every receiver had the signal.
@@ -645,6 +665,15 @@ void QThread::exit(int returnCode)
 {
     handOver(quitKey(this));
     qtThreadExit(this, returnCode);
+}
+
+QT_DEFINITION(qtThreadExec, int (*)(QThread*), "_ZN7QThread4execEv");
+// The event loop returns once quit() or exit() reached it.
+int QThread::exec()
+{
+    const int returnCode = qtThreadExec(this);
+    takeOver(quitKey(this));
+    return returnCode;
 }
 
 QT_DEFINITION(qtThreadWaitUntil, bool (*)(QThread*, QDeadlineTimer), "_ZN7QThread4waitE14QDeadlineTimer");

@@ -55,7 +55,8 @@ bool MLSCalibration::prepare(QByteArray* command, qint64* expectedDurationMs) co
     const int repeat = m_calibrationConfiguration.value(MLSCalibrationParameter::REPEAT_KEY).toInt();
     const int sampleRate = m_frameManager->getFe();
     if (!expectedDuration(order, repeat, sampleRate, expectedDurationMs)) {
-        HALVOREN_LOG(m_logger, LogLevels::Error, refusalReason(order, repeat, sampleRate));
+        // The operator sees why his start did nothing, whichever view is in front.
+        HALVOREN_LOG(m_logger, LogLevels::ErrorToast, refusalReason(order, repeat, sampleRate));
         return false;
     }
     *command = m_frameManager->getStartMLSCalibrationCommand(order, amplitude, repeat);

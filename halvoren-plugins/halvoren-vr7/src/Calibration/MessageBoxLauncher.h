@@ -7,7 +7,9 @@ class QMessageBox;
 
 // Shows the polarity instruction box in the GUI thread on behalf of a procedure of the
 // data-source thread: it is moved there without a parent and posted an event of type
-// ShowEventType. It frees itself and its box once the operator closed it.
+// ShowEventType. The box leaves the rest of the program usable, so that the run can be
+// stopped while it shows. It frees itself and its box once the box is closed, by the
+// operator or by closeBox().
 class MessageBoxLauncher : public QObject
 {
     Q_OBJECT
@@ -19,11 +21,19 @@ public:
 
     bool event(QEvent* event) override;
 
+public Q_SLOTS:
+    // The run ended otherwise: the box goes without an answer.
+    void closeBox();
+
 Q_SIGNALS:
+    // The operator turned the sensor over and said so.
     void closed();
+    // The operator gave up the calibration.
+    void canceled();
 
 private:
     QMessageBox* msgBox = nullptr;
+    bool m_closeRequested = false;
 };
 
 #endif // MESSAGEBOXLAUNCHER_H

@@ -11,7 +11,11 @@ PolarityCalibration::PolarityCalibration(QObject* parent)
 {
 }
 
-PolarityCalibration::~PolarityCalibration() = default;
+PolarityCalibration::~PolarityCalibration()
+{
+    // Released, whatever the reason: its instruction no longer applies.
+    Q_EMIT boxCloseRequested();
+}
 
 void PolarityCalibration::exec()
 {
@@ -21,6 +25,9 @@ void PolarityCalibration::exec()
     auto* launcher = new MessageBoxLauncher;
     // Queued: the box closes in the GUI thread.
     connect(launcher, &MessageBoxLauncher::closed, this, &PolarityCalibration::onMsgBoxClosed, Qt::QueuedConnection);
+    connect(launcher, &MessageBoxLauncher::canceled, this, &PolarityCalibration::stopCalib, Qt::QueuedConnection);
+    connect(this, &PolarityCalibration::boxCloseRequested, launcher, &MessageBoxLauncher::closeBox,
+            Qt::QueuedConnection);
     launcher->moveToThread(QCoreApplication::instance()->thread());
     QCoreApplication::postEvent(launcher, new QEvent(static_cast<QEvent::Type>(MessageBoxLauncher::ShowEventType)));
 }
@@ -44,4 +51,12 @@ void PolarityCalibration::onFrameReceived(VR7Frame frame)
 void PolarityCalibration::onMsgBoxClosed()
 {
     m_bMessageBoxClosed = true;
+}
+
+void PolarityCalibration::stopCalib()
+{
+    if (m_bCanceled)
+        return;
+    Q_EMIT boxCloseRequested();
+    ICalibration::stopCalib();
 }

@@ -6,7 +6,8 @@
 
 // The polarity check: the operator turns the sensor over while an instruction box is
 // shown; the calibration starts on the stream's first record and ends on the first record
-// after the operator closed the box.
+// after the operator closed the box. Cancelling the box cancels the calibration, and the box
+// goes whenever the calibration ends otherwise.
 class PolarityCalibration : public ICalibration
 {
     Q_OBJECT
@@ -16,6 +17,11 @@ public:
 
 public Q_SLOTS:
     void exec() override;
+    void stopCalib() override;
+
+Q_SIGNALS:
+    // Reaches the box in the GUI thread, while it exists.
+    void boxCloseRequested();
 
 private Q_SLOTS:
     void onFrameReceived(VR7Frame frame);

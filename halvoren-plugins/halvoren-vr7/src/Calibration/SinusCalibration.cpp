@@ -28,7 +28,8 @@ bool SinusCalibration::prepare(QByteArray* command, qint64* expectedDurationMs) 
     const int amplitude = m_calibrationConfiguration.value(SinusCalibrationParameter::AMPLITUDE_KEY).toInt();
     const int repeat = m_calibrationConfiguration.value(SinusCalibrationParameter::REPEAT_KEY).toInt();
     if (!expectedDuration(frequency, repeat, expectedDurationMs)) {
-        HALVOREN_LOG(m_logger, LogLevels::Error,
+        // The operator sees why his start did nothing, whichever view is in front.
+        HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
                      tr("Paramètres de calibration sinusoïdale invalides : fréquence %1 mHz, répétitions %2")
                          .arg(frequency)
                          .arg(repeat));

@@ -1,0 +1,64 @@
+#ifndef HALVOREN_VALIDATIONSOURCE_H
+#define HALVOREN_VALIDATIONSOURCE_H
+
+#include "HalvorenPluginTypes.h"
+#include "IDataSourceNode.h"
+#include "data/DataContainer.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class IDataManager;
+
+// The calibration run a validation records: the channels it ran on, the data source it ran
+// through and the span of data the device announced. A run becomes the source once it
+// completed; until then, and after a refused, failed or cancelled run, there is none.
+class ValidationSource
+{
+    Q_DECLARE_TR_FUNCTIONS(ValidationSource)
+
+public:
+    struct Channel
+    {
+        NodeIdentifier id = UnknownNodeIdentifier;
+        // The node as it was during the run: its codes name the record.
+        DataSourceNode node;
+        // Its path for the operator.
+        QString name;
+    };
+
+    // A run started on these channels of the data source known by that generation.
+    void begin(const QList<Channel>& channels, quint64 sourceGeneration);
+    // The run that began went through to its end, announcing that span.
+    void complete(const QDateTime& start, const QDateTime& end);
+    void clear();
+
+    bool isBegun() const { return m_begun; }
+    bool isComplete() const { return m_complete; }
+    bool hasSpan() const { return m_tEnd > m_tStart; }
+    quint64 sourceGeneration() const { return m_sourceGeneration; }
+    const QList<Channel>& channels() const { return m_channels; }
+    // The span in ms since the epoch.
+    double tStart() const { return m_tStart; }
+    double tEnd() const { return m_tEnd; }
+
+    // Whether the container still holds the samples of the whole span: a later acquisition,
+    // a change of source or the scrolling of live data may have released them, and records
+    // of a slow channel may still be on their way.
+    bool isHeldBy(const PDataContainer& container) const;
+    // Why the run cannot be recorded now, with the data manager's data and the current
+    // generation of the data source; empty when it can.
+    QString refusal(const IDataManager* dataManager, quint64 sourceGeneration) const;
+
+private:
+    QList<Channel> m_channels;
+    quint64 m_sourceGeneration = 0;
+    double m_tStart = 0.0;
+    double m_tEnd = 0.0;
+    bool m_begun = false;
+    bool m_complete = false;
+};
+
+#endif // HALVOREN_VALIDATIONSOURCE_H
