@@ -2726,10 +2726,6 @@ p, li { white-space: pre-wrap; }
         <translation>Download finished</translation>
     </message>
     <message>
-        <source>Téléchargement arrêté</source>
-        <translation>Download stopped</translation>
-    </message>
-    <message>
         <source>Téléchargement interrompu, liaison avec le VR7 perdue</source>
         <translation>Download interrupted, link with the VR7 lost</translation>
     </message>
@@ -2748,6 +2744,22 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>%1 : impossible d&apos;écrire le fichier de sortie %2 : %3 ; il n&apos;a pas été modifié, les données restent dans le VR7</source>
         <translation>%1: cannot write the output file %2: %3; it was not modified, the data remain in the VR7</translation>
+    </message>
+    <message>
+        <source>Connexion fermée à la demande : téléchargement annulé</source>
+        <translation>Connection closed on request: download cancelled</translation>
+    </message>
+    <message>
+        <source>Téléchargement arrêté à la demande</source>
+        <translation>Download stopped on request</translation>
+    </message>
+    <message>
+        <source>%1 enregistrements écrits dans le fichier partiel %2 (%3)</source>
+        <translation>%1 records written to the partial file %2 (%3)</translation>
+    </message>
+    <message>
+        <source>les données restent dans le VR7 : téléchargez de nouveau la plage</source>
+        <translation>the data remain in the VR7: download the window again</translation>
     </message>
 </context>
 <context>

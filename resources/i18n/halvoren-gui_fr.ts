@@ -2721,10 +2721,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Téléchargement arrêté</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Téléchargement interrompu, liaison avec le VR7 perdue</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2742,6 +2738,22 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>%1 : impossible d&apos;écrire le fichier de sortie %2 : %3 ; il n&apos;a pas été modifié, les données restent dans le VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connexion fermée à la demande : téléchargement annulé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Téléchargement arrêté à la demande</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 enregistrements écrits dans le fichier partiel %2 (%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>les données restent dans le VR7 : téléchargez de nouveau la plage</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void fileHoldsTheChosenChannelsOfTheWindow();
     void stopKeepsTheRecordsReceived();
     void lostLinkEndsTheDownload();
+    void disconnectionEndsTheDownloadAsAsked();
     void failedDownloadKeepsTheFormerFile_data();
     void failedDownloadKeepsTheFormerFile();
     void endTellsWhatTheFileHolds_data();
@@ -193,6 +194,42 @@ void TestVR7Download::lostLinkEndsTheDownload()
     // Nothing is left behind: the source connects again.
     QVERIFY(m_fixture->connectSource());
     QVERIFY(m_fixture->source->isAvailable());
+}
+
+void TestVR7Download::disconnectionEndsTheDownloadAsAsked()
+{
+    m_fixture->simulator->state().windowRecordsPerTick = 1;
+    m_fixture->simulator->state().streamTickMs = 20;
+    QVERIFY(m_fixture->createTcpSource());
+    QVERIFY(m_fixture->connectSource());
+    const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
+    LogCapture capture;
+    m_fixture->source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC), 120000.0, path);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->simulator->sentRecords().size() > 4, 5000);
+    // The link closes on the operator's request, the stream still running.
+    m_fixture->source->disconnectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+
+    QStringList failures;
+    QString told;
+    for (const LogCapture::Entry& entry : capture.entries()) {
+        if (entry.level >= LogLevels::Warn)
+            failures << entry.message;
+        if (entry.message.startsWith(QStringLiteral("Téléchargement arrêté à la demande : ")))
+            told = entry.message;
+    }
+    QCOMPARE(failures.join(QLatin1Char('\n')), QString());
+    const QByteArray file = readFile(path);
+    QVERIFY(file.size() >= 512);
+    QCOMPARE(file.size() % 512, 0);
+    QVERIFY2(told.startsWith(QStringLiteral("Téléchargement arrêté à la demande : %1 enregistrements écrits dans le "
+                                            "fichier partiel %2 (BDF : %1 du ")
+                                 .arg(file.size() / 512)
+                                 .arg(path)),
+             qPrintable(told));
+    QVERIFY2(told.endsWith(QStringLiteral(" ; les données restent dans le VR7 : téléchargez de nouveau la plage")),
+             qPrintable(told));
+    QCOMPARE(capture.count(LogLevels::InfoToast, told), 1);
 }
 
 void TestVR7Download::failedDownloadKeepsTheFormerFile_data()

@@ -524,6 +524,10 @@ void VisualizationController::onPlotDataChanged(NodeIdentifier nodeId)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Trace,
                  QStringLiteral("Mise à jour du graphique associé au noeud %1").arg(nodeId));
+    // News still queued for a channel that left the views (its source disconnected or
+    // changed, the channel unticked) has no view to update.
+    if (!d->m_visualizedNodeIdlist.contains(nodeId))
+        return;
     if (!d->container(nodeId)) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
                      tr("Impossible de mettre à jour la visu, les données associées au noeud %1 sont nulles")

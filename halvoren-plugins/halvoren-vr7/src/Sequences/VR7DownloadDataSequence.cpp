@@ -202,7 +202,7 @@ void VR7DownloadDataSequence::stopAcquisition()
         Q_EMIT finished();
         return;
     }
-    reportOutcome(d->m_windowComplete ? Outcome::Complete : Outcome::Stopped);
+    reportOutcome(d->m_windowComplete ? Outcome::Complete : Outcome::StoppedOnRequest);
     if (!saved) {
         Q_EMIT error();
         HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Erreur détectée lors du téléchargement des données"));
@@ -250,8 +250,12 @@ void VR7DownloadDataSequence::onLinkLost()
     d->m_acqRunning = false;
     closeOutput(wasRunning);
     m_frameManager->setBufferType(NMEA);
+    // A link closed on request is the operator's own end of the download, not a loss.
+    const bool requested = m_deviceManager->linkFailureCause().isEmpty();
     if (wasRunning)
-        reportOutcome(Outcome::Interrupted);
+        reportOutcome(requested ? Outcome::StoppedOnRequest : Outcome::Interrupted);
+    else if (requested)
+        HALVOREN_LOG(m_logger, LogLevels::Info, tr("Connexion fermée à la demande : téléchargement annulé"));
     else
         HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Liaison avec le VR7 perdue : téléchargement interrompu"));
     Q_EMIT error();
@@ -290,8 +294,8 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
     case Outcome::Complete:
         head = tr("Téléchargement terminé");
         break;
-    case Outcome::Stopped:
-        head = tr("Téléchargement arrêté");
+    case Outcome::StoppedOnRequest:
+        head = tr("Téléchargement arrêté à la demande");
         break;
     case Outcome::Interrupted:
         head = tr("Téléchargement interrompu, liaison avec le VR7 perdue");
@@ -311,7 +315,11 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
     int written = 0;
     const QString perChannel = channelsText(written);
     QStringList parts;
-    if (written > 0) {
+    if (written > 0 && outcome == Outcome::StoppedOnRequest) {
+        parts << tr("%1 enregistrements écrits dans le fichier partiel %2 (%3)")
+                     .arg(written)
+                     .arg(d->outputFilePath, perChannel);
+    } else if (written > 0) {
         parts << tr("%1 enregistrements écrits dans %2 (%3)").arg(written).arg(d->outputFilePath, perChannel);
     } else if (outcome == Outcome::Complete) {
         parts << tr("aucune donnée dans la fenêtre [%1 - %2], %3 n'a pas été écrit")
@@ -322,11 +330,15 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
     if (d->m_damagedRecords > 0) {
         parts << tr("%1 enregistrements endommagés ignorés : le VR7 les conserve, téléchargez de nouveau la plage")
                      .arg(d->m_damagedRecords);
+    } else if (outcome == Outcome::StoppedOnRequest) {
+        parts << tr("les données restent dans le VR7 : téléchargez de nouveau la plage");
     } else if (outcome == Outcome::Interrupted && written > 0) {
         parts << tr("téléchargez de nouveau la plage pour la compléter");
     }
 
-    const bool whole = outcome != Outcome::Interrupted && written > 0 && d->m_damagedRecords == 0;
-    HALVOREN_LOG(m_logger, whole ? LogLevels::InfoToast : LogLevels::WarnToast,
+    // The operator's own end is no fault, whatever the file lacks; damaged records still are.
+    const bool sound = d->m_damagedRecords == 0
+                       && (outcome == Outcome::StoppedOnRequest || (outcome != Outcome::Interrupted && written > 0));
+    HALVOREN_LOG(m_logger, sound ? LogLevels::InfoToast : LogLevels::WarnToast,
                  tr("%1 : %2").arg(head, parts.join(QStringLiteral(" ; "))));
 }

@@ -44,7 +44,9 @@ private:
     {
         // The device sent the whole window.
         Complete,
-        Stopped,
+        // The operator stopped it, or closed the connection (a disconnection, a change of
+        // source, the program's end).
+        StoppedOnRequest,
         // The link was lost.
         Interrupted
     };
