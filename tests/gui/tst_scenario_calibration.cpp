@@ -126,11 +126,6 @@ class TestScenarioCalibration : public ScenarioFixture
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ScenarioFixture::initTestCase(); }
-    void init() { ScenarioFixture::init(); }
-    void cleanup() { ScenarioFixture::cleanup(); }
-    void cleanupTestCase() { ScenarioFixture::cleanupTestCase(); }
-
     void sineCalibrationValidatedAndReported();
     void validationDescribesTheRunOfItsData();
     void validationFilesCarryTheDeviceCodes_data();
@@ -257,9 +252,7 @@ void TestScenarioCalibration::sineCalibrationValidatedAndReported()
     if (!RtfReportReader::isAvailable())
         QSKIP("LibreOffice (soffice) and poppler-utils are needed to read the report back");
 
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
     const NodeIdentifier pressure = deviceNode(QStringLiteral("BDF"));
 
@@ -324,9 +317,7 @@ void TestScenarioCalibration::sineCalibrationValidatedAndReported()
 void TestScenarioCalibration::validationDescribesTheRunOfItsData()
 {
     emptyTheSaveFolder();
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
     ValidationWidget* validation = validationDock();
     QVERIFY(validation);
@@ -442,9 +433,7 @@ void TestScenarioCalibration::validationFilesCarryTheDeviceCodes()
 
     m_simulator->state().station = station;
     m_simulator->state().location = location;
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
     runFromTheDock(QStringLiteral("Sinus"),
                    {{SinusCalibrationParameter::FREQUENCY_KEY, 2000}, {SinusCalibrationParameter::REPEAT_KEY, 1}}, 2);
@@ -467,9 +456,7 @@ void TestScenarioCalibration::validationFilesCarryTheDeviceCodes()
 
 void TestScenarioCalibration::noiseRunWithoutStartDateSendsNothing()
 {
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
     LogCapture log;
     m_simulator->clearHistory();
@@ -487,9 +474,7 @@ void TestScenarioCalibration::validationOfAnotherDeviceIsRefused()
     emptyTheSaveFolder();
     m_simulator->state().station = "SX";
     m_simulator->state().location = "LX";
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
     completedSineRun();
 
@@ -507,8 +492,7 @@ void TestScenarioCalibration::validationOfAnotherDeviceIsRefused()
     QVERIFY(controller()->isDataSourceActive());
     // Then through the source command, as the operator selects a source.
     connectThroughTheDialogs();
-    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    selectForAcquisition({QStringLiteral("BDF")});
     commands()->startAcquisitionAction()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(samplesOf(dataManager()->getData(deviceNode(QStringLiteral("BDF")))).values.size() > 200,
                              20000);
@@ -523,9 +507,7 @@ void TestScenarioCalibration::validationOfAnotherDeviceIsRefused()
 void TestScenarioCalibration::validationAfterAReconnection()
 {
     emptyTheSaveFolder();
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
     const Span span = completedSineRun();
 
@@ -573,9 +555,7 @@ void TestScenarioCalibration::validationAfterAReconnection()
 void TestScenarioCalibration::validationHoldsTheRunWhateverTheView()
 {
     emptyTheSaveFolder();
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
     ValidationWidget* validation = validationDock();
     const Span span = completedSineRun();

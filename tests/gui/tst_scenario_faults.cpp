@@ -27,11 +27,6 @@ class TestScenarioFaults : public ScenarioFixture
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ScenarioFixture::initTestCase(); }
-    void init() { ScenarioFixture::init(); }
-    void cleanup() { ScenarioFixture::cleanup(); }
-    void cleanupTestCase() { ScenarioFixture::cleanupTestCase(); }
-
     void linkLostThenRecoveredAndNoiseOnTheLink();
     void sourceReplacedWhileACalibrationWaits();
 };
@@ -49,8 +44,7 @@ void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
     const quint16 port = m_simulator->tcpPort();
     addRecentSource(tcpSettings());
     connectFromRecentMenu();
-    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    selectForAcquisition({QStringLiteral("BDF")});
     commands()->startAcquisitionAction()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
     const NodeIdentifier pressure = deviceNode(QStringLiteral("BDF"));
@@ -98,16 +92,13 @@ void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
     QVERIFY(fromFile.values.size() >= 10 * Vr7SimulatorState().samplesPerRecord);
 
     // The simulator back on the same port: the recent source reconnects.
-    m_simulator.reset(new Vr7Simulator);
-    m_simulator->state().speed = 20.0;
-    m_simulator->state().streamTickMs = 20;
+    resetSimulator();
     QVERIFY(m_simulator->listenTcp(port));
     connectFromRecentMenu();
 
     // Garbage and damaged records on the link: dropped with a logged error, and the
     // acquisition goes on with every other record.
-    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    selectForAcquisition({QStringLiteral("BDF")});
     m_simulator->clearHistory();
     m_simulator->state().damagedRecords = {5, 6, 12};
     LogCapture log;
@@ -143,9 +134,7 @@ void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
 
 void TestScenarioFaults::sourceReplacedWhileACalibrationWaits()
 {
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
 
     // A sine long enough to be waited for, then the operator picks the source again from the
