@@ -122,12 +122,26 @@ void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
     const Samples afterNoise = samplesOf(dataManager()->getData(again));
     const QString fault = compareWithSent(QStringLiteral("BDF"), afterNoise);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    // The damaged records left their holes, nothing else is missing.
+    // The damaged records left their holes, nothing else is missing. The environment's records
+    // share the stream's count, so which of the three fall on BDF depends on when each channel's
+    // first record came: a run of damaged records in BDF's own sequence is one hole.
     int damaged = 0;
-    for (const Vr7SimulatorRecord& record : m_simulator->sentRecords())
-        damaged += record.channel == "BDF" && record.damaged ? 1 : 0;
+    int damagedPressure = 0;
+    int holes = 0;
+    bool inHole = false;
+    for (const Vr7SimulatorRecord& record : m_simulator->sentRecords()) {
+        damaged += record.damaged ? 1 : 0;
+        if (record.channel != "BDF")
+            continue;
+        if (record.damaged) {
+            ++damagedPressure;
+            holes += inHole ? 0 : 1;
+        }
+        inHole = record.damaged;
+    }
     QCOMPARE(damaged, 3);
-    QCOMPARE(afterNoise.chains, 3);
+    QVERIFY(damagedPressure > 0);
+    QCOMPARE(afterNoise.chains, holes + 1);
     commands()->stopAcquisitionAction()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
 }
