@@ -51,12 +51,13 @@ void CreateDataSourceAction::onActionTriggered()
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Création de la source de données récente %1").arg(d->m_configuration.name));
     // Replacing a connected source waits for its disconnection, during which the recent menu
-    // may be rebuilt and this entry deleted: what follows uses only copies.
+    // may be rebuilt and this entry deleted: the call and what follows use only copies.
     const HalvorenLogger logger = d->m_logger;
     const int index = d->m_configuration.idx;
     const QPointer<ConnectionConfigurationManager> manager = d->m_connectionConfigurationManager;
-    DataSourceController::instance()->createDataSource(d->m_configuration.name, d->m_useAutoConnect,
-                                                       d->m_configuration.config);
+    const QString driverName = d->m_configuration.name;
+    const Configuration connection = d->m_configuration.config;
+    DataSourceController::instance()->createDataSource(driverName, d->m_useAutoConnect, connection);
     if (manager)
         manager->moveConfigurationObjectToTop(index);
     else
