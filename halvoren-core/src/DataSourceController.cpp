@@ -57,6 +57,9 @@ public:
     // source's stream that runs now was not asked for by us.
     bool m_acquisitionRequested = false;
     bool m_sourceTransferRunning = false;
+    // The acquisition state last handled: news read as the state they found says nothing
+    // new when that state was already handled.
+    AcquisitionState m_handledAcquisitionState = ACQUISITION_OFF;
     // The connection state last passed on by dataSourceConnectionStateChanged().
     ConnectionState m_announcedConnectionState = DISCONNECTED;
     int m_shutdownTimeout = DataSourceController::DefaultShutdownTimeout;
@@ -80,6 +83,7 @@ void DataSourceControllerPrivate::createActiveDataSource(const QString& driverNa
     m_activeDataSource = dataSource;
     m_activeDataSourceName = driverName;
     m_announcedConnectionState = DISCONNECTED;
+    m_handledAcquisitionState = ACQUISITION_OFF;
 
     QObject::connect(dataSource, &DataSourceThread::dataSourceEvent, q, &DataSourceController::onDataSourceEvent);
     if (m_dataManager) {
@@ -522,8 +526,9 @@ void DataSourceController::onDataSourceConnectionStateChanged()
     switch (state) {
     case DISCONNECTED:
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Déconnecté"));
-        // A request the source never took does not outlive its link.
+        // A request the source never took does not outlive its link, nor an acquisition.
         d->m_acquisitionRequested = false;
+        d->m_handledAcquisitionState = ACQUISITION_OFF;
         break;
     case INITIALISING_CONNECTION:
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Connexion en cours d'initialisation..."));
@@ -551,8 +556,12 @@ void DataSourceController::onDataSourceAcquisitionStateChanged()
         // Before the first data of the calibration's stream.
         d->beginCalibrationAcquisition();
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Acquisition démarrée"));
-        d->m_sourceTransferRunning = !d->m_acquisitionRequested;
-        d->m_acquisitionRequested = false;
+        // A stop and a start that came together are both read as started: only the change
+        // to started tells whether it was asked for.
+        if (d->m_handledAcquisitionState != ACQUISITION_ON) {
+            d->m_sourceTransferRunning = !d->m_acquisitionRequested;
+            d->m_acquisitionRequested = false;
+        }
         break;
     case ACQUISITION_OFF:
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Acquisition arretée"));
@@ -562,6 +571,7 @@ void DataSourceController::onDataSourceAcquisitionStateChanged()
                      tr("Etat de l'acquisition inconnu : %1").arg(static_cast<int>(state)));
         break;
     }
+    d->m_handledAcquisitionState = state;
     emit dataSourceAcquisitionStateChanged();
     // The end of a transfer is told as one to those who listen to it, then forgotten.
     if (state == ACQUISITION_OFF)

@@ -19,8 +19,10 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -576,6 +578,53 @@ private Q_SLOTS:
             QCOMPARE(log.count(LogLevels::WarnToast, cause), 1);
         }
         QTRY_COMPARE_WITH_TIMEOUT(driverControl->liveDataSources(), 0, 5000);
+    }
+
+    // The controller reads the source's state when it handles each news of it: a stop and a
+    // new start that come together are both read as started. Only the start the controller
+    // asked for may be taken for it, not a transfer of the source's own that the later news
+    // would seem to announce, or the end of the acquisition would not end the recording.
+    void stopAndStartThatCameTogetherAreTheAcquisitionAskedFor()
+    {
+        FakeDriver driver;
+        QVERIFY(driver.control);
+        RecordingDataManager manager;
+        {
+            RecordingOfASource fixture(manager);
+            ScopedController& source = fixture.source;
+            RecordingController& recording = fixture.recording;
+            IFakeDataSourceControl* fake = fixture.connectFakeSource(driver.control);
+            QVERIFY(fake);
+            QSignalSpy acquisition(&source, &DataSourceController::dataSourceAcquisitionStateChanged);
+            source.startAcquisition(ParamAcquisitionData());
+            QVERIFY(acquisition.wait(5000));
+            recording.startRecording();
+            QVERIFY(recording.isRecording());
+
+            // The source stops and starts again before this thread reads any news of it.
+            fake->changeAcquisitionState(ACQUISITION_OFF);
+            source.startAcquisition(ParamAcquisitionData());
+            QElapsedTimer waited;
+            waited.start();
+            const auto starts = [fake] {
+                return fake->receivedCommands().filter(QRegularExpression(QStringLiteral("^startAcquisition"))).size();
+            };
+            while (starts() < 2 || source.getDataSourceAcquisitionState() != ACQUISITION_ON) {
+                QVERIFY(waited.elapsed() < 5000);
+                QThread::yieldCurrentThread();
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(acquisition.count(), 3, 5000);
+            QVERIFY(!source.isSourceTransferRunning());
+            QVERIFY(recording.isRecording());
+
+            LogCapture log;
+            fake->changeAcquisitionState(ACQUISITION_OFF);
+            QTRY_VERIFY_WITH_TIMEOUT(!recording.isRecording(), 5000);
+            QCOMPARE(log.count(LogLevels::WarnToast,
+                               QStringLiteral("Enregistrement arrêté : acquisition terminée par la source de données")),
+                     1);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(driver.control->liveDataSources(), 0, 5000);
     }
 
     // A transfer of the source's own (a device's memory download) feeds no recording: none
