@@ -17,6 +17,7 @@
 #include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
 #include "Utils/VR7LateAnswerWatch.h"
+#include "Utils/VR7OperatorEnd.h"
 #include "Utils/VR7PluginSettings.h"
 #include "Utils/VR7StreamWatchdog.h"
 #include "VR7Configuration.h"
@@ -458,10 +459,11 @@ VR7DataSource::~VR7DataSource()
     QObject::disconnect(d->m_frameMgr, nullptr, this, nullptr);
     // A sequence may wait for an answer in a nested event loop that returns only after
     // this destructor: it must neither be destroyed with its parent nor lose its link and
-    // codec under it. It keeps them, and they go with the last such sequence.
+    // codec under it. It keeps them, and they go with the last such sequence. One released
+    // already (its link closed on request) may still wait as well.
     QSharedPointer<QObject> linkAndCodec;
-    for (const QSharedPointer<VR7Sequence>& sequence : {d->m_activeSequence, d->m_refreshSequence}) {
-        if (!sequence || !sequence->isRunning())
+    for (VR7Sequence* sequence : findChildren<VR7Sequence*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!sequence->isRunning())
             continue;
         // What it still announces while it unwinds reaches no one.
         sequence->disconnect();
@@ -799,7 +801,9 @@ void VR7DataSource::changeLEDState(bool ledEnable)
     if (answered) {
         HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Changement de l'état de la LED pris en compte"));
     } else {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Echec de l'envoi de la commande pour changer l'état de la LED."));
+        VR7OperatorEnd::tellFailure(d->m_logger, d->m_deviceMgr, LogLevels::Error,
+                                    tr("Echec de l'envoi de la commande pour changer l'état de la LED."),
+                                    tr("l'état de la LED n'a pas été changé"));
         d->m_lateAnswerWatch->watch(
             [ledEnable](const VR7InternalConfiguration& device) { return device.isLEDEnable() == ledEnable; },
             tr("Le VR7 a répondu après le délai d'attente : le changement d'état de la LED a finalement été pris en "
@@ -812,8 +816,9 @@ void VR7DataSource::updateBQTLCardState()
 {
     // The status answer updates the magnet's state on its way.
     if (!d->runCommand(d->m_frameMgr->getRequestStatCommand(), STAT_FRAME)) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
-                     tr("Echec de l'envoi de la commande de miseà jour de la position de l'aimant."));
+        VR7OperatorEnd::tellFailure(d->m_logger, d->m_deviceMgr, LogLevels::Warn,
+                                    tr("Echec de l'envoi de la commande de miseà jour de la position de l'aimant."),
+                                    tr("la position de l'aimant n'a pas été lue"));
     }
 }
 
@@ -837,7 +842,9 @@ void VR7DataSource::applyPeriodicCalibrationParameters(
     if (d->runCommand(d->m_frameMgr->getApplyPeriodicCalCommand(periodicCalibrationParameters.data()), PERCAL_FRAME))
         HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Paramètres de calibration périodique pris en compte"));
     else
-        HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Echec de la mise à jour de la calibration périodique."));
+        VR7OperatorEnd::tellFailure(d->m_logger, d->m_deviceMgr, LogLevels::Error,
+                                    tr("Echec de la mise à jour de la calibration périodique."),
+                                    tr("la calibration périodique n'a pas été mise à jour"));
 }
 
 void VR7DataSource::rebootDevice()
