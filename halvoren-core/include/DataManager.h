@@ -13,7 +13,9 @@ class SaveDataController;
 // The one keeper of what the operator selected and of what was received for it: the node
 // trees of the data source, imported files and saved validations, the acquired nodes with
 // their identifiers and containers, and the intake of every data and health-state packet.
-// GUI thread, except processDataPackets which the data worker runs on a pool thread.
+// GUI thread, except processDataPackets which the data worker runs on a pool thread. The
+// limit of selected channels (SelectionLimit) and the building of the trees
+// (SelectionTreeBuilder) are duties of their own.
 class HALVOREN_CORE_EXPORT DataManager : public IDataManager
 {
     Q_OBJECT

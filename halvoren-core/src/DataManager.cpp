@@ -1,23 +1,18 @@
 #include "DataManager.h"
 
-#include "DataNodesManager.h"
+#include "DataManagerPrivate.h"
 #include "HealthStateContainer.h"
 #include "IDataSourceController.h"
 #include "acq/DataWorker.h"
 #include "data/DataContainer.h"
 #include "io/ImportDataController.h"
-#include "io/ImportTreeWidgetItem.h"
 #include "io/RecordDataController.h"
 #include "io/SaveDataController.h"
-#include "log/LoggerFactory.h"
-#include "processing/filter/CFilterFactory.h"
 #include "tree/SelectionTreeWidgetItem.h"
 #include "utils/qt/RunnableObjectManager.h"
 
 #include <QDateTime>
-#include <QMutex>
 #include <QMutexLocker>
-#include <QPointer>
 
 #include <cmath>
 
@@ -25,410 +20,19 @@ using namespace Halvoren::Core::Log;
 
 namespace
 {
-bool hasFeature(const DataSourceNode& node, IDataSourceNode::NodeFeatures feature)
+// The descendants of an item that are node items: a child, its subtree, then the next child.
+QList<SelectionTreeWidgetItem*> getOrdonnedChildrenRecursive(SelectionTreeWidgetItem* item)
 {
-    return !node.isNull() && FlagsUtils::testFlag(node->getFeatures(), feature);
-}
-
-bool isAcquirable(const DataSourceNode& node)
-{
-    return hasFeature(node, IDataSourceNode::DATA) || hasFeature(node, IDataSourceNode::HEALTHSTATE);
-}
-
-bool showsChecked(QTreeWidgetItem* item)
-{
-    const int state = item->data(0, Qt::CheckStateRole).toInt();
-    return state == Qt::Checked || state == Qt::PartiallyChecked;
+    QList<SelectionTreeWidgetItem*> descendants;
+    for (int i = 0; i < item->childCount(); ++i) {
+        if (auto* child = dynamic_cast<SelectionTreeWidgetItem*>(item->child(i))) {
+            descendants.append(child);
+            descendants += getOrdonnedChildrenRecursive(child);
+        }
+    }
+    return descendants;
 }
 }
-
-// A child object of the data manager, destroyed with it.
-class DataManagerPrivate : public QObject
-{
-public:
-    enum ItemSource
-    {
-        DataSourceItem = 0,
-        ImportItem = 1,
-        SaveItem = 2
-    };
-
-    explicit DataManagerPrivate(DataManager* manager) : QObject(manager), q(manager) {}
-
-    NodeIdentifier createNodeIdentifier() { return NodeIdentifier(++m_highestId); }
-
-    void createDataSourceAcquiredNode(DataSourceNode node) { createAcquiredNode(m_dataSourceNodeManager, node); }
-    void createImportAcquiredNode(DataSourceNode node) { createAcquiredNode(m_importNodeManager, node); }
-    void createSaveAcquiredNode(DataSourceNode node) { createAcquiredNode(m_saveNodeManager, node); }
-
-    void createAcquiredNode(DataNodesManager& origin, const DataSourceNode& node)
-    {
-        const NodeIdentifier id = createNodeIdentifier();
-        {
-            QMutexLocker locker(&m_mapsLock);
-            origin.addAcquiredNode(id, node);
-        }
-        createContainers(id, node);
-    }
-
-    // The container gets its settings before it is published in m_datas, so the data worker
-    // never files a packet into a container that is still being set up.
-    void createContainers(NodeIdentifier id, const DataSourceNode& node)
-    {
-        if (!hasFeature(node, IDataSourceNode::DATA))
-            return;
-
-        HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("Création d'un conteneur de données pour le noeud %1").arg(id));
-        PDataContainer container(new DataContainer(nullptr));
-        container->setNodeIdentifier(id);
-        QObject::connect(container.data(), &DataContainer::maxNumberOfDrawablePointsReached, q,
-                         &IDataManager::maxNumberOfDrawablePointsReached);
-
-        if (SelectionTreeWidgetItem* item = getItem(node)) {
-            const OverridingParameters overriding = q->getOverridingParameters(item);
-            if (overriding.isOverriddenUnit) {
-                HALVOREN_LOG(m_logger, LogLevels::Trace,
-                             QStringLiteral("Container du noeud d'identifiant %1 créé avec une surcharge d'unité").arg(id));
-                container->setOverriddenUnit(overriding.unit);
-            }
-            if (overriding.isOverriddenSensitivity) {
-                HALVOREN_LOG(m_logger, LogLevels::Trace,
-                             QStringLiteral("Container du noeud d'identifiant %1 créé avec une surcharge de sensisbilité").arg(id));
-                container->setOverriddenSensitivity(overriding.sensitivity);
-            }
-            const FilteringParameters filtering = q->getFilteringParameters(item);
-            if (filtering.isFilteringEnabled) {
-                HALVOREN_LOG(m_logger, LogLevels::Trace,
-                             QStringLiteral("Container du noeud d'identifiant %1 créé avec un filtre").arg(id));
-                if (IFilter* filter = m_filterFactory.createFilter(filtering))
-                    container->setFilter(filter);
-            }
-        } else {
-            HALVOREN_LOG(m_logger, LogLevels::Trace,
-                         QStringLiteral("impossible de trouver l'item correspondant au noeud d'identifiant %1 pour une "
-                                        "surcharge d'unité et de sensibilité eventuelle")
-                             .arg(id));
-        }
-
-        QMutexLocker locker(&m_mapsLock);
-        m_datas.insert(id, container);
-    }
-
-    bool contains(NodeIdentifier id) const
-    {
-        return m_dataSourceNodeManager.contains(id) || m_importNodeManager.contains(id) || m_saveNodeManager.contains(id);
-    }
-
-    SelectionTreeWidgetItem* getItem(NodeIdentifier id) const
-    {
-        for (const DataNodesManager* origin : origins()) {
-            if (SelectionTreeWidgetItem* item = origin->getItem(id))
-                return item;
-        }
-        return nullptr;
-    }
-
-    SelectionTreeWidgetItem* getItem(const DataSourceNode& node) const
-    {
-        for (const DataNodesManager* origin : origins()) {
-            if (SelectionTreeWidgetItem* item = origin->getItem(node))
-                return item;
-        }
-        return nullptr;
-    }
-
-    // The origin whose trees hold the item, in the order data source, imports, saved validations.
-    DataNodesManager* originOfItem(SelectionTreeWidgetItem* item) const
-    {
-        for (DataNodesManager* origin : origins()) {
-            if (origin->containsItem(item))
-                return origin;
-        }
-        return nullptr;
-    }
-
-    DataNodesManager* originOfIdentifier(NodeIdentifier id) const
-    {
-        for (DataNodesManager* origin : origins()) {
-            if (origin->contains(id))
-                return origin;
-        }
-        return nullptr;
-    }
-
-    QList<DataNodesManager*> origins() const
-    {
-        auto* self = const_cast<DataManagerPrivate*>(this);
-        return {&self->m_dataSourceNodeManager, &self->m_importNodeManager, &self->m_saveNodeManager};
-    }
-
-    // Rebuilds an origin's root items from its available nodes, keeping existing items with
-    // their check state and information lines.
-    void updateAvailableNodesItemRoot(DataNodesManager& origin, ItemSource source)
-    {
-        // The imported channels that check themselves make one gesture with the file's tree.
-        const SelectionGesture gesture(this);
-        QList<SelectionTreeWidgetItem*> stale = origin.getAvailableNodesItemsRoot();
-        const QList<DataSourceNode> nodes = origin.getAvailableNodes();
-        if (source != SaveItem && nodes.isEmpty()) {
-            HALVOREN_LOG(m_logger, LogLevels::Error,
-                         DataManager::tr("Impossible d'acquérir les voies de la source de données : aucune voies disponible !"));
-            return;
-        }
-
-        for (const DataSourceNode& node : nodes) {
-            if (node.isNull())
-                continue;
-            SelectionTreeWidgetItem* item = origin.getItem(node);
-            if (item)
-                stale.removeAll(item);
-            else
-                item = createRootItem(origin, node, source);
-            addNodesTreeWidgetItemRecurse(item, node, source);
-        }
-
-        for (SelectionTreeWidgetItem* item : qAsConst(stale)) {
-            origin.removeAvailableNodeItem(item);
-            delete item;
-        }
-    }
-
-    SelectionTreeWidgetItem* createRootItem(DataNodesManager& origin, const DataSourceNode& node, ItemSource source)
-    {
-        const QStringList texts{node->getName()};
-        SelectionTreeWidgetItem* item = nullptr;
-        switch (source) {
-        case DataSourceItem:
-            HALVOREN_LOG(m_logger, LogLevels::Debug,
-                         QStringLiteral("Création d'un SelectionTreeWidgetItem pour le noeud %1").arg(node->getName()));
-            item = new SelectionTreeWidgetItem(texts, q, 0);
-            item->setExpanded(true);
-            origin.addAvailableNodeItemRoot(item);
-            item->setDataSourceNode(node);
-            break;
-        case ImportItem:
-            // Binding checks the item before it is a root: that check selects nothing.
-            item = new ImportTreeWidgetItem(texts, q, 0);
-            item->setExpanded(true);
-            item->setDataSourceNode(node);
-            origin.addAvailableNodeItemRoot(item);
-            break;
-        case SaveItem:
-            item = new SelectionTreeWidgetItem(texts, q, 0);
-            item->setToolTip(0, validationDescription(node));
-            item->setExpanded(true);
-            item->setDataSourceNode(node);
-            origin.addAvailableNodeItemRoot(item);
-            break;
-        }
-        return item;
-    }
-
-    void addNodesTreeWidgetItemRecurse(SelectionTreeWidgetItem* parent, const DataSourceNode& node, ItemSource source)
-    {
-        if (!parent) {
-            HALVOREN_LOG(m_logger, LogLevels::Error,
-                         QStringLiteral("itemParent de la méthode addNodesTreeWidgetItemRecurse vaut null !"));
-            return;
-        }
-
-        QList<SelectionTreeWidgetItem*> stale;
-        for (int i = 0; i < parent->childCount(); ++i) {
-            if (auto* child = dynamic_cast<SelectionTreeWidgetItem*>(parent->child(i)))
-                stale.append(child);
-        }
-
-        const QList<DataSourceNode> children = node->getNodes();
-        if (children.isEmpty())
-            HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Le noeud %1 ne possède aucune enfant").arg(node->getName()));
-
-        for (const DataSourceNode& childNode : children) {
-            if (childNode.isNull())
-                continue;
-            SelectionTreeWidgetItem* item = getItem(childNode);
-            if (item) {
-                if (item->parent() == parent)
-                    stale.removeAll(item);
-            } else {
-                item = source == ImportItem
-                    ? new ImportTreeWidgetItem(parent, QStringList{childNode->getName()}, q, 0)
-                    : new SelectionTreeWidgetItem(parent, QStringList{childNode->getName()}, q, 0);
-                if (source == SaveItem)
-                    item->setToolTip(0, validationDescription(childNode));
-                item->setExpanded(true);
-                // An imported item selects its node here, like an operator's click.
-                item->setDataSourceNode(childNode);
-            }
-            addNodesTreeWidgetItemRecurse(item, childNode, source);
-        }
-
-        for (SelectionTreeWidgetItem* item : qAsConst(stale)) {
-            parent->removeChild(item);
-            delete item;
-        }
-    }
-
-    QString validationDescription(const DataSourceNode& node) const
-    {
-        return m_saveDataController ? m_saveDataController->getValidationDescription(node) : QString();
-    }
-
-    // The descendants of an item that are node items: a child, its subtree, then the next child.
-    QList<SelectionTreeWidgetItem*> getOrdonnedChildrenRecursive(SelectionTreeWidgetItem* item) const
-    {
-        QList<SelectionTreeWidgetItem*> descendants;
-        for (int i = 0; i < item->childCount(); ++i) {
-            if (auto* child = dynamic_cast<SelectionTreeWidgetItem*>(item->child(i))) {
-                descendants.append(child);
-                descendants += getOrdonnedChildrenRecursive(child);
-            }
-        }
-        return descendants;
-    }
-
-    int getCountAcquirableNodeSelected() const
-    {
-        return getCountAcquirableNodeSelected(m_dataSourceNodeManager, m_dataSourceNodeManager.getAvailableNodes())
-            + getCountAcquirableNodeSelected(m_saveNodeManager, m_saveNodeManager.getAvailableNodes())
-            + getCountAcquirableNodeSelected(m_importNodeManager, m_importNodeManager.getAvailableNodes());
-    }
-
-    int getCountAcquirableNodeSelected(const DataNodesManager& origin, const QList<DataSourceNode>& nodes) const
-    {
-        int count = 0;
-        for (const DataSourceNode& node : nodes) {
-            if (node.isNull())
-                continue;
-            if (hasFeature(node, IDataSourceNode::DATA)) {
-                SelectionTreeWidgetItem* item = origin.getItem(node);
-                if (item && showsChecked(item))
-                    ++count;
-            }
-            count += getCountAcquirableNodeSelected(origin, node->getNodes());
-        }
-        return count;
-    }
-
-    // The limit rule: unselecting is always allowed, and so is selecting a node without samples.
-    // A channel the rule keeps from being selected is noted, to be told at the gesture's end.
-    bool mayUpdate(SelectionTreeWidgetItem* item, int state)
-    {
-        if (state == Qt::Unchecked || !hasFeature(item->getDataSourceNode(), IDataSourceNode::DATA)
-            || q->getNumberOfAcquirabletNodesSelected() < q->getMaxAcquirableNodeSelected())
-            return true;
-        if (!q->isAcquiredItem(item))
-            m_refusedAtLimit = true;
-        return false;
-    }
-
-    // One operator's gesture (a click, or a file whose channels check themselves): the
-    // channels the limit refused are told once, when the outermost gesture ends.
-    class SelectionGesture
-    {
-    public:
-        explicit SelectionGesture(DataManagerPrivate* d) : d(d) { ++d->m_gestureDepth; }
-        ~SelectionGesture()
-        {
-            if (--d->m_gestureDepth > 0 || !d->m_refusedAtLimit)
-                return;
-            d->m_refusedAtLimit = false;
-            HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
-                         DataManager::tr("Voie non sélectionnée : %1 voies au plus sont sélectionnées à la fois. "
-                                         "Décochez une voie pour libérer une place.")
-                             .arg(d->m_nbMaxAcquirableNodeSelected));
-        }
-        Q_DISABLE_COPY(SelectionGesture)
-
-    private:
-        DataManagerPrivate* d;
-    };
-
-    // One origin's part of a check change: acquires or releases the item's node.
-    void updateOriginNodeSelected(DataNodesManager& origin, SelectionTreeWidgetItem* item, bool selected)
-    {
-        const bool isDataSource = &origin == &m_dataSourceNodeManager;
-        if (!item) {
-            HALVOREN_LOG(m_logger, LogLevels::Error,
-                         isDataSource ? DataManager::tr("Impossible de mettre l'acquisition de la source de données à jour à partir d'un item qui vaut null !")
-                                      : DataManager::tr("Impossible de mettre l'acquisition d'import de fichier à jour à partir d'un item qui vaut null !"));
-            return;
-        }
-        const DataSourceNode node = item->getDataSourceNode();
-        if (node.isNull()) {
-            HALVOREN_LOG(m_logger, LogLevels::Error,
-                         isDataSource ? DataManager::tr("Impossible de mettre l'acquisition de la source de données à jour à partir d'un noeud qui vaut null !")
-                                      : DataManager::tr("Impossible de mettre l'acquisition d'import de fichier à jour à partir d'une source de donnée qui vaut null !"));
-            return;
-        }
-        if (isDataSource)
-            HALVOREN_LOG(m_logger, LogLevels::Debug,
-                         QStringLiteral("updateDataSourceNodeSelected for %1 with %2").arg(item->text(0)).arg(selected ? 1 : 0));
-        if (!isAcquirable(node))
-            return;
-
-        bool changed = false;
-        if (selected) {
-            if (origin.contains(node)) {
-                if (isDataSource)
-                    HALVOREN_LOG(m_logger, LogLevels::Debug,
-                                 QStringLiteral("Le noeud %1 est déja dans la liste des noeuds acquis").arg(item->text(0)));
-            } else {
-                if (isDataSource)
-                    HALVOREN_LOG(m_logger, LogLevels::Debug,
-                                 QStringLiteral("Ajout du noeud %1 dans la liste des noeuds en acquisition").arg(item->text(0)));
-                createAcquiredNode(origin, node);
-                changed = true;
-            }
-        } else {
-            const NodeIdentifier id = origin.getAcquiredNodeIdentifier(node);
-            if (id != UnknownNodeIdentifier) {
-                if (isDataSource)
-                    HALVOREN_LOG(m_logger, LogLevels::Debug,
-                                 QStringLiteral("Suppression du noeud %1 de la liste des noeuds en acquisition").arg(item->text(0)));
-                QMutexLocker locker(&m_mapsLock);
-                origin.removeAcquiredNode(id);
-                m_datas.remove(id);
-                changed = true;
-            }
-        }
-        if (!changed)
-            return;
-
-        q->updateCountAcquirableNodeSelected(item, selected);
-        if (isDataSource) {
-            if (m_dataSourceController)
-                m_dataSourceController->updateAcquisition();
-        } else if (&origin == &m_importNodeManager) {
-            if (m_importDataController)
-                m_importDataController->updateAcquisition();
-        } else if (m_saveDataController) {
-            m_saveDataController->updateAcquisition();
-        }
-        Q_EMIT q->selectedNodesChanged();
-    }
-
-    DataManager* q;
-    IDataSourceController* m_dataSourceController = nullptr;
-    ImportDataController* m_importDataController = nullptr;
-    SaveDataController* m_saveDataController = nullptr;
-    RecordDataController* m_recordDataController = nullptr;
-    HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("DataManager"));
-    DataNodesManager m_dataSourceNodeManager;
-    DataNodesManager m_importNodeManager;
-    DataNodesManager m_saveNodeManager;
-    QPointer<DataWorker> m_acqWorker;
-    QMap<NodeIdentifier, PDataContainer> m_datas;
-    QMap<NodeIdentifier, PHealthStatContainer> m_healthStateContainer;
-    int m_nbAcquiriableNodeSelected = 0;
-    int m_nbMaxAcquirableNodeSelected = 8;
-    int m_gestureDepth = 0;
-    bool m_refusedAtLimit = false;
-    int m_highestId = 0;
-    CFilterFactory m_filterFactory;
-    // Keeps the data worker's lookups of the container and acquired-node maps apart from the
-    // GUI thread's changes of them; never held while packets are filed.
-    mutable QMutex m_mapsLock;
-};
 
 DataManager::DataManager(QObject* parent)
     : IDataManager(parent)
@@ -605,12 +209,12 @@ QString DataManager::getCompleteName(NodeIdentifier id) const
 
 int DataManager::getNumberOfAcquirabletNodesSelected() const
 {
-    return d->m_nbAcquiriableNodeSelected;
+    return d->m_selectionLimit.selected();
 }
 
 int DataManager::getMaxAcquirableNodeSelected() const
 {
-    return d->m_nbMaxAcquirableNodeSelected;
+    return d->m_selectionLimit.maximum();
 }
 
 void DataManager::waitForHealthState()
@@ -651,8 +255,8 @@ void DataManager::cleanSelection()
     }
     d->m_dataSourceNodeManager.cleanAvailableNodeItemRoot();
     d->m_dataSourceNodeManager.cleanAvailableNodes();
-    d->m_nbAcquiriableNodeSelected = d->getCountAcquirableNodeSelected();
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("AcquiriableNodeSelected count = %1").arg(d->m_nbAcquiriableNodeSelected));
+    d->m_selectionLimit.recount(d->origins());
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("AcquiriableNodeSelected count = %1").arg(d->m_selectionLimit.selected()));
     Q_EMIT availableNodesChanged();
     Q_EMIT selectedNodesChanged();
 }
@@ -760,29 +364,29 @@ void DataManager::onSaveAvailableNodesChanged()
 
 void DataManager::updateDataSourceAvailableNodesItemRoot()
 {
-    d->updateAvailableNodesItemRoot(d->m_dataSourceNodeManager, DataManagerPrivate::DataSourceItem);
+    d->m_treeBuilder.update(d->m_dataSourceNodeManager, SelectionTreeBuilder::DataSourceItem);
 }
 
 void DataManager::updateImportAvailableNodesItemRoot()
 {
-    d->updateAvailableNodesItemRoot(d->m_importNodeManager, DataManagerPrivate::ImportItem);
+    d->m_treeBuilder.update(d->m_importNodeManager, SelectionTreeBuilder::ImportItem);
 }
 
 void DataManager::updateSaveAvailableNodesItemRoot()
 {
-    d->updateAvailableNodesItemRoot(d->m_saveNodeManager, DataManagerPrivate::SaveItem);
+    d->m_treeBuilder.update(d->m_saveNodeManager, SelectionTreeBuilder::SaveItem);
 }
 
 void DataManager::computeNewState(SelectionTreeWidgetItem* item, QVariant state)
 {
     if (!item)
         return;
-    const DataManagerPrivate::SelectionGesture gesture(d);
+    const SelectionLimit::Gesture gesture(d->m_selectionLimit);
     const int checkState = state.toInt();
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("computeNewState for %1 with %2").arg(item->text(0)).arg(checkState));
     const bool selected = checkState == Qt::Checked || checkState == Qt::PartiallyChecked;
 
-    if (d->mayUpdate(item, checkState))
+    if (d->m_selectionLimit.mayUpdate(item, checkState))
         updateNodeSelected(item, selected);
 
     // An ancestor (a station carrying health states) follows whether any of its children shows checked.
@@ -792,14 +396,14 @@ void DataManager::computeNewState(SelectionTreeWidgetItem* item, QVariant state)
             continue;
         bool any = false;
         for (int i = 0; i < ancestor->childCount() && !any; ++i)
-            any = showsChecked(ancestor->child(i));
+            any = SelectionLimit::showsChecked(ancestor->child(i));
         updateNodeSelected(selectionAncestor, any);
     }
 
     // Descendants in tree order, until the limit of sample nodes is reached.
-    const QList<SelectionTreeWidgetItem*> descendants = d->getOrdonnedChildrenRecursive(item);
+    const QList<SelectionTreeWidgetItem*> descendants = getOrdonnedChildrenRecursive(item);
     for (SelectionTreeWidgetItem* descendant : descendants) {
-        if (!descendant->getDataSourceNode().isNull() && d->mayUpdate(descendant, checkState))
+        if (!descendant->getDataSourceNode().isNull() && d->m_selectionLimit.mayUpdate(descendant, checkState))
             updateNodeSelected(descendant, selected);
     }
 }
@@ -833,26 +437,7 @@ void DataManager::updateSavedNode(SelectionTreeWidgetItem* item, bool selected)
 
 void DataManager::updateCountAcquirableNodeSelected(SelectionTreeWidgetItem* item, bool selected)
 {
-    int& count = d->m_nbAcquiriableNodeSelected;
-    if (item && hasFeature(item->getDataSourceNode(), IDataSourceNode::DATA)) {
-        if (!selected) {
-            if (--count < 0) {
-                HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                             QStringLiteral("Attention: le nombre de noeud sélectionnée (%1) est passé en dessous de 0, il est "
-                                            "automatiquement remise à 0 ")
-                                 .arg(count));
-                count = 0;
-            }
-        } else if (count < d->m_nbMaxAcquirableNodeSelected) {
-            ++count;
-        }
-    }
-    if (count > d->m_nbMaxAcquirableNodeSelected)
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                     QStringLiteral("Attention: le nombre de noeud sélectionnée (%1) est supérieur au nombre maximum de "
-                                    "noeuds sélectionnables (%2)")
-                         .arg(count)
-                         .arg(d->m_nbMaxAcquirableNodeSelected));
+    d->m_selectionLimit.count(item, selected);
 }
 
 bool DataManager::isAcquiredItem(const SelectionTreeWidgetItem* item) const

@@ -143,10 +143,35 @@ struct RecordingOfASource
         recording.setFolder(dir.path());
     }
 
+    // The fake driver's source, created and connected; null when it did not connect.
+    IFakeDataSourceControl* connectFakeSource(IFakeDriverControl* driver)
+    {
+        source.createDataSource("FakeDriver", false, Configuration());
+        auto* fake = qobject_cast<IFakeDataSourceControl*>(driver->lastDataSource());
+        if (!fake)
+            return nullptr;
+        source.connectDataSource();
+        const bool connected = QTest::qWaitFor([this] { return source.getDataSourceConnectedState() == CONNECTED; }, 5000);
+        return connected ? fake : nullptr;
+    }
+
     QTemporaryDir dir;
     ScopedController source;
     RecordDataController records;
     RecordingController recording;
+};
+
+// The fake driver, loaded the way the program loads its plug-ins.
+struct FakeDriver
+{
+    FakeDriver()
+    {
+        drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
+        control = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load("FakeDriver")));
+    }
+
+    DataSourceDriverManager drivers;
+    IFakeDriverControl* control = nullptr;
 };
 
 const IDataSourceNode::NodeFeatures Recorded =
@@ -449,9 +474,8 @@ private Q_SLOTS:
 
     void recordingFollowsTheDataSource()
     {
-        DataSourceDriverManager drivers;
-        drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
-        auto* driverControl = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load("FakeDriver")));
+        FakeDriver driver;
+        IFakeDriverControl* driverControl = driver.control;
         QVERIFY(driverControl);
         RecordingDataManager manager;
         {
@@ -514,20 +538,16 @@ private Q_SLOTS:
         QFETCH(bool, linkLost);
         QFETCH(bool, unansweredStop);
         QFETCH(QString, cause);
-        DataSourceDriverManager drivers;
-        drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
-        auto* driverControl = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load("FakeDriver")));
+        FakeDriver driver;
+        IFakeDriverControl* driverControl = driver.control;
         QVERIFY(driverControl);
         RecordingDataManager manager;
         {
             RecordingOfASource fixture(manager);
             ScopedController& source = fixture.source;
             RecordingController& recording = fixture.recording;
-            source.createDataSource("FakeDriver", false, Configuration());
-            auto* fake = qobject_cast<IFakeDataSourceControl*>(driverControl->lastDataSource());
+            IFakeDataSourceControl* fake = fixture.connectFakeSource(driverControl);
             QVERIFY(fake);
-            source.connectDataSource();
-            QTRY_COMPARE_WITH_TIMEOUT(source.getDataSourceConnectedState(), CONNECTED, 5000);
             source.startAcquisition(ParamAcquisitionData());
             QTRY_COMPARE_WITH_TIMEOUT(source.getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
             // An earlier stop the operator asked for does not hide this end.
@@ -562,20 +582,16 @@ private Q_SLOTS:
     // starts while it runs, and its end stops none nor tells anything of recordings.
     void recordingCannotStartDuringATransferOfTheSource()
     {
-        DataSourceDriverManager drivers;
-        drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
-        auto* driverControl = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load("FakeDriver")));
+        FakeDriver driver;
+        IFakeDriverControl* driverControl = driver.control;
         QVERIFY(driverControl);
         RecordingDataManager manager;
         {
             RecordingOfASource fixture(manager);
             ScopedController& source = fixture.source;
             RecordingController& recording = fixture.recording;
-            source.createDataSource("FakeDriver", false, Configuration());
-            auto* fake = qobject_cast<IFakeDataSourceControl*>(driverControl->lastDataSource());
+            IFakeDataSourceControl* fake = fixture.connectFakeSource(driverControl);
             QVERIFY(fake);
-            source.connectDataSource();
-            QTRY_COMPARE_WITH_TIMEOUT(source.getDataSourceConnectedState(), CONNECTED, 5000);
             QVERIFY(recording.canStartRecording());
             QSignalSpy availability(&recording, &RecordingController::recordingAvailabilityChanged);
             QSignalSpy state(&recording, &RecordingController::recordingStateChanged);

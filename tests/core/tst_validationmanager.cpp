@@ -26,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
+#include <QPair>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -41,27 +43,44 @@ class ScopedController : public DataSourceController
 {
 };
 
-// The program's views as the core sees them: one plot image per node, a spectrum image.
+// The program's views as the core sees them: one plot image per node, a spectrum image, of
+// what they show (grey) or of a span (coloured), the spans asked remembered.
 class TestViews : public IVisualization, public IDsp
 {
 public:
+    using Span = QPair<double, double>;
+
     bool isMarkersExist(QList<NodeIdentifier>) override { return false; }
     QList<QImage> createImage(int, int) override { return {}; }
-    QImage createImage(NodeIdentifier nodeId, int, int) override
+    QImage createImage(NodeIdentifier, int, int) override { return shownImage(); }
+    QImage createSpanImage(NodeIdentifier nodeId, double tStart, double tEnd) override
     {
+        plotSpans.insert(nodeId, {tStart, tEnd});
         if (!plots)
             return QImage();
         QImage image(320, 200, QImage::Format_RGB32);
         image.fill(QColor(10 * int(nodeId), 100, 200));
         return image;
     }
-    QImage createImage() override
+    QImage createImage() override { return shownImage(); }
+    QImage createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd) override
     {
+        spectraNodes = nodeIds;
+        spectraSpan = {tStart, tEnd};
         QImage image(300, 180, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
         return image;
     }
+    static QImage shownImage()
+    {
+        QImage image(50, 30, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        return image;
+    }
     bool plots = true;
+    QMap<NodeIdentifier, Span> plotSpans;
+    QList<NodeIdentifier> spectraNodes;
+    Span spectraSpan;
 };
 
 const double t0 = 1709622240000.0; // 2024-03-05 07:04:00 UTC
@@ -344,6 +363,13 @@ void TestValidationManager::recordOfALiveChannel()
     QCOMPARE(record->getDspImage().size(), QSize(300, 180));
     QCOMPARE(record->getVisuImage().size(), QSize(320, 200));
     QVERIFY(record->getVisuImage() != records.at(1)->getVisuImage());
+    // The pictures are drawn from the run's channels over its span, not taken from the views.
+    const TestViews::Span span(t0 + 1000, t0 + 3000);
+    QCOMPARE(m_views->plotSpans.value(bdf), span);
+    QCOMPARE(m_views->plotSpans.value(ldo), span);
+    // The last record's spectra: its own channel first, whose unit they are drawn in.
+    QCOMPARE(m_views->spectraNodes, (QList<NodeIdentifier>{ldo, bdf}));
+    QCOMPARE(m_views->spectraSpan, span);
     QVERIFY(!m_manager->isSaveAlreadyExists(record));
 }
 

@@ -54,6 +54,11 @@ public:
         askedIds = {nodeId};
         return QImage(width, height, QImage::Format_RGB32);
     }
+    QImage createSpanImage(NodeIdentifier nodeId, double, double) override
+    {
+        askedIds = {nodeId};
+        return QImage(1, 1, QImage::Format_RGB32);
+    }
 
     QList<NodeIdentifier> askedIds;
 };

@@ -10,6 +10,9 @@
 #include "mainwindow/MainWindow.h"
 #include "validation/ValidationSelectionDialog.h"
 #include "validation/ValidationWidget.h"
+#include "dsp/DSPCurve.h"
+#include "dsp/DSPWidget.h"
+#include "visualization/VisualizationWidget.h"
 
 #include "ValidationTreeWidgetItem.h"
 #include "calibration/CalibrationManager.h"
@@ -27,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <qwt_plot_curve.h>
 #include <QUrl>
 
 #include <libmseed.h>
@@ -107,6 +111,49 @@ struct Span
     double end = 0.0;
 };
 
+// The share of a plot picture's canvas columns where the curve draws, the
+// grid's dotted lines left out (a line whose pixels are dark for a quarter or more).
+double curveCoverage(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    // Clear of the information column on the left and of the time axis below.
+    const QRect area(image.width() / 4, image.height() / 20, image.width() * 7 / 10, image.height() * 7 / 10);
+    const auto dark = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 80; };
+    QVector<bool> gridRow(image.height()), gridColumn(image.width());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int count = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += dark(x, y);
+        gridRow[y] = count * 4 >= area.width();
+    }
+    int columns = 0;
+    int drawn = 0;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int count = 0;
+        bool curve = false;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            count += dark(x, y);
+            curve = curve || (dark(x, y) && !gridRow[y]);
+        }
+        if (count * 4 >= area.height())
+            continue;
+        ++columns;
+        drawn += curve;
+    }
+    return columns > 0 ? double(drawn) / columns : 0.0;
+}
+
+// The pixels of that colour in the right half of a spectrum picture, clear of its legend.
+int colourCount(const QImage& picture, const QColor& colour)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = image.width() / 2; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour.rgb();
+    return count;
+}
+
 Span spanOf(const QSignalSpy& completed)
 {
     if (completed.isEmpty())
@@ -126,11 +173,6 @@ class TestScenarioCalibration : public ScenarioFixture
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ScenarioFixture::initTestCase(); }
-    void init() { ScenarioFixture::init(); }
-    void cleanup() { ScenarioFixture::cleanup(); }
-    void cleanupTestCase() { ScenarioFixture::cleanupTestCase(); }
-
     void sineCalibrationValidatedAndReported();
     void validationDescribesTheRunOfItsData();
     void validationFilesCarryTheDeviceCodes_data();
@@ -139,6 +181,7 @@ private Q_SLOTS:
     void validationOfAnotherDeviceIsRefused();
     void validationAfterAReconnection();
     void validationHoldsTheRunWhateverTheView();
+    void validationPicturesDrawTheRunOutOfSight();
 
 private:
     ValidationWidget* validationDock() const { return m_program->window()->findChild<ValidationWidget*>(); }
@@ -257,9 +300,7 @@ void TestScenarioCalibration::sineCalibrationValidatedAndReported()
     if (!RtfReportReader::isAvailable())
         QSKIP("LibreOffice (soffice) and poppler-utils are needed to read the report back");
 
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
     const NodeIdentifier pressure = deviceNode(QStringLiteral("BDF"));
 
@@ -324,9 +365,7 @@ void TestScenarioCalibration::sineCalibrationValidatedAndReported()
 void TestScenarioCalibration::validationDescribesTheRunOfItsData()
 {
     emptyTheSaveFolder();
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
     ValidationWidget* validation = validationDock();
     QVERIFY(validation);
@@ -442,9 +481,7 @@ void TestScenarioCalibration::validationFilesCarryTheDeviceCodes()
 
     m_simulator->state().station = station;
     m_simulator->state().location = location;
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
     runFromTheDock(QStringLiteral("Sinus"),
                    {{SinusCalibrationParameter::FREQUENCY_KEY, 2000}, {SinusCalibrationParameter::REPEAT_KEY, 1}}, 2);
@@ -467,9 +504,7 @@ void TestScenarioCalibration::validationFilesCarryTheDeviceCodes()
 
 void TestScenarioCalibration::noiseRunWithoutStartDateSendsNothing()
 {
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
     LogCapture log;
     m_simulator->clearHistory();
@@ -487,9 +522,7 @@ void TestScenarioCalibration::validationOfAnotherDeviceIsRefused()
     emptyTheSaveFolder();
     m_simulator->state().station = "SX";
     m_simulator->state().location = "LX";
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
     completedSineRun();
 
@@ -507,8 +540,7 @@ void TestScenarioCalibration::validationOfAnotherDeviceIsRefused()
     QVERIFY(controller()->isDataSourceActive());
     // Then through the source command, as the operator selects a source.
     connectThroughTheDialogs();
-    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    selectForAcquisition({QStringLiteral("BDF")});
     commands()->startAcquisitionAction()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(samplesOf(dataManager()->getData(deviceNode(QStringLiteral("BDF")))).values.size() > 200,
                              20000);
@@ -523,9 +555,7 @@ void TestScenarioCalibration::validationOfAnotherDeviceIsRefused()
 void TestScenarioCalibration::validationAfterAReconnection()
 {
     emptyTheSaveFolder();
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
     const Span span = completedSineRun();
 
@@ -573,9 +603,7 @@ void TestScenarioCalibration::validationAfterAReconnection()
 void TestScenarioCalibration::validationHoldsTheRunWhateverTheView()
 {
     emptyTheSaveFolder();
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
     ValidationWidget* validation = validationDock();
     const Span span = completedSineRun();
@@ -610,6 +638,64 @@ void TestScenarioCalibration::validationHoldsTheRunWhateverTheView()
     QVERIFY2(ini.contains("ValidationState = Indéterminé\n"), ini.constData());
     QVERIFY2(ini.contains("Réponse sinus conforme"), ini.constData());
     verifyRecordHoldsTheSpan(second);
+}
+
+void TestScenarioCalibration::validationPicturesDrawTheRunOutOfSight()
+{
+    emptyTheSaveFolder();
+    // The temperature at 1 Hz in records of 8 s: they come after the run has ended.
+    m_simulator->state().environmentSampleRate = 1.0;
+    m_simulator->state().samplesPerRecord = 8;
+    QVERIFY(m_simulator->listenTcp());
+    addRecentSource(tcpSettings());
+    connectFromRecentMenu();
+    selectChannels({QStringLiteral("BDF"), QStringLiteral("LKO")}, Qt::Checked);
+    const NodeIdentifier pressure = deviceNode(QStringLiteral("BDF"));
+    const NodeIdentifier temperature = deviceNode(QStringLiteral("LKO"));
+    // Neither the time series nor the spectra are in sight during the run and the save.
+    auto* series = m_program->window()->findChild<VisualizationWidget*>();
+    auto* spectra = m_program->window()->findChild<DSPWidget*>();
+    QVERIFY(series && spectra);
+    QTRY_VERIFY_WITH_TIMEOUT(spectra->curve(pressure) && spectra->curve(temperature), 20000);
+    series->hide();
+    spectra->hide();
+
+    QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
+    runFromTheDock(QStringLiteral("Sinus"),
+                   {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 20}}, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 30000);
+    ValidationManager* validations = m_program->application()->getValidationManager();
+    QTRY_VERIFY_WITH_TIMEOUT(validations->saveRefusal().isEmpty(), 30000);
+    pressSave();
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validationDock(), "validationStateLabel")->text(),
+                              QStringLiteral("La validation a été enregistrée"), 10000);
+
+    QMap<QString, QString> folders;
+    for (const QString& file : filesUnder(validations->getSaveDirectoryPath()))
+        folders.insert(QFileInfo(file).dir().dirName().section(QLatin1Char('.'), -1), QFileInfo(file).path());
+    QCOMPARE(folders.keys(), (QStringList{"BDF", "LKO"}));
+    const QDir screenshots(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
+    QDir().mkpath(screenshots.path());
+    for (auto it = folders.cbegin(); it != folders.cend(); ++it) {
+        const QImage plot(it.value() + QStringLiteral("/plot.png"));
+        const QImage dsp(it.value() + QStringLiteral("/dsp.png"));
+        QVERIFY(!plot.isNull() && !dsp.isNull());
+        plot.save(screenshots.filePath(QStringLiteral("validation-plot-%1.png").arg(it.key())));
+        dsp.save(screenshots.filePath(QStringLiteral("validation-dsp-%1.png").arg(it.key())));
+        // The run's samples across the plot, not an empty box.
+        const double coverage = curveCoverage(plot);
+        QVERIFY2(coverage > 0.5, qPrintable(QStringLiteral("%1: curve in %2 of the columns").arg(it.key()).arg(coverage)));
+        // The pressure's spectrum, in the colour the spectral view gives it (22 samples of the
+        // temperature are too few for a window of a tenth of them).
+        if (it.key() == QLatin1String("BDF")) {
+            const NodeIdentifier node = pressure;
+            const QColor colour = spectra->curve(node)->getPlotCurve()->pen().color();
+            QVERIFY2(colourCount(dsp, colour) > 50, qPrintable(QStringLiteral("%1: no %2 spectrum (%3)")
+                                                                   .arg(it.key())
+                                                                   .arg(node)
+                                                                   .arg(colour.name())));
+        }
+    }
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioCalibration)

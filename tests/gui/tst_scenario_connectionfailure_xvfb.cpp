@@ -20,11 +20,6 @@ class TestScenarioConnectionFailureXvfb : public ScenarioFixture
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ScenarioFixture::initTestCase(); }
-    void init() { ScenarioFixture::init(); }
-    void cleanup() { ScenarioFixture::cleanup(); }
-    void cleanupTestCase() { ScenarioFixture::cleanupTestCase(); }
-
     void refusedConnectionShowsItsCauseOnTheBanner();
 };
 

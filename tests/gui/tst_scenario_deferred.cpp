@@ -23,11 +23,6 @@ class TestScenarioDeferred : public ScenarioFixture
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ScenarioFixture::initTestCase(); }
-    void init() { ScenarioFixture::init(); }
-    void cleanup() { ScenarioFixture::cleanup(); }
-    void cleanupTestCase() { ScenarioFixture::cleanupTestCase(); }
-
     void deferredWindowAndMemoryDownloadAgree_data();
     void deferredWindowAndMemoryDownloadAgree();
 };
@@ -66,8 +61,7 @@ void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree()
     connectFromRecentMenu();
 
     // The deferred acquisition of one hour of the past.
-    selectChannels({QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO")}, Qt::Checked);
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    selectForAcquisition({QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO")});
     m_simulator->clearHistory();
     auto* acquire = qobject_cast<StartAcquisitionAction*>(commands()->startAcquisitionAction());
     acquire->setAcquisitionMode(DIFFERED_TIME_ACQ_MODE);

@@ -28,11 +28,6 @@ class TestScenarioDeferredXvfb : public ScenarioFixture
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ScenarioFixture::initTestCase(); }
-    void init() { ScenarioFixture::init(); }
-    void cleanup() { ScenarioFixture::cleanup(); }
-    void cleanupTestCase() { ScenarioFixture::cleanupTestCase(); }
-
     void windowEndingInTheFutureSaysWhatItAwaits_data();
     void windowEndingInTheFutureSaysWhatItAwaits();
 };
@@ -65,13 +60,10 @@ void TestScenarioDeferredXvfb::windowEndingInTheFutureSaysWhatItAwaits()
     state.logPeriodMs = 0;
     state.streamTickMs = 5;
     state.windowRecordsPerTick = 1024;
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     MainWindow* window = m_program->window();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    selectChannels(channels, Qt::Checked);
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    selectForAcquisition(channels);
 
     // Far enough ahead for the quarter of an hour before the window to be through first.
     const qint64 endMs = (QDateTime::currentMSecsSinceEpoch() / 1000 + 8) * 1000;

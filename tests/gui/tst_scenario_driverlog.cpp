@@ -15,9 +15,6 @@ class TestScenarioDriverLog : public ShippedLoggingScenarioFixture
 
 private Q_SLOTS:
     void initTestCase();
-    void init() { ShippedLoggingScenarioFixture::init(); }
-    void cleanup() { ShippedLoggingScenarioFixture::cleanup(); }
-    void cleanupTestCase() { ShippedLoggingScenarioFixture::cleanupTestCase(); }
 
     void readmeLineLogsTheDriverDialogue();
 
@@ -67,9 +64,7 @@ QString TestScenarioDriverLog::logText() const
 
 void TestScenarioDriverLog::readmeLineLogsTheDriverDialogue()
 {
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     // The layout is "date time LEVEL [thread] logger - message".
     static const QRegularExpression driverDebug(QStringLiteral("^\\S+ \\S+ DEBUG +\\[[^\\]]*\\] DriverLogger - "),
                                                 QRegularExpression::MultilineOption);

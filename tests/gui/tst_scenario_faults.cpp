@@ -27,11 +27,6 @@ class TestScenarioFaults : public ScenarioFixture
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ScenarioFixture::initTestCase(); }
-    void init() { ScenarioFixture::init(); }
-    void cleanup() { ScenarioFixture::cleanup(); }
-    void cleanupTestCase() { ScenarioFixture::cleanupTestCase(); }
-
     void linkLostThenRecoveredAndNoiseOnTheLink();
     void sourceReplacedWhileACalibrationWaits();
 };
@@ -49,8 +44,7 @@ void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
     const quint16 port = m_simulator->tcpPort();
     addRecentSource(tcpSettings());
     connectFromRecentMenu();
-    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    selectForAcquisition({QStringLiteral("BDF")});
     commands()->startAcquisitionAction()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
     const NodeIdentifier pressure = deviceNode(QStringLiteral("BDF"));
@@ -98,16 +92,13 @@ void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
     QVERIFY(fromFile.values.size() >= 10 * Vr7SimulatorState().samplesPerRecord);
 
     // The simulator back on the same port: the recent source reconnects.
-    m_simulator.reset(new Vr7Simulator);
-    m_simulator->state().speed = 20.0;
-    m_simulator->state().streamTickMs = 20;
+    resetSimulator();
     QVERIFY(m_simulator->listenTcp(port));
     connectFromRecentMenu();
 
     // Garbage and damaged records on the link: dropped with a logged error, and the
     // acquisition goes on with every other record.
-    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    selectForAcquisition({QStringLiteral("BDF")});
     m_simulator->clearHistory();
     m_simulator->state().damagedRecords = {5, 6, 12};
     LogCapture log;
@@ -131,21 +122,33 @@ void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
     const Samples afterNoise = samplesOf(dataManager()->getData(again));
     const QString fault = compareWithSent(QStringLiteral("BDF"), afterNoise);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    // The damaged records left their holes, nothing else is missing.
+    // The damaged records left their holes, nothing else is missing. The environment's records
+    // share the stream's count, so which of the three fall on BDF depends on when each channel's
+    // first record came: a run of damaged records in BDF's own sequence is one hole.
     int damaged = 0;
-    for (const Vr7SimulatorRecord& record : m_simulator->sentRecords())
-        damaged += record.channel == "BDF" && record.damaged ? 1 : 0;
+    int damagedPressure = 0;
+    int holes = 0;
+    bool inHole = false;
+    for (const Vr7SimulatorRecord& record : m_simulator->sentRecords()) {
+        damaged += record.damaged ? 1 : 0;
+        if (record.channel != "BDF")
+            continue;
+        if (record.damaged) {
+            ++damagedPressure;
+            holes += inHole ? 0 : 1;
+        }
+        inHole = record.damaged;
+    }
     QCOMPARE(damaged, 3);
-    QCOMPARE(afterNoise.chains, 3);
+    QVERIFY(damagedPressure > 0);
+    QCOMPARE(afterNoise.chains, holes + 1);
     commands()->stopAcquisitionAction()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
 }
 
 void TestScenarioFaults::sourceReplacedWhileACalibrationWaits()
 {
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
 
     // A sine long enough to be waited for, then the operator picks the source again from the

@@ -15,11 +15,6 @@ class TestScenarioLogVolume : public ShippedLoggingScenarioFixture
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ShippedLoggingScenarioFixture::initTestCase(); }
-    void init() { ShippedLoggingScenarioFixture::init(); }
-    void cleanup() { ShippedLoggingScenarioFixture::cleanup(); }
-    void cleanupTestCase() { ShippedLoggingScenarioFixture::cleanupTestCase(); }
-
     void tenMinutesAtTheTopRateLogLessThanAMegabyte();
 
 private:
@@ -50,11 +45,8 @@ void TestScenarioLogVolume::tenMinutesAtTheTopRateLogLessThanAMegabyte()
     // Ten minutes of data in fifteen seconds.
     m_simulator->state().sampleRate = "500";
     m_simulator->state().speed = 40.0;
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
-    selectChannels({QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO")}, Qt::Checked);
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    connectOverTcp();
+    selectForAcquisition({QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO")});
     QVERIFY(logBytes() > 0);
     const qint64 beforeAcquisition = logBytes();
 

@@ -23,20 +23,13 @@ class TestScenarioMaintenance : public ScenarioFixture
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ScenarioFixture::initTestCase(); }
-    void init() { ScenarioFixture::init(); }
-    void cleanup() { ScenarioFixture::cleanup(); }
-    void cleanupTestCase() { ScenarioFixture::cleanupTestCase(); }
-
     void maintenanceOfTheDevice();
     void firmwareUpdateOfTheDevice();
 };
 
 void TestScenarioMaintenance::maintenanceOfTheDevice()
 {
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
 
     // The internal configuration changed: the device takes it and restarts; read back at
     // the next connection.
@@ -87,9 +80,7 @@ void TestScenarioMaintenance::maintenanceOfTheDevice()
 
 void TestScenarioMaintenance::firmwareUpdateOfTheDevice()
 {
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
 
     // A firmware update with a test image, its progress seen to the end.
     QWidget* firmware = page("VR7FirmwareWidget");

@@ -35,11 +35,6 @@ class TestScenarioOperatorEnd : public ScenarioFixture
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { ScenarioFixture::initTestCase(); }
-    void init() { ScenarioFixture::init(); }
-    void cleanup() { ScenarioFixture::cleanup(); }
-    void cleanupTestCase() { ScenarioFixture::cleanupTestCase(); }
-
     void operatorEndIsToldAsHis_data();
     void operatorEndIsToldAsHis();
     void operatorEndOfADownloadIsToldAsHis_data();
@@ -96,11 +91,8 @@ void TestScenarioOperatorEnd::operatorEndIsToldAsHis()
     QFETCH(QString, end);
     QFETCH(bool, recording);
     QFETCH(bool, spectra);
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
-    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    connectOverTcp();
+    selectForAcquisition({QStringLiteral("BDF")});
     commands()->startAcquisitionAction()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
     waitForRecords(QStringLiteral("BDF"), 3);
@@ -155,9 +147,7 @@ void TestScenarioOperatorEnd::operatorEndOfADownloadIsToldAsHis()
     QFETCH(QString, end);
     // The memory streams its window slowly: the operator ends the connection halfway.
     m_simulator->state().windowRecordsPerTick = 1;
-    QVERIFY(m_simulator->listenTcp());
-    addRecentSource(tcpSettings());
-    connectFromRecentMenu();
+    connectOverTcp();
     QWidget* memory = page("VR7MemoryWidget");
     QVERIFY(memory);
     auto* tree = child<QTreeWidget>(memory, "treeWidget");

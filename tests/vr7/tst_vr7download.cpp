@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "SimulatedVr7Memory.h"
 #include "TestSetup.h"
 #include "VR7SourceFixture.h"
 
@@ -12,17 +13,13 @@
 #include <sys/resource.h>
 
 using namespace Halvoren::Core::Log;
+using SimulatedVr7Memory::utcMs;
 
 // The memory download of the VR7 data source against the simulated VR7's flash memory.
 
 namespace {
 
 const int PacketHeaderLength = 8;
-
-qint64 utcMs(int minute, int second)
-{
-    return QDateTime(QDate(2014, 6, 1), QTime(0, minute, second), Qt::UTC).toMSecsSinceEpoch();
-}
 
 QByteArray readFile(const QString& path)
 {
@@ -98,14 +95,8 @@ void TestVR7Download::init()
 {
     m_folder.reset(new QTemporaryDir);
     m_fixture.reset(new VR7SourceFixture);
-    Vr7SimulatorState& state = m_fixture->simulator->state();
-    // 2 s records of the pressure channel, 200 s ones of the environment, a log record
-    // every second.
-    state.memoryBeginMs = utcMs(0, 0);
-    state.memoryEndMs = utcMs(10, 0);
-    state.samplesPerRecord = 200;
-    state.logPeriodMs = 1000;
-    state.streamTickMs = 5;
+    SimulatedVr7Memory::fill(m_fixture->simulator->state(), utcMs(0, 0), utcMs(10, 0),
+                             SimulatedVr7Memory::PressureEnvironmentAndLog);
 }
 
 void TestVR7Download::cleanup()

@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 #include "ScriptedVR7Prompter.h"
+#include "SimulatedVr7Memory.h"
 #include "TestSetup.h"
 #include "VR7SourceFixture.h"
 #include "VR7ThreadedSource.h"
@@ -37,16 +38,12 @@
 #include <algorithm>
 
 using namespace Halvoren::Core::Log;
+using SimulatedVr7Memory::utcMs;
 
 // The maintenance pages bound to a VR7 data source in its own thread, against the
 // simulated VR7: what they show of the device, what they send, and what they report.
 
 namespace {
-
-qint64 utcMs(int minute, int second)
-{
-    return QDateTime(QDate(2014, 6, 1), QTime(0, minute, second), Qt::UTC).toMSecsSinceEpoch();
-}
 
 QByteArray firmwareFile(int size)
 {
@@ -763,12 +760,8 @@ void TestVR7MaintenancePages::memoryTreeListsTheChannelsAndTheirLog()
 
 void TestVR7MaintenancePages::memoryDownloadOfTheTickedChannels()
 {
-    Vr7SimulatorState& state = m_device->simulator->state();
-    state.memoryBeginMs = utcMs(0, 0);
-    state.memoryEndMs = utcMs(1, 0);
-    state.samplesPerRecord = 200;
-    state.logPeriodMs = 1000;
-    state.streamTickMs = 5;
+    SimulatedVr7Memory::fill(m_device->simulator->state(), utcMs(0, 0), utcMs(1, 0),
+                             SimulatedVr7Memory::PressureEnvironmentAndLog);
     VR7MemoryWidget page;
     QVERIFY(m_device->createTcpSource());
     page.setDataSource(m_device->source);
@@ -835,16 +828,10 @@ void TestVR7MaintenancePages::memoryWindowStartsAtTheSecondShown()
     const QDateTime start = QDateTime(shown.date(), QTime(shown.time().hour(), shown.time().minute(),
                                                           shown.time().second()), Qt::UTC).addDays(edited ? -1 : 0);
     const qint64 startMs = start.toMSecsSinceEpoch();
-    Vr7SimulatorState& state = m_device->simulator->state();
     // Records of 2 s, the one holding the window's first instant ending on it: its last
     // sample is the window's first.
-    state.samplesPerRecord = 200;
-    state.environmentSampleRate = 0.0;
-    state.logPeriodMs = 0;
-    state.streamTickMs = 5;
-    state.windowRecordsPerTick = 256;
-    state.memoryBeginMs = startMs - 1990 - 200 * 1000;
-    state.memoryEndMs = startMs + 2 * 3600 * 1000;
+    SimulatedVr7Memory::fill(m_device->simulator->state(), startMs - 1990 - 200 * 1000, startMs + 2 * 3600 * 1000,
+                             SimulatedVr7Memory::PressureOnly);
     QVERIFY(m_device->createTcpSource());
     page.setDataSource(m_device->source);
     QVERIFY(m_device->connectSource());
@@ -879,14 +866,7 @@ void TestVR7MaintenancePages::memoryWindowStartsAtTheSecondShown()
 
 void TestVR7MaintenancePages::memoryDownloadAsksBeforeReplacingAFile()
 {
-    Vr7SimulatorState& state = m_device->simulator->state();
-    state.memoryBeginMs = utcMs(0, 0);
-    state.memoryEndMs = utcMs(70, 0);
-    state.samplesPerRecord = 200;
-    state.environmentSampleRate = 0.0;
-    state.logPeriodMs = 0;
-    state.streamTickMs = 5;
-    state.windowRecordsPerTick = 256;
+    SimulatedVr7Memory::fill(m_device->simulator->state(), utcMs(0, 0), utcMs(70, 0), SimulatedVr7Memory::PressureOnly);
     VR7MemoryWidget page;
     QVERIFY(m_device->createTcpSource());
     page.setDataSource(m_device->source);

@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "SimulatedVr7Memory.h"
 #include "TestSetup.h"
 #include "VR7SourceFixture.h"
 
@@ -16,6 +17,7 @@
 // deferred acquisition, against the samples the device holds.
 
 using namespace Halvoren::Core::Log;
+using SimulatedVr7Memory::utcMs;
 
 namespace {
 
@@ -24,11 +26,6 @@ const QString SilenceWarning = QStringLiteral("Aucune donnée reçue du VR7");
 QSettings userSettings()
 {
     return {QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"), QStringLiteral("HALVOREN")};
-}
-
-qint64 utcMs(int minute, int second, int ms = 0)
-{
-    return QDateTime(QDate(2014, 6, 1), QTime(0, minute, second, ms), Qt::UTC).toMSecsSinceEpoch();
 }
 
 // One block of a channel's samples as it reached the program.
@@ -133,13 +130,8 @@ void TestVR7TimeWindows::windowStartingInsideRecordsHoldsEverySampleFromItsStart
 {
     QFETCH(bool, download);
     VR7SourceFixture fixture;
-    Vr7SimulatorState& state = fixture.simulator->state();
-    // 2 s records of the pressure channel, 200 s ones of the environment channels.
-    state.memoryBeginMs = utcMs(0, 0);
-    state.memoryEndMs = utcMs(10, 0);
-    state.samplesPerRecord = 200;
-    state.logPeriodMs = 1000;
-    state.streamTickMs = 5;
+    SimulatedVr7Memory::fill(fixture.simulator->state(), utcMs(0, 0), utcMs(10, 0),
+                             SimulatedVr7Memory::PressureEnvironmentAndLog);
     QVERIFY(fixture.createTcpSource());
     QVERIFY(fixture.connectSource());
 

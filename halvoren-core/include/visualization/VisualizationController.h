@@ -71,6 +71,8 @@ public:
     bool isMarkersExist();
     QList<QImage> createImage(int width, int height);
     QImage createImage(NodeIdentifier nodeId, int width, int height);
+    // The view's image of the node's samples over the span; a null image without a view.
+    QImage createSpanImage(NodeIdentifier nodeId, double tStart, double tEnd);
 
 public Q_SLOTS:
     // Every plot's time range becomes [tstart, tend] (the calibration's centre-view step).

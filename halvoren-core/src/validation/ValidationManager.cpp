@@ -615,11 +615,14 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
     }
     auto* visualizationController = qobject_cast<VisualizationController*>(d->m_visualizationController);
     auto* dspPatternManager = qobject_cast<DspPatternManager*>(d->m_dspPatternManager);
-    // Every record of one registration shows the spectral view as it is now.
-    const QImage dspImage = dspPatternManager ? dspPatternManager->createImage() : QImage();
-
     const double tStart = d->m_source.tStart();
     const double tEnd = d->m_source.tEnd();
+    // The pictures are drawn from the run's samples, as the data are, whatever the views
+    // show: each record's spectra are those of the run's channels in the unit of its own.
+    QList<NodeIdentifier> ids;
+    for (const ValidationSource::Channel& channel : d->m_source.channels())
+        ids.append(channel.id);
+
     for (const ValidationSource::Channel& channel : d->m_source.channels()) {
         const NodeIdentifier id = channel.id;
         const PDataContainer container = d->m_dataManager->getData(id);
@@ -644,8 +647,12 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
         validation->setTStart(tStart);
         validation->setTEnd(tEnd);
         validation->setFileName(d->computeValidationFileName(channel.node, tStart));
-        validation->setDspImage(dspImage);
-        validation->setVisuImage(visualizationController ? visualizationController->createImage(id, 0, 0) : QImage());
+        QList<NodeIdentifier> spectra = ids;
+        spectra.move(spectra.indexOf(id), 0);
+        validation->setDspImage(dspPatternManager ? dspPatternManager->createSpanImage(spectra, tStart, tEnd)
+                                                  : QImage());
+        validation->setVisuImage(visualizationController ? visualizationController->createSpanImage(id, tStart, tEnd)
+                                                         : QImage());
         validations.append(validation);
     }
     return validations;

@@ -618,3 +618,8 @@ QImage VisualizationController::createImage(NodeIdentifier nodeId, int width, in
 {
     return d->m_visualization ? d->m_visualization->createImage(nodeId, width, height) : QImage();
 }
+
+QImage VisualizationController::createSpanImage(NodeIdentifier nodeId, double tStart, double tEnd)
+{
+    return d->m_visualization ? d->m_visualization->createSpanImage(nodeId, tStart, tEnd) : QImage();
+}

@@ -4,6 +4,7 @@
 #include "dsp/DSPWorker.h"
 
 #include "log/LoggerFactory.h"
+#include "processing/dsp/DSPComputer.h"
 #include "utils/qt/RunnableObjectManager.h"
 
 #include <QPen>
@@ -29,6 +30,14 @@ public:
     {
         curve->detach();
         delete curve;
+    }
+
+    void showResult(const DSPResult& result)
+    {
+        if (result.resultCode == DSPResult::NO_ERROR && result.fftLength > 0)
+            data->setResult(result.data, result.fe / result.fftLength);
+        else
+            data->clearResult();
     }
 
     HalvorenLogger m_logger;
@@ -117,6 +126,18 @@ void DSPCurve::computeDSP(double tstart, double tend, double windowSizePercent, 
     d->m_dspWorker->enqueueDSPJob(job);
 }
 
+void DSPCurve::computeDSPNow(double tstart, double tend, double windowSizePercent, double windowOverlapPercent,
+                             bool smoothing)
+{
+    if (!d->associatedDataContainer)
+        return;
+    DSPComputer computer;
+    computer.setDataContainer(d->associatedDataContainer);
+    computer.computeDSP(tstart, tend, windowSizePercent, windowOverlapPercent, smoothing);
+    d->showResult(computer.result());
+    emit curveChanged();
+}
+
 bool DSPCurve::isComputingDSP() const
 {
     // A queued request counts: its spectrum is still to come.
@@ -184,10 +205,6 @@ void DSPCurve::updateDSPCurve()
         HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Mise a jour de la courbe"));
     if (!d->m_dspWorker)
         return;
-    const DSPResult result = d->m_dspWorker->lastResult();
-    if (result.resultCode == DSPResult::NO_ERROR && result.fftLength > 0)
-        d->data->setResult(result.data, result.fe / result.fftLength);
-    else
-        d->data->clearResult();
+    d->showResult(d->m_dspWorker->lastResult());
     emit curveChanged();
 }

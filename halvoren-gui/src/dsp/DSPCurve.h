@@ -37,6 +37,10 @@ public:
     // stale mark; does nothing without a container.
     void computeDSP(double tstart, double tend, double windowSizePercent, double windowOverlapPercent,
                     bool smoothing);
+    // Computes the spectrum of that range in the calling thread and shows it: a picture drawn
+    // apart from any view cannot wait for the worker.
+    void computeDSPNow(double tstart, double tend, double windowSizePercent, double windowOverlapPercent,
+                       bool smoothing);
     // A spectrum was asked for and has not been delivered yet.
     bool isComputingDSP() const;
 

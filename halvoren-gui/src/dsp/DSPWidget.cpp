@@ -730,6 +730,64 @@ QImage DSPWidget::createImage(int width, int height)
     return image;
 }
 
+QImage DSPWidget::createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd)
+{
+    // A view of its own, laid out but never on screen, so that the image holds the span's
+    // spectra whatever this view shows, frozen or hidden.
+    DSPWidget view;
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.setDataManager(d->m_dataManager);
+    view.resize(size());
+    view.show();
+    view.showSpanSpectra(*this, nodeIds, tStart, tEnd);
+    // The legend learns of its entries through layout requests, which only the event loop
+    // would deliver.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QImage image = view.createImage();
+    view.hide();
+    return image;
+}
+
+void DSPWidget::showSpanSpectra(const DSPWidget& shown, const QList<NodeIdentifier>& nodeIds, double tStart,
+                                double tEnd)
+{
+    ui->doubleSpinBoxWindowDuration->setValue(shown.ui->doubleSpinBoxWindowDuration->value());
+    ui->doubleSpinBoxWindowOverlap->setValue(shown.ui->doubleSpinBoxWindowOverlap->value());
+    ui->checkBoxSmoothing->setChecked(shown.ui->checkBoxSmoothing->isChecked());
+    const double window = ui->doubleSpinBoxWindowDuration->value() / 100.0;
+    const double overlap = ui->doubleSpinBoxWindowOverlap->value() / 100.0;
+    for (NodeIdentifier node : nodeIds) {
+        const QSharedPointer<DSPCurve> curve = d->addCurve(node);
+        if (const QSharedPointer<DSPCurve> twin = shown.d->getCurve(node))
+            curve->setColor(twin->getPlotCurve()->pen().color());
+        curve->setPlot(ui->plot);
+    }
+    updateAvailableUnits();
+    const QSharedPointer<DSPCurve> first = d->getCurve(nodeIds.value(0, UnknownNodeIdentifier));
+    const QString unit = first ? first->unit() : QString();
+    ui->comboBoxAvailableUnits->setCurrentIndex(ui->comboBoxAvailableUnits->findText(unit));
+    for (const QSharedPointer<DSPCurve>& curve : qAsConst(d->m_dspCurves)) {
+        if (curve->isVisible())
+            curve->computeDSPNow(tStart, tEnd, window, overlap, ui->checkBoxSmoothing->isChecked());
+    }
+    // The reference pattern as it is drawn there, when of that unit.
+    for (const QwtPlotCurve* pattern : qAsConst(shown.d->m_dspPatternCurves)) {
+        if (pattern->plot() != shown.ui->plot || shown.selectedUnit() != unit)
+            continue;
+        QVector<QPointF> points;
+        points.reserve(int(pattern->dataSize()));
+        for (size_t i = 0; i < pattern->dataSize(); ++i)
+            points.append(pattern->sample(int(i)));
+        auto* copy = new QwtPlotCurve(pattern->title());
+        copy->setSamples(points);
+        copy->setLegendAttribute(QwtPlotCurve::LegendShowLine);
+        copy->setPen(pattern->pen());
+        copy->attach(ui->plot);
+        d->m_dspPatternCurves.append(copy);
+    }
+    replot();
+}
+
 void DSPWidget::on_toolButtonPrint_clicked()
 {
     PlotImageOutput::print([this](int width, int height) { return QList<QImage>{createImage(width, height)}; });

@@ -45,6 +45,7 @@ public:
     // The plot and its legend side by side, at the view's size or at the given one.
     QImage createImage() override;
     QImage createImage(int width, int height);
+    QImage createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd) override;
 
     QwtPlot* plot() const;
     PlotZoomer* zoomer() const;
@@ -87,6 +88,10 @@ private:
     void loadActivePattern();
     void updateAttachedCurves();
     void setFMin(double fmin);
+    // Shows the spectra of these nodes over the span in the unit of the first, computed at
+    // once with the parameters, colours and pattern curves of `shown`: for a view that is
+    // never on screen.
+    void showSpanSpectra(const DSPWidget& shown, const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd);
 
     Ui::DSPWidget* ui;
     QScopedPointer<DSPWidgetPrivate> d;

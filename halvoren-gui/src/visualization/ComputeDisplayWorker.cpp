@@ -14,6 +14,37 @@
 
 using namespace Halvoren::Core::Log;
 
+namespace {
+
+QSharedPointer<ComputeDisplayJob> makeJob(qint64 displayUpdate, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                                          const QRectF& canvasRect, bool doUpscale, bool displaySamples)
+{
+    QSharedPointer<ComputeDisplayJob> job(new ComputeDisplayJob);
+    job->m_displayUpdate = displayUpdate;
+    job->m_xMap = xMap;
+    job->m_yMap = yMap;
+    job->m_canvasRect = canvasRect;
+    job->m_doUpscale = doUpscale;
+    job->m_bDisplaySamples = displaySamples;
+    job->m_tstart = xMap.invTransform(canvasRect.left());
+    job->m_tend = xMap.invTransform(canvasRect.right());
+    job->m_timePerPixel = xMap.sDist() / xMap.pDist();
+    return job;
+}
+
+// The job's result with what it was computed for.
+Display displayOf(const ComputeDisplayJob& job)
+{
+    Display display = job.m_result;
+    display.m_displayUpdate = job.m_displayUpdate;
+    display.m_xMap = job.m_xMap;
+    display.m_yMap = job.m_yMap;
+    display.m_canvasRect = job.m_canvasRect;
+    return display;
+}
+
+} // namespace
+
 class ComputeDisplayWorkerPrivate
 {
 public:
@@ -56,16 +87,8 @@ void ComputeDisplayWorker::computeDisplay(const qint64& displayUpdate, const Qwt
                                           const QwtScaleMap& yMap, const QRectF& canvasRect, bool doUpscale,
                                           bool displaySamples)
 {
-    QSharedPointer<ComputeDisplayJob> job(new ComputeDisplayJob);
-    job->m_displayUpdate = displayUpdate;
-    job->m_xMap = xMap;
-    job->m_yMap = yMap;
-    job->m_canvasRect = canvasRect;
-    job->m_doUpscale = doUpscale;
-    job->m_bDisplaySamples = displaySamples;
-    job->m_tstart = xMap.invTransform(canvasRect.left());
-    job->m_tend = xMap.invTransform(canvasRect.right());
-    job->m_timePerPixel = xMap.sDist() / xMap.pDist();
+    const QSharedPointer<ComputeDisplayJob> job =
+        makeJob(displayUpdate, xMap, yMap, canvasRect, doUpscale, displaySamples);
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("ComputeDisplayWorker::doWork enqueue new job : tstart=%1, tend=%2, "
                                 "timePerPixel=%3, upscale=%4")
@@ -82,6 +105,14 @@ Display ComputeDisplayWorker::getDisplay() const
 {
     QReadLocker locker(&d->m_displayLock);
     return d->m_display;
+}
+
+Display ComputeDisplayWorker::computeNow(PDataContainer container, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                                         const QRectF& canvasRect, bool doUpscale, bool displaySamples)
+{
+    const QSharedPointer<ComputeDisplayJob> job = makeJob(0, xMap, yMap, canvasRect, doUpscale, displaySamples);
+    job->compute(container);
+    return displayOf(*job);
 }
 
 void ComputeDisplayWorker::stopWork()
@@ -123,11 +154,7 @@ void ComputeDisplayWorker::doWork()
             job->compute(container);
             {
                 QWriteLocker locker(&d->m_displayLock);
-                d->m_display = job->m_result;
-                d->m_display.m_displayUpdate = job->m_displayUpdate;
-                d->m_display.m_xMap = job->m_xMap;
-                d->m_display.m_yMap = job->m_yMap;
-                d->m_display.m_canvasRect = job->m_canvasRect;
+                d->m_display = displayOf(*job);
             }
             HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("ComputeDisplayWorker::doWork -> job finished"));
             emit displayComputed();

@@ -33,6 +33,11 @@ public:
     // The last published display (the default one until the first is published).
     Display getDisplay() const;
 
+    // The display of that request computed in the calling thread, for a picture that cannot
+    // wait for a worker.
+    static Display computeNow(PDataContainer container, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+                              const QRectF& canvasRect, bool doUpscale, bool displaySamples);
+
 public Q_SLOTS:
     // Ends the loop: drops the pending request and tells nobody about a computation still
     // running, which is published all the same.

@@ -242,6 +242,16 @@ void HalvorenCurve::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtSc
     d->m_computeDisplayWorker->computeDisplay(stamp, xMap, yMap, canvasRect, d->m_bDoUpscale, d->m_bDisplaySamples);
 }
 
+void HalvorenCurve::computeDisplayNow(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& canvasRect)
+{
+    Display display = ComputeDisplayWorker::computeNow(d->m_dataContainer, xMap, yMap, canvasRect, d->m_bDoUpscale,
+                                                       d->m_bDisplaySamples);
+    QWriteLocker locker(&d->m_displayLock);
+    display.m_displayUpdate = d->m_lastUpdate;
+    d->m_display = display;
+    ++d->m_revision;
+}
+
 void HalvorenCurve::updateDisplay()
 {
     if (!d->m_computeDisplayWorker)

@@ -35,6 +35,10 @@ public:
     void setUpscaleEnabled(bool enabled);
     bool isUpscaleEnabled() const;
 
+    // Computes the display for these maps in the calling thread and takes it over: a
+    // picture drawn apart from any view cannot wait for the worker.
+    void computeDisplayNow(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& canvasRect);
+
     // Whether the last draw asked for a display not yet taken over.
     bool isDirtyDisplay() const;
     // Changes whenever a draw with the same maps could draw or ask for something else: a

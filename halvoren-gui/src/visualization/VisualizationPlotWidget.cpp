@@ -723,6 +723,24 @@ int VisualizationPlotWidget::getHeight(int width) const
     return std::max(SmallestImageHeight, width / ratio);
 }
 
+void VisualizationPlotWidget::showSpan(double tStart, double tEnd)
+{
+    d->m_plot->setAxisScale(QwtPlot::xBottom, tStart, tEnd);
+    d->m_plot->updateAxes();
+    d->m_plot->updateLayout();
+    d->m_qwtCurve->computeDisplayNow(d->m_plot->canvasMap(QwtPlot::xBottom), d->m_plot->canvasMap(QwtPlot::yLeft),
+                                     d->m_plot->canvas()->contentsRect());
+    onCurveDisplayUpdated();
+    // The amplitude axis holds the span's samples, a constant signal in a band around it.
+    const DisplayInfo& info = d->m_dataDisplayInfo;
+    if (info.m_count > 0) {
+        const double margin = info.m_maxValue > info.m_minValue ? (info.m_maxValue - info.m_minValue) / 20.0 : 1.0;
+        d->m_plot->setAxisScale(QwtPlot::yLeft, info.m_minValue - margin, info.m_maxValue + margin);
+    }
+    d->m_plot->updateAxes();
+    d->m_plot->updateLayout();
+}
+
 QImage VisualizationPlotWidget::createImage(int width, int height, int xSeparatorInfoPlot) const
 {
     const bool dimensionImposed = width != 0 && height != 0;

@@ -60,6 +60,9 @@ public:
     int getHeight(int width) const;
     QRect getMinimalPrintableExtraInfoAndTitleGeometry() const;
     QImage createImage(int width, int height, int xSeparatorInfoPlot) const;
+    // Shows the node's samples over that span alone, their display computed at once: for the
+    // image of a span drawn by a plot of no view (without a controller), laid out already.
+    void showSpan(double tStart, double tEnd);
 
     // The parts the view and the tests reach.
     QwtPlot* plot() const;

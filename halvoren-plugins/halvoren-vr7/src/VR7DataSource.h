@@ -14,10 +14,12 @@ class VR7InternalConfiguration;
 class VR7InternalState;
 class VR7PeriodicCalibrationParameters;
 
-// The VR7 as the core sees it: owns the link, the codec, the device's records, the one
-// active command sequence and the active calibration, keeps the connection, acquisition
-// and calibration states and relays data and health-state packets. Lives and works in the
-// data-source thread; its state getters answer from any thread.
+// The VR7 as the core sees it: owns the link, the codec, the device's records and the one
+// active command sequence, keeps the connection and acquisition states and relays data and
+// health-state packets. Its calibration, memory transfers and device actions are duties of
+// their own (VR7CalibrationRunner, VR7MemoryTransfers, VR7DeviceActions) that it hands the
+// requests to. Lives and works in the data-source thread; its state getters answer from
+// any thread.
 class VR7DataSource : public IDataSource
 {
     Q_OBJECT
@@ -103,17 +105,6 @@ private Q_SLOTS:
     void onRefreshSequenceFinished();
     void onAcqStarted();
     void onAcqFinished();
-    void onApplyConfigurationSequenceFinished();
-    void onCalibrationStarted(double timestamp);
-    void onCalibrationFinished(double timestamp);
-    void onCalibrationError();
-    void onCalibrationCanceled();
-    void onDownloadStarted();
-    void onDownloadFinished();
-    void onDownloadError();
-    void onUploadFirmwareStarted();
-    void onUploadFirmwareFinished();
-    void onUploadFirmwareError();
 
 private:
     friend class VR7DataSourcePrivate;

@@ -97,6 +97,11 @@ ScenarioFixture::Samples ScenarioFixture::samplesOf(const PDataContainer& contai
     return samples;
 }
 
+void ScenarioFixture::initTestCase()
+{
+    initTestCase({});
+}
+
 void ScenarioFixture::initTestCase(const std::function<void(const TestInstallation&)>& prepare)
 {
     m_program.reset(new ProgramFixture([&prepare](const TestInstallation& installation) {
@@ -120,6 +125,11 @@ void ScenarioFixture::init()
     m_folder.reset(new QTemporaryDir);
     QVERIFY(m_folder->isValid());
     m_prompter.reset(new ScriptedPrompter);
+    resetSimulator();
+}
+
+void ScenarioFixture::resetSimulator()
+{
     m_simulator.reset(new Vr7Simulator);
     // Twenty seconds of data a second: a pressure record every 50 ms, an environment record
     // every 500 ms, a log record every half second.
@@ -228,6 +238,13 @@ void ScenarioFixture::connectFromRecentMenu()
     QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(QStringLiteral("LKO"))), 5000);
 }
 
+void ScenarioFixture::connectOverTcp()
+{
+    QVERIFY(m_simulator->listenTcp());
+    addRecentSource(tcpSettings());
+    connectFromRecentMenu();
+}
+
 void ScenarioFixture::connectThroughTheDialogs()
 {
     if (!m_program->window())
@@ -278,6 +295,12 @@ void ScenarioFixture::selectChannels(const QStringList& codes, Qt::CheckState st
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
         QVERIFY2(item->checkState(0) == state, qPrintable(code));
     }
+}
+
+void ScenarioFixture::selectForAcquisition(const QStringList& codes)
+{
+    selectChannels(codes, Qt::Checked);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
 }
 
 void ScenarioFixture::configureRecording(FormatType format, const QString& folder)

@@ -31,9 +31,12 @@ class ValidationWidget;
 // prompter, a private folder, and the operator's gestures on the window (connection dialog,
 // recent sources menu, selection dock, recording dialog, import command, driver pages). The
 // installation also holds the shipped noise models for the spectral view. A scenario test
-// class derives from it and forwards its initTestCase, init, cleanup and cleanupTestCase.
+// class derives from it and takes its initTestCase, init, cleanup and cleanupTestCase, as
+// Qt Test finds them in the base class; one that prepares the installation further
+// declares its own initTestCase and calls initTestCase(prepare).
 class ScenarioFixture : public QObject
 {
+    Q_OBJECT
 public:
     struct Channel
     {
@@ -73,12 +76,17 @@ public:
         return parent ? parent->findChild<Widget*>(QString::fromLatin1(name)) : nullptr;
     }
 
-protected:
-    // prepare changes the installation further before the program is initialised over it.
-    void initTestCase(const std::function<void(const TestInstallation&)>& prepare = {});
+protected Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
     void cleanupTestCase();
+
+protected:
+    // prepare changes the installation further before the program is initialised over it.
+    void initTestCase(const std::function<void(const TestInstallation&)>& prepare);
+    // A fresh simulated VR7, streaming twenty seconds of data a second.
+    void resetSimulator();
 
     ActionManager* commands() const;
     DataSourceController* controller() const { return DataSourceController::instance(); }
@@ -98,12 +106,17 @@ protected:
     Configuration tcpSettings() const;
     // Starts the window and connects to the most recent source from its menu.
     void connectFromRecentMenu();
+    // The simulator listening over TCP, kept as the most recent source and connected from
+    // the menu.
+    void connectOverTcp();
     // Starts the window and connects to the simulator over TCP through the data source
     // command's connection dialog, filled in as the operator types it.
     void connectThroughTheDialogs();
     // Ticks (or unticks) the device's channels with a click on their check boxes in the
     // selection dock.
     void selectChannels(const QStringList& codes, Qt::CheckState state);
+    // Ticks the device's channels and waits until an acquisition can start.
+    void selectForAcquisition(const QStringList& codes);
     void configureRecording(FormatType format, const QString& folder);
     void waitForRecords(const QString& code, int count);
     // Imports the file through the window's command and selects its channels; their nodes

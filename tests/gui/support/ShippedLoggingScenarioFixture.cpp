@@ -5,6 +5,11 @@
 #include <QFile>
 #include <QTest>
 
+void ShippedLoggingScenarioFixture::initTestCase()
+{
+    initTestCase({});
+}
+
 void ShippedLoggingScenarioFixture::initTestCase(const std::function<void(const TestInstallation&)>& prepare)
 {
     QVERIFY(m_home.isValid());

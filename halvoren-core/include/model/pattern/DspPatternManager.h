@@ -2,9 +2,11 @@
 #define HALVOREN_DSPPATTERNMANAGER_H
 
 #include "HalvorenCoreExport.h"
+#include "HalvorenPluginTypes.h"
 #include "model/pattern/IDspPatternManager.h"
 
 #include <QImage>
+#include <QList>
 #include <QScopedPointer>
 
 class IDsp;
@@ -36,6 +38,9 @@ public:
     void setDsp(IDsp* dsp);
     // The registered spectral view's image; a null image when no view is registered.
     QImage createImage();
+    // The registered view's image of the spectra of these nodes over the span; a null image
+    // when no view is registered.
+    QImage createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd);
 
 private:
     QScopedPointer<DspPatternManagerPrivate> d;

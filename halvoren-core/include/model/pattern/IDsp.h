@@ -2,7 +2,10 @@
 #define HALVOREN_IDSP_H
 
 #include "HalvorenCoreExport.h"
+#include "HalvorenPluginTypes.h"
+
 #include <QImage>
+#include <QList>
 
 // Implemented by the program's spectral view: the core asks it for the image of the
 // spectra and their legend as currently shown (saved with each validation).
@@ -11,6 +14,10 @@ class HALVOREN_CORE_EXPORT IDsp
 public:
     virtual ~IDsp() = default;
     virtual QImage createImage() = 0;
+    // The same image for the spectra of these nodes over a span (ms since the epoch),
+    // computed apart from the view, whatever the view shows; in the unit of the first node
+    // (the view shows one unit at a time).
+    virtual QImage createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd) = 0;
 };
 
 #endif // HALVOREN_IDSP_H

@@ -1,0 +1,35 @@
+#ifndef HALVOREN_SELECTIONTREEBUILDER_H
+#define HALVOREN_SELECTIONTREEBUILDER_H
+
+#include "IDataSourceNode.h"
+
+class DataManagerPrivate;
+class DataNodesManager;
+class SelectionTreeWidgetItem;
+
+// Builds an origin's selection trees from its available nodes and keeps them current: an
+// item that stays keeps its check state and information lines, a node that went takes its
+// item with it. Imported channels check themselves as their items are made.
+class SelectionTreeBuilder
+{
+public:
+    enum ItemSource
+    {
+        DataSourceItem = 0,
+        ImportItem = 1,
+        SaveItem = 2
+    };
+
+    explicit SelectionTreeBuilder(DataManagerPrivate* manager);
+
+    void update(DataNodesManager& origin, ItemSource source);
+
+private:
+    SelectionTreeWidgetItem* createRootItem(DataNodesManager& origin, const DataSourceNode& node, ItemSource source);
+    void addNodesTreeWidgetItemRecurse(SelectionTreeWidgetItem* parent, const DataSourceNode& node, ItemSource source);
+    QString validationDescription(const DataSourceNode& node) const;
+
+    DataManagerPrivate* d;
+};
+
+#endif // HALVOREN_SELECTIONTREEBUILDER_H

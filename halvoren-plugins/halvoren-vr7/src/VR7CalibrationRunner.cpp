@@ -1,0 +1,145 @@
+#include "VR7CalibrationRunner.h"
+
+#include "Calibration/CalibrationFactory.h"
+#include "Calibration/ICalibration.h"
+#include "frames/VR7FrameManager.h"
+#include "Sequences/VR7AcquireSequence.h"
+#include "VR7DataSourcePrivate.h"
+
+using namespace Halvoren::Core::Log;
+
+VR7CalibrationRunner::VR7CalibrationRunner(VR7DataSourcePrivate* source)
+    : QObject(source->q), d(source)
+{
+}
+
+VR7CalibrationRunner::~VR7CalibrationRunner() = default;
+
+CalibrationState VR7CalibrationRunner::state() const
+{
+    return static_cast<CalibrationState>(m_state.load());
+}
+
+void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, const AcquisitionNodes& nodes,
+                                 CalibrationOperationIdentifier calibrationOperationIdentifier,
+                                 const CalibrationConfiguration& calibrationConfiguration)
+{
+    if (d->m_connecState != CONNECTED) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     VR7DataSource::tr("Impossible de lancer l'opération d'étalonnage, la source de données n'est pas "
+                                       "connectée."));
+        return;
+    }
+    if (m_current) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     VR7DataSource::tr("Impossible de lancer l'opération d'étalonnage, une opération d'étalonnage est "
+                                       "déjà en cours."));
+        return;
+    }
+    QSharedPointer<ICalibration> calibration(CalibrationFactory().createCalibration(calibrationOperationIdentifier),
+                                             &QObject::deleteLater);
+    if (!calibration) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                     VR7DataSource::tr("Impossible de lancer l'opération d'étalonnage, type d'étalonnage inconnu : %1.")
+                         .arg(static_cast<int>(calibrationOperationIdentifier)));
+        return;
+    }
+    calibration->setConfiguration(calibrationConfiguration);
+    calibration->setFrameManager(d->m_frameMgr);
+    calibration->setDeviceManager(d->m_deviceMgr);
+    calibration->setLogger(d->m_logger);
+    // Parameters the device cannot run are refused before anything is sent, the stream a
+    // calibration would need included.
+    if (!calibration->canRun()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     VR7DataSource::tr("Opération de calibration refusée : rien n'a été envoyé au VR7"));
+        setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}});
+        return;
+    }
+    // A calibration that cannot get its data stream is not made current: it would only
+    // stand in the way of the next one. Its end is announced, as a failure.
+    const bool needsStream = d->m_acqState == ACQUISITION_OFF;
+    if (needsStream && (d->refusesRealTimeInDumpMode(paramAcquisition) || !d->canStartSequence())) {
+        announceFailure();
+        return;
+    }
+
+    calibration->setParent(d->q);
+    m_current = calibration;
+    connect(calibration.data(), &ICalibration::started, this, &VR7CalibrationRunner::onCalibrationStarted);
+    connect(calibration.data(), &ICalibration::finished, this, &VR7CalibrationRunner::onCalibrationFinished);
+    connect(calibration.data(), &ICalibration::error, this, &VR7CalibrationRunner::onCalibrationError);
+    connect(calibration.data(), &ICalibration::canceled, this, &VR7CalibrationRunner::onCalibrationCanceled);
+    connect(d->q, &VR7DataSource::acquisitionStopRequired, calibration.data(), &ICalibration::stopCalib);
+
+    if (!needsStream) {
+        calibration->exec();
+        return;
+    }
+    d->m_frameMgr->setAcquiredNodesMap(nodes);
+    d->m_frameMgr->resetBuffer();
+    QSharedPointer<VR7AcquireSequence> sequence = d->newAcquireSequence(paramAcquisition);
+    // A stream that ends before it started leaves the calibration nothing to run on.
+    const QSharedPointer<bool> streamStarted = QSharedPointer<bool>::create(false);
+    connect(sequence.data(), &VR7AcquireSequence::acqStarted, this, [streamStarted] { *streamStarted = true; });
+    connect(sequence.data(), &VR7AcquireSequence::acqStarted, calibration.data(), &ICalibration::exec);
+    connect(sequence.data(), &VR7Sequence::finished, this, [this, streamStarted, procedure = calibration.data()] {
+        if (!*streamStarted && m_current.data() == procedure)
+            onCalibrationError();
+    });
+    d->startSequence(sequence);
+}
+
+void VR7CalibrationRunner::stopOnDisconnection()
+{
+    // The sequences end on their own.
+    if (m_current)
+        m_current->stopCalib();
+}
+
+void VR7CalibrationRunner::setState(CalibrationState state, const QVariantMap& eventArgs)
+{
+    m_state = state;
+    Q_EMIT d->q->dataSourceEvent(CalibrationStateChanged, eventArgs);
+}
+
+void VR7CalibrationRunner::announceFailure()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Error, VR7DataSource::tr("Opération de calibration en échec !"));
+    setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}});
+}
+
+void VR7CalibrationRunner::release()
+{
+    if (m_current)
+        QObject::disconnect(d->q, nullptr, m_current.data(), nullptr);
+    m_current.reset();
+}
+
+void VR7CalibrationRunner::onCalibrationStarted(double timestamp)
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Info, VR7DataSource::tr("Commande de calibration envoyée avec succès"));
+    setState(CALIBRATION_ON, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_ON)},
+                              {CalibrationStateChangedArgs::TIMESTAMP_KEY, timestamp}});
+}
+
+void VR7CalibrationRunner::onCalibrationFinished(double timestamp)
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Info, VR7DataSource::tr("Opération de calibration terminée !"));
+    setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
+                               {CalibrationStateChangedArgs::TIMESTAMP_KEY, timestamp}});
+    release();
+}
+
+void VR7CalibrationRunner::onCalibrationError()
+{
+    announceFailure();
+    release();
+}
+
+void VR7CalibrationRunner::onCalibrationCanceled()
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::Error, VR7DataSource::tr("Opération de calibration annulée"));
+    setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}});
+    release();
+}

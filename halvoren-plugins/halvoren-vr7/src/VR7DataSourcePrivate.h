@@ -1,0 +1,106 @@
+#ifndef VR7DATASOURCEPRIVATE_H
+#define VR7DATASOURCEPRIVATE_H
+
+#include "VR7DataSource.h"
+#include "Sequences/VR7Sequence.h"
+
+#include <QMutex>
+#include <QSharedPointer>
+
+#include <atomic>
+
+class VR7AcquireSequence;
+class VR7CalibrationRunner;
+class VR7Configuration;
+class VR7ConnectSequence;
+class VR7DeviceActions;
+class VR7DeviceManager;
+class VR7FrameManager;
+class VR7LateAnswerWatch;
+class VR7MemoryTransfers;
+class VR7StreamWatchdog;
+
+// What the data source's duties share: the link, the codec, the device's records, the
+// connection and acquisition states, and the one active command sequence with what waits
+// for its end. The duties that are not the link's own (calibration, memory transfers,
+// device actions) live in classes of their own and reach this state through it.
+class VR7DataSourcePrivate
+{
+public:
+    explicit VR7DataSourcePrivate(VR7DataSource* owner);
+    ~VR7DataSourcePrivate();
+
+    QSharedPointer<VR7Configuration> configuration() const;
+
+    // A sequence shares the source's logger, link and codec; it is released through
+    // VR7Sequence::dispose.
+    template <typename Sequence>
+    QSharedPointer<Sequence> newSequence()
+    {
+        QSharedPointer<Sequence> sequence(new Sequence(q), &VR7Sequence::dispose);
+        sequence->setLogger(m_logger);
+        sequence->setDeviceManager(m_deviceMgr);
+        sequence->setFrameManager(m_frameMgr);
+        return sequence;
+    }
+    QSharedPointer<VR7AcquireSequence> newAcquireSequence(const ParamAcquisitionData& paramAcquisition);
+    // The end of a time window as the device is asked for it: whole seconds (ms since
+    // 1970-01-01 UTC).
+    static qint64 windowEnd(const QDateTime& start, double durationMs);
+    // The device serves whole seconds: a window shorter than one is empty, and refused with
+    // the reason before anything is sent.
+    bool refusesEmptyWindow(double durationMs, const QString& refusal) const;
+    // Logs why a new sequence cannot start now; callers ask before changing anything.
+    bool canStartSequence() const;
+    // A stopped acquisition still takes the records the device had sent: what follows it
+    // waits for its end.
+    bool isLeavingAcquisition() const;
+    bool startSequence(QSharedPointer<VR7Sequence> sequence);
+    void installSequence(QSharedPointer<VR7Sequence> sequence);
+    void releaseSequence(QObject* sequence);
+    void startPendingWork();
+    void startRefresh();
+    bool refusesRealTimeInDumpMode(const ParamAcquisitionData& paramAcquisition) const;
+    void dropDeferredWork();
+    // What a device told holds for that device and that link only: forgotten at each new
+    // connection and at disconnection, so that nothing of it is taken for the next one's.
+    void forgetDevice();
+
+    void setConnectionState(ConnectionState state);
+    void setAcquisitionState(AcquisitionState state);
+    // Shown whatever dock is in front: the link's own cause, else the failed step's.
+    void announceConnectionFailure(const VR7ConnectSequence* sequence);
+    // The device restarts after what it was sent: the operator hears how to reconnect, and
+    // the source lets the link go.
+    void logResetNotice();
+
+    VR7DataSource* q;
+    HalvorenLogger m_logger;
+    VR7InternalState* m_internalState;
+    VR7PeriodicCalibrationParameters* m_periodicCalibrationParameters;
+    QSharedPointer<VR7InternalConfiguration> m_internalConfig;
+    // Set from the GUI thread, read in the data-source thread.
+    mutable QMutex m_configurationMutex;
+    QSharedPointer<VR7Configuration> m_configuration;
+    VR7DeviceManager* m_deviceMgr;
+    VR7FrameManager* m_frameMgr;
+    VR7StreamWatchdog* m_streamWatchdog;
+    VR7LateAnswerWatch* m_lateAnswerWatch;
+    QSharedPointer<VR7Sequence> m_activeSequence;
+    // The refresh runs beside the active sequence; a control sequence asked for meanwhile
+    // waits for its end, and so does a refresh asked for during a control dialogue, so
+    // that neither takes the other's answers.
+    QSharedPointer<VR7Sequence> m_refreshSequence;
+    QSharedPointer<VR7Sequence> m_pendingSequence;
+    bool m_refreshPending = false;
+    // Read from any thread.
+    std::atomic<int> m_connecState{DISCONNECTED};
+    std::atomic<int> m_acqState{ACQUISITION_OFF};
+    // The duties, children of the source so that they live in its thread; gone before the
+    // state they reach.
+    QScopedPointer<VR7CalibrationRunner> m_calibration;
+    QScopedPointer<VR7MemoryTransfers> m_transfers;
+    QScopedPointer<VR7DeviceActions> m_deviceActions;
+};
+
+#endif // VR7DATASOURCEPRIVATE_H

@@ -1,0 +1,51 @@
+#ifndef VR7DEVICEACTIONS_H
+#define VR7DEVICEACTIONS_H
+
+#include "frames/VR7Frame.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QSharedPointer>
+
+class VR7DataSourcePrivate;
+class VR7InternalConfiguration;
+class VR7PeriodicCalibrationParameters;
+
+// What the plug-in's own pages ask of the device beside the streams: its configuration,
+// its LED, its magnet's position, its periodic calibration, restarts and erases. Each is
+// refused, with the reason logged, when the link cannot carry it.
+class VR7DeviceActions : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VR7DeviceActions(VR7DataSourcePrivate* source);
+
+    void applyNewConfiguration(const QSharedPointer<VR7InternalConfiguration>& configuration, bool changeSerialNumber);
+    void changeLEDState(bool ledEnable);
+    void updateBQTLCardState();
+    void refreshPeriodicCalibrationParameters();
+    void applyPeriodicCalibrationParameters(const QSharedPointer<VR7PeriodicCalibrationParameters>& parameters);
+    void rebootDevice();
+    void rebootPPSCard();
+    void rebootK4RCard();
+    void eraseVR7DataMemory();
+    void eraseVR7AllMemory();
+
+private Q_SLOTS:
+    void onApplyConfigurationSequenceFinished();
+
+private:
+    // One command awaiting its answer, restrictive; false when it did not come.
+    bool runCommand(const QByteArray& sentence, FRAMETYPE answer);
+    // One sentence written without waiting, when connected; the warning when not, the
+    // error when the write failed. True when it was written.
+    bool writeSentence(const QByteArray& sentence, const QString& notConnected, const QString& writeFailure);
+    // Told that the write failed, the operator is told too when the device takes it after all.
+    void watchLateConfiguration(const QSharedPointer<VR7InternalConfiguration>& requested);
+    // Both erases: the stream stops first, the device restarts after.
+    void eraseMemory(const QByteArray& sentence, const QString& writeFailure);
+
+    VR7DataSourcePrivate* d;
+};
+
+#endif // VR7DEVICEACTIONS_H

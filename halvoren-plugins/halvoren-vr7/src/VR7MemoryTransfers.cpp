@@ -1,0 +1,164 @@
+#include "VR7MemoryTransfers.h"
+
+#include "Sequences/VR7BaseUploadFirmwareSequence.h"
+#include "Sequences/VR7DownloadDataSequence.h"
+#include "Sequences/VR7UploadFirmwareSequence.h"
+#include "transports/VR7DeviceManager.h"
+#include "Utils/VR7PluginSettings.h"
+#include "Utils/VR7StreamWatchdog.h"
+#include "VR7DataSourcePrivate.h"
+
+using namespace Halvoren::Core::Log;
+
+VR7MemoryTransfers::VR7MemoryTransfers(VR7DataSourcePrivate* source)
+    : QObject(source->q), d(source)
+{
+}
+
+bool VR7MemoryTransfers::isDownloadingData() const
+{
+    return m_isDownloadingData;
+}
+
+bool VR7MemoryTransfers::isUploadingFirmware() const
+{
+    return m_isUploadingFirmware;
+}
+
+bool VR7MemoryTransfers::refusesDuringTransfer(const QString& refusal) const
+{
+    // A transfer counts from its request, before its start is announced; factory
+    // programming raises no flag at all.
+    const auto isTransfer = [](const QSharedPointer<VR7Sequence>& sequence) {
+        return qobject_cast<VR7DownloadDataSequence*>(sequence.data())
+               || qobject_cast<VR7UploadFirmwareSequence*>(sequence.data())
+               || qobject_cast<VR7BaseUploadFirmwareSequence*>(sequence.data());
+    };
+    if (!m_isDownloadingData && !m_isUploadingFirmware && !isTransfer(d->m_activeSequence)
+        && !isTransfer(d->m_pendingSequence))
+        return false;
+    HALVOREN_LOG(d->m_logger, LogLevels::WarnToast, refusal);
+    return true;
+}
+
+void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const QDateTime& startDateTime,
+                                      double durationMs, const QString& outputFilePath)
+{
+    if (!isReadyForTransfer(VR7DataSource::tr("Impossible de télécharger les données : le VR7 n'est pas connecté ou une "
+                                              "acquisition est en cours")))
+        return;
+    if (d->refusesEmptyWindow(durationMs, VR7DataSource::tr("Impossible de télécharger les données : la fenêtre de temps "
+                                                            "demandée est vide, sa durée doit atteindre une seconde")))
+        return;
+    // The device holds nothing of a window that has not begun: it would only stream it as it
+    // records, for as long as the window lasts.
+    if (startDateTime.toMSecsSinceEpoch() / 1000 * 1000 >= QDateTime::currentMSecsSinceEpoch()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                     VR7DataSource::tr("Impossible de télécharger les données : la fenêtre de temps demandée commence le "
+                                       "%1 UTC, après l'heure actuelle ; le VR7 n'en a encore rien enregistré")
+                         .arg(startDateTime.toUTC().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))));
+        return;
+    }
+    QSharedPointer<VR7DownloadDataSequence> sequence = d->newSequence<VR7DownloadDataSequence>();
+    sequence->setChannels(selectedChannels);
+    sequence->setStartDateTime(startDateTime);
+    sequence->setDuration(durationMs);
+    sequence->setOutputFilePath(outputFilePath);
+    connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this, &VR7MemoryTransfers::onDownloadStarted);
+    const qint64 windowStartMs = startDateTime.toMSecsSinceEpoch();
+    const qint64 windowEndMs = VR7DataSourcePrivate::windowEnd(startDateTime, durationMs);
+    VR7StreamWatchdog* watchdog = d->m_streamWatchdog;
+    connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, watchdog,
+            [watchdog, windowStartMs, windowEndMs] { watchdog->setWindow(windowStartMs, windowEndMs); });
+    // An error ends the download as its end does.
+    connect(sequence.data(), &VR7Sequence::finished, this, &VR7MemoryTransfers::onDownloadFinished);
+    connect(sequence.data(), &VR7Sequence::error, this, &VR7MemoryTransfers::onDownloadFinished);
+    connect(d->q, &VR7DataSource::acquisitionStopRequired, sequence.data(), &VR7DownloadDataSequence::stopAcquisition);
+    d->startSequence(sequence);
+}
+
+void VR7MemoryTransfers::uploadFirmware(const QString& firmwareFilePath, QObject* callbackObject)
+{
+    if (!isReadyForTransfer(VR7DataSource::tr("Impossible de mettre à jour le firmware : le VR7 n'est pas connecté ou "
+                                              "une acquisition est en cours"))) {
+        if (callbackObject)
+            QMetaObject::invokeMethod(callbackObject, "onUploadError", Qt::QueuedConnection);
+        return;
+    }
+    if (d->m_deviceMgr->isManufactoryFirmware()) {
+        QSharedPointer<VR7BaseUploadFirmwareSequence> sequence = d->newSequence<VR7BaseUploadFirmwareSequence>();
+        sequence->setFirmwareFilePath(firmwareFilePath);
+        sequence->setFirstStageFilePath(VR7PluginSettings::firstStageFilePath());
+        connect(sequence.data(), &VR7Sequence::finished, this, &VR7MemoryTransfers::onUploadFirmwareFinished);
+        connectUploadCallbacks(sequence.data(), callbackObject);
+        d->startSequence(sequence);
+        return;
+    }
+    QSharedPointer<VR7UploadFirmwareSequence> sequence = d->newSequence<VR7UploadFirmwareSequence>();
+    sequence->setFirmwareFilePath(firmwareFilePath);
+    connect(sequence.data(), &VR7UploadFirmwareSequence::started, this, &VR7MemoryTransfers::onUploadFirmwareStarted);
+    connect(sequence.data(), &VR7Sequence::finished, this, &VR7MemoryTransfers::onUploadFirmwareFinished);
+    connect(sequence.data(), &VR7Sequence::error, this, &VR7MemoryTransfers::onUploadFirmwareError);
+    connectUploadCallbacks(sequence.data(), callbackObject);
+    d->startSequence(sequence);
+}
+
+bool VR7MemoryTransfers::isReadyForTransfer(const QString& refusal) const
+{
+    if (d->m_connecState == CONNECTED && d->m_acqState == ACQUISITION_OFF) {
+        if (d->canStartSequence())
+            return true;
+    } else {
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, refusal);
+    }
+    return false;
+}
+
+void VR7MemoryTransfers::connectUploadCallbacks(QObject* sequence, QObject* callbackObject)
+{
+    if (!callbackObject)
+        return;
+    // The firmware page is reached by its slots' names, across threads.
+    QObject::connect(sequence, SIGNAL(started()), callbackObject, SLOT(onUploadStarted()));
+    QObject::connect(sequence, SIGNAL(progressChanged(QString,float)), callbackObject,
+                     SLOT(onUploadProgressionChanged(QString,float)));
+    QObject::connect(sequence, SIGNAL(finished()), callbackObject, SLOT(onUploadFinished()));
+    QObject::connect(sequence, SIGNAL(error()), callbackObject, SLOT(onUploadError()));
+}
+
+void VR7MemoryTransfers::onDownloadStarted()
+{
+    m_isDownloadingData = true;
+    Q_EMIT d->q->availableStateChanged();
+    d->setAcquisitionState(ACQUISITION_ON);
+}
+
+void VR7MemoryTransfers::onDownloadFinished()
+{
+    // A download that never started (its file refused, the device unanswered) changed no
+    // state: there is no end to announce.
+    if (!m_isDownloadingData)
+        return;
+    m_isDownloadingData = false;
+    Q_EMIT d->q->availableStateChanged();
+    d->setAcquisitionState(ACQUISITION_OFF);
+}
+
+void VR7MemoryTransfers::onUploadFirmwareStarted()
+{
+    m_isUploadingFirmware = true;
+    Q_EMIT d->q->availableStateChanged();
+}
+
+void VR7MemoryTransfers::onUploadFirmwareFinished()
+{
+    m_isUploadingFirmware = false;
+    Q_EMIT d->q->availableStateChanged();
+    d->logResetNotice();
+}
+
+void VR7MemoryTransfers::onUploadFirmwareError()
+{
+    m_isUploadingFirmware = false;
+    Q_EMIT d->q->availableStateChanged();
+}

@@ -1,0 +1,50 @@
+#ifndef VR7MEMORYTRANSFERS_H
+#define VR7MEMORYTRANSFERS_H
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+
+#include <atomic>
+
+class VR7DataSourcePrivate;
+
+// The data source's long transfers with the device's memory: records downloaded into a
+// file, firmware written into the device. Each runs as the active sequence and holds the
+// source unavailable from its start to its end; restarts and erases wait for no one and
+// are refused while one runs.
+class VR7MemoryTransfers : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VR7MemoryTransfers(VR7DataSourcePrivate* source);
+
+    bool isDownloadingData() const;
+    bool isUploadingFirmware() const;
+    // A restart or an erase in the middle of a transfer would leave a broken file or
+    // firmware: refused, with the refusal logged, while one runs.
+    bool refusesDuringTransfer(const QString& refusal) const;
+
+    void downloadData(const QStringList& selectedChannels, const QDateTime& startDateTime, double durationMs,
+                      const QString& outputFilePath);
+    void uploadFirmware(const QString& firmwareFilePath, QObject* callbackObject);
+
+private Q_SLOTS:
+    void onDownloadStarted();
+    void onDownloadFinished();
+    void onUploadFirmwareStarted();
+    void onUploadFirmwareFinished();
+    void onUploadFirmwareError();
+
+private:
+    // Whether a download or a firmware update can start now; logs the refusal when not.
+    bool isReadyForTransfer(const QString& refusal) const;
+    static void connectUploadCallbacks(QObject* sequence, QObject* callbackObject);
+
+    VR7DataSourcePrivate* d;
+    // Read from any thread.
+    std::atomic<bool> m_isUploadingFirmware{false};
+    std::atomic<bool> m_isDownloadingData{false};
+};
+
+#endif // VR7MEMORYTRANSFERS_H
