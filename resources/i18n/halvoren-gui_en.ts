@@ -2409,6 +2409,10 @@ p, li { white-space: pre-wrap; }
         <source>Erreur lors de l&apos;execution de la séquence de modification de la configuration du VR7</source>
         <translation>Error while running the VR7 configuration change sequence</translation>
     </message>
+    <message>
+        <source>la configuration n&apos;a pas été appliquée au VR7</source>
+        <translation>the configuration was not applied to the VR7</translation>
+    </message>
 </context>
 <context>
     <name>VR7ConnectSequence</name>
@@ -2622,6 +2626,18 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Le VR7 a répondu après le délai d&apos;attente : le changement d&apos;état de la LED a finalement été pris en compte.</source>
         <translation>The VR7 answered after the time-out: the LED change was taken into account after all.</translation>
+    </message>
+    <message>
+        <source>l&apos;état de la LED n&apos;a pas été changé</source>
+        <translation>the LED state was not changed</translation>
+    </message>
+    <message>
+        <source>la position de l&apos;aimant n&apos;a pas été lue</source>
+        <translation>the magnet position was not read</translation>
+    </message>
+    <message>
+        <source>la calibration périodique n&apos;a pas été mise à jour</source>
+        <translation>the periodic calibration was not updated</translation>
     </message>
 </context>
 <context>
@@ -3539,6 +3555,13 @@ management</translation>
     </message>
 </context>
 <context>
+    <name>VR7OperatorEnd</name>
+    <message>
+        <source>Connexion fermée à la demande : %1</source>
+        <translation>Connection closed on request: %1</translation>
+    </message>
+</context>
+<context>
     <name>VR7RebootWidget</name>
     <message>
         <source>Form</source>
@@ -3837,6 +3860,10 @@ management</translation>
     <message>
         <source>Les sommes de de contrôle diffèrents, HALVOREN=%1, VR7=%2</source>
         <translation>The checksums differ, HALVOREN=%1, VR7=%2</translation>
+    </message>
+    <message>
+        <source>le logiciel interne n&apos;a pas été installé</source>
+        <translation>the firmware was not installed</translation>
     </message>
 </context>
 <context>

@@ -2404,6 +2404,10 @@ p, li { white-space: pre-wrap; }
         <source>Erreur lors de l&apos;execution de la séquence de modification de la configuration du VR7</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>la configuration n&apos;a pas été appliquée au VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7ConnectSequence</name>
@@ -2616,6 +2620,18 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Le VR7 a répondu après le délai d&apos;attente : le changement d&apos;état de la LED a finalement été pris en compte.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>l&apos;état de la LED n&apos;a pas été changé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>la position de l&apos;aimant n&apos;a pas été lue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>la calibration périodique n&apos;a pas été mise à jour</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3531,6 +3547,13 @@ mémoire</source>
     </message>
 </context>
 <context>
+    <name>VR7OperatorEnd</name>
+    <message>
+        <source>Connexion fermée à la demande : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VR7RebootWidget</name>
     <message>
         <source>Form</source>
@@ -3828,6 +3851,10 @@ mémoire</source>
     </message>
     <message>
         <source>Les sommes de de contrôle diffèrents, HALVOREN=%1, VR7=%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>le logiciel interne n&apos;a pas été installé</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -435,9 +435,10 @@ void TestVR7ConfigurationPage::pendingChangeEndsWithItsPage_data()
 {
     QTest::addColumn<bool>("led");
     QTest::addColumn<QString>("logged");
+    // The operator's own end, not a failure of the device.
     QTest::newRow("configuration") << false
-                                   << "Erreur lors de l'execution de la séquence de modification de la configuration du VR7";
-    QTest::newRow("LED") << true << "Echec de l'envoi de la commande pour changer l'état de la LED.";
+                                   << "Connexion fermée à la demande : la configuration n'a pas été appliquée au VR7";
+    QTest::newRow("LED") << true << "Connexion fermée à la demande : l'état de la LED n'a pas été changé";
 }
 
 // The program ends while a change waits for a device that does not answer: the source goes
@@ -468,7 +469,8 @@ void TestVR7ConfigurationPage::pendingChangeEndsWithItsPage()
     QCoreApplication::processEvents();
     QVERIFY2(ending.elapsed() < 5000, qPrintable(QString::number(ending.elapsed())));
     QCOMPARE(m_prompter->asked.size(), 0);
-    QVERIFY(log.contains(LogLevels::Error, logged));
+    QVERIFY(log.contains(LogLevels::Info, logged));
+    QVERIFY(!log.contains(LogLevels::Error));
 }
 
 void TestVR7ConfigurationPage::iniFileRoundTrip()

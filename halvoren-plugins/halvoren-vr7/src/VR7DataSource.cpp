@@ -47,10 +47,11 @@ VR7DataSource::~VR7DataSource()
     QObject::disconnect(d->m_frameMgr, nullptr, this, nullptr);
     // A sequence may wait for an answer in a nested event loop that returns only after
     // this destructor: it must neither be destroyed with its parent nor lose its link and
-    // codec under it. It keeps them, and they go with the last such sequence.
+    // codec under it. It keeps them, and they go with the last such sequence. One released
+    // already (its link closed on request) may still wait as well.
     QSharedPointer<QObject> linkAndCodec;
-    for (const QSharedPointer<VR7Sequence>& sequence : {d->m_activeSequence, d->m_refreshSequence}) {
-        if (!sequence || !sequence->isRunning())
+    for (VR7Sequence* sequence : findChildren<VR7Sequence*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!sequence->isRunning())
             continue;
         // What it still announces while it unwinds reaches no one.
         sequence->disconnect();

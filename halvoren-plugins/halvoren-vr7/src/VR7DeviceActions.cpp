@@ -7,6 +7,7 @@
 #include "Sequences/VR7ConfigureSequence.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/VR7LateAnswerWatch.h"
+#include "Utils/VR7OperatorEnd.h"
 #include "VR7DataSourcePrivate.h"
 #include "VR7MemoryTransfers.h"
 
@@ -60,8 +61,9 @@ void VR7DeviceActions::changeLEDState(bool ledEnable)
     if (answered) {
         HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Changement de l'état de la LED pris en compte"));
     } else {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     VR7DataSource::tr("Echec de l'envoi de la commande pour changer l'état de la LED."));
+        VR7OperatorEnd::tellFailure(d->m_logger, d->m_deviceMgr, LogLevels::Error,
+                                    VR7DataSource::tr("Echec de l'envoi de la commande pour changer l'état de la LED."),
+                                    VR7DataSource::tr("l'état de la LED n'a pas été changé"));
         d->m_lateAnswerWatch->watch(
             [ledEnable](const VR7InternalConfiguration& device) { return device.isLEDEnable() == ledEnable; },
             VR7DataSource::tr("Le VR7 a répondu après le délai d'attente : le changement d'état de la LED a finalement "
@@ -74,8 +76,10 @@ void VR7DeviceActions::updateBQTLCardState()
 {
     // The status answer updates the magnet's state on its way.
     if (!runCommand(d->m_frameMgr->getRequestStatCommand(), STAT_FRAME)) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
-                     VR7DataSource::tr("Echec de l'envoi de la commande de miseà jour de la position de l'aimant."));
+        VR7OperatorEnd::tellFailure(
+            d->m_logger, d->m_deviceMgr, LogLevels::Warn,
+            VR7DataSource::tr("Echec de l'envoi de la commande de miseà jour de la position de l'aimant."),
+            VR7DataSource::tr("la position de l'aimant n'a pas été lue"));
     }
 }
 
@@ -101,8 +105,9 @@ void VR7DeviceActions::applyPeriodicCalibrationParameters(const QSharedPointer<V
     if (runCommand(d->m_frameMgr->getApplyPeriodicCalCommand(parameters.data()), PERCAL_FRAME))
         HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Paramètres de calibration périodique pris en compte"));
     else
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     VR7DataSource::tr("Echec de la mise à jour de la calibration périodique."));
+        VR7OperatorEnd::tellFailure(d->m_logger, d->m_deviceMgr, LogLevels::Error,
+                                    VR7DataSource::tr("Echec de la mise à jour de la calibration périodique."),
+                                    VR7DataSource::tr("la calibration périodique n'a pas été mise à jour"));
 }
 
 void VR7DeviceActions::rebootDevice()

@@ -2,6 +2,7 @@
 
 #include "frames/VR7FrameManager.h"
 #include "transports/VR7DeviceManager.h"
+#include "Utils/VR7OperatorEnd.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -72,10 +73,13 @@ void VR7AcquireSequence::start()
         }
         HALVOREN_LOG(m_logger, LogLevels::Error, tr("Echec de l'envoi de la commande de démarrage de l'acquisition"));
     }
-    leaveSeedLink();
+    // A link gone meanwhile has ended the acquisition already: there is nothing to leave.
+    if (!d->m_linkLost)
+        leaveSeedLink();
     Q_EMIT error();
-    HALVOREN_LOG(m_logger, LogLevels::Warn,
-                 tr("Erreur détectée lors de l'execution de la séquence de démarrage de l'acquisition"));
+    // A link closed on request has told the acquisition's end already.
+    VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Warn,
+                                tr("Erreur détectée lors de l'execution de la séquence de démarrage de l'acquisition"));
 }
 
 QByteArray VR7AcquireSequence::startSentence()

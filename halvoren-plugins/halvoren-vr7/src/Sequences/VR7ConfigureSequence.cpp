@@ -4,6 +4,7 @@
 #include "frames/VR7FrameManager.h"
 #include "records/VR7InternalConfiguration.h"
 #include "transports/VR7DeviceManager.h"
+#include "Utils/VR7OperatorEnd.h"
 
 using namespace Halvoren::Core::Log;
 
@@ -46,8 +47,10 @@ void VR7ConfigureSequence::start()
     if (ok)
         ok = m_deviceManager->sendCommand(m_frameManager->getRebootCommand(), 0);
     if (!ok) {
-        HALVOREN_LOG(m_logger, LogLevels::Error,
-                     tr("Erreur lors de l'execution de la séquence de modification de la configuration du VR7"));
+        VR7OperatorEnd::tellFailure(
+            m_logger, m_deviceManager, LogLevels::Error,
+            tr("Erreur lors de l'execution de la séquence de modification de la configuration du VR7"),
+            tr("la configuration n'a pas été appliquée au VR7"));
         Q_EMIT error();
         return;
     }
@@ -67,6 +70,6 @@ bool VR7ConfigureSequence::runStep(const QByteArray& sentence, FRAMETYPE answer,
         ok = command.result() == VR7Command::Ok;
     }
     if (!ok)
-        HALVOREN_LOG(m_logger, LogLevels::Error, failure);
+        VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error, failure);
     return ok;
 }

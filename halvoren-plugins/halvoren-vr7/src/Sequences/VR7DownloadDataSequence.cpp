@@ -3,6 +3,7 @@
 #include "frames/VR7FrameManager.h"
 #include "Sequences/VR7DownloadFile.h"
 #include "transports/VR7DeviceManager.h"
+#include "Utils/VR7OperatorEnd.h"
 
 #include "HalvorenPluginTypes.h"
 
@@ -116,7 +117,9 @@ void VR7DownloadDataSequence::start()
         Q_EMIT finished();
     }
     Q_EMIT error();
-    HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Erreur détectée lors du téléchargement des données"));
+    // A link closed on request has told the download's end already.
+    VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Warn,
+                                tr("Erreur détectée lors du téléchargement des données"));
 }
 
 bool VR7DownloadDataSequence::openOutput()

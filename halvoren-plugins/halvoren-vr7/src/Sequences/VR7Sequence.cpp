@@ -4,6 +4,7 @@
 #include "frames/VR7FrameManager.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
+#include "Utils/VR7OperatorEnd.h"
 
 using namespace Halvoren::Core::Log;
 
@@ -83,7 +84,7 @@ bool VR7Sequence::openSeedLinkTransaction()
     hello.setExpectedFrameType(SEEDLINK_ENTER_OK, true);
     executeCmd(hello);
     if (hello.result() != VR7Command::Ok) {
-        HALVOREN_LOG(m_logger, LogLevels::Error, tr("Echec de l'ouverture de la transaction SEEDLink"));
+        VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error, tr("Echec de l'ouverture de la transaction SEEDLink"));
         return false;
     }
 
@@ -93,7 +94,7 @@ bool VR7Sequence::openSeedLinkTransaction()
     select.setExpectedFrameType(SEEDLINK_CMD_OK, true);
     executeCmd(select);
     if (select.result() != VR7Command::Ok) {
-        HALVOREN_LOG(m_logger, LogLevels::Error, tr("Echec de l'ouverture de la sélection des canaux"));
+        VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error, tr("Echec de l'ouverture de la sélection des canaux"));
         return false;
     }
     return true;

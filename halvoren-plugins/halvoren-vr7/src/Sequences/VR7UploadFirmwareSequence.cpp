@@ -4,6 +4,7 @@
 #include "frames/VR7FrameManager.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/VR7FirmwareImage.h"
+#include "Utils/VR7OperatorEnd.h"
 
 #include <QFile>
 
@@ -137,7 +138,8 @@ void VR7UploadFirmwareSequence::start()
         d->notifyProgressionChanged(tr("Arrêt des opérations de numérisation..."), StepProgress);
         ok = runCommand(m_frameManager->getStopCommand(), OK_FRAME);
         if (!ok)
-            HALVOREN_LOG(m_logger, LogLevels::Error, tr("Echec de l'arrêt des opérations de numérisation"));
+            VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error,
+                                        tr("Echec de l'arrêt des opérations de numérisation"));
     }
     ok = ok && uploadPages() && checkFirmwareChecksum();
     if (ok) {
@@ -148,7 +150,9 @@ void VR7UploadFirmwareSequence::start()
     }
     if (!ok) {
         Q_EMIT error();
-        HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Erreur détectée lors de l'upload du firmware"));
+        VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Warn,
+                                    tr("Erreur détectée lors de l'upload du firmware"),
+                                    tr("le logiciel interne n'a pas été installé"));
         return;
     }
     d->notifyProgressionChanged(tr("Transfert du firmware fini"), 0);
@@ -170,7 +174,8 @@ bool VR7UploadFirmwareSequence::uploadPages()
         d->notifyProgressionChanged(text, StepProgress);
         const int pageNumber = d->m_currentPageIdx + 1;
         if (!runCommand(m_frameManager->getTransferPageCommand(static_cast<unsigned int>(d->m_currentPageIdx)), OK_FRAME)) {
-            HALVOREN_LOG(m_logger, LogLevels::Error, tr("Echec du transfet de la page %1").arg(pageNumber));
+            VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error,
+                                        tr("Echec du transfet de la page %1").arg(pageNumber));
             return false;
         }
         HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Page %1 transférée avec succès").arg(pageNumber));
@@ -185,7 +190,8 @@ bool VR7UploadFirmwareSequence::checkFirmwareChecksum()
     d->notifyProgressionChanged(tr("Calcul de la somme du contrôle du firmware"), StepProgress);
     VR7Frame answer;
     if (!runCommand(m_frameManager->getComputeFirmwareChecksumCommand(), FIRMWARE_CHECKSUM_FRAME, &answer)) {
-        HALVOREN_LOG(m_logger, LogLevels::Error, tr("Echec du calcul du checksum du firmware"));
+        VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error,
+                                    tr("Echec du calcul du checksum du firmware"));
         return false;
     }
     if (answer.fields.size() != 1) {

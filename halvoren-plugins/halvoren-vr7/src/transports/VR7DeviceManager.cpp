@@ -21,6 +21,8 @@ public:
     HalvorenLogger m_logger = SilentLogger::instance();
     bool m_isManufactoryFirmware = false;
     QString m_linkFailureCause;
+    // A link was opened once: stopping after its end is no fault.
+    bool m_linkOpened = false;
     QSharedPointer<ISerialPortLister> m_serialPortLister{new SystemSerialPortLister};
 };
 
@@ -135,6 +137,7 @@ bool VR7DeviceManager::startConnection()
     }
 
     d->m_currentDevice = device;
+    d->m_linkOpened = true;
     device->setLogger(d->m_logger);
     device->setTimeout(getTimeout());
     connect(device.data(), &VR7Device::connected, this, &VR7DeviceManager::onDeviceConnected);
@@ -147,13 +150,18 @@ bool VR7DeviceManager::startConnection()
 
 void VR7DeviceManager::stopConnection()
 {
-    HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Fermeture de la connexion"));
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("close current device"));
     if (!d->m_currentDevice) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
-                     tr("Impossible d'arreter la connexion : connexion non initialisée !"));
+        // A link already closed (on request, or lost) has nothing left to close: the source's
+        // end closes it again after the operator's disconnection.
+        if (d->m_linkOpened)
+            HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Connexion déjà fermée"));
+        else
+            HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                         tr("Impossible d'arreter la connexion : connexion non initialisée !"));
         return;
     }
+    HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Fermeture de la connexion"));
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("close current device"));
     HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Stop poll read timer"));
     d->m_pollReadTimer->stop();
     d->m_backlogTimer->stop();
@@ -175,6 +183,11 @@ bool VR7DeviceManager::isManufactoryFirmware() const
 QString VR7DeviceManager::linkFailureCause() const
 {
     return d->m_linkFailureCause;
+}
+
+bool VR7DeviceManager::isClosedOnRequest() const
+{
+    return !d->m_currentDevice && d->m_linkFailureCause.isEmpty();
 }
 
 bool VR7DeviceManager::sendCommand(QByteArray cmd, int nbTry)

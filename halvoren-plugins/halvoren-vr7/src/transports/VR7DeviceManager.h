@@ -37,6 +37,9 @@ public:
     bool isManufactoryFirmware() const;
     // Why the last link failed or was lost; empty when it was closed on request or still works.
     QString linkFailureCause() const;
+    // No link is open and the last one was closed on request (a disconnection, a change of
+    // source, the program's end): what waited for the device ended by the operator's choice.
+    bool isClosedOnRequest() const;
     // Writes one whole sentence, retrying a failed write nbTry more times; refused on a boot
     // monitor.
     bool sendCommand(QByteArray cmd, int nbTry);
