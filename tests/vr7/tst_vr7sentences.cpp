@@ -2,7 +2,7 @@
 #include "TestSetup.h"
 
 #include "frames/VR7FrameManager.h"
-#include "frames/VR7FrameManagerPrivate.h"
+#include "frames/VR7SentenceBuilder.h"
 #include "log/LoggerFactory.h"
 #include "records/VR7InternalConfiguration.h"
 #include "records/VR7PeriodicCalibrationParameters.h"
@@ -135,7 +135,7 @@ void TestVR7Sentences::framingOfRawBodies()
     QFETCH(QByteArray, body);
     QFETCH(bool, control);
     QFETCH(QByteArray, expected);
-    const VR7FrameManagerPrivate codec;
+    const VR7SentenceBuilder codec;
     QCOMPARE(control ? codec.buildNMEACommand(body) : codec.buildSEEDLinkCommand(body), expected);
 }
 

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "AcquisitionProgressWidget.h"
 #include "FlagsUtils.h"
 #include "WindowsSettings.h"
 #include "actions/ActionManager.h"
@@ -27,7 +28,6 @@
 #include "IDataManager.h"
 #include "IDataSourceInternalWidget.h"
 #include "calibration/CalibrationManager.h"
-#include "data/DataContainer.h"
 #include "io/ImportDataController.h"
 #include "model/pattern/DspPatternManager.h"
 #include "log/LoggerFactory.h"
@@ -38,14 +38,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressBar>
-#include <QSpacerItem>
 #include <QToolBar>
 #include <QUrl>
 
@@ -198,36 +193,6 @@ public:
             q->ui->menuBar->hide();
     }
 
-    void buildProgressDisplay()
-    {
-        auto* progress = new QWidget(q);
-        auto* layout = new QHBoxLayout(progress);
-        layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        m_progressLabel = new QLabel(MainWindow::tr("Acquisition en cours"), progress);
-        m_progressBar = new QProgressBar(progress);
-        m_progressBar->setTextVisible(false);
-        m_progressBar->setRange(0, 0);
-        m_progressBar->setValue(-1);
-        layout->addWidget(m_progressLabel);
-        layout->addWidget(m_progressBar);
-        m_progressLabel->hide();
-        m_progressBar->hide();
-        q->ui->mainToolBar->addWidget(progress);
-    }
-
-    // The channels a window still waits for say more than the data received.
-    void showProgressText()
-    {
-        if (!m_awaitedChannels.isEmpty())
-            m_progressLabel->setText(
-                MainWindow::tr("Fin de la fenêtre atteinte : attente des enregistrements des voies %1")
-                    .arg(m_awaitedChannels.join(QStringLiteral(", "))));
-        else if (m_windowReceived)
-            m_progressLabel->setText(MainWindow::tr("Fenêtre reçue : attente de la fin de l'envoi de l'appareil"));
-        else
-            m_progressLabel->setText(MainWindow::tr("Acquisition en cours"));
-    }
-
     void buildToastBar()
     {
         m_toastDockWidget = new QToolBar(q->ui->mainToolBar);
@@ -297,16 +262,7 @@ public:
     QMenu* m_recentMenu = nullptr;
     ToastWidget* m_toastWidget = nullptr;
     QToolBar* m_toastDockWidget = nullptr;
-    QLabel* m_progressLabel = nullptr;
-    QProgressBar* m_progressBar = nullptr;
-    QMap<NodeIdentifier, double> m_progressionValues;
-    bool m_bComputeProgression = false;
-    double m_expectedTStart = 0.0;
-    double m_expectedTEnd = 0.0;
-    // As the source told them, for the acquisition running.
-    QStringList m_awaitedChannels;
-    // Every acquired node, or every channel the source streams, reached the window's end.
-    bool m_windowReceived = false;
+    AcquisitionProgressWidget* m_progress = nullptr;
 };
 
 MainWindow::MainWindow(QWidget* parent)
@@ -352,15 +308,16 @@ MainWindow::MainWindow(QWidget* parent)
     DataSourceController* controller = DataSourceController::instance();
     controller->setParent(this);
     connect(controller, &IDataSourceController::dataSourceChanged, this, &MainWindow::onDataSourceChanged);
-    connect(controller, &IDataSourceController::dataSourceAcquisitionStateChanged, this,
-            &MainWindow::onDataSourceAcquisitionStateChanged);
-    connect(controller, &IDataSourceController::dataSourceAwaitedChannelsChanged, this,
-            &MainWindow::onDataSourceAwaitedChannelsChanged);
+    d->m_progress = new AcquisitionProgressWidget(this);
+    connect(controller, &IDataSourceController::dataSourceAcquisitionStateChanged, d->m_progress,
+            &AcquisitionProgressWidget::onDataSourceAcquisitionStateChanged);
+    connect(controller, &IDataSourceController::dataSourceAwaitedChannelsChanged, d->m_progress,
+            &AcquisitionProgressWidget::onDataSourceAwaitedChannelsChanged);
 
-    d->buildProgressDisplay();
+    ui->mainToolBar->addWidget(d->m_progress);
 
     if (const IDataManager* dataManager = controller->getDataManager())
-        connect(dataManager, &IDataManager::dataChanged, this, &MainWindow::onDataChanged);
+        connect(dataManager, &IDataManager::dataChanged, d->m_progress, &AcquisitionProgressWidget::onDataChanged);
 
     // The time-series view is the first tab; the controller asks it for images and markers.
     ui->visualization->setDataManager(controller->getDataManager());
@@ -484,9 +441,11 @@ MainWindow::~MainWindow()
     // The controller is one of the children destroyed after this body: the source it
     // tears down then must not reach the reactions of a window that is half gone.
     DataSourceController* controller = DataSourceController::instance();
-    disconnect(controller, nullptr, this, nullptr);
-    if (const IDataManager* dataManager = controller->getDataManager())
-        disconnect(dataManager, nullptr, this, nullptr);
+    for (const QObject* receiver : {static_cast<QObject*>(this), static_cast<QObject*>(d->m_progress)}) {
+        disconnect(controller, nullptr, receiver, nullptr);
+        if (const IDataManager* dataManager = controller->getDataManager())
+            disconnect(dataManager, nullptr, receiver, nullptr);
+    }
     // The controller outlives the window: it must neither ask a deleted view for images nor
     // make it build plots while the window's children (the source among them) are destroyed.
     HalvorenApplication* app = d->application();
@@ -723,84 +682,6 @@ void MainWindow::onDataSourceChanged()
     if (configuration)
         title = tr("Connexion - %1 - %2").arg(controller->getActiveDataSourceName(), configuration->getDescription());
     d->m_connectionDockWidget->setWindowTitle(title);
-}
-
-void MainWindow::onDataSourceAcquisitionStateChanged()
-{
-    DataSourceController* controller = DataSourceController::instance();
-    if (controller->getDataSourceAcquisitionState() != ACQUISITION_ON) {
-        d->m_bComputeProgression = false;
-        d->m_progressBar->hide();
-        d->m_progressLabel->hide();
-        return;
-    }
-    d->m_awaitedChannels.clear();
-    d->m_windowReceived = false;
-    d->showProgressText();
-    const ParamAcquisitionData parameters = controller->getCurrentAcquisitionData();
-    if (parameters.mode == REAL_TIME_ACQ_MODE) {
-        d->m_bComputeProgression = false;
-        d->m_progressBar->setMaximum(0);
-        d->m_progressBar->setMinimum(0);
-        d->m_progressBar->setValue(-1);
-        d->m_progressBar->setTextVisible(false);
-    } else {
-        d->m_progressionValues.clear();
-        if (const IDataManager* dataManager = controller->getDataManager()) {
-            const AcquisitionNodes nodes = dataManager->getDataSourceAcquiredNodes(IDataSourceNode::DATA);
-            for (auto it = nodes.cbegin(); it != nodes.cend(); ++it)
-                d->m_progressionValues.insert(it.key(), 0.0);
-        }
-        d->m_progressBar->setMinimum(0);
-        d->m_bComputeProgression = true;
-        d->m_expectedTStart = double(parameters.startDateTime.toMSecsSinceEpoch());
-        d->m_expectedTEnd = d->m_expectedTStart + parameters.durationTime;
-        d->m_progressBar->setMaximum(100);
-        d->m_progressBar->setValue(0);
-        d->m_progressBar->setTextVisible(true);
-    }
-    d->m_progressBar->show();
-    d->m_progressLabel->show();
-}
-
-void MainWindow::onDataChanged(NodeIdentifier nodeId)
-{
-    if (!d->m_bComputeProgression || !d->m_progressionValues.contains(nodeId))
-        return;
-    const IDataManager* dataManager = DataSourceController::instance()->getDataManager();
-    const PDataContainer container = dataManager ? dataManager->getData(nodeId) : PDataContainer();
-    if (!container)
-        return;
-    container->lockForRead();
-    const double tEnd = container->tEnd();
-    container->unlock();
-
-    double fraction = 0.0;
-    if (tEnd >= d->m_expectedTEnd)
-        fraction = 1.0;
-    else if (tEnd > d->m_expectedTStart)
-        fraction = (tEnd - d->m_expectedTStart) / (d->m_expectedTEnd - d->m_expectedTStart);
-    d->m_progressionValues[nodeId] = fraction;
-
-    double sum = 0.0;
-    for (double value : qAsConst(d->m_progressionValues))
-        sum += value;
-    d->m_progressBar->setValue(int(sum / d->m_progressionValues.size() * 100.0));
-    // The device closes a window only once the records of its slower channels that hold
-    // the window's end are full, which may take a while after the last data shown.
-    if (sum >= d->m_progressionValues.size()) {
-        d->m_windowReceived = true;
-        d->showProgressText();
-    }
-}
-
-void MainWindow::onDataSourceAwaitedChannelsChanged(const QStringList& channels)
-{
-    // The source tells none awaited only once every channel it streams reached the end.
-    d->m_awaitedChannels = channels;
-    if (channels.isEmpty())
-        d->m_windowReceived = true;
-    d->showProgressText();
 }
 
 void MainWindow::updateRecentMenu()

@@ -52,8 +52,6 @@ private Q_SLOTS:
     void on_actionAbout_triggered();
     void onLanguageChanged();
     void onDataSourceChanged();
-    void onDataSourceAcquisitionStateChanged();
-    void onDataSourceAwaitedChannelsChanged(const QStringList& channels);
     void on_actionHideMenuBar_triggered();
     void on_actionSaveLayout_triggered();
     void on_actionLoadLayout_triggered();
@@ -62,7 +60,6 @@ private Q_SLOTS:
     void on_actionQuit_triggered();
     void on_actionHelp_triggered();
     void onMenuBarMousePressedEvent(bool reachedMenuBar);
-    void onDataChanged(NodeIdentifier nodeId);
     void onDockWidgetMinimizationTriggered(bool expand);
 
 private:

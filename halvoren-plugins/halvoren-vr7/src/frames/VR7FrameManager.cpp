@@ -9,6 +9,7 @@
 #include "records/VR7PeriodicCalibrationParameters.h"
 #include "Utils/SilentLogger.h"
 
+#include <QDateTime>
 #include <QIODevice>
 #include <QMutexLocker>
 
@@ -21,10 +22,6 @@ const QString VR7FrameManager::CHANNELLKO = QStringLiteral("LKO");
 const QString VR7FrameManager::CHANNELLDO = QStringLiteral("LDO");
 
 namespace {
-
-// Characters that end a field or a sentence in each form.
-const QByteArray ControlReserved = QByteArrayLiteral(",*$\r\n");
-const QByteArray SeedLinkReserved = QByteArrayLiteral(" ,*$\r\n");
 
 QString text(const QByteArray& field)
 {
@@ -40,22 +37,6 @@ QString bufferModeText(SerialBufferMode mode)
         return QStringLiteral("SEEDLINK");
     }
     return QStringLiteral("INCONNU !");
-}
-
-QByteArray withFields(QByteArray body, const QList<QByteArray>& fields)
-{
-    for (const QByteArray& field : fields)
-        body += VR7Frames::NMEA_SEP + field;
-    return body;
-}
-
-QByteArray windowTime(const QDateTime& dateTime)
-{
-    const QDate date = dateTime.date();
-    const QTime time = dateTime.time();
-    return QString::asprintf("%d,%d,%d,%d,%d,%d", date.year(), date.month(), date.day(), time.hour(),
-                             time.minute(), time.second())
-        .toLatin1();
 }
 
 } // namespace
@@ -88,6 +69,7 @@ void VR7FrameManager::initialize(QSharedPointer<VR7InternalConfiguration> intcon
 void VR7FrameManager::setLogger(HalvorenLogger logger)
 {
     d->m_logger = SilentLogger::orSilent(logger);
+    VR7SentenceBuilder::setLogger(d->m_logger);
 }
 
 void VR7FrameManager::push(const QByteArray& blockData)
@@ -605,221 +587,6 @@ QString VR7FrameManager::getFirmwareVersion() const
 QString VR7FrameManager::getDatationSource() const
 {
     return d->m_logChannelInfo.healthStateStr.datationSource;
-}
-
-QByteArray VR7FrameManager::getRequestOperationnalConfigCommand() const
-{
-    return d->buildNMEACommand(VR7Frames::REQUEST_CONF_COMMAND);
-}
-
-QByteArray VR7FrameManager::getChangeLEDStateCommand(bool enable) const
-{
-    return d->buildNMEACommand(VR7Frames::CHANGE_CONF_COMMAND + ",,," + (enable ? "1" : "0") + ",,,,,,,");
-}
-
-QByteArray VR7FrameManager::getChangeOperationnalConfigCommand(QSharedPointer<VR7InternalConfiguration> configuration) const
-{
-    if (!configuration)
-        return QByteArray();
-    const QList<QByteArray> fields = {
-        configuration->getSampleRate().toLatin1(),
-        configuration->getADCGain().toLatin1(),
-        configuration->isLEDEnable() ? QByteArrayLiteral("1") : QByteArrayLiteral("0"),
-        configuration->getRS232BaudRate().toLatin1(),
-        configuration->getNetwork().toLatin1(),
-        configuration->getLocation().toLatin1(),
-        configuration->getStation().toLatin1(),
-        configuration->getADCEntry().toLatin1(),
-        configuration->getBDFChannel().toLatin1(),
-        configuration->getAutoname().toLatin1(),
-    };
-    if (!d->acceptsFields(VR7Frames::CHANGE_CONF_COMMAND, fields, ControlReserved))
-        return QByteArray();
-    return d->buildNMEACommand(withFields(VR7Frames::CHANGE_CONF_COMMAND, fields));
-}
-
-QByteArray VR7FrameManager::getWriteOperationnalConfigCommand() const
-{
-    return d->buildNMEACommand(VR7Frames::WRITE_CONF_COMMAND);
-}
-
-QByteArray VR7FrameManager::getRequestStatCommand() const
-{
-    return d->buildNMEACommand(VR7Frames::REQUEST_STAT_COMMAND);
-}
-
-QByteArray VR7FrameManager::getRequestADCEnvCommand() const
-{
-    return d->buildNMEACommand(VR7Frames::REQUEST_ADCENV_COMMAND);
-}
-
-QByteArray VR7FrameManager::getRequestCardIdCommand() const
-{
-    return d->buildNMEACommand(VR7Frames::REQUEST_CARD_ID_COMMAND);
-}
-
-QByteArray VR7FrameManager::getChangeCardIdCommand(const QByteArray& serialId) const
-{
-    if (!d->acceptsFields(VR7Frames::CHANGE_CARD_ID_COMMAND, {serialId}, ControlReserved))
-        return QByteArray();
-    return d->buildNMEACommand(withFields(VR7Frames::CHANGE_CARD_ID_COMMAND, {serialId}));
-}
-
-QByteArray VR7FrameManager::getRequestFlashCommand() const
-{
-    return d->buildNMEACommand(VR7Frames::REQUEST_FLASH_COMMAND);
-}
-
-QByteArray VR7FrameManager::getRequestPPSCommand() const
-{
-    return d->buildNMEACommand(VR7Frames::REQUEST_PPS_COMMAND);
-}
-
-QByteArray VR7FrameManager::getStartSinusCalibrationCommand(int frequency, int amplitude, int repeat) const
-{
-    return d->buildNMEACommand(withFields(VR7Frames::START_SINUS_CALIB_COMMAND,
-                                          {QByteArray::number(frequency), QByteArray::number(amplitude),
-                                           QByteArray::number(repeat)}));
-}
-
-QByteArray VR7FrameManager::getStartMLSCalibrationCommand(int order, int amplitude, int repeat) const
-{
-    return d->buildNMEACommand(withFields(VR7Frames::START_MLS_CALIB_COMMAND,
-                                          {QByteArray::number(order), QByteArray::number(amplitude),
-                                           QByteArray::number(repeat)}));
-}
-
-QByteArray VR7FrameManager::getStopCalibCommand() const
-{
-    return d->buildNMEACommand(VR7Frames::STOP_CALIB_COMMAND);
-}
-
-QByteArray VR7FrameManager::getRequestPeriodicCalCommand() const
-{
-    return d->buildNMEACommand(VR7Frames::REQUEST_PERIODIC_CAL_COMMAND);
-}
-
-QByteArray VR7FrameManager::getApplyPeriodicCalCommand(VR7PeriodicCalibrationParameters* parameters) const
-{
-    if (!parameters)
-        return QByteArray();
-    QList<QByteArray> fields;
-    const int periodicity = parameters->periodicity();
-    if (periodicity < 0) {
-        fields << "0" << "0";
-    } else {
-        fields << QByteArray::number(periodicity)
-               << QByteArray::number(parameters->firstExecutionDateTime().toMSecsSinceEpoch() / 1000);
-    }
-    const CalibrationOperationIdentifier type = parameters->calibrationType();
-    if (type == SinusCalibrationIdentifier) {
-        fields << "0";
-    } else if (type == MLSCalibrationIdentifier) {
-        fields << "1";
-    } else {
-        // The device knows only these two; a sentence without its type would shift the fields.
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Type d'étalonnage inconnu ou non supporté pour l'étalonnage périodique : %1").arg(static_cast<int>(type)));
-        return QByteArray();
-    }
-    const QList<QByteArray> additional = parameters->additionalParameters();
-    QList<QByteArray> calibrationParameters;
-    for (int i = 0; i < 3; ++i)
-        calibrationParameters << additional.value(i);
-    if (!d->acceptsFields(VR7Frames::APPLY_PERIODIC_CAL_COMMAND, calibrationParameters, ControlReserved))
-        return QByteArray();
-    return d->buildNMEACommand(withFields(VR7Frames::APPLY_PERIODIC_CAL_COMMAND, fields + calibrationParameters));
-}
-
-QByteArray VR7FrameManager::getRequestWorkConfCommand() const
-{
-    return d->buildNMEACommand(VR7Frames::REQUEST_WORK_CONF_COMMAND);
-}
-
-QByteArray VR7FrameManager::getWipeDataCommand() const
-{
-    return d->buildNMEACommand(VR7Frames::WIPE_COMMAND + ",DATA");
-}
-
-QByteArray VR7FrameManager::getWipeAllCommand() const
-{
-    return d->buildNMEACommand(VR7Frames::WIPE_COMMAND + ",ALL");
-}
-
-QByteArray VR7FrameManager::getRebootCommand() const
-{
-    return d->buildNMEACommand(VR7Frames::REBOOT_COMMAND);
-}
-
-QByteArray VR7FrameManager::getRebootPPSCardCommand() const
-{
-    return d->buildNMEACommand(VR7Frames::REBOOT_COMMAND + ",PPS");
-}
-
-QByteArray VR7FrameManager::getRebootK4RCardCommand() const
-{
-    return d->buildNMEACommand(VR7Frames::REBOOT_COMMAND + ",CAL");
-}
-
-QByteArray VR7FrameManager::getStopCommand() const
-{
-    return d->buildNMEACommand(VR7Frames::STOP_COMMAND);
-}
-
-QByteArray VR7FrameManager::getUploadPageBlockCommand(unsigned char blockNumber, const QByteArray& blockContent) const
-{
-    if (!d->acceptsFields(VR7Frames::UPLOAD_PAGE_BLOCK_COMMAND, {blockContent}, ControlReserved))
-        return QByteArray();
-    return d->buildNMEACommand(
-        withFields(VR7Frames::UPLOAD_PAGE_BLOCK_COMMAND, {QByteArray::number(blockNumber), blockContent}));
-}
-
-QByteArray VR7FrameManager::getTransferPageCommand(unsigned int pageIdx) const
-{
-    return d->buildNMEACommand(withFields(VR7Frames::TRANSFER_PAGE_COMMAND, {QByteArray::number(pageIdx)}));
-}
-
-QByteArray VR7FrameManager::getComputeFirmwareChecksumCommand() const
-{
-    return d->buildNMEACommand(VR7Frames::COMPUTE_FIRMWARE_CHECKSUM_COMMAND);
-}
-
-QByteArray VR7FrameManager::getTransferFirmwareCommand() const
-{
-    return d->buildNMEACommand(VR7Frames::TRANSFER_FIRMWARE_COMMAND);
-}
-
-QByteArray VR7FrameManager::getEnterSEEDLinkCommand() const
-{
-    return d->buildSEEDLinkCommand(VR7Frames::ENTER_SEEDLINK_COMMAND);
-}
-
-QByteArray VR7FrameManager::getSelectChannelCommand(const QByteArray& channelFilter) const
-{
-    if (!d->acceptsFields(VR7Frames::SELECT_CHANNEL_COMMAND, {channelFilter}, SeedLinkReserved))
-        return QByteArray();
-    return d->buildSEEDLinkCommand(VR7Frames::SELECT_CHANNEL_COMMAND + VR7Frames::SEEDLINK_SEP + channelFilter);
-}
-
-QByteArray VR7FrameManager::getStartAcquisitionCommand() const
-{
-    return d->buildSEEDLinkCommand(VR7Frames::START_REALTIME_ACQ_COMMAND);
-}
-
-QByteArray VR7FrameManager::getStartAcquisitionCommand(QDateTime startDateTime, QDateTime endDateTime) const
-{
-    return d->buildSEEDLinkCommand(VR7Frames::START_DIFFERED_ACQ_COMMAND + VR7Frames::SEEDLINK_SEP
-                                   + windowTime(startDateTime) + VR7Frames::SEEDLINK_SEP + windowTime(endDateTime));
-}
-
-QByteArray VR7FrameManager::getRequestLOGCommand() const
-{
-    return d->buildSEEDLinkCommand(VR7Frames::REQUEST_LOG_COMMAND);
-}
-
-QByteArray VR7FrameManager::getLeaveSEEDLinkCommand() const
-{
-    return d->buildSEEDLinkCommand(VR7Frames::LEAVE_SEEDLINK_COMMAND);
 }
 
 QList<DataSourceNode> VR7FrameManager::getAvailableNodes() const

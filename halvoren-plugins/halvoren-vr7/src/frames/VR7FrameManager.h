@@ -3,6 +3,7 @@
 
 #include "frames/VR7Frame.h"
 #include "frames/VR7HealthChannelStr.h"
+#include "frames/VR7SentenceBuilder.h"
 #include "records/VR7InternalConfiguration.h"
 
 #include "HalvorenPluginTypes.h"
@@ -10,7 +11,6 @@
 #include "ILogger.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QScopedPointer>
@@ -26,8 +26,9 @@ class VR7PeriodicCalibrationParameters;
 // The codec of the device link: keeps the receive buffer, frames the outgoing sentences,
 // cuts answers and SeedLink packets out of the byte stream, parses the answers into the
 // device records and grows the device's node tree. Lives in the data-source thread; only
-// the node tree and the node maps are read from other threads.
-class VR7FrameManager : public QObject
+// the node tree and the node maps are read from other threads. The sentences it sends are
+// built by its VR7SentenceBuilder side.
+class VR7FrameManager : public QObject, public VR7SentenceBuilder
 {
     Q_OBJECT
 public:
@@ -43,6 +44,7 @@ public:
     // The records that the answers write; they belong to the data source.
     void initialize(QSharedPointer<VR7InternalConfiguration> intconf, VR7InternalState* vr7InternalState,
                     VR7PeriodicCalibrationParameters* periodicCalibrationParameters);
+    // Also the logger of the sentence builders.
     void setLogger(HalvorenLogger logger);
 
     // Receive buffer.
@@ -102,42 +104,6 @@ public:
     int getFe() const;
     QString getFirmwareVersion() const;
     QString getDatationSource() const;
-
-    // Sentence builders. Each returns the complete sentence; a sentence whose fields would
-    // hold a protocol separator is refused: empty result and an error log.
-    QByteArray getRequestOperationnalConfigCommand() const;
-    QByteArray getChangeLEDStateCommand(bool enable) const;
-    QByteArray getChangeOperationnalConfigCommand(QSharedPointer<VR7InternalConfiguration> configuration) const;
-    QByteArray getWriteOperationnalConfigCommand() const;
-    QByteArray getRequestStatCommand() const;
-    QByteArray getRequestADCEnvCommand() const;
-    QByteArray getRequestCardIdCommand() const;
-    QByteArray getChangeCardIdCommand(const QByteArray& serialId) const;
-    QByteArray getRequestFlashCommand() const;
-    QByteArray getRequestPPSCommand() const;
-    QByteArray getStartSinusCalibrationCommand(int frequency, int amplitude, int repeat) const;
-    QByteArray getStartMLSCalibrationCommand(int order, int amplitude, int repeat) const;
-    QByteArray getStopCalibCommand() const;
-    QByteArray getRequestPeriodicCalCommand() const;
-    QByteArray getApplyPeriodicCalCommand(VR7PeriodicCalibrationParameters* parameters) const;
-    QByteArray getRequestWorkConfCommand() const;
-    QByteArray getWipeDataCommand() const;
-    QByteArray getWipeAllCommand() const;
-    QByteArray getRebootCommand() const;
-    QByteArray getRebootPPSCardCommand() const;
-    QByteArray getRebootK4RCardCommand() const;
-    QByteArray getStopCommand() const;
-    QByteArray getUploadPageBlockCommand(unsigned char blockNumber, const QByteArray& blockContent) const;
-    QByteArray getTransferPageCommand(unsigned int pageIdx) const;
-    QByteArray getComputeFirmwareChecksumCommand() const;
-    QByteArray getTransferFirmwareCommand() const;
-    QByteArray getEnterSEEDLinkCommand() const;
-    QByteArray getSelectChannelCommand(const QByteArray& channelFilter) const;
-    QByteArray getStartAcquisitionCommand() const;
-    // The builder writes both date-times as given: callers convert them to UTC.
-    QByteArray getStartAcquisitionCommand(QDateTime startDateTime, QDateTime endDateTime) const;
-    QByteArray getRequestLOGCommand() const;
-    QByteArray getLeaveSEEDLinkCommand() const;
 
     // Node tree and node maps.
     QList<DataSourceNode> getAvailableNodes() const;

@@ -1,6 +1,7 @@
 #include "frames/VR7FrameManagerPrivate.h"
 
 #include "frames/VR7Frames.h"
+#include "frames/VR7SentenceBuilder.h"
 #include "Utils/SilentLogger.h"
 
 #include <QIODevice>
@@ -60,43 +61,11 @@ bool VR7FrameManagerPrivate::checkDataBlock(const char* record)
     return cksum8(reinterpret_cast<const unsigned char*>(record), VR7FrameManagerPrivate::MiniSeedRecordSize) == 0;
 }
 
-namespace {
-
-QString escapedText(const QByteArray& field)
-{
-    QString text = QString::fromLatin1(field);
-    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    return text;
-}
-
-} // namespace
-
 const QByteArray VR7FrameManagerPrivate::PeriodicLogMarker = QByteArrayLiteral("#VR7#LOGPERIODIC");
 
 VR7FrameManagerPrivate::VR7FrameManagerPrivate()
     : m_logger(SilentLogger::instance()), m_nodeMgr(new VR7Node)
 {
-}
-
-char VR7FrameManagerPrivate::computeChecksum(const QByteArray& ba) const
-{
-    char checksum = 0;
-    for (const char c : ba)
-        checksum ^= c;
-    return checksum;
-}
-
-QByteArray VR7FrameManagerPrivate::buildNMEACommand(const QByteArray& rawCmd) const
-{
-    return VR7Frames::NMEA_START_CMD + buildSEEDLinkCommand(rawCmd);
-}
-
-QByteArray VR7FrameManagerPrivate::buildSEEDLinkCommand(const QByteArray& rawCmd) const
-{
-    const unsigned char checksum = static_cast<unsigned char>(computeChecksum(rawCmd));
-    return rawCmd + VR7Frames::CHECKSUM_SEP + QByteArray::number(checksum, 16).toUpper().rightJustified(2, '0')
-           + VR7Frames::CMD_END;
 }
 
 void VR7FrameManagerPrivate::consume(int count)
@@ -167,7 +136,7 @@ bool VR7FrameManagerPrivate::hasValidChecksum(const QByteArray& frame) const
     QByteArray body = frame.left(star);
     if (body.startsWith(VR7Frames::NMEA_START_CMD))
         body.remove(0, 1);
-    return static_cast<unsigned char>(computeChecksum(body)) == received;
+    return static_cast<unsigned char>(VR7SentenceBuilder::computeChecksum(body)) == received;
 }
 
 bool VR7FrameManagerPrivate::fitsRecordHeader(const char* bytes, int available)
@@ -389,22 +358,6 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet)
         ++position;
     }
     return UNKNOWN_FRAME;
-}
-
-bool VR7FrameManagerPrivate::acceptsFields(const QByteArray& command, const QList<QByteArray>& fields,
-                                           const QByteArray& reservedCharacters) const
-{
-    for (const QByteArray& field : fields) {
-        for (const char reserved : reservedCharacters) {
-            if (field.contains(reserved)) {
-                HALVOREN_LOG(m_logger, LogLevels::Error,
-                             tr("Commande %1 refusée : la valeur « %2 » contient un caractère réservé du protocole")
-                                 .arg(QString::fromLatin1(command), escapedText(field)));
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 QString VR7FrameManagerPrivate::sentenceText(const QByteArray& sentence)

@@ -48,10 +48,6 @@ public:
 
     VR7FrameManagerPrivate();
 
-    char computeChecksum(const QByteArray& ba) const;
-    QByteArray buildNMEACommand(const QByteArray& rawCmd) const;
-    QByteArray buildSEEDLinkCommand(const QByteArray& rawCmd) const;
-
     // The next complete sentence, consumed from the buffer with the noise in front of it;
     // empty when none is complete yet.
     QByteArray extractFrame();
@@ -131,11 +127,6 @@ public:
     const char* pendingData() const { return m_buffer.constData() + m_readOffset; }
     int pendingSize() const { return m_buffer.size() - m_readOffset; }
     void consume(int count);
-
-    // Refuses (with an error log) fields holding one of the reserved characters, which
-    // would end the field or the sentence early and smuggle in another command.
-    bool acceptsFields(const QByteArray& command, const QList<QByteArray>& fields,
-                       const QByteArray& reservedCharacters) const;
 
     // Keeps a node added to the tree under its names; the first node of a name is the one
     // found.
