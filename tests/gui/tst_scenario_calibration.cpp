@@ -182,6 +182,8 @@ private Q_SLOTS:
     void validationAfterAReconnection();
     void validationHoldsTheRunWhateverTheView();
     void validationPicturesDrawTheRunOutOfSight();
+    void centringFreezeEndsWithTheRun_data();
+    void centringFreezeEndsWithTheRun();
 
 private:
     ValidationWidget* validationDock() const { return m_program->window()->findChild<ValidationWidget*>(); }
@@ -379,8 +381,8 @@ void TestScenarioCalibration::validationDescribesTheRunOfItsData()
                     {SinusCalibrationParameter::REPEAT_KEY, 1}},
                    2);
     QVERIFY(received("PVR7CALSIN"));
-    // Its data stays in view for its validation.
-    QVERIFY(pause->isChecked());
+    // Its record is taken from the run's data: the plots follow the live data again.
+    QVERIFY(!pause->isChecked());
     child<QTextEdit>(validation, "commentaryTextEdit")->setPlainText(QStringLiteral("Réponse sinus conforme"));
     child<QCheckBox>(validation, "validateCheckBox")->click();
     pressSave();
@@ -457,7 +459,11 @@ void TestScenarioCalibration::validationDescribesTheRunOfItsData()
     QVERIFY(warnings.last().text.contains(QStringLiteral("L'étalonnage MLS n'a pas été mené à son terme")));
     QCOMPARE(contentsOf(ini), sineIni);
 
-    // A freeze of the operator's own outlasts the runs.
+    // A freeze of the operator's own outlasts the runs (set once the acquisition runs, as
+    // an acquisition's start releases any freeze).
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    commands()->startAcquisitionAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
     pause->trigger();
     QVERIFY(pause->isChecked());
     runFromTheDock(QStringLiteral("Sinus"), {{SinusCalibrationParameter::FREQUENCY_KEY, 2000}}, 2);
@@ -608,11 +614,8 @@ void TestScenarioCalibration::validationHoldsTheRunWhateverTheView()
     ValidationWidget* validation = validationDock();
     const Span span = completedSineRun();
 
-    // The operator follows the live data again for 20 s of it, then records the run.
-    QAction* pause = commands()->pauseVisuAction();
-    QVERIFY(pause->isChecked());
-    pause->trigger();
-    QVERIFY(!pause->isChecked());
+    // The plots follow the live data again for 20 s of it, then the operator records the run.
+    QVERIFY(!commands()->pauseVisuAction()->isChecked());
     const NodeIdentifier pressure = deviceNode(QStringLiteral("BDF"));
     QTRY_VERIFY_WITH_TIMEOUT(samplesOf(dataManager()->getData(pressure)).values.lastKey()
                                  > (span.end + 20000.0) * samplesOf(dataManager()->getData(pressure)).rate / 1000.0,
@@ -696,6 +699,72 @@ void TestScenarioCalibration::validationPicturesDrawTheRunOutOfSight()
                                                                    .arg(colour.name())));
         }
     }
+}
+
+void TestScenarioCalibration::centringFreezeEndsWithTheRun_data()
+{
+    QTest::addColumn<QString>("operatorFreeze");
+
+    QTest::newRow("none") << QString();
+    QTest::newRow("pause button") << QStringLiteral("pause");
+    QTest::newRow("zoom") << QStringLiteral("zoom");
+}
+
+void TestScenarioCalibration::centringFreezeEndsWithTheRun()
+{
+    QFETCH(QString, operatorFreeze);
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    QAction* pause = commands()->pauseVisuAction();
+    VisualizationController* plots = m_program->application()->getVisualizationController();
+    const NodeIdentifier pressure = deviceNode(QStringLiteral("BDF"));
+    const auto lastHeld = [this, pressure] {
+        const Samples held = samplesOf(dataManager()->getData(pressure));
+        return held.values.isEmpty() ? 0.0 : held.values.lastKey() * 1000.0 / held.rate;
+    };
+
+    // A sine long enough for the operator to act during it.
+    ValidationWidget* validation = validationDock();
+    chooseCalibration(validation, QStringLiteral("Sinus"),
+                      {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 20}});
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
+    QSignalSpy zooms(plots, &IVisualizationController::zoomAdded);
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(calibrations()->isCalibrationRunning(), 20000);
+    // The run's acquisition started (which releases any freeze) and its data comes.
+    QTRY_VERIFY_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState() == ACQUISITION_ON && lastHeld() > 0.0,
+                             20000);
+    QVERIFY(completed.isEmpty());
+    QVERIFY(!pause->isChecked());
+    if (operatorFreeze == QLatin1String("pause")) {
+        pause->trigger();
+    } else if (operatorFreeze == QLatin1String("zoom")) {
+        const QRectF view = plots->getCurrentView(pressure);
+        plots->addZoom(pressure, QRectF(view.left(), view.top(), view.width() / 2, view.height()));
+    }
+    QCOMPARE(pause->isChecked(), !operatorFreeze.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 30000);
+
+    // The run centred the plots on its data.
+    const Span span = spanOf(completed);
+    QCOMPARE(zooms.size(), operatorFreeze == QLatin1String("zoom") ? 2 : 1);
+    if (operatorFreeze.isEmpty()) {
+        // Its end lifts the centring's freeze: the plots follow the live data again.
+        QVERIFY(!pause->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(plots->getCurrentView(pressure).right() > span.end + 5000.0, 20000);
+        return;
+    }
+    // The operator's own freeze outlasts the run, on the run's data.
+    QVERIFY(pause->isChecked());
+    const QRectF frozen = plots->getCurrentView(pressure);
+    QCOMPARE(frozen.left(), span.start);
+    QCOMPARE(frozen.right(), span.end);
+    QTRY_VERIFY_WITH_TIMEOUT(lastHeld() > span.end + 5000.0, 20000);
+    QCoreApplication::processEvents();
+    QCOMPARE(plots->getCurrentView(pressure), frozen);
+    QVERIFY(pause->isChecked());
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioCalibration)

@@ -10,6 +10,7 @@
 #include "LogCapture.h"
 #include "Recording/RecordingController.h"
 #include "calibration/CalibrationManager.h"
+#include "visualization/VisualizationController.h"
 
 #include <QAction>
 #include <QMenu>
@@ -21,7 +22,8 @@
 using namespace Halvoren::Core::Log;
 
 // Faults met in the field: the simulated VR7 killed while recording and restarted, noise
-// and damaged records on the link, the source replaced while a calibration waits.
+// and damaged records on the link, the source replaced while a calibration waits, another
+// device chosen among the recent sources.
 class TestScenarioFaults : public ScenarioFixture
 {
     Q_OBJECT
@@ -29,6 +31,8 @@ class TestScenarioFaults : public ScenarioFixture
 private Q_SLOTS:
     void linkLostThenRecoveredAndNoiseOnTheLink();
     void sourceReplacedWhileACalibrationWaits();
+    void anotherDeviceChosenFromTheRecentMenu_data();
+    void anotherDeviceChosenFromTheRecentMenu();
 };
 
 // The newest sample's index; -1 while none has arrived (an import or a stream is
@@ -113,7 +117,7 @@ void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
                                  >= lastKeyOf(sentSamples(QStringLiteral("BDF"))) - 500,
                              10000);
     QCOMPARE(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON);
-    QCOMPARE(controller()->getDataSourceConnectedState(), CONNECTED);
+    QVERIFY2(controller()->getDataSourceConnectedState() == CONNECTED, qPrintable(QString::number(int(controller()->getDataSourceConnectedState()))));
     // Each damaged record is told once: by its check byte, or, the one time in 256 that the
     // damage leaves the check byte matching, by its samples.
     QVERIFY(log.count(LogLevels::Warn, QStringLiteral("Somme de contrôle de la trame SEEDLink non valide"))
@@ -176,6 +180,67 @@ void TestScenarioFaults::sourceReplacedWhileACalibrationWaits()
     QTest::mouseClick(execute, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(calibrations->isCalibrationRunning(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!calibrations->isCalibrationRunning(), 30000);
+}
+
+void TestScenarioFaults::anotherDeviceChosenFromTheRecentMenu_data()
+{
+    QTest::addColumn<bool>("acquiring");
+    QTest::addColumn<bool>("autoConnect");
+
+    QTest::newRow("A connected") << false << true;
+    QTest::newRow("A acquiring") << true << true;
+    // B's entry stored without its auto-connect flag only recreates the source.
+    QTest::newRow("B connected by the operator") << true << false;
+}
+
+void TestScenarioFaults::anotherDeviceChosenFromTheRecentMenu()
+{
+    QFETCH(bool, acquiring);
+    QFETCH(bool, autoConnect);
+
+    // Device A connected, its pressure in view.
+    m_simulator->state().station = "SX";
+    m_simulator->state().location = "LX";
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    const QStringList pathOfA = channelPath(QStringLiteral("BDF"));
+    QVERIFY(deviceItem(pathOfA));
+    if (acquiring) {
+        QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+        commands()->startAcquisitionAction()->trigger();
+        waitForRecords(QStringLiteral("BDF"), 5);
+    }
+
+    // Device B, other codes, chosen among the recent sources while A is connected.
+    QScopedPointer<Vr7Simulator> deviceA(m_simulator.take());
+    m_simulator.reset(new Vr7Simulator);
+    m_simulator->state() = deviceA->state();
+    m_simulator->state().station = "ABCDE";
+    m_simulator->state().location = "L9";
+    QVERIFY(m_simulator->listenTcp());
+    Configuration settingsOfB = tcpSettings();
+    settingsOfB.insert(QStringLiteral("AutoConnect"), autoConnect);
+    addRecentSource(settingsOfB);
+    QTRY_VERIFY_WITH_TIMEOUT(recentMenu()->actions().size() == 2, 5000);
+    recentMenu()->actions().first()->trigger();
+    if (!autoConnect) {
+        QCOMPARE(controller()->getDataSourceConnectedState(), DISCONNECTED);
+        QVERIFY(!deviceItem(pathOfA.mid(0, 3)));
+        QTRY_VERIFY_WITH_TIMEOUT(commands()->connectAction()->isEnabled(), 5000);
+        commands()->connectAction()->trigger();
+    }
+
+    // B's channel tree, and nothing of A's in the tree or the views.
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 20000);
+    QVERIFY(commands()->connectAction()->isChecked());
+    for (const Channel& channel : Channels)
+        QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(channel.code)), 20000);
+    QVERIFY(!deviceItem(pathOfA.mid(0, 3)));
+    const QList<NodeIdentifier> shown =
+        m_program->application()->getVisualizationController()->getVisualizedNodeIds();
+    for (NodeIdentifier node : shown)
+        QVERIFY2(!dataManager()->getCompleteName(node).contains(pathOfA.at(2)),
+                 qPrintable(dataManager()->getCompleteName(node)));
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioFaults)

@@ -78,6 +78,10 @@ public Q_SLOTS:
     // Every plot's time range becomes [tstart, tend] (the calibration's centre-view step).
     void setView(QDateTime tstart, QDateTime tend);
 
+Q_SIGNALS:
+    // setView() centred the plots on a calibration's interval; told before its zoomAdded().
+    void viewCentred();
+
 private Q_SLOTS:
     void updateVisualizedNodeIds();
     void onPlotDataChanged(NodeIdentifier nodeId);

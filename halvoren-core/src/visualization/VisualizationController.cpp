@@ -455,6 +455,7 @@ void VisualizationController::setView(QDateTime tstart, QDateTime tend)
     for (NodeIdentifier nodeId : visualized)
         d->setZoomHorizontalQRect(nodeId, start, width);
     d->notifyChanged(visualized);
+    Q_EMIT viewCentred();
     Q_EMIT zoomAdded();
 }
 

@@ -29,6 +29,7 @@ void PauseVisualizationAction::setVisualizationController(VisualizationControlle
     VisualizationController* stored = getVisualizationController();
     if (!stored)
         return;
+    connect(stored, &VisualizationController::viewCentred, this, &PauseVisualizationAction::onViewCentred);
     connect(stored, &IVisualizationController::zoomAdded, this, &PauseVisualizationAction::onForcePause);
     connect(stored, &IVisualizationController::acquisitionModeChanged, this,
             &PauseVisualizationAction::onAcquisitionModeChanged);
@@ -36,17 +37,25 @@ void PauseVisualizationAction::setVisualizationController(VisualizationControlle
 
 void PauseVisualizationAction::onForcePause()
 {
+    if (!isChecked())
+        trigger();
+}
+
+void PauseVisualizationAction::onViewCentred()
+{
+    // A freeze already set, the operator's, stays his.
     if (isChecked())
         return;
     trigger();
-    // The centring of a run's data comes while the run still counts as running.
-    m_pausedByCalibration = m_calibrationManager && m_calibrationManager->isCalibrationRunning();
+    m_pausedByCalibration = true;
 }
 
 void PauseVisualizationAction::onCalibrationStateChanged()
 {
-    // A new run is followed live.
-    if (m_calibrationManager && m_calibrationManager->isCalibrationRunning() && m_pausedByCalibration)
+    // The run's centring comes before its end: once the run ends (or a new one starts) the
+    // plots follow the live data again. Its record is taken from the run's data, not from
+    // the view.
+    if (m_pausedByCalibration)
         release();
 }
 

@@ -8,8 +8,8 @@ class CalibrationManager;
 
 // Freezes the automatic scrolling of live plots. A zoom freezes it by itself; every start of
 // an acquisition releases it, and a deferred acquisition (which does not scroll) disables it.
-// A calibration run centres the plots on its data, which freezes them until the next run
-// starts; a freeze of the operator's own stays.
+// A calibration run centres the plots on its data, which freezes them until the run ends;
+// a freeze of the operator's own (the button, the space bar or a zoom) stays.
 class PauseVisualizationAction : public VisualizationAction
 {
     Q_OBJECT
@@ -25,13 +25,14 @@ public Q_SLOTS:
 
 private Q_SLOTS:
     void onActionTriggered();
+    void onViewCentred();
     void onCalibrationStateChanged();
 
 private:
     void release();
 
     CalibrationManager* m_calibrationManager = nullptr;
-    // The freeze came from a calibration run, not from the operator.
+    // The freeze came from a calibration run's centring, not from the operator.
     bool m_pausedByCalibration = false;
 };
 
