@@ -8,15 +8,13 @@
 #include "data/ContinuousDataPacket.h"
 #include "data/DataContainer.h"
 #include "io/ImportFileNode.h"
-#include "io/ReplacingFileWriter.h"
-#include "io/WriteFailureCause.h"
-#include "io/mseed/WriterMSeed.h"
 #include "log/LoggerFactory.h"
 #include "model/pattern/DspPatternManager.h"
 #include "settings/HalvorenSettings.h"
 #include "utils/rtf/CRTFDocument.h"
 #include "utils/timeConversion/TimeConversion.h"
 #include "validation/Report.h"
+#include "validation/ValidationRecordWriter.h"
 #include "validation/ValidationSource.h"
 #include "visualization/VisualizationController.h"
 
@@ -30,20 +28,12 @@
 
 #include <libmseed.h>
 
-#include <cerrno>
-
 using namespace Halvoren::Core::Log;
+using namespace ValidationRecordFiles;
 
 namespace
 {
-const QString iniFileName = QStringLiteral("validation.ini");
-const QString logTimeFormat = QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz");
 const int watcherInterval = 5000;
-
-QString formatLogTime(double ms)
-{
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC).toString(logTimeFormat);
-}
 
 // Node names become folder names: a name must stay one folder inside its parent.
 QString folderSafeName(QString name)
@@ -55,12 +45,6 @@ QString folderSafeName(QString name)
     if (!name.isEmpty() && name.count(QLatin1Char('.')) == name.size())
         name.fill(QLatin1Char('_'));
     return name;
-}
-
-// The folder part of a path, before its last "/".
-QString folderOf(const QString& path)
-{
-    return path.left(path.lastIndexOf(QLatin1Char('/')));
 }
 }
 
@@ -77,13 +61,8 @@ public:
     double getDefaultSensitivity(NodeIdentifier id) const;
     // The node as the run knew it, or the live source's.
     DataSourceNode recordedNode(NodeIdentifier id) const;
-    // False with the writer's cause when the file could not be written.
-    bool writeData(const QString& fileName, NodeIdentifier id, double tStart, double tEnd, QString& cause) const;
-    // Writes the four files of the record into `folder`; false with the reason on failure.
-    bool writeSaveFiles(const QSharedPointer<Validation>& validation, const QString& folder,
-                        const QString& mseedName, QString& reason) const;
-    // Moves the written folder in place of the record's folder, whole.
-    bool replaceFolder(const QString& writtenFolder, const QString& folder, QString& reason) const;
+    // The codes the run's node gives the records of the channel.
+    ValidationRecordWriter::SeedCodes seedCodes(NodeIdentifier id) const;
 
     ValidationConfiguration computeValidationConfiguration(const QSharedPointer<ImportFileNode>& node) const;
     QDate computeValidationDate(const QSharedPointer<ImportFileNode>& node) const;
@@ -209,145 +188,11 @@ DataSourceNode ValidationManagerPrivate::recordedNode(NodeIdentifier id) const
     return m_dataManager->getDataSourceAcquiredNode(id);
 }
 
-bool ValidationManagerPrivate::writeData(const QString& fileName, NodeIdentifier id, double tStart, double tEnd,
-                                         QString& cause) const
+ValidationRecordWriter::SeedCodes ValidationManagerPrivate::seedCodes(NodeIdentifier id) const
 {
-    HALVOREN_LOG(m_logger, LogLevels::Debug,
-                 QStringLiteral("Ecriture des données dans le fichier %1 au format mSeed ").arg(fileName));
-    const PDataContainer container = m_dataManager->getData(id);
-    if (!container) {
-        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Aucune donnée à écrire dans le fichier %1 ").arg(fileName));
-        cause = tr("aucune donnée");
-        return false;
-    }
     const DataSourceNode node = recordedNode(id);
-    const QString network = getNodeName(node, IDataSourceNode::NETWORK);
-    const QString station = getSeedCode(node, IDataSourceNode::STATION);
-    const QString location = getSeedCode(node, IDataSourceNode::LOCALISATION);
-    const QString channel = getNodeName(node, IDataSourceNode::CHANNEL);
-    HALVOREN_LOG(m_logger, LogLevels::Debug,
-                 QStringLiteral("récupération des paquets pour la plage de temps %1 - %2")
-                     .arg(formatLogTime(tStart), formatLogTime(tEnd)));
-
-    // An earlier save of the same validation is replaced, not appended to.
-    WriterMSeed writer;
-    writer.enableOverWrite(true);
-    if (!writer.setFileName(fileName)) {
-        cause = writer.errorString();
-        return false;
-    }
-
-    bool written = true;
-    // The data worker waits until the whole range is written.
-    DataContainer::ReadLocker locker(*container);
-    const QList<ContinuousDataPacket*> chains = container->packetsForRange(tStart, tEnd);
-    HALVOREN_LOG(m_logger, LogLevels::Debug,
-                 QStringLiteral("network: %1, station %2, location %3, channel %4 ").arg(network, station, location, channel));
-    const QString unit = container->unit();
-    for (const ContinuousDataPacket* chain : chains) {
-        const Range range = chain->getIndexesForRange(tStart, tEnd);
-        if (range.idx1 == -1 || range.idx2 == -1)
-            continue;
-        // The blocks from the one holding the first point in range to the one holding the
-        // last, cut to the range: the record holds the samples of its span, no others.
-        const auto last = chain->at(range.idx2).dataBlocIt();
-        for (auto block = chain->at(range.idx1).dataBlocIt();; ++block) {
-            const QVector<double> values = block->getRawValues();
-            int first = 0;
-            while (first < values.size() && block->time(first) < tStart)
-                ++first;
-            int end = values.size();
-            while (end > first && block->time(end - 1) > tEnd)
-                --end;
-            DataPacket packet;
-            packet.values = values.mid(first, end - first);
-            packet.timestamp = block->time(first);
-            packet.frequency = block->fe();
-            packet.sensibility = block->sensitivity();
-            packet.unit = unit;
-            writer.setNetwork(network);
-            writer.setStation(station);
-            writer.setLocation(location);
-            writer.setChannel(channel);
-            writer.setDataPacket(packet);
-            if (!packet.values.isEmpty())
-                written = writer.write() && written;
-            if (block == last)
-                break;
-        }
-    }
-    if (!written)
-        cause = writer.errorString();
-    return written;
-}
-
-bool ValidationManagerPrivate::writeSaveFiles(const QSharedPointer<Validation>& validation, const QString& folder,
-                                              const QString& mseedName, QString& reason) const
-{
-    // Each step names its file and the system's cause, as the recorders do.
-    const auto fail = [&reason](const QString& file, const QString& cause) {
-        reason = tr("fichier %1, %2").arg(file, cause);
-        return false;
-    };
-    ReplacingFileWriter ini(folder + QLatin1Char('/') + iniFileName);
-    if (!ini.open())
-        return fail(iniFileName, ini.errorString());
-    {
-        QTextStream stream(ini.device());
-        stream << validation->getValidationParamters();
-        stream.flush();
-    }
-    if (!ini.commit())
-        return fail(iniFileName, ini.errorString());
-
-    QString cause;
-    if (!writeData(folder + QLatin1Char('/') + mseedName, validation->getNodeIdentifier(), validation->getTStart(),
-                   validation->getTEnd(), cause))
-        return fail(mseedName, cause);
-
-    const QImage dspImage = validation->getDspImage();
-    if (dspImage.isNull()) {
-        HALVOREN_LOG(m_logger, LogLevels::Debug,
-                     QStringLiteral("L'image de la dsp liée à la validation vaut null: aucun fichier image n'est généré"));
-    } else if (!ReplacingFileWriter::writeImage(dspImage, folder + QStringLiteral("/dsp.png"), &cause)) {
-        return fail(QStringLiteral("dsp.png"), cause);
-    }
-
-    const QImage plotImage = validation->getVisuImage();
-    if (plotImage.isNull()) {
-        HALVOREN_LOG(m_logger, LogLevels::Debug,
-                     QStringLiteral("L'image de la visualisation des données liées à la validation vaut null: aucun "
-                                    "fichier image n'est généré"));
-    } else if (!ReplacingFileWriter::writeImage(plotImage, folder + QStringLiteral("/plot.png"), &cause)) {
-        return fail(QStringLiteral("plot.png"), cause);
-    }
-    return true;
-}
-
-bool ValidationManagerPrivate::replaceFolder(const QString& writtenFolder, const QString& folder, QString& reason) const
-{
-    QDir parent(folderOf(folder));
-    const QString name = QFileInfo(folder).fileName();
-    // Hidden, so that neither the watcher nor the browser takes it for a validation.
-    const QString previous = QStringLiteral(".%1.previous").arg(name);
-    QDir(parent.filePath(previous)).removeRecursively();
-
-    const bool hadPrevious = QFileInfo::exists(folder);
-    errno = 0;
-    if (hadPrevious && !parent.rename(name, previous)) {
-        reason = tr("impossible de remplacer la sauvegarde existante (%1)").arg(WriteFailureCause::reason(errno));
-        return false;
-    }
-    if (!QDir().rename(writtenFolder, folder)) {
-        const int error = errno;
-        if (hadPrevious)
-            parent.rename(previous, name);
-        reason = tr("impossible de mettre la sauvegarde en place (%1)").arg(WriteFailureCause::reason(error));
-        return false;
-    }
-    if (hadPrevious)
-        QDir(parent.filePath(previous)).removeRecursively();
-    return true;
+    return {getNodeName(node, IDataSourceNode::NETWORK), getSeedCode(node, IDataSourceNode::STATION),
+            getSeedCode(node, IDataSourceNode::LOCALISATION), getNodeName(node, IDataSourceNode::CHANNEL)};
 }
 
 // ---------------------------------------------------------------------------------------
@@ -709,40 +554,14 @@ bool ValidationManager::createSave(QSharedPointer<Validation> validation) const
         return false;
     }
 
-    const QString folder = folderOf(fileName);
-    const QString stationFolder = folderOf(folder);
-    const QString folderName = folder.section(QLatin1Char('/'), -1);
-    const QString channel = folderName.section(QLatin1Char('.'), -1);
-    const double tStart = validation->getTStart();
-    const QString mseedName = channel + QLatin1Char('-') + TimeConversion::getFileNameHour(tStart) + QLatin1Char('-')
-        + TimeConversion::getFileNameMin(tStart) + QStringLiteral(".mseed");
-
-    const auto fail = [this, &fileName](const QString& reason) {
+    ValidationRecordWriter writer(d->m_dataManager);
+    if (!writer.write(validation, d->seedCodes(id))) {
         HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
-                     tr("Echec de la sauvegarde de la validation %1 : %2").arg(fileName, reason));
+                     tr("Echec de la sauvegarde de la validation %1 : %2").arg(fileName, writer.errorString()));
         return false;
-    };
-    QString cause;
-    if (!WriteFailureCause::makeFolderOf(folder, &cause))
-        return fail(cause);
-
-    // The files are written aside, then the folder takes the place of an earlier save whole,
-    // so that a failure leaves no half-written validation and new data never sit beside
-    // stale files.
-    // Hidden, so that neither the watcher nor the browser takes it for a validation; a
-    // leftover of an interrupted save goes first.
-    const QString written = stationFolder + QStringLiteral("/.") + folderName + QStringLiteral(".writing");
-    QDir(written).removeRecursively();
-    errno = 0;
-    if (!QDir().mkdir(written))
-        return fail(tr("création du dossier %1 impossible : %2").arg(written, WriteFailureCause::reason(errno)));
-    QString reason;
-    if (!d->writeSaveFiles(validation, written, mseedName, reason) || !d->replaceFolder(written, folder, reason)) {
-        QDir(written).removeRecursively();
-        return fail(reason);
     }
 
-    d->m_lastValidationFileName = QDir::cleanPath(QFileInfo(folder + QLatin1Char('/') + mseedName).absoluteFilePath());
+    d->m_lastValidationFileName = QDir::cleanPath(QFileInfo(writer.mseedFileName()).absoluteFilePath());
     d->m_dataManager->updateSavePath();
     return true;
 }

@@ -1,3 +1,4 @@
+// A few lines over 800: the span image fills a hidden twin of this view through its private parts.
 #include "dsp/DSPWidget.h"
 #include "ui_DSPWidget.h"
 
