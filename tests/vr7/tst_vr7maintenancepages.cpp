@@ -789,12 +789,18 @@ void TestVR7MaintenancePages::memoryDownloadOfTheTickedChannels()
     child<QDateTimeEdit>(page, "startDateTimeEdit")->setDateTime(QDateTime::fromMSecsSinceEpoch(utcMs(0, 0), Qt::UTC));
     findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
     findItem(tree, "SX_LX", "LOG")->setCheckState(0, Qt::Checked);
+    // Noted as the page takes each news, after its own reaction: a short download on a busy
+    // machine may begin and end between two polls of the button.
     bool disabledWhileRunning = false;
-    connect(m_device->source, &VR7DataSource::availableStateChanged, this,
-            [&] { disabledWhileRunning = disabledWhileRunning || m_device->source->isDownloadingData(); });
+    bool buttonDisabledWhileRunning = false;
+    connect(m_device->source, &VR7DataSource::availableStateChanged, this, [&] {
+        const bool running = m_device->source->isDownloadingData();
+        disabledWhileRunning = disabledWhileRunning || running;
+        buttonDisabledWhileRunning = buttonDisabledWhileRunning || (running && !download->isEnabled());
+    });
     const int first = m_device->sentenceCount();
     QTest::mouseClick(download, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!download->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonDisabledWhileRunning, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
     QVERIFY(disabledWhileRunning);
     QCOMPARE(m_device->sentencesSince(first),
