@@ -87,6 +87,10 @@ private Q_SLOTS:
     void fillingDiskEndsTheDownloadWithItsCause();
 
 private:
+    // A source connected to a device that sends a record per tick, so that a download can be
+    // ended while it streams.
+    bool connectForASlowDownload();
+
     QScopedPointer<VR7SourceFixture> m_fixture;
     QScopedPointer<QTemporaryDir> m_folder;
 };
@@ -155,12 +159,16 @@ void TestVR7Download::fileHoldsTheChosenChannelsOfTheWindow()
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList({"memory.mseed"}));
 }
 
-void TestVR7Download::stopKeepsTheRecordsReceived()
+bool TestVR7Download::connectForASlowDownload()
 {
     m_fixture->simulator->state().windowRecordsPerTick = 1;
     m_fixture->simulator->state().streamTickMs = 20;
-    QVERIFY(m_fixture->createTcpSource());
-    QVERIFY(m_fixture->connectSource());
+    return m_fixture->createTcpSource() && m_fixture->connectSource();
+}
+
+void TestVR7Download::stopKeepsTheRecordsReceived()
+{
+    QVERIFY(connectForASlowDownload());
     const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
     const QDateTime start = QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC);
     m_fixture->source->downloadData({"BDF"}, start, 120000.0, path);
@@ -177,10 +185,7 @@ void TestVR7Download::stopKeepsTheRecordsReceived()
 
 void TestVR7Download::lostLinkEndsTheDownload()
 {
-    m_fixture->simulator->state().windowRecordsPerTick = 1;
-    m_fixture->simulator->state().streamTickMs = 20;
-    QVERIFY(m_fixture->createTcpSource());
-    QVERIFY(m_fixture->connectSource());
+    QVERIFY(connectForASlowDownload());
     const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
     LogCapture capture;
     m_fixture->source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC), 120000.0, path);
@@ -198,10 +203,7 @@ void TestVR7Download::lostLinkEndsTheDownload()
 
 void TestVR7Download::disconnectionEndsTheDownloadAsAsked()
 {
-    m_fixture->simulator->state().windowRecordsPerTick = 1;
-    m_fixture->simulator->state().streamTickMs = 20;
-    QVERIFY(m_fixture->createTcpSource());
-    QVERIFY(m_fixture->connectSource());
+    QVERIFY(connectForASlowDownload());
     const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
     LogCapture capture;
     m_fixture->source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC), 120000.0, path);
