@@ -592,8 +592,10 @@ void TestValidationManager::runNoLongerHeldIsRefused()
         m_fake->sendPacket(block(id, 60));
         QTRY_COMPARE_WITH_TIMEOUT(m_dataManager->getData(id)->pointsCount(), 20, 5000);
     } else if (afterTheRun == "failed") {
+        // Ended once the source has answered the command, as in completeRun().
+        QSignalSpy answered(m_controller.data(), &DataSourceController::dataSourceCalibrationStateChanged);
         QVERIFY(m_calibrations->executeCalibration(QStringLiteral("MLS"), {}));
-        QTRY_VERIFY_WITH_TIMEOUT(m_calibrations->isCalibrationRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_calibrations->isCalibrationRunning() && !answered.isEmpty(), 5000);
         m_fake->changeCalibrationState(CALIBRATION_OFF, qQNaN());
         QTRY_VERIFY_WITH_TIMEOUT(!m_calibrations->isCalibrationRunning(), 5000);
     }
