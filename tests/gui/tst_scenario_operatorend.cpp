@@ -42,25 +42,35 @@ private Q_SLOTS:
 
 private:
     // Ends the connection as the operator does, by `end`, and waits until it is told.
-    void endConnection(const QString& end, const std::function<int(const QString&)>& told);
+    void endConnection(const QString& end, const LogCapture& log);
+    // How many lines say exactly `text`, at any level.
+    static int told(const LogCapture& log, const QString& text);
     // Every line of warning level or above.
     static QString failures(const LogCapture& log);
 };
 
-void TestScenarioOperatorEnd::endConnection(const QString& end, const std::function<int(const QString&)>& told)
+void TestScenarioOperatorEnd::endConnection(const QString& end, const LogCapture& log)
 {
     if (end == QLatin1String("disconnection")) {
         disconnectWithTheCommand();
     } else if (end == QLatin1String("source switch")) {
         recentMenu()->actions().first()->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(told(QStringLiteral("Connecté")) > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(told(log, QStringLiteral("Connecté")) > 0, 10000);
     } else {
         // The program's end: its window closes, then the source is unloaded.
         m_program->window()->close();
         controller()->destroyActiveDataSource();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(told(QStringLiteral("Déconnecté")) > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(told(log, QStringLiteral("Déconnecté")) > 0, 10000);
+}
+
+int TestScenarioOperatorEnd::told(const LogCapture& log, const QString& text)
+{
+    int count = 0;
+    for (const LogCapture::Entry& entry : log.entries())
+        count += entry.message == text ? 1 : 0;
+    return count;
 }
 
 QString TestScenarioOperatorEnd::failures(const LogCapture& log)
@@ -114,13 +124,7 @@ void TestScenarioOperatorEnd::operatorEndIsToldAsHis()
     }
 
     LogCapture log;
-    const auto told = [&log](const QString& text) {
-        int count = 0;
-        for (const LogCapture::Entry& entry : log.entries())
-            count += entry.message == text ? 1 : 0;
-        return count;
-    };
-    endConnection(end, told);
+    endConnection(end, log);
     QTRY_VERIFY_WITH_TIMEOUT(!recorder->isRecording(), 10000);
     // What the link, the driver and the recording still had to say has been said.
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -128,8 +132,8 @@ void TestScenarioOperatorEnd::operatorEndIsToldAsHis()
     QCoreApplication::sendPostedEvents();
 
     QCOMPARE(failures(log), QString());
-    QCOMPARE(told(QStringLiteral("Déconnecté")), 1);
-    QCOMPARE(told(QStringLiteral("Connecté")), end == QLatin1String("source switch") ? 1 : 0);
+    QCOMPARE(told(log, QStringLiteral("Déconnecté")), 1);
+    QCOMPARE(told(log, QStringLiteral("Connecté")), end == QLatin1String("source switch") ? 1 : 0);
     QCOMPARE(log.count(LogLevels::InfoToast,
                        QStringLiteral("Enregistrement arrêté : déconnexion de la source de données demandée")),
              recording ? 1 : 0);
@@ -166,13 +170,7 @@ void TestScenarioOperatorEnd::operatorEndOfADownloadIsToldAsHis()
     QTRY_VERIFY_WITH_TIMEOUT(m_simulator->sentRecords().size() >= 3, 20000);
 
     LogCapture log;
-    const auto told = [&log](const QString& text) {
-        int count = 0;
-        for (const LogCapture::Entry& entry : log.entries())
-            count += entry.message == text ? 1 : 0;
-        return count;
-    };
-    endConnection(end, told);
+    endConnection(end, log);
     // The download's end names the operator's action, the partial file, and the memory
     // that still holds the whole window.
     const QString head = QStringLiteral("Téléchargement arrêté à la demande : ");
