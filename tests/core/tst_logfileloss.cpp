@@ -73,6 +73,8 @@ void TestLogFileLoss::lossIsToldOnceAndMarkedWhenWritingReturns()
     QVERIFY(folder.isValid());
     const QString logFile = folder.filePath(QStringLiteral("logs/halvoren.log"));
     if (fullFromTheStart) {
+        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+            QSKIP("This system has no /dev/full");
         QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("logs"))));
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), logFile));
     }
