@@ -1,9 +1,12 @@
 // Crash reports for the program: setReportFilePath() arms handlers for the fatal signals;
 // when one arrives, the handler appends the signal and a backtrace to the report file, then
 // lets the signal take the action it had before (the default one in a plain process).
+// A report file that cannot be written whole (a full disk, a folder gone) is taken back and
+// the report goes to the temporary folder instead, else to standard error, so the backtrace
+// of a crash on a full disk is not lost.
 //
 // Everything that may allocate, format or touch the file system beyond open/write is done
-// when arming, never in the handler: the report path is resolved to an absolute path, the
+// when arming, never in the handler: the report paths are resolved to absolute paths, the
 // folder created, the alternate stack allocated and the unwinder loaded.
 
 #include <execinfo.h>
@@ -41,6 +44,8 @@ const FatalSignal fatalSignals[] = {
 constexpr int fatalSignalCount = sizeof(fatalSignals) / sizeof(fatalSignals[0]);
 
 char reportPath[PATH_MAX];
+// Where the report goes when its file cannot be written; empty when that is the same place.
+char fallbackReportPath[PATH_MAX];
 struct sigaction previousActions[fatalSignalCount];
 bool armed = false;
 // The thread writing the report, 0 while none is.
@@ -53,7 +58,8 @@ constexpr int maximumFrames = 128;
 
 // --- Helpers the handler may call: no allocation, no locale, no stdio. -------------------
 
-void writeText(int fd, const char* text)
+// False when the text could not be written whole.
+bool writeText(int fd, const char* text)
 {
     size_t length = strlen(text);
     while (length > 0) {
@@ -61,13 +67,14 @@ void writeText(int fd, const char* text)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return;
+            return false;
         text += written;
         length -= size_t(written);
     }
+    return true;
 }
 
-void writeNumber(int fd, uintmax_t value, unsigned base)
+bool writeNumber(int fd, uintmax_t value, unsigned base)
 {
     char digits[sizeof(uintmax_t) * 8 + 1];
     char* cursor = digits + sizeof(digits);
@@ -76,36 +83,81 @@ void writeNumber(int fd, uintmax_t value, unsigned base)
         *--cursor = "0123456789abcdef"[value % base];
         value /= base;
     } while (value != 0);
-    writeText(fd, cursor);
+    return writeText(fd, cursor);
 }
 
-void writeReport(int fd, const FatalSignal& fatal, const siginfo_t* info)
+struct Backtrace
 {
-    writeText(fd, "Halvoren crash report\nSignal: ");
-    writeText(fd, fatal.name);
-    writeText(fd, " (");
-    writeNumber(fd, uintmax_t(fatal.number), 10);
-    writeText(fd, "), ");
-    writeText(fd, fatal.description);
-    writeText(fd, "\nProcess: ");
-    writeNumber(fd, uintmax_t(getpid()), 10);
+    void* frames[maximumFrames];
+    int count = 0;
+};
+
+// False when the report could not be written whole. backtrace_symbols_fd() says nothing of a
+// failed write: the line written after it fails too when the disk is full.
+bool writeReport(int fd, const FatalSignal& fatal, const siginfo_t* info, const Backtrace& trace)
+{
+    if (!writeText(fd, "Halvoren crash report\nSignal: ") || !writeText(fd, fatal.name) || !writeText(fd, " (")
+        || !writeNumber(fd, uintmax_t(fatal.number), 10) || !writeText(fd, "), ") || !writeText(fd, fatal.description)
+        || !writeText(fd, "\nProcess: ") || !writeNumber(fd, uintmax_t(getpid()), 10))
+        return false;
 
     timespec now{};
-    if (clock_gettime(CLOCK_REALTIME, &now) == 0) {
-        writeText(fd, "\nTime (seconds since 1970-01-01 UTC): ");
-        writeNumber(fd, uintmax_t(now.tv_sec), 10);
-    }
+    if (clock_gettime(CLOCK_REALTIME, &now) == 0
+        && (!writeText(fd, "\nTime (seconds since 1970-01-01 UTC): ") || !writeNumber(fd, uintmax_t(now.tv_sec), 10)))
+        return false;
     // Only a fault detected by the kernel has an address; a signal sent by a process has none.
-    if (info && info->si_code > 0 && fatal.number != SIGABRT) {
-        writeText(fd, "\nFault address: 0x");
-        writeNumber(fd, uintmax_t(reinterpret_cast<uintptr_t>(info->si_addr)), 16);
-    }
+    if (info && info->si_code > 0 && fatal.number != SIGABRT
+        && (!writeText(fd, "\nFault address: 0x")
+            || !writeNumber(fd, uintmax_t(reinterpret_cast<uintptr_t>(info->si_addr)), 16)))
+        return false;
 
-    writeText(fd, "\nBacktrace:\n");
-    void* frames[maximumFrames];
-    const int frameCount = backtrace(frames, maximumFrames);
-    backtrace_symbols_fd(frames, frameCount, fd);
-    writeText(fd, "\n");
+    if (!writeText(fd, "\nBacktrace:\n"))
+        return false;
+    backtrace_symbols_fd(trace.frames, trace.count, fd);
+    return writeText(fd, "\n");
+}
+
+// Writes the report into the file; a file it could not be written into whole is taken back to
+// what it held before (removed when it was new), so no empty or cut report is left behind.
+bool writeReportFile(const char* path, const FatalSignal& fatal, const siginfo_t* info, const Backtrace& trace)
+{
+    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    struct stat before{};
+    const bool known = fstat(fd, &before) == 0;
+    const bool written = writeReport(fd, fatal, info, trace);
+    if (!written && known) {
+        if (before.st_size == 0)
+            unlink(path);
+        else
+            ftruncate(fd, before.st_size);
+    }
+    close(fd);
+    return written;
+}
+
+void reportCrash(const FatalSignal& fatal, const siginfo_t* info)
+{
+    Backtrace trace;
+    trace.count = backtrace(trace.frames, maximumFrames);
+
+    if (writeReportFile(reportPath, fatal, info, trace))
+        return;
+    writeText(STDERR_FILENO, "Halvoren: the crash report could not be written to ");
+    writeText(STDERR_FILENO, reportPath);
+    if (fallbackReportPath[0]) {
+        if (writeReportFile(fallbackReportPath, fatal, info, trace)) {
+            writeText(STDERR_FILENO, "; it is in ");
+            writeText(STDERR_FILENO, fallbackReportPath);
+            writeText(STDERR_FILENO, "\n");
+            return;
+        }
+        writeText(STDERR_FILENO, " nor to ");
+        writeText(STDERR_FILENO, fallbackReportPath);
+    }
+    writeText(STDERR_FILENO, ":\n");
+    writeReport(STDERR_FILENO, fatal, info, trace);
 }
 
 int indexOf(int signalNumber)
@@ -128,11 +180,7 @@ void onFatalSignal(int signalNumber, siginfo_t* info, void*)
     const pid_t self = gettid();
     pid_t expected = 0;
     if (reportingThread.compare_exchange_strong(expected, self)) {
-        const int fd = open(reportPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0) {
-            writeReport(fd, fatalSignals[index], info);
-            close(fd);
-        }
+        reportCrash(fatalSignals[index], info);
     } else if (expected != self) {
         for (;;)
             pause();
@@ -177,23 +225,42 @@ bool prepareFolder(const char* folder)
     return access(path, W_OK | X_OK) == 0;
 }
 
-// A bare file name goes into the program's log folder (the one its logging configuration
-// writes to); when that folder cannot be used, into the temporary folder.
-bool resolveReportPath(const char* fileName)
+const char* temporaryFolder()
 {
-    if (fileName[0] == '/')
-        return copyText(reportPath, sizeof(reportPath), fileName);
-
-    const char* home = getenv("HOME");
-    if (home && home[0] == '/') {
-        char logFolder[PATH_MAX];
-        if (copyText(logFolder, sizeof(logFolder), home, "/.local/share/halvoren") && prepareFolder(logFolder))
-            return copyText(reportPath, sizeof(reportPath), logFolder, "/", fileName);
-    }
     const char* temporary = getenv("TMPDIR");
     if (!temporary || temporary[0] != '/' || access(temporary, W_OK | X_OK) != 0)
         temporary = "/tmp";
-    return copyText(reportPath, sizeof(reportPath), temporary, "/", fileName);
+    return temporary;
+}
+
+// A bare file name goes into the program's log folder (the one its logging configuration
+// writes to); when that folder cannot be used, into the temporary folder. A report that
+// cannot be written where it belongs falls back to the temporary folder, under its own name.
+bool resolveReportPaths(const char* fileName)
+{
+    const char* baseName = strrchr(fileName, '/');
+    baseName = baseName ? baseName + 1 : fileName;
+    if (!baseName[0])
+        return false;
+
+    bool resolved = false;
+    if (fileName[0] == '/') {
+        resolved = copyText(reportPath, sizeof(reportPath), fileName);
+    } else {
+        const char* home = getenv("HOME");
+        char logFolder[PATH_MAX];
+        if (home && home[0] == '/' && copyText(logFolder, sizeof(logFolder), home, "/.local/share/halvoren")
+            && prepareFolder(logFolder))
+            resolved = copyText(reportPath, sizeof(reportPath), logFolder, "/", fileName);
+    }
+    char fallback[PATH_MAX];
+    if (!copyText(fallback, sizeof(fallback), temporaryFolder(), "/", baseName))
+        fallback[0] = '\0';
+    if (!resolved)
+        return fallback[0] && copyText(reportPath, sizeof(reportPath), fallback);
+    if (strcmp(fallback, reportPath) != 0)
+        copyText(fallbackReportPath, sizeof(fallbackReportPath), fallback);
+    return true;
 }
 
 } // namespace
@@ -201,7 +268,7 @@ bool resolveReportPath(const char* fileName)
 extern "C" HALVOREN_CRASHREPORT_EXPORT void setReportFilePath(const char* fileName)
 {
     // Armed once: a second call would take our own handler for the previous action.
-    if (armed || !fileName || !fileName[0] || !resolveReportPath(fileName))
+    if (armed || !fileName || !fileName[0] || !resolveReportPaths(fileName))
         return;
     armed = true;
 

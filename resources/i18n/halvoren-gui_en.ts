@@ -1881,6 +1881,17 @@ Click Ok once this is done.</translation>
     </message>
 </context>
 <context>
+    <name>ReportingRollingFileAppender</name>
+    <message>
+        <source>Echec de l&apos;écriture du journal %1 (%2) : ses lignes sont perdues jusqu&apos;au retour de l&apos;écriture</source>
+        <translation>Writing the log file %1 failed (%2): its lines are lost until writing works again</translation>
+    </message>
+    <message>
+        <source>L&apos;écriture du journal %1 fonctionne de nouveau : %2 lignes perdues depuis %3 (%4)</source>
+        <translation>Writing the log file %1 works again: %2 lines lost since %3 (%4)</translation>
+    </message>
+</context>
+<context>
     <name>RunnableObject</name>
     <message>
         <source>Le traitement &apos;%1&apos; est déjà lancé</source>

@@ -1880,6 +1880,17 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
 </context>
 <context>
+    <name>ReportingRollingFileAppender</name>
+    <message>
+        <source>Echec de l&apos;écriture du journal %1 (%2) : ses lignes sont perdues jusqu&apos;au retour de l&apos;écriture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;écriture du journal %1 fonctionne de nouveau : %2 lignes perdues depuis %3 (%4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RunnableObject</name>
     <message>
         <source>Le traitement &apos;%1&apos; est déjà lancé</source>

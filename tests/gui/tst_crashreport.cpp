@@ -1,3 +1,4 @@
+#include "FailingDisk.h"
 #include "TestSetup.h"
 
 #include <QDateTime>
@@ -6,6 +7,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
 
 // The crash-report hook and its library, seen from outside: a program armed like halvoren-gui
 // is laid out as installed (bin/ and, when wanted, lib/libexchndl.so beside it), dies of a
@@ -22,6 +26,8 @@ private slots:
     void programWithoutCrashOrLibraryIsSilent_data();
     void programWithoutCrashOrLibraryIsSilent();
     void unusableLogFolderFallsBackToTemporaryFolder();
+    void reportIsWrittenWhereItCan_data();
+    void reportIsWrittenWhereItCan();
 
 private:
     struct Run
@@ -35,7 +41,9 @@ private:
 
     // Lays out <root>/bin/program and, with the library, <root>/lib/libexchndl.so.
     void install(bool withLibrary);
-    Run run(const QString& kind, const QString& home);
+    // With `whenArmed`, the program runs "segv-when-told": it is called once the program is
+    // armed, and the program crashes when it returns.
+    Run run(const QString& kind, const QString& home, const std::function<void()>& whenArmed = {});
     QString logFolder() const { return m_root->filePath(QStringLiteral("home/.local/share/halvoren")); }
     static QStringList reports(const QString& folder);
 
@@ -63,7 +71,8 @@ void TestCrashReport::install(bool withLibrary)
     }
 }
 
-TestCrashReport::Run TestCrashReport::run(const QString& kind, const QString& home)
+TestCrashReport::Run TestCrashReport::run(const QString& kind, const QString& home,
+                                          const std::function<void()>& whenArmed)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
@@ -83,7 +92,17 @@ TestCrashReport::Run TestCrashReport::run(const QString& kind, const QString& ho
 
     Run result;
     result.started = QDateTime::currentDateTime();
-    process.start(m_program, {kind});
+    process.start(m_program, {whenArmed ? QStringLiteral("segv-when-told") : kind});
+    if (whenArmed) {
+        if (!process.waitForReadyRead(60000) || !process.readLine().startsWith("ready")) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        whenArmed();
+        process.write("\n");
+        process.closeWriteChannel();
+    }
     if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
@@ -194,6 +213,62 @@ void TestCrashReport::unusableLogFolderFallsBackToTemporaryFolder()
     QFile report(QDir(temporary).filePath(names.first()));
     QVERIFY(report.open(QIODevice::ReadOnly));
     QVERIFY(report.readAll().contains("Signal: SIGSEGV ("));
+}
+
+// A disk that fails at the crash: the report goes where it can be written whole, and no empty
+// or cut report is left where it could not.
+void TestCrashReport::reportIsWrittenWhereItCan_data()
+{
+    QTest::addColumn<qint64>("fileSizeLimit"); // of the crashing program; -1: none
+    QTest::addColumn<bool>("logFolderGone");
+    QTest::addColumn<QString>("expectedPlace");
+
+    QTest::newRow("log folder removed after the start") << qint64(-1) << true << "temporary folder";
+    QTest::newRow("disk full from the start") << qint64(0) << false << "standard error";
+    QTest::newRow("disk filling during the report") << qint64(300) << false << "standard error";
+    QTest::newRow("log folder removed, disk full") << qint64(0) << true << "standard error";
+}
+
+void TestCrashReport::reportIsWrittenWhereItCan()
+{
+    QFETCH(qint64, fileSizeLimit);
+    QFETCH(bool, logFolderGone);
+    QFETCH(QString, expectedPlace);
+    install(true);
+
+    Run result;
+    {
+        // Inherited by the program started under it; the test writes no file meanwhile.
+        std::unique_ptr<FailingDisk::SizeLimit> limit;
+        if (fileSizeLimit >= 0)
+            limit.reset(new FailingDisk::SizeLimit(fileSizeLimit));
+        result = run(QStringLiteral("segv"), m_root->filePath(QStringLiteral("home")), [&] {
+            if (logFolderGone)
+                QVERIFY(QDir(logFolder()).removeRecursively());
+        });
+    }
+    QCOMPARE(result.status, QProcess::CrashExit);
+
+    const QString temporary = m_root->filePath(QStringLiteral("tmp"));
+    const QString output = QString::fromUtf8(result.output);
+    QString text;
+    if (expectedPlace == QLatin1String("temporary folder")) {
+        const QStringList names = reports(temporary);
+        QCOMPARE(names.size(), 1);
+        text = QString::fromUtf8(FailingDisk::read(QDir(temporary).filePath(names.first())));
+        QVERIFY2(output.contains(QStringLiteral("it is in %1").arg(QDir(temporary).filePath(names.first()))),
+                 qPrintable(output));
+    } else {
+        QVERIFY2(reports(temporary).isEmpty(), qPrintable(reports(temporary).join(QLatin1Char(' '))));
+        QVERIFY2(output.contains(QStringLiteral("Halvoren: the crash report could not be written to")), qPrintable(output));
+        text = output;
+    }
+    QVERIFY2(reports(logFolder()).isEmpty(), qPrintable(reports(logFolder()).join(QLatin1Char(' '))));
+
+    QVERIFY2(text.contains(QStringLiteral("Signal: SIGSEGV (")), qPrintable(text));
+    const QString trace = text.section(QStringLiteral("Backtrace:\n"), 1);
+    QVERIFY2(trace.contains(QStringLiteral("crashNow")), qPrintable(text));
+    QVERIFY2(trace.contains(QStringLiteral("main")), qPrintable(text));
 }
 
 HALVOREN_TEST_MAIN(TestCrashReport)

@@ -1,6 +1,7 @@
 #include "log/LoggerFactory.h"
 
 #include "log/Logger.h"
+#include "log/ReportingRollingFileAppender.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -85,6 +86,7 @@ bool LoggerFactory::initialize(const QString& configFile)
 {
     log4cplus::initialize();
     registerCustomLevels();
+    ReportingRollingFileAppender::registerFactory();
     log4cplus::helpers::LogLog::getLogLog()->setInternalDebugging(true);
     log4cplus::Logger root = log4cplus::Logger::getRoot();
 

@@ -1,6 +1,7 @@
 // A program armed by the same crash-report hook as halvoren-gui, which then dies of the
 // fatal signal named on its command line ("none": exits normally), so a test can read the
-// report it leaves behind. Built without optimisation (tests/gui/CMakeLists.txt), so that in
+// report it leaves behind. "segv-when-told" says "ready" once armed and crashes when a line
+// comes on its input, so the test can change the disk under the armed program. Built without optimisation (tests/gui/CMakeLists.txt), so that in
 // every build type the crashing frames stay where the source puts them: no cold clone, no
 // tail call into raise() or abort(), no frame folded into its caller.
 
@@ -44,10 +45,16 @@ __attribute__((noinline)) void crashNow(const QByteArray& kind)
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s segv|abort|ill|bus|fpe|overflow|none\n", argv[0]);
+        std::fprintf(stderr, "usage: %s segv|abort|ill|bus|fpe|overflow|segv-when-told|none\n", argv[0]);
         return 2;
     }
-    const QByteArray kind(argv[1]);
+    QByteArray kind(argv[1]);
+    if (kind == "segv-when-told") {
+        std::puts("ready");
+        std::fflush(stdout);
+        std::getchar();
+        kind = "segv";
+    }
     if (kind != "none")
         crashNow(kind);
     return 0;

@@ -1,0 +1,177 @@
+#include "log/ReportingRollingFileAppender.h"
+
+#include "io/WriteFailureCause.h"
+#include "ILogger.h"
+
+#include <QDateTime>
+
+#include <log4cplus/layout.h>
+#include <log4cplus/logger.h>
+#include <log4cplus/mdc.h>
+#include <log4cplus/spi/factory.h>
+#include <log4cplus/spi/loggingevent.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace Halvoren {
+namespace Core {
+namespace Log {
+
+namespace {
+
+const char* const loggerName = "ReportingRollingFileAppender";
+
+qint64 toMSecsSinceEpoch(const log4cplus::helpers::Time& time)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+}
+
+} // namespace
+
+ReportingRollingFileAppender::ReportingRollingFileAppender(const log4cplus::helpers::Properties& properties)
+    : log4cplus::RollingFileAppender(properties)
+{
+    // Unbuffered, each line goes to the disk in one write of its own: a refused line leaves
+    // nothing behind in a buffer that a later flush would write again, glued to what follows.
+    // A stream takes this only while closed, so the file log4cplus opened is opened again.
+    out.close();
+    out.clear();
+    out.rdbuf()->pubsetbuf(nullptr, 0);
+    open(fileOpenMode);
+}
+
+void ReportingRollingFileAppender::registerFactory()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    LOG4CPLUS_REG_PRODUCT(log4cplus::spi::getAppenderFactoryRegistry(), "Halvoren::", ReportingRollingFileAppender,
+                          Halvoren::Core::Log::, log4cplus::spi::AppenderFactory);
+    registered = true;
+}
+
+void ReportingRollingFileAppender::open(std::ios_base::openmode mode)
+{
+    errno = 0;
+    log4cplus::RollingFileAppender::open(mode);
+    m_openError = out.good() ? 0 : errno;
+}
+
+void ReportingRollingFileAppender::append(const log4cplus::spi::InternalLoggingEvent& event)
+{
+    // log4cplus holds this appender's lock while it appends, so a record logged meanwhile by
+    // the same thread (our own message to the operator) comes back here: it is not written.
+    if (m_telling) {
+        if (m_losing)
+            ++m_loss.lines;
+        return;
+    }
+
+    if (m_losing) {
+        if (!resume(event))
+            ++m_loss.lines;
+        return;
+    }
+
+    if (out.tellp() > maxFileSize)
+        rollover(true);
+    QString cause;
+    if (!write(format(event), &cause)) {
+        m_losing = true;
+        m_loss = Loss();
+        m_loss.lines = 1;
+        m_loss.sinceMSecs = toMSecsSinceEpoch(event.getTimestamp());
+        m_loss.cause = cause;
+        tell(LogLevels::ErrorToast,
+             tr("Echec de l'écriture du journal %1 (%2) : ses lignes sont perdues jusqu'au retour de l'écriture")
+                 .arg(fileName(), cause));
+        return;
+    }
+    if (out.tellp() > maxFileSize)
+        rollover(true);
+}
+
+bool ReportingRollingFileAppender::resume(const log4cplus::spi::InternalLoggingEvent& event)
+{
+    // The file is opened again: the one that failed may have been removed to free space.
+    if (!reopen())
+        return false;
+
+    const QString text = tr("L'écriture du journal %1 fonctionne de nouveau : %2 lignes perdues depuis %3 (%4)")
+                             .arg(fileName())
+                             .arg(m_loss.lines)
+                             .arg(QDateTime::fromMSecsSinceEpoch(m_loss.sinceMSecs)
+                                      .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
+                                  m_loss.cause);
+    // The mark is a record of the file's own, at the time of the line it comes before; it
+    // starts on a line of its own even after a line the disk cut.
+    const log4cplus::spi::InternalLoggingEvent mark(loggerName, LogLevels::Warn, log4cplus::tstring(),
+                                                    log4cplus::MappedDiagnosticContextMap(), text.toStdString(),
+                                                    event.getThread(), event.getThread2(), event.getTimestamp(),
+                                                    __FILE__, __LINE__);
+    const std::string lineStart = fileEndsInsideALine() ? std::string("\n") : std::string();
+    if (!write(lineStart + format(mark) + format(event), nullptr))
+        return false;
+
+    m_losing = false;
+    tell(LogLevels::InfoToast, text);
+    if (out.tellp() > maxFileSize)
+        rollover(true);
+    return true;
+}
+
+bool ReportingRollingFileAppender::write(const std::string& text, QString* cause)
+{
+    errno = 0;
+    out.write(text.data(), std::streamsize(text.size()));
+    if (immediateFlush)
+        out.flush();
+    if (out.good())
+        return true;
+    if (cause)
+        *cause = out.is_open() ? WriteFailureCause::ofWriting(errno) : WriteFailureCause::ofOpening(m_openError);
+    return false;
+}
+
+std::string ReportingRollingFileAppender::format(const log4cplus::spi::InternalLoggingEvent& event) const
+{
+    log4cplus::tostringstream text;
+    layout->formatAndAppend(text, event);
+    return text.str();
+}
+
+bool ReportingRollingFileAppender::fileEndsInsideALine() const
+{
+    std::ifstream file(filename, std::ios_base::binary | std::ios_base::ate);
+    if (!file || file.tellg() <= 0)
+        return false;
+    file.seekg(-1, std::ios_base::end);
+    char last = '\n';
+    file.get(last);
+    return last != '\n';
+}
+
+QString ReportingRollingFileAppender::fileName() const
+{
+    return QString::fromStdString(filename);
+}
+
+void ReportingRollingFileAppender::tell(int level, const QString& text)
+{
+    // A record of its own: the logger's usual way reuses the thread's one record, the very
+    // one log4cplus is still handing to the appenders after this one.
+    const log4cplus::Logger logger = log4cplus::Logger::getInstance(loggerName);
+    if (!logger.isEnabledFor(level))
+        return;
+    const log4cplus::spi::InternalLoggingEvent record(logger.getName(), level, text.toStdString(), __FILE__, __LINE__);
+    m_telling = true;
+    logger.forcedLog(record);
+    m_telling = false;
+}
+
+} // namespace Log
+} // namespace Core
+} // namespace Halvoren

@@ -1,0 +1,65 @@
+#ifndef HALVOREN_REPORTINGROLLINGFILEAPPENDER_H
+#define HALVOREN_REPORTINGROLLINGFILEAPPENDER_H
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <log4cplus/fileappender.h>
+
+#include <ios>
+
+namespace Halvoren {
+namespace Core {
+namespace Log {
+
+// The program's log file: log4cplus's rolling file appender, which on its own cuts the line a
+// full disk refuses, glues the next one to it and drops the lines in between with a word on
+// the console only. This one writes each line whole or not at all, tells the operator once
+// (an error toast) that the file can no longer be written and why, and when writing works
+// again marks the gap in the file with the number of lines lost and since when.
+// The configuration names it "Halvoren::ReportingRollingFileAppender"; it takes the
+// properties of log4cplus::RollingFileAppender.
+class ReportingRollingFileAppender : public log4cplus::RollingFileAppender
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportingRollingFileAppender)
+
+public:
+    explicit ReportingRollingFileAppender(const log4cplus::helpers::Properties& properties);
+
+    // Makes the appender known to log4cplus's configuration; once is enough.
+    static void registerFactory();
+
+protected:
+    void append(const log4cplus::spi::InternalLoggingEvent& event) override;
+    void open(std::ios_base::openmode mode) override;
+
+private:
+    // Lines that did not reach the file since writing failed.
+    struct Loss
+    {
+        qint64 lines = 0;
+        qint64 sinceMSecs = 0; // of the first line lost
+        QString cause;
+    };
+
+    // Writes the text whole; false (with the cause in `cause`) when the file refused it.
+    bool write(const std::string& text, QString* cause);
+    std::string format(const log4cplus::spi::InternalLoggingEvent& event) const;
+    // Reopens the file and writes the gap's mark before the line; false while it still fails.
+    bool resume(const log4cplus::spi::InternalLoggingEvent& event);
+    bool fileEndsInsideALine() const;
+    QString fileName() const;
+    // Logs to every other appender; this one counts the record among the lost lines.
+    void tell(int level, const QString& text);
+
+    bool m_losing = false;
+    Loss m_loss;
+    bool m_telling = false;
+    int m_openError = 0;
+};
+
+} // namespace Log
+} // namespace Core
+} // namespace Halvoren
+
+#endif // HALVOREN_REPORTINGROLLINGFILEAPPENDER_H
