@@ -62,6 +62,8 @@ public:
     AcquisitionState m_handledAcquisitionState = ACQUISITION_OFF;
     // The connection state last passed on by dataSourceConnectionStateChanged().
     ConnectionState m_announcedConnectionState = DISCONNECTED;
+    // The acquisition state last passed on by dataSourceAcquisitionStateChanged().
+    AcquisitionState m_announcedAcquisitionState = ACQUISITION_OFF;
     int m_shutdownTimeout = DataSourceController::DefaultShutdownTimeout;
 };
 
@@ -84,6 +86,7 @@ void DataSourceControllerPrivate::createActiveDataSource(const QString& driverNa
     m_activeDataSourceName = driverName;
     m_announcedConnectionState = DISCONNECTED;
     m_handledAcquisitionState = ACQUISITION_OFF;
+    m_announcedAcquisitionState = ACQUISITION_OFF;
 
     QObject::connect(dataSource, &DataSourceThread::dataSourceEvent, q, &DataSourceController::onDataSourceEvent);
     if (m_dataManager) {
@@ -127,6 +130,17 @@ void DataSourceControllerPrivate::disposeActiveDataSource(bool deferredDeletion)
         dataSource->deleteLater();
     else
         delete dataSource;
+
+    // A stream still ending once the disconnection was told (a transfer sending its last
+    // command) is never told by the source unloaded: it ends with it.
+    if (m_announcedAcquisitionState != ACQUISITION_OFF) {
+        HALVOREN_LOG(m_logger, LogLevels::Info, DataSourceController::tr("Acquisition arretée"));
+        m_handledAcquisitionState = ACQUISITION_OFF;
+        m_announcedAcquisitionState = ACQUISITION_OFF;
+        emit q->dataSourceAcquisitionStateChanged();
+    }
+    m_sourceTransferRunning = false;
+    m_acquisitionRequested = false;
 
     // A disconnection already announced during the wait is not announced a second time.
     if (!disconnectionAnnounced)
@@ -572,6 +586,7 @@ void DataSourceController::onDataSourceAcquisitionStateChanged()
         break;
     }
     d->m_handledAcquisitionState = state;
+    d->m_announcedAcquisitionState = state;
     emit dataSourceAcquisitionStateChanged();
     // The end of a transfer is told as one to those who listen to it, then forgotten.
     if (state == ACQUISITION_OFF)

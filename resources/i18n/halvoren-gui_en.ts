@@ -1620,6 +1620,10 @@
         <source>Fin de la fenêtre atteinte : attente des enregistrements des voies %1</source>
         <translation>End of the window reached: waiting for the records of channels %1</translation>
     </message>
+    <message>
+        <source>Téléchargement de la mémoire de l&apos;appareil en cours</source>
+        <translation>Downloading the device&apos;s memory</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxLauncher</name>
@@ -1824,6 +1828,10 @@ Click Ok once this is done.</translation>
     <message>
         <source>Les préférences d&apos;enregistrement n&apos;ont pas pu être conservées : elles valent jusqu&apos;à la fermeture du programme (%1)</source>
         <translation>The recording preferences could not be saved: they hold until the program closes (%1)</translation>
+    </message>
+    <message>
+        <source>la source transfère sa mémoire, ce transfert n&apos;est pas enregistré</source>
+        <translation>the source is transferring its memory, this transfer is not recorded</translation>
     </message>
 </context>
 <context>
@@ -2649,6 +2657,14 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>la calibration périodique n&apos;a pas été mise à jour</source>
         <translation>the periodic calibration was not updated</translation>
+    </message>
+    <message>
+        <source>Impossible de télécharger les données : aucune voie choisie, cochez les voies à télécharger</source>
+        <translation>Cannot download the data: no channel chosen, tick the channels to download</translation>
+    </message>
+    <message>
+        <source>La fenêtre de temps se termine le %1 UTC, après l&apos;heure actuelle : le VR7 enverra ses derniers enregistrements à mesure qu&apos;il les enregistrera, le téléchargement dure jusque-là</source>
+        <translation>The time window ends on %1 UTC, after the current time: the VR7 will send its last records as it records them, the download lasts until then</translation>
     </message>
 </context>
 <context>
@@ -3707,6 +3723,10 @@ management</translation>
     <message>
         <source>port série %1 débranché</source>
         <translation>serial port %1 unplugged</translation>
+    </message>
+    <message>
+        <source>Erreur : port série fermé avant l&apos;envoi de la commande %1 !</source>
+        <translation>Error: serial port closed before the command %1 was sent!</translation>
     </message>
 </context>
 <context>

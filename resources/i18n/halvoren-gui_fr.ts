@@ -1620,6 +1620,10 @@
         <source>Fin de la fenêtre atteinte : attente des enregistrements des voies %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Téléchargement de la mémoire de l&apos;appareil en cours</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxLauncher</name>
@@ -1822,6 +1826,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
     <message>
         <source>Les préférences d&apos;enregistrement n&apos;ont pas pu être conservées : elles valent jusqu&apos;à la fermeture du programme (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>la source transfère sa mémoire, ce transfert n&apos;est pas enregistré</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2643,6 +2651,14 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>la calibration périodique n&apos;a pas été mise à jour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de télécharger les données : aucune voie choisie, cochez les voies à télécharger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La fenêtre de temps se termine le %1 UTC, après l&apos;heure actuelle : le VR7 enverra ses derniers enregistrements à mesure qu&apos;il les enregistrera, le téléchargement dure jusque-là</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3698,6 +3714,10 @@ mémoire</source>
     </message>
     <message>
         <source>port série %1 débranché</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur : port série fermé avant l&apos;envoi de la commande %1 !</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

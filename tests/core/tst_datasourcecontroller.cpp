@@ -83,6 +83,7 @@ private Q_SLOTS:
     void destroyingAConnectedSourceAnnouncesTheDisconnectionOnce();
     void destroyingAnIdleSourceAnnouncesItsDeparture();
     void destroyingAStuckSourceIsBounded();
+    void unloadingASourceWhoseStreamStillEndsTellsTheEnd();
     void creatingOverAnActiveSourceReplacesIt();
     void driverPagesAndEditors();
     void destroyingTheControllerDisposesOfItsSource();
@@ -488,6 +489,37 @@ void TestDataSourceController::destroyingAStuckSourceIsBounded()
     QVERIFY(clock.elapsed() < 4000);
 
     fake->releaseThread();
+    QTRY_COMPARE_WITH_TIMEOUT(m_driverControl->liveDataSources(), 0, 5000);
+}
+
+// A change of source unloads the former once its disconnection is told: a stream of its own
+// that ends after that (a transfer that still sends its last command) is never told by it.
+// The stream ends with the source, and those who show it hear so.
+void TestDataSourceController::unloadingASourceWhoseStreamStillEndsTellsTheEnd()
+{
+    createConnectedSource();
+    IFakeDataSourceControl* fake = fakeSource();
+    QSignalSpy acquisition(m_controller.data(), &DataSourceController::dataSourceAcquisitionStateChanged);
+    fake->changeAcquisitionState(ACQUISITION_ON);
+    QVERIFY(acquisition.wait(5000));
+    QVERIFY(m_controller->isSourceTransferRunning());
+    fake->setAnswering(false);
+    fake->changeConnectionState(DISCONNECTED);
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceConnectedState(), DISCONNECTED, 5000);
+    QCoreApplication::sendPostedEvents();
+
+    LogCapture log;
+    SignalOrder order(m_controller.data());
+    QList<AcquisitionState> told;
+    QObject listener;
+    connect(m_controller.data(), &DataSourceController::dataSourceAcquisitionStateChanged, &listener,
+            [this, &told] { told << m_controller->getDataSourceAcquisitionState(); });
+    m_controller->destroyActiveDataSource();
+    QCOMPARE(told, QList<AcquisitionState>({ACQUISITION_OFF}));
+    QVERIFY(!m_controller->isSourceTransferRunning());
+    QCOMPARE(log.count(LogLevels::Info, "Acquisition arretée"), 1);
+    QCOMPARE(order.names, QStringList({"acquisition", "connection", "changed"}));
+    fake->setAnswering(true);
     QTRY_COMPARE_WITH_TIMEOUT(m_driverControl->liveDataSources(), 0, 5000);
 }
 

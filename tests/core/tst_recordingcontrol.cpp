@@ -643,6 +643,10 @@ private Q_SLOTS:
             QVERIFY(fake);
             QVERIFY(recording.canStartRecording());
             QSignalSpy availability(&recording, &RecordingController::recordingAvailabilityChanged);
+            // What the switch that listens reads at each news: the last one is what it shows.
+            QList<bool> availabilityAsTold;
+            QObject::connect(&recording, &RecordingController::recordingAvailabilityChanged, &recording,
+                             [&] { availabilityAsTold << recording.canStartRecording(); });
             QSignalSpy state(&recording, &RecordingController::recordingStateChanged);
             LogCapture log;
 
@@ -656,8 +660,10 @@ private Q_SLOTS:
             QCOMPARE(log.count(LogLevels::Warn, QStringLiteral("Impossible de démarrer l'enregistrement pendant un "
                                                                "téléchargement de la mémoire de l'appareil")),
                      1);
+            QCOMPARE(availabilityAsTold.last(), false);
             fake->changeAcquisitionState(ACQUISITION_OFF);
             QTRY_VERIFY_WITH_TIMEOUT(recording.canStartRecording(), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(availabilityAsTold.last(), true, 5000);
             QCOMPARE(log.count(LogLevels::WarnToast), 0);
 
             // An acquisition asked for is recorded as ever.
@@ -667,6 +673,43 @@ private Q_SLOTS:
             recording.startRecording();
             QVERIFY(recording.isRecording());
             recording.stopRecording();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(driverControl->liveDataSources(), 0, 5000);
+    }
+
+    // A recording switched on before the source streams a transfer of its own would stay on
+    // through it and record nothing: it ends, told why, and can start again once the
+    // transfer is over.
+    void recordingOnWhenATransferOfTheSourceBeginsEndsAndIsTold()
+    {
+        FakeDriver driver;
+        IFakeDriverControl* driverControl = driver.control;
+        QVERIFY(driverControl);
+        RecordingDataManager manager;
+        {
+            RecordingOfASource fixture(manager);
+            ScopedController& source = fixture.source;
+            RecordingController& recording = fixture.recording;
+            IFakeDataSourceControl* fake = fixture.connectFakeSource(driverControl);
+            QVERIFY(fake);
+            recording.startRecording();
+            QVERIFY(recording.isRecording());
+            LogCapture log;
+
+            fake->changeAcquisitionState(ACQUISITION_ON);
+            QTRY_VERIFY_WITH_TIMEOUT(!recording.isRecording(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(source.isSourceTransferRunning(), 5000);
+            QVERIFY(!recording.canStartRecording());
+            QCOMPARE(log.count(LogLevels::WarnToast,
+                               QStringLiteral("Enregistrement arrêté : la source transfère sa mémoire, ce transfert "
+                                              "n'est pas enregistré")),
+                     1);
+            QCOMPARE(log.count(LogLevels::WarnToast), 1);
+
+            fake->changeAcquisitionState(ACQUISITION_OFF);
+            QTRY_VERIFY_WITH_TIMEOUT(!source.isSourceTransferRunning(), 5000);
+            QVERIFY(recording.canStartRecording());
+            QCOMPARE(log.count(LogLevels::WarnToast), 1);
         }
         QTRY_COMPARE_WITH_TIMEOUT(driverControl->liveDataSources(), 0, 5000);
     }

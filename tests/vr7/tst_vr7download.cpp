@@ -82,6 +82,8 @@ private Q_SLOTS:
     void endTellsWhatTheFileHolds_data();
     void endTellsWhatTheFileHolds();
     void refusedDownloadWarnsAndSendsNothing();
+    void downloadWithoutChannelIsRefusedBeforeAnythingIsSent();
+    void windowRunningIntoTheFutureIsAnnounced();
     void unwritableFileIsRefusedBeforeAnythingIsSent_data();
     void unwritableFileIsRefusedBeforeAnythingIsSent();
     void fillingDiskEndsTheDownloadWithItsCause();
@@ -376,6 +378,61 @@ void TestVR7Download::refusedDownloadWarnsAndSendsNothing()
     QCOMPARE(capture.count(LogLevels::Warn, QStringLiteral("Impossible de télécharger les données")), 2);
     QVERIFY(m_fixture->sentencesSince(first).isEmpty());
     QVERIFY(!QFile::exists(path));
+}
+
+// The device would stream the whole window for a file that takes none of it.
+void TestVR7Download::downloadWithoutChannelIsRefusedBeforeAnythingIsSent()
+{
+    QVERIFY(m_fixture->createTcpSource());
+    QVERIFY(m_fixture->connectSource());
+    const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
+    QSignalSpy available(m_fixture->source.data(), &VR7DataSource::availableStateChanged);
+    LogCapture capture;
+    const int first = m_fixture->simulator->receivedSentences().size();
+    m_fixture->source->downloadData({}, QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC), 4000.0, path);
+    QCOMPARE(capture.count(LogLevels::WarnToast,
+                           QStringLiteral("Impossible de télécharger les données : aucune voie choisie, cochez les voies "
+                                          "à télécharger")),
+             1);
+    QCOMPARE(toasts(capture).size(), 1);
+    QVERIFY(m_fixture->states(AcquisitionStateChanged).isEmpty());
+    QCOMPARE(available.count(), 0);
+    QVERIFY(m_fixture->source->isAvailable());
+    QVERIFY(m_fixture->sentencesSince(first).isEmpty());
+    QVERIFY(!QFile::exists(path));
+}
+
+// The device sends the part of the window still to come as it records it: the operator
+// hears, as for a deferred acquisition, that the download lasts until the window's end.
+void TestVR7Download::windowRunningIntoTheFutureIsAnnounced()
+{
+    QVERIFY(connectForASlowDownload());
+    m_fixture->simulator->state().memoryBeginMs = 0;
+    m_fixture->simulator->state().memoryEndMs = 0;
+    const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch() / 1000 * 1000;
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(nowMs - 1800 * 1000, Qt::UTC);
+    LogCapture capture;
+    m_fixture->source->downloadData({"BDF"}, start, 3600.0 * 1000.0, path);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON}), 5000);
+    const QString end = QDateTime::fromMSecsSinceEpoch(nowMs + 1800 * 1000, Qt::UTC)
+                            .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    QCOMPARE(capture.count(LogLevels::InfoToast,
+                           QStringLiteral("La fenêtre de temps se termine le %1 UTC, après l'heure actuelle : le VR7 "
+                                          "enverra ses derniers enregistrements à mesure qu'il les enregistrera, "
+                                          "le téléchargement dure jusque-là")
+                               .arg(end)),
+             1);
+    m_fixture->source->stopAcquisition();
+    QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF);
+
+    // A window wholly past is not announced.
+    capture.clear();
+    m_fixture->source->downloadData({"BDF"}, start, 60.0 * 1000.0, path);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->states(AcquisitionStateChanged),
+                              QList<int>({ACQUISITION_ON, ACQUISITION_OFF, ACQUISITION_ON}), 5000);
+    QVERIFY(!capture.contains(LogLevels::InfoToast, QStringLiteral("La fenêtre de temps se termine")));
+    m_fixture->source->stopAcquisition();
 }
 
 void TestVR7Download::unwritableFileIsRefusedBeforeAnythingIsSent_data()

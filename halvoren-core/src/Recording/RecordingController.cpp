@@ -219,7 +219,10 @@ bool RecordingController::isRecording() const
 
 bool RecordingController::canStartRecording() const
 {
-    return !d->m_dataSourceController || !d->m_dataSourceController->isSourceTransferRunning();
+    // The end of a transfer is told while the source still names it one, so that the end
+    // stops no recording: the transfer holds recordings back only while its stream runs.
+    return !d->m_dataSourceController || !d->m_dataSourceController->isSourceTransferRunning()
+           || d->m_dataSourceController->getDataSourceAcquisitionState() != ACQUISITION_ON;
 }
 
 bool RecordingController::isRecordingInError() const
@@ -252,6 +255,14 @@ void RecordingController::onDataSourceAcquisitionStateChanged()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Changement de l'état d'acquisition de la source de données"));
+    // A transfer of the source's own feeds no recording: one switched on before it would stay
+    // on and record nothing.
+    if (isRecording() && d->m_dataSourceController && !canStartRecording()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                     tr("Enregistrement arrêté : %1")
+                         .arg(tr("la source transfère sa mémoire, ce transfert n'est pas enregistré")));
+        stopRecording();
+    }
     // The end of a transfer of the source's own is not the end of a stream that was recorded.
     if (isRecording() && d->m_dataSourceController
         && d->m_dataSourceController->getDataSourceAcquisitionState() == ACQUISITION_OFF

@@ -42,9 +42,12 @@ void AcquisitionProgressWidget::onDataSourceAcquisitionStateChanged()
     }
     m_awaitedChannels.clear();
     m_windowReceived = false;
+    // The parameters are those of the last acquisition asked for, not of the source's own
+    // transfer: its advance is not known here.
+    m_sourceTransfer = controller->isSourceTransferRunning();
     showProgressText();
     const ParamAcquisitionData parameters = controller->getCurrentAcquisitionData();
-    if (parameters.mode == REAL_TIME_ACQ_MODE) {
+    if (m_sourceTransfer || parameters.mode == REAL_TIME_ACQ_MODE) {
         m_bComputeProgression = false;
         m_progressBar->setMaximum(0);
         m_progressBar->setMinimum(0);
@@ -118,6 +121,8 @@ void AcquisitionProgressWidget::showProgressText()
                 .arg(m_awaitedChannels.join(QStringLiteral(", "))));
     else if (m_windowReceived)
         m_progressLabel->setText(MainWindow::tr("Fenêtre reçue : attente de la fin de l'envoi de l'appareil"));
+    else if (m_sourceTransfer)
+        m_progressLabel->setText(MainWindow::tr("Téléchargement de la mémoire de l'appareil en cours"));
     else
         m_progressLabel->setText(MainWindow::tr("Acquisition en cours"));
 }

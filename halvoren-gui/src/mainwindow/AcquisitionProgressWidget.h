@@ -11,8 +11,9 @@ class QLabel;
 class QProgressBar;
 
 // The acquisition's progress at the end of the main tool bar, shown while an acquisition
-// runs: a label saying what the acquisition waits for and a bar, busy in real time, or the
-// mean advance of the acquired nodes through a deferred window. Its slots follow the data
+// runs: a label saying what the acquisition waits for and a bar, busy in real time and
+// during a transfer of the source's own, or the mean advance of the acquired nodes through
+// a deferred window. Its slots follow the data
 // source controller and the data manager.
 class AcquisitionProgressWidget : public QWidget
 {
@@ -39,6 +40,9 @@ private:
     QStringList m_awaitedChannels;
     // Every acquired node, or every channel the source streams, reached the window's end.
     bool m_windowReceived = false;
+    // The stream running is a transfer of the source's own (a download of the device's
+    // memory), not an acquisition asked for.
+    bool m_sourceTransfer = false;
 };
 
 #endif // ACQUISITIONPROGRESSWIDGET_H

@@ -82,7 +82,9 @@ ToastWidget::~ToastWidget()
 
 void ToastWidget::showNotification(const QString& message, ToastWidget::ToastType type, int duration)
 {
+    // Shortened when the window is narrower than the message: whole in the tool tip.
     ui->labelMessage->setText(message);
+    ui->labelMessage->setToolTip(message);
     const ToastWidgetPrivate::sToastFormat format = d->m_formats.value(type);
     if (auto* toolBar = qobject_cast<QToolBar*>(parentWidget())) {
         if (d->m_formats.contains(type))

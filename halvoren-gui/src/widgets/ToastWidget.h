@@ -12,7 +12,8 @@ class ToastWidgetPrivate;
 // The banner that shows the operator's messages (the toast levels of the log) for a few
 // seconds, coloured by their type. It sits in a tool bar of its own, which the main
 // window shows on showRequested() and hides on hideRequested(). A new toast replaces the
-// shown one at once and gets the full duration again.
+// shown one at once and gets the full duration again. A message wider than the window
+// loses its middle and never widens the window; the log keeps it whole.
 class ToastWidget : public QWidget
 {
     Q_OBJECT

@@ -50,6 +50,13 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     if (d->refusesEmptyWindow(durationMs, VR7DataSource::tr("Impossible de télécharger les données : la fenêtre de temps "
                                                             "demandée est vide, sa durée doit atteindre une seconde")))
         return;
+    // The device would stream the whole window for a file that keeps none of it.
+    if (selectedChannels.isEmpty()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                     VR7DataSource::tr("Impossible de télécharger les données : aucune voie choisie, cochez les voies à "
+                                       "télécharger"));
+        return;
+    }
     // The device holds nothing of a window that has not begun: it would only stream it as it
     // records, for as long as the window lasts.
     if (startDateTime.toMSecsSinceEpoch() / 1000 * 1000 >= QDateTime::currentMSecsSinceEpoch()) {
@@ -70,6 +77,8 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     VR7StreamWatchdog* watchdog = d->m_streamWatchdog;
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, watchdog,
             [watchdog, windowStartMs, windowEndMs] { watchdog->setWindow(windowStartMs, windowEndMs); });
+    connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this,
+            [this, windowEndMs] { announceWindowToCome(windowEndMs); });
     // An error ends the download as its end does.
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7MemoryTransfers::onDownloadFinished);
     connect(sequence.data(), &VR7Sequence::error, this, &VR7MemoryTransfers::onDownloadFinished);
@@ -131,6 +140,18 @@ void VR7MemoryTransfers::onDownloadStarted()
     m_isDownloadingData = true;
     Q_EMIT d->q->availableStateChanged();
     d->setAcquisitionState(ACQUISITION_ON);
+}
+
+void VR7MemoryTransfers::announceWindowToCome(qint64 windowEndMs) const
+{
+    if (windowEndMs <= QDateTime::currentMSecsSinceEpoch())
+        return;
+    HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
+                 VR7DataSource::tr("La fenêtre de temps se termine le %1 UTC, après l'heure actuelle : le VR7 enverra "
+                                   "ses derniers enregistrements à mesure qu'il les enregistrera, le téléchargement "
+                                   "dure jusque-là")
+                     .arg(QDateTime::fromMSecsSinceEpoch(windowEndMs, Qt::UTC)
+                              .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))));
 }
 
 void VR7MemoryTransfers::onDownloadFinished()

@@ -39,6 +39,9 @@ private Q_SLOTS:
 private:
     // Whether a download or a firmware update can start now; logs the refusal when not.
     bool isReadyForTransfer(const QString& refusal) const;
+    // A window that ends after now is sent as the device records it: the download lasts
+    // until its end (ms since 1970-01-01 UTC), and the operator hears so.
+    void announceWindowToCome(qint64 windowEndMs) const;
     static void connectUploadCallbacks(QObject* sequence, QObject* callbackObject);
 
     VR7DataSourcePrivate* d;

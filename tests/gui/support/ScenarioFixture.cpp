@@ -16,6 +16,7 @@
 #include "validation/ValidationWidget.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
@@ -365,6 +366,26 @@ QWidget* ScenarioFixture::page(const char* className) const
         if (qstrcmp(widget->metaObject()->className(), className) == 0)
             return widget;
     return nullptr;
+}
+
+void ScenarioFixture::downloadFromTheMemoryPage(const QStringList& channels, const QDateTime& start,
+                                                const QString& output)
+{
+    QWidget* memory = page("VR7MemoryWidget");
+    QVERIFY(memory);
+    auto* tree = child<QTreeWidget>(memory, "treeWidget");
+    auto* button = child<QPushButton>(memory, "downloadPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0, 20000);
+    child<QDateTimeEdit>(memory, "startDateTimeEdit")->setDateTime(start);
+    child<QSpinBox>(memory, "durationSpinBox")->setValue(1);
+    child<QLineEdit>(memory, "lineEditOutput")->setText(output);
+    for (QTreeWidgetItem* item : tree->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive)) {
+        if (item->childCount() == 0)
+            item->setCheckState(0, channels.contains(item->text(0)) ? Qt::Checked : Qt::Unchecked);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 20000);
+    m_simulator->clearHistory();
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 bool ScenarioFixture::received(const QByteArray& prefix) const

@@ -11,6 +11,7 @@
 #include "data/DataContainer.h"
 #include "io/FormatType.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QObject>
 #include <QScopedPointer>
@@ -124,6 +125,10 @@ protected:
     QMap<QString, NodeIdentifier> importFile(const QString& path);
     void disconnectWithTheCommand();
     QWidget* page(const char* className) const;
+    // Fills the device's memory page as the operator does (start, one hour, output file),
+    // ticks exactly the `channels` of its tree and clicks "Télécharger"; the simulator's
+    // history starts with the click.
+    void downloadFromTheMemoryPage(const QStringList& channels, const QDateTime& start, const QString& output);
     // Whether the simulator accepted a sentence starting so.
     bool received(const QByteArray& prefix) const;
     // The validation dock's calibration chosen and its driver editor loaded with `changes`.

@@ -4,6 +4,7 @@
 #include "Utils/SilentLogger.h"
 #include "utils/qt/SignalWaiter.h"
 
+#include <QDeadlineTimer>
 #include <QMetaEnum>
 #include <QPointer>
 #include <QTimer>
@@ -29,6 +30,19 @@ public:
     qint64 m_expectedBytesWritten = 0;
     qint64 m_nbBytesWritten = 0;
     QSharedPointer<ISerialPortLister> m_portLister{new SystemSerialPortLister};
+    // The port is being closed: an error it reports meanwhile closes nothing more.
+    bool m_closing = false;
+
+    // Writes out what the port still holds, within the time-out; false when some is left.
+    bool sendPendingBytes()
+    {
+        const QDeadlineTimer deadline(m_timeout);
+        while (m_serialPort->bytesToWrite() > 0) {
+            if (deadline.hasExpired() || !m_serialPort->waitForBytesWritten(int(deadline.remainingTime())))
+                return false;
+        }
+        return true;
+    }
 
     // Why the port did not open, as the operator says it rather than by Qt's error name.
     QString openFailure() const
@@ -141,11 +155,23 @@ void VR7SerialDevice::connect()
 
 void VR7SerialDevice::disconnect()
 {
+    if (d->m_closing)
+        return;
     d->m_checkPinoutSignalsTimer->stop();
     // A port whose device went away keeps reporting read errors until it is closed.
     if (d->m_serialPort && d->m_serialPort->isOpen()) {
+        d->m_closing = true;
+        // The port writes in the background: a last sentence (BYE) still in its buffer would
+        // be dropped by the close, and the device would go on sending to a port nobody reads.
+        const bool sent = d->sendPendingBytes();
         keepUnreadBytes(d->m_serialPort);
         d->m_serialPort->close();
+        d->m_closing = false;
+        // A sentence whose writing is awaited left whole: its wait ends now.
+        if (sent && d->m_nbBytesWritten < d->m_expectedBytesWritten) {
+            d->m_nbBytesWritten = d->m_expectedBytesWritten;
+            Q_EMIT commandWritten();
+        }
     }
     Q_EMIT disconnected();
 }
@@ -179,11 +205,18 @@ bool VR7SerialDevice::writeCommand(QByteArray cmd)
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Attente de l'écriture de la commande, timeout = %1").arg(d->m_timeout));
     QPointer<VR7SerialDevice> self(this);
-    const bool written = SignalWaiter::wait(this, SIGNAL(commandWritten()), d->m_timeout);
+    SignalWaiter waiter(this, SIGNAL(commandWritten()));
+    // Nothing more leaves a port closed during the wait.
+    QObject::connect(this, &VR7Device::disconnected, &waiter, &SignalWaiter::cancelWait);
+    const bool written = waiter.wait(d->m_timeout);
     if (!self)
         return false;
     if (!written) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Erreur : Temps écoulé pour la commande %1 !").arg(command));
+        if (isConnected())
+            HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Erreur : Temps écoulé pour la commande %1 !").arg(command));
+        else
+            HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                         tr("Erreur : port série fermé avant l'envoi de la commande %1 !").arg(command));
         return false;
     }
     HALVOREN_LOG_FRAME(d->m_logger, LogLevels::Outgoing,

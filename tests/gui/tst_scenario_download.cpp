@@ -1,0 +1,276 @@
+#include "HalvorenGuiTest.h"
+#include "ProgramFixture.h"
+#include "ScenarioFixture.h"
+
+#include "actions/ActionManager.h"
+#include "actions/StartAcquisitionAction.h"
+#include "application/HalvorenApplication.h"
+#include "mainwindow/AcquisitionProgressWidget.h"
+#include "mainwindow/MainWindow.h"
+
+#include "LogCapture.h"
+#include "Recording/RecordingController.h"
+#include "SimulatedVr7Memory.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QToolButton>
+
+using namespace Halvoren::Core::Log;
+using SimulatedVr7Memory::utcMs;
+
+// The memory download as the operator runs it from the device's memory page: whatever ends
+// it, what it set (the record switch, the progress, the stream) is back as before.
+class TestScenarioDownload : public ScenarioFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void recordSwitchIsBackAfterEveryEndOfADownload_data();
+    void recordSwitchIsBackAfterEveryEndOfADownload();
+    void recordingOnBeforeADownloadIsStoppedAndTold();
+    void sourceSwitchEndsTheDownloadAsADisconnection_data();
+    void sourceSwitchEndsTheDownloadAsADisconnection();
+    void downloadShowsItsOwnProgress();
+
+private:
+    // The simulator's memory holds ten minutes of 2014-06-01; with `slow`, a window is sent
+    // one record a tick, so that the operator can end it halfway.
+    void fillMemory(bool slow);
+    // Downloads `channels` for the hour from 00:00 of the memory's day into output().
+    void download(const QStringList& channels);
+    // The record switch as the tool bar and the selection dock show it, each enabled or not.
+    QList<bool> recordSwitches() const;
+    QProgressBar* progressBar() const;
+    QLabel* progressLabel() const;
+    void connectOverTheSerialLink();
+    static int told(const LogCapture& log, const QString& text);
+    // Whether a line begins so.
+    static bool toldStarting(const LogCapture& log, const QString& head);
+    static QString failures(const LogCapture& log);
+    QString output() const { return m_folder->filePath(QStringLiteral("memory.mseed")); }
+};
+
+void TestScenarioDownload::fillMemory(bool slow)
+{
+    SimulatedVr7Memory::fill(m_simulator->state(), utcMs(0, 0), utcMs(10, 0),
+                             SimulatedVr7Memory::PressureEnvironmentAndLog);
+    if (slow) {
+        m_simulator->state().windowRecordsPerTick = 1;
+        m_simulator->state().streamTickMs = 20;
+    }
+}
+
+void TestScenarioDownload::download(const QStringList& channels)
+{
+    downloadFromTheMemoryPage(channels, QDateTime::fromMSecsSinceEpoch(utcMs(0, 0), Qt::UTC), output());
+}
+
+QList<bool> TestScenarioDownload::recordSwitches() const
+{
+    auto* dockButton = child<QToolButton>(m_program->window(), "activateRecordingToolButton");
+    return {commands()->activateRecordingAction()->isEnabled(), dockButton && dockButton->isEnabled()};
+}
+
+QProgressBar* TestScenarioDownload::progressBar() const
+{
+    auto* progress = m_program->window()->findChild<AcquisitionProgressWidget*>();
+    return progress ? progress->findChild<QProgressBar*>() : nullptr;
+}
+
+QLabel* TestScenarioDownload::progressLabel() const
+{
+    auto* progress = m_program->window()->findChild<AcquisitionProgressWidget*>();
+    return progress ? progress->findChild<QLabel*>() : nullptr;
+}
+
+void TestScenarioDownload::connectOverTheSerialLink()
+{
+    QVERIFY(m_simulator->openPty());
+    addRecentSource({{QStringLiteral("Timeout"), 5000},
+                     {QStringLiteral("AutoConnect"), true},
+                     {QStringLiteral("Protocol"), QStringLiteral("RS232")},
+                     {QStringLiteral("PortCom"), m_simulator->ptyPath()}});
+    connectFromRecentMenu();
+}
+
+int TestScenarioDownload::told(const LogCapture& log, const QString& text)
+{
+    int count = 0;
+    for (const LogCapture::Entry& entry : log.entries())
+        count += entry.message == text ? 1 : 0;
+    return count;
+}
+
+bool TestScenarioDownload::toldStarting(const LogCapture& log, const QString& head)
+{
+    for (const LogCapture::Entry& entry : log.entries()) {
+        if (entry.message.startsWith(head))
+            return true;
+    }
+    return false;
+}
+
+QString TestScenarioDownload::failures(const LogCapture& log)
+{
+    QStringList lines;
+    for (const LogCapture::Entry& entry : log.entries()) {
+        if (entry.level >= LogLevels::Warn)
+            lines << entry.loggerName + QStringLiteral(": ") + entry.message;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TestScenarioDownload::recordSwitchIsBackAfterEveryEndOfADownload_data()
+{
+    QTest::addColumn<QString>("end");
+    // The end the download meets, and the beginning of what it tells.
+    QTest::addColumn<QString>("report");
+    QTest::newRow("ended") << "ended" << "Téléchargement terminé : ";
+    QTest::newRow("cancelled") << "cancelled" << "Téléchargement arrêté à la demande : ";
+    QTest::newRow("failed") << "failed" << "Téléchargement interrompu, liaison avec le VR7 perdue : ";
+    QTest::newRow("refused") << "refused" << "Impossible de télécharger les données : aucune voie choisie";
+}
+
+void TestScenarioDownload::recordSwitchIsBackAfterEveryEndOfADownload()
+{
+    QFETCH(QString, end);
+    QFETCH(QString, report);
+    fillMemory(end == QLatin1String("cancelled") || end == QLatin1String("failed"));
+    connectOverTcp();
+    QCOMPARE(recordSwitches(), QList<bool>({true, true}));
+
+    LogCapture log;
+    download(end == QLatin1String("refused") ? QStringList() : QStringList({QStringLiteral("BDF")}));
+    const auto reported = [&log, &report] { return toldStarting(log, report); };
+    if (end == QLatin1String("refused")) {
+        QTRY_VERIFY_WITH_TIMEOUT(reported(), 10000);
+        // Refused before anything was sent.
+        QVERIFY(!received("HELLO"));
+        QVERIFY(!received("SELECT"));
+    } else {
+        // The whole window comes at once: only the slow ones are seen streaming.
+        if (end != QLatin1String("ended")) {
+            QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(recordSwitches(), QList<bool>({false, false}), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(m_simulator->sentRecords().size() >= 3, 20000);
+        }
+        if (end == QLatin1String("cancelled"))
+            commands()->stopAcquisitionAction()->trigger();
+        else if (end == QLatin1String("failed"))
+            m_simulator->closeConnection();
+        QTRY_VERIFY_WITH_TIMEOUT(reported(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 10000);
+    }
+    QCoreApplication::sendPostedEvents();
+    QTRY_COMPARE_WITH_TIMEOUT(recordSwitches(), QList<bool>({true, true}), 10000);
+    QVERIFY(!commands()->activateRecordingAction()->isChecked());
+    QVERIFY(!progressBar()->isVisible());
+}
+
+void TestScenarioDownload::recordingOnBeforeADownloadIsStoppedAndTold()
+{
+    fillMemory(true);
+    connectOverTcp();
+    configureRecording(MSEED_SINGLE_FILE, folder(QStringLiteral("records")));
+    RecordingController* recorder = m_program->application()->getRecordingController();
+    commands()->activateRecordingAction()->trigger();
+    QVERIFY(recorder->isRecording());
+
+    LogCapture log;
+    download({QStringLiteral("BDF")});
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder->isRecording(), 20000);
+    QCOMPARE(log.count(LogLevels::WarnToast,
+                       QStringLiteral("Enregistrement arrêté : la source transfère sa mémoire, ce transfert n'est pas "
+                                      "enregistré")),
+             1);
+    QTRY_COMPARE_WITH_TIMEOUT(recordSwitches(), QList<bool>({false, false}), 10000);
+    QVERIFY(!commands()->activateRecordingAction()->isChecked());
+
+    commands()->stopAcquisitionAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(recordSwitches(), QList<bool>({true, true}), 10000);
+    QVERIFY(!recorder->isRecording());
+}
+
+void TestScenarioDownload::sourceSwitchEndsTheDownloadAsADisconnection_data()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::newRow("serial link") << true;
+    QTest::newRow("TCP") << false;
+}
+
+void TestScenarioDownload::sourceSwitchEndsTheDownloadAsADisconnection()
+{
+    QFETCH(bool, serial);
+    fillMemory(true);
+    if (serial)
+        connectOverTheSerialLink();
+    else
+        connectOverTcp();
+
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        const QByteArray round = "attempt " + QByteArray::number(attempt);
+        // The partial file of the former attempt is not asked about.
+        QFile::remove(output());
+        download({QStringLiteral("BDF")});
+        QTRY_VERIFY_WITH_TIMEOUT(m_simulator->sentRecords().size() >= 3, 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(progressBar()->isVisible(), round.constData(), 10000);
+
+        LogCapture log;
+        const int first = m_simulator->receivedSentences().size();
+        recentMenu()->actions().first()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(told(log, QStringLiteral("Connecté")) > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(toldStarting(log, QStringLiteral("Téléchargement arrêté à la demande : ")), 10000);
+        QCoreApplication::sendPostedEvents();
+
+        // The device heard the end before the new connection spoke, and streams no more.
+        const QList<QByteArray> sentences = m_simulator->receivedSentences().mid(first);
+        QVERIFY2(!sentences.isEmpty() && sentences.first() == "BYE",
+                 (round + ": " + sentences.join(' ')).constData());
+        QVERIFY2(!m_simulator->isInSeedLink(), round.constData());
+        QVERIFY2(failures(log).isEmpty(), qPrintable(QString::fromLatin1(round) + QLatin1Char('\n') + failures(log)));
+        QCOMPARE(told(log, QStringLiteral("Acquisition arretée")), 1);
+        QCOMPARE(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF);
+        QVERIFY2(!progressBar()->isVisible(), round.constData());
+        QCOMPARE(recordSwitches(), QList<bool>({true, true}));
+    }
+}
+
+void TestScenarioDownload::downloadShowsItsOwnProgress()
+{
+    fillMemory(true);
+    connectOverTcp();
+    // A deferred acquisition first, whose window leaves its figure behind.
+    selectForAcquisition({QStringLiteral("BDF")});
+    auto* acquire = qobject_cast<StartAcquisitionAction*>(commands()->startAcquisitionAction());
+    QVERIFY(acquire);
+    acquire->setAcquisitionMode(DIFFERED_TIME_ACQ_MODE);
+    acquire->setStartTime(QDateTime::fromMSecsSinceEpoch(utcMs(5, 0), Qt::UTC));
+    acquire->setDurationTime(QTime(0, 0, 2));
+    acquire->trigger();
+    acquire->setAcquisitionMode(REAL_TIME_ACQ_MODE);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
+    QVERIFY(progressBar()->isTextVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!progressBar()->isVisible(), 10000);
+
+    download({QStringLiteral("BDF")});
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->sentRecords().size() >= 3, 20000);
+    QVERIFY(progressBar()->isVisible());
+    // Busy, without the figure of another window.
+    QCOMPARE(progressBar()->maximum(), 0);
+    QVERIFY(!progressBar()->isTextVisible());
+    QCOMPARE(progressLabel()->text(), QStringLiteral("Téléchargement de la mémoire de l'appareil en cours"));
+    commands()->stopAcquisitionAction()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!progressBar()->isVisible(), 10000);
+}
+
+HALVOREN_GUI_TEST_MAIN(TestScenarioDownload)
+#include "tst_scenario_download.moc"
