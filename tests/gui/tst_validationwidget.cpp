@@ -163,8 +163,7 @@ private Q_SLOTS:
         QCOMPARE(stateText(), QStringLiteral("La validation n'a pas été enregistrée"));
         QVERIFY(QDir(m_saves).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 
-        // A run that starts and does not complete leaves nothing to record either, even
-        // after an earlier one completed.
+        // A run that starts and does not complete leaves the earlier completed one to record.
         completedSineRun();
         CalibrationManager* calibrations = m_program->application()->getCalibrationManager();
         QSignalSpy answered(DataSourceController::instance(), &DataSourceController::dataSourceCalibrationStateChanged);
@@ -174,11 +173,11 @@ private Q_SLOTS:
         m_fake->changeCalibrationState(CALIBRATION_OFF, qQNaN());
         QTRY_VERIFY(!calibrations->isCalibrationRunning());
         button("savePushButton")->click();
-        warnings = prompter.prompts(ScriptedPrompter::Kind::Warning);
-        QCOMPARE(warnings.size(), 2);
-        QCOMPARE(warnings.last().text,
-                 QStringLiteral("L'étalonnage MLS n'a pas été mené à son terme : il n'y a pas de validation à enregistrer."));
-        QVERIFY(QDir(m_saves).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).size(), 1);
+        QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
+        const QString ini = readText(m_saves + "/STA/20240305.0704.STA.BDF/validation.ini");
+        QVERIFY2(ini.startsWith(QStringLiteral("CalibrationType = Sinus\n")), qPrintable(ini));
+        QVERIFY2(ini.contains(QStringLiteral("\nFrequency = 500\n")), qPrintable(ini));
     }
 
     void failedWritesAreReported()
