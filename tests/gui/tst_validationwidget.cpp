@@ -163,7 +163,8 @@ private Q_SLOTS:
         QCOMPARE(stateText(), QStringLiteral("La validation n'a pas été enregistrée"));
         QVERIFY(QDir(m_saves).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 
-        // A run that starts and does not complete leaves the earlier completed one to record.
+        // A run that starts and does not complete leaves the earlier completed one to record:
+        // here the failed run's own acquisition released its samples, which the refusal says.
         completedSineRun();
         CalibrationManager* calibrations = m_program->application()->getCalibrationManager();
         QSignalSpy answered(DataSourceController::instance(), &DataSourceController::dataSourceCalibrationStateChanged);
@@ -173,11 +174,12 @@ private Q_SLOTS:
         m_fake->changeCalibrationState(CALIBRATION_OFF, qQNaN());
         QTRY_VERIFY(!calibrations->isCalibrationRunning());
         button("savePushButton")->click();
-        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).size(), 1);
-        QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
-        const QString ini = readText(m_saves + "/STA/20240305.0704.STA.BDF/validation.ini");
-        QVERIFY2(ini.startsWith(QStringLiteral("CalibrationType = Sinus\n")), qPrintable(ini));
-        QVERIFY2(ini.contains(QStringLiteral("\nFrequency = 500\n")), qPrintable(ini));
+        warnings = prompter.prompts(ScriptedPrompter::Kind::Warning);
+        QCOMPARE(warnings.size(), 2);
+        QVERIFY2(warnings.last().text.contains(QStringLiteral("ne sont plus toutes disponibles")),
+                 qPrintable(warnings.last().text));
+        QVERIFY(!warnings.last().text.contains(QStringLiteral("MLS")));
+        QVERIFY(QDir(m_saves).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }
 
     void failedWritesAreReported()
