@@ -46,6 +46,9 @@ namespace CalibrationStateChangedArgs
 {
 static const QString STATE_KEY = QStringLiteral("State");
 static const QString TIMESTAMP_KEY = QStringLiteral("Timestamp");
+// With an end (CALIBRATION_OFF) and true: the operator gave the calibration up through the
+// driver's own means (a box of its own), not the run failing.
+static const QString CANCELED_KEY = QStringLiteral("Canceled");
 }
 
 // Keys of the argument map of an AcquisitionProgressChanged event.

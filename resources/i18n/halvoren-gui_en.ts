@@ -967,6 +967,10 @@
         <source>La source de données a refusé ou interrompu l&apos;étalonnage : il n&apos;est pas terminé</source>
         <translation>The data source refused or interrupted the calibration: it did not complete</translation>
     </message>
+    <message>
+        <source>L&apos;acquisition s&apos;est arrêtée avant la fin de l&apos;étalonnage : il n&apos;est pas terminé</source>
+        <translation>The acquisition stopped before the end of the calibration: it did not complete</translation>
+    </message>
 </context>
 <context>
     <name>DspPatternManager</name>
@@ -2163,6 +2167,13 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>TimedCalibration</name>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage : l&apos;arrêt de l&apos;étalonnage lui est demandé, au cas où il l&apos;aurait commencé.</source>
+        <translation>The VR7 did not answer the calibration start command: it is asked to stop the calibration, in case it started it.</translation>
+    </message>
+</context>
+<context>
     <name>TimerProgressBar</name>
     <message>
         <source>Mise à jour dans %1 s</source>
@@ -2609,10 +2620,6 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Opération de calibration terminée !</source>
         <translation>Calibration operation finished!</translation>
-    </message>
-    <message>
-        <source>Opération de calibration annulée</source>
-        <translation>Calibration operation cancelled</translation>
     </message>
     <message>
         <source>Connexion au VR7 impossible : %1</source>
@@ -4046,6 +4053,10 @@ management</translation>
         <source>Impossible de générer le document %1 : %2</source>
         <translation>Cannot generate the document %1: %2</translation>
     </message>
+    <message>
+        <source>Tracé en %1 avec la sensibilité %2 choisies par l&apos;opérateur ; données enregistrées en %3 avec la sensibilité %4 de l&apos;appareil</source>
+        <translation>Drawn in %1 with the sensitivity %2 chosen by the operator; data recorded in %3 with the device&apos;s sensitivity %4</translation>
+    </message>
 </context>
 <context>
     <name>ValidationSelectionDialog</name>
@@ -4079,6 +4090,10 @@ management</translation>
     <message>
         <source>Les données de la voie %1 pendant l&apos;étalonnage (%2 - %3 UTC) ne sont plus toutes disponibles, ou pas encore toutes reçues : la validation ne peut pas être enregistrée.</source>
         <translation>The data of channel %1 during the calibration (%2 - %3 UTC) are no longer all available, or not all received yet: the validation cannot be saved.</translation>
+    </message>
+    <message>
+        <source>Il manque les échantillons de %1 à %2 UTC.</source>
+        <translation>The samples from %1 to %2 UTC are missing.</translation>
     </message>
 </context>
 <context>

@@ -967,6 +967,10 @@
         <source>La source de données a refusé ou interrompu l&apos;étalonnage : il n&apos;est pas terminé</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>L&apos;acquisition s&apos;est arrêtée avant la fin de l&apos;étalonnage : il n&apos;est pas terminé</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DspPatternManager</name>
@@ -2158,6 +2162,13 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>TimedCalibration</name>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage : l&apos;arrêt de l&apos;étalonnage lui est demandé, au cas où il l&apos;aurait commencé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TimerProgressBar</name>
     <message>
         <source>Mise à jour dans %1 s</source>
@@ -2603,10 +2614,6 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Opération de calibration terminée !</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Opération de calibration annulée</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -4038,6 +4045,10 @@ mémoire</source>
         <source>Impossible de générer le document %1 : %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Tracé en %1 avec la sensibilité %2 choisies par l&apos;opérateur ; données enregistrées en %3 avec la sensibilité %4 de l&apos;appareil</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ValidationSelectionDialog</name>
@@ -4070,6 +4081,10 @@ mémoire</source>
     </message>
     <message>
         <source>Les données de la voie %1 pendant l&apos;étalonnage (%2 - %3 UTC) ne sont plus toutes disponibles, ou pas encore toutes reçues : la validation ne peut pas être enregistrée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il manque les échantillons de %1 à %2 UTC.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -90,6 +90,8 @@ private Q_SLOTS:
     void noiseRunWithoutStartDateSendsNothing_data();
     void noiseRunWithoutStartDateSendsNothing();
     void changedSourceFailsTheRun();
+    void operatorEndCancelsTheRun_data();
+    void operatorEndCancelsTheRun();
     void refusedStartLeavesTheManagerIdle();
     void secondRunIsRefusedWhilePending();
     void cancelReturnsIdleAndStopsTheAcquisition();
@@ -442,13 +444,14 @@ void TestCalibrationManager::changedSourceFailsTheRun()
     m_manager->executeCalibration("Sinus", {});
     QVERIFY(waitForCommand("startCalibration"));
     m_controller->destroyActiveDataSource();
-    // Started, then ended by the failure (the loss of connection and the change of source may each
-    // announce it).
+    // Started, then ended (the loss of connection and the change of source may each announce
+    // it).
     QTRY_VERIFY_WITH_TIMEOUT(state.count() >= 2, 15000);
-    // Destroying a connected source is both a loss of connection and a change of source:
-    // whichever the run's thread hears first ends it, cleanly.
-    QVERIFY(log.contains(LogLevels::Error, "La source de données à changée !")
-            || log.contains(LogLevels::Error, "Perte de connexion avec la source de données !"));
+    // Destroying a connected source is both a loss of connection and a change of source,
+    // both the operator's doing: whichever the run's thread hears first cancels it, cleanly.
+    QVERIFY(log.contains(LogLevels::Info, "Opération d'étalonnage annulée"));
+    QVERIFY(!log.contains(LogLevels::Error, "La source de données à changée !"));
+    QVERIFY(!log.contains(LogLevels::Error, "Perte de connexion avec la source de données !"));
     // The operator's own doing, not a lost link.
     QVERIFY(!log.contains(LogLevels::ErrorToast, "a été perdue pendant l'étalonnage"));
     waitUntilIdle();
@@ -464,6 +467,57 @@ void TestCalibrationManager::changedSourceFailsTheRun()
     QTRY_VERIFY_WITH_TIMEOUT(state.count() >= 2, 15000);
     QVERIFY(!log.contains(LogLevels::ErrorToast, "a été perdue pendant l'étalonnage"));
     waitUntilIdle();
+}
+
+void TestCalibrationManager::operatorEndCancelsTheRun_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("acquisition stopped") << "stop" << true;
+    QTest::newRow("disconnection") << "disconnect" << true;
+    QTest::newRow("another source") << "destroy" << true;
+    // Nobody asked: the source ended its acquisition under the calibration.
+    QTest::newRow("acquisition ended by the source") << "acquisition end" << false;
+}
+
+// A run ended before its calibration's end is no completed run: the operator's own end is
+// told as a cancel at INFO, an end nobody asked for as a failure.
+void TestCalibrationManager::operatorEndCancelsTheRun()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, asked);
+
+    connectSource();
+    startAcquisition(REAL_TIME_ACQ_MODE);
+    QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    QSignalSpy completed(m_manager.data(), &CalibrationManager::calibrationCompleted);
+    m_manager->executeCalibration("Sinus", {{"Frequency", 500}, {"Repeat", 5}});
+    QVERIFY(waitForCommand("startCalibration"));
+    fakeSource()->changeCalibrationState(CALIBRATION_ON, startTime);
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager->isCalibrationRunning(), 5000);
+    LogCapture log;
+    if (end == "stop")
+        m_controller->stopAcquisition();
+    else if (end == "disconnect")
+        m_controller->disconnectDataSource();
+    else if (end == "destroy")
+        m_controller->destroyActiveDataSource();
+    else
+        fakeSource()->changeAcquisitionState(ACQUISITION_OFF);
+    QTRY_VERIFY_WITH_TIMEOUT(state.count() >= 2, 15000);
+    waitUntilIdle();
+
+    QVERIFY(completed.isEmpty());
+    QVERIFY(!log.contains(LogLevels::Info, "Opération d'étalonnage finie"));
+    QCOMPARE(log.contains(LogLevels::Info, "Opération d'étalonnage annulée"), asked);
+    if (asked) {
+        QCOMPARE(log.count(LogLevels::Warn), 0);
+        QCOMPARE(log.count(LogLevels::Error), 0);
+    } else {
+        QVERIFY(log.contains(LogLevels::Error, "L'acquisition s'est arrêtée avant la fin de l'étalonnage"));
+        QVERIFY(log.contains(LogLevels::Error, "Erreur détectée lors de l'opération d'étalonnage"));
+    }
 }
 
 void TestCalibrationManager::refusedStartLeavesTheManagerIdle()

@@ -63,10 +63,12 @@ public:
         return image;
     }
     QImage createImage() override { return shownImage(); }
-    QImage createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd) override
+    QImage createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd,
+                           double resolvedFrequency) override
     {
         spectraNodes = nodeIds;
         spectraSpan = {tStart, tEnd};
+        spectraResolvedFrequency = resolvedFrequency;
         QImage image(300, 180, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
         return image;
@@ -78,6 +80,7 @@ public:
         return image;
     }
     bool plots = true;
+    double spectraResolvedFrequency = -1.0;
     QMap<NodeIdentifier, Span> plotSpans;
     QList<NodeIdentifier> spectraNodes;
     Span spectraSpan;
@@ -151,6 +154,10 @@ private Q_SLOTS:
     void channelWithoutDataIsRefused();
     void runNoLongerHeldIsRefused_data();
     void runNoLongerHeldIsRefused();
+    void everySampleOfTheSpanIsHeld_data();
+    void everySampleOfTheSpanIsHeld();
+    void spectraResolveTheExcitedFrequency();
+    void picturesNameAnOverride();
     void nodeNamesStayInsideTheSaveFolder();
     void watcherFollowsTheSaveFolder();
     void reportPathIsKeptInTheSettings();
@@ -161,7 +168,8 @@ private:
     void feed(NodeIdentifier id, int blocks);
     // A sine run over the fake source that completes, announcing its data from start to
     // end (ms after t0). The run starts an acquisition, which empties the channels.
-    void completeRun(double start, double end);
+    void completeRun(double start, double end, const CalibrationConfiguration& configuration = {},
+                     const QString& name = QStringLiteral("Sinus"));
     ValidationConfiguration panelConfiguration() const;
 
     IFakeDriverControl* m_driver = nullptr;
@@ -291,7 +299,8 @@ void TestValidationManager::feed(NodeIdentifier id, int blocks)
     QTRY_COMPARE_WITH_TIMEOUT(m_dataManager->getData(id)->pointsCount(), points + 20 * blocks, 5000);
 }
 
-void TestValidationManager::completeRun(double start, double end)
+void TestValidationManager::completeRun(double start, double end, const CalibrationConfiguration& configuration,
+                                        const QString& name)
 {
     if (m_controller->getDataSourceConnectedState() != CONNECTED) {
         m_fake->changeConnectionState(CONNECTED);
@@ -299,7 +308,7 @@ void TestValidationManager::completeRun(double start, double end)
     }
     QSignalSpy completed(m_calibrations, &CalibrationManager::calibrationCompleted);
     QSignalSpy answered(m_controller.data(), &DataSourceController::dataSourceCalibrationStateChanged);
-    QVERIFY(m_calibrations->executeCalibration(QStringLiteral("Sinus"), {}));
+    QVERIFY(m_calibrations->executeCalibration(name, configuration));
     // The fake source answers the command with a start of its own: the run's start follows it.
     QTRY_VERIFY_WITH_TIMEOUT(m_calibrations->isCalibrationRunning() && !answered.isEmpty(), 5000);
     m_fake->changeCalibrationState(CALIBRATION_ON, t0 + start);
@@ -571,7 +580,9 @@ void TestValidationManager::runNoLongerHeldIsRefused_data()
     QTest::newRow("held") << QString() << QString();
     QTest::newRow("another source") << "source" << "La source de données a changé depuis l'étalonnage";
     QTest::newRow("a new acquisition") << "acquisition" << "ne sont plus toutes disponibles";
-    QTest::newRow("run failed") << "failed" << "Aucun étalonnage n'a été mené à son terme";
+    // A later run that fails leaves the completed one to record, but the acquisition it
+    // started released its samples.
+    QTest::newRow("run failed") << "failed" << "ne sont plus toutes disponibles";
 }
 
 void TestValidationManager::runNoLongerHeldIsRefused()
@@ -607,6 +618,119 @@ void TestValidationManager::runNoLongerHeldIsRefused()
     QCOMPARE(records.size(), reason.isEmpty() ? 1 : 0);
     if (!reason.isEmpty())
         QVERIFY(log.contains(LogLevels::Warn, reason));
+}
+
+void TestValidationManager::everySampleOfTheSpanIsHeld_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<QList<int> >("blocks");
+    QTest::addColumn<QString>("hole");
+
+    // Blocks of two seconds at 10 Hz from t0 (07:04:00).
+    QTest::newRow("whole") << 0.0 << 3900.0 << QList<int>{0, 1} << QString();
+    QTest::newRow("span ends between samples") << 50.0 << 3950.0 << QList<int>{0, 1} << QString();
+    QTest::newRow("block lost in the middle")
+        << 0.0 << 5900.0 << QList<int>{0, 2} << "de 05/03/2024 07:04:02.000 à 05/03/2024 07:04:03.900";
+    // Within the containers' continuity tolerance of the last sample held, not held.
+    QTest::newRow("last sample still coming")
+        << 0.0 << 4000.0 << QList<int>{0, 1} << "de 05/03/2024 07:04:04.000 à 05/03/2024 07:04:04.000";
+    QTest::newRow("first sample missing")
+        << -100.0 << 3900.0 << QList<int>{0, 1} << "de 05/03/2024 07:03:59.900 à 05/03/2024 07:03:59.900";
+    QTest::newRow("nothing held yet")
+        << 0.0 << 3900.0 << QList<int>{} << "de 05/03/2024 07:04:00.000 à 05/03/2024 07:04:03.900";
+}
+
+// A record holds every sample of its run's span, or is refused naming the first hole.
+void TestValidationManager::everySampleOfTheSpanIsHeld()
+{
+    QFETCH(double, start);
+    QFETCH(double, end);
+    QFETCH(QList<int>, blocks);
+    QFETCH(QString, hole);
+    offerChannels("STA", {"BDF"});
+    const NodeIdentifier id = selectChannel(0);
+    completeRun(start, end);
+    for (int index : blocks)
+        m_fake->sendPacket(block(id, index));
+    QTRY_COMPARE_WITH_TIMEOUT(m_dataManager->getData(id)->pointsCount(), 20 * blocks.size(), 5000);
+
+    const QString refusal = m_manager->saveRefusal();
+    QCOMPARE(refusal.isEmpty(), hole.isEmpty());
+    QVERIFY2(refusal.contains(hole), qPrintable(refusal));
+    if (!hole.isEmpty()) {
+        QVERIFY2(refusal.contains("ne sont plus toutes disponibles, ou pas encore toutes reçues"), qPrintable(refusal));
+        QVERIFY(m_manager->createValidations(panelConfiguration()).isEmpty());
+        return;
+    }
+    const QList<QSharedPointer<Validation> > records = m_manager->createValidations(panelConfiguration());
+    QCOMPARE(records.size(), 1);
+    QVERIFY(m_manager->createSave(records.first()));
+}
+
+void TestValidationManager::spectraResolveTheExcitedFrequency()
+{
+    offerChannels("STA", {"BDF"});
+    const NodeIdentifier id = selectChannel(0);
+    // A sine of 1 Hz (given in mHz): the record's spectra resolve it.
+    completeRun(0, 3900, {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}});
+    feed(id, 2);
+    QCOMPARE(m_manager->createValidations(panelConfiguration()).size(), 1);
+    QCOMPARE(m_views->spectraResolvedFrequency, 1.0);
+
+    // An MLS excites a broad band.
+    completeRun(0, 3900, {{MLSCalibrationParameter::ORDER_KEY, 5}}, QStringLiteral("MLS"));
+    feed(id, 2);
+    QCOMPARE(m_manager->createValidations(panelConfiguration()).size(), 1);
+    QCOMPARE(m_views->spectraResolvedFrequency, 0.0);
+}
+
+// The record keeps the device's unit and sensitivity, as stored files expect; pictures drawn
+// in the operator's say so below them.
+void TestValidationManager::picturesNameAnOverride()
+{
+    offerChannels("STA", {"BDF"});
+    const NodeIdentifier id = selectChannel(0);
+    completeRun(0, 3900);
+    feed(id, 2);
+    const auto pictures = [this] {
+        const QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).value(0);
+        return record ? qMakePair(record->getVisuImage(), record->getDspImage()) : qMakePair(QImage(), QImage());
+    };
+    const auto asDrawn = pictures();
+    QCOMPARE(asDrawn.first.size(), QSize(320, 200));
+    QCOMPARE(asDrawn.second.size(), QSize(300, 180));
+
+    QTreeWidgetItem* item = m_dataManager->getDataSourceAvailableNodesItemsRoot().value(0);
+    for (int level = 0; item && level < 4; ++level)
+        item = item->child(0);
+    auto* channel = dynamic_cast<SelectionTreeWidgetItem*>(item);
+    QVERIFY(channel);
+    OverridingParameters overriding;
+    overriding.isOverriddenUnit = true;
+    overriding.unit = QStringLiteral("mPa");
+    overriding.isOverriddenSensitivity = true;
+    overriding.sensitivity = 2.5e-03;
+    m_dataManager->setOverridingParameters(channel, overriding);
+
+    const QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).value(0);
+    QVERIFY(record);
+    const ValidationConfiguration saved = record->getValidationParamters();
+    QCOMPARE(saved.value(ValidationParameter::Unit).toString(), QStringLiteral("Pa"));
+    QCOMPARE(saved.value(ValidationParameter::Sensitivity).toDouble(), 2.5e-06);
+    // Both pictures, whole, with a note below them.
+    for (const QImage& picture : {record->getVisuImage(), record->getDspImage()}) {
+        const QSize original = picture.width() == 320 ? QSize(320, 200) : QSize(300, 180);
+        QCOMPARE(picture.width(), original.width());
+        QVERIFY(picture.height() > original.height());
+        int dark = 0;
+        for (int y = original.height(); y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                dark += qGray(picture.pixel(x, y)) < 128;
+        QVERIFY(dark > 20);
+    }
+    QVERIFY(m_manager->createSave(record));
+    QVERIFY(readText(m_saves + "/STA/20240305.0704.STA.BDF/validation.ini").contains("Unit = Pa\n"));
 }
 
 void TestValidationManager::nodeNamesStayInsideTheSaveFolder()

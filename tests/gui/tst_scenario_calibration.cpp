@@ -17,24 +17,29 @@
 #include "ValidationTreeWidgetItem.h"
 #include "calibration/CalibrationManager.h"
 #include "io/SaveDataController.h"
+#include "tree/SelectionTreeWidgetItem.h"
 #include "validation/ValidationManager.h"
 #include "visualization/VisualizationController.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextEdit>
+#include <QThread>
 #include <QTreeWidget>
 #include <qwt_plot_curve.h>
 #include <QUrl>
 
 #include <libmseed.h>
 
+#include <algorithm>
 #include <cmath>
 
 
@@ -154,6 +159,28 @@ int colourCount(const QImage& picture, const QColor& colour)
     return count;
 }
 
+// The polarity run's instruction box, while it shows.
+QMessageBox* instructionBox()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box && box->isVisible() && box->windowTitle() == QStringLiteral("Etalonnage de la polarité"))
+            return box;
+    }
+    return nullptr;
+}
+
+// The time just past the last sample the simulator sent on that channel, ms since the epoch.
+double sentUntil(const Vr7Simulator& simulator, const QByteArray& channel)
+{
+    double until = 0.0;
+    for (const Vr7SimulatorRecord& record : simulator.sentRecords()) {
+        if (record.channel == channel && record.sampleRate > 0 && !record.damaged)
+            until = std::max(until, record.startTimeMs + record.samples.size() * 1000.0 / record.sampleRate);
+    }
+    return until;
+}
+
 Span spanOf(const QSignalSpy& completed)
 {
     if (completed.isEmpty())
@@ -184,6 +211,14 @@ private Q_SLOTS:
     void validationPicturesDrawTheRunOutOfSight();
     void centringFreezeEndsWithTheRun_data();
     void centringFreezeEndsWithTheRun();
+    void noiseRunRecordsItsWindow_data();
+    void noiseRunRecordsItsWindow();
+    void runWithLostRecordsIsRefusedNamingTheHole();
+    void slowChannelIsRecordedOnceItsClosingRecordCame();
+    void polarityRecordHoldsTheTurnOfAFrozenDevice();
+    void overriddenChannelRecordAndPicturesAgree();
+    void operatorEndLeavesTheCompletedRun_data();
+    void operatorEndLeavesTheCompletedRun();
 
 private:
     ValidationWidget* validationDock() const { return m_program->window()->findChild<ValidationWidget*>(); }
@@ -201,8 +236,9 @@ private:
     void emptyTheSaveFolder();
     // A sine of 2 Hz, twice, run to its end on the simulated device; its announced span.
     Span completedSineRun();
-    // The miniSEED file saved holds exactly the samples the simulator sent on BDF in the span.
-    void verifyRecordHoldsTheSpan(const Span& span);
+    // The miniSEED file saved for the channel holds exactly the samples the simulator sent on
+    // it in the span.
+    void verifyRecordHoldsTheSpan(const Span& span, const QString& code = QStringLiteral("BDF"));
     // The last warning shown contains that text.
     void verifyRefused(const QString& reason, int warningsBefore);
 };
@@ -218,12 +254,15 @@ Span TestScenarioCalibration::completedSineRun()
     return span;
 }
 
-void TestScenarioCalibration::verifyRecordHoldsTheSpan(const Span& span)
+void TestScenarioCalibration::verifyRecordHoldsTheSpan(const Span& span, const QString& code)
 {
-    const QString mseed = savedFile(QStringLiteral("mseed"));
+    QString mseed;
+    for (const QString& file : filesUnder(m_program->application()->getValidationManager()->getSaveDirectoryPath()))
+        if (QFileInfo(file).suffix() == QLatin1String("mseed") && QFileInfo(file).fileName().startsWith(code + '-'))
+            mseed = file;
     QVERIFY(!mseed.isEmpty());
     const Samples saved = recordSamples(mseed);
-    const QString fault = compareWithSent(QStringLiteral("BDF"), saved);
+    const QString fault = compareWithSent(code, saved);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     // Every sample of the span, and none outside it.
     const qint64 first = std::llround(std::ceil(span.start * saved.rate / 1000.0));
@@ -411,8 +450,8 @@ void TestScenarioCalibration::validationDescribesTheRunOfItsData()
              qPrintable(questions.first().text));
     QCOMPARE(contentsOf(ini), sineIni);
 
-    // An MLS run started and cancelled: the next run goes live, and after it nothing of it
-    // can be saved; the sine record is left as it was.
+    // An MLS run started and cancelled: the next run goes live, and after it the sine run is
+    // still the one to save; asked whether to replace its record, the operator keeps it.
     chooseCalibration(validation, QStringLiteral("MLS"),
                       {{MLSCalibrationParameter::ORDER_KEY, 10}, {MLSCalibrationParameter::REPEAT_KEY, 2}});
     auto* execute = child<QAbstractButton>(validation, "executeToolButton");
@@ -426,17 +465,19 @@ void TestScenarioCalibration::validationDescribesTheRunOfItsData()
     // The cancel stopped the stream; its end comes once the records on their way are in.
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
     const int warningsBefore = m_prompter->prompts(ScriptedPrompter::Kind::Warning).size();
+    m_prompter->answerMessage(QMessageBox::No);
     pressSave();
     auto warnings = m_prompter->prompts(ScriptedPrompter::Kind::Warning);
-    QCOMPARE(warnings.size(), warningsBefore + 1);
-    QVERIFY2(warnings.last().text.contains(QStringLiteral("L'étalonnage MLS n'a pas été mené à son terme")),
-             qPrintable(warnings.last().text));
+    QCOMPARE(warnings.size(), warningsBefore);
+    QCOMPARE(m_prompter->prompts(ScriptedPrompter::Kind::Question).size(), 2);
+    QVERIFY(m_prompter->prompts(ScriptedPrompter::Kind::Question).last().text.contains(
+        QStringLiteral("(étalonnage Sinus commencé le ")));
     QCOMPARE(state->text(), QStringLiteral("La validation n'a pas été enregistrée"));
     QCOMPARE(contentsOf(ini), sineIni);
     QCOMPARE(contentsOf(mseed), sineData);
 
-    // An MLS run the plug-in refuses (about 248 days long) sends nothing and cannot be
-    // saved either.
+    // An MLS run the plug-in refuses (about 248 days long) sends nothing and leaves the sine
+    // run the one to save.
     // The time series stays where it was, with the data it held.
     VisualizationController* plots = m_program->application()->getVisualizationController();
     const NodeIdentifier pressure = deviceNode(QStringLiteral("BDF"));
@@ -453,10 +494,10 @@ void TestScenarioCalibration::validationDescribesTheRunOfItsData()
     QVERIFY(log.contains(LogLevels::ErrorToast, QStringLiteral("la séquence d'ordre 15 répétée 65535 fois durerait")));
     QVERIFY(!log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage finie")));
     QVERIFY(!received("PVR7CAL"));
+    m_prompter->answerMessage(QMessageBox::No);
     pressSave();
-    warnings = m_prompter->prompts(ScriptedPrompter::Kind::Warning);
-    QCOMPARE(warnings.size(), warningsBefore + 2);
-    QVERIFY(warnings.last().text.contains(QStringLiteral("L'étalonnage MLS n'a pas été mené à son terme")));
+    QCOMPARE(m_prompter->prompts(ScriptedPrompter::Kind::Warning).size(), warningsBefore);
+    QCOMPARE(m_prompter->prompts(ScriptedPrompter::Kind::Question).size(), 3);
     QCOMPARE(contentsOf(ini), sineIni);
 
     // A freeze of the operator's own outlasts the runs (set once the acquisition runs, as
@@ -765,6 +806,308 @@ void TestScenarioCalibration::centringFreezeEndsWithTheRun()
     QCoreApplication::processEvents();
     QCOMPARE(plots->getCurrentView(pressure), frozen);
     QVERIFY(pause->isChecked());
+}
+
+void TestScenarioCalibration::noiseRunRecordsItsWindow_data()
+{
+    QTest::addColumn<int>("startFromNowSeconds");
+    QTest::addColumn<int>("durationSeconds");
+
+    QTest::newRow("window in the past") << -900 << 20;
+    QTest::newRow("window running into the present") << -4 << 8;
+}
+
+// A noise run is the window of the device's memory: its record spans the window and holds
+// exactly its samples.
+void TestScenarioCalibration::noiseRunRecordsItsWindow()
+{
+    QFETCH(int, startFromNowSeconds);
+    QFETCH(int, durationSeconds);
+    emptyTheSaveFolder();
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+
+    QDateTime start = QDateTime::currentDateTimeUtc().addSecs(startFromNowSeconds);
+    start.setTime(QTime(start.time().hour(), start.time().minute(), start.time().second()));
+    QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
+    runFromTheDock(QStringLiteral("Bruit capteur bouché"),
+                   {{NoiseSensorCalibrationParameter::STARTDATE_KEY, start},
+                    {NoiseSensorCalibrationParameter::DURATION_KEY, QTime(0, 0).addSecs(durationSeconds)}},
+                   2);
+    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 30000);
+    // The window as the run was given it: the editor's own reading of the date is the run's.
+    const CalibrationConfiguration given = completed.first().at(1).value<CalibrationConfiguration>();
+    const double windowStart = double(given.value(NoiseSensorCalibrationParameter::STARTDATE_KEY)
+                                          .toDateTime()
+                                          .toMSecsSinceEpoch());
+    const double windowEnd = windowStart
+        + given.value(NoiseSensorCalibrationParameter::DURATION_KEY).toTime().msecsSinceStartOfDay();
+    const Span span = spanOf(completed);
+    QCOMPARE(span.start, windowStart);
+    // The window holds no sample at its end itself.
+    QCOMPARE(span.end, windowEnd - 1.0);
+
+    ValidationManager* validations = m_program->application()->getValidationManager();
+    QTRY_VERIFY2_WITH_TIMEOUT(validations->saveRefusal().isEmpty(), qPrintable(validations->saveRefusal()), 20000);
+    pressSave();
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validationDock(), "validationStateLabel")->text(),
+                              QStringLiteral("La validation a été enregistrée"), 10000);
+    verifyRecordHoldsTheSpan(span);
+}
+
+// Records the device sent damaged are dropped: the run's record would lack their samples.
+void TestScenarioCalibration::runWithLostRecordsIsRefusedNamingTheHole()
+{
+    emptyTheSaveFolder();
+    for (int record = 5; record <= 2000; record += 5)
+        m_simulator->state().damagedRecords.append(record);
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    const Span span = completedSineRun();
+    // Lost within the run, not only around it.
+    int lost = 0;
+    for (const Vr7SimulatorRecord& record : m_simulator->sentRecords())
+        lost += record.damaged && record.channel == "BDF" && record.startTimeMs > span.start
+                && record.startTimeMs < span.end;
+    QVERIFY(lost > 0);
+
+    const int warnings = m_prompter->prompts(ScriptedPrompter::Kind::Warning).size();
+    pressSave();
+    verifyRefused(QStringLiteral("Il manque les échantillons de "), warnings);
+    QVERIFY(m_prompter->prompts(ScriptedPrompter::Kind::Warning).last().text.contains(QStringLiteral("/BDF")));
+    QVERIFY(filesUnder(m_program->application()->getValidationManager()->getSaveDirectoryPath()).isEmpty());
+}
+
+// The temperature at 1 Hz in records of 8 s: its record waits for the closing one, then
+// holds every sample of the span.
+void TestScenarioCalibration::slowChannelIsRecordedOnceItsClosingRecordCame()
+{
+    emptyTheSaveFolder();
+    m_simulator->state().speed = 1.0;
+    m_simulator->state().environmentSampleRate = 1.0;
+    m_simulator->state().samplesPerRecord = 8;
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF"), QStringLiteral("LKO")}, Qt::Checked);
+    const Span span = completedSineRun();
+    ValidationManager* validations = m_program->application()->getValidationManager();
+    const QString refusal = validations->saveRefusal();
+    // The last records of both channels may still be coming: the first channel short of its
+    // span is named.
+    if (sentUntil(*m_simulator, "LKO") <= span.end)
+        QVERIFY2(refusal.contains(QStringLiteral("Il manque les échantillons de ")), qPrintable(refusal));
+    QTRY_VERIFY2_WITH_TIMEOUT(validations->saveRefusal().isEmpty(), qPrintable(validations->saveRefusal()), 30000);
+    QVERIFY(sentUntil(*m_simulator, "LKO") > span.end);
+    pressSave();
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validationDock(), "validationStateLabel")->text(),
+                              QStringLiteral("La validation a été enregistrée"), 10000);
+    verifyRecordHoldsTheSpan(span, QStringLiteral("LKO"));
+    verifyRecordHoldsTheSpan(span, QStringLiteral("BDF"));
+}
+
+// The device freezes while the operator turns the sensor over, and delivers late: the run
+// ends at his confirmation on the device's clock, and its record holds the turn or is
+// refused until it does.
+void TestScenarioCalibration::polarityRecordHoldsTheTurnOfAFrozenDevice()
+{
+    emptyTheSaveFolder();
+    // The device's clock runs as ours.
+    m_simulator->state().speed = 1.0;
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    ValidationWidget* validation = validationDock();
+    chooseCalibration(validation, QStringLiteral("Polarité"), {});
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(instructionBox(), 20000);
+    // The box belongs to the main window, which keeps it above itself.
+    QCOMPARE(instructionBox()->parentWidget(), static_cast<QWidget*>(m_program->window()));
+    QVERIFY(instructionBox()->isWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(sentUntil(*m_simulator, "BDF") > 0.0, 20000);
+
+    m_simulator->state().frozen = true;
+    const double frozenAt = double(QDateTime::currentMSecsSinceEpoch());
+    const double lastEnd = sentUntil(*m_simulator, "BDF");
+    // A freeze lasts by nature: nothing comes to wait for.
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentMSecsSinceEpoch() - frozenAt > 2000, 5000);
+    const double confirmedAt = double(QDateTime::currentMSecsSinceEpoch());
+    const QDir screenshots(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
+    QDir().mkpath(screenshots.path());
+    instructionBox()->grab().save(screenshots.filePath(QStringLiteral("polarity-box.png")));
+    instructionBox()->button(QMessageBox::Ok)->click();
+    m_simulator->thaw();
+    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 20000);
+    const Span span = spanOf(completed);
+    const double confirmation = lastEnd + (confirmedAt - frozenAt);
+    QVERIFY2(span.end >= confirmation - 500.0,
+             qPrintable(QStringLiteral("the run ends %1 ms before the confirmation").arg(confirmation - span.end)));
+
+    // Until the late records are in, the record is refused; then it holds the turn.
+    ValidationManager* validations = m_program->application()->getValidationManager();
+    const QString refusal = validations->saveRefusal();
+    QVERIFY2(refusal.isEmpty() || refusal.contains(QStringLiteral("pas encore toutes reçues")), qPrintable(refusal));
+    QTRY_VERIFY2_WITH_TIMEOUT(validations->saveRefusal().isEmpty(), qPrintable(validations->saveRefusal()), 30000);
+    pressSave();
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validation, "validationStateLabel")->text(),
+                              QStringLiteral("La validation a été enregistrée"), 10000);
+    verifyRecordHoldsTheSpan(span);
+    QVERIFY(contentsOf(savedFile(QStringLiteral("validation.ini"))).startsWith("CalibrationType = Polarité\n"));
+}
+
+// A sine of 1 Hz on a 20 Hz channel whose unit and sensitivity the operator overrode: the
+// record keeps the device's, its pictures say what they are drawn in, and its spectrum
+// resolves the run's frequency.
+void TestScenarioCalibration::overriddenChannelRecordAndPicturesAgree()
+{
+    emptyTheSaveFolder();
+    m_simulator->state().sampleRate = "20";
+    m_simulator->state().samplesPerRecord = 20;
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    SelectionTreeWidgetItem* channel = deviceItem(channelPath(QStringLiteral("BDF")));
+    QVERIFY(channel);
+    OverridingParameters overriding;
+    overriding.isOverriddenUnit = true;
+    overriding.unit = QStringLiteral("mPa");
+    overriding.isOverriddenSensitivity = true;
+    overriding.sensitivity = 0.02945;
+    channel->setOverridingParameters(overriding);
+
+    QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
+    runFromTheDock(QStringLiteral("Sinus"),
+                   {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 10}}, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 30000);
+    ValidationManager* validations = m_program->application()->getValidationManager();
+    QTRY_VERIFY2_WITH_TIMEOUT(validations->saveRefusal().isEmpty(), qPrintable(validations->saveRefusal()), 20000);
+    pressSave();
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validationDock(), "validationStateLabel")->text(),
+                              QStringLiteral("La validation a été enregistrée"), 10000);
+    // The device's unit and sensitivity, not the operator's.
+    const QByteArray ini = contentsOf(savedFile(QStringLiteral("validation.ini")));
+    QVERIFY2(!ini.contains("Unit = mPa") && !ini.contains("Sensitivity = 0.02945"), ini.constData());
+    verifyRecordHoldsTheSpan(spanOf(completed));
+
+    const QDir screenshots(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
+    QDir().mkpath(screenshots.path());
+    for (const char* name : {"plot.png", "dsp.png"}) {
+        const QImage picture(savedFile(QString::fromLatin1(name)));
+        QVERIFY(!picture.isNull());
+        picture.save(screenshots.filePath(QStringLiteral("validation-override-%1").arg(QLatin1String(name))));
+        // The note below the picture names both scales: a light strip with dark text.
+        int dark = 0;
+        for (int y = picture.height() - 12; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width() / 2; ++x)
+                dark += qGray(picture.pixel(x, y)) < 100;
+        QVERIFY2(dark > 10, name);
+    }
+}
+
+void TestScenarioCalibration::operatorEndLeavesTheCompletedRun_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("end");
+
+    for (const char* kind : {"Sinus", "MLS", "Polarité", "Bruit capteur bouché"}) {
+        for (const char* end : {"disconnection", "stop"})
+            QTest::addRow("%s, %s", kind, end) << QString::fromUtf8(kind) << QString::fromLatin1(end);
+    }
+    QTest::newRow("Polarité, box cancelled") << QStringLiteral("Polarité") << QStringLiteral("box");
+    QTest::newRow("MLS, start refused") << QStringLiteral("MLS") << QStringLiteral("refused");
+}
+
+// The operator's own end of a run is a cancel, told at INFO, and leaves no completed run:
+// the one before stays the one to record, as it does after a start refused before anything
+// was sent. A noise run's window acquisition releases the former run's samples: its record
+// is refused then.
+void TestScenarioCalibration::operatorEndLeavesTheCompletedRun()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, end);
+    emptyTheSaveFolder();
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    const Span span = completedSineRun();
+    QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
+    ValidationWidget* validation = validationDock();
+    LogCapture log;
+
+    // The history keeps the run's samples: what is sent from now on is told apart by count.
+    const int sentBefore = m_simulator->receivedSentences().size();
+    const auto sentSince = [this, sentBefore](const QByteArray& prefix) {
+        const QList<QByteArray> sentences = m_simulator->receivedSentences().mid(sentBefore);
+        return std::any_of(sentences.cbegin(), sentences.cend(),
+                           [&prefix](const QByteArray& sentence) { return sentence.startsWith(prefix); });
+    };
+    if (end == QLatin1String("refused")) {
+        runFromTheDock(kind, {{MLSCalibrationParameter::ORDER_KEY, 15}, {MLSCalibrationParameter::REPEAT_KEY, 65535}},
+                       2);
+        QVERIFY(!sentSince("PVR7CAL"));
+    } else {
+        CalibrationConfiguration parameters;
+        if (kind == QLatin1String("Sinus"))
+            parameters = {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 20}};
+        else if (kind == QLatin1String("MLS"))
+            parameters = {{MLSCalibrationParameter::ORDER_KEY, 10}, {MLSCalibrationParameter::REPEAT_KEY, 2}};
+        else if (kind.startsWith(QLatin1String("Bruit"))) {
+            QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-2);
+            start.setTime(QTime(start.time().hour(), start.time().minute(), start.time().second()));
+            parameters = {{NoiseSensorCalibrationParameter::STARTDATE_KEY, start},
+                          {NoiseSensorCalibrationParameter::DURATION_KEY, QTime(0, 1)}};
+        }
+        chooseCalibration(validation, kind, parameters);
+        auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+        QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+        QTest::mouseClick(execute, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(calibrations()->isCalibrationRunning(), 20000);
+        // Under way on the device.
+        if (kind == QLatin1String("Sinus"))
+            QTRY_VERIFY_WITH_TIMEOUT(sentSince("PVR7CALSIN"), 20000);
+        else if (kind == QLatin1String("MLS"))
+            QTRY_VERIFY_WITH_TIMEOUT(sentSince("PVR7CALMLS"), 20000);
+        else if (kind == QStringLiteral("Polarité"))
+            QTRY_VERIFY_WITH_TIMEOUT(instructionBox(), 20000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(sentSince("TIME"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState() == ACQUISITION_ON, 20000);
+
+        if (end == QLatin1String("disconnection"))
+            disconnectWithTheCommand();
+        else if (end == QLatin1String("stop"))
+            commands()->stopAcquisitionAction()->trigger();
+        else
+            instructionBox()->button(QMessageBox::Cancel)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning()
+                                     && calibrations()->findChildren<QThread*>().isEmpty(),
+                                 20000);
+        QVERIFY(log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage annulée")));
+        QTRY_VERIFY_WITH_TIMEOUT(!instructionBox(), 5000);
+    }
+    QVERIFY(completed.isEmpty());
+    QVERIFY(!log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage finie")));
+    // The operator's end is no failure; a refusal is told by its banner.
+    for (const char* failure : {"Erreur détectée lors de l'opération d'étalonnage", "Une erreur est survenue",
+                                "interrompu l'étalonnage", "Opération de calibration en échec", "Perte de connexion"})
+        QVERIFY2(end == QLatin1String("refused") || !log.contains(LogLevels::Error, QString::fromUtf8(failure)),
+                 failure);
+    QVERIFY(!log.contains(LogLevels::ErrorToast, QStringLiteral("a été perdue pendant l'étalonnage")));
+
+    if (end == QLatin1String("disconnection")) {
+        commands()->connectAction()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(QStringLiteral("BDF"))), 5000);
+        selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    }
+    const int warnings = m_prompter->prompts(ScriptedPrompter::Kind::Warning).size();
+    pressSave();
+    if (kind.startsWith(QLatin1String("Bruit"))) {
+        verifyRefused(QStringLiteral("ne sont plus toutes disponibles"), warnings);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validation, "validationStateLabel")->text(),
+                              QStringLiteral("La validation a été enregistrée"), 10000);
+    verifyRecordHoldsTheSpan(span);
+    QVERIFY(contentsOf(savedFile(QStringLiteral("validation.ini"))).startsWith("CalibrationType = Sinus\n"));
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioCalibration)

@@ -163,8 +163,8 @@ private Q_SLOTS:
         QCOMPARE(stateText(), QStringLiteral("La validation n'a pas été enregistrée"));
         QVERIFY(QDir(m_saves).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 
-        // A run that starts and does not complete leaves nothing to record either, even
-        // after an earlier one completed.
+        // A run that starts and does not complete leaves the earlier completed one to record:
+        // here the failed run's own acquisition released its samples, which the refusal says.
         completedSineRun();
         CalibrationManager* calibrations = m_program->application()->getCalibrationManager();
         QSignalSpy answered(DataSourceController::instance(), &DataSourceController::dataSourceCalibrationStateChanged);
@@ -176,8 +176,9 @@ private Q_SLOTS:
         button("savePushButton")->click();
         warnings = prompter.prompts(ScriptedPrompter::Kind::Warning);
         QCOMPARE(warnings.size(), 2);
-        QCOMPARE(warnings.last().text,
-                 QStringLiteral("L'étalonnage MLS n'a pas été mené à son terme : il n'y a pas de validation à enregistrer."));
+        QVERIFY2(warnings.last().text.contains(QStringLiteral("ne sont plus toutes disponibles")),
+                 qPrintable(warnings.last().text));
+        QVERIFY(!warnings.last().text.contains(QStringLiteral("MLS")));
         QVERIFY(QDir(m_saves).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }
 

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Halvoren::Core::Log;
@@ -85,7 +86,11 @@ private Q_SLOTS:
     void refusedTimeWindowEndsTheRunAtOnce();
     void stopAwaitsTheDeviceAnswer();
     void noiseCalibrationEndsWithTheStream();
+    void noiseCalibrationSpansItsWindow_data();
+    void noiseCalibrationSpansItsWindow();
+    void unansweredStartIsStopped();
     void polarityFollowsTheOperator();
+    void polarityEndsAtTheConfirmationOnTheDeviceClock();
     void polarityBoxLeavesWithTheRun_data();
     void polarityBoxLeavesWithTheRun();
     void calibrationWithoutAStreamIsAnnouncedAndReleased();
@@ -391,7 +396,9 @@ void TestVR7Calibration::stopAwaitsTheDeviceAnswer()
     const QVariantMap ended = m_fixture->calibrationEvents().value(1);
     QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
     QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
-    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Opération de calibration annulée")));
+    // The stop was asked for: no failure of the device's.
+    QVERIFY(!capture.contains(LogLevels::Error, QStringLiteral("Opération de calibration annulée")));
+    QVERIFY(!ended.value(QStringLiteral("Canceled")).toBool());
     QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
     // The stream ends once the records already on their way are in.
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
@@ -418,6 +425,111 @@ void TestVR7Calibration::noiseCalibrationEndsWithTheStream()
     QCOMPARE(ended.value(QStringLiteral("Timestamp")).toDouble(), lastRecord);
     QCOMPARE(m_fixture->calibrationEvents().size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+}
+
+void TestVR7Calibration::noiseCalibrationSpansItsWindow_data()
+{
+    QTest::addColumn<int>("startFromNowSeconds");
+    QTest::addColumn<int>("durationSeconds");
+
+    QTest::newRow("in the past") << -600 << 20;
+    // Served as its records fill, until after now.
+    QTest::newRow("running into the present") << -3 << 5;
+}
+
+// A noise measurement is the window asked of the device's memory: its span is the window,
+// whatever the records that brought it.
+void TestVR7Calibration::noiseCalibrationSpansItsWindow()
+{
+    QFETCH(int, startFromNowSeconds);
+    QFETCH(int, durationSeconds);
+
+    m_fixture->simulator->state().speed = 1.0;
+    m_fixture->simulator->state().environmentSampleRate = 0.0;
+    QVERIFY(m_fixture->connectSource());
+    QDateTime start = QDateTime::currentDateTimeUtc().addSecs(startFromNowSeconds);
+    start.setTime(QTime(start.time().hour(), start.time().minute(), start.time().second()));
+    ParamAcquisitionData window;
+    window.mode = DIFFERED_TIME_ACQ_MODE;
+    window.startDateTime = start;
+    window.durationTime = durationSeconds * 1000.0;
+    m_fixture->source->startCalibration(window, AcquisitionNodes(), NoiseSensorCalibrationIdentifier,
+                                        CalibrationConfiguration());
+
+    const QVariantMap started = waitForCalibrationEvent(0, 30000);
+    QCOMPARE(started.value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
+    QCOMPARE(started.value(QStringLiteral("Timestamp")).toDouble(), double(start.toMSecsSinceEpoch()));
+    const QVariantMap ended = waitForCalibrationEvent(1, 60000);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    // Its last millisecond: the window holds no sample at its end.
+    QCOMPARE(ended.value(QStringLiteral("Timestamp")).toDouble(),
+             double(start.toMSecsSinceEpoch()) + durationSeconds * 1000.0 - 1.0);
+    QCOMPARE(m_fixture->calibrationEvents().size(), 2);
+}
+
+// A start the frozen device does not answer may still be taken once it thaws: the operator
+// is told, and the device is told to stop, so that it excites nothing without a run.
+void TestVR7Calibration::unansweredStartIsStopped()
+{
+    QVERIFY(m_fixture->connectSource());
+    QVERIFY(m_fixture->startRealTimeAcquisition());
+    m_fixture->simulator->clearHistory();
+    m_fixture->simulator->state().frozen = true;
+    LogCapture capture;
+    // About an hour long at 100 Hz: it would run on long after the program gave up.
+    const CalibrationConfiguration configuration{{MLSCalibrationParameter::ORDER_KEY, 15},
+                                                {MLSCalibrationParameter::AMPLITUDE_KEY, 100},
+                                                {MLSCalibrationParameter::REPEAT_KEY, 10}};
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), MLSCalibrationIdentifier, configuration);
+    const QVariantMap ended = waitForCalibrationEvent(0, 20000);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
+    QVERIFY(capture.contains(LogLevels::ErrorToast,
+                             QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage")));
+    const QList<QByteArray> sent = m_fixture->simulator->receivedSentences();
+    const int start = sent.indexOf("PVR7CALMLSSTART,15,100,10");
+    QVERIFY2(start >= 0, sent.join(' ').constData());
+    QVERIFY2(sent.indexOf("PVR7CALSTOP") > start, sent.join(' ').constData());
+
+    // The device takes both in turn once it thaws: it started, then stopped.
+    m_fixture->simulator->thaw();
+    QCOMPARE(m_fixture->simulator->startedCalibrations(), QList<QByteArray>{"PVR7CALMLSSTART,15,100,10"});
+    QVERIFY(!m_fixture->simulator->isCalibrating());
+}
+
+void TestVR7Calibration::polarityEndsAtTheConfirmationOnTheDeviceClock()
+{
+    // The device's clock runs as ours.
+    m_fixture->simulator->state().speed = 1.0;
+    QVERIFY(m_fixture->connectSource());
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), PolarityCalibrationIdentifier,
+                                        CalibrationConfiguration());
+    QCOMPARE(waitForCalibrationEvent(0).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
+    QTRY_VERIFY_WITH_TIMEOUT(instructionBox(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->simulator->sentRecords().size() > 3, 5000);
+
+    // The device freezes while the operator turns the sensor over; he confirms well after.
+    m_fixture->simulator->state().frozen = true;
+    const double frozenAt = QDateTime::currentMSecsSinceEpoch();
+    double lastEnd = 0.0;
+    for (const Vr7SimulatorRecord& record : m_fixture->simulator->sentRecords()) {
+        if (record.sampleRate > 0)
+            lastEnd = std::max(lastEnd, record.startTimeMs + record.samples.size() * 1000.0 / record.sampleRate);
+    }
+    // A freeze lasts by nature: nothing comes to wait for.
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentMSecsSinceEpoch() - frozenAt > 2000, 5000);
+    const double confirmedAt = QDateTime::currentMSecsSinceEpoch();
+    instructionBox()->accept();
+    QTRY_VERIFY_WITH_TIMEOUT(!instructionBox(), 5000);
+    m_fixture->simulator->thaw();
+
+    // Late records do not end it before the confirmation, on the device's clock.
+    const QVariantMap finished = waitForCalibrationEvent(1);
+    QCOMPARE(finished.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    const double end = finished.value(QStringLiteral("Timestamp")).toDouble();
+    const double deviceTimeOfConfirmation = lastEnd + (confirmedAt - frozenAt);
+    QVERIFY2(end >= deviceTimeOfConfirmation - 500.0,
+             qPrintable(QStringLiteral("ends %1 ms before the confirmation").arg(deviceTimeOfConfirmation - end)));
 }
 
 void TestVR7Calibration::polarityFollowsTheOperator()
@@ -474,10 +586,12 @@ void TestVR7Calibration::polarityBoxLeavesWithTheRun()
     else
         m_fixture->simulator->closeConnection();
 
-    // The run ends without a time of its own, and the box goes with it.
+    // The run ends without a time of its own, and the box goes with it. The box's Cancel is
+    // the operator's own end, told as such: the core knows of a stop and a lost link itself.
     const QVariantMap ended = waitForCalibrationEvent(1);
     QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
     QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
+    QCOMPARE(ended.value(QStringLiteral("Canceled")).toBool(), end == "box");
     QTRY_VERIFY_WITH_TIMEOUT(!instructionBox(), 5000);
     QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
 }

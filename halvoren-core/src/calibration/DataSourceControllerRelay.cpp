@@ -4,6 +4,12 @@
 
 #include <QPointer>
 
+namespace
+{
+// Controller's thread only: a run's command is being carried out.
+bool runCommandUnderWay = false;
+}
+
 DataSourceControllerRelay::DataSourceControllerRelay(IDataSourceController* controller, QObject* owner)
     : QObject(controller)
     , m_controller(controller)
@@ -17,6 +23,12 @@ DataSourceControllerRelay::DataSourceControllerRelay(IDataSourceController* cont
         if (m_watching)
             Q_EMIT acquisitionStateChanged(statesOf(m_controller));
     });
+    const auto endRequested = [this] {
+        if (!runCommandUnderWay)
+            Q_EMIT this->endRequested();
+    };
+    connect(controller, &IDataSourceController::dataSourceStopRequested, this, endRequested);
+    connect(controller, &IDataSourceController::dataSourceDisconnectionRequested, this, endRequested);
     connect(controller, &IDataSourceController::dataSourceCalibrationStateChanged, this, [this](QVariantMap args) {
         if (m_watching)
             Q_EMIT calibrationStateChanged(args);
@@ -30,7 +42,7 @@ void DataSourceControllerRelay::watch(std::function<void(IDataSourceController*)
         [this, command]() {
             m_watching = true;
             Q_EMIT watchStarted(statesOf(m_controller));
-            command(m_controller);
+            runCommand(m_controller, command);
         },
         Qt::QueuedConnection);
 }
@@ -54,7 +66,16 @@ void DataSourceControllerRelay::sendToController(IDataSourceController* controll
         controller,
         [alive, command]() {
             if (alive)
-                command(alive.data());
+                runCommand(alive.data(), command);
         },
         Qt::QueuedConnection);
+}
+
+void DataSourceControllerRelay::runCommand(IDataSourceController* controller,
+                                          const std::function<void(IDataSourceController*)>& command)
+{
+    const bool outer = runCommandUnderWay;
+    runCommandUnderWay = true;
+    command(controller);
+    runCommandUnderWay = outer;
 }

@@ -20,6 +20,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -27,6 +30,8 @@
 #include <QTimer>
 
 #include <libmseed.h>
+
+#include <algorithm>
 
 using namespace Halvoren::Core::Log;
 using namespace ValidationRecordFiles;
@@ -59,6 +64,10 @@ public:
     QString getSeedCode(DataSourceNode node, IDataSourceNode::NodeType type) const;
     QString computeValidationFileName(DataSourceNode node, double tStart) const;
     double getDefaultSensitivity(NodeIdentifier id) const;
+    // The picture with, below it, the unit and sensitivity it was drawn in when the operator
+    // overrode the device's: the record keeps the device's, as stored files expect.
+    QImage withOverrideNoted(const QImage& picture, NodeIdentifier id, const QString& deviceUnit,
+                             double deviceSensitivity) const;
     // The node as the run knew it, or the live source's.
     DataSourceNode recordedNode(NodeIdentifier id) const;
     // The codes the run's node gives the records of the channel.
@@ -82,8 +91,10 @@ public:
     IVisualizationController* m_visualizationController = nullptr;
     CalibrationManager* m_calibrationManager = nullptr;
     HalvorenSettings* m_settings = nullptr;
-    // The last run, and the data source in place: each change of source counts one.
+    // The last completed run, the run under way, and the data source in place: each change
+    // of source counts one. A run that does not complete leaves the last completed one.
     ValidationSource m_source;
+    ValidationSource m_runUnderWay;
     quint64 m_sourceGeneration = 0;
     QList<NodeIdentifier> m_dataSourceNodeIds;
     QTimer* m_validationWatcherTimer = nullptr;
@@ -177,6 +188,34 @@ double ValidationManagerPrivate::getDefaultSensitivity(NodeIdentifier id) const
         sensitivity = chains.first()->datas().first().defaultSensitivity();
     container->unlock();
     return sensitivity;
+}
+
+QImage ValidationManagerPrivate::withOverrideNoted(const QImage& picture, NodeIdentifier id, const QString& deviceUnit,
+                                                   double deviceSensitivity) const
+{
+    const OverridingParameters overriding = m_dataManager->getOverridingParameters(id);
+    if (picture.isNull() || (!overriding.isOverriddenUnit && !overriding.isOverriddenSensitivity))
+        return picture;
+    const QString unit = overriding.isOverriddenUnit ? overriding.unit : deviceUnit;
+    const double sensitivity = overriding.isOverriddenSensitivity ? overriding.sensitivity : deviceSensitivity;
+    const QString note = tr("Tracé en %1 avec la sensibilité %2 choisies par l'opérateur ; données enregistrées en %3 "
+                            "avec la sensibilité %4 de l'appareil")
+                             .arg(unit, QString::number(sensitivity, 'g', 15), deviceUnit,
+                                  QString::number(deviceSensitivity, 'g', 15));
+    QFont font;
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    const int margin = 6;
+    const int width = std::max(1, picture.width() - 2 * margin);
+    const QRect text = metrics.boundingRect(QRect(0, 0, width, 10 * metrics.height()), Qt::TextWordWrap, note);
+    QImage noted(picture.width(), picture.height() + text.height() + 2 * margin, QImage::Format_RGB32);
+    noted.fill(Qt::white);
+    QPainter painter(&noted);
+    painter.drawImage(0, 0, picture);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(margin, picture.height() + margin, width, text.height()), Qt::TextWordWrap, note);
+    return noted;
 }
 
 DataSourceNode ValidationManagerPrivate::recordedNode(NodeIdentifier id) const
@@ -382,13 +421,20 @@ void ValidationManager::onCalibrationStateChanged()
     const AcquisitionNodes nodes = d->m_dataManager->getDataSourceAcquiredNodes(IDataSourceNode::DATA);
     for (auto it = nodes.constBegin(); it != nodes.constEnd(); ++it)
         channels.append({it.key(), it.value(), d->m_dataManager->getCompleteName(it.key())});
-    d->m_source.begin(channels, d->m_sourceGeneration);
+    d->m_runUnderWay.begin(channels, d->m_sourceGeneration);
 }
 
-void ValidationManager::onCalibrationCompleted(const QString& name, const CalibrationConfiguration&,
+void ValidationManager::onCalibrationCompleted(const QString& name, const CalibrationConfiguration& configuration,
                                                const QDateTime& start, const QDateTime& end)
 {
-    d->m_source.complete(start, end);
+    if (!d->m_runUnderWay.isBegun())
+        return;
+    // A sine excites its frequency, given in mHz; the other runs a broad band.
+    const double frequency =
+        configuration.value(SinusCalibrationParameter::FREQUENCY_KEY).toDouble() / 1000.0;
+    d->m_runUnderWay.complete(start, end, std::max(0.0, frequency));
+    d->m_source = d->m_runUnderWay;
+    d->m_runUnderWay.clear();
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Etalonnage %1 terminé : données de %2 à %3 sur %4 voies")
                      .arg(name, formatLogTime(d->m_source.tStart()), formatLogTime(d->m_source.tEnd()))
@@ -477,7 +523,8 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
             unit = container->defaultUnit();
             container->unlock();
         }
-        configuration.insert(ValidationParameter::Sensitivity, d->getDefaultSensitivity(id));
+        const double sensitivity = d->getDefaultSensitivity(id);
+        configuration.insert(ValidationParameter::Sensitivity, sensitivity);
         configuration.insert(ValidationParameter::Unit, unit);
 
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
@@ -494,10 +541,12 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
         validation->setFileName(d->computeValidationFileName(channel.node, tStart));
         QList<NodeIdentifier> spectra = ids;
         spectra.move(spectra.indexOf(id), 0);
-        validation->setDspImage(dspPatternManager ? dspPatternManager->createSpanImage(spectra, tStart, tEnd)
-                                                  : QImage());
-        validation->setVisuImage(visualizationController ? visualizationController->createSpanImage(id, tStart, tEnd)
-                                                         : QImage());
+        const QImage spectrum = dspPatternManager
+            ? dspPatternManager->createSpanImage(spectra, tStart, tEnd, d->m_source.excitedFrequency())
+            : QImage();
+        const QImage plot = visualizationController ? visualizationController->createSpanImage(id, tStart, tEnd) : QImage();
+        validation->setDspImage(d->withOverrideNoted(spectrum, id, unit, sensitivity));
+        validation->setVisuImage(d->withOverrideNoted(plot, id, unit, sensitivity));
         validations.append(validation);
     }
     return validations;

@@ -4,6 +4,7 @@
 #include "data/ContinuousDataPacket.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 void ValidationSource::begin(const QList<Channel>& channels, quint64 sourceGeneration)
@@ -14,11 +15,12 @@ void ValidationSource::begin(const QList<Channel>& channels, quint64 sourceGener
     m_begun = true;
 }
 
-void ValidationSource::complete(const QDateTime& start, const QDateTime& end)
+void ValidationSource::complete(const QDateTime& start, const QDateTime& end, double excitedFrequency)
 {
     if (!m_begun)
         return;
     m_complete = true;
+    m_excitedFrequency = excitedFrequency;
     m_tStart = start.isValid() ? static_cast<double>(start.toMSecsSinceEpoch()) : 0.0;
     m_tEnd = end.isValid() ? static_cast<double>(end.toMSecsSinceEpoch()) : 0.0;
 }
@@ -28,23 +30,50 @@ void ValidationSource::clear()
     *this = ValidationSource();
 }
 
-bool ValidationSource::isHeldBy(const PDataContainer& container) const
+bool ValidationSource::isHeldBy(const PDataContainer& container, Hole* hole) const
 {
-    if (!container || !hasSpan())
+    if (!hasSpan())
         return false;
-    DataContainer::ReadLocker locker(*container);
-    double first = std::numeric_limits<double>::infinity();
-    double next = -std::numeric_limits<double>::infinity();
-    for (const ContinuousDataPacket* chain : container->packetsForRange(m_tStart, m_tEnd)) {
-        if (chain->count() < 1 || chain->datasCount() < 1)
-            continue;
-        // The span's start falls between two samples at most.
-        const double rate = chain->datas().first().fe();
-        first = std::min(first, rate > 0.0 ? chain->tStart() - 1000.0 / rate : chain->tStart());
-        // The time the sample after the chain's last would have.
-        next = std::max(next, chain->tNextMaxStart());
+    Hole missing{m_tStart, m_tEnd};
+    if (!container) {
+        if (hole)
+            *hole = missing;
+        return false;
     }
-    return first <= m_tStart && next > m_tEnd;
+    DataContainer::ReadLocker locker(*container);
+    QList<const ContinuousDataPacket*> chains;
+    for (const ContinuousDataPacket* chain : container->packetsForRange(m_tStart, m_tEnd)) {
+        if (chain->count() > 0 && chain->datasCount() > 0 && chain->datas().first().fe() > 0.0)
+            chains.append(chain);
+    }
+    std::sort(chains.begin(), chains.end(), [](const ContinuousDataPacket* a, const ContinuousDataPacket* b) {
+        return a->tStart() < b->tStart();
+    });
+    // Sample times are known to the record time's resolution; a sample of the span lies
+    // between the chains' last held one and the next one held (or the span's end).
+    const double resolution = 0.1;
+    // The time of the last sample held without a hole from the span's start, or the time
+    // before the span while none is.
+    double reached = -std::numeric_limits<double>::infinity();
+    double period = 0.0;
+    for (const ContinuousDataPacket* chain : qAsConst(chains)) {
+        period = 1000.0 / chain->datas().first().fe();
+        const double expectedAfter = std::isinf(reached) ? m_tStart : reached + period;
+        // The continuity tolerance of the containers: a later start leaves samples out.
+        const bool joins = std::isinf(reached) ? chain->tStart() - period < m_tStart - resolution
+                                               : chain->tStart() <= reached + 1.4 * period;
+        if (!joins) {
+            missing = {expectedAfter, std::min(chain->tStart() - period, m_tEnd)};
+            break;
+        }
+        reached = std::max(reached, chain->tEnd());
+        if (reached + period > m_tEnd + resolution)
+            return true;
+        missing = {reached + period, m_tEnd};
+    }
+    if (hole)
+        *hole = missing;
+    return false;
 }
 
 QString ValidationSource::refusal(const IDataManager* dataManager, quint64 sourceGeneration) const
@@ -60,14 +89,18 @@ QString ValidationSource::refusal(const IDataManager* dataManager, quint64 sourc
     if (m_channels.isEmpty())
         return tr("L'étalonnage ne portait sur aucune voie : il n'y a pas de validation à enregistrer.");
     for (const Channel& channel : m_channels) {
-        if (isHeldBy(dataManager ? dataManager->getData(channel.id) : PDataContainer()))
+        Hole hole;
+        if (isHeldBy(dataManager ? dataManager->getData(channel.id) : PDataContainer(), &hole))
             continue;
-        const QString format = QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz");
+        const auto utc = [](double time) {
+            return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::floor(time)), Qt::UTC)
+                .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
+        };
         return tr("Les données de la voie %1 pendant l'étalonnage (%2 - %3 UTC) ne sont plus toutes disponibles, ou "
                   "pas encore toutes reçues : la validation ne peut pas être enregistrée.")
-            .arg(channel.name,
-                 QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(m_tStart), Qt::UTC).toString(format),
-                 QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(m_tEnd), Qt::UTC).toString(format));
+                   .arg(channel.name, utc(m_tStart), utc(m_tEnd))
+            + QLatin1Char(' ')
+            + tr("Il manque les échantillons de %1 à %2 UTC.").arg(utc(hole.first), utc(hole.last));
     }
     return QString();
 }

@@ -31,8 +31,9 @@ public:
 
     // A run started on these channels of the data source known by that generation.
     void begin(const QList<Channel>& channels, quint64 sourceGeneration);
-    // The run that began went through to its end, announcing that span.
-    void complete(const QDateTime& start, const QDateTime& end);
+    // The run that began went through to its end, announcing that span; it excited that
+    // frequency (Hz; 0 for a broad band or none).
+    void complete(const QDateTime& start, const QDateTime& end, double excitedFrequency = 0.0);
     void clear();
 
     bool isBegun() const { return m_begun; }
@@ -43,11 +44,19 @@ public:
     // The span in ms since the epoch.
     double tStart() const { return m_tStart; }
     double tEnd() const { return m_tEnd; }
+    double excitedFrequency() const { return m_excitedFrequency; }
 
-    // Whether the container still holds the samples of the whole span: a later acquisition,
-    // a change of source or the scrolling of live data may have released them, and records
-    // of a slow channel may still be on their way.
-    bool isHeldBy(const PDataContainer& container) const;
+    // The samples of the span a container lacks, first and last (ms since the epoch).
+    struct Hole
+    {
+        double first = 0.0;
+        double last = 0.0;
+    };
+    // Whether the container holds every sample of the span: a later acquisition, a change of
+    // source or the scrolling of live data may have released some, records may have been
+    // lost on the way, and those of a slow channel may still be coming. The first hole found
+    // is given when not.
+    bool isHeldBy(const PDataContainer& container, Hole* hole = nullptr) const;
     // Why the run cannot be recorded now, with the data manager's data and the current
     // generation of the data source; empty when it can.
     QString refusal(const IDataManager* dataManager, quint64 sourceGeneration) const;
@@ -57,6 +66,7 @@ private:
     quint64 m_sourceGeneration = 0;
     double m_tStart = 0.0;
     double m_tEnd = 0.0;
+    double m_excitedFrequency = 0.0;
     bool m_begun = false;
     bool m_complete = false;
 };

@@ -42,6 +42,9 @@ using namespace Halvoren::Core::Log;
 
 namespace {
 
+// The bin of the excitation's frequency in a span's spectra, at the least.
+const double SpanResolvedBins = 4.0;
+
 const QChar squareRootSign(0x221A);
 
 QString number(double value)
@@ -731,7 +734,8 @@ QImage DSPWidget::createImage(int width, int height)
     return image;
 }
 
-QImage DSPWidget::createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd)
+QImage DSPWidget::createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd,
+                                  double resolvedFrequency)
 {
     // A view of its own, laid out but never on screen, so that the image holds the span's
     // spectra whatever this view shows, frozen or hidden.
@@ -740,7 +744,7 @@ QImage DSPWidget::createSpanImage(const QList<NodeIdentifier>& nodeIds, double t
     view.setDataManager(d->m_dataManager);
     view.resize(size());
     view.show();
-    view.showSpanSpectra(*this, nodeIds, tStart, tEnd);
+    view.showSpanSpectra(*this, nodeIds, tStart, tEnd, resolvedFrequency);
     // The legend learns of its entries through layout requests, which only the event loop
     // would deliver.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -750,12 +754,18 @@ QImage DSPWidget::createSpanImage(const QList<NodeIdentifier>& nodeIds, double t
 }
 
 void DSPWidget::showSpanSpectra(const DSPWidget& shown, const QList<NodeIdentifier>& nodeIds, double tStart,
-                                double tEnd)
+                                double tEnd, double resolvedFrequency)
 {
     ui->doubleSpinBoxWindowDuration->setValue(shown.ui->doubleSpinBoxWindowDuration->value());
     ui->doubleSpinBoxWindowOverlap->setValue(shown.ui->doubleSpinBoxWindowOverlap->value());
     ui->checkBoxSmoothing->setChecked(shown.ui->checkBoxSmoothing->isChecked());
-    const double window = ui->doubleSpinBoxWindowDuration->value() / 100.0;
+    // The live view's window suits a scrolling view; the span's spectra must show the
+    // excitation's line, some bins above the lowest.
+    const double spanMs = tEnd - tStart;
+    const double resolvingWindow = resolvedFrequency > 0.0 && spanMs > 0.0
+        ? SpanResolvedBins * 1000.0 / resolvedFrequency / spanMs
+        : 0.0;
+    const double window = std::min(1.0, std::max(ui->doubleSpinBoxWindowDuration->value() / 100.0, resolvingWindow));
     const double overlap = ui->doubleSpinBoxWindowOverlap->value() / 100.0;
     for (NodeIdentifier node : nodeIds) {
         const QSharedPointer<DSPCurve> curve = d->addCurve(node);

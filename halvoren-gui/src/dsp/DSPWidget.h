@@ -45,7 +45,8 @@ public:
     // The plot and its legend side by side, at the view's size or at the given one.
     QImage createImage() override;
     QImage createImage(int width, int height);
-    QImage createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd) override;
+    QImage createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd,
+                           double resolvedFrequency) override;
 
     QwtPlot* plot() const;
     PlotZoomer* zoomer() const;
@@ -90,8 +91,10 @@ private:
     void setFMin(double fmin);
     // Shows the spectra of these nodes over the span in the unit of the first, computed at
     // once with the parameters, colours and pattern curves of `shown`: for a view that is
-    // never on screen.
-    void showSpanSpectra(const DSPWidget& shown, const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd);
+    // never on screen. The window holds at least SpanResolvedBins periods of the frequency to
+    // resolve (Hz; 0 for none).
+    void showSpanSpectra(const DSPWidget& shown, const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd,
+                         double resolvedFrequency);
 
     Ui::DSPWidget* ui;
     QScopedPointer<DSPWidgetPrivate> d;

@@ -39,13 +39,13 @@ public:
     ValidationWidget::ValidationRecordingState m_validationRecordingState = ValidationWidget::NoSaved;
     bool m_noValidationRecording = true;
     QAction* m_generateReportAction = nullptr;
-    // The last run started: the data shown is its data, so a record describes it, not what
-    // the editor holds now. Empty before the first run.
+    // The last run that went through to its end: a record describes it, not what the editor
+    // holds now. A refused, failed or cancelled run after it leaves it the one to record.
     QString m_lastCalibrationName;
     QVariantMap m_lastCalibrationParameters;
-    // Whether that run went through to its end; a refused, failed or cancelled run leaves
-    // nothing to record.
     bool m_lastCalibrationCompleted = false;
+    // The last run started, named when none completed.
+    QString m_lastStartedCalibrationName;
 };
 
 ValidationWidget::ValidationWidget(QWidget* parent)
@@ -139,10 +139,10 @@ void ValidationWidget::saveCalibration()
         return;
     QString reason;
     if (!d->m_lastCalibrationCompleted) {
-        reason = d->m_lastCalibrationName.isEmpty()
+        reason = d->m_lastStartedCalibrationName.isEmpty()
             ? tr("Aucun étalonnage n'a été mené à son terme : il n'y a pas de validation à enregistrer.")
             : tr("L'étalonnage %1 n'a pas été mené à son terme : il n'y a pas de validation à enregistrer.")
-                  .arg(d->m_lastCalibrationName);
+                  .arg(d->m_lastStartedCalibrationName);
     } else {
         // The run's data must still be held, and be the device's that ran it.
         reason = d->m_validationManager->saveRefusal();
@@ -296,11 +296,9 @@ void ValidationWidget::onCalibrationStateChanged()
 {
     if (!d->m_calibrationManager || !d->m_calibrationManager->isCalibrationRunning())
         return;
-    // A new run: until it completes, the data shown is no run's of its own.
+    // A new run: the last completed one stays the one to record until this one completes.
     CalibrationConfiguration configuration;
-    d->m_calibrationManager->getLastCalibration(d->m_lastCalibrationName, configuration);
-    d->m_lastCalibrationParameters.clear();
-    d->m_lastCalibrationCompleted = false;
+    d->m_calibrationManager->getLastCalibration(d->m_lastStartedCalibrationName, configuration);
     setValidationRecordingState(Modified);
 }
 

@@ -45,6 +45,7 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
         return;
     }
     calibration->setConfiguration(calibrationConfiguration);
+    calibration->setAcquisition(paramAcquisition);
     calibration->setFrameManager(d->m_frameMgr);
     calibration->setDeviceManager(d->m_deviceMgr);
     calibration->setLogger(d->m_logger);
@@ -139,7 +140,11 @@ void VR7CalibrationRunner::onCalibrationError()
 
 void VR7CalibrationRunner::onCalibrationCanceled()
 {
-    HALVOREN_LOG(d->m_logger, LogLevels::Error, VR7DataSource::tr("Opération de calibration annulée"));
-    setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}});
+    // Stopped on request or given up by the operator: the core tells him his end.
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Opération de calibration annulée"));
+    QVariantMap args{{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}};
+    if (m_current && m_current->wasCanceledByOperator())
+        args.insert(CalibrationStateChangedArgs::CANCELED_KEY, true);
+    setState(CALIBRATION_OFF, args);
     release();
 }

@@ -71,6 +71,9 @@ public:
 
     void onBytesReceived(const QByteArray& bytes);
     void handleLine(QByteArray line);
+    void takeSentence(const QByteArray& body, bool control);
+    // A sine or MLS start whose parameters the device takes.
+    bool startCalibration(const QByteArray& word, const QList<QByteArray>& fields);
     void handleControl(const QByteArray& body);
     void handleSeedLink(const QByteArray& body);
     void answerControl(const QByteArray& body);
@@ -118,6 +121,11 @@ public:
     Vr7SimulatorPty* m_pty = nullptr;
     QByteArray m_input;
     QList<QByteArray> m_received;
+    // Lines that came while the device was frozen, checksums checked.
+    QList<QByteArray> m_heldLines;
+    // The excitation under way ends then (wall time, ms since the epoch); 0 when none runs.
+    qint64 m_calibrationEndMs = 0;
+    QList<QByteArray> m_startedCalibrations;
     int m_rejected = 0;
     QByteArray m_bootMonitorBytes;
     QByteArray m_receivedBytes;
@@ -178,8 +186,19 @@ void Vr7SimulatorPrivate::handleLine(QByteArray line)
     }
     m_received.append(body);
     Q_EMIT q->sentenceReceived(body);
-    if (m_state.silent || m_state.frozen)
+    if (m_state.frozen) {
+        m_heldLines.append(line);
         return;
+    }
+    // A freeze that ended without thaw() lost them.
+    m_heldLines.clear();
+    if (m_state.silent)
+        return;
+    takeSentence(body, control);
+}
+
+void Vr7SimulatorPrivate::takeSentence(const QByteArray& body, bool control)
+{
     const QByteArray word = body.split(control ? ',' : ' ').first();
     if (m_state.answerOverrides.contains(word)) {
         write(m_state.answerOverrides.value(word));
@@ -213,10 +232,13 @@ void Vr7SimulatorPrivate::handleControl(const QByteArray& body)
         answerControl(configurationBody());
     } else if (word == "PVR7SCONF") {
         answerControl(applyConfiguration(fields) ? configurationBody() : QByteArrayLiteral("PVR7ERROR,SCONF"));
-    } else if (word == "PVR7WCONF" || word == "PVR7STOP" || word == "PVR7CALSTOP") {
+    } else if (word == "PVR7CALSTOP") {
+        m_calibrationEndMs = 0;
+        answerControl("PVR7OK");
+    } else if (word == "PVR7WCONF" || word == "PVR7STOP") {
         answerControl("PVR7OK");
     } else if (word == "PVR7CALSINSTART" || word == "PVR7CALMLSSTART") {
-        answerControl(fields.size() == 3 ? QByteArrayLiteral("PVR7OK") : QByteArrayLiteral("PVR7ERROR,CAL"));
+        answerControl(startCalibration(word, fields) ? QByteArrayLiteral("PVR7OK") : QByteArrayLiteral("PVR7ERROR,CAL"));
     } else if (word == "PVR7QSTAT") {
         answerControl(statusBody());
     } else if (word == "PVR7QADCENV") {
@@ -251,6 +273,30 @@ void Vr7SimulatorPrivate::handleControl(const QByteArray& body)
     } else {
         answerControl("PVR7ERROR,CMD");
     }
+}
+
+bool Vr7SimulatorPrivate::startCalibration(const QByteArray& word, const QList<QByteArray>& fields)
+{
+    if (fields.size() != 3)
+        return false;
+    bool ok[3] = {false, false, false};
+    const qint64 first = fields.at(0).toLongLong(&ok[0]);
+    fields.at(1).toInt(&ok[1]);
+    const qint64 repeat = fields.at(2).toLongLong(&ok[2]);
+    if (!ok[0] || !ok[1] || !ok[2] || first < 1 || repeat < 1)
+        return false;
+    // A sine lasts its periods (frequency in mHz); an MLS its sequences at the sample rate.
+    double lengthMs = 0.0;
+    if (word == "PVR7CALSINSTART") {
+        lengthMs = repeat * 1.0e6 / first;
+    } else {
+        const double rate = std::max(1, m_state.sampleRate.toInt());
+        lengthMs = (std::ldexp(1.0, int(std::min<qint64>(first, 62))) - 1.0) * repeat * 1000.0 / rate;
+    }
+    m_calibrationEndMs = QDateTime::currentMSecsSinceEpoch()
+        + static_cast<qint64>(std::min(lengthMs, 1.0e15));
+    m_startedCalibrations.append(word + ',' + fields.join(','));
+    return true;
 }
 
 void Vr7SimulatorPrivate::handleSeedLink(const QByteArray& body)
@@ -320,6 +366,7 @@ void Vr7SimulatorPrivate::resetSession()
     stopStream();
     m_inSeedLink = false;
     m_input.clear();
+    m_heldLines.clear();
 }
 
 QByteArray Vr7SimulatorPrivate::configurationBody() const
@@ -801,6 +848,29 @@ void Vr7Simulator::endStream()
     d->write("END");
 }
 
+void Vr7Simulator::thaw()
+{
+    d->m_state.frozen = false;
+    const QList<QByteArray> held = d->m_heldLines;
+    d->m_heldLines.clear();
+    for (const QByteArray& line : held) {
+        const bool control = line.startsWith('$');
+        const int star = line.lastIndexOf('*');
+        if (!d->m_state.silent)
+            d->takeSentence(line.mid(control ? 1 : 0, star - (control ? 1 : 0)), control);
+    }
+}
+
+bool Vr7Simulator::isCalibrating() const
+{
+    return d->m_calibrationEndMs > QDateTime::currentMSecsSinceEpoch();
+}
+
+QList<QByteArray> Vr7Simulator::startedCalibrations() const
+{
+    return d->m_startedCalibrations;
+}
+
 QList<QByteArray> Vr7Simulator::receivedSentences() const
 {
     return d->m_received;
@@ -819,6 +889,7 @@ QList<Vr7SimulatorRecord> Vr7Simulator::sentRecords() const
 void Vr7Simulator::clearHistory()
 {
     d->m_received.clear();
+    d->m_startedCalibrations.clear();
     d->m_records.clear();
     d->m_rejected = 0;
     d->m_bootMonitorBytes.clear();

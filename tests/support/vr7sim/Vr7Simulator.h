@@ -30,7 +30,8 @@ struct Vr7SimulatorRecord
 // sentence, answers the control queries from a state the tests can change, and speaks
 // SeedLink: HELLO, SELECT, DATA (live stream), TIME (a window of its memory, then END; a
 // window that ends in the future is served as its records fill, in real time),
-// LOG and BYE. Records are 512-byte miniSEED records of a known signal, each sent as
+// LOG and BYE; it runs the sine and MLS excitations it is asked for until their length has
+// passed or a calibration stop comes. Records are 512-byte miniSEED records of a known signal, each sent as
 // "SL" + six hexadecimal digits + record, with periodic records of the "LOG" channel.
 // While in SeedLink, answers to control sentences travel as "LOG" records.
 class Vr7Simulator : public QObject
@@ -63,6 +64,15 @@ public:
     void sendLogRecord();
     // The device closes the stream it is sending: no more records, then "END".
     void endStream();
+    // A frozen device comes back: it takes the sentences that came meanwhile, in order, then
+    // goes on. (Clearing Vr7SimulatorState::frozen alone drops them.)
+    void thaw();
+    // A sine or MLS excitation the device started runs until its length has passed or a
+    // calibration stop came.
+    bool isCalibrating() const;
+    // The start commands of the excitations the device started, in order, since the last
+    // clearHistory().
+    QList<QByteArray> startedCalibrations() const;
 
     // Bodies of the sentences accepted so far ("PVR7QSTAT", "HELLO", ...), in order.
     QList<QByteArray> receivedSentences() const;

@@ -40,7 +40,8 @@ public:
     QImage createImage();
     // The registered view's image of the spectra of these nodes over the span; a null image
     // when no view is registered.
-    QImage createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd);
+    QImage createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd,
+                           double resolvedFrequency = 0.0);
 
 private:
     QScopedPointer<DspPatternManagerPrivate> d;

@@ -16,8 +16,10 @@ public:
     virtual QImage createImage() = 0;
     // The same image for the spectra of these nodes over a span (ms since the epoch),
     // computed apart from the view, whatever the view shows; in the unit of the first node
-    // (the view shows one unit at a time).
-    virtual QImage createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd) = 0;
+    // (the view shows one unit at a time). Its spectra resolve the given frequency (Hz; 0 for
+    // none), that of the excitation the span holds.
+    virtual QImage createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd,
+                                   double resolvedFrequency) = 0;
 };
 
 #endif // HALVOREN_IDSP_H

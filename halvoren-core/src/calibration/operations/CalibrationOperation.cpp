@@ -24,6 +24,8 @@ public:
     std::atomic<bool> m_running{false};
     // Ended by finished(), error() or canceled(): a start that comes after starts nothing.
     bool m_ended = false;
+    // Someone asked to stop the acquisition or to disconnect while the run went on.
+    bool m_endRequested = false;
     CalibrationConfiguration m_configuration;
     QList<CalibrationStep*> m_pendingSteps;
 };
@@ -74,6 +76,10 @@ void CalibrationOperation::setDataSourceController(IDataSourceController* contro
         onDataSourceConnectionStateChanged();
     });
     connect(relay, &DataSourceControllerRelay::dataSourceChanged, this, &CalibrationOperation::onDataSourceChanged);
+    connect(relay, &DataSourceControllerRelay::endRequested, this, [this] {
+        if (d->m_running)
+            d->m_endRequested = true;
+    });
 }
 
 IDataSourceController* CalibrationOperation::getDataSourceController() const { return d->m_dataSourceController; }
@@ -122,6 +128,7 @@ void CalibrationOperation::executeNextStep()
                      .arg(QString::fromLatin1(step->metaObject()->className())));
     connect(step, &CalibrationStep::errorDetected, this, &CalibrationOperation::onErrorDetected);
     connect(step, &CalibrationStep::finished, this, &CalibrationOperation::onStepFinished);
+    connect(step, &CalibrationStep::canceled, this, &CalibrationOperation::endAsCanceled);
     step->execute();
 }
 
@@ -172,13 +179,26 @@ void CalibrationOperation::onErrorDetected()
 
 void CalibrationOperation::onDataSourceChanged()
 {
+    // A run that ended is told nothing more.
+    if (d->m_ended)
+        return;
+    // Only the operator replaces the source: the run he leaves is cancelled.
+    if (d->m_running) {
+        endAsCanceled();
+        return;
+    }
     fail(tr("La source de données à changée !"));
 }
 
 void CalibrationOperation::onDataSourceConnectionStateChanged()
 {
-    if (d->m_dataSourceStates.connection != CONNECTED)
-        fail(tr("Perte de connexion avec la source de données !"));
+    if (d->m_dataSourceStates.connection == CONNECTED || d->m_ended)
+        return;
+    if (d->m_running && d->m_endRequested) {
+        endAsCanceled();
+        return;
+    }
+    fail(tr("Perte de connexion avec la source de données !"));
 }
 
 void CalibrationOperation::cancelExcecution()
@@ -200,6 +220,15 @@ void CalibrationOperation::fail(const QString& message)
     d->m_running = false;
     d->m_ended = true;
     Q_EMIT error();
+}
+
+void CalibrationOperation::endAsCanceled()
+{
+    if (d->m_ended)
+        return;
+    d->m_running = false;
+    d->m_ended = true;
+    Q_EMIT canceled();
 }
 
 void CalibrationOperation::createRealTimeSteps(CalibrationStepFactory* factory)

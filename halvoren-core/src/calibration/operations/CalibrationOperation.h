@@ -16,8 +16,9 @@ class IDataSourceController;
 // It reaches the data-source controller only by queued calls and by the states that the
 // controller's events carry across; it is made and given its controller and steps in the
 // controller's thread, before it moves to the run's.
-// The run fails when the data source changes or loses its connection, and ends with exactly
-// one of finished(), error() or canceled() (a source change after the end still reports).
+// The run fails when the data source loses its connection, and ends with exactly one of
+// finished(), error() or canceled(); what happens to the source after that end is no concern
+// of it. An end the operator asked for (a stop, a disconnection, another source) cancels it.
 class HALVOREN_CORE_EXPORT CalibrationOperation : public QObject
 {
     Q_OBJECT
@@ -66,6 +67,7 @@ protected:
 
 private:
     void fail(const QString& message);
+    void endAsCanceled();
 
     QScopedPointer<CalibrationOperationPrivate> d;
 };

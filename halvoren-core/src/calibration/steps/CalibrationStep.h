@@ -19,6 +19,8 @@ Q_SIGNALS:
     void finished();
     // Fails the whole run.
     void errorDetected();
+    // The operator ended the run before the step's end: the run is cancelled, not failed.
+    void canceled();
 };
 
 #endif // HALVOREN_CALIBRATIONSTEP_H

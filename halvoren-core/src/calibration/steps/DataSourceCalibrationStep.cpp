@@ -14,6 +14,7 @@ void DataSourceCalibrationStep::setDataSourceController(IDataSourceController* c
         checkStopped(states);
         onDataSourceAcquisitionStateChanged(states);
     });
+    connect(m_relay, &DataSourceControllerRelay::endRequested, this, [this] { m_endRequested = true; });
     connect(m_relay, &DataSourceControllerRelay::calibrationStateChanged, this,
             [this](QVariantMap args) { onDataSourceCalibrationStateChanged(args); });
 }

@@ -35,6 +35,9 @@ protected:
     // Stops the acquisition while the states call for it, and emits finished() as soon as
     // they no longer do (at once when they never did).
     void stopAcquisitionWhile(std::function<bool(const DataSourceStates&)> mustStop);
+    // Someone other than the run asked to stop the acquisition or to disconnect since the step
+    // was made.
+    bool isEndRequested() const { return m_endRequested; }
 
     IDataSourceController* m_dataSourceController = nullptr;
 
@@ -43,6 +46,7 @@ private:
 
     DataSourceControllerRelay* m_relay = nullptr;
     std::function<bool(const DataSourceStates&)> m_mustStop;
+    bool m_endRequested = false;
 };
 
 #endif // HALVOREN_DATASOURCECALIBRATIONSTEP_H

@@ -118,6 +118,10 @@ void DoCalibrationStep::onDataSourceCalibrationStateChanged(QVariantMap args)
         // The source tells a completed calibration by its end time: without one it refused,
         // failed or stopped it, and the run has no data of its own.
         d->m_endTimer->stop();
+        if (isEndRequested() || args.value(CalibrationStateChangedArgs::CANCELED_KEY).toBool()) {
+            Q_EMIT canceled();
+            return;
+        }
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("La source de données a refusé ou interrompu l'étalonnage : il n'est pas terminé"));
         Q_EMIT errorDetected();
@@ -132,8 +136,18 @@ void DoCalibrationStep::onDataSourceCalibrationStateChanged(QVariantMap args)
 
 void DoCalibrationStep::onDataSourceAcquisitionStateChanged(const DataSourceStates& states)
 {
-    if (states.acquisition == ACQUISITION_OFF)
-        finish();
+    if (states.acquisition != ACQUISITION_OFF)
+        return;
+    // The calibration's end event comes before the end of the stream that carried it: an
+    // acquisition that stops first cut the calibration short, and the run holds no span.
+    d->m_endTimer->stop();
+    if (isEndRequested()) {
+        Q_EMIT canceled();
+        return;
+    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                 tr("L'acquisition s'est arrêtée avant la fin de l'étalonnage : il n'est pas terminé"));
+    Q_EMIT errorDetected();
 }
 
 void DoCalibrationStep::finish()

@@ -148,12 +148,13 @@ QImage DspPatternManager::createImage()
     return d->m_dsp->createImage();
 }
 
-QImage DspPatternManager::createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd)
+QImage DspPatternManager::createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd,
+                                         double resolvedFrequency)
 {
     if (!d->m_dsp) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
                      tr("Impossible de créer l'image de la DSP: aucune vue de DSP n'est enregistrée"));
         return QImage();
     }
-    return d->m_dsp->createSpanImage(nodeIds, tStart, tEnd);
+    return d->m_dsp->createSpanImage(nodeIds, tStart, tEnd, resolvedFrequency);
 }

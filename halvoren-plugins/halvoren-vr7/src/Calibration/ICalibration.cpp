@@ -39,6 +39,16 @@ void ICalibration::setDeviceManager(VR7DeviceManager* deviceManager)
     m_deviceManager = deviceManager;
 }
 
+void ICalibration::setAcquisition(const ParamAcquisitionData& acquisition)
+{
+    m_acquisition = acquisition;
+}
+
+bool ICalibration::wasCanceledByOperator() const
+{
+    return m_canceledByOperator;
+}
+
 bool ICalibration::wasCanceled() const
 {
     return m_bCanceled;

@@ -1,6 +1,7 @@
 #ifndef ICALIBRATION_H
 #define ICALIBRATION_H
 
+#include "HalvorenPluginTypes.h"
 #include "ICalibrationConfiguration.h"
 #include "ILogger.h"
 
@@ -25,7 +26,12 @@ public:
     void setFrameManager(VR7FrameManager* frameManager);
     VR7DeviceManager* getDeviceManager() const;
     void setDeviceManager(VR7DeviceManager* deviceManager);
+    // The acquisition that carries the calibration (a noise measurement's window).
+    void setAcquisition(const ParamAcquisitionData& acquisition);
     bool wasCanceled() const;
+    // Canceled by the operator through the procedure's own means (its box), not by a stop
+    // of the data source.
+    bool wasCanceledByOperator() const;
     // Whether the configured parameters can run, the reason logged when not: asked before
     // anything is sent for the calibration.
     virtual bool canRun() const;
@@ -46,7 +52,9 @@ protected:
     CalibrationConfiguration m_calibrationConfiguration;
     VR7FrameManager* m_frameManager = nullptr;
     VR7DeviceManager* m_deviceManager = nullptr;
+    ParamAcquisitionData m_acquisition;
     bool m_bCanceled = false;
+    bool m_canceledByOperator = false;
     HalvorenLogger m_logger;
 };
 

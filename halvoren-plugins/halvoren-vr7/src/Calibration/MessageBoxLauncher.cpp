@@ -1,7 +1,23 @@
 #include "Calibration/MessageBoxLauncher.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QMainWindow>
 #include <QMessageBox>
+
+namespace {
+
+// The program's main window, which the box belongs to; null when it shows none.
+QWidget* mainWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(widget) && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 MessageBoxLauncher::MessageBoxLauncher()
     : QObject(nullptr)
@@ -22,7 +38,8 @@ bool MessageBoxLauncher::event(QEvent* event)
         deleteLater();
         return true;
     }
-    msgBox = new QMessageBox;
+    // A box of the main window's own stays above it, whatever the operator clicks.
+    msgBox = new QMessageBox(mainWindow());
     msgBox->setWindowTitle(tr("Etalonnage de la polarité"));
     msgBox->setIcon(QMessageBox::Information);
     msgBox->setText(tr("Veuillez retourner le capteur VR7 pendant 1 seconde et le remettre à l'endroit.\r\n"
@@ -30,7 +47,7 @@ bool MessageBoxLauncher::event(QEvent* event)
     msgBox->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     msgBox->setWindowModality(Qt::NonModal);
     // Escape and the window's close button answer Cancel too.
-    connect(msgBox, &QMessageBox::finished, this, [this] {
+    connect(msgBox.data(), &QMessageBox::finished, this, [this] {
         if (msgBox->clickedButton() && msgBox->clickedButton() == msgBox->button(QMessageBox::Cancel))
             Q_EMIT canceled();
         else
@@ -47,7 +64,7 @@ void MessageBoxLauncher::closeBox()
     if (!msgBox)
         return;
     // Closed for the operator: no answer of his is told.
-    disconnect(msgBox, nullptr, this, nullptr);
+    disconnect(msgBox.data(), nullptr, this, nullptr);
     msgBox->hide();
     deleteLater();
 }

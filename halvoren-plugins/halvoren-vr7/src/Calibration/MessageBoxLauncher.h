@@ -2,13 +2,14 @@
 #define MESSAGEBOXLAUNCHER_H
 
 #include <QObject>
+#include <QPointer>
 
 class QMessageBox;
 
 // Shows the polarity instruction box in the GUI thread on behalf of a procedure of the
 // data-source thread: it is moved there without a parent and posted an event of type
 // ShowEventType. The box leaves the rest of the program usable, so that the run can be
-// stopped while it shows. It frees itself and its box once the box is closed, by the
+// stopped while it shows, and stays above the main window while the run waits for it. It frees itself and its box once the box is closed, by the
 // operator or by closeBox().
 class MessageBoxLauncher : public QObject
 {
@@ -32,7 +33,8 @@ Q_SIGNALS:
     void canceled();
 
 private:
-    QMessageBox* msgBox = nullptr;
+    // Goes with the main window it stands above, should that go first.
+    QPointer<QMessageBox> msgBox;
     bool m_closeRequested = false;
 };
 

@@ -4,8 +4,8 @@
 #include "Calibration/ICalibration.h"
 #include "frames/VR7Frame.h"
 
-// The sensor-noise measurement: nothing is sent; the calibration ends when the device
-// closes the stream that carries it.
+// The sensor-noise measurement: nothing is sent; the calibration is the window of the
+// device's memory that the stream carries, and ends when the device closes that stream.
 class NoiseSensorCalibration : public ICalibration
 {
     Q_OBJECT
@@ -18,6 +18,12 @@ public Q_SLOTS:
     void onFrameReceived(VR7Frame frame);
 
 private:
+    // A window was asked for: it is the calibration's span.
+    bool hasWindow() const;
+    void announceWindowStart();
+
+    bool m_windowStartAnnounced = false;
+
     // The time of the last record the stream brought, ms since 1970-01-01 UTC; -1 before.
     qint64 m_lastRecordTime = -1;
 };

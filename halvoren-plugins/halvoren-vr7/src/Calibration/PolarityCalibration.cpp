@@ -4,7 +4,10 @@
 #include "frames/VR7FrameManager.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEvent>
+
+#include <algorithm>
 
 PolarityCalibration::PolarityCalibration(QObject* parent)
     : ICalibration(parent)
@@ -25,7 +28,8 @@ void PolarityCalibration::exec()
     auto* launcher = new MessageBoxLauncher;
     // Queued: the box closes in the GUI thread.
     connect(launcher, &MessageBoxLauncher::closed, this, &PolarityCalibration::onMsgBoxClosed, Qt::QueuedConnection);
-    connect(launcher, &MessageBoxLauncher::canceled, this, &PolarityCalibration::stopCalib, Qt::QueuedConnection);
+    connect(launcher, &MessageBoxLauncher::canceled, this, &PolarityCalibration::onMsgBoxCanceled,
+            Qt::QueuedConnection);
     connect(this, &PolarityCalibration::boxCloseRequested, launcher, &MessageBoxLauncher::closeBox,
             Qt::QueuedConnection);
     launcher->moveToThread(QCoreApplication::instance()->thread());
@@ -37,20 +41,44 @@ void PolarityCalibration::onFrameReceived(VR7Frame frame)
     // Only records of the stream carry a time; the stream's other lines tell nothing.
     if (frame.type != SEEDLINK_FRAME || frame.timestamp < 0)
         return;
+    // The freshest record places the device's clock against ours: a record that comes late
+    // (a device that froze) tells nothing of it.
+    if (frame.endMs >= 0.0) {
+        const double offset = frame.endMs - static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+        m_deviceClockOffset = m_deviceClockKnown ? std::max(m_deviceClockOffset, offset) : offset;
+        m_deviceClockKnown = true;
+    }
     const auto time = static_cast<double>(frame.timestamp);
     if (!m_bFirstFrameReceieved) {
         m_bFirstFrameReceieved = true;
+        m_startTime = time;
         Q_EMIT started(time);
     }
-    if (m_bMessageBoxClosed) {
-        m_bMessageBoxClosed = false;
-        Q_EMIT finished(time);
-    }
+    if (m_bMessageBoxClosed)
+        finish();
 }
 
 void PolarityCalibration::onMsgBoxClosed()
 {
+    // The turn is done by the time the operator says so: the calibration holds that moment,
+    // on the device's clock, however late the device's records come.
+    const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+    m_confirmationTime = now + (m_deviceClockKnown ? m_deviceClockOffset : 0.0);
     m_bMessageBoxClosed = true;
+    if (m_bFirstFrameReceieved)
+        finish();
+}
+
+void PolarityCalibration::onMsgBoxCanceled()
+{
+    m_canceledByOperator = true;
+    stopCalib();
+}
+
+void PolarityCalibration::finish()
+{
+    m_bMessageBoxClosed = false;
+    Q_EMIT finished(std::max(m_startTime, m_confirmationTime));
 }
 
 void PolarityCalibration::stopCalib()

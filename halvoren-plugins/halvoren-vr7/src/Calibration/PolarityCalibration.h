@@ -5,9 +5,9 @@
 #include "frames/VR7Frame.h"
 
 // The polarity check: the operator turns the sensor over while an instruction box is
-// shown; the calibration starts on the stream's first record and ends on the first record
-// after the operator closed the box. Cancelling the box cancels the calibration, and the box
-// goes whenever the calibration ends otherwise.
+// shown; the calibration starts on the stream's first record and ends when the operator
+// closed the box, on the device's clock. Cancelling the box cancels the calibration, and the
+// box goes whenever the calibration ends otherwise.
 class PolarityCalibration : public ICalibration
 {
     Q_OBJECT
@@ -26,10 +26,19 @@ Q_SIGNALS:
 private Q_SLOTS:
     void onFrameReceived(VR7Frame frame);
     void onMsgBoxClosed();
+    void onMsgBoxCanceled();
 
 private:
+    void finish();
+
     bool m_bFirstFrameReceieved = false;
     bool m_bMessageBoxClosed = false;
+    // ms since 1970-01-01 UTC, on the device's clock.
+    double m_startTime = 0.0;
+    double m_confirmationTime = 0.0;
+    // The device's clock less ours, as the freshest record showed it.
+    double m_deviceClockOffset = 0.0;
+    bool m_deviceClockKnown = false;
 };
 
 #endif // POLARITYCALIBRATION_H

@@ -64,6 +64,16 @@ void TimedCalibration::exec()
     const VR7Command::Result result = runOkExchange(m_frameManager, m_deviceManager, command, &answer);
     if (!self || m_bCanceled)
         return;
+    if (result == VR7Command::Timeout) {
+        // The device may have taken the command all the same, and start its excitation once
+        // it answers again: it is told to stop, so that nothing runs without our run.
+        HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
+                     tr("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage : l'arrêt de "
+                        "l'étalonnage lui est demandé, au cas où il l'aurait commencé."));
+        runOkExchange(m_frameManager, m_deviceManager, m_frameManager->getStopCalibCommand());
+        if (!self || m_bCanceled)
+            return;
+    }
     if (result != VR7Command::Ok) {
         Q_EMIT error();
         return;
