@@ -32,7 +32,9 @@ struct Vr7SimulatorRecord
 // window that ends in the future is served as its records fill, in real time),
 // LOG and BYE. Records are 512-byte miniSEED records of a known signal, each sent as
 // "SL" + six hexadecimal digits + record, with periodic records of the "LOG" channel.
-// While in SeedLink, answers to control sentences travel as "LOG" records.
+// While in SeedLink, answers to control sentences travel as "LOG" records. A configuration
+// change is answered as set, but takes effect at the device's next restart: until then the
+// streams keep the codes and the rate it started with.
 class Vr7Simulator : public QObject
 {
     Q_OBJECT
