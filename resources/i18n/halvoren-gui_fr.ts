@@ -2611,10 +2611,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Le VR7 a répondu après le délai d&apos;attente : la configuration demandée est finalement en service, sans avoir été enregistrée ni suivie du redémarrage. Appliquez-la de nouveau pour l&apos;enregistrer.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Etats de santé indisponibles : le VR7 n&apos;a pas de logiciel interne</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2632,6 +2628,14 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>la calibration périodique n&apos;a pas été mise à jour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 a répondu après le délai d&apos;attente : la calibration périodique demandée a finalement été prise en compte.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 a répondu après le délai d&apos;attente : la configuration demandée a finalement été prise, sans être enregistrée ni suivie du redémarrage qui la met en service ; ses voies gardent leurs codes d&apos;avant jusque-là. Appliquez-la de nouveau pour l&apos;enregistrer.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
