@@ -64,7 +64,7 @@ void VR7DeviceActions::changeLEDState(bool ledEnable)
         VR7OperatorEnd::tellFailure(d->m_logger, d->m_deviceMgr, LogLevels::Error,
                                     VR7DataSource::tr("Echec de l'envoi de la commande pour changer l'état de la LED."),
                                     VR7DataSource::tr("l'état de la LED n'a pas été changé"));
-        d->m_lateAnswerWatch->watch(
+        watchLateAnswer(
             [this, ledEnable] { return d->m_internalConfig->isLEDEnable() == ledEnable; },
             VR7DataSource::tr("Le VR7 a répondu après le délai d'attente : le changement d'état de la LED a finalement "
                               "été pris en compte."));
@@ -111,10 +111,12 @@ void VR7DeviceActions::applyPeriodicCalibrationParameters(const QSharedPointer<V
                                 VR7DataSource::tr("Echec de la mise à jour de la calibration périodique."),
                                 VR7DataSource::tr("la calibration périodique n'a pas été mise à jour"));
     // The schedule the device answers with says whether it took the request after all.
-    d->m_lateAnswerWatch->watch(
+    watchLateAnswer(
         [this, parameters] {
-            return d->m_frameMgr->getApplyPeriodicCalCommand(parameters.data())
-                   == d->m_frameMgr->getApplyPeriodicCalCommand(d->m_periodicCalibrationParameters);
+            // The type first: a schedule without one has no sentence to compare.
+            return d->m_periodicCalibrationParameters->calibrationType() == parameters->calibrationType()
+                   && d->m_frameMgr->getApplyPeriodicCalCommand(parameters.data())
+                          == d->m_frameMgr->getApplyPeriodicCalCommand(d->m_periodicCalibrationParameters);
         },
         VR7DataSource::tr("Le VR7 a répondu après le délai d'attente : la calibration périodique demandée a "
                           "finalement été prise en compte."));
@@ -210,7 +212,7 @@ void VR7DeviceActions::watchLateConfiguration(const QSharedPointer<VR7InternalCo
 {
     // The channel tree stays as it is: the device streams under the codes it started with
     // until the configuration is written and the device restarts.
-    d->m_lateAnswerWatch->watch(
+    watchLateAnswer(
         [this, requested] {
             return d->m_frameMgr->getChangeOperationnalConfigCommand(requested)
                    == d->m_frameMgr->getChangeOperationnalConfigCommand(d->m_internalConfig);
@@ -218,4 +220,11 @@ void VR7DeviceActions::watchLateConfiguration(const QSharedPointer<VR7InternalCo
         VR7DataSource::tr("Le VR7 a répondu après le délai d'attente : la configuration demandée a finalement été "
                           "prise, sans être enregistrée ni suivie du redémarrage qui la met en service ; ses voies "
                           "gardent leurs codes d'avant jusque-là. Appliquez-la de nouveau pour l'enregistrer."));
+}
+
+void VR7DeviceActions::watchLateAnswer(const std::function<bool()>& taken, const QString& told)
+{
+    // A connection that ended took the request with it.
+    if (d->m_connecState == CONNECTED)
+        d->m_lateAnswerWatch->watch(taken, told);
 }
