@@ -32,6 +32,9 @@ public:
     DataSourceConnectionConfiguration getDataSourceConnectionConfiguration() const;
     void updateHealthStates();
     void setShutdownTimeout(int msec);
+    // Whether the active source's device takes acquisitions and health-state requests now
+    // (one whose firmware is missing does not): true unless the source says otherwise.
+    bool isDataSourceAcquisitionAvailable() const;
 
     QString getActiveDataSourceName() const override;
     QString getVersion(const QString& driverName) const override;

@@ -337,6 +337,14 @@ bool DataSourceController::isDataSourceActive() const
     return d->m_activeDataSource != nullptr;
 }
 
+bool DataSourceController::isDataSourceAcquisitionAvailable() const
+{
+    if (!d->m_activeDataSource)
+        return false;
+    const QVariant available = d->m_activeDataSource->getProperty(IDataSource::AcquisitionAvailableProperty);
+    return !available.isValid() || available.toBool();
+}
+
 QList<IDataSourceInternalWidget*> DataSourceController::createDataSourceInternalWidgets(QWidget* parent)
 {
     if (!d->hasActiveSource(LogLevels::Error,

@@ -70,6 +70,10 @@ class IDataSource : public QObject
 public:
     enum DataSourceProperty
     {
+        // bool: whether the connected device takes acquisitions and health-state requests
+        // now; false while only the loader of its missing firmware answers. A source that
+        // answers an invalid QVariant always takes them.
+        AcquisitionAvailableProperty = 0
     };
 
     explicit IDataSource(QObject* parent = nullptr) : QObject(parent) {}

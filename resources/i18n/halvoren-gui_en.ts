@@ -2642,10 +2642,6 @@ p, li { white-space: pre-wrap; }
         <translation>Cannot download the data: the requested time window begins on %1 UTC, after the current time; the VR7 has recorded nothing of it yet</translation>
     </message>
     <message>
-        <source>Le VR7 a répondu après le délai d&apos;attente : la configuration demandée est finalement en service, sans avoir été enregistrée ni suivie du redémarrage. Appliquez-la de nouveau pour l&apos;enregistrer.</source>
-        <translation>The VR7 answered after the time-out: the requested configuration is in use after all, but it was neither saved nor followed by the restart. Apply it again to save it.</translation>
-    </message>
-    <message>
         <source>Etats de santé indisponibles : le VR7 n&apos;a pas de logiciel interne</source>
         <translation>Health states unavailable: the VR7 has no firmware</translation>
     </message>
@@ -2672,6 +2668,14 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>La fenêtre de temps se termine le %1 UTC, après l&apos;heure actuelle : le VR7 enverra ses derniers enregistrements à mesure qu&apos;il les enregistrera, le téléchargement dure jusque-là</source>
         <translation>The time window ends on %1 UTC, after the current time: the VR7 will send its last records as it records them, the download lasts until then</translation>
+    </message>
+    <message>
+        <source>Le VR7 a répondu après le délai d&apos;attente : la calibration périodique demandée a finalement été prise en compte.</source>
+        <translation>The VR7 answered after the time-out: the requested periodic calibration was taken into account after all.</translation>
+    </message>
+    <message>
+        <source>Le VR7 a répondu après le délai d&apos;attente : la configuration demandée a finalement été prise, sans être enregistrée ni suivie du redémarrage qui la met en service ; ses voies gardent leurs codes d&apos;avant jusque-là. Appliquez-la de nouveau pour l&apos;enregistrer.</source>
+        <translation>The VR7 answered after the time-out: the requested configuration was taken after all, but neither saved nor followed by the restart that puts it in use; until then its channels keep their former codes. Apply it again to save it.</translation>
     </message>
 </context>
 <context>

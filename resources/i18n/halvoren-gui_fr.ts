@@ -2637,10 +2637,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Le VR7 a répondu après le délai d&apos;attente : la configuration demandée est finalement en service, sans avoir été enregistrée ni suivie du redémarrage. Appliquez-la de nouveau pour l&apos;enregistrer.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Etats de santé indisponibles : le VR7 n&apos;a pas de logiciel interne</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2666,6 +2662,14 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>La fenêtre de temps se termine le %1 UTC, après l&apos;heure actuelle : le VR7 enverra ses derniers enregistrements à mesure qu&apos;il les enregistrera, le téléchargement dure jusque-là</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 a répondu après le délai d&apos;attente : la calibration périodique demandée a finalement été prise en compte.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 a répondu après le délai d&apos;attente : la configuration demandée a finalement été prise, sans être enregistrée ni suivie du redémarrage qui la met en service ; ses voies gardent leurs codes d&apos;avant jusque-là. Appliquez-la de nouveau pour l&apos;enregistrer.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -151,6 +151,7 @@ private Q_SLOTS:
     void acquisitionCommandsFollowTheSource_data();
     void acquisitionCommandsFollowTheSource();
     void f5StartsAnIdleSourceAndStopsAnAcquiringOne();
+    void acquisitionCommandsWaitForADeviceThatTakesThem();
     void deferredStartSendsItsWindow();
     void connectCommandFollowsTheLink();
     void recentConnectionRecreatesTheSource();
@@ -404,6 +405,27 @@ void TestActionManager::f5StartsAnIdleSourceAndStopsAnAcquiringOne()
     QTest::keyClick(window, Qt::Key_F5);
     QCoreApplication::processEvents();
     QCOMPARE(fakeSource()->receivedCommands().size(), before);
+}
+
+// A device whose firmware is missing is connected to its loader: nothing can be acquired
+// or refreshed there until a device that takes them is connected.
+void TestActionManager::acquisitionCommandsWaitForADeviceThatTakesThem()
+{
+    createSource();
+    fakeSource()->setSourceProperty(IDataSource::AcquisitionAvailableProperty, false);
+    setSourceState(CONNECTED, ACQUISITION_OFF);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->connectAction()->isChecked(), 5000);
+    QVERIFY(!commands()->startAcquisitionAction()->isEnabled());
+    QVERIFY(!commands()->updateHealthStatesAction()->isEnabled());
+    QVERIFY(commands()->connectAction()->isEnabled());
+
+    // Programmed since, and connected anew.
+    setSourceState(DISCONNECTED, ACQUISITION_OFF);
+    QTRY_VERIFY_WITH_TIMEOUT(!commands()->connectAction()->isChecked(), 5000);
+    fakeSource()->setSourceProperty(IDataSource::AcquisitionAvailableProperty, true);
+    setSourceState(CONNECTED, ACQUISITION_OFF);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->updateHealthStatesAction()->isEnabled(), 5000);
 }
 
 void TestActionManager::deferredStartSendsItsWindow()

@@ -6,6 +6,7 @@
 #include "actions/ActionManager.h"
 #include "application/HalvorenApplication.h"
 #include "mainwindow/MainWindow.h"
+#include "tree/SelectionTreeWidgetItem.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -25,6 +26,7 @@ class TestScenarioMaintenance : public ScenarioFixture
 private Q_SLOTS:
     void maintenanceOfTheDevice();
     void firmwareUpdateOfTheDevice();
+    void lateConfigurationAnswerKeepsTheStreamedStation();
 };
 
 void TestScenarioMaintenance::maintenanceOfTheDevice()
@@ -120,6 +122,59 @@ void TestScenarioMaintenance::firmwareUpdateOfTheDevice()
     QCOMPARE(installed.left(20), image.left(20));
     QCOMPARE(installed.mid(24, image.size() - 24), image.mid(24));
     QCOMPARE(qFromLittleEndian<quint32>(installed.constData() + 20), quint32(image.size()));
+}
+
+// The device takes a new station after the configuration's time-out and says so: it goes on
+// streaming under its former codes until it is restarted, and the trees show those.
+void TestScenarioMaintenance::lateConfigurationAnswerKeepsTheStreamedStation()
+{
+    connectOverTcp();
+    selectForAcquisition({QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO")});
+    QWidget* configuration = page("VR7InternalConfigurationWidget");
+    QVERIFY(configuration);
+    auto* apply = child<QPushButton>(configuration, "applyPushButton");
+    auto* station = child<QLineEdit>(configuration, "stationMidLineEdit");
+    QTRY_VERIFY_WITH_TIMEOUT(apply->isEnabled(), 20000);
+    // Past the connection's 5 s time-out.
+    m_simulator->state().answerDelaysMs.insert("PVR7SCONF", 6000);
+    station->setText(QStringLiteral("STBC"));
+    {
+        // A failure box, should the page show one.
+        MessageBoxAnswerer ok(QMessageBox::Ok);
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_simulator->state().station, QByteArray("STBC"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(station->text(), QStringLiteral("STBC"), 20000);
+    }
+
+    // The first acquisition after it: data past the device's second log record (which holds
+    // its new configuration) have come through.
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    commands()->startAcquisitionAction()->trigger();
+    waitForRecords(QStringLiteral("LOG"), 2);
+    double logTime = 0.0;
+    for (const Vr7SimulatorRecord& record : m_simulator->sentRecords())
+        if (record.channel == "LOG")
+            logTime = record.startTimeMs;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const Samples samples = samplesOf(dataManager()->getData(deviceNode(QStringLiteral("BDF"))));
+            return !samples.values.isEmpty() && samples.values.lastKey() * 1000.0 / samples.rate > logTime;
+        }(),
+        20000);
+
+    // One station, in the source's tree and in the selection dock.
+    const QList<DataSourceNode> devices = controller()->getDataSourceNodes();
+    QCOMPARE(devices.size(), 1);
+    QCOMPARE(devices.first()->getNodes().size(), 1);
+    QStringList stations;
+    for (const DataSourceNode& node : devices.first()->getNodes().first()->getNodes())
+        stations << node->getName();
+    QCOMPARE(stations, QStringList({QStringLiteral("SX_LX")}));
+    const SelectionTreeWidgetItem* network = deviceItem({QStringLiteral("VR7"), QStringLiteral("NX")});
+    QVERIFY(network);
+    QCOMPARE(network->childCount(), 1);
+    QCOMPARE(network->child(0)->text(0), QStringLiteral("SX_LX"));
+    QVERIFY(!deviceItem({QStringLiteral("VR7"), QStringLiteral("NX"), QStringLiteral("STBC_LX")}));
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioMaintenance)

@@ -35,6 +35,8 @@ public:
     virtual void announceAvailableNodesChanged() = 0;
     // The node tree the source offers from now on (none at creation).
     virtual void setAvailableNodes(const QList<DataSourceNode>& nodes) = 0;
+    // What getProperty answers from now on (an invalid QVariant at creation).
+    virtual void setSourceProperty(IDataSource::DataSourceProperty property, const QVariant& value) = 0;
     virtual void sendPacket(const DataPacket& packet) = 0;
     virtual void sendHealthState(const HealthStatePacket& packet) = 0;
 

@@ -5,6 +5,7 @@
 
 #include "InternalWidgets/VR7InternalConfigurationWidget.h"
 #include "records/VR7InternalConfiguration.h"
+#include "records/VR7PeriodicCalibrationParameters.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -381,13 +383,14 @@ void TestVR7ConfigurationPage::lateAnswerIsTold_data()
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("told");
     QTest::newRow("configuration") << false << "La configuration n'a pas été appliquée au VR7."
-                                   << "la configuration demandée est finalement en service";
+                                   << "la configuration demandée a finalement été prise";
     QTest::newRow("LED") << true << "Le changement d'état de la LED n'a pas été pris en compte par le VR7."
                          << "le changement d'état de la LED a finalement été pris en compte";
 }
 
 // A device that takes a change after its answer's time-out: the operator, told it failed,
-// is told it was taken after all, and the page and the channel tree show the device as it is.
+// is told it was taken after all. The page shows the configuration the device now holds;
+// the channel tree shows what it streams, under its codes until it restarts.
 void TestVR7ConfigurationPage::lateAnswerIsTold()
 {
     QFETCH(bool, led);
@@ -413,21 +416,64 @@ void TestVR7ConfigurationPage::lateAnswerIsTold()
     QCOMPARE(log.count(LogLevels::WarnToast), 1);
     QCOMPARE(m_device->source->getConnectionState(), CONNECTED);
     QTRY_COMPARE_WITH_TIMEOUT(editors.led->isChecked(), !led, 5000);
-    const QString station = led ? QStringLiteral("SX") : QStringLiteral("LATE");
-    QTRY_COMPARE_WITH_TIMEOUT(editors.station->text(), station, 5000);
-    // One device, one station.
-    const QList<DataSourceNode> nodes = m_device->source->getAvailableNodes();
-    QCOMPARE(nodes.size(), 1);
-    QCOMPARE(nodes.first()->getNodes().size(), 1);
-    const QList<DataSourceNode> stations = nodes.first()->getNodes().first()->getNodes();
-    QCOMPARE(stations.size(), 1);
-    QVERIFY2(stations.first()->getName().startsWith(station), qPrintable(stations.first()->getName()));
+    QTRY_COMPARE_WITH_TIMEOUT(editors.station->text(), led ? QStringLiteral("SX") : QStringLiteral("LATE"), 5000);
+    // One device, one network, one station: the one streamed, with its channels.
+    const auto stationNodes = [this] {
+        const QList<DataSourceNode> devices = m_device->source->getAvailableNodes();
+        if (devices.size() != 1 || devices.first()->getNodes().size() != 1)
+            return QList<DataSourceNode>();
+        return devices.first()->getNodes().first()->getNodes();
+    };
+    const auto stationNames = [&stationNodes] {
+        QStringList names;
+        for (const DataSourceNode& station : stationNodes())
+            names << station->getName();
+        return names;
+    };
+    QCOMPARE(stationNames(), QStringList({"SX_LX"}));
     QCOMPARE(m_prompter->asked.size(), 1);
 
     // Told once: the device's next answers say nothing new.
     QSignalSpy answered(m_device->source->getInternalConfiguration().data(), &VR7InternalConfiguration::configChanged);
+    // The schedule is the refresh's last query.
+    QSignalSpy refreshed(m_device->source->getVR7PeriodicCalibrationParameters(),
+                         &VR7PeriodicCalibrationParameters::changed);
     QMetaObject::invokeMethod(m_device->source, "updateHealthStates", Qt::QueuedConnection);
     QTRY_VERIFY_WITH_TIMEOUT(!answered.isEmpty(), 5000);
+    QCOMPARE(log.count(LogLevels::WarnToast), 1);
+    QCOMPARE(stationNames(), QStringList({"SX_LX"}));
+    QTRY_VERIFY_WITH_TIMEOUT(!refreshed.isEmpty(), 5000);
+
+    // An acquisition of the tree's channels: each gets its records, and the device's log
+    // records, which hold the configuration it now has, add no station.
+    Vr7SimulatorState& state = m_device->simulator->state();
+    state.speed = 20.0;
+    state.logPeriodMs = 1000;
+    AcquisitionNodes acquired;
+    for (const DataSourceNode& channel : stationNodes().first()->getNodes())
+        acquired.insert(NodeIdentifier(acquired.size() + 1), channel);
+    QCOMPARE(acquired.size(), 3);
+    QSignalSpy data(m_device->source, SIGNAL(dataAvailable(DataPacket)));
+    ParamAcquisitionData realTime;
+    realTime.mode = REAL_TIME_ACQ_MODE;
+    QMetaObject::invokeMethod(m_device->source, "startAcquisition", Qt::QueuedConnection,
+                              Q_ARG(ParamAcquisitionData, realTime), Q_ARG(AcquisitionNodes, acquired));
+    // Data after two log records: those records were decoded before it.
+    const auto dataAfterTwoLogRecords = [&] {
+        QList<double> logTimes;
+        for (const Vr7SimulatorRecord& record : m_device->simulator->sentRecords())
+            if (record.channel == "LOG")
+                logTimes << record.startTimeMs;
+        QSet<NodeIdentifier> nodes;
+        for (const QList<QVariant>& packet : qAsConst(data)) {
+            const DataPacket dataPacket = packet.first().value<DataPacket>();
+            if (logTimes.size() >= 2 && dataPacket.timestamp > logTimes.at(1))
+                nodes.insert(dataPacket.nodeId);
+        }
+        return nodes.size() == acquired.size();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(dataAfterTwoLogRecords(), 20000);
+    QCOMPARE(stationNames(), QStringList({"SX_LX"}));
     QCOMPARE(log.count(LogLevels::WarnToast), 1);
 }
 

@@ -237,6 +237,8 @@ private Q_SLOTS:
     void pagesShowNothingOfAFailedConnection();
     void pagesForgetTheDeviceBeforeItsBootMonitor();
     void bootMonitorAfterADeviceGetsNothingOfIt();
+    void failureOfAPageLeftIsOnlyLogged_data();
+    void failureOfAPageLeftIsOnlyLogged();
     void rebootsAreConfirmed_data();
     void rebootsAreConfirmed();
     void memoryTreeListsTheChannelsAndTheirLog();
@@ -250,6 +252,7 @@ private Q_SLOTS:
     void schedulePageShowsTheDeviceSchedule_data();
     void schedulePageShowsTheDeviceSchedule();
     void scheduleIsSentToTheDevice();
+    void lateScheduleAnswerIsTold();
     void scheduleDisplayRules_data();
     void scheduleDisplayRules();
     void changingTheTypeGivesAFreshEditor();
@@ -538,6 +541,8 @@ void TestVR7MaintenancePages::deviceActionsWaitForTheDeviceFirmware()
 
     const VR7InternalState* state = device.source->getVR7InternalState();
     QCOMPARE(state->mode(), VR7InternalState::MANUFACTORY_MODE);
+    // Nothing to acquire from it, nor health states: the program's commands say so too.
+    QCOMPARE(device.source->getProperty(IDataSource::AcquisitionAvailableProperty), QVariant(false));
     // The boot monitor has no memory of its own to erase.
     QVERIFY(!actions.erase->isEnabled());
     QCOMPARE(actions.enabled(), QStringList());
@@ -549,6 +554,7 @@ void TestVR7MaintenancePages::deviceActionsWaitForTheDeviceFirmware()
     device.source->setSerialPortLister(device.usbPortLister(false));
     QVERIFY(device.connectSource());
     QCOMPARE(state->mode(), VR7InternalState::NORMAL_MODE);
+    QCOMPARE(device.source->getProperty(IDataSource::AcquisitionAvailableProperty), QVariant(true));
     // Its schedule read, as the health-state refresh or the page shown reads it.
     device.source->refreshPeriodicCalibrationParameters();
     QTRY_COMPARE_WITH_TIMEOUT(actions.enabled().size(), actions.lengthy.size(), 5000);
@@ -694,6 +700,61 @@ void TestVR7MaintenancePages::bootMonitorAfterADeviceGetsNothingOfIt()
     QVERIFY(!received.wait(300));
     QCOMPARE(device.simulator->bootMonitorBytes(), QByteArray());
     QVERIFY(log.contains(LogLevels::Warn, QStringLiteral("le VR7 n'a pas de logiciel interne")));
+}
+
+void TestVR7MaintenancePages::failureOfAPageLeftIsOnlyLogged_data()
+{
+    QTest::addColumn<bool>("led");
+    QTest::addColumn<QString>("logged");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("LED") << true << "Echec de l'envoi de la commande pour changer l'état de la LED."
+                         << "le changement d'état de la LED a finalement été pris en compte";
+    QTest::newRow("configuration") << false << "Echec de l'envoi de la commande SCONF"
+                                   << "la configuration demandée a finalement été prise";
+}
+
+// A request of the configuration page to a device that answers after the time-out, and
+// another page chosen meanwhile: the failure is in the log, no box opens over the page
+// shown, and the late answer is told.
+void TestVR7MaintenancePages::failureOfAPageLeftIsOnlyLogged()
+{
+    QFETCH(bool, led);
+    QFETCH(QString, logged);
+    QFETCH(QString, told);
+    VR7InternalWidget container;
+    container.resize(800, 600);
+    container.show();
+    auto* list = child<QListWidget>(container, "listWidget");
+    auto* stack = child<QStackedWidget>(container, "stackedWidget");
+    auto* page = container.findChild<VR7InternalConfigurationWidget*>();
+    QVERIFY(m_device->createTcpSource());
+    QVERIFY(container.setDataSource(m_device->source));
+    QVERIFY(m_device->connectSource());
+    auto* apply = child<QPushButton>(*page, "applyPushButton");
+    auto* ledButton = child<QPushButton>(*page, "ledPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(apply->isEnabled() && ledButton->isEnabled(), 5000);
+
+    // Past the source's 2 s time-out.
+    m_device->simulator->state().answerDelaysMs.insert("PVR7SCONF", 3000);
+    LogCapture log;
+    QSignalSpy failed(m_device->source, led ? SIGNAL(changeLEDStateFinished(bool)) : SIGNAL(configureSequenceFailed()));
+    const int first = m_device->sentenceCount();
+    if (led) {
+        QTest::mouseClick(ledButton, Qt::LeftButton);
+    } else {
+        child<QLineEdit>(*page, "stationMidLineEdit")->setText(QStringLiteral("LATE"));
+        QTest::mouseClick(apply, Qt::LeftButton);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!startingWith(m_device->sentencesSince(first), "PVR7SCONF").isEmpty(), 5000);
+    list->setCurrentRow(3);
+    QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(container.findChild<VR7RebootWidget*>()));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 10000);
+    // The page took the news, posted before the spy heard it.
+    QCoreApplication::processEvents();
+    QVERIFY(log.contains(LogLevels::Error, logged));
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(LogLevels::WarnToast, told), 1, 5000);
+    QCOMPARE(m_prompter->asked.size(), 0);
 }
 
 void TestVR7MaintenancePages::rebootsAreConfirmed_data()
@@ -1090,6 +1151,39 @@ void TestVR7MaintenancePages::scheduleIsSentToTheDevice()
     child<QComboBox>(page, "periodicityComboBox")->setCurrentIndex(2);
     QTest::mouseClick(apply, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(state.calibrationPeriod, 604800, 5000);
+}
+
+// The device takes a schedule after its answer's time-out: the operator, told it failed, is
+// told it was taken after all, once, and the page shows it.
+void TestVR7MaintenancePages::lateScheduleAnswerIsTold()
+{
+    VR7CalibrationWidget page;
+    QVERIFY(connectedSource());
+    page.setDataSource(m_device->source);
+    page.show();
+    auto* apply = child<QPushButton>(page, "applyPushButton");
+    auto* periodicity = child<QComboBox>(page, "periodicityComboBox");
+    QTRY_VERIFY_WITH_TIMEOUT(apply->isEnabled() && parameterEditor(page), 5000);
+
+    // Past the source's 2 s time-out.
+    m_device->simulator->state().answerDelaysMs.insert("PVR7WPERCAL", 3000);
+    periodicity->setCurrentIndex(2);
+    LogCapture log;
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains(LogLevels::Error, QStringLiteral("Echec de la mise à jour de la calibration "
+                                                                           "périodique.")),
+                             5000);
+    QCOMPARE(log.count(LogLevels::WarnToast), 0);
+    const QString told = QStringLiteral("la calibration périodique demandée a finalement été prise en compte");
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(LogLevels::WarnToast, told), 1, 5000);
+    QCOMPARE(m_device->simulator->state().calibrationPeriod, 604800);
+    QTRY_COMPARE_WITH_TIMEOUT(periodicity->currentIndex(), 2, 5000);
+
+    // Told once: the device's next answers say nothing new.
+    QSignalSpy answered(m_device->source->getVR7PeriodicCalibrationParameters(), &VR7PeriodicCalibrationParameters::changed);
+    QMetaObject::invokeMethod(m_device->source, "refreshPeriodicCalibrationParameters", Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(!answered.isEmpty(), 5000);
+    QCOMPARE(log.count(LogLevels::WarnToast), 1);
 }
 
 void TestVR7MaintenancePages::scheduleDisplayRules_data()

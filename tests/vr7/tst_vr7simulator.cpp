@@ -3,6 +3,7 @@
 #include "Vr7Simulator.h"
 
 #include "frames/VR7FrameManager.h"
+#include "records/VR7InternalConfiguration.h"
 #include "records/VR7PeriodicCalibrationParameters.h"
 
 #include <QRandomGenerator>
@@ -114,6 +115,7 @@ private Q_SLOTS:
     void answersEveryQuery();
     void sentencesWithoutAValidChecksumAreIgnored();
     void changesReachTheState();
+    void configurationTakesEffectAtTheRestart();
     void testsCanScriptTheAnswers();
     void liveStreamCarriesTheKnownSignal();
     void timeWindowEndsWithEnd();
@@ -213,6 +215,50 @@ void TestVR7Simulator::changesReachTheState()
     m_simulator->state().dumpMode = true;
     client.send(builders.getRequestStatCommand());
     QCOMPARE(client.answer().fields, QList<QByteArray>({"DUMPMODE"}));
+}
+
+void TestVR7Simulator::configurationTakesEffectAtTheRestart()
+{
+    Vr7SimulatorState& state = m_simulator->state();
+    state.streamTickMs = 10;
+    state.speed = 200.0;
+    const VR7FrameManager builders;
+    // The stations of the records a short live stream carries.
+    const auto streamedStations = [this] {
+        m_simulator->clearHistory();
+        Client client(m_simulator->tcpPort());
+        client.send(seedLinkCommand("HELLO"));
+        client.send(seedLinkCommand("SELECT ???"));
+        client.send(seedLinkCommand("DATA"));
+        QTest::qWaitFor([this] { return m_simulator->sentRecords().size() >= 5; }, 5000);
+        client.send(seedLinkCommand("BYE"));
+        QTest::qWaitFor([this] { return !m_simulator->isStreaming(); }, 5000);
+        QSet<QByteArray> stations;
+        for (const Vr7SimulatorRecord& record : m_simulator->sentRecords()) {
+            DecodedRecord decoded;
+            if (decode(record.packet.mid(8), &decoded))
+                stations.insert(decoded.station);
+        }
+        return stations;
+    };
+
+    QSharedPointer<VR7InternalConfiguration> configuration(new VR7InternalConfiguration);
+    configuration->setStation(QStringLiteral("STBC"));
+    {
+        Client client(m_simulator->tcpPort());
+        client.send(builders.getChangeOperationnalConfigCommand(configuration));
+        QCOMPARE(client.answer().fields.at(7), QByteArray("STBC"));
+        client.send(builders.getRequestOperationnalConfigCommand());
+        QCOMPARE(client.answer().fields.at(7), QByteArray("STBC"));
+    }
+    // Taken, and answered as set; the streams keep the codes the device started with.
+    QCOMPARE(streamedStations(), QSet<QByteArray>({"SX"}));
+    {
+        Client client(m_simulator->tcpPort());
+        client.send(builders.getRebootCommand());
+        QTRY_VERIFY_WITH_TIMEOUT(m_simulator->receivedSentences().contains("PVR7BOOT"), 5000);
+    }
+    QCOMPARE(streamedStations(), QSet<QByteArray>({"STBC"}));
 }
 
 void TestVR7Simulator::testsCanScriptTheAnswers()

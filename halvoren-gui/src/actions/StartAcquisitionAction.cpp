@@ -57,6 +57,9 @@ void StartAcquisitionAction::onActionTriggered()
 void StartAcquisitionAction::updateState()
 {
     const DataSourceController* controller = DataSourceController::instance();
+    // The device's state is told with each connection: a board without firmware is
+    // connected as such, a device programmed since is connected anew.
     setEnabled(controller->isDataSourceActive() && controller->getDataSourceConnectedState() == CONNECTED
-               && controller->getDataSourceAcquisitionState() != ACQUISITION_ON);
+               && controller->getDataSourceAcquisitionState() != ACQUISITION_ON
+               && controller->isDataSourceAcquisitionAvailable());
 }

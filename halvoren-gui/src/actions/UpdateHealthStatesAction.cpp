@@ -24,5 +24,6 @@ void UpdateHealthStatesAction::onActionTriggered()
 void UpdateHealthStatesAction::updateState()
 {
     const DataSourceController* controller = DataSourceController::instance();
-    setEnabled(controller->isDataSourceActive() && controller->getDataSourceConnectedState() == CONNECTED);
+    setEnabled(controller->isDataSourceActive() && controller->getDataSourceConnectedState() == CONNECTED
+               && controller->isDataSourceAcquisitionAvailable());
 }

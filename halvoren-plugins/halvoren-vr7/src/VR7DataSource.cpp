@@ -130,7 +130,11 @@ void VR7DataSource::dumpState()
 
 QVariant VR7DataSource::getProperty(IDataSource::DataSourceProperty property) const
 {
-    Q_UNUSED(property)
+    switch (property) {
+    case AcquisitionAvailableProperty:
+        // A boot monitor speaks none of the device's sentences: no stream, no health state.
+        return d->m_internalState->mode() != VR7InternalState::MANUFACTORY_MODE;
+    }
     return QVariant();
 }
 

@@ -31,7 +31,7 @@ VR7DataSourcePrivate::VR7DataSourcePrivate(VR7DataSource* owner)
       m_deviceMgr(new VR7DeviceManager),
       m_frameMgr(new VR7FrameManager),
       m_streamWatchdog(new VR7StreamWatchdog(owner)),
-      m_lateAnswerWatch(new VR7LateAnswerWatch(m_internalConfig, owner)),
+      m_lateAnswerWatch(new VR7LateAnswerWatch(m_internalConfig, m_periodicCalibrationParameters, owner)),
       m_calibration(new VR7CalibrationRunner(this)),
       m_transfers(new VR7MemoryTransfers(this)),
       m_deviceActions(new VR7DeviceActions(this))

@@ -64,8 +64,8 @@ void VR7DeviceActions::changeLEDState(bool ledEnable)
         VR7OperatorEnd::tellFailure(d->m_logger, d->m_deviceMgr, LogLevels::Error,
                                     VR7DataSource::tr("Echec de l'envoi de la commande pour changer l'état de la LED."),
                                     VR7DataSource::tr("l'état de la LED n'a pas été changé"));
-        d->m_lateAnswerWatch->watch(
-            [ledEnable](const VR7InternalConfiguration& device) { return device.isLEDEnable() == ledEnable; },
+        watchLateAnswer(
+            [this, ledEnable] { return d->m_internalConfig->isLEDEnable() == ledEnable; },
             VR7DataSource::tr("Le VR7 a répondu après le délai d'attente : le changement d'état de la LED a finalement "
                               "été pris en compte."));
     }
@@ -102,12 +102,24 @@ void VR7DeviceActions::applyPeriodicCalibrationParameters(const QSharedPointer<V
         return;
     }
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Application de paramètres de calibration périodique"));
-    if (runCommand(d->m_frameMgr->getApplyPeriodicCalCommand(parameters.data()), PERCAL_FRAME))
+    d->m_lateAnswerWatch->forget();
+    if (runCommand(d->m_frameMgr->getApplyPeriodicCalCommand(parameters.data()), PERCAL_FRAME)) {
         HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Paramètres de calibration périodique pris en compte"));
-    else
-        VR7OperatorEnd::tellFailure(d->m_logger, d->m_deviceMgr, LogLevels::Error,
-                                    VR7DataSource::tr("Echec de la mise à jour de la calibration périodique."),
-                                    VR7DataSource::tr("la calibration périodique n'a pas été mise à jour"));
+        return;
+    }
+    VR7OperatorEnd::tellFailure(d->m_logger, d->m_deviceMgr, LogLevels::Error,
+                                VR7DataSource::tr("Echec de la mise à jour de la calibration périodique."),
+                                VR7DataSource::tr("la calibration périodique n'a pas été mise à jour"));
+    // The schedule the device answers with says whether it took the request after all.
+    watchLateAnswer(
+        [this, parameters] {
+            // The type first: a schedule without one has no sentence to compare.
+            return d->m_periodicCalibrationParameters->calibrationType() == parameters->calibrationType()
+                   && d->m_frameMgr->getApplyPeriodicCalCommand(parameters.data())
+                          == d->m_frameMgr->getApplyPeriodicCalCommand(d->m_periodicCalibrationParameters);
+        },
+        VR7DataSource::tr("Le VR7 a répondu après le délai d'attente : la calibration périodique demandée a "
+                          "finalement été prise en compte."));
 }
 
 void VR7DeviceActions::rebootDevice()
@@ -198,24 +210,21 @@ bool VR7DeviceActions::writeSentence(const QByteArray& sentence, const QString& 
 
 void VR7DeviceActions::watchLateConfiguration(const QSharedPointer<VR7InternalConfiguration>& requested)
 {
-    d->m_lateAnswerWatch->watch(
-        [this, requested](const VR7InternalConfiguration&) {
+    // The channel tree stays as it is: the device streams under the codes it started with
+    // until the configuration is written and the device restarts.
+    watchLateAnswer(
+        [this, requested] {
             return d->m_frameMgr->getChangeOperationnalConfigCommand(requested)
                    == d->m_frameMgr->getChangeOperationnalConfigCommand(d->m_internalConfig);
         },
-        VR7DataSource::tr("Le VR7 a répondu après le délai d'attente : la configuration demandée est finalement en "
-                          "service, sans avoir été enregistrée ni suivie du redémarrage. Appliquez-la de nouveau pour "
-                          "l'enregistrer."),
-        [this] {
-            // Its channels may name another station now: the tree is built again from this
-            // answer and the environment's, as at a connection.
-            d->m_frameMgr->resetNodes();
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (d->m_connecState == CONNECTED)
-                        d->m_deviceMgr->sendCommand(d->m_frameMgr->getRequestADCEnvCommand(), 0);
-                },
-                Qt::QueuedConnection);
-        });
+        VR7DataSource::tr("Le VR7 a répondu après le délai d'attente : la configuration demandée a finalement été "
+                          "prise, sans être enregistrée ni suivie du redémarrage qui la met en service ; ses voies "
+                          "gardent leurs codes d'avant jusque-là. Appliquez-la de nouveau pour l'enregistrer."));
+}
+
+void VR7DeviceActions::watchLateAnswer(const std::function<bool()>& taken, const QString& told)
+{
+    // A connection that ended took the request with it.
+    if (d->m_connecState == CONNECTED)
+        d->m_lateAnswerWatch->watch(taken, told);
 }

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QSharedPointer>
 
+#include <functional>
+
 class VR7DataSourcePrivate;
 class VR7InternalConfiguration;
 class VR7PeriodicCalibrationParameters;
@@ -42,6 +44,8 @@ private:
     bool writeSentence(const QByteArray& sentence, const QString& notConnected, const QString& writeFailure);
     // Told that the write failed, the operator is told too when the device takes it after all.
     void watchLateConfiguration(const QSharedPointer<VR7InternalConfiguration>& requested);
+    // The same for any change: `taken` tells from the device's records that it took it.
+    void watchLateAnswer(const std::function<bool()>& taken, const QString& told);
     // Both erases: the stream stops first, the device restarts after.
     void eraseMemory(const QByteArray& sentence, const QString& writeFailure);
 

@@ -14,8 +14,8 @@ FakeDataSource::~FakeDataSource() = default;
 
 QVariant FakeDataSource::getProperty(IDataSource::DataSourceProperty property) const
 {
-    Q_UNUSED(property)
-    return QVariant();
+    QMutexLocker locker(&m_mutex);
+    return m_properties.value(property);
 }
 
 void FakeDataSource::setConfiguration(DataSourceConnectionConfiguration configuration)
@@ -169,6 +169,12 @@ void FakeDataSource::setAvailableNodes(const QList<DataSourceNode>& nodes)
 {
     QMutexLocker locker(&m_mutex);
     m_nodes = nodes;
+}
+
+void FakeDataSource::setSourceProperty(IDataSource::DataSourceProperty property, const QVariant& value)
+{
+    QMutexLocker locker(&m_mutex);
+    m_properties.insert(property, value);
 }
 
 void FakeDataSource::sendPacket(const DataPacket& packet)

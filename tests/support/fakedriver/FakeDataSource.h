@@ -4,6 +4,7 @@
 #include "IDataSource.h"
 #include "IFakeDataSourceControl.h"
 
+#include <QMap>
 #include <QMutex>
 #include <QSemaphore>
 
@@ -48,6 +49,7 @@ public:
     void changeCalibrationState(CalibrationState state, double timestamp) override;
     void announceAvailableNodesChanged() override;
     void setAvailableNodes(const QList<DataSourceNode>& nodes) override;
+    void setSourceProperty(IDataSource::DataSourceProperty property, const QVariant& value) override;
     void sendPacket(const DataPacket& packet) override;
     void sendHealthState(const HealthStatePacket& packet) override;
     void blockThread() override;
@@ -75,6 +77,7 @@ private:
     QStringList m_commands;
     QStringList m_commandThreads;
     QList<DataSourceNode> m_nodes;
+    QMap<IDataSource::DataSourceProperty, QVariant> m_properties;
     const QString m_creationThread;
     DataSourceConnectionConfiguration m_configuration;
     HalvorenLogger m_logger;

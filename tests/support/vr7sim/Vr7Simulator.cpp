@@ -21,6 +21,23 @@ const int FirmwarePageSize = 264;
 const int FirmwareBlockSize = 66;
 const QByteArray LogMarker = QByteArrayLiteral("#VR7#LOGPERIODIC\n");
 
+// What the streams are made of: the operating configuration as the device started with it.
+struct StreamSettings
+{
+    QByteArray network;
+    QByteArray station;
+    QByteArray location;
+    QByteArray pressureChannel;
+    QByteArray sampleRate;
+
+    bool operator==(const StreamSettings& other) const
+    {
+        return network == other.network && station == other.station && location == other.location
+               && pressureChannel == other.pressureChannel && sampleRate == other.sampleRate;
+    }
+    bool operator!=(const StreamSettings& other) const { return !(*this == other); }
+};
+
 struct StreamChannel
 {
     QByteArray name;
@@ -113,6 +130,9 @@ public:
     void sendLogRecordAt(double timeMs, const QByteArray& text);
     void sendPacket(const QByteArray& record, Vr7SimulatorRecord entry);
     MiniSeedRecordHeader recordHeader(const QByteArray& channel, double rate, double startMs);
+    // The settings the streams use: those of the last restart while a change waits for one.
+    StreamSettings streamSettings() const;
+    StreamSettings configuredSettings() const;
 
     Vr7Simulator* q;
     Vr7SimulatorState m_state;
@@ -145,6 +165,11 @@ public:
 
     quint32 m_noiseSeed = 0;
     QRandomGenerator m_noise;
+
+    // Set by the first configuration change since the device started: it takes effect at
+    // the next restart.
+    bool m_changeAwaitsRestart = false;
+    StreamSettings m_settingsInEffect;
 
     QByteArray m_firmwareImage = QByteArray(FirmwareImageSize, '\xFF');
     QByteArray m_firmwarePage = QByteArray(FirmwarePageSize, '\xFF');
@@ -231,7 +256,16 @@ void Vr7SimulatorPrivate::handleControl(const QByteArray& body)
     if (word == "PVR7QRUN" || word == "PVR7QCONF") {
         answerControl(configurationBody());
     } else if (word == "PVR7SCONF") {
-        answerControl(applyConfiguration(fields) ? configurationBody() : QByteArrayLiteral("PVR7ERROR,SCONF"));
+        const StreamSettings before = streamSettings();
+        if (applyConfiguration(fields)) {
+            if (!m_changeAwaitsRestart && configuredSettings() != before) {
+                m_settingsInEffect = before;
+                m_changeAwaitsRestart = true;
+            }
+            answerControl(configurationBody());
+        } else {
+            answerControl("PVR7ERROR,SCONF");
+        }
     } else if (word == "PVR7CALSTOP") {
         m_calibrationEndMs = 0;
         answerControl("PVR7OK");
@@ -267,9 +301,12 @@ void Vr7SimulatorPrivate::handleControl(const QByteArray& body)
     } else if (word == "PVR7CKFW") {
         answerControl("PVR7FWCKSUM," + QByteArray::number(firmwareChecksum()));
     } else if (word == "PVR7BOOT" || word == "PVR7WIPE" || word == "PVR7CFW") {
-        // The device restarts or erases without a word.
+        // The device restarts or erases without a word; "PVR7BOOT,PPS" and "PVR7BOOT,CAL"
+        // restart one of its boards only.
         stopStream();
         m_inSeedLink = false;
+        if (word != "PVR7BOOT" || fields.isEmpty())
+            m_changeAwaitsRestart = false;
     } else {
         answerControl("PVR7ERROR,CMD");
     }
@@ -498,12 +535,23 @@ qint32 Vr7SimulatorPrivate::firmwareChecksum() const
     return static_cast<qint32>(checksum);
 }
 
+StreamSettings Vr7SimulatorPrivate::streamSettings() const
+{
+    return m_changeAwaitsRestart ? m_settingsInEffect : configuredSettings();
+}
+
+StreamSettings Vr7SimulatorPrivate::configuredSettings() const
+{
+    return {m_state.network, m_state.station, m_state.location, m_state.pressureChannel, m_state.sampleRate};
+}
+
 QList<StreamChannel> Vr7SimulatorPrivate::streamChannels(double fromMs) const
 {
     QList<StreamChannel> channels;
-    const double pressureRate = m_state.sampleRate.toDouble();
+    const StreamSettings settings = streamSettings();
+    const double pressureRate = settings.sampleRate.toDouble();
     if (pressureRate > 0)
-        channels.append({m_state.pressureChannel, Vr7Simulator::Pressure, pressureRate, firstIndexAt(fromMs, pressureRate)});
+        channels.append({settings.pressureChannel, Vr7Simulator::Pressure, pressureRate, firstIndexAt(fromMs, pressureRate)});
     const double environmentRate = m_state.environmentSampleRate;
     if (environmentRate > 0) {
         channels.append({m_state.temperatureChannel, Vr7Simulator::Temperature, environmentRate,
@@ -658,10 +706,11 @@ bool Vr7SimulatorPrivate::sendNextItem(bool realTime, double limitMs)
 
 MiniSeedRecordHeader Vr7SimulatorPrivate::recordHeader(const QByteArray& channel, double rate, double startMs)
 {
+    const StreamSettings settings = streamSettings();
     MiniSeedRecordHeader header;
-    header.network = m_state.network;
-    header.station = m_state.station;
-    header.location = m_state.location;
+    header.network = settings.network;
+    header.station = settings.station;
+    header.location = settings.location;
     header.channel = channel;
     header.sampleRate = rate;
     // Record times have a resolution of 100 µs.

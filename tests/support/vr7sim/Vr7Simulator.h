@@ -33,7 +33,9 @@ struct Vr7SimulatorRecord
 // LOG and BYE; it runs the sine and MLS excitations it is asked for until their length has
 // passed or a calibration stop comes. Records are 512-byte miniSEED records of a known signal, each sent as
 // "SL" + six hexadecimal digits + record, with periodic records of the "LOG" channel.
-// While in SeedLink, answers to control sentences travel as "LOG" records.
+// While in SeedLink, answers to control sentences travel as "LOG" records. A configuration
+// change is answered as set, but takes effect at the device's next restart: until then the
+// streams keep the codes and the rate it started with.
 class Vr7Simulator : public QObject
 {
     Q_OBJECT

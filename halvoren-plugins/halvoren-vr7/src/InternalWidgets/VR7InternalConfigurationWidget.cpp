@@ -3,6 +3,7 @@
 
 #include "InternalWidgets/VR7InternalConfigurationFile.h"
 #include "InternalWidgets/VR7InternalConfigurationRules.h"
+#include "InternalWidgets/VR7PageFailureBox.h"
 #include "records/VR7InternalConfiguration.h"
 #include "records/VR7InternalState.h"
 #include "Utils/IVR7Prompter.h"
@@ -198,11 +199,7 @@ void VR7InternalConfigurationWidgetPrivate::initializeEditors(Ui::VR7InternalCon
 
 void VR7InternalConfigurationWidgetPrivate::reportDeviceFailure(QWidget* parent, const QString& text) const
 {
-    // A page whose window closed (the program ending) or whose source went (another source
-    // chosen) is gone for the operator: a box would stand alone and hold the program's end.
-    // The source logged the failure already.
-    if (m_dataSource && parent->window()->isVisible())
-        reportFailure(parent, text);
+    VR7PageFailureBox::tell(parent, m_dataSource, VR7InternalConfigurationWidget::tr("Configuration du VR7"), text);
 }
 
 void VR7InternalConfigurationWidgetPrivate::reportFailure(QWidget* parent, const QString& text) const

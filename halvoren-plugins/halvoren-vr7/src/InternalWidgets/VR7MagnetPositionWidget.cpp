@@ -1,6 +1,7 @@
 #include "InternalWidgets/VR7MagnetPositionWidget.h"
 #include "ui_VR7MagnetPositionWidget.h"
 
+#include "InternalWidgets/VR7PageFailureBox.h"
 #include "records/VR7InternalState.h"
 #include "Utils/IVR7Prompter.h"
 #include "Utils/VR7Prompter.h"
@@ -161,7 +162,7 @@ void VR7MagnetPositionWidget::on_startAdjustPushButton_clicked()
     // A link lost meanwhile empties the state without an answer.
     if (!d->m_bMagnetStateUpdated || !d->m_dataSource
         || d->m_dataSource->getVR7InternalState()->magnetState().isEmpty()) {
-        prompter.inform(this, QMessageBox::Warning, title, tr("La position de l'aimant n'as pas été reçue..."));
+        VR7PageFailureBox::tell(this, d->m_dataSource, title, tr("La position de l'aimant n'as pas été reçue..."));
         return;
     }
     const QString finalState = d->m_dataSource->getVR7InternalState()->magnetState();

@@ -1,17 +1,19 @@
 #include "Utils/VR7LateAnswerWatch.h"
 
 #include "records/VR7InternalConfiguration.h"
+#include "records/VR7PeriodicCalibrationParameters.h"
 #include "Utils/SilentLogger.h"
 
 using namespace Halvoren::Core::Log;
 
-VR7LateAnswerWatch::VR7LateAnswerWatch(QSharedPointer<VR7InternalConfiguration> deviceConfiguration, QObject* parent)
+VR7LateAnswerWatch::VR7LateAnswerWatch(const QSharedPointer<VR7InternalConfiguration>& deviceConfiguration,
+                                       VR7PeriodicCalibrationParameters* deviceSchedule, QObject* parent)
     : QObject(parent),
-      m_logger(SilentLogger::instance()),
-      m_deviceConfiguration(deviceConfiguration)
+      m_logger(SilentLogger::instance())
 {
-    connect(m_deviceConfiguration.data(), &VR7InternalConfiguration::configChanged, this,
-            &VR7LateAnswerWatch::onConfigurationChanged);
+    connect(deviceConfiguration.data(), &VR7InternalConfiguration::configChanged, this,
+            &VR7LateAnswerWatch::onRecordChanged);
+    connect(deviceSchedule, &VR7PeriodicCalibrationParameters::changed, this, &VR7LateAnswerWatch::onRecordChanged);
 }
 
 void VR7LateAnswerWatch::setLogger(HalvorenLogger logger)
@@ -19,31 +21,26 @@ void VR7LateAnswerWatch::setLogger(HalvorenLogger logger)
     m_logger = SilentLogger::orSilent(logger);
 }
 
-void VR7LateAnswerWatch::watch(const Test& taken, const QString& told, const std::function<void()>& then)
+void VR7LateAnswerWatch::watch(const Test& taken, const QString& told)
 {
     forget();
-    if (taken(*m_deviceConfiguration))
+    if (taken())
         return;
     m_taken = taken;
     m_told = told;
-    m_then = then;
 }
 
 void VR7LateAnswerWatch::forget()
 {
     m_taken = nullptr;
     m_told.clear();
-    m_then = nullptr;
 }
 
-void VR7LateAnswerWatch::onConfigurationChanged()
+void VR7LateAnswerWatch::onRecordChanged()
 {
-    if (!m_taken || !m_taken(*m_deviceConfiguration))
+    if (!m_taken || !m_taken())
         return;
     const QString told = m_told;
-    const std::function<void()> then = m_then;
     forget();
     HALVOREN_LOG(m_logger, LogLevels::WarnToast, told);
-    if (then)
-        then();
 }

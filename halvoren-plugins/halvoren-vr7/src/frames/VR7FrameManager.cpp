@@ -457,7 +457,12 @@ bool VR7FrameManager::processConfPacket(QList<QByteArray> fields)
     configuration->setBDFChannel(fields.at(9));
     configuration->setAutoname(fields.at(10));
     configuration->endUpdate();
-    updateListINode(text(fields.at(5)), text(fields.at(7)) + QLatin1Char('_') + text(fields.at(6)), text(fields.at(9)));
+    // The device streams under the codes it started with: the first answer of a connection
+    // names them. A later one naming others tells a change taken but in effect only once the
+    // device restarts (and the connection with it), so the tree stays as the stream is.
+    if (getAvailableNodes().isEmpty())
+        updateListINode(text(fields.at(5)), text(fields.at(7)) + QLatin1Char('_') + text(fields.at(6)),
+                        text(fields.at(9)));
     return false;
 }
 
@@ -533,8 +538,17 @@ bool VR7FrameManager::processADCEnvPacket(QList<QByteArray> fields, VR7ADCEnvStr
     adcEnvStr->LKOName = text(fields.at(8));
     adcEnvStr->LDOName = text(fields.at(9));
 
-    const QString network = d->m_internConfig->getNetwork();
-    const QString stationLoc = d->m_internConfig->getStation() + QLatin1Char('_') + d->m_internConfig->getLocation();
+    // Under the streamed station, which a configuration taken since may no longer name.
+    DataSourceNode station;
+    {
+        const QMutexLocker locker(&d->m_treeMutex);
+        station = d->m_stationNode;
+    }
+    const DataSourceNode networkNode = station ? station->getParent() : DataSourceNode();
+    if (!networkNode)
+        return false;
+    const QString network = networkNode->getName();
+    const QString stationLoc = station->getName();
     for (const QString& channel : {adcEnvStr->LDOName, adcEnvStr->LKOName}) {
         if (!getChannelNodeByName(network, stationLoc, channel))
             addNewChannel(network, stationLoc, channel);
