@@ -2639,6 +2639,10 @@ p, li { white-space: pre-wrap; }
         <source>la calibration périodique n&apos;a pas été mise à jour</source>
         <translation>the periodic calibration was not updated</translation>
     </message>
+    <message>
+        <source> (heure du VR7 : %1 UTC ; heure de l&apos;ordinateur : %2 UTC)</source>
+        <translation> (VR7 time: %1 UTC; computer time: %2 UTC)</translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceManager</name>

@@ -2634,6 +2634,10 @@ p, li { white-space: pre-wrap; }
         <source>la calibration périodique n&apos;a pas été mise à jour</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source> (heure du VR7 : %1 UTC ; heure de l&apos;ordinateur : %2 UTC)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceManager</name>

@@ -39,6 +39,9 @@ private Q_SLOTS:
 private:
     // Whether a download or a firmware update can start now; logs the refusal when not.
     bool isReadyForTransfer(const QString& refusal) const;
+    // Refuses, with the reason, a window that has not begun on the device's clock (the
+    // computer's while no live stream told it).
+    bool refusesWindowNotBegun(const QDateTime& startDateTime) const;
     static void connectUploadCallbacks(QObject* sequence, QObject* callbackObject);
 
     VR7DataSourcePrivate* d;
