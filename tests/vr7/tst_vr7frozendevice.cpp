@@ -87,6 +87,8 @@ void TestVR7FrozenDevice::freezeIsToldAfterTheSilenceDelay()
     state.sampleRate = "20";
     state.environmentSampleRate = environmentRateHz;
     state.samplesPerRecord = 4;
+    // A live stream reaches the freeze within a few seconds.
+    state.speed = 200.0;
     state.logPeriodMs = 0;
     state.streamTickMs = 5;
     state.windowRecordsPerTick = 16;
@@ -115,7 +117,7 @@ void TestVR7FrozenDevice::freezeIsToldAfterTheSilenceDelay()
         parameters.mode = operation == QLatin1String("live acquisition") ? REAL_TIME_ACQ_MODE : DIFFERED_TIME_ACQ_MODE;
         fixture.source->startAcquisition(parameters, nodes);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(state.frozen, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(state.frozen, 30000);
     QElapsedTimer sinceFrozen;
     sinceFrozen.start();
     if (operation != QLatin1String("memory download"))

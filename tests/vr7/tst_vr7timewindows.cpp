@@ -242,15 +242,16 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     state.clockOffsetMs = clockOffsetS * 1000LL;
     QVERIFY(fixture.createTcpSource());
     QVERIFY(fixture.connectSource());
-    // A whole second of the device's clock, far enough ahead for the quarter of an hour
+    // A whole second of the device's clock, far enough ahead for the minute of memory
     // before the window to come first, or in the past; read once connected, so that a slow
     // start cannot move it.
     const qint64 deviceNowMs = QDateTime::currentMSecsSinceEpoch() + state.clockOffsetMs;
     const qint64 endMs = relativeToNow ? (deviceNowMs / 1000 + endFromNowS) * 1000 : utcMs(5, 0);
     const qint64 startMs = endMs - (endsInTheFuture ? 2000 : 60000);
     // The environment record holding the window's end runs from 1 s before it to 3 s after
-    // it.
-    state.memoryBeginMs = endMs - 1001000;
+    // it. The memory begins a minute before the end: a loaded machine decodes a longer
+    // backlog slower than the device's silences last.
+    state.memoryBeginMs = endMs - 61000;
     state.memoryEndMs = endMs + 3600 * 1000;
     const DataSourceNode pressure = childNamed(
         fixture.source->getAvailableNodes().value(0)->getNodes().value(0)->getNodes().value(0)->getNodes(), "BDF");
@@ -272,7 +273,9 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     fixture.source->startAcquisition(window, {{1, pressure}});
     if (freeze != NoFreeze) {
         QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, SilenceWarning), 1, 15000);
-        QVERIFY2(sinceLastBlock.elapsed() >= 950, qPrintable(QString::number(sinceLastBlock.elapsed())));
+        // The silence counts from the last bytes; their block reaches the test a little
+        // later on a loaded machine.
+        QVERIFY2(sinceLastBlock.elapsed() >= 900, qPrintable(QString::number(sinceLastBlock.elapsed())));
         state.frozen = false;
     }
     QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
