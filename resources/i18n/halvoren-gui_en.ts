@@ -2677,6 +2677,10 @@ p, li { white-space: pre-wrap; }
         <source>Le VR7 a répondu après le délai d&apos;attente : la configuration demandée a finalement été prise, sans être enregistrée ni suivie du redémarrage qui la met en service ; ses voies gardent leurs codes d&apos;avant jusque-là. Appliquez-la de nouveau pour l&apos;enregistrer.</source>
         <translation>The VR7 answered after the time-out: the requested configuration was taken after all, but neither saved nor followed by the restart that puts it in use; until then its channels keep their former codes. Apply it again to save it.</translation>
     </message>
+    <message>
+        <source> (heure du VR7 : %1 UTC ; heure de l&apos;ordinateur : %2 UTC)</source>
+        <translation> (VR7 time: %1 UTC; computer time: %2 UTC)</translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceManager</name>

@@ -2672,6 +2672,10 @@ p, li { white-space: pre-wrap; }
         <source>Le VR7 a répondu après le délai d&apos;attente : la configuration demandée a finalement été prise, sans être enregistrée ni suivie du redémarrage qui la met en service ; ses voies gardent leurs codes d&apos;avant jusque-là. Appliquez-la de nouveau pour l&apos;enregistrer.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source> (heure du VR7 : %1 UTC ; heure de l&apos;ordinateur : %2 UTC)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceManager</name>

@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 #include "TestSetup.h"
+#include "VR7SourceFixture.h"
 
 #include "MiniSeedRecordPacker.h"
 #include "Vr7Simulator.h"
@@ -216,7 +217,7 @@ private Q_SLOTS:
     void sentencesComeOutWhateverTheChunks();
     void noiseBeforeASentenceIsDropped();
     void strayStartDoesNotSwallowTheNextAnswer();
-    void incompleteSentenceWaitsForItsLineEnd();
+    void incompleteSentenceWaitsForItsChecksum();
     void bufferIsBounded();
     void seedLinkPacketsComeOutWhateverTheChunks_data();
     void seedLinkPacketsComeOutWhateverTheChunks();
@@ -243,6 +244,8 @@ private Q_SLOTS:
     void sentencesThatLostTheirLineEndCostNothingBehind();
     void lostPacketsAreToldOncePerGap_data();
     void lostPacketsAreToldOncePerGap();
+    void damagedLineEndsCostTheDialogueNothing_data();
+    void damagedLineEndsCostTheDialogueNothing();
 };
 
 void TestVR7Framing::sentencesComeOutWhateverTheChunks_data()
@@ -306,14 +309,16 @@ void TestVR7Framing::strayStartDoesNotSwallowTheNextAnswer()
     QVERIFY(frameManager.getBufferContent().isEmpty());
 }
 
-void TestVR7Framing::incompleteSentenceWaitsForItsLineEnd()
+void TestVR7Framing::incompleteSentenceWaitsForItsChecksum()
 {
+    // A sentence is whole at its checksum's second digit: the device may send nothing
+    // more, so its line end is not waited for.
     VR7FrameManager frameManager;
     const QByteArray whole = sentence("PVR7CONF,1,100,4,1,9600,NX,LX,SX,0,BDF,0");
-    frameManager.push(whole.left(whole.size() - 1));
+    frameManager.push(whole.left(whole.size() - 3));
     QCOMPARE(frameManager.processNMEAFrame().type, UNKNOWN_FRAME);
-    QCOMPARE(frameManager.getBufferContent(), whole.left(whole.size() - 1));
-    frameManager.push("\n");
+    QCOMPARE(frameManager.getBufferContent(), whole.left(whole.size() - 3));
+    frameManager.push(whole.mid(whole.size() - 3, 1));
     QCOMPARE(frameManager.processNMEAFrame().type, CONF_FRAME);
     QVERIFY(frameManager.getBufferContent().isEmpty());
 }
@@ -408,8 +413,15 @@ void TestVR7Framing::textAnswers_data()
     QTest::newRow("end behind noise") << QByteArray("\x01\x02" "END") << int(SEEDLINK_CMD_END) << QByteArray();
     QTest::newRow("end still arriving") << QByteArray("EN") << int(UNKNOWN_FRAME) << QByteArray("EN");
     QTest::newRow("greeting") << QByteArray("SeedLink v3.1 VR7\r\nrest") << int(SEEDLINK_ENTER_OK) << QByteArray("rest");
-    QTest::newRow("greeting without line end") << QByteArray("SeedLink v3.1") << int(UNKNOWN_FRAME)
-                                                << QByteArray("SeedLink v3.1");
+    // The device sends nothing more before the next command: a greeting is taken as it came.
+    QTest::newRow("greeting without line end") << QByteArray("SeedLink v3.1") << int(SEEDLINK_ENTER_OK)
+                                                << QByteArray();
+    QTest::newRow("greeting without its LF") << QByteArray("SeedLink v3.1\r") << int(SEEDLINK_ENTER_OK) << QByteArray();
+    QTest::newRow("greeting word alone") << QByteArray("SeedLink") << int(SEEDLINK_ENTER_OK) << QByteArray();
+    // Its line holds at most 200 bytes: the rest is line noise.
+    const QByteArray longLine = "SeedLink v3.1 " + QByteArray(300, 'v') + "\r\n";
+    QTest::newRow("greeting running past the longest line")
+        << longLine << int(SEEDLINK_ENTER_OK) << longLine.mid(200);
     QTest::newRow("nothing") << QByteArray("\r\nzz") << int(UNKNOWN_FRAME) << QByteArray("\r\nzz");
 }
 
@@ -530,6 +542,9 @@ void TestVR7Framing::streamsAreCutAlikeWhateverTheReads_data()
     for (const auto& lost : greetings) {
         const char* name = lost.first.constData();
         const QByteArray& bytes = lost.second;
+        QTest::addRow("greeting %s, as the last bytes", name) << bytes << QList<int>{SEEDLINK_ENTER_OK};
+        QTest::addRow("greeting %s, after noise, as the last bytes", name)
+            << Vr7Simulator::lineNoise(noiseGenerator) + bytes << QList<int>{SEEDLINK_ENTER_OK};
         QTest::addRow("greeting %s, ok", name) << bytes + "OK\r\n" << QList<int>{SEEDLINK_ENTER_OK, SEEDLINK_CMD_OK};
         QTest::addRow("greeting %s, two packets", name)
             << bytes + packet(1) + packet(2) << QList<int>{SEEDLINK_ENTER_OK, SEEDLINK_FRAME, SEEDLINK_FRAME};
@@ -964,6 +979,10 @@ void TestVR7Framing::sentencesThatLostTheirLineEndCostNothingBehind_data()
         {"without its LF", ok.chopped(1)}, {"without its line end", ok.chopped(2)}};
     QRandomGenerator generator(59);
     for (const auto& end : ends) {
+        QTest::addRow("acknowledgement %s, as the last bytes", end.first.constData())
+            << end.second << QList<int>{OK_FRAME};
+        QTest::addRow("identifier, acknowledgement %s, as the last bytes", end.first.constData())
+            << identifier + end.second << QList<int>{ID_FRAME, OK_FRAME};
         QTest::addRow("acknowledgement %s, identifier", end.first.constData())
             << end.second + identifier << QList<int>{OK_FRAME, ID_FRAME};
         for (int draw = 1; draw <= 4; ++draw) {
@@ -1059,6 +1078,60 @@ void TestVR7Framing::lostPacketsAreToldOncePerGap()
             told << warning;
     }
     QCOMPARE(told, losses);
+}
+
+void TestVR7Framing::damagedLineEndsCostTheDialogueNothing_data()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<int>("loss");
+    // Every fourth line from the connection on, or the SeedLink greeting and answers.
+    QTest::addColumn<bool>("everyFourth");
+    using Loss = Vr7SimulatorState::LineEndLoss;
+    const QList<QPair<const char*, Loss>> losses = {{"CR", Loss::Cr}, {"LF", Loss::Lf}, {"CR and LF", Loss::Both}};
+    for (const bool serial : {false, true}) {
+        for (const auto& loss : losses) {
+            for (const bool everyFourth : {true, false}) {
+                QTest::addRow("%s, %s lost, %s", serial ? "serial" : "TCP", loss.first,
+                              everyFourth ? "every fourth line" : "greeting and SeedLink answers")
+                    << serial << int(loss.second) << everyFourth;
+            }
+        }
+    }
+}
+
+void TestVR7Framing::damagedLineEndsCostTheDialogueNothing()
+{
+    QFETCH(bool, serial);
+    QFETCH(int, loss);
+    QFETCH(bool, everyFourth);
+    // The device sends nothing more before the next command: an answer whose line end was
+    // lost is taken as it came, long before the command's time-out.
+    const int timeoutMs = 20000;
+    VR7SourceFixture fixture;
+    QVERIFY(serial ? fixture.createUsbSource(false, timeoutMs) : fixture.createTcpSource(timeoutMs));
+    Vr7SimulatorState& state = fixture.simulator->state();
+    const auto loseLineEnds = [&state, loss](int period) {
+        state.lineEndLoss = static_cast<Vr7SimulatorState::LineEndLoss>(loss);
+        state.lineEndLossPeriod = period;
+    };
+    if (everyFourth)
+        loseLineEnds(4);
+    LogCapture capture;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    fixture.source->connectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getConnectionState(), CONNECTED, timeoutMs / 2);
+    if (!everyFourth)
+        loseLineEnds(1);
+    ParamAcquisitionData realTime;
+    realTime.mode = REAL_TIME_ACQ_MODE;
+    fixture.source->startAcquisition(realTime, AcquisitionNodes());
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getAcquisitionState(), ACQUISITION_ON, timeoutMs / 2);
+    QVERIFY2(elapsed.elapsed() < timeoutMs, qPrintable(QString::number(elapsed.elapsed())));
+    for (const LogCapture::Entry& entry : capture.entries())
+        QVERIFY2(entry.level < LogLevels::Warn, qPrintable(entry.message));
+    fixture.source->stopAcquisition();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getAcquisitionState(), ACQUISITION_OFF, 5000);
 }
 
 HALVOREN_TEST_MAIN(TestVR7Framing)

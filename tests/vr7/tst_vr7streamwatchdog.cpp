@@ -11,10 +11,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
-// The stream watchdog judges a time window by the records it received, against a clock set
-// ahead of the real one: the slow channels' records that close a window are awaited for
-// their spans (1,120 s at 0.1 Hz), and a freeze before the records reach the window's end
-// is told after the silence delay, however recently the window ended.
+// The stream watchdog judges a time window by the records it received, on the device's clock
+// as a live stream told it: the slow channels' records that close a window, seen or not, are
+// awaited for their spans (1,120 s at 0.1 Hz), and a freeze before the records reach the
+// window's end is told after the silence delay, however recently the window ended. A
+// silence is measured against the records due soonest, whatever the slow channels.
 
 using namespace Halvoren::Core::Log;
 
@@ -47,6 +48,8 @@ private Q_SLOTS:
 
     void silenceAroundTheWindowsEnd_data();
     void silenceAroundTheWindowsEnd();
+    void silenceIsMeasuredAgainstTheFastestChannel_data();
+    void silenceIsMeasuredAgainstTheFastestChannel();
     void awaitedChannelsFollowTheRecords();
 };
 
@@ -57,28 +60,34 @@ void TestVR7StreamWatchdog::cleanup()
 
 void TestVR7StreamWatchdog::silenceAroundTheWindowsEnd_data()
 {
-    // The clock's time when the last records came, from the window's end.
+    // The device's clock when the last records came, from the window's end.
     QTest::addColumn<qint64>("nowFromEndMs");
-    // The ends of the last records of the fast channel and of the slow one, from the window's
-    // end, and the slow one's span.
+    // The ends of the last records of the fast channel and of the slow one (none when 0),
+    // from the window's end, and the slow one's span.
     QTest::addColumn<double>("fastEndFromEndMs");
     QTest::addColumn<double>("slowEndFromEndMs");
     QTest::addColumn<double>("slowSpanMs");
     // The silence is told about this long after the last records.
     QTest::addColumn<int>("warnAfterMs");
-    QTest::addColumn<bool>("closingTold");
+    QTest::addColumn<QString>("closingTold");
+    const QString slow = QStringLiteral("(voies attendues : LDO, LKO, au plus tard");
     // The 0.1 Hz record holding the end is full 1,100 s after it, past any fixed allowance.
-    QTest::newRow("0.1 Hz record closing the window") << qint64(1099000) << FastSpanMs << -20000.0 << 1120000.0 << 2000
-                                                      << true;
-    QTest::newRow("1 Hz record closing the window") << qint64(0) << FastSpanMs << -111000.0 << 112000.0 << 2000
-                                                    << true;
+    QTest::newRow("0.1 Hz record closing the window")
+        << qint64(1099000) << FastSpanMs << -20000.0 << 1120000.0 << 2000 << slow;
+    QTest::newRow("1 Hz record closing the window") << qint64(0) << FastSpanMs << -111000.0 << 112000.0 << 2000 << slow;
     // Its closing record was due long ago: the device is frozen.
-    QTest::newRow("0.1 Hz record overdue") << qint64(1200000) << FastSpanMs << -20000.0 << 1120000.0 << 1000 << false;
+    QTest::newRow("0.1 Hz record overdue") << qint64(1200000) << FastSpanMs << -20000.0 << 1120000.0 << 1000 << QString();
     // No channel reached the end: a window that ended recently excuses nothing.
     QTest::newRow("frozen before the end, window ended 5 min ago")
-        << qint64(300000) << -600000.0 << -1000000.0 << 1120000.0 << 1000 << false;
+        << qint64(300000) << -600000.0 << -1000000.0 << 1120000.0 << 1000 << QString();
     QTest::newRow("frozen before the end, window ended 14 h ago")
-        << qint64(14 * 3600000) << -600000.0 << -1000000.0 << 1120000.0 << 1000 << false;
+        << qint64(14 * 3600000) << -600000.0 << -1000000.0 << 1120000.0 << 1000 << QString();
+    // A slow channel not seen yet (its record holding the end began before the stream did)
+    // is awaited all the same, for one record at the slowest rate at most.
+    QTest::newRow("slow channels not seen yet, closing the window")
+        << qint64(1119000) << FastSpanMs << 0.0 << 0.0 << 2000 << slow;
+    QTest::newRow("slow channels not seen yet, overdue")
+        << qint64(1200000) << FastSpanMs << 0.0 << 0.0 << 1000 << QString();
 }
 
 void TestVR7StreamWatchdog::silenceAroundTheWindowsEnd()
@@ -88,34 +97,76 @@ void TestVR7StreamWatchdog::silenceAroundTheWindowsEnd()
     QFETCH(double, slowEndFromEndMs);
     QFETCH(double, slowSpanMs);
     QFETCH(int, warnAfterMs);
-    QFETCH(bool, closingTold);
+    QFETCH(QString, closingTold);
     userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
     const qint64 endMs = windowEndMs();
-    const qint64 offsetMs = endMs + nowFromEndMs - QDateTime::currentMSecsSinceEpoch();
     VR7StreamWatchdog watchdog;
     watchdog.setLogger(LoggerFactory::instance().getLogger(QStringLiteral("VR7StreamWatchdog")));
-    watchdog.setClock([offsetMs] { return QDateTime::currentMSecsSinceEpoch() + offsetMs; });
     LogCapture capture;
+    watchdog.setStreamChannels({{"BDF", 200.0}, {"LDO", 0.0}, {"LKO", 0.0}});
+    // The live stream told the device's clock: the window's end is this far behind.
+    watchdog.start();
+    watchdog.onLogRecordReceived(static_cast<double>(endMs + nowFromEndMs));
+    watchdog.stop();
     watchdog.start();
     watchdog.setWindow(endMs - 3600000, endMs);
     watchdog.onBytesReceived();
     watchdog.onRecordReceived(QStringLiteral("BDF"), endMs + fastEndFromEndMs - FastSpanMs, endMs + fastEndFromEndMs);
-    watchdog.onRecordReceived(QStringLiteral("LDO"), endMs + slowEndFromEndMs - slowSpanMs, endMs + slowEndFromEndMs);
+    if (slowSpanMs > 0.0) {
+        for (const QString& channel : {QStringLiteral("LDO"), QStringLiteral("LKO")})
+            watchdog.onRecordReceived(channel, endMs + slowEndFromEndMs - slowSpanMs, endMs + slowEndFromEndMs);
+    }
     QElapsedTimer sinceLastRecord;
     sinceLastRecord.start();
 
     QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, SilenceWarning), 1, warnAfterMs + 3000);
     QVERIFY2(sinceLastRecord.elapsed() >= warnAfterMs - 50, qPrintable(QString::number(sinceLastRecord.elapsed())));
-    QCOMPARE(capture.contains(LogLevels::Info, ClosingInfo), closingTold);
-    if (closingTold)
-        QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("(voies attendues : LDO, au plus tard")));
+    QCOMPARE(capture.contains(LogLevels::Info, ClosingInfo), !closingTold.isEmpty());
+    if (!closingTold.isEmpty())
+        QVERIFY(capture.contains(LogLevels::Info, closingTold));
+}
+
+void TestVR7StreamWatchdog::silenceIsMeasuredAgainstTheFastestChannel_data()
+{
+    // The spans of the records of the channels streamed, fast first; the silence is told
+    // after the delay of the settings (1 s) or three spans of the fast channel's records.
+    QTest::addColumn<QList<double>>("spansMs");
+    QTest::addColumn<int>("warnAfterMs");
+    QTest::newRow("fast channel alone") << QList<double>{200.0} << 1000;
+    // Environment channels ticked with the station: their records span 20 times more.
+    QTest::newRow("fast channel and slow ones on screen") << QList<double>{200.0, 4000.0, 4000.0} << 1000;
+    QTest::newRow("slow channel first, then the fast one") << QList<double>{4000.0, 200.0} << 1000;
+    QTest::newRow("fast channel's records longer than the delay") << QList<double>{500.0, 4000.0} << 1500;
+}
+
+void TestVR7StreamWatchdog::silenceIsMeasuredAgainstTheFastestChannel()
+{
+    QFETCH(QList<double>, spansMs);
+    QFETCH(int, warnAfterMs);
+    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    for (const bool window : {false, true}) {
+        VR7StreamWatchdog watchdog;
+        watchdog.setLogger(LoggerFactory::instance().getLogger(QStringLiteral("VR7StreamWatchdog")));
+        LogCapture capture;
+        watchdog.start();
+        // A window far from its end: nothing of its closing excuses the silence.
+        if (window)
+            watchdog.setWindow(nowMs - 3600000, nowMs + 3600000);
+        watchdog.onBytesReceived();
+        for (int i = 0; i < spansMs.size(); ++i)
+            watchdog.onRecordReceived(QStringLiteral("CH%1").arg(i), nowMs - spansMs.at(i), nowMs);
+        QElapsedTimer sinceLastRecord;
+        sinceLastRecord.start();
+        QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, SilenceWarning), 1, warnAfterMs + 3000);
+        QVERIFY2(sinceLastRecord.elapsed() >= warnAfterMs - 50, qPrintable(QString::number(sinceLastRecord.elapsed())));
+    }
 }
 
 void TestVR7StreamWatchdog::awaitedChannelsFollowTheRecords()
 {
     const qint64 endMs = windowEndMs();
     VR7StreamWatchdog watchdog;
-    watchdog.setClock([endMs] { return endMs; });
     QSignalSpy awaited(&watchdog, &VR7StreamWatchdog::awaitedChannelsChanged);
     const auto record = [&watchdog, endMs](const char* channel, double spanMs, double endFromEndMs) {
         watchdog.onRecordReceived(QString::fromLatin1(channel), endMs + endFromEndMs - spanMs, endMs + endFromEndMs);
@@ -151,6 +202,16 @@ void TestVR7StreamWatchdog::awaitedChannelsFollowTheRecords()
     watchdog.stop();
     record("LKO", 112000.0, 62000.0);
     QCOMPARE(awaited.size(), 4);
+
+    // The channels the device streams are awaited before any record of theirs came: a
+    // short window lies inside their first record.
+    watchdog.setStreamChannels({{"BDF", 200.0}, {"LDO", 0.0}, {"LKO", 0.0}});
+    watchdog.start();
+    watchdog.setWindow(endMs - 60000, endMs);
+    record("BDF", FastSpanMs, -100.0);
+    QCOMPARE(awaited.size(), 4);
+    record("BDF", FastSpanMs, 460.0);
+    QCOMPARE(told().last(), QStringList({"LDO", "LKO"}));
 }
 
 HALVOREN_TEST_MAIN(TestVR7StreamWatchdog)

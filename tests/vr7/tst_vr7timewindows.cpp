@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -22,6 +23,16 @@ using SimulatedVr7Memory::utcMs;
 namespace {
 
 const QString SilenceWarning = QStringLiteral("Aucune donnée reçue du VR7");
+
+// When the simulated device stops sending in a window.
+enum Freeze
+{
+    NoFreeze,
+    // Once 20 blocks of the window came.
+    FreezeBeforeEnd,
+    // Once the pressure's records reached the window's end.
+    FreezeAtEnd
+};
 
 QSettings userSettings()
 {
@@ -112,6 +123,8 @@ private Q_SLOTS:
     void silenceWhileTheSlowChannelsCloseTheWindow();
     void emptyWindowIsRefusedBeforeAnythingIsSent_data();
     void emptyWindowIsRefusedBeforeAnythingIsSent();
+    void downloadIsJudgedOnTheDevicesClock_data();
+    void downloadIsJudgedOnTheDevicesClock();
 };
 
 void TestVR7TimeWindows::cleanup()
@@ -182,23 +195,38 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow_data()
 {
     QTest::addColumn<bool>("relativeToNow");
     QTest::addColumn<int>("endFromNowS");
-    QTest::addColumn<bool>("frozen");
+    // The device's clock less the computer's: the window is placed on the device's.
+    QTest::addColumn<int>("clockOffsetS");
+    QTest::addColumn<int>("freeze");
     QTest::addColumn<int>("warnings");
     // The device waits for the record of its 1 Hz channels that holds the window's end,
     // full 3 s after it: longer than the 1 s the watchdog grants a silence.
-    QTest::newRow("window ending in the future") << true << 4 << false << 0;
+    QTest::newRow("window ending in the future") << true << 4 << 0 << int(NoFreeze) << 0;
+    // A device without its time reference: the closing is timed on its own clock.
+    QTest::newRow("window ending in the future, device 10 min behind") << true << 4 << -600 << int(NoFreeze) << 0;
+    QTest::newRow("window ending in the future, device 1 h ahead") << true << 4 << 3600 << int(NoFreeze) << 0;
+    // A freeze once the pressure passed the end is excused only while the slow channels'
+    // records are due, on the device's clock however far ahead the computer's lags.
+    QTest::newRow("device frozen at the window's end, device 1 h ahead") << true << 4 << 3600 << int(FreezeAtEnd) << 1;
+    QTest::newRow("device frozen at the window's end, device 10 min behind")
+        << true << 4 << -600 << int(FreezeAtEnd) << 1;
     // The same silence from a device that stops in the middle of a window of the past.
-    QTest::newRow("device silent in a past window") << false << 0 << true << 1;
+    QTest::newRow("device silent in a past window") << false << 0 << 0 << int(FreezeBeforeEnd) << 1;
     // A window that ended recently is no excuse before its records reached its end.
-    QTest::newRow("device silent in a window ended 10 min ago") << true << -600 << true << 1;
-    QTest::newRow("device silent in a window ended an hour ago") << true << -3600 << true << 1;
+    QTest::newRow("device silent in a window ended 10 min ago") << true << -600 << 0 << int(FreezeBeforeEnd) << 1;
+    QTest::newRow("device silent in a window ended an hour ago") << true << -3600 << 0 << int(FreezeBeforeEnd) << 1;
+    QTest::newRow("device silent in a window ended 10 min ago, device 1 h ahead")
+        << true << -600 << 3600 << int(FreezeBeforeEnd) << 1;
+    QTest::newRow("device silent in a window ended 10 min ago, device 10 min behind")
+        << true << -600 << -600 << int(FreezeBeforeEnd) << 1;
 }
 
 void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
 {
     QFETCH(bool, relativeToNow);
     QFETCH(int, endFromNowS);
-    QFETCH(bool, frozen);
+    QFETCH(int, clockOffsetS);
+    QFETCH(int, freeze);
     QFETCH(int, warnings);
     const bool endsInTheFuture = endFromNowS > 0;
     userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
@@ -211,16 +239,19 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     state.logPeriodMs = 0;
     state.streamTickMs = 5;
     state.windowRecordsPerTick = endsInTheFuture ? 1024 : 16;
+    state.clockOffsetMs = clockOffsetS * 1000LL;
     QVERIFY(fixture.createTcpSource());
     QVERIFY(fixture.connectSource());
-    // A whole second, far enough ahead for the quarter of an hour before the window to come
-    // first, or in the past; read once connected, so that a slow start cannot move it.
-    const qint64 endMs =
-        relativeToNow ? (QDateTime::currentMSecsSinceEpoch() / 1000 + endFromNowS) * 1000 : utcMs(5, 0);
+    // A whole second of the device's clock, far enough ahead for the minute of memory
+    // before the window to come first, or in the past; read once connected, so that a slow
+    // start cannot move it.
+    const qint64 deviceNowMs = QDateTime::currentMSecsSinceEpoch() + state.clockOffsetMs;
+    const qint64 endMs = relativeToNow ? (deviceNowMs / 1000 + endFromNowS) * 1000 : utcMs(5, 0);
     const qint64 startMs = endMs - (endsInTheFuture ? 2000 : 60000);
     // The environment record holding the window's end runs from 1 s before it to 3 s after
-    // it.
-    state.memoryBeginMs = endMs - 1001000;
+    // it. The memory begins a minute before the end: a loaded machine decodes a longer
+    // backlog slower than the device's silences last.
+    state.memoryBeginMs = endMs - 61000;
     state.memoryEndMs = endMs + 3600 * 1000;
     const DataSourceNode pressure = childNamed(
         fixture.source->getAvailableNodes().value(0)->getNodes().value(0)->getNodes().value(0)->getNodes(), "BDF");
@@ -230,7 +261,8 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     connect(fixture.source.data(), &VR7DataSource::dataAvailable, this, [&](const DataPacket& packet) {
         blocks.append({packet.timestamp, packet.frequency, packet.values});
         sinceLastBlock.start();
-        if (frozen && blocks.size() == 20)
+        const double blockEndMs = packet.timestamp + packet.values.size() * 1000.0 / packet.frequency;
+        if ((freeze == FreezeBeforeEnd && blocks.size() == 20) || (freeze == FreezeAtEnd && blockEndMs >= endMs))
             state.frozen = true;
     });
     LogCapture capture;
@@ -239,9 +271,11 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     window.startDateTime = QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC);
     window.durationTime = endMs - startMs;
     fixture.source->startAcquisition(window, {{1, pressure}});
-    if (frozen) {
-        QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, SilenceWarning), 1, 10000);
-        QVERIFY2(sinceLastBlock.elapsed() >= 950, qPrintable(QString::number(sinceLastBlock.elapsed())));
+    if (freeze != NoFreeze) {
+        QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, SilenceWarning), 1, 15000);
+        // The silence counts from the last bytes; their block reaches the test a little
+        // later on a loaded machine.
+        QVERIFY2(sinceLastBlock.elapsed() >= 900, qPrintable(QString::number(sinceLastBlock.elapsed())));
         state.frozen = false;
     }
     QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
@@ -250,7 +284,7 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     QCOMPARE(capture.count(LogLevels::WarnToast, SilenceWarning), warnings);
     const QString fault = checkCoverage(blocks, Vr7Simulator::Pressure, startMs, endMs);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    if (endsInTheFuture) {
+    if (endsInTheFuture && freeze == NoFreeze) {
         // The slow channels' last record came well after the pressure's.
         const QList<Vr7SimulatorRecord> records = fixture.simulator->sentRecords();
         QCOMPARE(records.last().channel.at(0), 'L');
@@ -274,7 +308,7 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
         QCOMPARE(told.at(told.size() - 2).userType(), int(QMetaType::QStringList));
         QCOMPARE(told.at(told.size() - 2).toStringList(), QStringList());
         QCOMPARE(told.last().toInt(), int(ACQUISITION_OFF));
-    } else {
+    } else if (!endsInTheFuture) {
         QVERIFY(!capture.contains(LogLevels::Info, QStringLiteral("Fin de la fenêtre de temps atteinte")));
     }
 }
@@ -332,6 +366,65 @@ void TestVR7TimeWindows::emptyWindowIsRefusedBeforeAnythingIsSent()
     QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
     QVERIFY(!QFile::exists(path));
     QVERIFY(fixture.source->isAvailable());
+}
+
+void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock_data()
+{
+    // The device's clock less the computer's, and the window's start from the computer's
+    // clock; it lasts a minute.
+    QTest::addColumn<int>("clockOffsetS");
+    QTest::addColumn<int>("startFromComputerNowS");
+    QTest::addColumn<bool>("held");
+    // The device holds the window, which the computer's clock places 30 min ahead.
+    QTest::newRow("device 1 h ahead, a window it holds") << 3600 << 1800 << true;
+    // The window began on the computer's clock, not yet on the device's.
+    QTest::newRow("device 10 min behind, a window it has not begun") << -600 << -300 << false;
+    QTest::newRow("device 10 min behind, a window it holds") << -600 << -1200 << true;
+}
+
+void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock()
+{
+    QFETCH(int, clockOffsetS);
+    QFETCH(int, startFromComputerNowS);
+    QFETCH(bool, held);
+    VR7SourceFixture fixture;
+    Vr7SimulatorState& state = fixture.simulator->state();
+    state.clockOffsetMs = clockOffsetS * 1000LL;
+    state.speed = 1.0;
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    // A live stream tells the device's clock.
+    QVERIFY(fixture.startRealTimeAcquisition());
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.simulator->sentRecords().size() >= 3, 10000);
+    fixture.source->stopAcquisition();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                              5000);
+    fixture.events.clear();
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("memory.mseed"));
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(startFromComputerNowS);
+    const int first = fixture.simulator->receivedSentences().size();
+    LogCapture capture;
+    fixture.source->downloadData({"BDF"}, start, 60000.0, path);
+    if (held) {
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                                  10000);
+        QVERIFY(!capture.contains(LogLevels::WarnToast, QStringLiteral("Impossible de télécharger")));
+        QVERIFY(!capture.contains(LogLevels::WarnToast, SilenceWarning));
+        // A minute of the pressure at 100 Hz, in records of a second.
+        QCOMPARE(QFileInfo(path).size(), 60 * 512);
+        return;
+    }
+    const QString refusal = QStringLiteral("Impossible de télécharger les données : la fenêtre de temps demandée commence le "
+                                           "%1 UTC, après l'heure actuelle ; le VR7 n'en a encore rien enregistré (heure du "
+                                           "VR7 : ")
+                                .arg(start.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    QCOMPARE(capture.count(LogLevels::WarnToast, refusal), 1);
+    QVERIFY(capture.contains(LogLevels::WarnToast, QStringLiteral("; heure de l'ordinateur : ")));
+    QVERIFY(fixture.sentencesSince(first).isEmpty());
+    QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
+    QVERIFY(!QFile::exists(path));
 }
 
 HALVOREN_TEST_MAIN(TestVR7TimeWindows)

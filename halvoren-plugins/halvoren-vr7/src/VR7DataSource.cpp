@@ -26,10 +26,14 @@ VR7DataSource::VR7DataSource(QObject* parent)
     connect(d->m_frameMgr, &VR7FrameManager::deviceNodesListChanged, this, &VR7DataSource::onAvailableNodesChanged);
     connect(d->m_frameMgr, &VR7FrameManager::newHealthStateAvailable, this, &VR7DataSource::healthStateAvailable);
     // Every channel the device streams, acquired or not, holds a window open until its
-    // record of the window's end is full.
+    // record of the window's end is full. Its log records tell the device's time as well.
     VR7StreamWatchdog* watchdog = d->m_streamWatchdog;
     connect(d->m_frameMgr, &VR7FrameManager::frameReceived, watchdog, [watchdog](const VR7Frame& frame) {
-        if (frame.type == SEEDLINK_FRAME)
+        if (frame.type != SEEDLINK_FRAME)
+            return;
+        if (frame.channel.isEmpty())
+            watchdog->onLogRecordReceived(static_cast<double>(frame.timestamp));
+        else
             watchdog->onRecordReceived(frame.channel, static_cast<double>(frame.timestamp), frame.endMs);
     });
     // The progress display names what the window still waits for.

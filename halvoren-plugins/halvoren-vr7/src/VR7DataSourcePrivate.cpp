@@ -51,11 +51,7 @@ QSharedPointer<VR7AcquireSequence> VR7DataSourcePrivate::newAcquireSequence(cons
     QSharedPointer<VR7AcquireSequence> sequence = newSequence<VR7AcquireSequence>();
     sequence->setAcquisitionConfiguration(paramAcquisition);
     QObject::connect(sequence.data(), &VR7AcquireSequence::dataAvailable, q, &VR7DataSource::dataAvailable);
-    QObject::connect(sequence.data(), &VR7AcquireSequence::dataAvailable, m_streamWatchdog,
-                     [this](const DataPacket& packet) {
-                         if (packet.frequency > 0.0)
-                             m_streamWatchdog->onRecordDecoded(packet.values.size() * 1000.0 / packet.frequency);
-                     });
+    m_streamWatchdog->setStreamChannels(streamChannelRates());
     QObject::connect(sequence.data(), &VR7AcquireSequence::acqStarted, q, &VR7DataSource::onAcqStarted);
     if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE) {
         const qint64 windowStartMs = paramAcquisition.startDateTime.toMSecsSinceEpoch();
@@ -71,6 +67,18 @@ QSharedPointer<VR7AcquireSequence> VR7DataSourcePrivate::newAcquireSequence(cons
 qint64 VR7DataSourcePrivate::windowEnd(const QDateTime& start, double durationMs)
 {
     return start.toMSecsSinceEpoch() / 1000 * 1000 + static_cast<qint64>(durationMs / 1000.0) * 1000;
+}
+
+QHash<QString, double> VR7DataSourcePrivate::streamChannelRates() const
+{
+    const VR7ADCEnvStr environment = m_frameMgr->getLogChannelInfo().adcEnvStr;
+    QHash<QString, double> rates;
+    for (const QString& channel : {environment.LDOName, environment.LKOName}) {
+        if (!channel.isEmpty())
+            rates.insert(channel, 0.0);
+    }
+    rates.insert(m_internalConfig->getBDFChannel(), m_internalConfig->getSampleRate().toDouble());
+    return rates;
 }
 
 bool VR7DataSourcePrivate::refusesEmptyWindow(double durationMs, const QString& refusal) const
@@ -176,6 +184,7 @@ void VR7DataSourcePrivate::dropDeferredWork()
 
 void VR7DataSourcePrivate::forgetDevice()
 {
+    m_streamWatchdog->forgetDevice();
     m_lateAnswerWatch->forget();
     m_internalConfig->setConfiguration(Configuration());
     m_internalState->reset();

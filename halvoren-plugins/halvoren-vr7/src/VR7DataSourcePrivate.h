@@ -4,6 +4,7 @@
 #include "VR7DataSource.h"
 #include "Sequences/VR7Sequence.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QSharedPointer>
 
@@ -50,6 +51,9 @@ public:
     // The device serves whole seconds: a window shorter than one is empty, and refused with
     // the reason before anything is sent.
     bool refusesEmptyWindow(double durationMs, const QString& refusal) const;
+    // The data channels the device streams, with the rates its configuration tells (0 for
+    // those it does not): the stream watchdog awaits them before any of their records came.
+    QHash<QString, double> streamChannelRates() const;
     // Logs why a new sequence cannot start now; callers ask before changing anything.
     bool canStartSequence() const;
     // A stopped acquisition still takes the records the device had sent: what follows it

@@ -4,6 +4,7 @@
 #include "Sequences/VR7DownloadDataSequence.h"
 #include "Sequences/VR7UploadFirmwareSequence.h"
 #include "transports/VR7DeviceManager.h"
+#include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7PluginSettings.h"
 #include "Utils/VR7StreamWatchdog.h"
 #include "VR7DataSourcePrivate.h"
@@ -57,15 +58,8 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
                                        "télécharger"));
         return;
     }
-    // The device holds nothing of a window that has not begun: it would only stream it as it
-    // records, for as long as the window lasts.
-    if (startDateTime.toMSecsSinceEpoch() / 1000 * 1000 >= QDateTime::currentMSecsSinceEpoch()) {
-        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
-                     VR7DataSource::tr("Impossible de télécharger les données : la fenêtre de temps demandée commence le "
-                                       "%1 UTC, après l'heure actuelle ; le VR7 n'en a encore rien enregistré")
-                         .arg(startDateTime.toUTC().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))));
+    if (refusesWindowNotBegun(startDateTime))
         return;
-    }
     QSharedPointer<VR7DownloadDataSequence> sequence = d->newSequence<VR7DownloadDataSequence>();
     sequence->setChannels(selectedChannels);
     sequence->setStartDateTime(startDateTime);
@@ -75,6 +69,7 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     const qint64 windowStartMs = startDateTime.toMSecsSinceEpoch();
     const qint64 windowEndMs = VR7DataSourcePrivate::windowEnd(startDateTime, durationMs);
     VR7StreamWatchdog* watchdog = d->m_streamWatchdog;
+    watchdog->setStreamChannels(d->streamChannelRates());
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, watchdog,
             [watchdog, windowStartMs, windowEndMs] { watchdog->setWindow(windowStartMs, windowEndMs); });
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this,
@@ -84,6 +79,31 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     connect(sequence.data(), &VR7Sequence::error, this, &VR7MemoryTransfers::onDownloadFinished);
     connect(d->q, &VR7DataSource::acquisitionStopRequired, sequence.data(), &VR7DownloadDataSequence::stopAcquisition);
     d->startSequence(sequence);
+}
+
+bool VR7MemoryTransfers::refusesWindowNotBegun(const QDateTime& startDateTime) const
+{
+    // The device holds nothing of a window that has not begun on its own clock: it would
+    // only stream it as it records, for as long as the window lasts. Its clock is known
+    // once it sent a record over this link.
+    const VR7DeviceClock* clock = d->m_streamWatchdog->deviceClock();
+    const qint64 deviceNowMs = clock->nowMs();
+    if (startDateTime.toMSecsSinceEpoch() / 1000 * 1000 < deviceNowMs)
+        return false;
+    const QString start = startDateTime.toUTC().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    QString refusal = VR7DataSource::tr("Impossible de télécharger les données : la fenêtre de temps demandée commence le "
+                                        "%1 UTC, après l'heure actuelle ; le VR7 n'en a encore rien enregistré")
+                          .arg(start);
+    // A second apart is the same time for the operator.
+    const qint64 computerNowMs = clock->computerNowMs();
+    if (clock->isKnown() && qAbs(deviceNowMs - computerNowMs) >= 1000) {
+        refusal += VR7DataSource::tr(" (heure du VR7 : %1 UTC ; heure de l'ordinateur : %2 UTC)")
+                       .arg(QDateTime::fromMSecsSinceEpoch(deviceNowMs, Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+                            QDateTime::fromMSecsSinceEpoch(computerNowMs, Qt::UTC)
+                                .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    }
+    HALVOREN_LOG(d->m_logger, LogLevels::WarnToast, refusal);
+    return true;
 }
 
 void VR7MemoryTransfers::uploadFirmware(const QString& firmwareFilePath, QObject* callbackObject)
@@ -144,7 +164,7 @@ void VR7MemoryTransfers::onDownloadStarted()
 
 void VR7MemoryTransfers::announceWindowToCome(qint64 windowEndMs) const
 {
-    if (windowEndMs <= QDateTime::currentMSecsSinceEpoch())
+    if (windowEndMs <= d->m_streamWatchdog->deviceClock()->nowMs())
         return;
     HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
                  VR7DataSource::tr("La fenêtre de temps se termine le %1 UTC, après l'heure actuelle : le VR7 enverra "

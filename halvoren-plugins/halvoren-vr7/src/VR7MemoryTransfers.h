@@ -39,9 +39,12 @@ private Q_SLOTS:
 private:
     // Whether a download or a firmware update can start now; logs the refusal when not.
     bool isReadyForTransfer(const QString& refusal) const;
-    // A window that ends after now is sent as the device records it: the download lasts
+    // A window that ends after now on the device's clock is sent as the device records it: the download lasts
     // until its end (ms since 1970-01-01 UTC), and the operator hears so.
     void announceWindowToCome(qint64 windowEndMs) const;
+    // Refuses, with the reason, a window that has not begun on the device's clock (the
+    // computer's while no live stream told it).
+    bool refusesWindowNotBegun(const QDateTime& startDateTime) const;
     static void connectUploadCallbacks(QObject* sequence, QObject* callbackObject);
 
     VR7DataSourcePrivate* d;

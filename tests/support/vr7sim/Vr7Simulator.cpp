@@ -96,6 +96,10 @@ public:
     void answerControl(const QByteArray& body);
     // Everything the device writes, behind line noise on a noisy line.
     void write(const QByteArray& bytes);
+    // A text line ending in CR LF, as the line delivers it.
+    void writeLine(const QByteArray& line);
+    // The time on the device's clock (ms since 1970-01-01 UTC).
+    double deviceNowMs() const;
     void writeToPeer(const QByteArray& bytes);
     QByteArray lineNoise();
     void resetSession();
@@ -162,6 +166,9 @@ public:
     int m_recordSequence = 0;
     // Data records sent since the stream started.
     int m_streamRecordCount = 0;
+
+    // Text lines written since the session began.
+    int m_lineCount = 0;
 
     quint32 m_noiseSeed = 0;
     QRandomGenerator m_noise;
@@ -342,14 +349,14 @@ void Vr7SimulatorPrivate::handleSeedLink(const QByteArray& body)
     const QByteArray word = words.takeFirst();
     if (word == "HELLO") {
         m_inSeedLink = true;
-        write("SeedLink v3.1 VR7 simulator\r\n");
+        writeLine("SeedLink v3.1 VR7 simulator\r\n");
     } else if (word == "SELECT") {
-        write(words.size() == 1 ? QByteArrayLiteral("OK\r\n") : QByteArrayLiteral("ERROR\r\n"));
+        writeLine(words.size() == 1 ? QByteArrayLiteral("OK\r\n") : QByteArrayLiteral("ERROR\r\n"));
     } else if (word == "DATA") {
         startRealTime();
     } else if (word == "TIME") {
         if (!startWindow(words))
-            write("ERROR\r\n");
+            writeLine("ERROR\r\n");
     } else if (word == "LOG") {
         q->sendLogRecord();
     } else if (word == "BYE") {
@@ -357,7 +364,7 @@ void Vr7SimulatorPrivate::handleSeedLink(const QByteArray& body)
         stopStream();
         m_inSeedLink = false;
     } else {
-        write("ERROR\r\n");
+        writeLine("ERROR\r\n");
     }
 }
 
@@ -366,11 +373,33 @@ void Vr7SimulatorPrivate::answerControl(const QByteArray& body)
     const QByteArray sentence = Vr7Simulator::controlSentence(body);
     // Inside a SeedLink transaction the answer travels as the text of a log record.
     if (m_inSeedLink) {
-        const double now = m_streamMode == StreamMode::Idle ? QDateTime::currentMSecsSinceEpoch() : m_clockMs;
+        const double now = m_streamMode == StreamMode::Idle ? deviceNowMs() : m_clockMs;
         sendLogRecordAt(now, sentence);
     } else {
-        write(sentence);
+        writeLine(sentence);
     }
+}
+
+void Vr7SimulatorPrivate::writeLine(const QByteArray& line)
+{
+    using Loss = Vr7SimulatorState::LineEndLoss;
+    ++m_lineCount;
+    const int period = std::max(1, m_state.lineEndLossPeriod);
+    if (m_state.lineEndLoss == Loss::None || m_lineCount % period != 0) {
+        write(line);
+        return;
+    }
+    QByteArray damaged = line.chopped(2);
+    if (m_state.lineEndLoss == Loss::Lf)
+        damaged += '\r';
+    else if (m_state.lineEndLoss == Loss::Cr)
+        damaged += '\n';
+    write(damaged);
+}
+
+double Vr7SimulatorPrivate::deviceNowMs() const
+{
+    return static_cast<double>(QDateTime::currentMSecsSinceEpoch() + m_state.clockOffsetMs);
 }
 
 void Vr7SimulatorPrivate::write(const QByteArray& bytes)
@@ -404,6 +433,7 @@ void Vr7SimulatorPrivate::resetSession()
     m_inSeedLink = false;
     m_input.clear();
     m_heldLines.clear();
+    m_lineCount = 0;
 }
 
 QByteArray Vr7SimulatorPrivate::configurationBody() const
@@ -565,7 +595,7 @@ QList<StreamChannel> Vr7SimulatorPrivate::streamChannels(double fromMs) const
 void Vr7SimulatorPrivate::startRealTime()
 {
     stopStream();
-    m_clockMs = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+    m_clockMs = deviceNowMs();
     m_channels = streamChannels(m_clockMs);
     m_nextLogMs = m_clockMs + m_state.logPeriodMs;
     m_streamRecordCount = 0;
@@ -634,13 +664,14 @@ void Vr7SimulatorPrivate::onStreamTick()
         return;
     if (m_streamMode == StreamMode::RealTime) {
         m_clockMs += m_state.streamTickMs * m_state.speed;
-        while (m_streamMode == StreamMode::RealTime && sendNextItem(true, m_clockMs)) {
+        while (m_streamMode == StreamMode::RealTime && !m_state.frozen && sendNextItem(true, m_clockMs)) {
         }
         return;
     }
     if (m_streamMode != StreamMode::Window)
         return;
-    for (int sent = 0; sent < m_state.windowRecordsPerTick && m_streamMode == StreamMode::Window; ++sent) {
+    for (int sent = 0; sent < m_state.windowRecordsPerTick && m_streamMode == StreamMode::Window && !m_state.frozen;
+         ++sent) {
         if (sendNextItem(false, m_windowEndMs))
             continue;
         // A window that ends in the future is closed once every record holding a part of
@@ -678,7 +709,7 @@ void Vr7SimulatorPrivate::sendItemsInFlight()
 bool Vr7SimulatorPrivate::sendNextItem(bool realTime, double limitMs)
 {
     const int samples = m_state.samplesPerRecord;
-    const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+    const double now = deviceNowMs();
     StreamChannel* earliest = nullptr;
     double earliestStart = 0.0;
     for (StreamChannel& channel : m_channels) {
@@ -743,6 +774,8 @@ void Vr7SimulatorPrivate::sendDataRecord(StreamChannel& channel)
     sendPacket(record, entry);
     if (m_state.closeAfterRecords > 0 && m_streamRecordCount == m_state.closeAfterRecords)
         hangUpOnceRead();
+    if (m_state.freezeAfterRecords > 0 && m_streamRecordCount == m_state.freezeAfterRecords)
+        m_state.frozen = true;
 }
 
 void Vr7SimulatorPrivate::damage(QByteArray& record) const
@@ -888,7 +921,7 @@ void Vr7Simulator::sendRaw(const QByteArray& bytes)
 
 void Vr7Simulator::sendLogRecord()
 {
-    d->sendPeriodicLog(d->m_streamMode == StreamMode::Idle ? QDateTime::currentMSecsSinceEpoch() : d->m_clockMs);
+    d->sendPeriodicLog(d->m_streamMode == StreamMode::Idle ? d->deviceNowMs() : d->m_clockMs);
 }
 
 void Vr7Simulator::endStream()

@@ -95,6 +95,24 @@ struct Vr7SimulatorState
     // A frozen device sends and answers nothing; its stream goes on where it stopped once
     // it thaws, as after a cable cut without a hang-up.
     bool frozen = false;
+    // The device freezes (frozen becomes true) once it has sent this many data records of
+    // a stream (0: never).
+    int freezeAfterRecords = 0;
+    // The device's clock less the computer's, in ms: a device without its time reference
+    // runs ahead (positive) or behind. It dates what it records and serves by it.
+    qint64 clockOffsetMs = 0;
+    // A damaged line: every lineEndLossPeriod-th text line the device writes (greeting,
+    // SeedLink answers, control sentences outside SeedLink), counted from 1, loses the end
+    // of its CR LF that lineEndLoss names, as the last bytes before the device waits.
+    enum class LineEndLoss
+    {
+        None,
+        Cr,
+        Lf,
+        Both
+    };
+    LineEndLoss lineEndLoss = LineEndLoss::None;
+    int lineEndLossPeriod = 1;
     // Stream items (records and log records) still on their way when BYE reaches the
     // device, as over a link with latency: they arrive after the BYE was sent.
     int itemsInFlightAtLeave = 0;

@@ -57,6 +57,10 @@ void TimedCalibration::exec()
         return;
     }
     m_expectedDuration = static_cast<int>(expectedDuration);
+    m_deliveredUntilMs = 0.0;
+    m_awaitingRunEnd = false;
+    connect(m_frameManager, &VR7FrameManager::frameReceived, this, &TimedCalibration::onFrameReceived,
+            Qt::UniqueConnection);
 
     // The owner may stop and release the procedure while the exchange waits.
     const QPointer<TimedCalibration> self(this);
@@ -102,5 +106,23 @@ void TimedCalibration::fireFinished()
 {
     if (m_bCanceled)
         return;
-    Q_EMIT finished(static_cast<double>(m_startTimestamp + m_expectedDuration));
+    // The run is complete once its records came: a device frozen meanwhile is told by the
+    // stream's watchdog, and its run ends when the stream brings it, or not at all.
+    const double runEndMs = static_cast<double>(m_startTimestamp + m_expectedDuration);
+    if (m_deliveredUntilMs < runEndMs) {
+        m_awaitingRunEnd = true;
+        return;
+    }
+    m_awaitingRunEnd = false;
+    disconnect(m_frameManager, &VR7FrameManager::frameReceived, this, &TimedCalibration::onFrameReceived);
+    Q_EMIT finished(runEndMs);
+}
+
+void TimedCalibration::onFrameReceived(const VR7Frame& frame)
+{
+    if (frame.type != SEEDLINK_FRAME || frame.channel.isEmpty())
+        return;
+    m_deliveredUntilMs = qMax(m_deliveredUntilMs, frame.endMs);
+    if (m_awaitingRunEnd)
+        fireFinished();
 }

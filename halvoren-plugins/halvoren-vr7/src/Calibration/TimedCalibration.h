@@ -2,12 +2,14 @@
 #define TIMEDCALIBRATION_H
 
 #include "Calibration/ICalibration.h"
+#include "frames/VR7Frame.h"
 
 #include <QByteArray>
 
 // A calibration whose excitation the device generates by itself on a start command: the
 // procedure sends that command, announces the start one second after the device's
-// acknowledgement and the end once the expected duration has passed.
+// acknowledgement and the end once the expected duration has passed and the stream has
+// delivered the run up to its end (a frozen device's run is not complete).
 class TimedCalibration : public ICalibration
 {
     Q_OBJECT
@@ -31,6 +33,9 @@ public Q_SLOTS:
 protected Q_SLOTS:
     virtual void fireFinished();
 
+private Q_SLOTS:
+    void onFrameReceived(const VR7Frame& frame);
+
 protected:
     // The start sentence and the expected duration (ms, margin included) of the configured
     // parameters; false, with the reason logged, when they cannot run.
@@ -40,6 +45,13 @@ protected:
 
     qint64 m_startTimestamp = 0;
     int m_expectedDuration = 0;
+
+private:
+    // The end of the latest data record the stream delivered since the start (ms since
+    // 1970-01-01 UTC, on the device's clock).
+    double m_deliveredUntilMs = 0.0;
+    // The expected duration passed while the stream had not yet delivered the whole run.
+    bool m_awaitingRunEnd = false;
 };
 
 #endif // TIMEDCALIBRATION_H

@@ -17,7 +17,7 @@ public:
 
     // How long, in seconds, the device may stay silent during an acquisition before the
     // operator is warned; 30 s by default. The warning waits at least three record
-    // durations of the slowest channel, which may be longer.
+    // durations of the fastest channel, which may be longer.
     static const QString SilenceWarningDelayKey;
 
     static double silenceWarningDelaySeconds();

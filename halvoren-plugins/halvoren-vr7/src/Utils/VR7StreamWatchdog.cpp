@@ -1,70 +1,138 @@
 #include "Utils/VR7StreamWatchdog.h"
 
 #include "Utils/SilentLogger.h"
+#include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7PluginSettings.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMap>
 #include <QStringList>
 #include <QTimer>
 
 #include <cmath>
 #include <limits>
-#include <utility>
 
 using namespace Halvoren::Core::Log;
 
 class VR7StreamWatchdogPrivate
 {
 public:
-    int delayMs() const
-    {
-        const double delay = qMax(m_settingDelayMs, 3.0 * m_longestRecordMs);
-        return static_cast<int>(qMin(std::ceil(delay), double(std::numeric_limits<int>::max())));
-    }
-
-    HalvorenLogger m_logger = SilentLogger::instance();
-    VR7StreamWatchdog::Clock m_clock = &QDateTime::currentMSecsSinceEpoch;
-    QTimer* m_timer = nullptr;
-    bool m_watching = false;
-    bool m_silent = false;
-    double m_settingDelayMs = 0.0;
-    double m_longestRecordMs = 0.0;
-    // Since the last bytes received.
-    QElapsedTimer m_sinceLastBytes;
-    qint64 m_windowStartMs = 0;
-    qint64 m_windowEndMs = 0;
-    bool m_windowClosingTold = false;
-    // Per channel of the window's stream: the end of its last record and that record's span.
     struct ChannelProgress
     {
         double endMs = 0.0;
         double spanMs = 0.0;
     };
+
+    int delayMs() const;
+    // The span of the records due soonest in this stream: those of its fastest channel as
+    // they came, or as the configuration tells before they come. 0 when nothing tells.
+    double fastestSpanMs() const;
+    // The span a channel's records are expected to have before one came in this window.
+    double expectedSpanMs(const QString& channel) const;
+    // When the records still awaited to close the window are due on the device's clock
+    // (ms since 1970-01-01 UTC): each of them ends the record that holds the window's end.
+    // -1 while no channel reached that end, or none is awaited. The channels awaited are
+    // named in `awaited`.
+    double closingRecordsDueMs(QStringList& awaited) const;
+
+    // The device's time now, on its clock as far as the stream told it, else on the
+    // computer's.
+    qint64 deviceNowMs() const;
+
+    HalvorenLogger m_logger = SilentLogger::instance();
+    // Told by live streams.
+    VR7DeviceClock m_clock;
+    // Told by the window's own records, which may come from the device's memory.
+    VR7DeviceClock m_windowClock;
+    QTimer* m_timer = nullptr;
+    bool m_watching = false;
+    bool m_silent = false;
+    double m_settingDelayMs = 0.0;
+    // Since the last bytes received.
+    QElapsedTimer m_sinceLastBytes;
+    qint64 m_windowStartMs = 0;
+    qint64 m_windowEndMs = 0;
+    bool m_windowClosingTold = false;
+    // The device's data channels and their configured rates (Hz, 0 when unknown).
+    QHash<QString, double> m_streamRates;
+    // The span of each channel's last record, whatever the stream, until the device changes.
+    QHash<QString, double> m_knownSpans;
+    // The spans of the records of this stream, per channel.
+    QHash<QString, double> m_streamSpans;
+    // Per channel of the window's stream: the end of its last record and that record's span.
     QMap<QString, ChannelProgress> m_channels;
     // As last told by awaitedChannelsChanged().
     QStringList m_awaited;
-
-    // When the records still awaited to close the window are due (ms since 1970-01-01 UTC):
-    // each of them ends the record that holds the window's end. -1 while no channel reached
-    // that end, or none is awaited. The channels awaited are named in `awaited`.
-    double closingRecordsDueMs(QStringList& awaited) const;
 };
+
+qint64 VR7StreamWatchdogPrivate::deviceNowMs() const
+{
+    if (!m_windowClock.isKnown())
+        return m_clock.nowMs();
+    return m_clock.isKnown() ? qMax(m_clock.nowMs(), m_windowClock.nowMs()) : m_windowClock.nowMs();
+}
+
+int VR7StreamWatchdogPrivate::delayMs() const
+{
+    const double delay = qMax(m_settingDelayMs, 3.0 * fastestSpanMs());
+    return static_cast<int>(qMin(std::ceil(delay), double(std::numeric_limits<int>::max())));
+}
+
+double VR7StreamWatchdogPrivate::fastestSpanMs() const
+{
+    double fastest = 0.0;
+    const auto shorter = [&fastest](double spanMs) {
+        if (spanMs > 0.0 && (fastest <= 0.0 || spanMs < fastest))
+            fastest = spanMs;
+    };
+    if (!m_streamSpans.isEmpty()) {
+        for (double spanMs : m_streamSpans)
+            shorter(spanMs);
+        return fastest;
+    }
+    for (double rateHz : m_streamRates) {
+        if (rateHz > 0.0)
+            shorter(VR7StreamWatchdog::SamplesPerRecord * 1000.0 / rateHz);
+    }
+    return fastest;
+}
+
+double VR7StreamWatchdogPrivate::expectedSpanMs(const QString& channel) const
+{
+    const double knownSpanMs = m_knownSpans.value(channel);
+    if (knownSpanMs > 0.0)
+        return knownSpanMs;
+    const double rateHz = m_streamRates.value(channel);
+    return VR7StreamWatchdog::SamplesPerRecord * 1000.0 / (rateHz > 0.0 ? rateHz : VR7StreamWatchdog::SlowestRateHz);
+}
 
 double VR7StreamWatchdogPrivate::closingRecordsDueMs(QStringList& awaited) const
 {
+    QStringList channels = m_channels.keys();
+    for (auto it = m_streamRates.cbegin(); it != m_streamRates.cend(); ++it) {
+        if (!m_channels.contains(it.key()))
+            channels << it.key();
+    }
+    channels.sort();
     bool endReached = false;
     double dueMs = -1.0;
-    for (auto it = m_channels.cbegin(); it != m_channels.cend(); ++it) {
-        const ChannelProgress& channel = it.value();
-        if (channel.endMs >= m_windowEndMs) {
+    for (const QString& name : qAsConst(channels)) {
+        const auto progress = m_channels.constFind(name);
+        if (progress != m_channels.cend() && progress->endMs >= m_windowEndMs) {
             endReached = true;
             continue;
         }
-        awaited << it.key();
-        const double records = channel.spanMs > 0.0 ? std::ceil((m_windowEndMs - channel.endMs) / channel.spanMs) : 0.0;
-        dueMs = qMax(dueMs, channel.endMs + records * channel.spanMs);
+        awaited << name;
+        // A channel not seen yet fills a record that holds the window's end, one span long
+        // at most.
+        double channelDueMs = m_windowEndMs + expectedSpanMs(name);
+        if (progress != m_channels.cend() && progress->spanMs > 0.0) {
+            const double records = std::ceil((m_windowEndMs - progress->endMs) / progress->spanMs);
+            channelDueMs = progress->endMs + records * progress->spanMs;
+        }
+        dueMs = qMax(dueMs, channelDueMs);
     }
     return endReached ? dueMs : -1.0;
 }
@@ -86,16 +154,23 @@ void VR7StreamWatchdog::setLogger(HalvorenLogger logger)
     d->m_logger = SilentLogger::orSilent(logger);
 }
 
-void VR7StreamWatchdog::setClock(Clock clock)
+const VR7DeviceClock* VR7StreamWatchdog::deviceClock() const
 {
-    d->m_clock = clock ? std::move(clock) : Clock(&QDateTime::currentMSecsSinceEpoch);
+    return &d->m_clock;
+}
+
+void VR7StreamWatchdog::setStreamChannels(const QHash<QString, double>& ratesHz)
+{
+    d->m_streamRates = ratesHz;
+    if (d->m_timer->isActive())
+        restartTimer();
 }
 
 void VR7StreamWatchdog::start()
 {
     d->m_watching = true;
     d->m_silent = false;
-    d->m_longestRecordMs = 0.0;
+    d->m_streamSpans.clear();
     d->m_settingDelayMs = VR7PluginSettings::silenceWarningDelaySeconds() * 1000.0;
     d->m_sinceLastBytes.start();
     d->m_timer->start(d->delayMs());
@@ -105,7 +180,8 @@ void VR7StreamWatchdog::setWindow(qint64 windowStartMs, qint64 windowEndMs)
 {
     d->m_windowStartMs = windowStartMs;
     d->m_windowEndMs = windowEndMs;
-    if (windowStartMs > d->m_clock()) {
+    d->m_windowClock.forget();
+    if (windowStartMs > d->deviceNowMs()) {
         HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
                      tr("La fenêtre de temps commence le %1 UTC, après l'heure actuelle : le VR7 enverra ses "
                         "enregistrements à mesure qu'il les enregistrera")
@@ -119,12 +195,24 @@ void VR7StreamWatchdog::setWindow(qint64 windowStartMs, qint64 windowEndMs)
 
 void VR7StreamWatchdog::onRecordReceived(const QString& channel, double startMs, double endMs)
 {
-    if (!d->m_watching || d->m_windowEndMs <= 0 || channel.isEmpty() || !std::isfinite(startMs)
-        || !std::isfinite(endMs) || endMs <= startMs)
+    if (channel.isEmpty() || !std::isfinite(startMs) || !std::isfinite(endMs) || endMs <= startMs)
+        return;
+    // The device sends a record once it is full: its clock stood at least at its end.
+    noteDeviceTime(endMs);
+    const double spanMs = endMs - startMs;
+    d->m_knownSpans.insert(channel, spanMs);
+    if (!d->m_watching)
+        return;
+    const double fastestBefore = d->fastestSpanMs();
+    d->m_streamSpans.insert(channel, spanMs);
+    // The silence running now is measured against the records due soonest.
+    if (d->fastestSpanMs() != fastestBefore && d->m_timer->isActive() && !d->m_silent)
+        restartTimer();
+    if (d->m_windowEndMs <= 0)
         return;
     VR7StreamWatchdogPrivate::ChannelProgress& progress = d->m_channels[channel];
     progress.endMs = qMax(progress.endMs, endMs);
-    progress.spanMs = endMs - startMs;
+    progress.spanMs = spanMs;
     QStringList awaited;
     if (d->closingRecordsDueMs(awaited) < 0.0)
         awaited.clear();
@@ -134,13 +222,32 @@ void VR7StreamWatchdog::onRecordReceived(const QString& channel, double startMs,
     }
 }
 
+void VR7StreamWatchdog::onLogRecordReceived(double timeMs)
+{
+    noteDeviceTime(timeMs);
+}
+
+void VR7StreamWatchdog::noteDeviceTime(double deviceMs)
+{
+    if (!d->m_watching)
+        return;
+    // A window's records may come from the device's memory: they tell a past time, which
+    // holds for that window only.
+    if (d->m_windowEndMs > 0)
+        d->m_windowClock.onDeviceTime(deviceMs);
+    else
+        d->m_clock.onDeviceTime(deviceMs);
+}
+
 void VR7StreamWatchdog::stop()
 {
     d->m_watching = false;
     d->m_windowStartMs = 0;
     d->m_windowEndMs = 0;
     d->m_channels.clear();
+    d->m_streamSpans.clear();
     d->m_awaited.clear();
+    d->m_windowClock.forget();
     d->m_timer->stop();
 }
 
@@ -163,14 +270,15 @@ void VR7StreamWatchdog::onBytesReceived()
     d->m_timer->start(d->delayMs());
 }
 
-void VR7StreamWatchdog::onRecordDecoded(double durationMs)
+void VR7StreamWatchdog::forgetDevice()
 {
-    if (!std::isfinite(durationMs) || durationMs <= d->m_longestRecordMs)
-        return;
-    d->m_longestRecordMs = durationMs;
-    // The silence running now is measured against the longer delay.
-    if (d->m_timer->isActive())
-        d->m_timer->start(qMax<qint64>(0, d->delayMs() - d->m_sinceLastBytes.elapsed()));
+    d->m_knownSpans.clear();
+    d->m_clock.forget();
+}
+
+void VR7StreamWatchdog::restartTimer()
+{
+    d->m_timer->start(static_cast<int>(qMax<qint64>(0, d->delayMs() - d->m_sinceLastBytes.elapsed())));
 }
 
 void VR7StreamWatchdog::onSilence()
@@ -181,7 +289,8 @@ void VR7StreamWatchdog::onSilence()
     // its slower channels that hold that end: a silence is one only once they are overdue.
     // Before that, nothing excuses it.
     if (d->m_windowEndMs > 0) {
-        const qint64 now = d->m_clock();
+        // The records' times are the device's: so is the time they are due by.
+        const qint64 now = d->deviceNowMs();
         // Before a window begins the device has nothing to send.
         if (d->m_channels.isEmpty() && now < d->m_windowStartMs) {
             d->m_timer->start(static_cast<int>(

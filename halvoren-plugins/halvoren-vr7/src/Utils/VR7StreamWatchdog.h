@@ -3,35 +3,45 @@
 
 #include "ILogger.h"
 
+#include <QHash>
 #include <QObject>
 #include <QScopedPointer>
 #include <QStringList>
 
-#include <functional>
-
+class VR7DeviceClock;
 class VR7StreamWatchdogPrivate;
 
 // Notices a device that stops sending during an acquisition (frozen, or its cable cut
 // without a hang-up): once the link stays silent longer than the delay, it warns the
-// operator once, and says so when data comes back. The delay is the setting's, or three
-// durations of the longest record seen, whichever is longer. A time window is judged by what
-// the stream delivered: once the records of a channel reach the window's end, the device
-// still fills the records of its slower channels that hold that end before it closes the
-// window, and a silence is excused until those records are due.
+// operator once, and says so when data comes back. A silence is one of the whole stream:
+// the delay is the setting's, or three spans of the records due soonest (the fastest
+// channel's), whichever is longer. A time window is judged by what the stream delivered,
+// on the device's clock: once a channel's records reach the window's end, the device still
+// fills the records of its slower channels that hold that end, seen yet or not, before it
+// closes the window; a silence is excused until those records are due, and by nothing else.
 class VR7StreamWatchdog : public QObject
 {
     Q_OBJECT
 public:
-    // The time now, in ms since 1970-01-01 UTC.
-    using Clock = std::function<qint64()>;
+    // The device's records of slow channels hold about this many samples.
+    static constexpr int SamplesPerRecord = 112;
+    // A channel whose rate nothing told yet is awaited as at the slowest rate the device
+    // records its environment with.
+    static constexpr double SlowestRateHz = 0.1;
 
     explicit VR7StreamWatchdog(QObject* parent = nullptr);
     ~VR7StreamWatchdog() override;
 
     void setLogger(HalvorenLogger logger);
-    // The clock the window's records are due by; the system's by default.
-    void setClock(Clock clock);
+    // The device's clock as live streams told it, which windows and closings are judged by
+    // (with the marks of the window's own records); it outlives the streams until
+    // forgetDevice().
+    const VR7DeviceClock* deviceClock() const;
 
+    // The data channels the device streams, with their sample rates in Hz as its
+    // configuration tells them (0 when it does not): until the next one. Their records
+    // are awaited before anything of them came.
+    void setStreamChannels(const QHash<QString, double>& ratesHz);
     // Watches from now on, with the delay of the settings.
     void start();
     // The stream serves a time window from its start to its end (ms since 1970-01-01 UTC);
@@ -40,12 +50,14 @@ public:
     void setWindow(qint64 windowStartMs, qint64 windowEndMs);
     // A record of this channel came, whose samples end at endMs (just past its last one).
     void onRecordReceived(const QString& channel, double startMs, double endMs);
+    // A record of the device's log came, written at this time (ms since 1970-01-01 UTC).
+    void onLogRecordReceived(double timeMs);
     void stop();
     bool isWatching() const;
     // Bytes came from the device.
     void onBytesReceived();
-    // A record of this duration (ms) was decoded.
-    void onRecordDecoded(double durationMs);
+    // Another device, or the same one restarted: the spans it used are forgotten.
+    void forgetDevice();
 
 Q_SIGNALS:
     // The channels whose records have not reached the window's end yet, once another's did;
@@ -56,6 +68,9 @@ private Q_SLOTS:
     void onSilence();
 
 private:
+    void restartTimer();
+    void noteDeviceTime(double deviceMs);
+
     QScopedPointer<VR7StreamWatchdogPrivate> d;
 };
 

@@ -104,6 +104,8 @@ void VR7FrameManager::resetBuffer()
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Effacement du buffer"));
     d->m_buffer.clear();
     d->m_readOffset = 0;
+    d->m_openLineLeft = 0;
+    d->m_openLineAfterCr = false;
     // What comes next is a new stream, numbered on its own.
     d->m_packetSequence.restart();
 }

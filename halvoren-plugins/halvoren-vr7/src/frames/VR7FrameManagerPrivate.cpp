@@ -227,7 +227,20 @@ VR7FrameManagerPrivate::ItemStart VR7FrameManagerPrivate::answerWordAt(int posit
     return ItemStart::None;
 }
 
-VR7FrameManagerPrivate::ItemStart VR7FrameManagerPrivate::answerAt(int position, FRAMETYPE& type, int& end) const
+VR7FrameManagerPrivate::ItemStart VR7FrameManagerPrivate::packetOrAnswerAt(int position) const
+{
+    FRAMETYPE other = UNKNOWN_FRAME;
+    int otherLength = 0;
+    const ItemStart answerStart = answerWordAt(position, other, otherLength);
+    const ItemStart packetStart = packetStartAt(position);
+    if (answerStart == ItemStart::Whole || packetStart == ItemStart::Whole)
+        return ItemStart::Whole;
+    return answerStart == ItemStart::Possible || packetStart == ItemStart::Possible ? ItemStart::Possible
+                                                                                    : ItemStart::None;
+}
+
+VR7FrameManagerPrivate::ItemStart VR7FrameManagerPrivate::answerAt(int position, FRAMETYPE& type, int& end,
+                                                                   bool& lineOpen) const
 {
     FRAMETYPE word = UNKNOWN_FRAME;
     int length = 0;
@@ -240,26 +253,40 @@ VR7FrameManagerPrivate::ItemStart VR7FrameManagerPrivate::answerAt(int position,
     if (start == ItemStart::Possible)
         return start;
     end = position + length;
+    lineOpen = false;
     if (word == SEEDLINK_ENTER_OK) {
-        // The greeting's line: it ends where a packet or another answer starts, when it lost
-        // its line end.
-        const auto otherItemAt = [this](int at) {
-            FRAMETYPE other = UNKNOWN_FRAME;
-            int otherLength = 0;
-            const ItemStart answerStart = answerWordAt(at, other, otherLength);
-            const ItemStart packetStart = packetStartAt(at);
-            if (answerStart == ItemStart::Whole || packetStart == ItemStart::Whole)
-                return ItemStart::Whole;
-            return answerStart == ItemStart::Possible || packetStart == ItemStart::Possible ? ItemStart::Possible
-                                                                                            : ItemStart::None;
-        };
-        const ItemStart line = VR7TextItems::lineAt(m_buffer.constData(), m_buffer.size(), position,
-                                                    position + length, otherItemAt, end);
-        if (line != ItemStart::Whole)
-            return line;
+        // The greeting is whole with its word: the device says nothing more before the next
+        // command. Its line goes with it as far as it came; it ends where a packet or another
+        // answer starts, when it lost its line end.
+        const ItemStart line =
+            VR7TextItems::lineAt(m_buffer.constData(), m_buffer.size(), end, VR7TextItems::MaxLength - length,
+                                 [this](int at) { return packetOrAnswerAt(at); }, end);
+        lineOpen = line == ItemStart::Possible;
     }
     type = word;
     return ItemStart::Whole;
+}
+
+void VR7FrameManagerPrivate::takeOpenLine()
+{
+    if (m_readOffset >= m_buffer.size())
+        return;
+    if (m_openLineAfterCr) {
+        m_openLineAfterCr = false;
+        if (m_buffer.at(m_readOffset) == '\n')
+            consume(1);
+        return;
+    }
+    if (m_openLineLeft <= 0)
+        return;
+    int end = m_readOffset;
+    const ItemStart line = VR7TextItems::lineAt(m_buffer.constData(), m_buffer.size(), m_readOffset, m_openLineLeft,
+                                                [this](int at) { return packetOrAnswerAt(at); }, end);
+    const int taken = end - m_readOffset;
+    const bool afterCr = taken > 0 && m_buffer.at(end - 1) == '\r';
+    m_openLineLeft = line == ItemStart::Possible && !afterCr ? m_openLineLeft - taken : 0;
+    m_openLineAfterCr = line == ItemStart::Possible && afterCr;
+    consume(taken);
 }
 
 void VR7FrameManagerPrivate::followPacketSequence(const char* sequence)
@@ -278,6 +305,7 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet)
     // sentence, which is stepped over whole so that its own letters ("$PVR7OK") are never
     // taken for an answer. Bytes that start no item are line noise, consumed with the item
     // behind them.
+    takeOpenLine();
     for (int position = m_readOffset; position < m_buffer.size();) {
         const char* data = m_buffer.constData();
         // Every item starts with one of these: other bytes are passed over at once.
@@ -337,7 +365,8 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet)
             continue;
         }
         FRAMETYPE type = UNKNOWN_FRAME;
-        const ItemStart answer = answerAt(position, type, end);
+        bool lineOpen = false;
+        const ItemStart answer = answerAt(position, type, end, lineOpen);
         if (answer == ItemStart::Possible)
             return UNKNOWN_FRAME;
         if (answer == ItemStart::Whole) {
@@ -352,6 +381,8 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet)
             }
             const QByteArray text = m_buffer.mid(position, end - position);
             HALVOREN_LOG_FRAME(m_logger, LogLevels::Incoming, tr("VR7 << %1").arg(sentenceText(text)), text);
+            m_openLineAfterCr = lineOpen && text.endsWith('\r');
+            m_openLineLeft = lineOpen && !m_openLineAfterCr ? VR7TextItems::MaxLength - text.size() : 0;
             consume(end - m_readOffset);
             return type;
         }

@@ -104,8 +104,13 @@ public:
     // A control sentence in the SeedLink stream: "$PVR7" up to its checksum and its line
     // end, if it has one (end set past them); without a checksum it is line noise.
     ItemStart sentenceAt(int position, int& end) const;
-    // A SeedLink text answer (type and end set when whole); the greeting is a line.
-    ItemStart answerAt(int position, FRAMETYPE& type, int& end) const;
+    // A SeedLink text answer (type and end set when whole); the greeting is a line, taken
+    // as far as it came: lineOpen tells whether more of it may still come.
+    ItemStart answerAt(int position, FRAMETYPE& type, int& end, bool& lineOpen) const;
+    // A packet or an answer word starts at a position: the greeting's line ends there.
+    ItemStart packetOrAnswerAt(int position) const;
+    // The rest of the greeting's line, taken before it wholly came, goes with it.
+    void takeOpenLine();
     // The answer word ("END", "ERROR", "OK", "SeedLink") at a position, its type and length
     // set; the line of the greeting is not looked at.
     ItemStart answerWordAt(int position, FRAMETYPE& type, int& length) const;
@@ -145,6 +150,10 @@ public:
     // refused answer from a missing one.
     int m_refusedSentenceCount = 0;
     SerialBufferMode m_bufferMode = NMEA;
+    // The greeting's line, taken before it wholly came: how many more bytes of text it may
+    // hold (0 when none), and whether its CR came last, its LF possibly behind.
+    int m_openLineLeft = 0;
+    bool m_openLineAfterCr = false;
     // The sequence numbers of the stream's packets, started afresh with the buffer.
     VR7PacketSequence m_packetSequence;
     HalvorenLogger m_logger;

@@ -16,18 +16,13 @@ bool isText(char c)
 
 } // namespace
 
-VR7TextItems::Extent VR7TextItems::lineEndAt(const char* data, int size, int at, int& end)
+int VR7TextItems::lineEndAt(const char* data, int size, int at)
 {
-    if (at == size)
-        return Extent::Possible;
-    if (data[at] == '\r') {
-        if (at + 1 == size)
-            return Extent::Possible;
-        end = at + 1 + (data[at + 1] == '\n' ? 1 : 0);
-        return Extent::Whole;
-    }
-    end = at + (data[at] == '\n' ? 1 : 0);
-    return Extent::Whole;
+    if (at < size && data[at] == '\r')
+        ++at;
+    if (at < size && data[at] == '\n')
+        ++at;
+    return at;
 }
 
 VR7TextItems::Extent VR7TextItems::sentenceAt(const char* data, int size, int position, const QByteArray& opening,
@@ -44,14 +39,20 @@ VR7TextItems::Extent VR7TextItems::sentenceAt(const char* data, int size, int po
         if (c == '*') {
             if (i + 3 > size)
                 return Extent::Possible;
-            if (isHexDigit(data[i + 1]) && isHexDigit(data[i + 2]))
-                return lineEndAt(data, size, i + 3, end);
+            if (isHexDigit(data[i + 1]) && isHexDigit(data[i + 2])) {
+                end = lineEndAt(data, size, i + 3);
+                return Extent::Whole;
+            }
             if (checksumRequired)
                 return Extent::None;
             continue;
         }
-        if (c == '\r' || c == '\n')
-            return checksumRequired ? Extent::None : lineEndAt(data, size, i, end);
+        if (c == '\r' || c == '\n') {
+            if (checksumRequired)
+                return Extent::None;
+            end = lineEndAt(data, size, i);
+            return Extent::Whole;
+        }
         // The sentence lost its end: whatever follows may be an item.
         if (c == '$' || !isText(c))
             return Extent::None;
@@ -59,28 +60,31 @@ VR7TextItems::Extent VR7TextItems::sentenceAt(const char* data, int size, int po
     return size - position < MaxLength ? Extent::Possible : Extent::None;
 }
 
-VR7TextItems::Extent VR7TextItems::lineAt(const char* data, int size, int position, int from,
+VR7TextItems::Extent VR7TextItems::lineAt(const char* data, int size, int from, int maxLength,
                                           const ItemStartTest& otherItemAt, int& end)
 {
-    const int limit = position + MaxLength;
+    const int limit = from + qMax(0, maxLength);
     for (int i = from; i < qMin(size, limit); ++i) {
         const char c = data[i];
-        if (c == '\r' || c == '\n')
-            return lineEndAt(data, size, i, end);
+        if (c == '\r' || c == '\n') {
+            end = lineEndAt(data, size, i);
+            // A CR that came last may still be followed by its LF.
+            return data[end - 1] == '\r' && end == size ? Extent::Possible : Extent::Whole;
+        }
         if (c == '$' || !isText(c)) {
             end = i;
             return Extent::Whole;
         }
         const Extent other = otherItemAt(i);
-        if (other == Extent::Possible)
-            return Extent::Possible;
-        if (other == Extent::Whole) {
+        if (other != Extent::None) {
             end = i;
-            return Extent::Whole;
+            return other == Extent::Possible ? Extent::Possible : Extent::Whole;
         }
     }
-    if (size < limit)
+    if (size < limit) {
+        end = size;
         return Extent::Possible;
+    }
     end = limit;
     return Extent::Whole;
 }

@@ -6,11 +6,14 @@
 #include <functional>
 
 // The text items of the link (control sentences and the SeedLink greeting) framed by one
-// line-end rule: an item ends at its CR LF, or at a lone CR or LF where the line lost the
-// other; where it lost both, before the first byte that cannot belong to its line (a "$", a
-// byte that is no text, the start of another item) and never past MaxLength bytes. So a
-// damaged line end costs no item behind it, and the bytes are cut alike however the reads
-// divide them: a decision waits for the bytes it needs.
+// rule: an item is whole once its own syntax ends it, a sentence at "*" and its two
+// checksum digits, the greeting at its line's end; the device may send nothing more until
+// the next command, so nothing behind is waited for. Its line end (CR LF, or what is left
+// of it) goes with it as far as it came; what follows is the next item or line noise. A
+// greeting that lost its line end ends before the first byte that cannot belong to its line
+// (a "$", a byte that is no text, the start of another item), never past MaxLength bytes.
+// So a damaged line end costs no item behind it, and the bytes are cut alike however the
+// reads divide them: a decision waits only for the bytes it needs.
 class VR7TextItems
 {
 public:
@@ -27,19 +30,22 @@ public:
     // Whether another item starts at a position.
     using ItemStartTest = std::function<Extent(int position)>;
 
-    // A control sentence: `opening` up to "*" and two hexadecimal digits, then its line end
-    // (end set past it). With checksumRequired a line end before the checksum, or a "*"
-    // without two hexadecimal digits, makes it line noise; without, the line end closes the
-    // sentence, checksum or not.
+    // A control sentence: `opening` up to "*" and two hexadecimal digits, then what came of
+    // its line end (end set past it). With checksumRequired a line end before the checksum,
+    // or a "*" without two hexadecimal digits, makes it line noise; without, the line end
+    // closes the sentence, checksum or not.
     static Extent sentenceAt(const char* data, int size, int position, const QByteArray& opening,
                              bool checksumRequired, int& end);
-    // The line of an item whose opening ends at `from`, started at `position`.
-    static Extent lineAt(const char* data, int size, int position, int from, const ItemStartTest& otherItemAt,
+    // The text of a line from `from`, at most maxLength bytes, and its line end: end is set
+    // past what belongs to the line so far. Whole once the line ended; Possible while it may
+    // go on in bytes still to come (its text ran to the last byte, another item may start
+    // there, or its CR came last and its LF may follow).
+    static Extent lineAt(const char* data, int size, int from, int maxLength, const ItemStartTest& otherItemAt,
                          int& end);
 
 private:
-    // The item's text ends at `at`: its line end, when it has one, goes with it.
-    static Extent lineEndAt(const char* data, int size, int at, int& end);
+    // The item's text ends at `at`: what came of its line end goes with it.
+    static int lineEndAt(const char* data, int size, int at);
 };
 
 #endif // VR7TEXTITEMS_H
