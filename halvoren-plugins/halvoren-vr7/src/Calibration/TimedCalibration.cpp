@@ -81,7 +81,8 @@ void TimedCalibration::stopCalib()
         return;
     const QPointer<TimedCalibration> self(this);
     // Whatever the device answers, the calibration is over for us.
-    runOkExchange(m_frameManager, m_deviceManager, m_frameManager ? m_frameManager->getStopCalibCommand() : QByteArray());
+    runOkExchange(m_frameManager, m_deviceManager,
+                  m_frameManager ? m_frameManager->sentences().getStopCalibCommand() : QByteArray());
     if (!self || m_bCanceled)
         return;
     m_bCanceled = true;

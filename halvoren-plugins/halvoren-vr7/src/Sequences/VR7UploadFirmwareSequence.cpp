@@ -101,7 +101,7 @@ bool VR7UploadFirmwareSequencePrivate::uploadPageBloc()
                                                .arg(first)
                                                .arg(first + block.size())
                                                .arg(blockNumber));
-    const QByteArray sentence = q->m_frameManager->getUploadPageBlockCommand(
+    const QByteArray sentence = q->m_frameManager->sentences().getUploadPageBlockCommand(
         static_cast<unsigned char>(m_currentPageBlocIdx % VR7FirmwareImage::BlocksPerPage),
         VR7FirmwareImage::blockLetters(block));
     if (!q->runCommand(sentence, OK_FRAME)) {
@@ -136,7 +136,7 @@ void VR7UploadFirmwareSequence::start()
     bool ok = d->loadFirmware();
     if (ok) {
         d->notifyProgressionChanged(tr("Arrêt des opérations de numérisation..."), StepProgress);
-        ok = runCommand(m_frameManager->getStopCommand(), OK_FRAME);
+        ok = runCommand(m_frameManager->sentences().getStopCommand(), OK_FRAME);
         if (!ok)
             VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error,
                                         tr("Echec de l'arrêt des opérations de numérisation"));
@@ -146,7 +146,7 @@ void VR7UploadFirmwareSequence::start()
         const QString text = tr("Transfert du firmware vers la zone principale");
         HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Transfert du firmware vers la zone principale"));
         d->notifyProgressionChanged(text, StepProgress);
-        ok = m_deviceManager->sendCommand(m_frameManager->getTransferFirmwareCommand(), 0);
+        ok = m_deviceManager->sendCommand(m_frameManager->sentences().getTransferFirmwareCommand(), 0);
     }
     if (!ok) {
         Q_EMIT error();
@@ -173,7 +173,8 @@ bool VR7UploadFirmwareSequence::uploadPages()
             continue;
         d->notifyProgressionChanged(text, StepProgress);
         const int pageNumber = d->m_currentPageIdx + 1;
-        if (!runCommand(m_frameManager->getTransferPageCommand(static_cast<unsigned int>(d->m_currentPageIdx)), OK_FRAME)) {
+        const unsigned int pageIndex = static_cast<unsigned int>(d->m_currentPageIdx);
+        if (!runCommand(m_frameManager->sentences().getTransferPageCommand(pageIndex), OK_FRAME)) {
             VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error,
                                         tr("Echec du transfet de la page %1").arg(pageNumber));
             return false;
@@ -189,7 +190,8 @@ bool VR7UploadFirmwareSequence::checkFirmwareChecksum()
     HALVOREN_LOG(m_logger, LogLevels::Debug, tr("Calcul de la somme de contrôle du firmware"));
     d->notifyProgressionChanged(tr("Calcul de la somme du contrôle du firmware"), StepProgress);
     VR7Frame answer;
-    if (!runCommand(m_frameManager->getComputeFirmwareChecksumCommand(), FIRMWARE_CHECKSUM_FRAME, &answer)) {
+    if (!runCommand(m_frameManager->sentences().getComputeFirmwareChecksumCommand(), FIRMWARE_CHECKSUM_FRAME,
+                    &answer)) {
         VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error,
                                     tr("Echec du calcul du checksum du firmware"));
         return false;
