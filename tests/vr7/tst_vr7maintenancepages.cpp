@@ -1,3 +1,4 @@
+#include "FirmwareImageFiles.h"
 #include "LogCapture.h"
 #include "ScriptedVR7Prompter.h"
 #include "SimulatedVr7Memory.h"
@@ -19,6 +20,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
@@ -32,6 +34,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -44,14 +47,6 @@ using SimulatedVr7Memory::utcMs;
 // simulated VR7: what they show of the device, what they send, and what they report.
 
 namespace {
-
-QByteArray firmwareFile(int size)
-{
-    QByteArray file(size, '\0');
-    for (int i = 0; i < size; ++i)
-        file[i] = static_cast<char>((i * 37 + 11) & 0xFF);
-    return file;
-}
 
 template <typename Widget>
 Widget* child(QWidget& page, const char* name)
@@ -332,7 +327,7 @@ void TestVR7MaintenancePages::firmwarePageShowsTheVersionAndChecksThePath()
     QTRY_COMPARE_WITH_TIMEOUT(version->text(), QStringLiteral("2.14"), 5000);
     QVERIFY(!install->isEnabled());
 
-    const QString image = writeFile(QStringLiteral("firmware.bin"), firmwareFile(300));
+    const QString image = writeFile(QStringLiteral("firmware.bin"), FirmwareImageFiles::image(300));
     m_prompter->fileNames << image;
     QTest::mouseClick(child<QToolButton>(page, "firmwarePathToolButton"), Qt::LeftButton);
     QCOMPARE(path->text(), image);
@@ -359,15 +354,15 @@ void TestVR7MaintenancePages::firmwareUpdateShowsItsProgressAndItsFailure()
     auto* install = child<QPushButton>(page, "uploadFirmwarePushButton");
     auto* bar = child<QProgressBar>(page, "uploadFirmwareProgressBar");
     auto* step = child<QLabel>(page, "uploadFirmwareStepLabel");
-    child<QLineEdit>(page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), firmwareFile(300)));
+    child<QLineEdit>(page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), FirmwareImageFiles::image(300)));
     QVERIFY(install->isEnabled());
     QVERIFY(!bar->isVisible());
 
     const int first = m_device->sentenceCount();
     m_prompter->confirmations << false;
     QTest::mouseClick(install, Qt::LeftButton);
-    QCOMPARE(m_prompter->texts("confirm"),
-             QStringList({"Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 ?"}));
+    QCOMPARE(m_prompter->texts("confirm").size(), 1);
+    QVERIFY(m_prompter->texts("confirm").first().contains(QStringLiteral("fw.bin (300 octets)")));
     QTest::qWait(50);
     QVERIFY(m_device->sentencesSince(first).isEmpty());
 
@@ -402,13 +397,22 @@ void TestVR7MaintenancePages::firmwarePageRefusesWhatCannotBeFirmware_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a text file") << QByteArray("This is not the firmware, only a text file.\n")
-                                 << QStringLiteral("Fichier refusé : c'est un fichier texte, pas un firmware du VR7");
-    QTest::newRow("a text file in UTF-8") << QByteArray("Notes de version\r\n\tcorrigé : l'étalonnage\r\n").repeated(40)
-                                          << QStringLiteral("Fichier refusé : c'est un fichier texte, pas un firmware du VR7");
-    QTest::newRow("too small") << firmwareFile(9)
-                               << QStringLiteral("Fichier refusé : 9 octets, trop petit pour un firmware du VR7 (10 octets au moins)");
-    QTest::newRow("too large") << firmwareFile(63361)
+    // Release notes as an operator may pick them by mistake, in each encoding of the desk.
+    const QString note = QStringLiteral("Notes de version\r\n\tcorrigé : l'étalonnage à 0,1 Hz, réglé à l'usine\r\n");
+    const QString notFirmware = QStringLiteral(
+        "Fichier refusé : ce n'est pas un firmware du VR7 : il ne commence pas par les vecteurs d'exception du "
+        "microcontrôleur");
+    QTest::newRow("a text file") << QByteArray("This is not the firmware, only a text file.\n") << notFirmware;
+    QTest::newRow("a text file in UTF-8") << note.toUtf8().repeated(40) << notFirmware;
+    QTest::newRow("a text file in Latin-1") << note.toLatin1() << notFirmware;
+    QTest::newRow("a text file in UTF-16 with its mark") << QTextCodec::codecForName("UTF-16")->fromUnicode(note)
+                                                         << notFirmware;
+    QTest::newRow("a text file in UTF-16 big-endian") << QTextCodec::codecForName("UTF-16BE")->fromUnicode(note)
+                                                      << notFirmware;
+    QTest::newRow("code without its vectors") << FirmwareImageFiles::image(300).mid(32) << notFirmware;
+    QTest::newRow("too small") << FirmwareImageFiles::image(39)
+                               << QStringLiteral("Fichier refusé : 39 octets, trop petit pour un firmware du VR7 (40 octets au moins)");
+    QTest::newRow("too large") << FirmwareImageFiles::image(63361)
                                << QStringLiteral("Fichier refusé : 63361 octets, trop volumineux pour un firmware du VR7 (63360 octets au plus)");
 }
 
@@ -422,20 +426,39 @@ void TestVR7MaintenancePages::firmwarePageRefusesWhatCannotBeFirmware()
     page.setDataSource(m_device->source);
     auto* install = child<QPushButton>(page, "uploadFirmwarePushButton");
     auto* step = child<QLabel>(page, "uploadFirmwareStepLabel");
+    auto* bar = child<QProgressBar>(page, "uploadFirmwareProgressBar");
     child<QLineEdit>(page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), content));
     QVERIFY(install->isEnabled());
 
     // Refused before the operator is even asked, with the reason on the page.
+    QSignalSpy requests(&page, &VR7FirmwareWidget::doUpload);
     const int first = m_device->sentenceCount();
     QTest::mouseClick(install, Qt::LeftButton);
     QVERIFY(m_prompter->texts("confirm").isEmpty());
     QCOMPARE(step->text(), reason);
     QVERIFY(step->isVisible());
     QVERIFY(step->styleSheet().contains(QStringLiteral("color:red")));
-    QTest::qWait(50);
+    QCOMPARE(requests.count(), 0);
     QVERIFY(m_device->sentencesSince(first).isEmpty());
     QVERIFY(!m_device->source->isUploadingFirmware());
     QVERIFY(install->isEnabled());
+
+    // The next file chosen clears the reason; its confirmation names it and its size.
+    const QString image = writeFile(QStringLiteral("firmware.bin"), FirmwareImageFiles::image(300));
+    m_prompter->fileNames << image;
+    QTest::mouseClick(child<QToolButton>(page, "firmwarePathToolButton"), Qt::LeftButton);
+    QVERIFY(!step->isVisible());
+    QVERIFY(step->text().isEmpty() && step->styleSheet().isEmpty());
+    QVERIFY(!bar->isVisible());
+    QVERIFY(!bar->styleSheet().contains(QStringLiteral("#f00000")));
+    m_prompter->confirmations << false;
+    QTest::mouseClick(install, Qt::LeftButton);
+    QCOMPARE(m_prompter->texts("confirm"),
+             QStringList({QStringLiteral("Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 avec le fichier "
+                                         "%1 (300 octets) ?")
+                              .arg(QDir::toNativeSeparators(image))}));
+    QCOMPARE(requests.count(), 0);
+    QVERIFY(m_device->sentencesSince(first).isEmpty());
 }
 
 void TestVR7MaintenancePages::firmwareUpdateRefusedDuringAnAcquisition()
@@ -443,7 +466,7 @@ void TestVR7MaintenancePages::firmwareUpdateRefusedDuringAnAcquisition()
     VR7FirmwareWidget page;
     QVERIFY(connectedSource());
     page.setDataSource(m_device->source);
-    child<QLineEdit>(page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), firmwareFile(300)));
+    child<QLineEdit>(page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), FirmwareImageFiles::image(300)));
     QVERIFY(child<QPushButton>(page, "uploadFirmwarePushButton")->isEnabled());
     QVERIFY(m_device->startRealTimeAcquisition());
     QTRY_VERIFY_WITH_TIMEOUT(!child<QPushButton>(page, "uploadFirmwarePushButton")->isEnabled(), 5000);
@@ -464,7 +487,7 @@ void TestVR7MaintenancePages::firmwarePageDeletedRightAfterItsRequest()
     auto* page = new VR7FirmwareWidget;
     QVERIFY(connectedSource());
     page->setDataSource(m_device->source);
-    child<QLineEdit>(*page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), firmwareFile(300)));
+    child<QLineEdit>(*page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), FirmwareImageFiles::image(300)));
     QVERIFY(child<QPushButton>(*page, "uploadFirmwarePushButton")->isEnabled());
     m_device->simulator->state().answerBodyOverrides.insert("PVR7PDFC", "PVR7ERROR,PDFC");
 

@@ -1,3 +1,4 @@
+#include "FirmwareImageFiles.h"
 #include "LogCapture.h"
 #include "TestSetup.h"
 #include "VR7SourceFixture.h"
@@ -78,8 +79,7 @@ void TestVR7OperatorEnd::request(const QString& operation)
         const QString path = m_folder->filePath(QStringLiteral("firmware.bin"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        // Code, not text: a text file is refused before anything is sent.
-        file.write(QByteArray(300, '\xA5'));
+        file.write(FirmwareImageFiles::image(300));
         file.close();
         source->uploadFirmware(path, nullptr);
     } else if (operation == QLatin1String("acquire")) {

@@ -6,8 +6,6 @@
 #include "Utils/VR7FirmwareImage.h"
 #include "Utils/VR7OperatorEnd.h"
 
-#include <QFile>
-
 using namespace Halvoren::Core::Log;
 
 namespace {
@@ -50,37 +48,13 @@ bool VR7UploadFirmwareSequencePrivate::loadFirmware()
 {
     const HalvorenLogger& logger = q->m_logger;
     HALVOREN_LOG(logger, LogLevels::Debug, QStringLiteral("Lecture du firmware depuis le fichier %1...").arg(m_firmwareFilePath));
-    QFile file(m_firmwareFilePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        HALVOREN_LOG(logger, LogLevels::Error,
-                     VR7UploadFirmwareSequence::tr("Impossible d'ouvrir le fichier firmware %1").arg(m_firmwareFilePath));
+    QByteArray content;
+    QString reason;
+    if (!VR7FirmwareImage::load(m_firmwareFilePath, &content, &reason)) {
+        HALVOREN_LOG(logger, LogLevels::Error, VR7FirmwareImage::refusedFileText(m_firmwareFilePath, reason));
         return false;
     }
-    const QByteArray content = file.readAll();
-    file.close();
     HALVOREN_LOG(logger, LogLevels::Debug, QStringLiteral("Taille du firmware chargé = %1").arg(content.size()));
-    if (content.size() < VR7FirmwareImage::MinimumUpdateFileSize) {
-        HALVOREN_LOG(logger, LogLevels::Error,
-                     VR7UploadFirmwareSequence::tr("Le firmware chargé est trop petit pour être transféré, taille chargée "
-                                                   "= %1, taille minimum = %2")
-                         .arg(content.size())
-                         .arg(VR7FirmwareImage::MinimumUpdateFileSize));
-        return false;
-    }
-    if (content.size() > VR7FirmwareImage::ImageSize) {
-        HALVOREN_LOG(logger, LogLevels::Error,
-                     VR7UploadFirmwareSequence::tr("Le firmware chargé est trop volumineux pour être transféré, taille "
-                                                   "chargée = %1, taille max = %2")
-                         .arg(content.size())
-                         .arg(VR7FirmwareImage::ImageSize));
-        return false;
-    }
-    // Text holds none of the device's code: the device would restart on it.
-    if (VR7FirmwareImage::isText(content)) {
-        HALVOREN_LOG(logger, LogLevels::Error,
-                     QStringLiteral("%1 : %2").arg(VR7FirmwareImage::textRefusal(), m_firmwareFilePath));
-        return false;
-    }
     m_firmware = VR7FirmwareImage::updateImage(content);
     m_currentPageIdx = 0;
     m_currentPageBlocIdx = 0;
