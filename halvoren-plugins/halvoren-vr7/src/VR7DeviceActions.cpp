@@ -13,8 +13,8 @@
 
 using namespace Halvoren::Core::Log;
 
-VR7DeviceActions::VR7DeviceActions(VR7DataSourcePrivate* source)
-    : QObject(source->q), d(source)
+VR7DeviceActions::VR7DeviceActions(VR7DataSourcePrivate* source, const VR7MemoryTransfers* transfers)
+    : QObject(source->q), d(source), m_transfers(transfers)
 {
 }
 
@@ -112,8 +112,8 @@ void VR7DeviceActions::applyPeriodicCalibrationParameters(const QSharedPointer<V
 
 void VR7DeviceActions::rebootDevice()
 {
-    if (d->m_transfers->refusesDuringTransfer(VR7DataSource::tr("Impossible de redémarrer le VR7 pendant un "
-                                                                "téléchargement ou une mise à jour du logiciel interne")))
+    if (m_transfers->refusesDuringTransfer(VR7DataSource::tr("Impossible de redémarrer le VR7 pendant un "
+                                                             "téléchargement ou une mise à jour du logiciel interne")))
         return;
     if (writeSentence(d->m_frameMgr->sentences().getRebootCommand(),
                       VR7DataSource::tr("Impossible de redémarrer le VR7, le VR7 n'est pas connecté"),
@@ -123,8 +123,8 @@ void VR7DeviceActions::rebootDevice()
 
 void VR7DeviceActions::rebootPPSCard()
 {
-    if (d->m_transfers->refusesDuringTransfer(VR7DataSource::tr("Impossible de redémarrer la carte PPS pendant un "
-                                                                "téléchargement ou une mise à jour du logiciel interne")))
+    if (m_transfers->refusesDuringTransfer(VR7DataSource::tr("Impossible de redémarrer la carte PPS pendant un "
+                                                             "téléchargement ou une mise à jour du logiciel interne")))
         return;
     if (writeSentence(d->m_frameMgr->sentences().getRebootPPSCardCommand(),
                       VR7DataSource::tr("Impossible de redémarrer la carte PPS, le VR7 n'est pas connecté"),
@@ -134,8 +134,8 @@ void VR7DeviceActions::rebootPPSCard()
 
 void VR7DeviceActions::rebootK4RCard()
 {
-    if (d->m_transfers->refusesDuringTransfer(VR7DataSource::tr("Impossible de redémarrer la carte K4R pendant un "
-                                                                "téléchargement ou une mise à jour du logiciel interne")))
+    if (m_transfers->refusesDuringTransfer(VR7DataSource::tr("Impossible de redémarrer la carte K4R pendant un "
+                                                             "téléchargement ou une mise à jour du logiciel interne")))
         return;
     // Only the calibration board restarts: the link stays up.
     writeSentence(d->m_frameMgr->sentences().getRebootK4RCardCommand(),
@@ -157,8 +157,8 @@ void VR7DeviceActions::eraseVR7AllMemory()
 
 void VR7DeviceActions::eraseMemory(const QByteArray& sentence, const QString& writeFailure)
 {
-    if (d->m_transfers->refusesDuringTransfer(VR7DataSource::tr("Impossible d'effacer la mémoire du VR7 pendant un "
-                                                                "téléchargement ou une mise à jour du logiciel interne")))
+    if (m_transfers->refusesDuringTransfer(VR7DataSource::tr("Impossible d'effacer la mémoire du VR7 pendant un "
+                                                             "téléchargement ou une mise à jour du logiciel interne")))
         return;
     if (d->m_connecState == CONNECTED)
         d->q->stopAcquisition();
