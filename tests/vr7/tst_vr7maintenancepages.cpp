@@ -251,6 +251,9 @@ private Q_SLOTS:
 
 private:
     bool connectedSource();
+    // Each page bound to the source before it connects, as the container binds them.
+    template <typename... Pages>
+    bool connectThrough(Pages&... pages);
     QString writeFile(const QString& name, const QByteArray& content);
 
     QScopedPointer<VR7ThreadedSource> m_device;
@@ -275,6 +278,15 @@ void TestVR7MaintenancePages::cleanup()
 bool TestVR7MaintenancePages::connectedSource()
 {
     return m_device->createTcpSource() && m_device->connectSource();
+}
+
+template <typename... Pages>
+bool TestVR7MaintenancePages::connectThrough(Pages&... pages)
+{
+    if (!m_device->createTcpSource())
+        return false;
+    (pages.setDataSource(m_device->source), ...);
+    return m_device->connectSource();
 }
 
 QString TestVR7MaintenancePages::writeFile(const QString& name, const QByteArray& content)
@@ -321,9 +333,7 @@ void TestVR7MaintenancePages::firmwarePageShowsTheVersionAndChecksThePath()
     auto* install = child<QPushButton>(page, "uploadFirmwarePushButton");
     auto* path = child<QLineEdit>(page, "firmwarePathLineEdit");
     auto* version = child<QLineEdit>(page, "firmwareVersionLineEdit");
-    QVERIFY(m_device->createTcpSource());
-    page.setDataSource(m_device->source);
-    QVERIFY(m_device->connectSource());
+    QVERIFY(connectThrough(page));
     QTRY_COMPARE_WITH_TIMEOUT(version->text(), QStringLiteral("2.14"), 5000);
     QVERIFY(!install->isEnabled());
 
@@ -510,9 +520,7 @@ void TestVR7MaintenancePages::rebootPageShowsTheBootDate()
 {
     m_device->simulator->state().uptime = 90061; // 1 day, 1 hour, 1 min, 1 s
     VR7RebootWidget page;
-    QVERIFY(m_device->createTcpSource());
-    page.setDataSource(m_device->source);
-    QVERIFY(m_device->connectSource());
+    QVERIFY(connectThrough(page));
     auto* bootDate = child<QLineEdit>(page, "bootDateTimeLineEdit");
     auto* uptime = child<QLineEdit>(page, "uptimeLineEdit");
     QTRY_VERIFY_WITH_TIMEOUT(!bootDate->text().isEmpty(), 5000);
@@ -743,9 +751,7 @@ void TestVR7MaintenancePages::rebootsAreConfirmed()
     QFETCH(bool, disconnects);
 
     VR7RebootWidget page;
-    QVERIFY(m_device->createTcpSource());
-    page.setDataSource(m_device->source);
-    QVERIFY(m_device->connectSource());
+    QVERIFY(connectThrough(page));
     auto* reboot = child<QPushButton>(page, button.toLatin1().constData());
     QTRY_VERIFY_WITH_TIMEOUT(reboot->isEnabled(), 5000);
 
@@ -771,9 +777,7 @@ void TestVR7MaintenancePages::rebootsAreConfirmed()
 void TestVR7MaintenancePages::memoryTreeListsTheChannelsAndTheirLog()
 {
     VR7MemoryWidget page;
-    QVERIFY(m_device->createTcpSource());
-    page.setDataSource(m_device->source);
-    QVERIFY(m_device->connectSource());
+    QVERIFY(connectThrough(page));
     auto* tree = child<QTreeWidget>(page, "treeWidget");
     QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0, 5000);
     QCOMPARE(treeLines(tree), QStringList({"VR7", "  NX", "    SX_LX", "      BDF [ ]", "      LDO [ ]", "      LKO [ ]",
@@ -786,9 +790,7 @@ void TestVR7MaintenancePages::memoryDownloadOfTheTickedChannels()
     SimulatedVr7Memory::fill(m_device->simulator->state(), utcMs(0, 0), utcMs(1, 0),
                              SimulatedVr7Memory::PressureEnvironmentAndLog);
     VR7MemoryWidget page;
-    QVERIFY(m_device->createTcpSource());
-    page.setDataSource(m_device->source);
-    QVERIFY(m_device->connectSource());
+    QVERIFY(connectThrough(page));
     auto* tree = child<QTreeWidget>(page, "treeWidget");
     auto* download = child<QPushButton>(page, "downloadPushButton");
     QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0, 5000);
@@ -861,9 +863,7 @@ void TestVR7MaintenancePages::memoryWindowStartsAtTheSecondShown()
     // sample is the window's first.
     SimulatedVr7Memory::fill(m_device->simulator->state(), startMs - 1990 - 200 * 1000, startMs + 2 * 3600 * 1000,
                              SimulatedVr7Memory::PressureOnly);
-    QVERIFY(m_device->createTcpSource());
-    page.setDataSource(m_device->source);
-    QVERIFY(m_device->connectSource());
+    QVERIFY(connectThrough(page));
     auto* tree = child<QTreeWidget>(page, "treeWidget");
     QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
     findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
@@ -897,9 +897,7 @@ void TestVR7MaintenancePages::memoryDownloadAsksBeforeReplacingAFile()
 {
     SimulatedVr7Memory::fill(m_device->simulator->state(), utcMs(0, 0), utcMs(70, 0), SimulatedVr7Memory::PressureOnly);
     VR7MemoryWidget page;
-    QVERIFY(m_device->createTcpSource());
-    page.setDataSource(m_device->source);
-    QVERIFY(m_device->connectSource());
+    QVERIFY(connectThrough(page));
     auto* tree = child<QTreeWidget>(page, "treeWidget");
     QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
     findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
@@ -955,9 +953,7 @@ void TestVR7MaintenancePages::erasingIsConfirmed()
     QFETCH(QByteArray, sentence);
 
     VR7MemoryWidget page;
-    QVERIFY(m_device->createTcpSource());
-    page.setDataSource(m_device->source);
-    QVERIFY(m_device->connectSource());
+    QVERIFY(connectThrough(page));
     auto* erase = child<QPushButton>(page, button.toLatin1().constData());
     QTRY_VERIFY_WITH_TIMEOUT(erase->isEnabled(), 5000);
     const int first = m_device->sentenceCount();
@@ -985,10 +981,7 @@ void TestVR7MaintenancePages::nothingRestartsOrErasesDuringADownload()
     state.streamTickMs = 50;
     VR7MemoryWidget memory;
     VR7RebootWidget reboot;
-    QVERIFY(m_device->createTcpSource());
-    memory.setDataSource(m_device->source);
-    reboot.setDataSource(m_device->source);
-    QVERIFY(m_device->connectSource());
+    QVERIFY(connectThrough(memory, reboot));
     QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(memory, "eraseDataPushButton")->isEnabled(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(reboot, "rebootVR7PushButton")->isEnabled(), 5000);
 
