@@ -7,7 +7,7 @@
 // The polarity check: the operator turns the sensor over while an instruction box is
 // shown; the calibration starts on the stream's first record and ends on the first record
 // after the operator closed the box. Cancelling the box cancels the calibration, and the box
-// goes whenever the calibration ends otherwise.
+// goes with the calibration when it ends otherwise.
 class PolarityCalibration : public ICalibration
 {
     Q_OBJECT
