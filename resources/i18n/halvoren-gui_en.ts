@@ -2250,18 +2250,6 @@ p, li { white-space: pre-wrap; }
         <translation>Reading the firmware...</translation>
     </message>
     <message>
-        <source>Impossible d&apos;ouvrir le fichier firmware %1</source>
-        <translation>Cannot open the firmware file %1</translation>
-    </message>
-    <message>
-        <source>Le firmware chargé est trop petit pour être transféré, taille chargée = %1, taille minimum = %2</source>
-        <translation>The loaded firmware is too small to transfer, loaded size = %1, minimum size = %2</translation>
-    </message>
-    <message>
-        <source>Le firmware chargé est trop volumineux pour être transféré, taille chargée = %1, taille max = %2</source>
-        <translation>The loaded firmware is too large to transfer, loaded size = %1, maximum size = %2</translation>
-    </message>
-    <message>
         <source>Firmware chargé avec succès</source>
         <translation>Firmware loaded</translation>
     </message>
@@ -2823,20 +2811,24 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>VR7FirmwareImage</name>
     <message>
-        <source>Fichier refusé : c&apos;est un fichier texte, pas un firmware du VR7</source>
-        <translation>File refused: it is a text file, not a VR7 firmware</translation>
+        <source>il ne peut pas être lu (%1)</source>
+        <translation>it cannot be read (%1)</translation>
     </message>
     <message>
-        <source>Fichier refusé : il ne peut pas être lu (%1)</source>
-        <translation>File refused: it cannot be read (%1)</translation>
+        <source>Fichier firmware %1 refusé : %2</source>
+        <translation>Firmware file %1 refused: %2</translation>
     </message>
     <message>
-        <source>Fichier refusé : %1 octets, trop petit pour un firmware du VR7 (%2 octets au moins)</source>
-        <translation>File refused: %1 bytes, too small for a VR7 firmware (at least %2 bytes)</translation>
+        <source>%1 octets, trop petit pour un firmware du VR7 (%2 octets au moins)</source>
+        <translation>%1 bytes, too small for a VR7 firmware (at least %2 bytes)</translation>
     </message>
     <message>
-        <source>Fichier refusé : %1 octets, trop volumineux pour un firmware du VR7 (%2 octets au plus)</source>
-        <translation>File refused: %1 bytes, too large for a VR7 firmware (at most %2 bytes)</translation>
+        <source>%1 octets, trop volumineux pour un firmware du VR7 (%2 octets au plus)</source>
+        <translation>%1 bytes, too large for a VR7 firmware (at most %2 bytes)</translation>
+    </message>
+    <message>
+        <source>ce n&apos;est pas un firmware du VR7 : il ne commence pas par les vecteurs d&apos;exception du microcontrôleur</source>
+        <translation>it is not a VR7 firmware: it does not begin with the microcontroller&apos;s exception vectors</translation>
     </message>
 </context>
 <context>
@@ -2870,12 +2862,16 @@ p, li { white-space: pre-wrap; }
         <translation>Firmware update</translation>
     </message>
     <message>
-        <source>Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 ?</source>
-        <translation>Are you sure you want to update the VR7 firmware?</translation>
-    </message>
-    <message>
         <source>Erreur lors du téléchargement du logiciel interne</source>
         <translation>Error while uploading the firmware</translation>
+    </message>
+    <message>
+        <source>Fichier refusé : %1</source>
+        <translation>File refused: %1</translation>
+    </message>
+    <message>
+        <source>Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 avec le fichier %1 (%2 octets) ?</source>
+        <translation>Are you sure you want to update the VR7 firmware with the file %1 (%2 bytes)?</translation>
     </message>
 </context>
 <context>
@@ -3835,18 +3831,6 @@ management</translation>
 </context>
 <context>
     <name>VR7UploadFirmwareSequence</name>
-    <message>
-        <source>Impossible d&apos;ouvrir le fichier firmware %1</source>
-        <translation>Cannot open the firmware file %1</translation>
-    </message>
-    <message>
-        <source>Le firmware chargé est trop petit pour être transféré, taille chargée = %1, taille minimum = %2</source>
-        <translation>The loaded firmware is too small to transfer, loaded size = %1, minimum size = %2</translation>
-    </message>
-    <message>
-        <source>Le firmware chargé est trop volumineux pour être transféré, taille chargée = %1, taille max = %2</source>
-        <translation>The loaded firmware is too large to transfer, loaded size = %1, maximum size = %2</translation>
-    </message>
     <message>
         <source>Checksum calculé = %1</source>
         <translation>Computed checksum = %1</translation>

@@ -2245,18 +2245,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible d&apos;ouvrir le fichier firmware %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Le firmware chargé est trop petit pour être transféré, taille chargée = %1, taille minimum = %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Le firmware chargé est trop volumineux pour être transféré, taille chargée = %1, taille max = %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Firmware chargé avec succès</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2818,19 +2806,23 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>VR7FirmwareImage</name>
     <message>
-        <source>Fichier refusé : c&apos;est un fichier texte, pas un firmware du VR7</source>
+        <source>il ne peut pas être lu (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Fichier refusé : il ne peut pas être lu (%1)</source>
+        <source>Fichier firmware %1 refusé : %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Fichier refusé : %1 octets, trop petit pour un firmware du VR7 (%2 octets au moins)</source>
+        <source>%1 octets, trop petit pour un firmware du VR7 (%2 octets au moins)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Fichier refusé : %1 octets, trop volumineux pour un firmware du VR7 (%2 octets au plus)</source>
+        <source>%1 octets, trop volumineux pour un firmware du VR7 (%2 octets au plus)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ce n&apos;est pas un firmware du VR7 : il ne commence pas par les vecteurs d&apos;exception du microcontrôleur</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2865,11 +2857,15 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 ?</source>
+        <source>Erreur lors du téléchargement du logiciel interne</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Erreur lors du téléchargement du logiciel interne</source>
+        <source>Fichier refusé : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 avec le fichier %1 (%2 octets) ?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3827,18 +3823,6 @@ mémoire</source>
 </context>
 <context>
     <name>VR7UploadFirmwareSequence</name>
-    <message>
-        <source>Impossible d&apos;ouvrir le fichier firmware %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Le firmware chargé est trop petit pour être transféré, taille chargée = %1, taille minimum = %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Le firmware chargé est trop volumineux pour être transféré, taille chargée = %1, taille max = %2</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Checksum calculé = %1</source>
         <translation type="unfinished"></translation>

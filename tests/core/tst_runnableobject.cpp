@@ -146,7 +146,9 @@ void TestRunnableObject::workerFindingNoFreeThreadRunsOnceOneIsFree()
     LogCapture log;
     worker.start();
     QVERIFY(log.contains(LogLevels::Debug, "Retour du tryStart  0"));
-    QVERIFY(log.contains(LogLevels::Warn, "Aucun thread libre pour le traitement 'Data worker'"));
+    // A queued start is no fault: told at debug level only.
+    QVERIFY(log.contains(LogLevels::Debug, "Aucun thread libre pour le traitement 'Data worker'"));
+    QVERIFY(!log.contains(LogLevels::Warn, "Aucun thread libre"));
 
     exhausted.release();
     QVERIFY(worker.entered.tryAcquire(1, 5000));

@@ -170,6 +170,8 @@ private:
     // end (ms after t0). The run starts an acquisition, which empties the channels.
     void completeRun(double start, double end, const CalibrationConfiguration& configuration = {},
                      const QString& name = QStringLiteral("Sinus"));
+    // A run over the one channel STA/BDF, its first blocks received; the channel.
+    NodeIdentifier runOnOneChannel(double start, double end, int blocks);
     ValidationConfiguration panelConfiguration() const;
 
     IFakeDriverControl* m_driver = nullptr;
@@ -299,6 +301,16 @@ void TestValidationManager::feed(NodeIdentifier id, int blocks)
     QTRY_COMPARE_WITH_TIMEOUT(m_dataManager->getData(id)->pointsCount(), points + 20 * blocks, 5000);
 }
 
+NodeIdentifier TestValidationManager::runOnOneChannel(double start, double end, int blocks)
+{
+    offerChannels("STA", {"BDF"});
+    const NodeIdentifier id = selectChannel(0);
+    completeRun(start, end);
+    if (blocks > 0)
+        feed(id, blocks);
+    return id;
+}
+
 void TestValidationManager::completeRun(double start, double end, const CalibrationConfiguration& configuration,
                                         const QString& name)
 {
@@ -384,10 +396,7 @@ void TestValidationManager::recordOfALiveChannel()
 
 void TestValidationManager::savedFolderFilesAndIniText()
 {
-    offerChannels("STA", {"BDF"});
-    const NodeIdentifier id = selectChannel(0);
-    completeRun(0, 5900);
-    feed(id, 3);
+    runOnOneChannel(0, 5900, 3);
     const QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).first();
     QVERIFY(m_manager->createSave(record));
     QVERIFY(m_manager->isSaveAlreadyExists(record));
@@ -410,11 +419,8 @@ void TestValidationManager::savedFolderFilesAndIniText()
 
 void TestValidationManager::savedRecordsEqualTheRawBlocks()
 {
-    offerChannels("STA", {"BDF"});
-    const NodeIdentifier id = selectChannel(0);
     // The run's span touches blocks 1 and 2 only, each in part.
-    completeRun(2500, 4100);
-    feed(id, 4);
+    const NodeIdentifier id = runOnOneChannel(2500, 4100, 4);
     const QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).first();
     QVERIFY(m_manager->createSave(record));
 
@@ -433,10 +439,7 @@ void TestValidationManager::savedRecordsEqualTheRawBlocks()
 
 void TestValidationManager::browserFindsAndReloadsTheSave()
 {
-    offerChannels("STA", {"BDF"});
-    const NodeIdentifier id = selectChannel(0);
-    completeRun(0, 3900);
-    feed(id, 2);
+    const NodeIdentifier id = runOnOneChannel(0, 3900, 2);
     QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
 
     // The save's refresh has rescanned before createSave returned.
@@ -474,10 +477,7 @@ void TestValidationManager::browserFindsAndReloadsTheSave()
 
 void TestValidationManager::overwriteReplacesTheFolderWhole()
 {
-    offerChannels("STA", {"BDF"});
-    const NodeIdentifier id = selectChannel(0);
-    completeRun(0, 7900);
-    feed(id, 4);
+    const NodeIdentifier id = runOnOneChannel(0, 7900, 4);
     QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
     const QString folder = m_saves + "/STA/20240305.0704.STA.BDF";
     QCOMPARE(readRecords(folder + "/BDF-07-04.mseed").size(), 4);
@@ -497,10 +497,7 @@ void TestValidationManager::overwriteReplacesTheFolderWhole()
 
 void TestValidationManager::failedSaveIsReportedAndLeavesNothing()
 {
-    offerChannels("STA", {"BDF"});
-    const NodeIdentifier id = selectChannel(0);
-    completeRun(0, 1900);
-    feed(id, 1);
+    runOnOneChannel(0, 1900, 1);
     // The station folder cannot be made: a file holds its name.
     QFile blocker(m_saves + "/STA");
     QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -523,10 +520,7 @@ void TestValidationManager::failedSaveIsReportedAndLeavesNothing()
 
 void TestValidationManager::saveOnAFillingDiskKeepsTheEarlierOneAndSaysWhy()
 {
-    offerChannels("STA", {"BDF"});
-    const NodeIdentifier id = selectChannel(0);
-    completeRun(0, 7900);
-    feed(id, 4);
+    runOnOneChannel(0, 7900, 4);
     QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
     const QString folder = m_saves + "/STA/20240305.0704.STA.BDF";
     const QStringList files = FailingDisk::entries(folder);
@@ -554,9 +548,7 @@ void TestValidationManager::saveOnAFillingDiskKeepsTheEarlierOneAndSaysWhy()
 
 void TestValidationManager::channelWithoutDataIsRefused()
 {
-    offerChannels("STA", {"BDF"});
-    const NodeIdentifier id = selectChannel(0);
-    completeRun(0, 1900);
+    const NodeIdentifier id = runOnOneChannel(0, 1900, 0);
     LogCapture log;
     QVERIFY(m_manager->createValidations(panelConfiguration()).isEmpty());
     QVERIFY(log.contains(LogLevels::Warn, "ne sont plus toutes disponibles"));
@@ -589,10 +581,7 @@ void TestValidationManager::runNoLongerHeldIsRefused()
 {
     QFETCH(QString, afterTheRun);
     QFETCH(QString, reason);
-    offerChannels("STA", {"BDF"});
-    const NodeIdentifier id = selectChannel(0);
-    completeRun(0, 3900);
-    feed(id, 2);
+    const NodeIdentifier id = runOnOneChannel(0, 3900, 2);
 
     if (afterTheRun == "source") {
         // Another device's source, whose channel would get the same codes.
@@ -766,10 +755,7 @@ void TestValidationManager::watcherFollowsTheSaveFolder()
     m_manager->checkForModifiedValidations();
     QCOMPARE(report.count(), 0);
 
-    offerChannels("STA", {"BDF"});
-    const NodeIdentifier id = selectChannel(0);
-    completeRun(0, 1900);
-    feed(id, 1);
+    runOnOneChannel(0, 1900, 1);
     QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
     saveable.clear();
     m_manager->checkForModifiedValidations();

@@ -1,3 +1,4 @@
+#include "FirmwareImageFiles.h"
 #include "HalvorenGuiTest.h"
 #include "MessageBoxAnswerer.h"
 #include "ProgramFixture.h"
@@ -9,6 +10,7 @@
 #include "tree/SelectionTreeWidgetItem.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -87,9 +89,7 @@ void TestScenarioMaintenance::firmwareUpdateOfTheDevice()
     // A firmware update with a test image, its progress seen to the end.
     QWidget* firmware = page("VR7FirmwareWidget");
     QVERIFY(firmware);
-    QByteArray image(3000, '\0');
-    for (int i = 0; i < image.size(); ++i)
-        image[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+    const QByteArray image = FirmwareImageFiles::image(3000);
     const QString imagePath = m_folder->filePath(QStringLiteral("firmware.bin"));
     {
         QFile file(imagePath);
@@ -105,7 +105,9 @@ void TestScenarioMaintenance::firmwareUpdateOfTheDevice()
     {
         MessageBoxAnswerer yes(QMessageBox::Yes);
         QTest::mouseClick(install, Qt::LeftButton);
-        QCOMPARE(yes.text(), QStringLiteral("Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 ?"));
+        QCOMPARE(yes.text(), QStringLiteral("Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 avec le "
+                                            "fichier %1 (3000 octets) ?")
+                                 .arg(QDir::toNativeSeparators(imagePath)));
     }
     // The image travels page by page, the bar moving on to its end (a minute under the
     // sanitizers: every page is a command and its answer).

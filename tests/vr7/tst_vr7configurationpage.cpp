@@ -1,3 +1,4 @@
+#include "FirmwareImageFiles.h"
 #include "LogCapture.h"
 #include "ScriptedVR7Prompter.h"
 #include "TestSetup.h"
@@ -301,10 +302,14 @@ void TestVR7ConfigurationPage::configurationRefusedDuringAnotherDialogueIsReport
     VR7InternalConfigurationWidget page;
     Editors editors(page);
     QVERIFY(bind(page));
-    // A firmware update holds the link for a while; its image is code, not text.
+    // A firmware update holds the link for a while.
+    const QString image = m_folder->filePath(QStringLiteral("fw.bin"));
+    QFile imageFile(image);
+    QVERIFY(imageFile.open(QIODevice::WriteOnly));
+    imageFile.write(FirmwareImageFiles::image(300));
+    imageFile.close();
     QObject updateCallbacks;
-    QMetaObject::invokeMethod(m_device->source, "uploadFirmware", Qt::QueuedConnection,
-                              Q_ARG(QString, iniFile(QStringLiteral("fw.bin"), QString(300, QChar(0)))),
+    QMetaObject::invokeMethod(m_device->source, "uploadFirmware", Qt::QueuedConnection, Q_ARG(QString, image),
                               Q_ARG(QObject*, &updateCallbacks));
     QTRY_VERIFY_WITH_TIMEOUT(m_device->source->isUploadingFirmware(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!editors.apply->isEnabled(), 5000);

@@ -1,3 +1,4 @@
+#include "FirmwareImageFiles.h"
 #include "LogCapture.h"
 #include "TestSetup.h"
 
@@ -624,8 +625,7 @@ void TestVR7DataSource::destroyedWhileACommandWaits()
     const QString firmware = folder.filePath(QStringLiteral("firmware.bin"));
     QFile file(firmware);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    // Code, not text: a text file is refused before anything is sent.
-    file.write(QByteArray(300, '\xA5'));
+    file.write(FirmwareImageFiles::image(300));
     file.close();
     createSource(30000);
     if (request != QLatin1String("connect"))

@@ -89,9 +89,10 @@ private Q_SLOTS:
     void fillingDiskEndsTheDownloadWithItsCause();
 
 private:
-    // A source connected to a device that sends a record per tick, so that a download can be
-    // ended while it streams.
-    bool connectForASlowDownload();
+    // A download of the pressure's two minutes from 00:01:00 into path, once its records
+    // flow: the device sends a record per tick, so that the download can be ended while it
+    // streams.
+    bool startStreamingDownload(const QString& path);
 
     QScopedPointer<VR7SourceFixture> m_fixture;
     QScopedPointer<QTemporaryDir> m_folder;
@@ -161,19 +162,20 @@ void TestVR7Download::fileHoldsTheChosenChannelsOfTheWindow()
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList({"memory.mseed"}));
 }
 
-bool TestVR7Download::connectForASlowDownload()
+bool TestVR7Download::startStreamingDownload(const QString& path)
 {
     m_fixture->simulator->state().windowRecordsPerTick = 1;
     m_fixture->simulator->state().streamTickMs = 20;
-    return m_fixture->createTcpSource() && m_fixture->connectSource();
+    if (!m_fixture->createTcpSource() || !m_fixture->connectSource())
+        return false;
+    m_fixture->source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC), 120000.0, path);
+    return QTest::qWaitFor([this] { return m_fixture->simulator->sentRecords().size() > 4; }, 5000);
 }
 
 void TestVR7Download::stopKeepsTheRecordsReceived()
 {
-    QVERIFY(connectForASlowDownload());
     const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
-    const QDateTime start = QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC);
-    m_fixture->source->downloadData({"BDF"}, start, 120000.0, path);
+    QVERIFY(startStreamingDownload(path));
     QTRY_VERIFY_WITH_TIMEOUT(expectedRecords(*m_fixture->simulator, {"BDF"}, utcMs(1, 0)).size() >= 3 * 512, 5000);
     m_fixture->source->stopAcquisition();
     QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF);
@@ -187,11 +189,9 @@ void TestVR7Download::stopKeepsTheRecordsReceived()
 
 void TestVR7Download::lostLinkEndsTheDownload()
 {
-    QVERIFY(connectForASlowDownload());
     const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
     LogCapture capture;
-    m_fixture->source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC), 120000.0, path);
-    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->simulator->sentRecords().size() > 4, 5000);
+    QVERIFY(startStreamingDownload(path));
     m_fixture->simulator->closeConnection();
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
     QCOMPARE(m_fixture->source->getConnectionState(), DISCONNECTED);
@@ -205,11 +205,9 @@ void TestVR7Download::lostLinkEndsTheDownload()
 
 void TestVR7Download::disconnectionEndsTheDownloadAsAsked()
 {
-    QVERIFY(connectForASlowDownload());
     const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
     LogCapture capture;
-    m_fixture->source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC), 120000.0, path);
-    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->simulator->sentRecords().size() > 4, 5000);
+    QVERIFY(startStreamingDownload(path));
     // The link closes on the operator's request, the stream still running.
     m_fixture->source->disconnectDataSource();
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);

@@ -1,3 +1,4 @@
+#include "FirmwareImageFiles.h"
 #include "LogCapture.h"
 #include "TestSetup.h"
 #include "VR7SourceFixture.h"
@@ -114,7 +115,7 @@ void TestVR7FactoryProgramming::bootMonitorReceivesTheExactBytes()
     QCOMPARE(m_fixture->source->getVR7InternalState()->firmware(), QStringLiteral("Firmware usine"));
     QVERIFY(m_fixture->simulator->bootMonitorBytes().isEmpty());
 
-    const QByteArray file = pattern(400, 29);
+    const QByteArray file = FirmwareImageFiles::image(400, 29);
     FirmwarePage page;
     page.uploading = [this] { return m_fixture->source->isUploadingFirmware(); };
     QSignalSpy available(m_fixture->source.data(), &VR7DataSource::availableStateChanged);
@@ -151,12 +152,12 @@ void TestVR7FactoryProgramming::nothingIsSentWithoutUsableFiles_data()
     QTest::newRow("first stage truncated") << 400 << 3000 << "doit faire 3956 octets, taille lue = 3000";
     QTest::newRow("image without its size word")
         << 39 << VR7BaseUploadFirmwareSequence::FirstStageSize
-        << "Le firmware chargé est trop petit pour être transféré, taille chargée = 39, taille minimum = 40";
+        << "39 octets, trop petit pour un firmware du VR7 (40 octets au moins)";
     QTest::newRow("image beyond the firmware area")
-        << 63361 << VR7BaseUploadFirmwareSequence::FirstStageSize << "taille chargée = 63361, taille max = 63360";
+        << 63361 << VR7BaseUploadFirmwareSequence::FirstStageSize << "63361 octets, trop volumineux pour un firmware du VR7";
     // A text file of a size the boot monitor would take.
     QTest::newRow("text file") << -1 << VR7BaseUploadFirmwareSequence::FirstStageSize
-                               << "Fichier refusé : c'est un fichier texte, pas un firmware du VR7";
+                               << "ce n'est pas un firmware du VR7";
 }
 
 void TestVR7FactoryProgramming::nothingIsSentWithoutUsableFiles()
@@ -174,7 +175,7 @@ void TestVR7FactoryProgramming::nothingIsSentWithoutUsableFiles()
     FirmwarePage page;
     LogCapture capture;
     const QByteArray image = firmwareSize < 0 ? QByteArray("This is not the firmware, only a text file.\n").repeated(3)
-                                              : pattern(firmwareSize, 5);
+                                              : FirmwareImageFiles::image(firmwareSize, 5);
     m_fixture->source->uploadFirmware(writeFile(QStringLiteral("firmware.bin"), image), &page);
     QTRY_COMPARE_WITH_TIMEOUT(page.calls, QStringList({"started", "error"}), 5000);
     QVERIFY(capture.contains(LogLevels::Error, error));
@@ -201,7 +202,7 @@ void TestVR7FactoryProgramming::singleBytesCannotGoOverTcp()
     VR7BaseUploadFirmwareSequence sequence;
     sequence.setLogger(LoggerFactory::instance().getLogger(QStringLiteral("VR7BaseUploadFirmwareSequence")));
     sequence.setDeviceManager(&deviceManager);
-    sequence.setFirmwareFilePath(writeFile(QStringLiteral("firmware.bin"), pattern(400, 5)));
+    sequence.setFirmwareFilePath(writeFile(QStringLiteral("firmware.bin"), FirmwareImageFiles::image(400, 5)));
     sequence.setFirstStageFilePath(m_folder->filePath(QStringLiteral("first-stage.bin")));
     QSignalSpy error(&sequence, &VR7Sequence::error);
     QSignalSpy progress(&sequence, &VR7BaseUploadFirmwareSequence::progressChanged);

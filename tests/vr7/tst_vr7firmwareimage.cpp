@@ -1,6 +1,9 @@
+#include "FirmwareImageFiles.h"
 #include "TestSetup.h"
 
 #include "Utils/VR7FirmwareImage.h"
+
+#include <QtEndian>
 
 class TestVR7FirmwareImage : public QObject
 {
@@ -12,6 +15,8 @@ private Q_SLOTS:
     void checksumIsTheXorOfLittleEndianWords();
     void blockLettersCodeNibblesAndFillWithP();
     void factoryImageKeepsTheFileButItsSizeWord();
+    void refusalJudgesTheExceptionVectors_data();
+    void refusalJudgesTheExceptionVectors();
 };
 
 void TestVR7FirmwareImage::updateImageIsPaddedAndSized_data()
@@ -67,6 +72,36 @@ void TestVR7FirmwareImage::factoryImageKeepsTheFileButItsSizeWord()
     QCOMPARE(image.mid(20, 4), QByteArray::fromHex("80f70000"));
     QCOMPARE(image.left(20), file.left(20));
     QCOMPARE(image.mid(24), file.mid(24));
+}
+
+void TestVR7FirmwareImage::refusalJudgesTheExceptionVectors_data()
+{
+    QTest::addColumn<int>("vector");
+    QTest::addColumn<quint32>("word");
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("reset as a branch") << 0 << quint32(0xEA000006u) << true;
+    QTest::newRow("load of the program counter, offset back") << 3 << quint32(0xE51FF004u) << true;
+    QTest::newRow("load of the program counter, offset on") << 7 << quint32(0xE59FF018u) << true;
+    // The sixth vector is the size word's slot: anything goes there.
+    QTest::newRow("sixth vector") << 5 << quint32(0x0000FFFFu) << true;
+    QTest::newRow("conditional branch") << 1 << quint32(0x0A000006u) << false;
+    QTest::newRow("branch with link") << 2 << quint32(0xEB000006u) << false;
+    QTest::newRow("load of another register") << 4 << quint32(0xE59F0018u) << false;
+    QTest::newRow("erased flash") << 6 << quint32(0xFFFFFFFFu) << false;
+    QTest::newRow("text") << 0 << qFromLittleEndian<quint32>("Note") << false;
+}
+
+void TestVR7FirmwareImage::refusalJudgesTheExceptionVectors()
+{
+    QFETCH(int, vector);
+    QFETCH(quint32, word);
+    QFETCH(bool, taken);
+
+    QByteArray file = FirmwareImageFiles::image(400);
+    QVERIFY(VR7FirmwareImage::refusal(file).isEmpty());
+    qToLittleEndian<quint32>(word, reinterpret_cast<uchar*>(file.data()) + 4 * vector);
+    QCOMPARE(VR7FirmwareImage::refusal(file).isEmpty(), taken);
 }
 
 HALVOREN_TEST_MAIN(TestVR7FirmwareImage)

@@ -1,3 +1,4 @@
+#include "FirmwareImageFiles.h"
 #include "LogCapture.h"
 #include "TestSetup.h"
 #include "VR7SourceFixture.h"
@@ -86,14 +87,6 @@ private:
     QTimer m_fastPoll;
 };
 
-QByteArray firmwareFile(int size)
-{
-    QByteArray file(size, '\0');
-    for (int i = 0; i < size; ++i)
-        file[i] = static_cast<char>((i * 37 + 11) & 0xFF);
-    return file;
-}
-
 } // namespace
 
 class TestVR7FirmwareUpdate : public QObject
@@ -147,10 +140,10 @@ void TestVR7FirmwareUpdate::wholeUpdate_data()
     QTest::addColumn<QByteArray>("deviceChecksum");
     QTest::addColumn<bool>("installed");
 
-    // Its checksum 0xFFFF000A comes back as the negative decimal of the same 32 bits.
-    QTest::newRow("10 zero bytes") << QByteArray(10, '\0') << QByteArray() << true;
-    QTest::newRow("whole area") << firmwareFile(VR7FirmwareImage::ImageSize) << QByteArray() << true;
-    QTest::newRow("checksums differ") << firmwareFile(1000) << QByteArray("PVR7FWCKSUM,12345") << false;
+    // Its checksum 0xE3E14C76 comes back as the negative decimal of the same 32 bits.
+    QTest::newRow("44 bytes") << FirmwareImageFiles::image(44) << QByteArray() << true;
+    QTest::newRow("whole area") << FirmwareImageFiles::image(VR7FirmwareImage::ImageSize) << QByteArray() << true;
+    QTest::newRow("checksums differ") << FirmwareImageFiles::image(1000) << QByteArray("PVR7FWCKSUM,12345") << false;
 }
 
 void TestVR7FirmwareUpdate::wholeUpdate()
@@ -211,7 +204,7 @@ void TestVR7FirmwareUpdate::refusedBlockStopsBeforeItsPage()
     m_fixture->simulator->state().answerBodyOverrides.insert("PVR7WDFC", "PVR7ERROR,WDFC");
     UpdateBench bench(*m_fixture->simulator);
     QVERIFY(bench.connect());
-    bench.sequence.setFirmwareFilePath(writeFile(firmwareFile(500)));
+    bench.sequence.setFirmwareFilePath(writeFile(FirmwareImageFiles::image(500)));
     QSignalSpy error(&bench.sequence, &VR7Sequence::error);
     LogCapture capture;
     bench.sequence.start();
@@ -224,29 +217,29 @@ void TestVR7FirmwareUpdate::refusedBlockStopsBeforeItsPage()
 
 void TestVR7FirmwareUpdate::unusableFileSendsNothing_data()
 {
-    QTest::addColumn<int>("size");
+    QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("9 bytes") << 9
-                             << "Le firmware chargé est trop petit pour être transféré, taille chargée = 9, taille minimum = 10";
-    QTest::newRow("63361 bytes")
-        << 63361 << "Le firmware chargé est trop volumineux pour être transféré, taille chargée = 63361, taille max = 63360";
-    QTest::newRow("missing file") << -1 << "Impossible d'ouvrir le fichier firmware";
-    // A file of the right size that holds no code: the device would restart on it.
-    QTest::newRow("text file") << -2 << "Fichier refusé : c'est un fichier texte, pas un firmware du VR7";
+    QTest::newRow("39 bytes") << FirmwareImageFiles::image(39)
+                              << "39 octets, trop petit pour un firmware du VR7 (40 octets au moins)";
+    QTest::newRow("63361 bytes") << FirmwareImageFiles::image(63361)
+                                 << "63361 octets, trop volumineux pour un firmware du VR7 (63360 octets au plus)";
+    QTest::newRow("missing file") << QByteArray() << "il ne peut pas être lu";
+    // Files of the right size that hold no code: the device would restart on them.
+    const QString notFirmware = QStringLiteral("ce n'est pas un firmware du VR7");
+    QTest::newRow("text file") << QByteArray("This is not the firmware, only a text file.\n") << notFirmware;
+    QTest::newRow("code without its vectors") << FirmwareImageFiles::image(400).mid(32) << notFirmware;
 }
 
 void TestVR7FirmwareUpdate::unusableFileSendsNothing()
 {
-    QFETCH(int, size);
+    QFETCH(QByteArray, file);
     QFETCH(QString, error);
 
     UpdateBench bench(*m_fixture->simulator);
     QVERIFY(bench.connect());
-    const QByteArray text = "This is not the firmware, only a text file.\n";
-    bench.sequence.setFirmwareFilePath(size == -1   ? m_folder->filePath(QStringLiteral("none.bin"))
-                                       : size == -2 ? writeFile(text)
-                                                    : writeFile(firmwareFile(size)));
+    const QString path = file.isEmpty() ? m_folder->filePath(QStringLiteral("none.bin")) : writeFile(file);
+    bench.sequence.setFirmwareFilePath(path);
     QSignalSpy started(&bench.sequence, &VR7UploadFirmwareSequence::started);
     QSignalSpy progress(&bench.sequence, &VR7UploadFirmwareSequence::progressChanged);
     QSignalSpy errors(&bench.sequence, &VR7Sequence::error);
@@ -256,7 +249,7 @@ void TestVR7FirmwareUpdate::unusableFileSendsNothing()
     QCOMPARE(progress.count(), 1);
     QCOMPARE(progress.first().at(1).toFloat(), 0.0f);
     QCOMPARE(errors.count(), 1);
-    QVERIFY(capture.contains(LogLevels::Error, error));
+    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Fichier firmware %1 refusé : %2").arg(path, error)));
     QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Erreur détectée lors de l'upload du firmware")));
     QVERIFY(m_fixture->simulator->receivedSentences().isEmpty());
 }
@@ -272,7 +265,7 @@ void TestVR7FirmwareUpdate::sourceReportsToTheFirmwarePage()
     connect(m_fixture->source.data(), &VR7DataSource::availableStateChanged, this,
             [&] { uploadingSeen = uploadingSeen || m_fixture->source->isUploadingFirmware(); });
     LogCapture capture;
-    m_fixture->source->uploadFirmware(writeFile(firmwareFile(300)), &page);
+    m_fixture->source->uploadFirmware(writeFile(FirmwareImageFiles::image(300)), &page);
 
     QTRY_COMPARE_WITH_TIMEOUT(page.calls, QStringList({"started", "error"}), 5000);
     QVERIFY(uploadingSeen);
@@ -290,7 +283,7 @@ void TestVR7FirmwareUpdate::refusedUploadReportsTheFailure()
     QVERIFY(m_fixture->createTcpSource());
     FirmwarePage page;
     LogCapture capture;
-    const QString path = writeFile(firmwareFile(300));
+    const QString path = writeFile(FirmwareImageFiles::image(300));
     m_fixture->source->uploadFirmware(path, &page);
     QTRY_COMPARE_WITH_TIMEOUT(page.calls, QStringList({"error"}), 5000);
     QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Impossible de mettre à jour le firmware")));

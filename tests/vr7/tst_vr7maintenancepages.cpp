@@ -1,3 +1,4 @@
+#include "FirmwareImageFiles.h"
 #include "LogCapture.h"
 #include "ScriptedVR7Prompter.h"
 #include "SimulatedVr7Memory.h"
@@ -19,6 +20,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
@@ -32,6 +34,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -44,14 +47,6 @@ using SimulatedVr7Memory::utcMs;
 // simulated VR7: what they show of the device, what they send, and what they report.
 
 namespace {
-
-QByteArray firmwareFile(int size)
-{
-    QByteArray file(size, '\0');
-    for (int i = 0; i < size; ++i)
-        file[i] = static_cast<char>((i * 37 + 11) & 0xFF);
-    return file;
-}
 
 template <typename Widget>
 Widget* child(QWidget& page, const char* name)
@@ -259,6 +254,9 @@ private Q_SLOTS:
 
 private:
     bool connectedSource();
+    // Each page bound to the source before it connects, as the container binds them.
+    template <typename... Pages>
+    bool connectThrough(Pages&... pages);
     QString writeFile(const QString& name, const QByteArray& content);
 
     QScopedPointer<VR7ThreadedSource> m_device;
@@ -283,6 +281,15 @@ void TestVR7MaintenancePages::cleanup()
 bool TestVR7MaintenancePages::connectedSource()
 {
     return m_device->createTcpSource() && m_device->connectSource();
+}
+
+template <typename... Pages>
+bool TestVR7MaintenancePages::connectThrough(Pages&... pages)
+{
+    if (!m_device->createTcpSource())
+        return false;
+    (pages.setDataSource(m_device->source), ...);
+    return m_device->connectSource();
 }
 
 QString TestVR7MaintenancePages::writeFile(const QString& name, const QByteArray& content)
@@ -329,13 +336,11 @@ void TestVR7MaintenancePages::firmwarePageShowsTheVersionAndChecksThePath()
     auto* install = child<QPushButton>(page, "uploadFirmwarePushButton");
     auto* path = child<QLineEdit>(page, "firmwarePathLineEdit");
     auto* version = child<QLineEdit>(page, "firmwareVersionLineEdit");
-    QVERIFY(m_device->createTcpSource());
-    page.setDataSource(m_device->source);
-    QVERIFY(m_device->connectSource());
+    QVERIFY(connectThrough(page));
     QTRY_COMPARE_WITH_TIMEOUT(version->text(), QStringLiteral("2.14"), 5000);
     QVERIFY(!install->isEnabled());
 
-    const QString image = writeFile(QStringLiteral("firmware.bin"), firmwareFile(300));
+    const QString image = writeFile(QStringLiteral("firmware.bin"), FirmwareImageFiles::image(300));
     m_prompter->fileNames << image;
     QTest::mouseClick(child<QToolButton>(page, "firmwarePathToolButton"), Qt::LeftButton);
     QCOMPARE(path->text(), image);
@@ -362,15 +367,15 @@ void TestVR7MaintenancePages::firmwareUpdateShowsItsProgressAndItsFailure()
     auto* install = child<QPushButton>(page, "uploadFirmwarePushButton");
     auto* bar = child<QProgressBar>(page, "uploadFirmwareProgressBar");
     auto* step = child<QLabel>(page, "uploadFirmwareStepLabel");
-    child<QLineEdit>(page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), firmwareFile(300)));
+    child<QLineEdit>(page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), FirmwareImageFiles::image(300)));
     QVERIFY(install->isEnabled());
     QVERIFY(!bar->isVisible());
 
     const int first = m_device->sentenceCount();
     m_prompter->confirmations << false;
     QTest::mouseClick(install, Qt::LeftButton);
-    QCOMPARE(m_prompter->texts("confirm"),
-             QStringList({"Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 ?"}));
+    QCOMPARE(m_prompter->texts("confirm").size(), 1);
+    QVERIFY(m_prompter->texts("confirm").first().contains(QStringLiteral("fw.bin (300 octets)")));
     QTest::qWait(50);
     QVERIFY(m_device->sentencesSince(first).isEmpty());
 
@@ -405,13 +410,22 @@ void TestVR7MaintenancePages::firmwarePageRefusesWhatCannotBeFirmware_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a text file") << QByteArray("This is not the firmware, only a text file.\n")
-                                 << QStringLiteral("Fichier refusé : c'est un fichier texte, pas un firmware du VR7");
-    QTest::newRow("a text file in UTF-8") << QByteArray("Notes de version\r\n\tcorrigé : l'étalonnage\r\n").repeated(40)
-                                          << QStringLiteral("Fichier refusé : c'est un fichier texte, pas un firmware du VR7");
-    QTest::newRow("too small") << firmwareFile(9)
-                               << QStringLiteral("Fichier refusé : 9 octets, trop petit pour un firmware du VR7 (10 octets au moins)");
-    QTest::newRow("too large") << firmwareFile(63361)
+    // Release notes as an operator may pick them by mistake, in each encoding of the desk.
+    const QString note = QStringLiteral("Notes de version\r\n\tcorrigé : l'étalonnage à 0,1 Hz, réglé à l'usine\r\n");
+    const QString notFirmware = QStringLiteral(
+        "Fichier refusé : ce n'est pas un firmware du VR7 : il ne commence pas par les vecteurs d'exception du "
+        "microcontrôleur");
+    QTest::newRow("a text file") << QByteArray("This is not the firmware, only a text file.\n") << notFirmware;
+    QTest::newRow("a text file in UTF-8") << note.toUtf8().repeated(40) << notFirmware;
+    QTest::newRow("a text file in Latin-1") << note.toLatin1() << notFirmware;
+    QTest::newRow("a text file in UTF-16 with its mark") << QTextCodec::codecForName("UTF-16")->fromUnicode(note)
+                                                         << notFirmware;
+    QTest::newRow("a text file in UTF-16 big-endian") << QTextCodec::codecForName("UTF-16BE")->fromUnicode(note)
+                                                      << notFirmware;
+    QTest::newRow("code without its vectors") << FirmwareImageFiles::image(300).mid(32) << notFirmware;
+    QTest::newRow("too small") << FirmwareImageFiles::image(39)
+                               << QStringLiteral("Fichier refusé : 39 octets, trop petit pour un firmware du VR7 (40 octets au moins)");
+    QTest::newRow("too large") << FirmwareImageFiles::image(63361)
                                << QStringLiteral("Fichier refusé : 63361 octets, trop volumineux pour un firmware du VR7 (63360 octets au plus)");
 }
 
@@ -425,20 +439,39 @@ void TestVR7MaintenancePages::firmwarePageRefusesWhatCannotBeFirmware()
     page.setDataSource(m_device->source);
     auto* install = child<QPushButton>(page, "uploadFirmwarePushButton");
     auto* step = child<QLabel>(page, "uploadFirmwareStepLabel");
+    auto* bar = child<QProgressBar>(page, "uploadFirmwareProgressBar");
     child<QLineEdit>(page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), content));
     QVERIFY(install->isEnabled());
 
     // Refused before the operator is even asked, with the reason on the page.
+    QSignalSpy requests(&page, &VR7FirmwareWidget::doUpload);
     const int first = m_device->sentenceCount();
     QTest::mouseClick(install, Qt::LeftButton);
     QVERIFY(m_prompter->texts("confirm").isEmpty());
     QCOMPARE(step->text(), reason);
     QVERIFY(step->isVisible());
     QVERIFY(step->styleSheet().contains(QStringLiteral("color:red")));
-    QTest::qWait(50);
+    QCOMPARE(requests.count(), 0);
     QVERIFY(m_device->sentencesSince(first).isEmpty());
     QVERIFY(!m_device->source->isUploadingFirmware());
     QVERIFY(install->isEnabled());
+
+    // The next file chosen clears the reason; its confirmation names it and its size.
+    const QString image = writeFile(QStringLiteral("firmware.bin"), FirmwareImageFiles::image(300));
+    m_prompter->fileNames << image;
+    QTest::mouseClick(child<QToolButton>(page, "firmwarePathToolButton"), Qt::LeftButton);
+    QVERIFY(!step->isVisible());
+    QVERIFY(step->text().isEmpty() && step->styleSheet().isEmpty());
+    QVERIFY(!bar->isVisible());
+    QVERIFY(!bar->styleSheet().contains(QStringLiteral("#f00000")));
+    m_prompter->confirmations << false;
+    QTest::mouseClick(install, Qt::LeftButton);
+    QCOMPARE(m_prompter->texts("confirm"),
+             QStringList({QStringLiteral("Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 avec le fichier "
+                                         "%1 (300 octets) ?")
+                              .arg(QDir::toNativeSeparators(image))}));
+    QCOMPARE(requests.count(), 0);
+    QVERIFY(m_device->sentencesSince(first).isEmpty());
 }
 
 void TestVR7MaintenancePages::firmwareUpdateRefusedDuringAnAcquisition()
@@ -446,7 +479,7 @@ void TestVR7MaintenancePages::firmwareUpdateRefusedDuringAnAcquisition()
     VR7FirmwareWidget page;
     QVERIFY(connectedSource());
     page.setDataSource(m_device->source);
-    child<QLineEdit>(page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), firmwareFile(300)));
+    child<QLineEdit>(page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), FirmwareImageFiles::image(300)));
     QVERIFY(child<QPushButton>(page, "uploadFirmwarePushButton")->isEnabled());
     QVERIFY(m_device->startRealTimeAcquisition());
     QTRY_VERIFY_WITH_TIMEOUT(!child<QPushButton>(page, "uploadFirmwarePushButton")->isEnabled(), 5000);
@@ -467,7 +500,7 @@ void TestVR7MaintenancePages::firmwarePageDeletedRightAfterItsRequest()
     auto* page = new VR7FirmwareWidget;
     QVERIFY(connectedSource());
     page->setDataSource(m_device->source);
-    child<QLineEdit>(*page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), firmwareFile(300)));
+    child<QLineEdit>(*page, "firmwarePathLineEdit")->setText(writeFile(QStringLiteral("fw.bin"), FirmwareImageFiles::image(300)));
     QVERIFY(child<QPushButton>(*page, "uploadFirmwarePushButton")->isEnabled());
     m_device->simulator->state().answerBodyOverrides.insert("PVR7PDFC", "PVR7ERROR,PDFC");
 
@@ -490,9 +523,7 @@ void TestVR7MaintenancePages::rebootPageShowsTheBootDate()
 {
     m_device->simulator->state().uptime = 90061; // 1 day, 1 hour, 1 min, 1 s
     VR7RebootWidget page;
-    QVERIFY(m_device->createTcpSource());
-    page.setDataSource(m_device->source);
-    QVERIFY(m_device->connectSource());
+    QVERIFY(connectThrough(page));
     auto* bootDate = child<QLineEdit>(page, "bootDateTimeLineEdit");
     auto* uptime = child<QLineEdit>(page, "uptimeLineEdit");
     QTRY_VERIFY_WITH_TIMEOUT(!bootDate->text().isEmpty(), 5000);
@@ -781,9 +812,7 @@ void TestVR7MaintenancePages::rebootsAreConfirmed()
     QFETCH(bool, disconnects);
 
     VR7RebootWidget page;
-    QVERIFY(m_device->createTcpSource());
-    page.setDataSource(m_device->source);
-    QVERIFY(m_device->connectSource());
+    QVERIFY(connectThrough(page));
     auto* reboot = child<QPushButton>(page, button.toLatin1().constData());
     QTRY_VERIFY_WITH_TIMEOUT(reboot->isEnabled(), 5000);
 
@@ -809,9 +838,7 @@ void TestVR7MaintenancePages::rebootsAreConfirmed()
 void TestVR7MaintenancePages::memoryTreeListsTheChannelsAndTheirLog()
 {
     VR7MemoryWidget page;
-    QVERIFY(m_device->createTcpSource());
-    page.setDataSource(m_device->source);
-    QVERIFY(m_device->connectSource());
+    QVERIFY(connectThrough(page));
     auto* tree = child<QTreeWidget>(page, "treeWidget");
     QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0, 5000);
     QCOMPARE(treeLines(tree), QStringList({"VR7", "  NX", "    SX_LX", "      BDF [ ]", "      LDO [ ]", "      LKO [ ]",
@@ -824,9 +851,7 @@ void TestVR7MaintenancePages::memoryDownloadOfTheTickedChannels()
     SimulatedVr7Memory::fill(m_device->simulator->state(), utcMs(0, 0), utcMs(1, 0),
                              SimulatedVr7Memory::PressureEnvironmentAndLog);
     VR7MemoryWidget page;
-    QVERIFY(m_device->createTcpSource());
-    page.setDataSource(m_device->source);
-    QVERIFY(m_device->connectSource());
+    QVERIFY(connectThrough(page));
     auto* tree = child<QTreeWidget>(page, "treeWidget");
     auto* download = child<QPushButton>(page, "downloadPushButton");
     QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0, 5000);
@@ -899,9 +924,7 @@ void TestVR7MaintenancePages::memoryWindowStartsAtTheSecondShown()
     // sample is the window's first.
     SimulatedVr7Memory::fill(m_device->simulator->state(), startMs - 1990 - 200 * 1000, startMs + 2 * 3600 * 1000,
                              SimulatedVr7Memory::PressureOnly);
-    QVERIFY(m_device->createTcpSource());
-    page.setDataSource(m_device->source);
-    QVERIFY(m_device->connectSource());
+    QVERIFY(connectThrough(page));
     auto* tree = child<QTreeWidget>(page, "treeWidget");
     QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
     findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
@@ -935,9 +958,7 @@ void TestVR7MaintenancePages::memoryDownloadAsksBeforeReplacingAFile()
 {
     SimulatedVr7Memory::fill(m_device->simulator->state(), utcMs(0, 0), utcMs(70, 0), SimulatedVr7Memory::PressureOnly);
     VR7MemoryWidget page;
-    QVERIFY(m_device->createTcpSource());
-    page.setDataSource(m_device->source);
-    QVERIFY(m_device->connectSource());
+    QVERIFY(connectThrough(page));
     auto* tree = child<QTreeWidget>(page, "treeWidget");
     QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
     findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
@@ -993,9 +1014,7 @@ void TestVR7MaintenancePages::erasingIsConfirmed()
     QFETCH(QByteArray, sentence);
 
     VR7MemoryWidget page;
-    QVERIFY(m_device->createTcpSource());
-    page.setDataSource(m_device->source);
-    QVERIFY(m_device->connectSource());
+    QVERIFY(connectThrough(page));
     auto* erase = child<QPushButton>(page, button.toLatin1().constData());
     QTRY_VERIFY_WITH_TIMEOUT(erase->isEnabled(), 5000);
     const int first = m_device->sentenceCount();
@@ -1023,10 +1042,7 @@ void TestVR7MaintenancePages::nothingRestartsOrErasesDuringADownload()
     state.streamTickMs = 50;
     VR7MemoryWidget memory;
     VR7RebootWidget reboot;
-    QVERIFY(m_device->createTcpSource());
-    memory.setDataSource(m_device->source);
-    reboot.setDataSource(m_device->source);
-    QVERIFY(m_device->connectSource());
+    QVERIFY(connectThrough(memory, reboot));
     QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(memory, "eraseDataPushButton")->isEnabled(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(reboot, "rebootVR7PushButton")->isEnabled(), 5000);
 

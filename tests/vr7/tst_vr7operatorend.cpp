@@ -1,3 +1,4 @@
+#include "FirmwareImageFiles.h"
 #include "LogCapture.h"
 #include "TestSetup.h"
 #include "VR7SourceFixture.h"
@@ -23,8 +24,21 @@ const QString ConfigurationNotApplied =
     QStringLiteral("Connexion fermée à la demande : la configuration n'a pas été appliquée au VR7");
 const QString FirmwareNotInstalled =
     QStringLiteral("Connexion fermée à la demande : le logiciel interne n'a pas été installé");
+const QString OperatorEnd = QStringLiteral("Connexion fermée à la demande");
+
+// How the connection ends while the device holds its answer.
+enum class End
+{
+    Disconnection,
+    // A change of source and the program's end close the link, then unload the source.
+    SourceUnloaded,
+    // The device's end: not the operator's.
+    LostLink
+};
 
 } // namespace
+
+Q_DECLARE_METATYPE(End)
 
 class TestVR7OperatorEnd : public QObject
 {
@@ -78,8 +92,7 @@ void TestVR7OperatorEnd::request(const QString& operation)
         const QString path = m_folder->filePath(QStringLiteral("firmware.bin"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        // Code, not text: a text file is refused before anything is sent.
-        file.write(QByteArray(300, '\xA5'));
+        file.write(FirmwareImageFiles::image(300));
         file.close();
         source->uploadFirmware(path, nullptr);
     } else if (operation == QLatin1String("acquire")) {
@@ -99,7 +112,7 @@ void TestVR7OperatorEnd::operationEndedByTheOperator_data()
     QTest::addColumn<QByteArray>("held");
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("told");
-    QTest::addColumn<bool>("unload");
+    QTest::addColumn<End>("end");
     struct Row
     {
         const char* name;
@@ -131,11 +144,13 @@ void TestVR7OperatorEnd::operationEndedByTheOperator_data()
     };
     for (const Row& row : rows) {
         QTest::newRow(qPrintable(QStringLiteral("%1, disconnection").arg(QLatin1String(row.name))))
-            << row.held << row.operation << row.told << false;
+            << row.held << row.operation << row.told << End::Disconnection;
         if (!row.sourceMethod) {
             QTest::newRow(qPrintable(QStringLiteral("%1, source unloaded").arg(QLatin1String(row.name))))
-                << row.held << row.operation << row.told << true;
+                << row.held << row.operation << row.told << End::SourceUnloaded;
         }
+        QTest::newRow(qPrintable(QStringLiteral("%1, link lost").arg(QLatin1String(row.name))))
+            << row.held << row.operation << row.told << End::LostLink;
     }
 }
 
@@ -144,37 +159,51 @@ void TestVR7OperatorEnd::operationEndedByTheOperator()
     QFETCH(QByteArray, held);
     QFETCH(QString, operation);
     QFETCH(QString, told);
-    QFETCH(bool, unload);
+    QFETCH(End, end);
     QVERIFY(m_fixture->createTcpSource(30000));
     QVERIFY(m_fixture->connectSource());
     m_fixture->simulator->state().answerDelaysMs.insert(held, 60000);
     LogCapture capture;
-    // The operator ends the connection from inside the wait for the held answer.
+    // The connection ends from inside the wait for the held answer.
     bool ended = false;
     connect(m_fixture->simulator.data(), &Vr7Simulator::sentenceReceived, this, [&](const QByteArray& body) {
         if (!body.startsWith(held) || ended)
             return;
         ended = true;
-        // A change of source and the program's end close the link, then unload the source.
+        if (end == End::LostLink) {
+            m_fixture->simulator->closeConnection();
+            return;
+        }
         m_fixture->source->disconnectDataSource();
-        if (unload)
+        if (end == End::SourceUnloaded)
             m_fixture->source.reset();
     });
     QElapsedTimer waited;
     waited.start();
     request(operation);
     QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
+    const auto failures = [&capture] {
+        QStringList lines;
+        for (const LogCapture::Entry& entry : capture.entries()) {
+            if (entry.level >= LogLevels::Warn)
+                lines << entry.loggerName + QStringLiteral(": ") + entry.message;
+        }
+        return lines;
+    };
+    if (end == End::LostLink) {
+        // Told as a failure, never as the operator's end.
+        QTRY_VERIFY_WITH_TIMEOUT(!failures().isEmpty(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
+        QVERIFY2(waited.elapsed() < 20000, qPrintable(QString::number(waited.elapsed())));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(capture.count(-1, OperatorEnd), 0);
+        return;
+    }
     QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::Info, told), 1, 5000);
     QVERIFY2(waited.elapsed() < 20000, qPrintable(QString::number(waited.elapsed())));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::sendPostedEvents();
-
-    QStringList failures;
-    for (const LogCapture::Entry& entry : capture.entries()) {
-        if (entry.level >= LogLevels::Warn)
-            failures << entry.loggerName + QStringLiteral(": ") + entry.message;
-    }
-    QCOMPARE(failures.join(QLatin1Char('\n')), QString());
+    QCOMPARE(failures().join(QLatin1Char('\n')), QString());
     QCOMPARE(capture.count(LogLevels::Info, told), 1);
 }
 

@@ -144,7 +144,7 @@ void TestVR7Simulator::answersEveryQuery_data()
     QTest::addColumn<QByteArray>("query");
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("fields");
-    const VR7FrameManager builders;
+    const VR7SentenceBuilder builders;
     QTest::newRow("QRUN") << builders.getRequestOperationnalConfigCommand() << int(CONF_FRAME) << 11;
     QTest::newRow("QCONF") << builders.getRequestWorkConfCommand() << int(CONF_FRAME) << 11;
     QTest::newRow("SCONF") << builders.getChangeOperationnalConfigCommand(
@@ -193,7 +193,7 @@ void TestVR7Simulator::sentencesWithoutAValidChecksumAreIgnored()
 void TestVR7Simulator::changesReachTheState()
 {
     Client client(m_simulator->tcpPort());
-    const VR7FrameManager builders;
+    const VR7SentenceBuilder builders;
     client.send(builders.getChangeLEDStateCommand(false));
     QCOMPARE(client.answer().fields.at(3), QByteArray("0"));
     QCOMPARE(m_simulator->state().ledEnabled, false);
@@ -264,7 +264,7 @@ void TestVR7Simulator::configurationTakesEffectAtTheRestart()
 void TestVR7Simulator::testsCanScriptTheAnswers()
 {
     Client client(m_simulator->tcpPort());
-    const VR7FrameManager builders;
+    const VR7SentenceBuilder builders;
     m_simulator->state().answerOverrides.insert("PVR7QRUN", Vr7Simulator::controlSentence("PVR7ERROR,BADID"));
     client.send(builders.getRequestOperationnalConfigCommand());
     QCOMPARE(client.answer().type, BADID_FRAME);
@@ -398,7 +398,7 @@ void TestVR7Simulator::answersTravelAsLogRecordsInSeedLink()
     Client client(m_simulator->tcpPort());
     client.send(seedLinkCommand("HELLO"));
     QCOMPARE(client.nextSeedLinkItem(), SEEDLINK_ENTER_OK);
-    client.send(VR7FrameManager().getStartSinusCalibrationCommand(1000, 100, 1));
+    client.send(VR7SentenceBuilder().getStartSinusCalibrationCommand(1000, 100, 1));
     QCOMPARE(client.nextSeedLinkItem(), SEEDLINK_FRAME);
     DecodedRecord decoded;
     QVERIFY(decode(m_simulator->sentRecords().last().packet.mid(8), &decoded));
@@ -421,7 +421,7 @@ void TestVR7Simulator::answersTravelAsLogRecordsInSeedLink()
 void TestVR7Simulator::firmwareUpdateIsCheckedAsTheDeviceWould()
 {
     Client client(m_simulator->tcpPort());
-    const VR7FrameManager builders;
+    const VR7SentenceBuilder builders;
     // One page of four blocks: bytes 0, 1, 2, ... coded as two letters each.
     QByteArray page;
     for (int block = 0; block < 4; ++block) {

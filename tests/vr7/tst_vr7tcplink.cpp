@@ -221,8 +221,8 @@ void TestVR7TcpLink::managerDeliversAnswersToTheFrameManager()
     QVERIFY(!manager.isManufactoryFirmware());
     QVERIFY(connected.wait(5000));
 
-    QVERIFY(manager.sendCommand(frameManager.getRequestStatCommand(), 0));
-    QVERIFY(manager.sendCommand(frameManager.getRequestOperationnalConfigCommand(), 0));
+    QVERIFY(manager.sendCommand(frameManager.sentences().getRequestStatCommand(), 0));
+    QVERIFY(manager.sendCommand(frameManager.sentences().getRequestOperationnalConfigCommand(), 0));
     QTRY_COMPARE_WITH_TIMEOUT(frames.count(), 2, 5000);
     QCOMPARE(frames.at(0).first().value<VR7Frame>().type, STAT_FRAME);
     QCOMPARE(frames.at(1).first().value<VR7Frame>().type, CONF_FRAME);

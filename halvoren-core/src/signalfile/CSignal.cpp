@@ -1,6 +1,6 @@
 // A signal's attributes, its sample and time arithmetic, and the samples it holds in memory.
-// Its file (CSignalFile.cpp), the block codec (CSignalCodec.cpp) and the processing of its
-// samples (CSignalProcessing.cpp) each have a file of their own.
+// Its reading and writing (CSignalReadWrite.cpp), the block codec (CSignalCodec.cpp) and the
+// processing of its samples (CSignalProcessing.cpp) each have a file of their own.
 #include "signalfile/CSignal.h"
 
 #include "CFileName.h"

@@ -70,7 +70,11 @@ VR7DataSource::~VR7DataSource()
     d->m_activeSequence.reset();
     d->m_refreshSequence.reset();
     d->m_pendingSequence.reset();
-    d->m_calibration.reset();
+    // The duties go before the state they reach, the calibration runner with the
+    // calibration it holds.
+    delete d->m_deviceActions;
+    delete d->m_transfers;
+    delete d->m_calibration;
     if (linkAndCodec) {
         // No answer comes over a closed link: the waits end and the sequences unwind.
         d->m_deviceMgr->stopConnection();

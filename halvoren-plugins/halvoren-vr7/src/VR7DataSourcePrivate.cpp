@@ -34,7 +34,7 @@ VR7DataSourcePrivate::VR7DataSourcePrivate(VR7DataSource* owner)
       m_lateAnswerWatch(new VR7LateAnswerWatch(m_internalConfig, m_periodicCalibrationParameters, owner)),
       m_calibration(new VR7CalibrationRunner(this)),
       m_transfers(new VR7MemoryTransfers(this)),
-      m_deviceActions(new VR7DeviceActions(this))
+      m_deviceActions(new VR7DeviceActions(this, m_transfers))
 {
 }
 
@@ -120,6 +120,11 @@ bool VR7DataSourcePrivate::startSequence(QSharedPointer<VR7Sequence> sequence)
     }
     installSequence(sequence);
     return true;
+}
+
+bool VR7DataSourcePrivate::holdsSequence(const VR7Sequence* sequence) const
+{
+    return sequence && (m_activeSequence.data() == sequence || m_pendingSequence.data() == sequence);
 }
 
 void VR7DataSourcePrivate::installSequence(QSharedPointer<VR7Sequence> sequence)

@@ -24,7 +24,8 @@ class VR7StreamWatchdog;
 // What the data source's duties share: the link, the codec, the device's records, the
 // connection and acquisition states, and the one active command sequence with what waits
 // for its end. The duties that are not the link's own (calibration, memory transfers,
-// device actions) live in classes of their own and reach this state through it.
+// device actions) live in classes of their own: each keeps what only it changes, and asks
+// this state and the other duties through their operations.
 class VR7DataSourcePrivate
 {
 public:
@@ -60,6 +61,8 @@ public:
     // waits for its end.
     bool isLeavingAcquisition() const;
     bool startSequence(QSharedPointer<VR7Sequence> sequence);
+    // Whether the sequence is the active one or waits to be.
+    bool holdsSequence(const VR7Sequence* sequence) const;
     void installSequence(QSharedPointer<VR7Sequence> sequence);
     void releaseSequence(QObject* sequence);
     void startPendingWork();
@@ -100,11 +103,11 @@ public:
     // Read from any thread.
     std::atomic<int> m_connecState{DISCONNECTED};
     std::atomic<int> m_acqState{ACQUISITION_OFF};
-    // The duties, children of the source so that they live in its thread; gone before the
-    // state they reach.
-    QScopedPointer<VR7CalibrationRunner> m_calibration;
-    QScopedPointer<VR7MemoryTransfers> m_transfers;
-    QScopedPointer<VR7DeviceActions> m_deviceActions;
+    // The duties, owned by the source as its children so that they follow it into its
+    // thread; the source's destructor deletes them first, before the state they reach.
+    VR7CalibrationRunner* m_calibration;
+    VR7MemoryTransfers* m_transfers;
+    VR7DeviceActions* m_deviceActions;
 };
 
 #endif // VR7DATASOURCEPRIVATE_H

@@ -13,8 +13,8 @@
 
 using namespace Halvoren::Core::Log;
 
-VR7DeviceActions::VR7DeviceActions(VR7DataSourcePrivate* source)
-    : QObject(source->q), d(source)
+VR7DeviceActions::VR7DeviceActions(VR7DataSourcePrivate* source, const VR7MemoryTransfers* transfers)
+    : QObject(source->q), d(source), m_transfers(transfers)
 {
 }
 
@@ -57,7 +57,7 @@ void VR7DeviceActions::changeLEDState(bool ledEnable)
                      .arg(ledEnable ? QStringLiteral("activée") : QStringLiteral("désactivée")));
     d->m_lateAnswerWatch->forget();
     // The configuration answer refreshes the internal configuration on its way.
-    const bool answered = runCommand(d->m_frameMgr->getChangeLEDStateCommand(ledEnable), CONF_FRAME);
+    const bool answered = runCommand(d->m_frameMgr->sentences().getChangeLEDStateCommand(ledEnable), CONF_FRAME);
     if (answered) {
         HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Changement de l'état de la LED pris en compte"));
     } else {
@@ -75,7 +75,7 @@ void VR7DeviceActions::changeLEDState(bool ledEnable)
 void VR7DeviceActions::updateBQTLCardState()
 {
     // The status answer updates the magnet's state on its way.
-    if (!runCommand(d->m_frameMgr->getRequestStatCommand(), STAT_FRAME)) {
+    if (!runCommand(d->m_frameMgr->sentences().getRequestStatCommand(), STAT_FRAME)) {
         VR7OperatorEnd::tellFailure(
             d->m_logger, d->m_deviceMgr, LogLevels::Warn,
             VR7DataSource::tr("Echec de l'envoi de la commande de miseà jour de la position de l'aimant."),
@@ -86,7 +86,7 @@ void VR7DeviceActions::updateBQTLCardState()
 void VR7DeviceActions::refreshPeriodicCalibrationParameters()
 {
     // The answer fills the periodic calibration parameters when it comes.
-    writeSentence(d->m_frameMgr->getRequestPeriodicCalCommand(),
+    writeSentence(d->m_frameMgr->sentences().getRequestPeriodicCalCommand(),
                   VR7DataSource::tr("Impossible de récupérer les paramètres de calibration périodique, le VR7 n'est pas "
                                     "connecté"),
                   VR7DataSource::tr("Echec de l'envoi de la commande pour récupérer les paramètres de calibration "
@@ -103,7 +103,7 @@ void VR7DeviceActions::applyPeriodicCalibrationParameters(const QSharedPointer<V
     }
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Application de paramètres de calibration périodique"));
     d->m_lateAnswerWatch->forget();
-    if (runCommand(d->m_frameMgr->getApplyPeriodicCalCommand(parameters.data()), PERCAL_FRAME)) {
+    if (runCommand(d->m_frameMgr->sentences().getApplyPeriodicCalCommand(parameters.data()), PERCAL_FRAME)) {
         HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Paramètres de calibration périodique pris en compte"));
         return;
     }
@@ -115,8 +115,8 @@ void VR7DeviceActions::applyPeriodicCalibrationParameters(const QSharedPointer<V
         [this, parameters] {
             // The type first: a schedule without one has no sentence to compare.
             return d->m_periodicCalibrationParameters->calibrationType() == parameters->calibrationType()
-                   && d->m_frameMgr->getApplyPeriodicCalCommand(parameters.data())
-                          == d->m_frameMgr->getApplyPeriodicCalCommand(d->m_periodicCalibrationParameters);
+                   && d->m_frameMgr->sentences().getApplyPeriodicCalCommand(parameters.data())
+                          == d->m_frameMgr->sentences().getApplyPeriodicCalCommand(d->m_periodicCalibrationParameters);
         },
         VR7DataSource::tr("Le VR7 a répondu après le délai d'attente : la calibration périodique demandée a "
                           "finalement été prise en compte."));
@@ -124,10 +124,10 @@ void VR7DeviceActions::applyPeriodicCalibrationParameters(const QSharedPointer<V
 
 void VR7DeviceActions::rebootDevice()
 {
-    if (d->m_transfers->refusesDuringTransfer(VR7DataSource::tr("Impossible de redémarrer le VR7 pendant un "
-                                                                "téléchargement ou une mise à jour du logiciel interne")))
+    if (m_transfers->refusesDuringTransfer(VR7DataSource::tr("Impossible de redémarrer le VR7 pendant un "
+                                                             "téléchargement ou une mise à jour du logiciel interne")))
         return;
-    if (writeSentence(d->m_frameMgr->getRebootCommand(),
+    if (writeSentence(d->m_frameMgr->sentences().getRebootCommand(),
                       VR7DataSource::tr("Impossible de redémarrer le VR7, le VR7 n'est pas connecté"),
                       VR7DataSource::tr("Erreur lors de l'envoi de la commande pour redémarrer le VR7")))
         d->logResetNotice();
@@ -135,10 +135,10 @@ void VR7DeviceActions::rebootDevice()
 
 void VR7DeviceActions::rebootPPSCard()
 {
-    if (d->m_transfers->refusesDuringTransfer(VR7DataSource::tr("Impossible de redémarrer la carte PPS pendant un "
-                                                                "téléchargement ou une mise à jour du logiciel interne")))
+    if (m_transfers->refusesDuringTransfer(VR7DataSource::tr("Impossible de redémarrer la carte PPS pendant un "
+                                                             "téléchargement ou une mise à jour du logiciel interne")))
         return;
-    if (writeSentence(d->m_frameMgr->getRebootPPSCardCommand(),
+    if (writeSentence(d->m_frameMgr->sentences().getRebootPPSCardCommand(),
                       VR7DataSource::tr("Impossible de redémarrer la carte PPS, le VR7 n'est pas connecté"),
                       VR7DataSource::tr("Erreur lors de l'envoi de la commande pour redémarrer la carte PPS")))
         d->logResetNotice();
@@ -146,31 +146,31 @@ void VR7DeviceActions::rebootPPSCard()
 
 void VR7DeviceActions::rebootK4RCard()
 {
-    if (d->m_transfers->refusesDuringTransfer(VR7DataSource::tr("Impossible de redémarrer la carte K4R pendant un "
-                                                                "téléchargement ou une mise à jour du logiciel interne")))
+    if (m_transfers->refusesDuringTransfer(VR7DataSource::tr("Impossible de redémarrer la carte K4R pendant un "
+                                                             "téléchargement ou une mise à jour du logiciel interne")))
         return;
     // Only the calibration board restarts: the link stays up.
-    writeSentence(d->m_frameMgr->getRebootK4RCardCommand(),
+    writeSentence(d->m_frameMgr->sentences().getRebootK4RCardCommand(),
                   VR7DataSource::tr("Impossible de redémarrer la carte K4R, le VR7 n'est pas connecté"),
                   VR7DataSource::tr("Erreur lors de l'envoi de la commande pour redémarrer la carte K4R"));
 }
 
 void VR7DeviceActions::eraseVR7DataMemory()
 {
-    eraseMemory(d->m_frameMgr->getWipeDataCommand(),
+    eraseMemory(d->m_frameMgr->sentences().getWipeDataCommand(),
                 VR7DataSource::tr("Echec de l'envoi de la commande pour effacer les données du VR7."));
 }
 
 void VR7DeviceActions::eraseVR7AllMemory()
 {
-    eraseMemory(d->m_frameMgr->getWipeAllCommand(),
+    eraseMemory(d->m_frameMgr->sentences().getWipeAllCommand(),
                 VR7DataSource::tr("Echec de l'envoi de la commande pour effacer la mémoire du VR7."));
 }
 
 void VR7DeviceActions::eraseMemory(const QByteArray& sentence, const QString& writeFailure)
 {
-    if (d->m_transfers->refusesDuringTransfer(VR7DataSource::tr("Impossible d'effacer la mémoire du VR7 pendant un "
-                                                                "téléchargement ou une mise à jour du logiciel interne")))
+    if (m_transfers->refusesDuringTransfer(VR7DataSource::tr("Impossible d'effacer la mémoire du VR7 pendant un "
+                                                             "téléchargement ou une mise à jour du logiciel interne")))
         return;
     if (d->m_connecState == CONNECTED)
         d->q->stopAcquisition();
@@ -214,8 +214,8 @@ void VR7DeviceActions::watchLateConfiguration(const QSharedPointer<VR7InternalCo
     // until the configuration is written and the device restarts.
     watchLateAnswer(
         [this, requested] {
-            return d->m_frameMgr->getChangeOperationnalConfigCommand(requested)
-                   == d->m_frameMgr->getChangeOperationnalConfigCommand(d->m_internalConfig);
+            return d->m_frameMgr->sentences().getChangeOperationnalConfigCommand(requested)
+                   == d->m_frameMgr->sentences().getChangeOperationnalConfigCommand(d->m_internalConfig);
         },
         VR7DataSource::tr("Le VR7 a répondu après le délai d'attente : la configuration demandée a finalement été "
                           "prise, sans être enregistrée ni suivie du redémarrage qui la met en service ; ses voies "

@@ -11,6 +11,7 @@
 
 class VR7DataSourcePrivate;
 class VR7InternalConfiguration;
+class VR7MemoryTransfers;
 class VR7PeriodicCalibrationParameters;
 
 // What the plug-in's own pages ask of the device beside the streams: its configuration,
@@ -20,7 +21,8 @@ class VR7DeviceActions : public QObject
 {
     Q_OBJECT
 public:
-    explicit VR7DeviceActions(VR7DataSourcePrivate* source);
+    // Restarts and erases ask the transfers whether one runs.
+    VR7DeviceActions(VR7DataSourcePrivate* source, const VR7MemoryTransfers* transfers);
 
     void applyNewConfiguration(const QSharedPointer<VR7InternalConfiguration>& configuration, bool changeSerialNumber);
     void changeLEDState(bool ledEnable);
@@ -50,6 +52,7 @@ private:
     void eraseMemory(const QByteArray& sentence, const QString& writeFailure);
 
     VR7DataSourcePrivate* d;
+    const VR7MemoryTransfers* m_transfers;
 };
 
 #endif // VR7DEVICEACTIONS_H

@@ -30,13 +30,7 @@ bool VR7MemoryTransfers::refusesDuringTransfer(const QString& refusal) const
 {
     // A transfer counts from its request, before its start is announced; factory
     // programming raises no flag at all.
-    const auto isTransfer = [](const QSharedPointer<VR7Sequence>& sequence) {
-        return qobject_cast<VR7DownloadDataSequence*>(sequence.data())
-               || qobject_cast<VR7UploadFirmwareSequence*>(sequence.data())
-               || qobject_cast<VR7BaseUploadFirmwareSequence*>(sequence.data());
-    };
-    if (!m_isDownloadingData && !m_isUploadingFirmware && !isTransfer(d->m_activeSequence)
-        && !isTransfer(d->m_pendingSequence))
+    if (!m_isDownloadingData && !m_isUploadingFirmware && !d->holdsSequence(m_requested))
         return false;
     HALVOREN_LOG(d->m_logger, LogLevels::WarnToast, refusal);
     return true;
@@ -78,6 +72,7 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7MemoryTransfers::onDownloadFinished);
     connect(sequence.data(), &VR7Sequence::error, this, &VR7MemoryTransfers::onDownloadFinished);
     connect(d->q, &VR7DataSource::acquisitionStopRequired, sequence.data(), &VR7DownloadDataSequence::stopAcquisition);
+    m_requested = sequence.data();
     d->startSequence(sequence);
 }
 
@@ -120,7 +115,8 @@ void VR7MemoryTransfers::uploadFirmware(const QString& firmwareFilePath, QObject
         sequence->setFirstStageFilePath(VR7PluginSettings::firstStageFilePath());
         connect(sequence.data(), &VR7Sequence::finished, this, &VR7MemoryTransfers::onUploadFirmwareFinished);
         connectUploadCallbacks(sequence.data(), callbackObject);
-        d->startSequence(sequence);
+        m_requested = sequence.data();
+    d->startSequence(sequence);
         return;
     }
     QSharedPointer<VR7UploadFirmwareSequence> sequence = d->newSequence<VR7UploadFirmwareSequence>();
@@ -129,6 +125,7 @@ void VR7MemoryTransfers::uploadFirmware(const QString& firmwareFilePath, QObject
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7MemoryTransfers::onUploadFirmwareFinished);
     connect(sequence.data(), &VR7Sequence::error, this, &VR7MemoryTransfers::onUploadFirmwareError);
     connectUploadCallbacks(sequence.data(), callbackObject);
+    m_requested = sequence.data();
     d->startSequence(sequence);
 }
 

@@ -3,11 +3,13 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <atomic>
 
 class VR7DataSourcePrivate;
+class VR7Sequence;
 
 // The data source's long transfers with the device's memory: records downloaded into a
 // file, firmware written into the device. Each runs as the active sequence and holds the
@@ -51,6 +53,8 @@ private:
     // Read from any thread.
     std::atomic<bool> m_isUploadingFirmware{false};
     std::atomic<bool> m_isDownloadingData{false};
+    // The last transfer asked for: it counts from its request, before its start is announced.
+    QPointer<VR7Sequence> m_requested;
 };
 
 #endif // VR7MEMORYTRANSFERS_H

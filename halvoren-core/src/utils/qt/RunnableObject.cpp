@@ -84,7 +84,8 @@ void RunnableObject::start()
                  QStringLiteral("Maximum de thread utilisable  %1").arg(pool->maxThreadCount()));
     if (!started) {
         // Other tasks hold the pool's threads: queue the worker so it runs as soon as one is free.
-        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+        // Nothing is wrong and nothing is for the operator to do.
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                      tr("Aucun thread libre pour le traitement '%1' : il démarrera dès qu'un thread se "
                         "libérera (threads actifs : %2 sur %3)")
                          .arg(objectName())

@@ -59,6 +59,6 @@ bool MLSCalibration::prepare(QByteArray* command, qint64* expectedDurationMs) co
         HALVOREN_LOG(m_logger, LogLevels::ErrorToast, refusalReason(order, repeat, sampleRate));
         return false;
     }
-    *command = m_frameManager->getStartMLSCalibrationCommand(order, amplitude, repeat);
+    *command = m_frameManager->sentences().getStartMLSCalibrationCommand(order, amplitude, repeat);
     return true;
 }

@@ -16,7 +16,8 @@ PolarityCalibration::PolarityCalibration(QObject* parent)
 
 PolarityCalibration::~PolarityCalibration()
 {
-    // Released, whatever the reason: its instruction no longer applies.
+    // Released, whatever its end (a stop, a lost link, the source's end): the box goes with
+    // it. The one place the program closes the box; the operator closes it himself.
     Q_EMIT boxCloseRequested();
 }
 
@@ -83,8 +84,8 @@ void PolarityCalibration::finish()
 
 void PolarityCalibration::stopCalib()
 {
+    // The box's cancel and the stream's end may both stop it: its end is told once.
     if (m_bCanceled)
         return;
-    Q_EMIT boxCloseRequested();
     ICalibration::stopCalib();
 }

@@ -35,6 +35,6 @@ bool SinusCalibration::prepare(QByteArray* command, qint64* expectedDurationMs) 
                          .arg(repeat));
         return false;
     }
-    *command = m_frameManager->getStartSinusCalibrationCommand(frequency, amplitude, repeat);
+    *command = m_frameManager->sentences().getStartSinusCalibrationCommand(frequency, amplitude, repeat);
     return true;
 }

@@ -74,7 +74,7 @@ void TimedCalibration::exec()
         HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
                      tr("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage : l'arrêt de "
                         "l'étalonnage lui est demandé, au cas où il l'aurait commencé."));
-        runOkExchange(m_frameManager, m_deviceManager, m_frameManager->getStopCalibCommand());
+        runOkExchange(m_frameManager, m_deviceManager, m_frameManager->sentences().getStopCalibCommand());
         if (!self || m_bCanceled)
             return;
     }
@@ -95,7 +95,8 @@ void TimedCalibration::stopCalib()
         return;
     const QPointer<TimedCalibration> self(this);
     // Whatever the device answers, the calibration is over for us.
-    runOkExchange(m_frameManager, m_deviceManager, m_frameManager ? m_frameManager->getStopCalibCommand() : QByteArray());
+    runOkExchange(m_frameManager, m_deviceManager,
+                  m_frameManager ? m_frameManager->sentences().getStopCalibCommand() : QByteArray());
     if (!self || m_bCanceled)
         return;
     m_bCanceled = true;

@@ -8,6 +8,7 @@
 #include "Utils/VR7Prompter.h"
 #include "VR7DataSource.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QThread>
@@ -40,6 +41,8 @@ public:
     QPointer<VR7DataSource> m_dataSource;
     // The update's callback object handed to the data source in the page's stead.
     VR7FirmwareUploadRelay* m_uploadRelay = nullptr;
+    // A refused file or a failed update is shown in red.
+    bool m_showsFailure = false;
 };
 
 VR7FirmwareWidget::VR7FirmwareWidget(QWidget* parent)
@@ -106,6 +109,9 @@ void VR7FirmwareWidget::onFirmwareChanged()
 void VR7FirmwareWidget::on_firmwarePathLineEdit_textChanged(QString text)
 {
     Q_UNUSED(text)
+    // A failure in red concerned the file chosen before.
+    if (d->m_showsFailure)
+        clearFailure();
     updatePanelState();
 }
 
@@ -121,18 +127,24 @@ void VR7FirmwareWidget::on_uploadFirmwarePushButton_clicked()
 {
     // A file that cannot be the device's firmware is refused before anything is sent, and
     // the page says why.
-    const QString refusal = firmwareRefusal();
-    if (!refusal.isEmpty()) {
-        showFailure(refusal);
+    const QString path = ui->firmwarePathLineEdit->text();
+    QByteArray file;
+    QString reason;
+    if (!VR7FirmwareImage::load(path, &file, &reason)) {
+        showFailure(tr("Fichier refusé : %1").arg(reason));
         return;
     }
-    if (!VR7Prompter::instance().confirm(this, tr("Mise à jour du logiciel interne"),
-                                         tr("Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 ?")))
+    if (!VR7Prompter::instance().confirm(
+            this, tr("Mise à jour du logiciel interne"),
+            tr("Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 avec le fichier %1 (%2 octets) ?")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(file.size())))
         return;
     ui->uploadFirmwareProgressBar->setValue(0);
     ui->uploadFirmwareStepLabel->setStyleSheet(QString());
     ui->uploadFirmwareProgressBar->setStyleSheet(d->progressBarNormalStyleSheet);
-    Q_EMIT doUpload(ui->firmwarePathLineEdit->text(), d->m_uploadRelay);
+    d->m_showsFailure = false;
+    Q_EMIT doUpload(path, d->m_uploadRelay);
 }
 
 void VR7FirmwareWidget::onUploadStarted()
@@ -168,11 +180,18 @@ void VR7FirmwareWidget::showFailure(const QString& text)
     ui->uploadFirmwareStepLabel->setStyleSheet(QStringLiteral("color:red; font:bold;"));
     ui->uploadFirmwareProgressBar->setValue(100);
     ui->uploadFirmwareProgressBar->setStyleSheet(d->progressBarErrorStyleSheet);
+    d->m_showsFailure = true;
 }
 
-QString VR7FirmwareWidget::firmwareRefusal() const
+void VR7FirmwareWidget::clearFailure()
 {
-    return VR7FirmwareImage::refusal(ui->firmwarePathLineEdit->text(), VR7FirmwareImage::MinimumUpdateFileSize);
+    ui->uploadFirmwareStepLabel->hide();
+    ui->uploadFirmwareProgressBar->hide();
+    ui->uploadFirmwareStepLabel->clear();
+    ui->uploadFirmwareStepLabel->setStyleSheet(QString());
+    ui->uploadFirmwareProgressBar->setValue(0);
+    ui->uploadFirmwareProgressBar->setStyleSheet(d->progressBarNormalStyleSheet);
+    d->m_showsFailure = false;
 }
 
 // Deleted in the data source's thread, after any request already on its way there.

@@ -40,9 +40,8 @@ private Q_SLOTS:
 
 private:
     bool isValidFirmware() const;
-    // Why the chosen file cannot be installed; empty when it may be.
-    QString firmwareRefusal() const;
     void showFailure(const QString& text);
+    void clearFailure();
     void releaseUploadRelay();
 
     QScopedPointer<Ui::VR7FirmwareWidget> ui;

@@ -87,14 +87,14 @@ QByteArray VR7AcquireSequence::startSentence()
     if (d->m_paramAcq.mode == REAL_TIME_ACQ_MODE) {
         m_frameManager->setAcquisitionStartTime(0);
         HALVOREN_LOG(m_logger, LogLevels::Info, tr("Démarrage de l'acquisition temps réel"));
-        return m_frameManager->getStartAcquisitionCommand();
+        return m_frameManager->sentences().getStartAcquisitionCommand();
     }
     const QDateTime start = d->m_paramAcq.startDateTime.toUTC();
     const qint64 durationSeconds = static_cast<qint64>(d->m_paramAcq.durationTime / 1000.0);
     const QDateTime end = start.addSecs(durationSeconds);
     m_frameManager->setAcquisitionStartTime(start.toMSecsSinceEpoch());
     HALVOREN_LOG(m_logger, LogLevels::Info, tr("Démarrage de l'acquisition temps différé"));
-    return m_frameManager->getStartAcquisitionCommand(start.addSecs(-WindowLeadSeconds), end);
+    return m_frameManager->sentences().getStartAcquisitionCommand(start.addSecs(-WindowLeadSeconds), end);
 }
 
 bool VR7AcquireSequence::processFrameBuffer()
@@ -145,7 +145,7 @@ void VR7AcquireSequence::stopAcquisition()
         leaveSeedLink();
         return;
     }
-    m_deviceManager->sendCommand(m_frameManager->getLeaveSEEDLinkCommand(), 0);
+    m_deviceManager->sendCommand(m_frameManager->sentences().getLeaveSEEDLinkCommand(), 0);
     d->m_leaving = true;
     d->m_leaveClock.start();
     d->m_quietTimer.start();
@@ -174,7 +174,7 @@ void VR7AcquireSequence::leaveSeedLink()
     d->m_leaving = false;
     d->m_quietTimer.stop();
     d->m_acqRunning = false;
-    m_deviceManager->sendCommand(m_frameManager->getLeaveSEEDLinkCommand(), 0);
+    m_deviceManager->sendCommand(m_frameManager->sentences().getLeaveSEEDLinkCommand(), 0);
     m_frameManager->setBufferType(NMEA);
     Q_EMIT finished();
 }

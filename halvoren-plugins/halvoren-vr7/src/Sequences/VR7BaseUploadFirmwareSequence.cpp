@@ -65,39 +65,13 @@ bool VR7BaseUploadFirmwareSequencePrivate::loadFirmware()
     m_currentProgress = 0;
     notifyProgressionChanged(VR7BaseUploadFirmwareSequence::tr("Lecture du firmware en cours..."), 0);
     HALVOREN_LOG(logger, LogLevels::Debug, QStringLiteral("Lecture du firmware depuis le fichier %1...").arg(m_firmwareFilePath));
-    QFile file(m_firmwareFilePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        HALVOREN_LOG(logger, LogLevels::Error,
-                     VR7BaseUploadFirmwareSequence::tr("Impossible d'ouvrir le fichier firmware %1").arg(m_firmwareFilePath));
+    QByteArray content;
+    QString reason;
+    if (!VR7FirmwareImage::load(m_firmwareFilePath, &content, &reason)) {
+        HALVOREN_LOG(logger, LogLevels::Error, VR7FirmwareImage::refusedFileText(m_firmwareFilePath, reason));
         return false;
     }
-    const QByteArray content = file.readAll();
-    file.close();
     HALVOREN_LOG(logger, LogLevels::Debug, QStringLiteral("Taille du firmware chargé = %1").arg(content.size()));
-    // The image must hold its size word and fill the 40 progress steps; the device's
-    // firmware area bounds it above.
-    if (content.size() < VR7FirmwareImage::MinimumFactoryFileSize) {
-        HALVOREN_LOG(logger, LogLevels::Error,
-                     VR7BaseUploadFirmwareSequence::tr("Le firmware chargé est trop petit pour être transféré, taille "
-                                                       "chargée = %1, taille minimum = %2")
-                         .arg(content.size())
-                         .arg(VR7FirmwareImage::MinimumFactoryFileSize));
-        return false;
-    }
-    if (content.size() > VR7FirmwareImage::ImageSize) {
-        HALVOREN_LOG(logger, LogLevels::Error,
-                     VR7BaseUploadFirmwareSequence::tr("Le firmware chargé est trop volumineux pour être transféré, taille "
-                                                       "chargée = %1, taille max = %2")
-                         .arg(content.size())
-                         .arg(VR7FirmwareImage::ImageSize));
-        return false;
-    }
-    // Text holds none of the device's code: the device would restart on it.
-    if (VR7FirmwareImage::isText(content)) {
-        HALVOREN_LOG(logger, LogLevels::Error,
-                     QStringLiteral("%1 : %2").arg(VR7FirmwareImage::textRefusal(), m_firmwareFilePath));
-        return false;
-    }
     m_firmware = VR7FirmwareImage::factoryImage(content);
     notifyProgressionChanged(VR7BaseUploadFirmwareSequence::tr("Firmware chargé avec succès"), CommandStep);
     return true;

@@ -35,17 +35,18 @@ void VR7ConfigureSequence::setChangeSerialNumber(bool changeSerialNumber)
 void VR7ConfigureSequence::start()
 {
     const RunningScope running(this);
-    bool ok = runStep(m_frameManager->getChangeOperationnalConfigCommand(d->m_configuration), CONF_FRAME,
+    bool ok = runStep(m_frameManager->sentences().getChangeOperationnalConfigCommand(d->m_configuration), CONF_FRAME,
                       tr("Echec de l'envoi de la commande SCONF"))
-              && runStep(m_frameManager->getWriteOperationnalConfigCommand(), OK_FRAME,
+              && runStep(m_frameManager->sentences().getWriteOperationnalConfigCommand(), OK_FRAME,
                          tr("Echec de l'envoi de la commande WCONF"));
     if (ok && d->m_changerSerialNumber) {
-        ok = runStep(m_frameManager->getChangeCardIdCommand(d->m_configuration->getSerialNumber().toLatin1()), OK_FRAME,
+        const QByteArray serialNumber = d->m_configuration->getSerialNumber().toLatin1();
+        ok = runStep(m_frameManager->sentences().getChangeCardIdCommand(serialNumber), OK_FRAME,
                      tr("Echec du changement du numéro de série"));
     }
     // The device reboots without a word.
     if (ok)
-        ok = m_deviceManager->sendCommand(m_frameManager->getRebootCommand(), 0);
+        ok = m_deviceManager->sendCommand(m_frameManager->sentences().getRebootCommand(), 0);
     if (!ok) {
         VR7OperatorEnd::tellFailure(
             m_logger, m_deviceManager, LogLevels::Error,

@@ -52,10 +52,10 @@ void VR7ConnectSequence::doConnect()
         QString name;
     };
     const Step steps[] = {
-        {m_frameManager->getRequestOperationnalConfigCommand(), CONF_FRAME, QStringLiteral("QRUN")},
-        {m_frameManager->getRequestStatCommand(), STAT_FRAME, QStringLiteral("QSTAT")},
-        {m_frameManager->getRequestADCEnvCommand(), ADCENV_FRAME, QStringLiteral("ADCENV")},
-        {m_frameManager->getRequestCardIdCommand(), ID_FRAME, QStringLiteral("SERIAL")},
+        {m_frameManager->sentences().getRequestOperationnalConfigCommand(), CONF_FRAME, QStringLiteral("QRUN")},
+        {m_frameManager->sentences().getRequestStatCommand(), STAT_FRAME, QStringLiteral("QSTAT")},
+        {m_frameManager->sentences().getRequestADCEnvCommand(), ADCENV_FRAME, QStringLiteral("ADCENV")},
+        {m_frameManager->sentences().getRequestCardIdCommand(), ID_FRAME, QStringLiteral("SERIAL")},
     };
     for (const Step& step : steps) {
         if (!ok)
@@ -125,5 +125,5 @@ QString VR7ConnectSequence::failureCause() const
 
 bool VR7ConnectSequence::sendLeaveSeedLink()
 {
-    return m_deviceManager->sendCommand(m_frameManager->getLeaveSEEDLinkCommand(), 0);
+    return m_deviceManager->sendCommand(m_frameManager->sentences().getLeaveSEEDLinkCommand(), 0);
 }

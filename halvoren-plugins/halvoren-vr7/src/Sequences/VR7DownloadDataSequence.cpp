@@ -104,7 +104,8 @@ void VR7DownloadDataSequence::start()
         HALVOREN_LOG(m_logger, LogLevels::Info, tr("Envoi de la commande de téléchargement de la plage de temps"));
         m_frameManager->setAcquisitionStartTime(d->startDateTime.toMSecsSinceEpoch());
         ok = m_deviceManager->sendCommand(
-            m_frameManager->getStartAcquisitionCommand(d->startDateTime.toUTC(), d->endDateTime.toUTC()), 0);
+            m_frameManager->sentences().getStartAcquisitionCommand(d->startDateTime.toUTC(), d->endDateTime.toUTC()),
+            0);
     }
     if (ok && !d->m_ended) {
         HALVOREN_LOG(m_logger, LogLevels::Info, tr("Téléchargement des données en cours"));
@@ -219,7 +220,7 @@ bool VR7DownloadDataSequence::leave(bool keepFile)
     d->m_ended = true;
     d->m_acqRunning = false;
     const bool saved = closeOutput(keepFile);
-    m_deviceManager->sendCommand(m_frameManager->getLeaveSEEDLinkCommand(), 0);
+    m_deviceManager->sendCommand(m_frameManager->sentences().getLeaveSEEDLinkCommand(), 0);
     m_frameManager->setBufferType(NMEA);
     return saved;
 }

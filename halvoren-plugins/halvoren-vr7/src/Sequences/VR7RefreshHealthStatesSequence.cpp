@@ -18,14 +18,14 @@ void VR7RefreshHealthStatesSequence::start()
     const RunningScope running(this);
     if (m_frameManager->getBufferType() == SEEDLINK) {
         // The log records that answer come with the stream and become health states there.
-        m_deviceManager->sendCommand(m_frameManager->getRequestLOGCommand(), 0);
+        m_deviceManager->sendCommand(m_frameManager->sentences().getRequestLOGCommand(), 0);
         Q_EMIT finished();
         return;
     }
     const QByteArray queries[] = {
-        m_frameManager->getRequestCardIdCommand(), m_frameManager->getRequestStatCommand(),
-        m_frameManager->getRequestWorkConfCommand(), m_frameManager->getRequestFlashCommand(),
-        m_frameManager->getRequestPPSCommand(), m_frameManager->getRequestPeriodicCalCommand(),
+        m_frameManager->sentences().getRequestCardIdCommand(), m_frameManager->sentences().getRequestStatCommand(),
+        m_frameManager->sentences().getRequestWorkConfCommand(), m_frameManager->sentences().getRequestFlashCommand(),
+        m_frameManager->sentences().getRequestPPSCommand(), m_frameManager->sentences().getRequestPeriodicCalCommand(),
     };
     // Each query ends on the first answer or at the time-out; the answers fill the frame
     // manager's records, whatever each command's own result.

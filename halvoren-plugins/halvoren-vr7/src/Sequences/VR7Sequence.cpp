@@ -80,7 +80,7 @@ bool VR7Sequence::openSeedLinkTransaction()
     HALVOREN_LOG(m_logger, LogLevels::Info, tr("Ouverture de la transaction SEEDLink"));
     m_frameManager->setBufferType(SEEDLINK);
     VR7Command hello;
-    hello.setCommand(m_frameManager->getEnterSEEDLinkCommand());
+    hello.setCommand(m_frameManager->sentences().getEnterSEEDLinkCommand());
     hello.setExpectedFrameType(SEEDLINK_ENTER_OK, true);
     executeCmd(hello);
     if (hello.result() != VR7Command::Ok) {
@@ -90,7 +90,7 @@ bool VR7Sequence::openSeedLinkTransaction()
 
     HALVOREN_LOG(m_logger, LogLevels::Info, tr("Sélection des canaux"));
     VR7Command select;
-    select.setCommand(m_frameManager->getSelectChannelCommand("???"));
+    select.setCommand(m_frameManager->sentences().getSelectChannelCommand("???"));
     select.setExpectedFrameType(SEEDLINK_CMD_OK, true);
     executeCmd(select);
     if (select.result() != VR7Command::Ok) {

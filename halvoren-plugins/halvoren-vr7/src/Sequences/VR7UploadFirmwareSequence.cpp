@@ -6,8 +6,6 @@
 #include "Utils/VR7FirmwareImage.h"
 #include "Utils/VR7OperatorEnd.h"
 
-#include <QFile>
-
 using namespace Halvoren::Core::Log;
 
 namespace {
@@ -50,37 +48,13 @@ bool VR7UploadFirmwareSequencePrivate::loadFirmware()
 {
     const HalvorenLogger& logger = q->m_logger;
     HALVOREN_LOG(logger, LogLevels::Debug, QStringLiteral("Lecture du firmware depuis le fichier %1...").arg(m_firmwareFilePath));
-    QFile file(m_firmwareFilePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        HALVOREN_LOG(logger, LogLevels::Error,
-                     VR7UploadFirmwareSequence::tr("Impossible d'ouvrir le fichier firmware %1").arg(m_firmwareFilePath));
+    QByteArray content;
+    QString reason;
+    if (!VR7FirmwareImage::load(m_firmwareFilePath, &content, &reason)) {
+        HALVOREN_LOG(logger, LogLevels::Error, VR7FirmwareImage::refusedFileText(m_firmwareFilePath, reason));
         return false;
     }
-    const QByteArray content = file.readAll();
-    file.close();
     HALVOREN_LOG(logger, LogLevels::Debug, QStringLiteral("Taille du firmware chargé = %1").arg(content.size()));
-    if (content.size() < VR7FirmwareImage::MinimumUpdateFileSize) {
-        HALVOREN_LOG(logger, LogLevels::Error,
-                     VR7UploadFirmwareSequence::tr("Le firmware chargé est trop petit pour être transféré, taille chargée "
-                                                   "= %1, taille minimum = %2")
-                         .arg(content.size())
-                         .arg(VR7FirmwareImage::MinimumUpdateFileSize));
-        return false;
-    }
-    if (content.size() > VR7FirmwareImage::ImageSize) {
-        HALVOREN_LOG(logger, LogLevels::Error,
-                     VR7UploadFirmwareSequence::tr("Le firmware chargé est trop volumineux pour être transféré, taille "
-                                                   "chargée = %1, taille max = %2")
-                         .arg(content.size())
-                         .arg(VR7FirmwareImage::ImageSize));
-        return false;
-    }
-    // Text holds none of the device's code: the device would restart on it.
-    if (VR7FirmwareImage::isText(content)) {
-        HALVOREN_LOG(logger, LogLevels::Error,
-                     QStringLiteral("%1 : %2").arg(VR7FirmwareImage::textRefusal(), m_firmwareFilePath));
-        return false;
-    }
     m_firmware = VR7FirmwareImage::updateImage(content);
     m_currentPageIdx = 0;
     m_currentPageBlocIdx = 0;
@@ -101,7 +75,7 @@ bool VR7UploadFirmwareSequencePrivate::uploadPageBloc()
                                                .arg(first)
                                                .arg(first + block.size())
                                                .arg(blockNumber));
-    const QByteArray sentence = q->m_frameManager->getUploadPageBlockCommand(
+    const QByteArray sentence = q->m_frameManager->sentences().getUploadPageBlockCommand(
         static_cast<unsigned char>(m_currentPageBlocIdx % VR7FirmwareImage::BlocksPerPage),
         VR7FirmwareImage::blockLetters(block));
     if (!q->runCommand(sentence, OK_FRAME)) {
@@ -136,7 +110,7 @@ void VR7UploadFirmwareSequence::start()
     bool ok = d->loadFirmware();
     if (ok) {
         d->notifyProgressionChanged(tr("Arrêt des opérations de numérisation..."), StepProgress);
-        ok = runCommand(m_frameManager->getStopCommand(), OK_FRAME);
+        ok = runCommand(m_frameManager->sentences().getStopCommand(), OK_FRAME);
         if (!ok)
             VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error,
                                         tr("Echec de l'arrêt des opérations de numérisation"));
@@ -146,7 +120,7 @@ void VR7UploadFirmwareSequence::start()
         const QString text = tr("Transfert du firmware vers la zone principale");
         HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Transfert du firmware vers la zone principale"));
         d->notifyProgressionChanged(text, StepProgress);
-        ok = m_deviceManager->sendCommand(m_frameManager->getTransferFirmwareCommand(), 0);
+        ok = m_deviceManager->sendCommand(m_frameManager->sentences().getTransferFirmwareCommand(), 0);
     }
     if (!ok) {
         Q_EMIT error();
@@ -173,7 +147,8 @@ bool VR7UploadFirmwareSequence::uploadPages()
             continue;
         d->notifyProgressionChanged(text, StepProgress);
         const int pageNumber = d->m_currentPageIdx + 1;
-        if (!runCommand(m_frameManager->getTransferPageCommand(static_cast<unsigned int>(d->m_currentPageIdx)), OK_FRAME)) {
+        const unsigned int pageIndex = static_cast<unsigned int>(d->m_currentPageIdx);
+        if (!runCommand(m_frameManager->sentences().getTransferPageCommand(pageIndex), OK_FRAME)) {
             VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error,
                                         tr("Echec du transfet de la page %1").arg(pageNumber));
             return false;
@@ -189,7 +164,8 @@ bool VR7UploadFirmwareSequence::checkFirmwareChecksum()
     HALVOREN_LOG(m_logger, LogLevels::Debug, tr("Calcul de la somme de contrôle du firmware"));
     d->notifyProgressionChanged(tr("Calcul de la somme du contrôle du firmware"), StepProgress);
     VR7Frame answer;
-    if (!runCommand(m_frameManager->getComputeFirmwareChecksumCommand(), FIRMWARE_CHECKSUM_FRAME, &answer)) {
+    if (!runCommand(m_frameManager->sentences().getComputeFirmwareChecksumCommand(), FIRMWARE_CHECKSUM_FRAME,
+                    &answer)) {
         VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error,
                                     tr("Echec du calcul du checksum du firmware"));
         return false;

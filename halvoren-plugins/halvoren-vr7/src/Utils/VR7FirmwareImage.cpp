@@ -1,7 +1,6 @@
 #include "Utils/VR7FirmwareImage.h"
 
 #include <QFile>
-#include <QTextCodec>
 #include <QtEndian>
 
 namespace {
@@ -51,40 +50,59 @@ QByteArray VR7FirmwareImage::blockLetters(const QByteArray& block)
     return letters;
 }
 
-bool VR7FirmwareImage::isText(const QByteArray& file)
+bool VR7FirmwareImage::load(const QString& path, QByteArray* file, QString* reason)
 {
-    QTextCodec::ConverterState state;
-    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(file.constData(), file.size(), &state);
-    if (state.invalidChars > 0 || state.remainingChars > 0)
+    file->clear();
+    QFile input(path);
+    // A file larger than the firmware area is refused on its size, unread.
+    const QByteArray content = input.open(QIODevice::ReadOnly) ? input.read(ImageSize + 1) : QByteArray();
+    if (!input.isOpen() || input.error() != QFileDevice::NoError) {
+        *reason = tr("il ne peut pas être lu (%1)").arg(input.errorString());
         return false;
-    for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t') && c != QLatin1Char('\n')
-            && c != QLatin1Char('\r') && c != QLatin1Char('\f'))
-            return false;
     }
+    const qint64 size = content.size() > ImageSize ? qMax<qint64>(input.size(), content.size()) : content.size();
+    *reason = refusal(size, content);
+    if (!reason->isEmpty())
+        return false;
+    *file = content;
     return true;
 }
 
-QString VR7FirmwareImage::textRefusal()
+QString VR7FirmwareImage::refusedFileText(const QString& path, const QString& reason)
 {
-    return tr("Fichier refusé : c'est un fichier texte, pas un firmware du VR7");
+    return tr("Fichier firmware %1 refusé : %2").arg(path, reason);
 }
 
-QString VR7FirmwareImage::refusal(const QString& path, int minimumSize)
+QString VR7FirmwareImage::refusal(const QByteArray& file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return tr("Fichier refusé : il ne peut pas être lu (%1)").arg(file.errorString());
-    const qint64 size = file.size();
-    if (size < minimumSize) {
-        return tr("Fichier refusé : %1 octets, trop petit pour un firmware du VR7 (%2 octets au moins)")
-            .arg(size)
-            .arg(minimumSize);
+    return refusal(file.size(), file);
+}
+
+QString VR7FirmwareImage::refusal(qint64 fileSize, const QByteArray& head)
+{
+    if (fileSize < MinimumFileSize) {
+        return tr("%1 octets, trop petit pour un firmware du VR7 (%2 octets au moins)")
+            .arg(fileSize)
+            .arg(MinimumFileSize);
     }
-    if (size > ImageSize) {
-        return tr("Fichier refusé : %1 octets, trop volumineux pour un firmware du VR7 (%2 octets au plus)")
-            .arg(size)
+    if (fileSize > ImageSize) {
+        return tr("%1 octets, trop volumineux pour un firmware du VR7 (%2 octets au plus)")
+            .arg(fileSize)
             .arg(ImageSize);
     }
-    return isText(file.read(ImageSize)) ? textRefusal() : QString();
+    // The processor starts on these vectors: each is a branch or a load of the program
+    // counter. Text, in whatever encoding, and other files are none of them.
+    const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
+    for (int vector = 0; vector < VectorCount; ++vector) {
+        const int offset = 4 * vector;
+        if (offset == SizeWordOffset)
+            continue;
+        const quint32 word = qFromLittleEndian<quint32>(bytes + offset);
+        const bool branch = (word & 0xFF000000u) == 0xEA000000u;
+        const bool loadOfProgramCounter = (word & 0xFF7FF000u) == 0xE51FF000u;
+        if (!branch && !loadOfProgramCounter)
+            return tr("ce n'est pas un firmware du VR7 : il ne commence pas par les vecteurs d'exception du "
+                      "microcontrôleur");
+    }
+    return QString();
 }

@@ -18,19 +18,22 @@ public:
     static constexpr int BlocksPerPage = 4;
     static constexpr int PageCount = 240;
     static constexpr int BlockCount = PageCount * BlocksPerPage;
-    // Where the image records the size of the file it came from (32-bit little-endian).
+    // The image begins with the microcontroller's eight exception vectors; the sixth of
+    // them, a slot the processor never runs, records the size of the file the image came
+    // from (32-bit little-endian).
+    static constexpr int VectorCount = 8;
     static constexpr int SizeWordOffset = 20;
-    // The smallest file the update accepts.
-    static constexpr int MinimumUpdateFileSize = 10;
-    // The boot monitor's transfer reports its progress in 40 equal steps of the image.
-    static constexpr int MinimumFactoryFileSize = 40;
+    // The smallest file taken by both ways of installing it: the vectors, and the forty
+    // progress steps of the boot monitor's transfer.
+    static constexpr int MinimumFileSize = 40;
 
-    // Why the file at path cannot be the device's firmware, for the operator; empty when it
-    // may be. minimumSize is the smallest file the way of installing it takes.
-    static QString refusal(const QString& path, int minimumSize);
-    // A file of text alone (UTF-8, its spacing included) holds none of the device's code.
-    static bool isText(const QByteArray& file);
-    static QString textRefusal();
+    // Reads the file at path into file; false, with the reason for the operator in reason,
+    // when it cannot be read or cannot be the device's firmware.
+    static bool load(const QString& path, QByteArray* file, QString* reason);
+    // Why these bytes cannot be the device's firmware; empty when they may be.
+    static QString refusal(const QByteArray& file);
+    // The log line of a refused file.
+    static QString refusedFileText(const QString& path, const QString& reason);
 
     // The file padded with 0xFF to the whole firmware area, its size written in.
     static QByteArray updateImage(const QByteArray& file);
@@ -41,6 +44,10 @@ public:
     // The bytes of one block as letters, two per byte ('A' + high nibble, 'A' + low
     // nibble), filled up to a whole block with "P", which the device reads as 0xFF.
     static QByteArray blockLetters(const QByteArray& block);
+
+private:
+    // head: the file's first bytes, all of them when fileSize fits the firmware area.
+    static QString refusal(qint64 fileSize, const QByteArray& head);
 };
 
 #endif // VR7FIRMWAREIMAGE_H

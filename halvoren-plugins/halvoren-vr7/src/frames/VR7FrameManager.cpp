@@ -69,7 +69,12 @@ void VR7FrameManager::initialize(QSharedPointer<VR7InternalConfiguration> intcon
 void VR7FrameManager::setLogger(HalvorenLogger logger)
 {
     d->m_logger = SilentLogger::orSilent(logger);
-    VR7SentenceBuilder::setLogger(d->m_logger);
+    d->m_sentences.setLogger(d->m_logger);
+}
+
+const VR7SentenceBuilder& VR7FrameManager::sentences() const
+{
+    return d->m_sentences;
 }
 
 void VR7FrameManager::push(const QByteArray& blockData)

@@ -26,9 +26,9 @@ class VR7PeriodicCalibrationParameters;
 // The codec of the device link: keeps the receive buffer, frames the outgoing sentences,
 // cuts answers and SeedLink packets out of the byte stream, parses the answers into the
 // device records and grows the device's node tree. Lives in the data-source thread; only
-// the node tree and the node maps are read from other threads. The sentences it sends are
-// built by its VR7SentenceBuilder side.
-class VR7FrameManager : public QObject, public VR7SentenceBuilder
+// the node tree and the node maps are read from other threads. The sentences sent to the
+// device come from the builder it holds (sentences()), which logs to the same logger.
+class VR7FrameManager : public QObject
 {
     Q_OBJECT
 public:
@@ -44,8 +44,9 @@ public:
     // The records that the answers write; they belong to the data source.
     void initialize(QSharedPointer<VR7InternalConfiguration> intconf, VR7InternalState* vr7InternalState,
                     VR7PeriodicCalibrationParameters* periodicCalibrationParameters);
-    // Also the logger of the sentence builders.
+    // Also the logger of the sentence builder.
     void setLogger(HalvorenLogger logger);
+    const VR7SentenceBuilder& sentences() const;
 
     // Receive buffer.
     void push(const QByteArray& blockData);

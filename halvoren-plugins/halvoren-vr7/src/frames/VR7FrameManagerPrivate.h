@@ -5,6 +5,7 @@
 #include "frames/VR7HealthChannelStr.h"
 #include "frames/VR7MiniSeedRecord.h"
 #include "frames/VR7PacketSequence.h"
+#include "frames/VR7SentenceBuilder.h"
 #include "frames/VR7TextItems.h"
 #include "nodes/VR7Node.h"
 #include "records/VR7InternalConfiguration.h"
@@ -157,6 +158,7 @@ public:
     // The sequence numbers of the stream's packets, started afresh with the buffer.
     VR7PacketSequence m_packetSequence;
     HalvorenLogger m_logger;
+    VR7SentenceBuilder m_sentences;
     // Every channel node added, and every station_location node a configuration answer
     // added, by network, station_location (and channel) name: records look their channel
     // up one by one.

@@ -15,7 +15,7 @@ class VR7PeriodicCalibrationParameters;
 // The sentences sent to the device: control sentences ("$PVR7...") and SeedLink commands,
 // each framed with its checksum and line end. Each builder returns the complete sentence;
 // a sentence whose fields would hold a protocol separator is refused: empty result and an
-// error log. The frame manager offers them as its own operations.
+// error log. The frame manager holds one, set with its own logger.
 class VR7SentenceBuilder
 {
     Q_DECLARE_TR_FUNCTIONS(VR7FrameManager)

@@ -1,4 +1,4 @@
-// Signal files: reading the header (its prefix, version and block table), the whole file or a
+// CSignal's files: reading the header (its prefix, version and block table), the whole file or a
 // time range of it, and writing it, the blocks going through the codec (CSignalCodec.cpp).
 #include "signalfile/CSignal.h"
 

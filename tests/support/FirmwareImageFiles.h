@@ -1,0 +1,15 @@
+#ifndef HALVOREN_FIRMWAREIMAGEFILES_H
+#define HALVOREN_FIRMWAREIMAGEFILES_H
+
+#include <QByteArray>
+
+// Firmware files as the device's tool chain makes them: the microcontroller's eight
+// exception vectors (branches and loads of the program counter, the sixth a free slot),
+// then code.
+namespace FirmwareImageFiles
+{
+// The first size bytes of such a file; the code after the vectors varies with seed.
+QByteArray image(int size, int seed = 11);
+}
+
+#endif // HALVOREN_FIRMWAREIMAGEFILES_H
