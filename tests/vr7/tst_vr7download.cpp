@@ -93,6 +93,8 @@ private:
     // flow: the device sends a record per tick, so that the download can be ended while it
     // streams.
     bool startStreamingDownload(const QString& path);
+    // A source connected to a device that sends a record per tick.
+    bool connectForASlowDownload();
 
     QScopedPointer<VR7SourceFixture> m_fixture;
     QScopedPointer<QTemporaryDir> m_folder;
@@ -162,11 +164,16 @@ void TestVR7Download::fileHoldsTheChosenChannelsOfTheWindow()
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList({"memory.mseed"}));
 }
 
-bool TestVR7Download::startStreamingDownload(const QString& path)
+bool TestVR7Download::connectForASlowDownload()
 {
     m_fixture->simulator->state().windowRecordsPerTick = 1;
     m_fixture->simulator->state().streamTickMs = 20;
-    if (!m_fixture->createTcpSource() || !m_fixture->connectSource())
+    return m_fixture->createTcpSource() && m_fixture->connectSource();
+}
+
+bool TestVR7Download::startStreamingDownload(const QString& path)
+{
+    if (!connectForASlowDownload())
         return false;
     m_fixture->source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC), 120000.0, path);
     return QTest::qWaitFor([this] { return m_fixture->simulator->sentRecords().size() > 4; }, 5000);

@@ -222,7 +222,7 @@ void TestVR7Simulator::configurationTakesEffectAtTheRestart()
     Vr7SimulatorState& state = m_simulator->state();
     state.streamTickMs = 10;
     state.speed = 200.0;
-    const VR7FrameManager builders;
+    const VR7SentenceBuilder builders;
     // The stations of the records a short live stream carries.
     const auto streamedStations = [this] {
         m_simulator->clearHistory();
