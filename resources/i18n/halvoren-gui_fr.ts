@@ -2084,6 +2084,10 @@ p, li { white-space: pre-wrap; }
         <source>écriture incomplète</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>création d&apos;un dossier temporaire impossible : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SinusCalibration</name>
@@ -3157,15 +3161,15 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>VR7InternalConfigurationFile</name>
     <message>
-        <source>Impossible d&apos;écrire le fichier %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Le fichier %1 n&apos;est pas un fichier ini valide.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Impossible de lire le fichier %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier %1 : %2.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3968,10 +3972,6 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de générer le document %1: Il est peut être actuellement ouvert par un autre éditeur</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 (localisation %2)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4314,6 +4314,10 @@ mémoire</source>
     </message>
     <message>
         <source>cause inconnue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>trop de liens symboliques</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -80,17 +80,6 @@ FailingDisk::SizeLimit::~SizeLimit()
     std::signal(SIGXFSZ, m_previousHandler);
 }
 
-bool FailingDisk::ignoresPermissions()
-{
-    return geteuid() == 0;
-}
-
-bool FailingDisk::makeReadOnlyFolder(const QString& folder)
-{
-    return !ignoresPermissions() && QDir().mkpath(folder)
-        && QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-}
-
 QStringList FailingDisk::entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,

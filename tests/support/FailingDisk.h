@@ -10,8 +10,8 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
-// The failing disks a writer meets, made without privileges so that any test run can have
-// them: a disk that stops taking bytes part-way, and a folder that takes no file.
+// The failing disks a writer meets: a disk that stops taking bytes part-way, made without
+// privileges, and an ordinary user whom permissions bind, under root too.
 class FailingDisk
 {
 public:
@@ -52,10 +52,6 @@ public:
     // Gives `path` to `owner` and `group` (root only; false otherwise).
     static bool giveTo(const QString& path, uid_t owner, gid_t group);
 
-    // Root writes into read-only folders: those cases need an ordinary user.
-    static bool ignoresPermissions();
-    // Makes a folder that takes no new file (read-only for its owner); false for root.
-    static bool makeReadOnlyFolder(const QString& folder);
     // Every entry of the folder, hidden ones included, sorted.
     static QStringList entries(const QString& folder);
     static QByteArray read(const QString& fileName);

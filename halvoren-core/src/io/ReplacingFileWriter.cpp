@@ -207,19 +207,21 @@ public:
         return ::fchmod(m_descriptor, existing.st_mode & 07777) == 0;
     }
 
-    // Syncs and closes the written file, so that a disk that takes the bytes late still tells.
-    bool close()
+    // Syncs the written file, so that a disk that takes the bytes late still tells, and puts
+    // it in the target's place while still holding it: no other writer takes it for a
+    // leftover meanwhile.
+    bool syncAndRename()
     {
-        const int descriptor = m_descriptor;
-        m_descriptor = -1;
         m_beside.reset();
-        if (::fsync(descriptor) != 0) {
-            const int error = errno;
-            ::close(descriptor);
-            return fail(WriteFailureCause::ofWriting(error));
-        }
-        if (::close(descriptor) != 0)
+        if (::fsync(m_descriptor) != 0)
             return fail(WriteFailureCause::ofWriting(errno));
+        if (::rename(m_writtenName.constData(), m_target.constData()) != 0) {
+            const int error = errno;
+            return fail(ReplacingFileWriter::tr("remplacement impossible : %1").arg(WriteFailureCause::reason(error)));
+        }
+        m_writtenName.clear();
+        ::close(m_descriptor);
+        m_descriptor = -1;
         return true;
     }
 
@@ -227,14 +229,7 @@ public:
     {
         if (m_beside->systemError() != 0)
             return fail(WriteFailureCause::ofWriting(m_beside->systemError()));
-        if (!close())
-            return false;
-        if (::rename(m_writtenName.constData(), m_target.constData()) != 0) {
-            const int error = errno;
-            return fail(ReplacingFileWriter::tr("remplacement impossible : %1").arg(WriteFailureCause::reason(error)));
-        }
-        m_writtenName.clear();
-        return true;
+        return syncAndRename();
     }
 
     // The target is overwritten only once the disk is known to take the whole content.
@@ -379,7 +374,7 @@ QString ReplacingFileWriter::probe(const QString& fileName, qint64 size)
             return writer.errorString();
     }
     // Never put in place: the destructor removes it.
-    return writer.d->close() ? QString() : writer.errorString();
+    return ::fsync(writer.d->m_descriptor) == 0 ? QString() : WriteFailureCause::ofWriting(errno);
 }
 
 bool ReplacingFileWriter::writeImage(const QImage& image, const QString& fileName, QString* cause)
