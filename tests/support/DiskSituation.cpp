@@ -67,9 +67,11 @@ DiskSituation::DiskSituation(const QString& folder, const QString& fileName, con
     giveToUser(m_target);
 
     if (m_situation == QLatin1String(chainOfLinks)) {
-        QFile::link(name, m_folder + QStringLiteral("/lien2"));
-        QFile::link(QStringLiteral("lien2"), m_folder + QStringLiteral("/lien1"));
-        m_links = QStringList{m_folder + QStringLiteral("/lien1"), m_folder + QStringLiteral("/lien2")};
+        // Named as the target is, so that a writer that adds the suffix it expects keeps them.
+        const QString suffix = QLatin1Char('.') + QFileInfo(name).suffix();
+        QFile::link(name, m_folder + QStringLiteral("/lien2") + suffix);
+        QFile::link(QStringLiteral("lien2") + suffix, m_folder + QStringLiteral("/lien1") + suffix);
+        m_links = QStringList{m_folder + QStringLiteral("/lien1") + suffix, m_folder + QStringLiteral("/lien2") + suffix};
         for (const QString& link : qAsConst(m_links))
             giveToUser(link);
         m_path = m_links.first();

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTextCodec>
 
 #include <log4cplus/logger.h>
 
@@ -189,7 +190,8 @@ void ConnectionWidget::on_saveLogButton_clicked()
         Prompter::instance().saveFileName(this, title, QString(), tr("Fichier texte (*.txt)"));
     if (fileName.isEmpty())
         return;
-    d->writeFile(title, fileName, content.toUtf8());
+    // In the system's encoding, as a text stream writes by default.
+    d->writeFile(title, fileName, QTextCodec::codecForLocale()->fromUnicode(content));
 }
 
 void ConnectionWidget::exportSelectedRow()
