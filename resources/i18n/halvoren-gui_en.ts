@@ -2112,6 +2112,10 @@ p, li { white-space: pre-wrap; }
         <source>écriture incomplète</source>
         <translation>incomplete write</translation>
     </message>
+    <message>
+        <source>création d&apos;un dossier temporaire impossible : %1</source>
+        <translation>cannot create a temporary folder: %1</translation>
+    </message>
 </context>
 <context>
     <name>SinusCalibration</name>
@@ -3200,16 +3204,16 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>VR7InternalConfigurationFile</name>
     <message>
-        <source>Impossible d&apos;écrire le fichier %1.</source>
-        <translation>Cannot write the file %1.</translation>
-    </message>
-    <message>
         <source>Le fichier %1 n&apos;est pas un fichier ini valide.</source>
         <translation>The file %1 is not a valid ini file.</translation>
     </message>
     <message>
         <source>Impossible de lire le fichier %1.</source>
         <translation>Cannot read the file %1.</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier %1 : %2.</source>
+        <translation>Cannot write the file %1: %2.</translation>
     </message>
 </context>
 <context>
@@ -4006,10 +4010,6 @@ management</translation>
         <translation>Failed to save the validation %1: %2</translation>
     </message>
     <message>
-        <source>Impossible de générer le document %1: Il est peut être actuellement ouvert par un autre éditeur</source>
-        <translation>Cannot generate the document %1: another editor may have it open</translation>
-    </message>
-    <message>
         <source>%1 (localisation %2)</source>
         <translation>%1 (location %2)</translation>
     </message>
@@ -4362,6 +4362,10 @@ management</translation>
     <message>
         <source>cause inconnue</source>
         <translation>unknown cause</translation>
+    </message>
+    <message>
+        <source>trop de liens symboliques</source>
+        <translation>too many symbolic links</translation>
     </message>
 </context>
 <context>

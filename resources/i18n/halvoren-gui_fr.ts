@@ -2107,6 +2107,10 @@ p, li { white-space: pre-wrap; }
         <source>écriture incomplète</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>création d&apos;un dossier temporaire impossible : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SinusCalibration</name>
@@ -3195,15 +3199,15 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>VR7InternalConfigurationFile</name>
     <message>
-        <source>Impossible d&apos;écrire le fichier %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Le fichier %1 n&apos;est pas un fichier ini valide.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Impossible de lire le fichier %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;écrire le fichier %1 : %2.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3998,10 +4002,6 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de générer le document %1: Il est peut être actuellement ouvert par un autre éditeur</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 (localisation %2)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4352,6 +4352,10 @@ mémoire</source>
     </message>
     <message>
         <source>cause inconnue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>trop de liens symboliques</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

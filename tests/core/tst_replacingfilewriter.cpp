@@ -1,8 +1,10 @@
+#include "DiskSituation.h"
 #include "FailingDisk.h"
 #include "TestSetup.h"
 
 #include "io/ReplacingFileWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -21,6 +23,9 @@ private Q_SLOTS:
     void wholeFileReplacesTheFormerOneWithItsPermissions();
     void failureKeepsTheFormerFileAndSaysWhy_data();
     void failureKeepsTheFormerFileAndSaysWhy();
+    void everyDiskSituation_data();
+    void everyDiskSituation();
+    void writersOfOneTargetDoNotTakeEachOthersFile();
     void imageIsWrittenWholeOrNotAtAll();
 
 private:
@@ -83,22 +88,20 @@ void TestReplacingFileWriter::failureKeepsTheFormerFileAndSaysWhy_data()
 {
     QTest::addColumn<QString>("disk");
     QTest::addColumn<QString>("cause");
-    QTest::addColumn<bool>("refusing");
 
-    QTest::newRow("disk filling during the write") << "fills" << "taille de fichier maximale atteinte" << false;
-    QTest::newRow("folder that is a file") << "file as folder" << "un élément du chemin n'est pas un dossier"
-                                           << false;
-    QTest::newRow("missing folder") << "missing" << "fichier ou dossier introuvable" << false;
-    QTest::newRow("read-only folder") << "read-only folder" << "permission refusée" << false;
-    // Only there may another program hold the file: the folder would take a new one.
-    QTest::newRow("file refusing writes") << "read-only file" << "permission refusée" << true;
+    QTest::newRow("folder that is a file") << "file as folder" << "un élément du chemin n'est pas un dossier";
+    QTest::newRow("missing folder") << "missing" << "fichier ou dossier introuvable";
+    QTest::newRow("new file in a read-only folder") << "read-only folder" << "permission refusée";
+    // Written in place, the file is touched only once the disk is known to hold it.
+    QTest::newRow("file in a read-only folder, disk full") << "read-only folder, full"
+                                                          << "taille de fichier maximale atteinte";
+    QTest::newRow("link loop") << "loop" << "trop de liens symboliques";
 }
 
 void TestReplacingFileWriter::failureKeepsTheFormerFileAndSaysWhy()
 {
     QFETCH(QString, disk);
     QFETCH(QString, cause);
-    QFETCH(bool, refusing);
 
     QString folder = m_folder->filePath("out");
     QVERIFY(QDir().mkpath(folder));
@@ -109,31 +112,76 @@ void TestReplacingFileWriter::failureKeepsTheFormerFileAndSaysWhy()
     } else if (disk == "missing") {
         path = folder + "/absent/image.png";
     } else if (disk == "read-only folder") {
-        if (!FailingDisk::makeReadOnlyFolder(folder))
-            QSKIP("permissions do not bind this user (root): the failing write covers the disk");
-    } else if (disk == "read-only file") {
-        if (FailingDisk::ignoresPermissions())
-            QSKIP("permissions do not bind this user (root)");
-        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        path = folder + "/nouvelle.png";
+    } else if (disk == "loop") {
+        QVERIFY(QFile::link("boucle2", folder + "/boucle1"));
+        QVERIFY(QFile::link("boucle1", folder + "/boucle2"));
+        path = folder + "/boucle1";
     }
+    QVERIFY(QFile::setPermissions(m_folder->path(), QFileDevice::Permissions(0x7755)));
+    QVERIFY(FailingDisk::giveTo(folder, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
+    QVERIFY(FailingDisk::giveTo(folder + "/image.png", FailingDisk::userId(), FailingDisk::groupId())
+            || !FailingDisk::canGiveAway());
+    if (disk.startsWith("read-only folder"))
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const QStringList before = FailingDisk::entries(folder);
 
     bool committed = true;
     QString error;
-    bool targetRefusing = false;
     {
-        QScopedPointer<FailingDisk::SizeLimit> limit(disk == "fills" ? new FailingDisk::SizeLimit(10000) : nullptr);
+        const FailingDisk::AsUser user;
+        QScopedPointer<FailingDisk::SizeLimit> limit(disk.endsWith("full") ? new FailingDisk::SizeLimit(10000) : nullptr);
         ReplacingFileWriter file(path);
         committed = file.open() && file.device()->write(noise(50000)) == 50000 && file.commit();
         error = file.errorString();
-        targetRefusing = file.isTargetRefusingWrites();
     }
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(!committed);
     QVERIFY2(error.contains(cause), qPrintable(error));
-    QCOMPARE(targetRefusing, refusing);
     QCOMPARE(FailingDisk::read(folder + "/image.png"), former);
     QCOMPARE(FailingDisk::entries(folder), before);
+}
+
+void TestReplacingFileWriter::everyDiskSituation_data()
+{
+    DiskSituation::addRows();
+}
+
+void TestReplacingFileWriter::everyDiskSituation()
+{
+    const QByteArray content = noise(300000);
+    const DiskSituation disk(m_folder->path(), "document.rtf", former);
+    if (!disk.unavailable().isEmpty())
+        QSKIP(qPrintable(disk.unavailable()));
+    bool written = false;
+    QString cause;
+    disk.run([&] {
+        ReplacingFileWriter file(disk.path());
+        // Written in pieces, as the report and the download are.
+        written = file.open();
+        for (int at = 0; written && at < content.size(); at += 4096)
+            written = file.device()->write(content.mid(at, 4096)) >= 0;
+        written = written && file.commit();
+        cause = file.errorString();
+    });
+    disk.verify(written, written ? QStringList() : QStringList{cause},
+                [&content](const QByteArray& read) { return read == content; });
+}
+
+void TestReplacingFileWriter::writersOfOneTargetDoNotTakeEachOthersFile()
+{
+    // Only a killed writer's file is a leftover: one still writing keeps its own.
+    const QString path = m_folder->filePath("document.rtf");
+    ReplacingFileWriter first(path);
+    ReplacingFileWriter second(path);
+    QVERIFY(first.open());
+    QCOMPARE(first.device()->write("premier"), qint64(7));
+    QVERIFY(second.open());
+    QCOMPARE(second.device()->write("second"), qint64(6));
+    QVERIFY2(second.commit(), qPrintable(second.errorString()));
+    QVERIFY2(first.commit(), qPrintable(first.errorString()));
+    QCOMPARE(FailingDisk::read(path), QByteArray("premier"));
+    QCOMPARE(FailingDisk::entries(m_folder->path()), QStringList{"document.rtf"});
 }
 
 void TestReplacingFileWriter::imageIsWrittenWholeOrNotAtAll()

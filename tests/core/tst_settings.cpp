@@ -1,3 +1,4 @@
+#include "DiskSituation.h"
 #include "FailingDisk.h"
 #include "LogCapture.h"
 #include "TestSetup.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -49,6 +51,8 @@ private Q_SLOTS:
     void globalSettingsNeedTheThreeExistingFolders();
     void changeTheDiskRefusesIsToldAndTheFileKept_data();
     void changeTheDiskRefusesIsToldAndTheFileKept();
+    void userFileOnEveryDisk_data();
+    void userFileOnEveryDisk();
     void flushedChangesComeBackAtTheNextStart();
 
 private:
@@ -278,7 +282,7 @@ void TestSettings::changeTheDiskRefusesIsToldAndTheFileKept_data()
         const char* file = global ? "HALVOREN.ini" : "halvoren.properties";
         QTest::addRow("%s, disk filling during the write", file)
             << global << "fills" << "taille de fichier maximale atteinte";
-        QTest::addRow("%s, read-only folder", file) << global << "read-only folder" << "permission refusée";
+        QTest::addRow("%s, read-only disk", file) << global << "read-only" << "permission refusée";
     }
 }
 
@@ -299,14 +303,22 @@ void TestSettings::changeTheDiskRefusesIsToldAndTheFileKept()
     const QByteArray former = "[General]\nUserSettingsPath=/avant\ni18n=fr\nmainWindowState=" + QByteArray(4000, 'w')
         + "\n";
     writeFile(path, former);
-    if (disk == "read-only folder" && !FailingDisk::makeReadOnlyFolder(folder))
-        QSKIP("permissions do not bind this user (root): the filling disk covers the store");
+    // Written by an ordinary user, whom permissions bind.
+    for (const QString& reached : {m_folder->path(), QFileInfo(folder).absolutePath()})
+        QVERIFY(QFile::setPermissions(reached, QFileDevice::Permissions(0x7755)));
+    for (const QString& given : {folder, path})
+        QVERIFY(FailingDisk::giveTo(given, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
+    if (disk == "read-only") {
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
     const QStringList before = FailingDisk::entries(folder);
 
     LogCapture log;
     bool flushed = true;
     QString told;
     {
+        const FailingDisk::AsUser user;
         QScopedPointer<FailingDisk::SizeLimit> limit(disk == "fills" ? new FailingDisk::SizeLimit(1024) : nullptr);
         // Asked at once, as the preferences dialogs do: the caller hears the cause, and the
         // retry when the store goes says nothing more.
@@ -341,6 +353,38 @@ void TestSettings::changeTheDiskRefusesIsToldAndTheFileKept()
     QVERIFY(log.contains(LogLevels::ErrorToast, cause));
     QCOMPARE(readFile(path), former);
     QCOMPARE(FailingDisk::entries(folder), before);
+}
+
+void TestSettings::userFileOnEveryDisk_data()
+{
+    DiskSituation::addRows();
+}
+
+void TestSettings::userFileOnEveryDisk()
+{
+    const QString appPath = m_folder->filePath("config/halvoren.properties");
+    QVERIFY(QDir().mkpath(m_folder->filePath("config")));
+    writeFile(appPath, "[General]\ni18n=fr\n");
+    const DiskSituation disk(m_folder->path(), "halvoren.properties",
+                             "[General]\nrecordingFolder=/data\nmainWindowState=" + QByteArray(200, 'w') + "\n");
+    if (!disk.unavailable().isEmpty())
+        QSKIP(qPrintable(disk.unavailable()));
+    bool flushed = false;
+    QString told;
+    disk.run([&] {
+        SettingsFactory factory;
+        factory.initialize(appPath, disk.path());
+        factory.getSettings()->setLanguage("en");
+        flushed = factory.getSettings()->flush(&told);
+        // What the store's end would tell again was told already.
+        factory.getSettings()->setLanguage("en");
+    });
+    // Another program's keys, an empty list among them, stay as they were.
+    const bool emptyList = disk.former().contains("recents=@Invalid()");
+    disk.verify(flushed, flushed ? QStringList() : QStringList{told}, [emptyList](const QByteArray& content) {
+        return content.contains("i18n=en") && content.contains("recordingFolder=/data")
+            && content.contains("recents=@Invalid()") == emptyList;
+    });
 }
 
 void TestSettings::flushedChangesComeBackAtTheNextStart()

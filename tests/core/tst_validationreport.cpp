@@ -1,3 +1,4 @@
+#include "DiskSituation.h"
 #include "FailingDisk.h"
 #include "LogCapture.h"
 #include "RtfReportReader.h"
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void emptySelectionStillWritesADocument();
     void reportThatCannotBeWrittenKeepsTheFormerOne_data();
     void reportThatCannotBeWrittenKeepsTheFormerOne();
+    void reportOnEveryDisk_data();
+    void reportOnEveryDisk();
 
 private:
     void writeValidation(const QString& station, const QString& folder, const QString& channelFile,
@@ -168,10 +171,6 @@ void TestValidationReport::reportThatCannotBeWrittenKeepsTheFormerOne_data()
     QTest::newRow("disk filling during the write") << "fills" << "taille de fichier maximale atteinte";
     QTest::newRow("missing folder") << "missing" << "fichier ou dossier introuvable";
     QTest::newRow("folder that is a file") << "file as folder" << "un élément du chemin n'est pas un dossier";
-    QTest::newRow("read-only folder") << "read-only folder" << "permission refusée";
-    // The one case where another program may hold the report: the folder takes new files.
-    QTest::newRow("report refusing writes") << "read-only file"
-                                            << "Il est peut être actuellement ouvert par un autre éditeur";
 }
 
 void TestValidationReport::reportThatCannotBeWrittenKeepsTheFormerOne()
@@ -190,13 +189,6 @@ void TestValidationReport::reportThatCannotBeWrittenKeepsTheFormerOne()
         rtfPath = folder + "/absent/rapport.rtf";
     } else if (disk == "file as folder") {
         rtfPath = folder + "/rapport.rtf/rapport.rtf";
-    } else if (disk == "read-only folder") {
-        if (!FailingDisk::makeReadOnlyFolder(folder))
-            QSKIP("permissions do not bind this user (root): the filling disk covers the writer");
-    } else if (disk == "read-only file") {
-        if (FailingDisk::ignoresPermissions())
-            QSKIP("permissions do not bind this user (root)");
-        QVERIFY(QFile::setPermissions(rtfPath, QFileDevice::ReadOwner));
     }
 
     ValidationManager manager;
@@ -208,16 +200,45 @@ void TestValidationReport::reportThatCannotBeWrittenKeepsTheFormerOne()
         QScopedPointer<FailingDisk::SizeLimit> limit(disk == "fills" ? new FailingDisk::SizeLimit(1024) : nullptr);
         written = manager.generateReport(m_items);
     }
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QVERIFY(!written);
     QCOMPARE(FailingDisk::read(folder + "/rapport.rtf"), former);
     QCOMPARE(FailingDisk::entries(folder), QStringList{"rapport.rtf"});
-    // One message, naming the report and the cause; the held-file text only where it may be so.
+    // One message, naming the report and the cause.
     QCOMPARE(log.count(LogLevels::Error) + log.count(LogLevels::ErrorToast), 1);
     QVERIFY(log.contains(LogLevels::ErrorToast, rtfPath));
     QVERIFY2(log.contains(LogLevels::ErrorToast, cause), qPrintable(log.entries().last().message));
-    QCOMPARE(log.contains(LogLevels::ErrorToast, "ouvert par un autre éditeur"), disk == "read-only file");
+}
+
+void TestValidationReport::reportOnEveryDisk_data()
+{
+    DiskSituation::addRows();
+}
+
+void TestValidationReport::reportOnEveryDisk()
+{
+    writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed", "c", Qt::blue);
+    selectChannels({"2014/03/12/ST01/BHZ-10-30"});
+    const DiskSituation disk(m_folder->path(), "rapport.rtf", "{\\rtf1 le rapport d'avant}");
+    if (!disk.unavailable().isEmpty())
+        QSKIP(qPrintable(disk.unavailable()));
+
+    ValidationManager manager;
+    manager.setGenerateReportDirectoryPath(disk.path());
+    LogCapture log;
+    bool written = false;
+    // The report's opening line goes through a full disk, its pictures do not.
+    disk.run([&] { written = manager.generateReport(m_items); });
+    QStringList told;
+    for (const auto& entry : log.entries()) {
+        if (entry.level == LogLevels::Error || entry.level == LogLevels::ErrorToast)
+            told << entry.message;
+    }
+    if (!written)
+        QVERIFY2(told.value(0).contains(disk.path()), qPrintable(told.value(0)));
+    disk.verify(written, told, [](const QByteArray& content) {
+        return content.startsWith("{\\rtf1\\ansi") && content.contains("BHZ");
+    });
 }
 
 HALVOREN_TEST_MAIN(TestValidationReport)

@@ -1,3 +1,4 @@
+#include "DiskSituation.h"
 #include "FailingDisk.h"
 #include "HalvorenGuiTest.h"
 #include "LogCapture.h"
@@ -168,6 +169,8 @@ private Q_SLOTS:
     void exportWritesACleanlyNamedImage();
     void exportReportsAFailedWrite_data();
     void exportReportsAFailedWrite();
+    void exportOnEveryDisk_data();
+    void exportOnEveryDisk();
     void printPutsEachPageImageOnItsPage_data();
     void printPutsEachPageImageOnItsPage();
     void reportIsOpenedOnlyOnceWritten();
@@ -794,7 +797,6 @@ void TestActionManager::exportReportsAFailedWrite_data()
 
     QTest::newRow("missing folder") << "missing" << "fichier ou dossier introuvable";
     QTest::newRow("disk filling during the write") << "fills" << "taille de fichier maximale atteinte";
-    QTest::newRow("read-only folder") << "read-only folder" << "permission refusée";
 }
 
 void TestActionManager::exportReportsAFailedWrite()
@@ -819,8 +821,6 @@ void TestActionManager::exportReportsAFailedWrite()
     const QByteArray former("image d'avant");
     QVERIFY(FailingDisk::write(folder + QStringLiteral("/serie.png"), former));
     const QString path = folder + (disk == "missing" ? QStringLiteral("/missing/serie.png") : QStringLiteral("/serie.png"));
-    if (disk == "read-only folder" && !FailingDisk::makeReadOnlyFolder(folder))
-        QSKIP("permissions do not bind this user (root): the filling disk covers the export");
 
     LogCapture log;
     ScriptedPrompter prompter;
@@ -829,12 +829,38 @@ void TestActionManager::exportReportsAFailedWrite()
         QScopedPointer<FailingDisk::SizeLimit> limit(disk == "fills" ? new FailingDisk::SizeLimit(16384) : nullptr);
         plots.commands.exportAsImageAction()->trigger();
     }
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(log.count(LogLevels::Error) + log.count(LogLevels::ErrorToast), 1);
     QVERIFY(log.contains(LogLevels::ErrorToast, path));
     QVERIFY2(log.contains(LogLevels::ErrorToast, cause), qPrintable(log.entries().last().message));
     QCOMPARE(FailingDisk::read(folder + QStringLiteral("/serie.png")), former);
     QCOMPARE(FailingDisk::entries(folder), QStringList{QStringLiteral("serie.png")});
+}
+
+void TestActionManager::exportOnEveryDisk_data()
+{
+    DiskSituation::addRows();
+}
+
+void TestActionManager::exportOnEveryDisk()
+{
+    PlotCommands plots;
+    plots.show(1, VisualizationTestDataManager::File);
+    plots.controller.setSelectedPlotWidget(1);
+    plots.view.images = {titledImage(64, 48, Qt::red, QStringLiteral("x"))};
+    QTemporaryDir temporary;
+    const DiskSituation disk(temporary.path(), QStringLiteral("serie.png"), QByteArray("image d'avant"));
+    if (!disk.unavailable().isEmpty())
+        QSKIP(qPrintable(disk.unavailable()));
+    LogCapture log;
+    ScriptedPrompter prompter;
+    prompter.answerFile(disk.path());
+    disk.run([&plots] { plots.commands.exportAsImageAction()->trigger(); });
+    QStringList told;
+    for (const LogCapture::Entry& entry : log.entries()) {
+        if (entry.level == LogLevels::Error || entry.level == LogLevels::ErrorToast)
+            told << entry.message;
+    }
+    disk.verify(told.isEmpty(), told, [](const QByteArray& content) { return content.startsWith("\x89PNG"); });
 }
 
 void TestActionManager::printPutsEachPageImageOnItsPage_data()

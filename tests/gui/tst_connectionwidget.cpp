@@ -1,5 +1,6 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
+#include "DiskSituation.h"
 #include "ScriptedPrompter.h"
 #include "Vr7Simulator.h"
 #include "actions/ActionManager.h"
@@ -279,6 +280,43 @@ private slots:
         // A cancelled choice writes nothing and says nothing.
         child<QAbstractButton>("saveLogButton")->click();
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).size(), 1);
+    }
+
+    void exportsOnEveryDisk_data() { DiskSituation::addRows(); }
+
+    // The log export and the frame export, each on the same situation of its own disk.
+    void exportsOnEveryDisk()
+    {
+        child<QAbstractButton>("toolButtonClearLogs")->click();
+        const QByteArray frame("$PVR7,ETAT,1*5A\r\n");
+        HALVOREN_LOG_FRAME(m_logger, LogLevels::Outgoing, QStringLiteral("sortante"), frame);
+        QTRY_VERIFY(shownRow(QStringLiteral("sortante")).isValid());
+        const QPoint frameRow = view()->visualRect(shownRow(QStringLiteral("sortante"))).center();
+
+        const auto exportTo = [](const QString& name, const QString& title, const std::function<void()>& click,
+                                 const QByteArray& expected) {
+            const QTemporaryDir folder;
+            const DiskSituation disk(folder.path(), name, QByteArray("export d'avant\n"), 8);
+            if (!disk.unavailable().isEmpty())
+                QSKIP(qPrintable(disk.unavailable()));
+            ScriptedPrompter prompter;
+            prompter.answerMenu(QStringLiteral("Exporter le contenu"));
+            prompter.answerFile(disk.path());
+            disk.run(click);
+            QStringList told;
+            for (const ScriptedPrompter::Prompt& warning : prompter.prompts(ScriptedPrompter::Kind::Warning)) {
+                QCOMPARE(warning.title, title);
+                told << warning.text;
+            }
+            disk.verify(told.isEmpty(), told, [&expected](const QByteArray& content) { return content == expected; });
+        };
+        exportTo(QStringLiteral("logs.txt"), QStringLiteral("Exporter les logs"),
+                 [this] { child<QAbstractButton>("saveLogButton")->click(); },
+                 QByteArray("TestConnectionWidget : sortante"));
+        if (QTest::currentTestFailed())
+            return;
+        exportTo(QStringLiteral("trame.bin"), QStringLiteral("Exporter la trame"),
+                 [this, frameRow] { emit view()->customContextMenuRequested(frameRow); }, frame);
     }
 
     void frameExportFailureIsReported()

@@ -1,3 +1,4 @@
+#include "DiskSituation.h"
 #include "FailingDisk.h"
 #include "LogCapture.h"
 #include "ScriptedPrompter.h"
@@ -124,6 +125,8 @@ private Q_SLOTS:
     void exportBySuffix();
     void exportThatCannotBeWrittenKeepsTheFormerImage_data();
     void exportThatCannotBeWrittenKeepsTheFormerImage();
+    void exportOnEveryDisk_data();
+    void exportOnEveryDisk();
     void printAndCopyTheViewsImage();
     void viewKeysAreScopedAndOthersPassOn();
     void zoomKeysAsAKeyboardSendsThem_data();
@@ -822,7 +825,6 @@ void TestSpectralView::exportThatCannotBeWrittenKeepsTheFormerImage_data()
     QTest::addColumn<QString>("disk");
     QTest::addColumn<QString>("cause");
     QTest::newRow("disk filling during the write") << "fills" << "taille de fichier maximale atteinte";
-    QTest::newRow("read-only folder") << "read-only folder" << "permission refusée";
 }
 
 void TestSpectralView::exportThatCannotBeWrittenKeepsTheFormerImage()
@@ -836,8 +838,6 @@ void TestSpectralView::exportThatCannotBeWrittenKeepsTheFormerImage()
     const QString path = folder + QStringLiteral("/dsp.png");
     const QByteArray former("spectre d'avant");
     QVERIFY(FailingDisk::write(path, former));
-    if (disk == "read-only folder" && !FailingDisk::makeReadOnlyFolder(folder))
-        QSKIP("permissions do not bind this user (root): the filling disk covers the export");
 
     LogCapture log;
     ScriptedPrompter prompter;
@@ -846,12 +846,35 @@ void TestSpectralView::exportThatCannotBeWrittenKeepsTheFormerImage()
         QScopedPointer<FailingDisk::SizeLimit> limit(disk == "fills" ? new FailingDisk::SizeLimit(1024) : nullptr);
         m_view->findChild<QToolButton*>(QStringLiteral("toolButtonSaveAsImage"))->click();
     }
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(log.count(LogLevels::Error) + log.count(LogLevels::ErrorToast), 1);
     QVERIFY(log.contains(LogLevels::ErrorToast, path));
     QVERIFY2(log.contains(LogLevels::ErrorToast, cause), qPrintable(log.entries().last().message));
     QCOMPARE(FailingDisk::read(path), former);
     QCOMPARE(FailingDisk::entries(folder), QStringList{QStringLiteral("dsp.png")});
+}
+
+void TestSpectralView::exportOnEveryDisk_data()
+{
+    DiskSituation::addRows();
+}
+
+void TestSpectralView::exportOnEveryDisk()
+{
+    addNode(1, QStringLiteral("Pa"));
+    selectAndWaitForSpectra({1});
+    const DiskSituation disk(m_folder->path(), QStringLiteral("dsp.png"), QByteArray("spectre d'avant"));
+    if (!disk.unavailable().isEmpty())
+        QSKIP(qPrintable(disk.unavailable()));
+    LogCapture log;
+    ScriptedPrompter prompter;
+    prompter.answerFile(disk.path());
+    disk.run([this] { m_view->findChild<QToolButton*>(QStringLiteral("toolButtonSaveAsImage"))->click(); });
+    QStringList told;
+    for (const LogCapture::Entry& entry : log.entries()) {
+        if (entry.level == LogLevels::Error || entry.level == LogLevels::ErrorToast)
+            told << entry.message;
+    }
+    disk.verify(told.isEmpty(), told, [](const QByteArray& content) { return content.startsWith("\x89PNG"); });
 }
 
 void TestSpectralView::printAndCopyTheViewsImage()

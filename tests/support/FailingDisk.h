@@ -8,9 +8,10 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
-// The failing disks a writer meets, made without privileges so that any test run can have
-// them: a disk that stops taking bytes part-way, and a folder that takes no file.
+// The failing disks a writer meets: a disk that stops taking bytes part-way, made without
+// privileges, and an ordinary user whom permissions bind, under root too.
 class FailingDisk
 {
 public:
@@ -28,10 +29,29 @@ public:
         void (*m_previousHandler)(int) = nullptr;
     };
 
-    // Root writes into read-only folders: those cases need an ordinary user.
-    static bool ignoresPermissions();
-    // Makes a folder that takes no new file (read-only for its owner); false for root.
-    static bool makeReadOnlyFolder(const QString& folder);
+    // While it lives the process acts as an ordinary user, so that permissions bind it: as
+    // itself when it is one; under root (as CI runs) as `userId()`, a member of its own group
+    // and of `sharedGroup()`. No account is needed: the system takes the numbers as they are.
+    class AsUser
+    {
+    public:
+        AsUser();
+        ~AsUser();
+
+    private:
+        bool m_switched = false;
+    };
+
+    // Who writes under AsUser, and the group he shares with `otherMember()`.
+    static uid_t userId();
+    static gid_t groupId();
+    static gid_t sharedGroup();
+    static uid_t otherMember();
+    // Files of another user can be made only by root.
+    static bool canGiveAway();
+    // Gives `path` to `owner` and `group` (root only; false otherwise).
+    static bool giveTo(const QString& path, uid_t owner, gid_t group);
+
     // Every entry of the folder, hidden ones included, sorted.
     static QStringList entries(const QString& folder);
     static QByteArray read(const QString& fileName);

@@ -1,3 +1,4 @@
+#include "DiskSituation.h"
 #include "FirmwareImageFiles.h"
 #include "LogCapture.h"
 #include "ScriptedVR7Prompter.h"
@@ -125,6 +126,8 @@ private Q_SLOTS:
     void iniValuesAreCheckedLikeTheEditors();
     void iniFileFailuresAreReported_data();
     void iniFileFailuresAreReported();
+    void savingOnEveryDisk_data();
+    void savingOnEveryDisk();
     void refusedValuesAreShownAsTheFileWroteThem_data();
     void refusedValuesAreShownAsTheFileWroteThem();
 
@@ -585,6 +588,30 @@ void TestVR7ConfigurationPage::savingOverAFileKeepsItsOtherEntries()
     QCOMPARE(file.value("Comment").toString(), QStringLiteral("kept"));
     QCOMPARE(file.value("Site/Name").toString(), QStringLiteral("North"));
     QVERIFY(!file.contains("Autoname"));
+}
+
+void TestVR7ConfigurationPage::savingOnEveryDisk_data()
+{
+    DiskSituation::addRows();
+}
+
+void TestVR7ConfigurationPage::savingOnEveryDisk()
+{
+    const DiskSituation disk(m_folder->path(), QStringLiteral("vr7.ini"), QByteArray("[General]\nComment=kept\n"));
+    if (!disk.unavailable().isEmpty())
+        QSKIP(qPrintable(disk.unavailable()));
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    editors.station->setText(QStringLiteral("NEW"));
+    m_prompter->fileNames << disk.path();
+    disk.run([&] { QTest::mouseClick(editors.save, Qt::LeftButton); });
+    const QStringList told = m_prompter->texts("warning");
+    // The file's other entries, an empty list among them, stay.
+    const bool emptyList = disk.former().contains("recents=@Invalid()");
+    disk.verify(told.isEmpty(), told, [emptyList](const QByteArray& content) {
+        return content.contains("Station=NEW") && content.contains("Comment=kept")
+            && content.contains("recents=@Invalid()") == emptyList;
+    });
 }
 
 void TestVR7ConfigurationPage::iniValuesAreCheckedLikeTheEditors_data()

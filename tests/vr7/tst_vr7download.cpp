@@ -1,3 +1,4 @@
+#include "DiskSituation.h"
 #include "LogCapture.h"
 #include "SimulatedVr7Memory.h"
 #include "TestSetup.h"
@@ -87,6 +88,8 @@ private Q_SLOTS:
     void unwritableFileIsRefusedBeforeAnythingIsSent_data();
     void unwritableFileIsRefusedBeforeAnythingIsSent();
     void fillingDiskEndsTheDownloadWithItsCause();
+    void downloadOnEveryDisk_data();
+    void downloadOnEveryDisk();
 
 private:
     // A download of the pressure's two minutes from 00:01:00 into path, once its records
@@ -444,8 +447,8 @@ void TestVR7Download::unwritableFileIsRefusedBeforeAnythingIsSent_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("output folder missing") << "missing" << "No such file or directory";
-    QTest::newRow("read-only folder") << "read-only" << "Permission denied";
+    QTest::newRow("output folder missing") << "missing" << "ouverture impossible : fichier ou dossier introuvable";
+    QTest::newRow("read-only folder") << "read-only" << "ouverture impossible : permission refusée";
 }
 
 void TestVR7Download::unwritableFileIsRefusedBeforeAnythingIsSent()
@@ -505,19 +508,53 @@ void TestVR7Download::fillingDiskEndsTheDownloadWithItsCause()
 
     // One end, naming the failure and its cause; the data are still in the device.
     QCOMPARE(toasts(capture), QStringList({QStringLiteral("Téléchargement interrompu : impossible d'écrire le fichier de "
-                                                          "sortie %1 : File too large ; il n'a pas été modifié, les "
+                                                          "sortie %1 : écriture impossible : taille de fichier maximale "
+                                                          "atteinte ; il n'a pas été modifié, les "
                                                           "données restent dans le VR7")
                                                .arg(path)}));
-    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("File too large")), 1);
+    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("taille de fichier maximale atteinte")), 1);
     // The write failed once, with its cause, and nothing more was written.
     QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("Echec de l'écriture de la trame miniSEED dans le fichier de "
-                                                            "sortie : File too large")),
+                                                            "sortie : écriture impossible : taille de fichier "
+                                                            "maximale atteinte")),
              1);
     QVERIFY(!capture.contains(LogLevels::Error, QStringLiteral("Erreur inconnue")));
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->sentencesSince(first).last(), QByteArray("BYE"), 5000);
     QCOMPARE(readFile(path), QByteArray("former download"));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList({"memory.mseed"}));
     QVERIFY(m_fixture->source->isAvailable());
+}
+
+void TestVR7Download::downloadOnEveryDisk_data()
+{
+    DiskSituation::addRows();
+}
+
+void TestVR7Download::downloadOnEveryDisk()
+{
+    // Room for two records and a half on the full disk.
+    const DiskSituation disk(m_folder->path(), QStringLiteral("memory.mseed"), QByteArray("former download"), 2 * 512 + 256);
+    if (!disk.unavailable().isEmpty())
+        QSKIP(qPrintable(disk.unavailable()));
+    QVERIFY(m_fixture->createTcpSource());
+    QVERIFY(m_fixture->connectSource());
+    LogCapture capture;
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(utcMs(1, 1), Qt::UTC);
+    bool ended = false;
+    disk.run([&] {
+        m_fixture->source->downloadData({"BDF", "LKO"}, start, 4000.0, disk.path());
+        // Every end, a refusal included, is told.
+        ended = QTest::qWaitFor([&] { return !toasts(capture).isEmpty() && m_fixture->source->isAvailable(); }, 10000);
+    });
+    QVERIFY(ended);
+    QStringList told;
+    for (const LogCapture::Entry& entry : capture.entries()) {
+        if (entry.level == LogLevels::WarnToast || entry.level == LogLevels::ErrorToast)
+            told << entry.message;
+    }
+    const QByteArray expected
+        = expectedRecords(*m_fixture->simulator, {"BDF", "LKO"}, static_cast<double>(start.toMSecsSinceEpoch()));
+    disk.verify(told.isEmpty(), told, [&expected](const QByteArray& content) { return content == expected; });
 }
 
 HALVOREN_TEST_MAIN(TestVR7Download)

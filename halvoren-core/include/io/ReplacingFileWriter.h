@@ -7,14 +7,20 @@
 #include <QScopedPointer>
 #include <QString>
 
+class QByteArray;
 class QImage;
 class QIODevice;
 class ReplacingFileWriterPrivate;
 
-// Writes a file under a hidden name beside its target and puts it in the target's place only
-// once it is whole, so that a failure at any step (read-only folder, disk filling up) leaves
-// the former file byte for byte and nothing beside it. A failure says why, in the program's
-// language, from the system's own error.
+// The one way the program writes a file the user chose or owns. The file is written under a
+// hidden name beside its target and put in the target's place only once whole, so that a
+// failure at any step (read-only folder, disk filling up) leaves the former file byte for byte
+// and nothing beside it. A target reached through symbolic links is the file at the end of
+// the chain; the replacement keeps the target's mode, owner and group. Where no hidden file
+// can be made beside a writable target, or its owner could not be kept, the target is written
+// in place once the disk is known to hold the new content. Leftovers of an earlier writer
+// killed half-way beside the same target go at the next write. A failure says why, in the
+// program's language, through WriteFailureCause.
 class HALVOREN_CORE_EXPORT ReplacingFileWriter
 {
     Q_DECLARE_TR_FUNCTIONS(ReplacingFileWriter)
@@ -24,29 +30,28 @@ public:
     // Removes what was written unless it was committed.
     ~ReplacingFileWriter();
 
-    // Creates the file beside the target. An existing target that refuses writing is left
-    // alone: it is not replaced behind the back of whoever protected it.
+    // Gets ready to write. An existing target that refuses writing is left alone: it is not
+    // replaced behind the back of whoever protected it.
     bool open();
     // Where the content goes: unbuffered, so a write the disk refuses fails at once. Null
     // until open() succeeds.
     QIODevice* device() const;
-    // Puts the written file on disk and in the target's place, keeping the target's
-    // permissions; on failure the target stays as it was.
+    // Puts the written content on disk in the target's place; on failure the target stays as
+    // it was.
     bool commit();
 
     // Why the last step failed, a write refused by the device included; empty while none did.
     QString errorString() const;
-    // The failure came from the existing target itself refusing writing while its folder
-    // takes new files: the file is protected or held, not the folder or the disk at fault.
-    bool isTargetRefusingWrites() const;
+
+    // Writes `content` whole as `fileName`; false with the cause (when asked for).
+    static bool write(const QString& fileName, const QByteArray& content, QString* cause);
+    // Writes an image file whole, in the format its suffix names; false with the cause.
+    static bool writeImage(const QImage& image, const QString& fileName, QString* cause);
 
     // For writers that keep the system's error to themselves: writes `size` bytes beside
     // `fileName` the same way and removes them, telling why that fails; empty when it goes
     // through.
     static QString probe(const QString& fileName, qint64 size);
-
-    // Writes an image file whole, in the format its suffix names; false with the cause.
-    static bool writeImage(const QImage& image, const QString& fileName, QString* cause);
 
 private:
     QScopedPointer<ReplacingFileWriterPrivate> d;

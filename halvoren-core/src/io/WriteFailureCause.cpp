@@ -72,6 +72,8 @@ QString WriteFailureCause::reason(int systemError)
         return tr("trop de fichiers ouverts");
     case ENAMETOOLONG:
         return tr("nom de fichier trop long");
+    case ELOOP:
+        return tr("trop de liens symboliques");
     case 0:
         return tr("cause inconnue");
     default:

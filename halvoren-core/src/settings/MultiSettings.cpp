@@ -57,6 +57,10 @@ bool MultiSettings::setValue(const QString& key, const QVariant& value)
         if (settings->isWritable())
             return settings->setValue(key, value);
     }
+    // Every store refuses: each is still told, so that a file that should take the change
+    // (its file write-protected, its disk read-only) says why at its next flush.
+    for (ISettings* settings : d->m_settings)
+        settings->setValue(key, value);
     return false;
 }
 

@@ -6,11 +6,24 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSettings>
+#include <QTemporaryDir>
+
+#include <cerrno>
 
 namespace
 {
+// What QSettings gives back for `value` from its text: an empty list, or no value at all, is
+// written "@Invalid()" and read back as no value.
+QVariant readBackForm(const QVariant& value)
+{
+    if (!value.isValid())
+        return QVariant();
+    if ((value.type() == QVariant::StringList || value.type() == QVariant::List) && value.toList().isEmpty())
+        return QVariant();
+    return value;
+}
+
 // Whether the text QSettings wrote gives back every value: reading turns plain values into
 // text, which compares by its text.
 bool readsBack(const QString& fileName, const QVariantMap& values)
@@ -19,49 +32,40 @@ bool readsBack(const QString& fileName, const QVariantMap& values)
     if (back.status() != QSettings::NoError || back.allKeys().size() != values.size())
         return false;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        const QVariant expected = readBackForm(it.value());
         const QVariant read = back.value(it.key());
-        if (!read.isValid() || (read != it.value() && read.toString() != it.value().toString()))
+        if (!back.contains(it.key()) || read.isValid() != expected.isValid())
+            return false;
+        if (expected.isValid() && read != expected && read.toString() != expected.toString())
             return false;
     }
     return true;
 }
 
-// A hidden name beside the target, never used before.
-QString stagingName(const QFileInfo& target)
-{
-    return target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
-        + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".ini");
-}
-
-// The text of the file, made by QSettings on a hidden file beside the target; `whole` false
-// when the disk did not take it all.
-QByteArray iniText(const QString& target, const QVariantMap& values, bool& whole)
+// The text of the file, made by QSettings in a private folder; `whole` false when that disk
+// did not take it all, `staged` naming the file it was made in.
+QByteArray iniText(const QVariantMap& values, const QTemporaryDir& folder, QString& staged, bool& whole)
 {
     // No key, no text: QSettings would write no file at all.
     whole = values.isEmpty();
     if (whole)
         return QByteArray();
-    const QFileInfo info(target);
-    const QString written = stagingName(info);
+    staged = folder.filePath(QStringLiteral("written.ini"));
     {
-        QSettings out(written, QSettings::IniFormat);
+        QSettings out(staged, QSettings::IniFormat);
         for (auto it = values.constBegin(); it != values.constEnd(); ++it)
             out.setValue(it.key(), it.value());
         out.sync();
     }
-    QFile::remove(written + QStringLiteral(".lock"));
     // QSettings keeps what it wrote in memory for its path: read back under another name,
     // the disk alone answers.
-    const QString checked = stagingName(info);
+    const QString checked = folder.filePath(QStringLiteral("checked.ini"));
     QByteArray text;
-    whole = QFile::rename(written, checked) && readsBack(checked, values);
+    whole = QFile::rename(staged, checked) && readsBack(checked, values);
     QFile file(checked);
     if (whole && file.open(QIODevice::ReadOnly))
         text = file.readAll();
     whole = whole && file.error() == QFileDevice::NoError;
-    file.close();
-    QFile::remove(written);
-    QFile::remove(checked);
     return text;
 }
 }
@@ -71,10 +75,17 @@ bool SettingsFileWriter::write(const QString& fileName, const QVariantMap& value
     // The per-user file's folder may not exist yet.
     if (!WriteFailureCause::makeFolderOf(fileName, cause))
         return false;
+    // The text is made away from the target, whose folder may take no new file.
+    errno = 0;
+    const QTemporaryDir folder;
+    const int folderError = errno;
+    QString staged;
     bool whole = false;
-    const QByteArray text = iniText(fileName, values, whole);
+    const QByteArray text = folder.isValid() ? iniText(values, folder, staged, whole) : QByteArray();
     QString failure;
-    if (!whole) {
+    if (!folder.isValid()) {
+        failure = tr("création d'un dossier temporaire impossible : %1").arg(WriteFailureCause::reason(folderError));
+    } else if (!whole) {
         // QSettings keeps the system's error to itself: as many bytes as the file would hold,
         // and some, written the shared way tell it. The values' binary form is no smaller
         // than their text.
@@ -82,13 +93,11 @@ bool SettingsFileWriter::write(const QString& fileName, const QVariantMap& value
         QDataStream stream(&binary, QIODevice::WriteOnly);
         stream << values;
         const qint64 size = qMax<qint64>(QFileInfo(fileName).size(), binary.size()) + 1024;
-        failure = ReplacingFileWriter::probe(fileName, size);
+        failure = ReplacingFileWriter::probe(staged, size);
         if (failure.isEmpty())
             failure = tr("écriture incomplète");
     } else {
-        ReplacingFileWriter file(fileName);
-        if (!file.open() || file.device()->write(text) != text.size() || !file.commit())
-            failure = file.errorString();
+        ReplacingFileWriter::write(fileName, text, &failure);
     }
     if (failure.isEmpty())
         return true;

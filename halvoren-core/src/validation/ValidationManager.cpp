@@ -716,13 +716,8 @@ bool ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items)
         if (document.Close())
             return true;
     }
-    // Only a file that refuses writing while its folder takes new files may be held by
-    // another program; any other failure gives the system's cause.
-    const QString path = d->m_generateReportDirectoryPath;
+    // A file held by another program never refuses a write here: the system's cause is the one.
     HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
-                 document.isFileRefusingWrites()
-                     ? tr("Impossible de générer le document %1: Il est peut être actuellement ouvert par un autre éditeur")
-                           .arg(path)
-                     : tr("Impossible de générer le document %1 : %2").arg(path, document.errorString()));
+                 tr("Impossible de générer le document %1 : %2").arg(d->m_generateReportDirectoryPath, document.errorString()));
     return false;
 }

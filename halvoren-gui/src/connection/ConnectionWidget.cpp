@@ -9,6 +9,7 @@
 #include "log/TableLogMessageModel.h"
 
 #include "DataSourceController.h"
+#include "io/ReplacingFileWriter.h"
 #include "log/LoggerFactory.h"
 #include "settings/HalvorenSettings.h"
 
@@ -17,12 +18,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QSaveFile>
-#include <QTextStream>
+#include <QTextCodec>
 
 #include <log4cplus/logger.h>
-
-#include <functional>
 
 using namespace Halvoren::Core::Log;
 
@@ -51,15 +49,15 @@ public:
         return ok && size > 0 ? size : ConnectionWidget::DefaultCommandFileMaxSize;
     }
 
-    // Writes through a temporary file, so a failed export leaves any earlier file whole;
-    // a failure is logged and told to the operator.
-    void writeFile(const QString& title, const QString& fileName, const std::function<bool(QSaveFile&)>& write)
+    // Written whole or not at all, so a failed export leaves any earlier file as it was; a
+    // failure is logged and told to the operator with its cause.
+    void writeFile(const QString& title, const QString& fileName, const QByteArray& content)
     {
-        QSaveFile file(fileName);
-        if (file.open(QIODevice::WriteOnly) && write(file) && file.commit())
+        QString cause;
+        if (ReplacingFileWriter::write(fileName, content, &cause))
             return;
         const QString message = ConnectionWidget::tr("Impossible d'écrire le fichier « %1 » : %2")
-                                    .arg(QFileInfo(fileName).fileName(), file.errorString());
+                                    .arg(QFileInfo(fileName).fileName(), cause);
         HALVOREN_LOG(m_logger, LogLevels::Error, message);
         Prompter::instance().warning(q, title, message);
     }
@@ -192,12 +190,8 @@ void ConnectionWidget::on_saveLogButton_clicked()
         Prompter::instance().saveFileName(this, title, QString(), tr("Fichier texte (*.txt)"));
     if (fileName.isEmpty())
         return;
-    d->writeFile(title, fileName, [&content](QSaveFile& file) {
-        QTextStream stream(&file);
-        stream << content;
-        stream.flush();
-        return stream.status() == QTextStream::Ok;
-    });
+    // In the system's encoding, as a text stream writes by default.
+    d->writeFile(title, fileName, QTextCodec::codecForLocale()->fromUnicode(content));
 }
 
 void ConnectionWidget::exportSelectedRow()
@@ -208,7 +202,7 @@ void ConnectionWidget::exportSelectedRow()
         Prompter::instance().saveFileName(this, title, QString(), tr("Fichier binaire (*.bin)"));
     if (fileName.isEmpty())
         return;
-    d->writeFile(title, fileName, [&frame](QSaveFile& file) { return file.write(frame) == frame.size(); });
+    d->writeFile(title, fileName, frame);
 }
 
 void ConnectionWidget::onCustomContextMenuRequested(QPoint p)

@@ -51,8 +51,6 @@ public:
     bool Close();
     // Why the last Open() or Close() failed, in the program's language.
     QString errorString() const;
-    // That failure came from the existing file refusing writing while its folder is writable.
-    bool isFileRefusingWrites() const;
 
     void beginParagraph();
     void endParagraph();
@@ -122,7 +120,6 @@ private:
     QScopedPointer<CRtfWriter> m_pRtfWriter;
     QList<QStringList> m_lCSVValues;
     QString m_errorString;
-    bool m_fileRefusingWrites = false;
 
     Q_DISABLE_COPY(CRTFDocument)
 };

@@ -42,8 +42,6 @@ public:
 
     // Why openFile() or save() failed, in the program's language.
     QString errorString() const;
-    // The failure came from the existing file refusing writing while its folder is writable.
-    bool isFileRefusingWrites() const;
 
     // Printable width and left margin, in points.
     double GetPaperWidth() const;

@@ -110,15 +110,9 @@ QString CRTFDocument::errorString() const
     return m_errorString;
 }
 
-bool CRTFDocument::isFileRefusingWrites() const
-{
-    return m_fileRefusingWrites;
-}
-
 void CRTFDocument::keepFailure()
 {
     m_errorString = m_pRtfWriter->errorString();
-    m_fileRefusingWrites = m_pRtfWriter->isFileRefusingWrites();
 }
 
 bool CRTFDocument::hasWriter(const char* operation) const

@@ -281,11 +281,6 @@ QString CRtfWriter::errorString() const
     return m_pFile ? m_pFile->errorString() : QString();
 }
 
-bool CRtfWriter::isFileRefusingWrites() const
-{
-    return m_pFile && m_pFile->isTargetRefusingWrites();
-}
-
 double CRtfWriter::GetPaperWidth() const
 {
     return (m_paperWidth - m_paperMarginLeft - m_paperMarginRight) / 20.0;

@@ -1,6 +1,7 @@
 #include "InternalWidgets/VR7InternalConfigurationFile.h"
 
 #include "InternalWidgets/VR7InternalConfigurationRules.h"
+#include "settings/SettingsFileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,14 +27,24 @@ bool holdsUtf8Text(const QString& path)
 
 bool VR7InternalConfigurationFile::save(const QString& path, const Configuration& values, QString* error)
 {
-    QSettings file(path, QSettings::IniFormat);
+    // The file's other entries stay; the whole is written by the program's one settings writer.
+    QVariantMap content;
+    if (QFileInfo(path).isFile()) {
+        const QSettings former(path, QSettings::IniFormat);
+        if (former.status() == QSettings::FormatError) {
+            *error = tr("Le fichier %1 n'est pas un fichier ini valide.").arg(path);
+            return false;
+        }
+        const QStringList keys = former.allKeys();
+        for (const QString& key : keys)
+            content.insert(key, former.value(key));
+    }
     for (auto entry = values.constBegin(); entry != values.constEnd(); ++entry)
-        file.setValue(entry.key(), entry.value());
-    file.sync();
-    if (file.status() == QSettings::NoError)
+        content.insert(entry.key(), entry.value());
+    QString cause;
+    if (SettingsFileWriter::write(path, content, &cause))
         return true;
-    *error = file.status() == QSettings::AccessError ? tr("Impossible d'écrire le fichier %1.").arg(path)
-                                                      : tr("Le fichier %1 n'est pas un fichier ini valide.").arg(path);
+    *error = tr("Impossible d'écrire le fichier %1 : %2.").arg(path, cause);
     return false;
 }
 

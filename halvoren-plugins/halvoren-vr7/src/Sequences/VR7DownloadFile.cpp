@@ -2,7 +2,7 @@
 
 #include "frames/VR7MiniSeedRecord.h"
 
-#include <QSaveFile>
+#include "io/ReplacingFileWriter.h"
 
 namespace {
 
@@ -13,12 +13,14 @@ const int RecordSize = 512;
 class VR7DownloadFilePrivate
 {
 public:
-    explicit VR7DownloadFilePrivate(const QString& path) : m_file(path) {}
+    explicit VR7DownloadFilePrivate(const QString& path) : m_path(path), m_file(new ReplacingFileWriter(path)) {}
 
     void count(const char* data, qint64 size);
     void countRecord();
 
-    QSaveFile m_file;
+    QString m_path;
+    // The program's one writer: written aside, put in the chosen file's place only whole.
+    QScopedPointer<ReplacingFileWriter> m_file;
     // The bytes of the record being written.
     QByteArray m_record;
     VR7MiniSeedRecord m_decoder;
@@ -67,8 +69,8 @@ bool VR7DownloadFile::open(OpenMode mode)
 {
     Q_UNUSED(mode)
     // Unbuffered: a disk that fills is told at the record that does not fit, with its cause.
-    if (!d->m_file.open(WriteOnly | Unbuffered)) {
-        setErrorString(d->m_file.errorString());
+    if (!d->m_file->open()) {
+        setErrorString(d->m_file->errorString());
         return false;
     }
     return QIODevice::open(WriteOnly | Unbuffered);
@@ -89,17 +91,17 @@ bool VR7DownloadFile::commit()
         return false;
     }
     QIODevice::close();
-    if (d->m_file.commit())
+    if (d->m_file->commit())
         return true;
-    setErrorString(d->m_file.errorString());
+    setErrorString(d->m_file->errorString());
     return false;
 }
 
 void VR7DownloadFile::discard()
 {
     QIODevice::close();
-    d->m_file.cancelWriting();
-    d->m_file.commit();
+    // A writer that goes uncommitted removes what it wrote.
+    d->m_file.reset(new ReplacingFileWriter(d->m_path));
 }
 
 bool VR7DownloadFile::hasWriteFailed() const
@@ -133,10 +135,10 @@ qint64 VR7DownloadFile::writeData(const char* data, qint64 size)
         return -1;
     qint64 written = 0;
     while (written < size) {
-        const qint64 part = d->m_file.write(data + written, size - written);
+        const qint64 part = d->m_file->device()->write(data + written, size - written);
         if (part <= 0) {
             d->m_writeFailed = true;
-            setErrorString(d->m_file.errorString());
+            setErrorString(d->m_file->errorString());
             return -1;
         }
         written += part;

@@ -6,9 +6,10 @@
 #include <QCoreApplication>
 #include <QString>
 
-// Why a recording's file could not be written, as the operator reads it: the first step that
-// failed (making the folder, opening the file, writing to it) and the system's reason, in the
-// program's language. The system's own texts are English whatever the language chosen.
+// Why a file could not be written, as the operator reads it: the first step that failed
+// (making the folder, opening the file, writing to it) and the system's reason, in the
+// program's language. The system's own texts (strerror, QFileDevice::errorString) are English
+// whatever the language chosen: every writer of the program names its cause here instead.
 class HALVOREN_CORE_EXPORT WriteFailureCause
 {
     Q_DECLARE_TR_FUNCTIONS(WriteFailureCause)

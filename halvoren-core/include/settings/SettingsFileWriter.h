@@ -7,8 +7,8 @@
 
 // Writes a whole settings file in Qt's INI format so that a failure leaves the former file
 // byte for byte. QSettings alone can put a file cut short by a filling disk in place and
-// report no error: the text is made by QSettings on a hidden file beside the target, read
-// back, and only a text that reads back whole replaces the target.
+// report no error: the text is made by QSettings in a private temporary folder, read back,
+// and only a text that reads back whole replaces the target, through ReplacingFileWriter.
 class SettingsFileWriter
 {
     Q_DECLARE_TR_FUNCTIONS(SettingsFileWriter)
