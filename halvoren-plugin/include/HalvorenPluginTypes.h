@@ -38,11 +38,16 @@ struct DataPacket
     QVector<double> values;   // raw samples in time order
 };
 
-// One group of health-state values.
+// One group of health-state values, named in the interface's language.
 struct Category
 {
     QString name;
     QMap<QString, QVariant> healthStates;
+    // The driver's own names of the group and of its values (the source texts of their
+    // translations), which do not change with the interface's language: validation rules
+    // address values by them. A name missing here is the shown name.
+    QString sourceName{};
+    QMap<QString, QString> sourceKeys{}; // shown key -> source key
 };
 
 // The health state of one node at one time.

@@ -2990,15 +2990,15 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Aucune</source>
-        <translation>Aucune</translation>
+        <translation>None</translation>
     </message>
     <message>
         <source>Système</source>
-        <translation>Système</translation>
+        <translation>System</translation>
     </message>
     <message>
         <source>Prochaine calibration programmée</source>
-        <translation>Prochaine calibration programmée</translation>
+        <translation>Next scheduled calibration</translation>
     </message>
     <message>
         <source>LED</source>
@@ -3006,19 +3006,19 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Active</source>
-        <translation>Active</translation>
+        <translation>On</translation>
     </message>
     <message>
         <source>Inactive</source>
-        <translation>Inactive</translation>
+        <translation>Off</translation>
     </message>
     <message>
         <source>Débit RS232</source>
-        <translation>Débit RS232</translation>
+        <translation>RS232 rate</translation>
     </message>
     <message>
         <source>%1 bds</source>
-        <translation>%1 bds</translation>
+        <translation>%1 baud</translation>
     </message>
     <message>
         <source>Uptime</source>
@@ -3026,43 +3026,43 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Numéro de série</source>
-        <translation>Numéro de série</translation>
+        <translation>Serial number</translation>
     </message>
     <message>
         <source>Version Firmware</source>
-        <translation>Version Firmware</translation>
+        <translation>Firmware version</translation>
     </message>
     <message>
         <source>Contrôle</source>
-        <translation>Contrôle</translation>
+        <translation>Monitoring</translation>
     </message>
     <message>
         <source>Contact bobine-aimant</source>
-        <translation>Contact bobine-aimant</translation>
+        <translation>Coil-magnet contact</translation>
     </message>
     <message>
         <source>Non</source>
-        <translation>Non</translation>
+        <translation>No</translation>
     </message>
     <message>
         <source>Oui</source>
-        <translation>Oui</translation>
+        <translation>Yes</translation>
     </message>
     <message>
         <source>Ouverture capot</source>
-        <translation>Ouverture capot</translation>
+        <translation>Cover</translation>
     </message>
     <message>
         <source>Fermé</source>
-        <translation>Fermé</translation>
+        <translation>Closed</translation>
     </message>
     <message>
         <source>Ouvert</source>
-        <translation>Ouvert</translation>
+        <translation>Open</translation>
     </message>
     <message>
         <source>Tension d&apos;alimentation</source>
-        <translation>Tension d&apos;alimentation</translation>
+        <translation>Supply voltage</translation>
     </message>
     <message>
         <source>%1 V</source>
@@ -3070,7 +3070,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Température</source>
-        <translation>Température</translation>
+        <translation>Temperature</translation>
     </message>
     <message>
         <source>%1 °C</source>
@@ -3078,7 +3078,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Pression atmosphérique</source>
-        <translation>Pression atmosphérique</translation>
+        <translation>Atmospheric pressure</translation>
     </message>
     <message>
         <source>%1 hPa</source>
@@ -3086,7 +3086,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Température interne</source>
-        <translation>Température interne</translation>
+        <translation>Internal temperature</translation>
     </message>
     <message>
         <source>Configuration</source>
@@ -3094,27 +3094,27 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Entrée</source>
-        <translation>Entrée</translation>
+        <translation>Input</translation>
     </message>
     <message>
         <source>Pression</source>
-        <translation>Pression</translation>
+        <translation>Pressure</translation>
     </message>
     <message>
         <source>Dérivée de pression</source>
-        <translation>Dérivée de pression</translation>
+        <translation>Pressure derivative</translation>
     </message>
     <message>
         <source>Gain ADC</source>
-        <translation>Gain ADC</translation>
+        <translation>ADC gain</translation>
     </message>
     <message>
         <source>Gain électrique</source>
-        <translation>Gain électrique</translation>
+        <translation>Electrical gain</translation>
     </message>
     <message>
         <source>Fréquence d&apos;échantillonage</source>
-        <translation>Fréquence d&apos;échantillonage</translation>
+        <translation>Sampling frequency</translation>
     </message>
     <message>
         <source>%1 Hz</source>
@@ -3122,11 +3122,11 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Datation</source>
-        <translation>Datation</translation>
+        <translation>Timing</translation>
     </message>
     <message>
         <source>Delta UTC/GPS</source>
-        <translation>Delta UTC/GPS</translation>
+        <translation>UTC/GPS delta</translation>
     </message>
     <message>
         <source>Trimble</source>
@@ -3134,59 +3134,59 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Déphasage</source>
-        <translation>Déphasage</translation>
+        <translation>Phase offset</translation>
     </message>
     <message>
         <source>Date dernier statut</source>
-        <translation>Date dernier statut</translation>
+        <translation>Last status date</translation>
     </message>
     <message>
         <source>Nombre de satellites</source>
-        <translation>Nombre de satellites</translation>
+        <translation>Number of satellites</translation>
     </message>
     <message>
         <source>Erreur</source>
-        <translation>Erreur</translation>
+        <translation>Error</translation>
     </message>
     <message>
         <source>GPS synchronisé</source>
-        <translation>GPS synchronisé</translation>
+        <translation>GPS synchronized</translation>
     </message>
     <message>
         <source>Mémoire</source>
-        <translation>Mémoire</translation>
+        <translation>Memory</translation>
     </message>
     <message>
         <source>Compteur de détection d’évènements</source>
-        <translation>Compteur de détection d’évènements</translation>
+        <translation>Event detection counter</translation>
     </message>
     <message>
         <source>Page en cours de lecture</source>
-        <translation>Page en cours de lecture</translation>
+        <translation>Page being read</translation>
     </message>
     <message>
         <source>Nombre d’erreurs de lecture de page</source>
-        <translation>Nombre d’erreurs de lecture de page</translation>
+        <translation>Page read errors</translation>
     </message>
     <message>
         <source>Nombre d’erreurs de programmation de page</source>
-        <translation>Nombre d’erreurs de programmation de page</translation>
+        <translation>Page programming errors</translation>
     </message>
     <message>
         <source>Nombre d’erreurs d’effacement de bloc</source>
-        <translation>Nombre d’erreurs d’effacement de bloc</translation>
+        <translation>Block erase errors</translation>
     </message>
     <message>
         <source>Numéro de page en cours</source>
-        <translation>Numéro de page en cours</translation>
+        <translation>Current page number</translation>
     </message>
     <message>
         <source>Numéro de bloc en cours</source>
-        <translation>Numéro de bloc en cours</translation>
+        <translation>Current block number</translation>
     </message>
     <message>
         <source>Numéro de séquence SEEDlink</source>
-        <translation>Numéro de séquence SEEDlink</translation>
+        <translation>SEEDlink sequence number</translation>
     </message>
     <message>
         <source>Echec du décodage Steim de la trame SEEDLink !</source>
@@ -3199,6 +3199,18 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Paquets SEEDLink perdus : %1, avant le paquet %2</source>
         <translation>SEEDLink packets lost: %1, before packet %2</translation>
+    </message>
+    <message>
+        <source>Inconnu</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Invalide</source>
+        <translation>Invalid</translation>
+    </message>
+    <message>
+        <source>Valide</source>
+        <translation>Valid</translation>
     </message>
 </context>
 <context>

@@ -200,6 +200,46 @@ private Q_SLOTS:
         QCOMPARE(colour("Contrôle", "Tension", 1), White);
     }
 
+    void rulesGoByTheSourceNames_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("sourceCategory");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("sourceKey");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QColor>("expected");
+
+        QTest::newRow("translated, out of range")
+            << "Monitoring" << "Contrôle" << "Supply voltage" << "Tension d'alimentation" << "9 V" << Red;
+        QTest::newRow("translated, in range")
+            << "Monitoring" << "Contrôle" << "Supply voltage" << "Tension d'alimentation" << "12.5 V" << White;
+        // A driver that gives no source names: its shown names are the ones the rules see.
+        QTest::newRow("shown names only") << "Contrôle" << "" << "Tension d'alimentation" << "" << "9 V" << Red;
+    }
+
+    // The rules files name values in the drivers' source language: an English interface
+    // shows its own names and keeps judging by them.
+    void rulesGoByTheSourceNames()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, sourceCategory);
+        QFETCH(QString, key);
+        QFETCH(QString, sourceKey);
+        QFETCH(QString, value);
+        QFETCH(QColor, expected);
+
+        const QList<NodeIdentifier> ids = listenToFakeStations({"VR7"});
+        Category states;
+        states.name = category;
+        states.sourceName = sourceCategory;
+        states.healthStates.insert(key, value);
+        if (!sourceKey.isEmpty())
+            states.sourceKeys.insert(key, sourceKey);
+        send(packet(ids[0], {states}));
+        QTRY_COMPARE(cell(category, key, 1), value);
+        QCOMPARE(colour(category, key, 1), expected);
+    }
+
     void statesOfTheSimulatedVr7ByTheShippedRules()
     {
         m_widget->setHealthStateValidatorManager(m_program->application()->getHealthStateValidatorManager());

@@ -1,20 +1,26 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
 #include "Screenshots.h"
+#include "TestSources.h"
+#include "Vr7Simulator.h"
 
 #include "application/HalvorenApplication.h"
+#include "healthState/HealthStateWidget.h"
 #include "i18n/I18NManager.h"
 #include "mainwindow/MainWindow.h"
 
+#include "DataSourceController.h"
+#include "tree/SelectionTreeWidgetItem.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QToolBar>
+#include <QTreeWidget>
 
 // The main window on a real X server for an operator who chose English, with a source
-// chosen and a notice in the banner; its picture is left in
-// <build>/screenshots/mainwindow-en.png for review.
+// chosen and a notice in the banner, and the health states of the simulated VR7; their
+// pictures are left in <build>/screenshots/mainwindow-en.png and healthstates-en.png for review.
 class TestMainWindowEnglishXvfb : public QObject
 {
     Q_OBJECT
@@ -26,6 +32,7 @@ private slots:
     {
         m_program.reset(new ProgramFixture([](const TestInstallation& installation) {
             installation.writeFile(QStringLiteral("bin/halvoren.properties"), "[General]\ni18n=en\n");
+            TestSources::installDrivers(installation, TestSources::FakeDriver | TestSources::Vr7Driver);
         }));
         QCOMPARE(m_program->application()->getI18Manager()->getCurrentLanguage().code, QStringLiteral("en"));
     }
@@ -49,6 +56,40 @@ private slots:
         const QImage saved(file);
         QCOMPARE(saved.size(), picture.size());
         QVERIFY(saved.width() >= 700 && saved.height() >= 500);
+    }
+
+    // A low supply voltage, so that the picture shows the shipped rule at work too.
+    void screenshotOfTheEnglishHealthStates()
+    {
+        m_program->resetState();
+        HealthStateWidget view;
+        view.setHealthStateValidatorManager(m_program->application()->getHealthStateValidatorManager());
+        Vr7Simulator simulator;
+        simulator.state().voltage = 9000;
+        QVERIFY(simulator.listenTcp());
+        QVERIFY(TestSources::connectVr7(simulator.tcpPort()));
+        SelectionTreeWidgetItem* station = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((station = TestSources::sourceItem({"VR7", "NX", "SX_LX"})), 5000);
+        station->setCheckState(0, Qt::Checked);
+
+        auto* tree = view.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+        QTRY_COMPARE_WITH_TIMEOUT(tree->topLevelItemCount(), 5, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItem(1)->childCount() > 0
+                                     && tree->topLevelItem(1)->child(0)->text(1) != QString(),
+                                 5000);
+        tree->expandAll();
+        tree->resizeColumnToContents(0);
+        tree->resizeColumnToContents(1);
+        view.resize(tree->columnWidth(0) + tree->columnWidth(1) + 40, 760);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        const QImage picture = view.grab().toImage();
+        const QString file = Screenshots::save(picture, QStringLiteral(HALVOREN_SCREENSHOT_DIR),
+                                               QStringLiteral("healthstates-en"));
+        QVERIFY(!file.isEmpty());
+        QVERIFY(Screenshots::sampledColours(QImage(file), 5) > 3);
+        DataSourceController::instance()->destroyActiveDataSource();
     }
 };
 

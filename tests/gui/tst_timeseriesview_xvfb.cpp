@@ -3,9 +3,11 @@
 #include "Screenshots.h"
 #include "SimulatedVr7Acquisition.h"
 
+#include "MiniSeedRecordPacker.h"
 #include "Vr7Simulator.h"
 
 #include "actions/ActionManager.h"
+#include "application/HalvorenApplication.h"
 #include "qwt/HalvorenPlotMarker.h"
 #include "qwt/ScrollBar.h"
 #include "qwt/ScrollZoomer.h"
@@ -18,15 +20,18 @@
 #include "DataSourceController.h"
 #include "IDataManager.h"
 #include "data/DataContainer.h"
+#include "io/ImportDataController.h"
 #include "tree/SelectionTreeWidgetItem.h"
 #include "visualization/VisualizationController.h"
 
 #include <QAction>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <limits>
@@ -37,7 +42,8 @@
 // The time-series view on a real X server, in the program with its commands, following a
 // live acquisition of three channels of the simulated VR7 through the staged plug-in (one
 // of them dropped on the view from the selection); zoomed and scrolled, its picture is left
-// in <build>/screenshots/timeseriesview.png for review.
+// in <build>/screenshots/timeseriesview.png for review. Channels of an imported file with
+// long paths follow, their titles left in timeseriesview-titles.png.
 
 namespace {
 
@@ -46,6 +52,23 @@ void send(QWidget* widget, QEvent::Type type, Qt::MouseButtons held, QPoint pos)
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
+}
+
+// How many pixels a title's text needs beyond its box, by the label's own measure.
+int titleOverflow(const QLabel* title)
+{
+    return title->sizeHint().width() - title->width();
+}
+
+SelectionTreeWidgetItem* findItem(QTreeWidgetItem* from, const QString& name)
+{
+    if (from->text(0) == name)
+        return static_cast<SelectionTreeWidgetItem*>(from);
+    for (int child = 0; child < from->childCount(); ++child) {
+        if (SelectionTreeWidgetItem* found = findItem(from->child(child), name))
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -58,6 +81,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void liveAcquisitionOfThreeChannels();
+    void titlesShowTheEndOfLongPathsWhole();
 
 private:
     QScopedPointer<ProgramFixture> m_program;
@@ -249,6 +273,61 @@ void TestTimeSeriesViewXvfb::liveAcquisitionOfThreeChannels()
     QVERIFY(!Screenshots::save(m_view->grab().toImage(), folder, QStringLiteral("timeseriesview-cursors")).isEmpty());
 
     QVERIFY(m_vr7->disconnectSource());
+}
+
+// A file whose channels sit at the end of long paths: each title box shows the end of its
+// path whole (a character cut at the right edge read "LDO" as "LDC"), selected or not.
+void TestTimeSeriesViewXvfb::titlesShowTheEndOfLongPathsWhole()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("XX.TST.00.2026.349.mseed"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVector<qint32> samples(100);
+    for (int index = 0; index < samples.size(); ++index)
+        samples[index] = (index % 20) * 50;
+    for (const char* channel : {"LDO", "BDF"}) {
+        MiniSeedRecordHeader header;
+        header.network = "XX";
+        header.station = "TST";
+        header.location = "00";
+        header.channel = channel;
+        header.sampleRate = 20.0;
+        header.startTimeUs = 1765800000000000LL;
+        file.write(MiniSeedRecordPacker::packIntegers(header, samples));
+    }
+    file.close();
+
+    m_program->application()->getImportDataController()->loadNodes(path);
+    QTRY_VERIFY(!m_dataManager->getImportAvailableNodesItemsRoot().isEmpty());
+    QTreeWidgetItem* root = m_dataManager->getImportAvailableNodesItemsRoot().constLast();
+    for (const QString& channel : {QStringLiteral("LDO"), QStringLiteral("BDF")}) {
+        SelectionTreeWidgetItem* item = findItem(root, channel);
+        QVERIFY2(item, qPrintable(channel));
+        item->setCheckState(0, Qt::Checked);
+    }
+    const auto importedPlots = [this]() {
+        int count = 0;
+        for (VisualizationPlotWidget* plot : m_view->plotWidgets())
+            count += plot->titleLabel()->text().contains(QStringLiteral("/00/")) ? 1 : 0;
+        return count;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(importedPlots(), 2, 5000);
+
+    const auto checkTitles = [this]() -> QString {
+        QStringList faults;
+        for (VisualizationPlotWidget* plot : m_view->plotWidgets()) {
+            if (titleOverflow(plot->titleLabel()) > 0)
+                faults << QStringLiteral("%1 by %2 px").arg(plot->titleLabel()->text()).arg(titleOverflow(plot->titleLabel()));
+        }
+        return faults.join(QLatin1Char('\n'));
+    };
+    QCOMPARE(checkTitles(), QString());
+    m_visualization->selectAll();
+    QTRY_COMPARE(checkTitles(), QString());
+    QVERIFY(!Screenshots::save(m_view->grab().toImage(), QStringLiteral(HALVOREN_SCREENSHOT_DIR),
+                               QStringLiteral("timeseriesview-titles"))
+                 .isEmpty());
 }
 
 HALVOREN_GUI_TEST_MAIN(TestTimeSeriesViewXvfb)

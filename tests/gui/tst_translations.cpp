@@ -129,6 +129,34 @@ QString withoutAccelerators(QString text)
     return text.remove(QLatin1Char('&'));
 }
 
+// Words an English text may take over from its source unchanged: spelt alike in both
+// languages (or already English in the source), names, units, and the words of date
+// formats and style sheets.
+const QSet<QString> SameInBothLanguages = {
+    "acquisition", "amplitude", "calibration", "channel", "configuration", "evacuation", "firmware", "form",
+    "gain", "max", "message", "min", "notification", "offset", "signal", "station", "type", "uptime",
+    "validation", "version", "visible",
+    "halvoren", "vr7", "zelvo", "mini", "seed", "mseed", "mls", "led", "rs232", "tcp", "ip", "usb", "trimble",
+    "v", "hz", "hpa", "pa", "c", "h",
+    "hh", "mm", "ss", "color", "rgb"};
+
+// A source that holds no word outside that list: placeholders, markup, numbers and file
+// patterns are not words.
+bool isSameInBothLanguages(const QString& source)
+{
+    static const QRegularExpression notWords(QStringLiteral("%(n|\\d+)|<[^>]+>|\\*\\.\\w+"));
+    static const QRegularExpression word(QStringLiteral("[^\\W\\d_]\\w*"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    QString text = source;
+    text.remove(notWords);
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QString found = it.next().captured().toLower();
+        if (!SameInBothLanguages.contains(found))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // The program running in English, as an operator who chose English sees it at the next
@@ -184,6 +212,18 @@ private slots:
                 if (markupTags(translation) != markupTags(message.source))
                     faults << QStringLiteral("markup differs: ") + where;
             }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // A translation that merely repeats its French source leaves that text in French; lupdate
+    // takes it as finished, so only this check sees it.
+    void noTranslationRepeatsItsFrenchSource()
+    {
+        QStringList faults;
+        for (const TsMessage& message : qAsConst(m_english)) {
+            if (message.translations.contains(message.source) && !isSameInBothLanguages(message.source))
+                faults << message.context + QStringLiteral(" \"") + message.source + QLatin1Char('"');
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
@@ -307,10 +347,10 @@ private slots:
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("timeoutLabel"))->text(), QStringLiteral("Time-out (ms)"));
     }
 
-    // The shipped validation rules and the health-state files name the device's states by
-    // their French source texts, so the English program keeps those texts in the health-state
-    // view and a low supply voltage of the simulated VR7 is still judged.
-    void vr7HealthStatesKeepTheTextsTheRulesName()
+    // The health-state view of the simulated VR7 speaks English: categories, names and
+    // values (as the health-state recordings, which write the same packets); the shipped
+    // rule, written with the French names, still refuses a low supply voltage.
+    void vr7HealthStatesAreInEnglishAndStillJudged()
     {
         HealthStateWidget view;
         view.setHealthStateValidatorManager(m_program->application()->getHealthStateValidatorManager());
@@ -322,14 +362,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((station = TestSources::sourceItem({"VR7", "NX", "SX_LX"})), 5000);
         station->setCheckState(0, Qt::Checked);
 
-        const auto* tree = view.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+        auto* tree = view.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
         QCOMPARE(tree->headerItem()->text(0), QStringLiteral("Categories"));
         const auto supply = [tree]() -> QTreeWidgetItem* {
             for (int top = 0; top < tree->topLevelItemCount(); ++top) {
                 QTreeWidgetItem* category = tree->topLevelItem(top);
-                for (int child = 0; category->text(0) == QStringLiteral("Contrôle") && child < category->childCount();
+                for (int child = 0; category->text(0) == QStringLiteral("Monitoring") && child < category->childCount();
                      ++child) {
-                    if (category->child(child)->text(0) == QStringLiteral("Tension d'alimentation"))
+                    if (category->child(child)->text(0) == QStringLiteral("Supply voltage"))
                         return category->child(child);
                 }
             }
@@ -337,6 +377,29 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(supply() && supply()->text(1) == QLatin1String("9 V"), 5000);
         QCOMPARE(supply()->background(1).color(), QColor(Qt::red));
+
+        QSet<QString> frenchSources;
+        for (const TsMessage& message : qAsConst(m_english))
+            if (!message.translations.contains(message.source))
+                frenchSources << message.source;
+        static const QRegularExpression frenchLetters(QStringLiteral("[àâçéèêëîïôûùœ’]"),
+                                                      QRegularExpression::CaseInsensitiveOption);
+        QStringList categories;
+        QStringList french;
+        for (int top = 0; top < tree->topLevelItemCount(); ++top) {
+            QTreeWidgetItem* category = tree->topLevelItem(top);
+            category->setExpanded(true);
+            categories << category->text(0);
+            QStringList texts{category->text(0)};
+            for (int child = 0; child < category->childCount(); ++child)
+                texts << category->child(child)->text(0) << category->child(child)->text(1);
+            for (const QString& text : qAsConst(texts)) {
+                if (frenchSources.contains(text) || text.contains(frenchLetters))
+                    french << text;
+            }
+        }
+        QCOMPARE(categories, QStringList({"System", "Monitoring", "Configuration", "Timing", "Memory"}));
+        QVERIFY2(french.isEmpty(), qPrintable(french.join(QLatin1Char('\n'))));
         DataSourceController::instance()->destroyActiveDataSource();
     }
 };

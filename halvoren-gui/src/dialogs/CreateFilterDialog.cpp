@@ -1,12 +1,18 @@
 #include "dialogs/CreateFilterDialog.h"
 #include "ui_CreateFilterDialog.h"
 
+#include <QLayout>
 #include <QPushButton>
 
 CreateFilterDialog::CreateFilterDialog(QWidget* parent)
     : QDialog(parent), ui(new Ui::CreateFilterDialog)
 {
     ui->setupUi(this);
+    // The form's width holds whatever the red line says (it wraps); the height follows the
+    // wrapped texts, so that the explanation and the red line always show whole.
+    const QMargins margins = layout()->contentsMargins();
+    ui->label->setMinimumWidth(width() - margins.left() - margins.right());
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     ui->comboBoxType->addItem(tr("Passe-bas"), int(LowPass));
     ui->comboBoxType->addItem(tr("Passe-haut"), int(HighPass));
     ui->comboBoxType->addItem(tr("Passe-bande"), int(BandPass));

@@ -24,6 +24,9 @@ namespace {
 // The header cell of a node column carries the node's identifier, so that two nodes with
 // one name still get a column each.
 constexpr int NodeIdentifierRole = Qt::UserRole + 1;
+// A row keeps the driver's own name of its category or value, which does not change with
+// the interface's language: the validation rules address values by it.
+constexpr int SourceNameRole = Qt::UserRole + 2;
 
 const QColor NewCategoryColor(230, 230, 230, 255);
 
@@ -42,8 +45,8 @@ public:
     bool isRequestedNode(NodeIdentifier id) const;
     void setTreeWidgetToGrey();
     void setColumnToWhite(int column);
-    QTreeWidgetItem* categoryItem(const QString& name);
-    QTreeWidgetItem* propertyItem(QTreeWidgetItem* category, const QString& name);
+    QTreeWidgetItem* categoryItem(const QString& name, const QString& sourceName);
+    QTreeWidgetItem* propertyItem(QTreeWidgetItem* category, const QString& name, const QString& sourceName);
     // Judges the given cells of one node's column, whitened first; the other cells keep
     // their colours (a pending gray cell is never judged on a stale value). Returns the
     // categories whose colour was computed again.
@@ -121,12 +124,13 @@ void HealthStateWidgetPrivate::setColumnToWhite(int column)
     }
 }
 
-QTreeWidgetItem* HealthStateWidgetPrivate::categoryItem(const QString& name)
+QTreeWidgetItem* HealthStateWidgetPrivate::categoryItem(const QString& name, const QString& sourceName)
 {
     QTreeWidgetItem* category = m_categories.value(name);
     if (category)
         return category;
     category = new QTreeWidgetItem(q->ui->treeWidget, QStringList(name));
+    category->setData(0, SourceNameRole, sourceName.isEmpty() ? name : sourceName);
     category->setFirstColumnSpanned(true);
     category->setData(0, Qt::BackgroundRole, NewCategoryColor);
     m_categories.insert(name, category);
@@ -134,12 +138,14 @@ QTreeWidgetItem* HealthStateWidgetPrivate::categoryItem(const QString& name)
     return category;
 }
 
-QTreeWidgetItem* HealthStateWidgetPrivate::propertyItem(QTreeWidgetItem* category, const QString& name)
+QTreeWidgetItem* HealthStateWidgetPrivate::propertyItem(QTreeWidgetItem* category, const QString& name,
+                                                        const QString& sourceName)
 {
     QHash<QString, QTreeWidgetItem*>& properties = m_properties[category];
     QTreeWidgetItem* property = properties.value(name);
     if (!property) {
         property = new QTreeWidgetItem(category, QStringList(name));
+        property->setData(0, SourceNameRole, sourceName.isEmpty() ? name : sourceName);
         properties.insert(name, property);
         q->customResizeTreeWidget(property);
     }
@@ -159,7 +165,8 @@ QSet<QTreeWidgetItem*> HealthStateWidgetPrivate::processValidation(int column,
             continue;
         QTreeWidgetItem* category = property->parent();
         validate(property, column,
-                 header + QLatin1Char('.') + category->text(0) + QLatin1Char('.') + property->text(0));
+                 header + QLatin1Char('.') + category->data(0, SourceNameRole).toString() + QLatin1Char('.')
+                     + property->data(0, SourceNameRole).toString());
         categories.insert(category);
     }
     for (QTreeWidgetItem* category : qAsConst(categories))
@@ -365,9 +372,9 @@ void HealthStateWidget::updateHealthStateTreeWidget(NodeIdentifier id)
     // New rows first, while the view hears of each one.
     QVector<QPair<QTreeWidgetItem*, QVariant>> values;
     for (const Category& category : packet.categories) {
-        QTreeWidgetItem* categoryItem = d->categoryItem(category.name);
+        QTreeWidgetItem* categoryItem = d->categoryItem(category.name, category.sourceName);
         for (auto it = category.healthStates.cbegin(); it != category.healthStates.cend(); ++it)
-            values.append({d->propertyItem(categoryItem, it.key()), it.value()});
+            values.append({d->propertyItem(categoryItem, it.key(), category.sourceKeys.value(it.key())), it.value()});
     }
 
     // A column answering a refresh is judged afresh as a whole; otherwise its cells already

@@ -19,7 +19,6 @@
 #include "log/LoggerFactory.h"
 #include "visualization/IVisualizationController.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -314,6 +313,8 @@ void VisualizationPlotWidget::setSeletected(bool selected)
 {
     ui->labelTitle->setStyleSheet(selected ? QStringLiteral("border: 1px solid black;")
                                            : QStringLiteral("border: 1px solid transparent"));
+    // The border takes room from the text.
+    updateInfoLabel(ui->labelTitle);
 }
 
 void VisualizationPlotWidget::replot()
@@ -489,9 +490,20 @@ void VisualizationPlotWidget::setScaleOffset(const double& offset)
 
 void VisualizationPlotWidget::updateInfoLabel(QLabel* label)
 {
-    const QFontMetrics metrics(QApplication::font());
-    const QString name = metrics.elidedText(d->m_nodeName, Qt::ElideLeft, label->width() - 2);
-    label->setText(QStringLiteral("<html><head/><body>%1<br><center>%2</center></body></html>").arg(name, d->m_unit));
+    // The label lays its rich text out inside a border and margins of its own: the name is
+    // elided until the width the label asks for its text fits its box, so that the end of
+    // the path always shows whole.
+    const QFontMetrics metrics(label->font());
+    int room = label->width();
+    forever {
+        const QString name = metrics.elidedText(d->m_nodeName, Qt::ElideLeft, room);
+        label->setText(
+            QStringLiteral("<html><head/><body>%1<br><center>%2</center></body></html>").arg(name, d->m_unit));
+        const int excess = label->sizeHint().width() - label->width();
+        if (excess <= 0 || room <= 0)
+            break;
+        room -= excess;
+    }
 }
 
 QStringList VisualizationPlotWidget::getExtraInfoAsStringList() const

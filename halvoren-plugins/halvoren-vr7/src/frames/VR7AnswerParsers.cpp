@@ -1,5 +1,6 @@
 #include "frames/VR7AnswerParsers.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -14,6 +15,12 @@ QString bitPairText(const QString& value, int mask, int shift, const QStringList
 {
     const int index = (value.toInt() & mask) >> shift;
     return texts.value(index);
+}
+
+// Shown among the health states: translated in the frame manager's context.
+QString unknownText()
+{
+    return QCoreApplication::translate("VR7FrameManager", "Inconnu");
 }
 
 } // namespace
@@ -67,15 +74,15 @@ bool processPPSPacket(QList<QByteArray> fields, VR7PPSStr* ppsStr)
 
 QString getDeltaUTCGPS(QString value)
 {
-    static const QStringList texts = {QStringLiteral("Inconnu"), QStringLiteral("Invalide"),
-                                      QStringLiteral("Valide"), QStringLiteral("####")};
+    const QStringList texts = {unknownText(), QCoreApplication::translate("VR7FrameManager", "Invalide"),
+                               QCoreApplication::translate("VR7FrameManager", "Valide"), QStringLiteral("####")};
     return bitPairText(value, 0xC0, 6, texts);
 }
 
 QString getTrimbleSyntax(QString value)
 {
-    static const QStringList texts = {QStringLiteral("Inconnu"), QStringLiteral("Lassen-iQ"),
-                                      QStringLiteral("C2626"), QStringLiteral("####")};
+    const QStringList texts = {unknownText(), QStringLiteral("Lassen-iQ"), QStringLiteral("C2626"),
+                               QStringLiteral("####")};
     return bitPairText(value, 0x300, 8, texts);
 }
 

@@ -10,11 +10,21 @@ namespace {
 
 const QString DateFormat = QStringLiteral("dd/MM/yyyy hh:mm:ss");
 
-Category category(const QString& name)
+// Names are given as source texts of the frame manager's context: they are shown
+// translated and kept as they are for the validation rules.
+Category category(const char* sourceName)
 {
     Category category;
-    category.name = name;
+    category.name = VR7HealthStatePacketBuilder::tr(sourceName);
+    category.sourceName = QString::fromUtf8(sourceName);
     return category;
+}
+
+void insert(Category& category, const char* sourceKey, const QVariant& value)
+{
+    const QString key = VR7HealthStatePacketBuilder::tr(sourceKey);
+    category.healthStates.insert(key, value);
+    category.sourceKeys.insert(key, QString::fromUtf8(sourceKey));
 }
 
 } // namespace
@@ -67,59 +77,59 @@ Category VR7HealthStatePacketBuilder::systemCategory(qint64 packetTimeMs, qint64
                                                      const VR7InternalState* state,
                                                      const VR7PeriodicCalibrationParameters* schedule)
 {
-    Category system = category(tr("Système"));
-    system.healthStates.insert(tr("Prochaine calibration programmée"),
-                               schedule ? nextScheduledCalibration(schedule->firstExecutionDateTime(),
-                                                                   schedule->periodicity(), packetTimeMs)
-                                        : tr("Aucune"));
-    system.healthStates.insert(tr("LED"), configuration.isLEDEnable() ? tr("Active") : tr("Inactive"));
-    system.healthStates.insert(tr("Débit RS232"), tr("%1 bds").arg(configuration.getRS232BaudRate()));
+    Category system = category(QT_TR_NOOP("Système"));
+    insert(system, QT_TR_NOOP("Prochaine calibration programmée"),
+           schedule ? nextScheduledCalibration(schedule->firstExecutionDateTime(), schedule->periodicity(), packetTimeMs)
+                    : tr("Aucune"));
+    insert(system, QT_TR_NOOP("LED"), configuration.isLEDEnable() ? tr("Active") : tr("Inactive"));
+    insert(system, QT_TR_NOOP("Débit RS232"), tr("%1 bds").arg(configuration.getRS232BaudRate()));
     // Counted from the boot that the last status answer implies, so that it keeps growing
     // between two answers.
     const qint64 bootMs = state ? state->getLastStatPacketTimestamp() - static_cast<qint64>(state->uptime() * 1000.0)
                                 : nowMs;
-    system.healthStates.insert(tr("Uptime"), VR7Utils::formatElapsedTime(nowMs - bootMs));
-    system.healthStates.insert(tr("Numéro de série"), answers.serialId);
-    system.healthStates.insert(tr("Version Firmware"), answers.healthStateStr.firmware);
+    insert(system, QT_TR_NOOP("Uptime"), VR7Utils::formatElapsedTime(nowMs - bootMs));
+    insert(system, QT_TR_NOOP("Numéro de série"), answers.serialId);
+    insert(system, QT_TR_NOOP("Version Firmware"), answers.healthStateStr.firmware);
     return system;
 }
 
 Category VR7HealthStatePacketBuilder::controlCategory(const VR7HealthStateStr& status)
 {
-    Category control = category(tr("Contrôle"));
-    control.healthStates.insert(tr("Contact bobine-aimant"),
-                                status.GPIOSensorState == QLatin1String("H") ? tr("Non") : tr("Oui"));
-    control.healthStates.insert(tr("Ouverture capot"), status.hoodState == QLatin1String("C") ? tr("Fermé") : tr("Ouvert"));
-    control.healthStates.insert(tr("Tension d'alimentation"), tr("%1 V").arg(status.voltage * 0.001));
-    control.healthStates.insert(tr("Température"), tr("%1 °C").arg(status.diffAuxInput * 0.01));
-    control.healthStates.insert(tr("Pression atmosphérique"), tr("%1 hPa").arg(status.asymAuxInput * 0.01));
-    control.healthStates.insert(tr("Température interne"), tr("%1 °C").arg(status.internTemp * 0.01));
+    Category control = category(QT_TR_NOOP("Contrôle"));
+    insert(control, QT_TR_NOOP("Contact bobine-aimant"),
+           status.GPIOSensorState == QLatin1String("H") ? tr("Non") : tr("Oui"));
+    insert(control, QT_TR_NOOP("Ouverture capot"), status.hoodState == QLatin1String("C") ? tr("Fermé") : tr("Ouvert"));
+    insert(control, QT_TR_NOOP("Tension d'alimentation"), tr("%1 V").arg(status.voltage * 0.001));
+    insert(control, QT_TR_NOOP("Température"), tr("%1 °C").arg(status.diffAuxInput * 0.01));
+    insert(control, QT_TR_NOOP("Pression atmosphérique"), tr("%1 hPa").arg(status.asymAuxInput * 0.01));
+    insert(control, QT_TR_NOOP("Température interne"), tr("%1 °C").arg(status.internTemp * 0.01));
     return control;
 }
 
 Category VR7HealthStatePacketBuilder::configurationCategory(const VR7HealthStateStr& status,
                                                             const VR7InternalConfiguration& configuration)
 {
-    Category settings = category(tr("Configuration"));
+    Category settings = category(QT_TR_NOOP("Configuration"));
     bool isNumber = false;
     const bool pressureInput = configuration.getADCEntry().toInt(&isNumber) == 1 && isNumber;
-    settings.healthStates.insert(tr("Entrée"), pressureInput ? tr("Pression") : tr("Dérivée de pression"));
-    settings.healthStates.insert(tr("Gain ADC"), configuration.getADCGain());
-    settings.healthStates.insert(tr("Gain électrique"), status.gain);
-    settings.healthStates.insert(tr("Fréquence d'échantillonage"), tr("%1 Hz").arg(configuration.getSampleRate()));
+    insert(settings, QT_TR_NOOP("Entrée"), pressureInput ? tr("Pression") : tr("Dérivée de pression"));
+    insert(settings, QT_TR_NOOP("Gain ADC"), configuration.getADCGain());
+    insert(settings, QT_TR_NOOP("Gain électrique"), status.gain);
+    insert(settings, QT_TR_NOOP("Fréquence d'échantillonage"), tr("%1 Hz").arg(configuration.getSampleRate()));
     return settings;
 }
 
 Category VR7HealthStatePacketBuilder::datationCategory(const VR7HealthChannelStr& answers)
 {
     const VR7PPSStr& pps = answers.ppsStr;
-    Category datation = category(tr("Datation"));
+    Category datation = category(QT_TR_NOOP("Datation"));
     if (pps.ppsInfo == QLatin1String("INFO")) {
-        datation.healthStates.insert(tr("Delta UTC/GPS"), getDeltaUTCGPS(pps.dUTCandTrimble));
-        datation.healthStates.insert(tr("Trimble"), getTrimbleSyntax(pps.dUTCandTrimble));
-        datation.healthStates.insert(tr("Déphasage"), getDephasageSyntax(pps.dephasage1.toInt(), pps.dephasage2.toDouble()));
-        datation.healthStates.insert(tr("Date dernier statut"), lastStatusDate(pps));
-        datation.healthStates.insert(tr("Nombre de satellites"), pps.satellites);
+        insert(datation, QT_TR_NOOP("Delta UTC/GPS"), getDeltaUTCGPS(pps.dUTCandTrimble));
+        insert(datation, QT_TR_NOOP("Trimble"), getTrimbleSyntax(pps.dUTCandTrimble));
+        insert(datation, QT_TR_NOOP("Déphasage"),
+           getDephasageSyntax(pps.dephasage1.toInt(), pps.dephasage2.toDouble()));
+        insert(datation, QT_TR_NOOP("Date dernier statut"), lastStatusDate(pps));
+        insert(datation, QT_TR_NOOP("Nombre de satellites"), pps.satellites);
     }
     const QString& source = answers.healthStateStr.datationSource;
     QString synchronised = tr("Erreur");
@@ -127,25 +137,25 @@ Category VR7HealthStatePacketBuilder::datationCategory(const VR7HealthChannelStr
         synchronised = tr("Oui");
     else if (source == QLatin1String("X"))
         synchronised = tr("Non");
-    datation.healthStates.insert(tr("GPS synchronisé"), synchronised);
+    insert(datation, QT_TR_NOOP("GPS synchronisé"), synchronised);
     // The time board numbers its versions without the dot: 12 is version 1.2.
     QString version = pps.firmVersion;
     if (!version.isEmpty())
         version.insert(1, QLatin1Char('.'));
-    datation.healthStates.insert(tr("Version Firmware"), version);
+    insert(datation, QT_TR_NOOP("Version Firmware"), version);
     return datation;
 }
 
 Category VR7HealthStatePacketBuilder::memoryCategory(const VR7FlashStr& flash)
 {
-    Category memory = category(tr("Mémoire"));
-    memory.healthStates.insert(tr("Compteur de détection d’évènements"), flash.counter);
-    memory.healthStates.insert(tr("Page en cours de lecture"), flash.currReadingPage);
-    memory.healthStates.insert(tr("Nombre d’erreurs de lecture de page"), flash.readErrorNumber);
-    memory.healthStates.insert(tr("Nombre d’erreurs de programmation de page"), flash.progErrorNumber);
-    memory.healthStates.insert(tr("Nombre d’erreurs d’effacement de bloc"), flash.erasingErrorNumber);
-    memory.healthStates.insert(tr("Numéro de page en cours"), flash.currPageNumber);
-    memory.healthStates.insert(tr("Numéro de bloc en cours"), flash.currBlockNumber);
-    memory.healthStates.insert(tr("Numéro de séquence SEEDlink"), flash.SLSeqNumber);
+    Category memory = category(QT_TR_NOOP("Mémoire"));
+    insert(memory, QT_TR_NOOP("Compteur de détection d’évènements"), flash.counter);
+    insert(memory, QT_TR_NOOP("Page en cours de lecture"), flash.currReadingPage);
+    insert(memory, QT_TR_NOOP("Nombre d’erreurs de lecture de page"), flash.readErrorNumber);
+    insert(memory, QT_TR_NOOP("Nombre d’erreurs de programmation de page"), flash.progErrorNumber);
+    insert(memory, QT_TR_NOOP("Nombre d’erreurs d’effacement de bloc"), flash.erasingErrorNumber);
+    insert(memory, QT_TR_NOOP("Numéro de page en cours"), flash.currPageNumber);
+    insert(memory, QT_TR_NOOP("Numéro de bloc en cours"), flash.currBlockNumber);
+    insert(memory, QT_TR_NOOP("Numéro de séquence SEEDlink"), flash.SLSeqNumber);
     return memory;
 }

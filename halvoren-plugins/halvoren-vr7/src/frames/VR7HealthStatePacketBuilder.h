@@ -14,9 +14,9 @@ class VR7InternalState;
 class VR7PeriodicCalibrationParameters;
 
 // Turns the device's last answers into one health-state packet: five categories of values
-// formatted for the operator. The category and key texts are an interface (validation
-// rules, health-state view and files address values by them); they belong to the frame
-// manager's translation context.
+// formatted for the operator, in the frame manager's translation context. Each category
+// also carries its names as source texts, which validation rules address values by
+// whatever the interface's language.
 class VR7HealthStatePacketBuilder
 {
     Q_DECLARE_TR_FUNCTIONS(VR7FrameManager)

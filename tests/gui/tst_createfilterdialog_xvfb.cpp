@@ -1,0 +1,94 @@
+#include "Screenshots.h"
+#include "TestSetup.h"
+
+#include "dialogs/CreateFilterDialog.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+
+#include <functional>
+
+// The filter dialog on a real X server: its explanation shows whole, with and without the
+// red line, and it opens at one size whatever an earlier opening showed. Its pictures are
+// left in <build>/screenshots for review.
+class TestCreateFilterDialogXvfb : public QObject
+{
+    Q_OBJECT
+
+    // A label shows its whole text when it is as tall as its text needs at its width and
+    // lies inside the dialog.
+    static QString cutOff(const QDialog& dialog, const QString& name)
+    {
+        const auto* label = dialog.findChild<QLabel*>(name);
+        if (!label->isVisible())
+            return QString();
+        const QRect inDialog(label->mapTo(&dialog, QPoint(0, 0)), label->size());
+        if (label->height() < label->heightForWidth(label->width()) || !dialog.rect().contains(inDialog))
+            return QStringLiteral("%1: %2 px tall of %3, at %4 in a dialog of %5 x %6")
+                .arg(name)
+                .arg(label->height())
+                .arg(label->heightForWidth(label->width()))
+                .arg(inDialog.bottom())
+                .arg(dialog.width())
+                .arg(dialog.height());
+        return QString();
+    }
+
+private slots:
+    void explanationShownWholeAtEveryOpening()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        // Three openings in one session, as the filter action makes them: a valid low-pass,
+        // then nodes whose current filter the dialog refuses at once, with messages of two
+        // lengths.
+        const QList<std::function<void(CreateFilterDialog&)>> openings = {
+            [](CreateFilterDialog& dialog) { dialog.setNyquistFrequency(50.0); },
+            [](CreateFilterDialog& dialog) {
+                dialog.setFilterType(BandPass);
+                dialog.setFMin(20.0);
+                dialog.setFMax(10.0);
+            },
+            [](CreateFilterDialog& dialog) {
+                dialog.setFMax(80.0);
+                dialog.setNyquistFrequency(50.0);
+            }};
+        QSize first;
+        for (int opening = 0; opening < openings.size(); ++opening) {
+            CreateFilterDialog dialog;
+            openings.at(opening)(dialog);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            auto* error = dialog.findChild<QLabel*>(QStringLiteral("labelError"));
+            QCOMPARE(error->isVisible(), opening > 0);
+            if (opening == 0)
+                first = dialog.size();
+            QCOMPARE(dialog.width(), first.width());
+            QTRY_COMPARE(cutOff(dialog, QStringLiteral("label")), QString());
+            QCOMPARE(cutOff(dialog, QStringLiteral("labelError")), QString());
+            if (opening == 0) {
+                QVERIFY(!Screenshots::save(dialog.grab().toImage(), QStringLiteral(HALVOREN_SCREENSHOT_DIR),
+                                           QStringLiteral("filter-dialog"))
+                             .isEmpty());
+                // The red line appears under the operator's typing.
+                dialog.setFMax(60.0);
+                QVERIFY(error->isVisible());
+                QTRY_COMPARE(cutOff(dialog, QStringLiteral("label")), QString());
+                QCOMPARE(cutOff(dialog, QStringLiteral("labelError")), QString());
+                QCOMPARE(dialog.width(), first.width());
+                QVERIFY(!Screenshots::save(dialog.grab().toImage(), QStringLiteral(HALVOREN_SCREENSHOT_DIR),
+                                           QStringLiteral("filter-dialog-error"))
+                             .isEmpty());
+            }
+            // Put right, the dialog is back at the size it opened with.
+            dialog.setFilterType(LowPass);
+            dialog.setFMax(1.0);
+            QVERIFY(!error->isVisible());
+            QTRY_COMPARE(dialog.size(), first);
+            QCOMPARE(cutOff(dialog, QStringLiteral("label")), QString());
+        }
+    }
+};
+
+HALVOREN_TEST_MAIN(TestCreateFilterDialogXvfb)
+#include "tst_createfilterdialog_xvfb.moc"
