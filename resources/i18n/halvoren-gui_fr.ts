@@ -3195,6 +3195,18 @@ p, li { white-space: pre-wrap; }
         <source>Paquets SEEDLink perdus : %1, avant le paquet %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Inconnu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valide</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7InternalConfigurationFile</name>
