@@ -362,7 +362,9 @@ void TestVR7TimeWindows::emptyWindowIsRefusedBeforeAnythingIsSent()
     }
     QCOMPARE(capture.count(LogLevels::WarnToast, reason), 1);
     QTest::qWait(100);
-    QVERIFY(fixture.sentencesSince(first).isEmpty());
+    // At most the question of the device's time, never the window's.
+    for (const QByteArray& sentence : fixture.sentencesSince(first))
+        QVERIFY2(sentence.contains("PVR7QPPS"), sentence.constData());
     QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
     QVERIFY(!QFile::exists(path));
     QVERIFY(fixture.source->isAvailable());
@@ -375,11 +377,17 @@ void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock_data()
     QTest::addColumn<int>("clockOffsetS");
     QTest::addColumn<int>("startFromComputerNowS");
     QTest::addColumn<bool>("held");
+    // Whether a short live stream ran on this connection before the download: its records
+    // tell the device's clock; without it, only the device's time-reference answer does.
+    QTest::addColumn<bool>("liveStreamFirst");
     // The device holds the window, which the computer's clock places 30 min ahead.
-    QTest::newRow("device 1 h ahead, a window it holds") << 3600 << 1800 << true;
+    QTest::newRow("device 1 h ahead, a window it holds") << 3600 << 1800 << true << true;
+    QTest::newRow("device 1 h ahead, a window it holds, no stream yet") << 3600 << 1800 << true << false;
     // The window began on the computer's clock, not yet on the device's.
-    QTest::newRow("device 10 min behind, a window it has not begun") << -600 << -300 << false;
-    QTest::newRow("device 10 min behind, a window it holds") << -600 << -1200 << true;
+    QTest::newRow("device 10 min behind, a window it has not begun") << -600 << -300 << false << true;
+    QTest::newRow("device 10 min behind, a window it has not begun, no stream yet") << -600 << -300 << false << false;
+    QTest::newRow("device 10 min behind, a window it holds") << -600 << -1200 << true << true;
+    QTest::newRow("device 10 min behind, a window it holds, no stream yet") << -600 << -1200 << true << false;
 }
 
 void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock()
@@ -387,19 +395,21 @@ void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock()
     QFETCH(int, clockOffsetS);
     QFETCH(int, startFromComputerNowS);
     QFETCH(bool, held);
+    QFETCH(bool, liveStreamFirst);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
     state.clockOffsetMs = clockOffsetS * 1000LL;
     state.speed = 1.0;
     QVERIFY(fixture.createTcpSource());
     QVERIFY(fixture.connectSource());
-    // A live stream tells the device's clock.
-    QVERIFY(fixture.startRealTimeAcquisition());
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.simulator->sentRecords().size() >= 3, 10000);
-    fixture.source->stopAcquisition();
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
-                              5000);
-    fixture.events.clear();
+    if (liveStreamFirst) {
+        QVERIFY(fixture.startRealTimeAcquisition());
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.simulator->sentRecords().size() >= 3, 10000);
+        fixture.source->stopAcquisition();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                                  5000);
+        fixture.events.clear();
+    }
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("memory.mseed"));
@@ -422,7 +432,9 @@ void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock()
                                 .arg(start.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
     QCOMPARE(capture.count(LogLevels::WarnToast, refusal), 1);
     QVERIFY(capture.contains(LogLevels::WarnToast, QStringLiteral("; heure de l'ordinateur : ")));
-    QVERIFY(fixture.sentencesSince(first).isEmpty());
+    // At most the question of the device's time, never the window's.
+    for (const QByteArray& sentence : fixture.sentencesSince(first))
+        QVERIFY2(sentence.contains("PVR7QPPS"), sentence.constData());
     QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
     QVERIFY(!QFile::exists(path));
 }
