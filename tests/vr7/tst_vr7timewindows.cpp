@@ -380,14 +380,18 @@ void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock_data()
     // Whether a short live stream ran on this connection before the download: its records
     // tell the device's clock; without it, only the device's time-reference answer does.
     QTest::addColumn<bool>("liveStreamFirst");
+    // Whether the device has a time board that answers with its time.
+    QTest::addColumn<bool>("timeBoard");
     // The device holds the window, which the computer's clock places 30 min ahead.
-    QTest::newRow("device 1 h ahead, a window it holds") << 3600 << 1800 << true << true;
-    QTest::newRow("device 1 h ahead, a window it holds, no stream yet") << 3600 << 1800 << true << false;
+    QTest::newRow("device 1 h ahead, a window it holds") << 3600 << 1800 << true << true << true;
+    QTest::newRow("device 1 h ahead, a window it holds, no stream yet") << 3600 << 1800 << true << false << true;
     // The window began on the computer's clock, not yet on the device's.
-    QTest::newRow("device 10 min behind, a window it has not begun") << -600 << -300 << false << true;
-    QTest::newRow("device 10 min behind, a window it has not begun, no stream yet") << -600 << -300 << false << false;
-    QTest::newRow("device 10 min behind, a window it holds") << -600 << -1200 << true << true;
-    QTest::newRow("device 10 min behind, a window it holds, no stream yet") << -600 << -1200 << true << false;
+    QTest::newRow("device 10 min behind, a window it has not begun") << -600 << -300 << false << true << true;
+    QTest::newRow("device 10 min behind, a window it has not begun, no stream yet") << -600 << -300 << false << false << true;
+    QTest::newRow("device 10 min behind, a window it holds") << -600 << -1200 << true << true << true;
+    QTest::newRow("device 10 min behind, a window it holds, no stream yet") << -600 << -1200 << true << false << true;
+    // Without a time board the device answers without a time: the computer's clock stands in.
+    QTest::newRow("no time board, device 10 min behind, a window it holds") << -600 << -1200 << true << false << false;
 }
 
 void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock()
@@ -396,8 +400,10 @@ void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock()
     QFETCH(int, startFromComputerNowS);
     QFETCH(bool, held);
     QFETCH(bool, liveStreamFirst);
+    QFETCH(bool, timeBoard);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
+    state.fullTimeReference = timeBoard;
     state.clockOffsetMs = clockOffsetS * 1000LL;
     state.speed = 1.0;
     QVERIFY(fixture.createTcpSource());
