@@ -41,8 +41,9 @@ bool VR7MemoryTransfers::refusesDuringTransfer(const QString& refusal) const
 void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const QDateTime& startDateTime,
                                       double durationMs, const QString& outputFilePath)
 {
-    if (!isReadyForTransfer(VR7DataSource::tr("Impossible de télécharger les données : le VR7 n'est pas connecté ou une "
-                                              "acquisition est en cours")))
+    const QString notReady = VR7DataSource::tr("Impossible de télécharger les données : le VR7 n'est pas connecté ou "
+                                               "une acquisition est en cours");
+    if (!isReadyForTransfer(notReady))
         return;
     if (d->refusesEmptyWindow(durationMs, VR7DataSource::tr("Impossible de télécharger les données : la fenêtre de temps "
                                                             "demandée est vide, sa durée doit atteindre une seconde")))
@@ -55,8 +56,7 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
         return;
     }
     // The wait for the device's time lets the operator act meanwhile.
-    if (askDeviceTime(startDateTime) && !isReadyForTransfer(VR7DataSource::tr("Impossible de télécharger les données : le VR7 n'est "
-                                                                 "pas connecté ou une acquisition est en cours")))
+    if (askDeviceTime(startDateTime) && !isReadyForTransfer(notReady))
         return;
     if (refusesWindowNotBegun(startDateTime))
         return;
