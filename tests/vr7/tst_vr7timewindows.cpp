@@ -24,6 +24,17 @@ namespace {
 
 const QString SilenceWarning = QStringLiteral("Aucune donnée reçue du VR7");
 
+// What tells the simulated device's clock before a download is judged.
+enum ClockTeller
+{
+    // A short live stream's records.
+    LiveStream,
+    // The time-reference answer of a health refresh.
+    HealthRefresh,
+    // Nothing: the download asks the device for its time.
+    DownloadQuestion
+};
+
 // When the simulated device stops sending in a window.
 enum Freeze
 {
@@ -362,7 +373,9 @@ void TestVR7TimeWindows::emptyWindowIsRefusedBeforeAnythingIsSent()
     }
     QCOMPARE(capture.count(LogLevels::WarnToast, reason), 1);
     QTest::qWait(100);
-    QVERIFY(fixture.sentencesSince(first).isEmpty());
+    // At most the question of the device's time, never the window's.
+    for (const QByteArray& sentence : fixture.sentencesSince(first))
+        QVERIFY2(sentence.contains("PVR7QPPS"), sentence.constData());
     QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
     QVERIFY(!QFile::exists(path));
     QVERIFY(fixture.source->isAvailable());
@@ -375,11 +388,28 @@ void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock_data()
     QTest::addColumn<int>("clockOffsetS");
     QTest::addColumn<int>("startFromComputerNowS");
     QTest::addColumn<bool>("held");
+    // What tells the device's clock on this connection before the download decides.
+    QTest::addColumn<int>("toldBy");
+    // Whether the device has a time board that answers with its time.
+    QTest::addColumn<bool>("timeBoard");
     // The device holds the window, which the computer's clock places 30 min ahead.
-    QTest::newRow("device 1 h ahead, a window it holds") << 3600 << 1800 << true;
+    QTest::newRow("device 1 h ahead, a window it holds") << 3600 << 1800 << true << int(LiveStream) << true;
+    QTest::newRow("device 1 h ahead, a window it holds, health refresh") << 3600 << 1800 << true << int(HealthRefresh)
+                                                                          << true;
+    QTest::newRow("device 1 h ahead, a window it holds, no stream yet") << 3600 << 1800 << true << int(DownloadQuestion)
+                                                                         << true;
     // The window began on the computer's clock, not yet on the device's.
-    QTest::newRow("device 10 min behind, a window it has not begun") << -600 << -300 << false;
-    QTest::newRow("device 10 min behind, a window it holds") << -600 << -1200 << true;
+    QTest::newRow("device 10 min behind, a window it has not begun") << -600 << -300 << false << int(LiveStream) << true;
+    QTest::newRow("device 10 min behind, a window it has not begun, health refresh")
+        << -600 << -300 << false << int(HealthRefresh) << true;
+    QTest::newRow("device 10 min behind, a window it has not begun, no stream yet")
+        << -600 << -300 << false << int(DownloadQuestion) << true;
+    QTest::newRow("device 10 min behind, a window it holds") << -600 << -1200 << true << int(LiveStream) << true;
+    QTest::newRow("device 10 min behind, a window it holds, no stream yet")
+        << -600 << -1200 << true << int(DownloadQuestion) << true;
+    // Without a time board the device answers without a time: the computer's clock stands in.
+    QTest::newRow("no time board, device 10 min behind, a window it holds")
+        << -600 << -1200 << true << int(DownloadQuestion) << false;
 }
 
 void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock()
@@ -387,19 +417,27 @@ void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock()
     QFETCH(int, clockOffsetS);
     QFETCH(int, startFromComputerNowS);
     QFETCH(bool, held);
+    QFETCH(int, toldBy);
+    QFETCH(bool, timeBoard);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
+    state.fullTimeReference = timeBoard;
     state.clockOffsetMs = clockOffsetS * 1000LL;
     state.speed = 1.0;
     QVERIFY(fixture.createTcpSource());
     QVERIFY(fixture.connectSource());
-    // A live stream tells the device's clock.
-    QVERIFY(fixture.startRealTimeAcquisition());
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.simulator->sentRecords().size() >= 3, 10000);
-    fixture.source->stopAcquisition();
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
-                              5000);
-    fixture.events.clear();
+    if (toldBy == LiveStream) {
+        QVERIFY(fixture.startRealTimeAcquisition());
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.simulator->sentRecords().size() >= 3, 10000);
+        fixture.source->stopAcquisition();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                                  5000);
+        fixture.events.clear();
+    } else if (toldBy == HealthRefresh) {
+        fixture.source->updateHealthStates();
+        // Its last query, once the time-reference answer came.
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.simulator->receivedSentences().contains("PVR7QPERCAL"), 10000);
+    }
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("memory.mseed"));
@@ -407,6 +445,8 @@ void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock()
     const int first = fixture.simulator->receivedSentences().size();
     LogCapture capture;
     fixture.source->downloadData({"BDF"}, start, 60000.0, path);
+    // The device is asked for its time only when nothing told it yet.
+    QCOMPARE(fixture.sentencesSince(first).count("PVR7QPPS"), toldBy == DownloadQuestion ? 1 : 0);
     if (held) {
         QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
                                   10000);
@@ -422,7 +462,9 @@ void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock()
                                 .arg(start.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
     QCOMPARE(capture.count(LogLevels::WarnToast, refusal), 1);
     QVERIFY(capture.contains(LogLevels::WarnToast, QStringLiteral("; heure de l'ordinateur : ")));
-    QVERIFY(fixture.sentencesSince(first).isEmpty());
+    // At most the question of the device's time, never the window's.
+    for (const QByteArray& sentence : fixture.sentencesSince(first))
+        QVERIFY2(sentence.contains("PVR7QPPS"), sentence.constData());
     QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
     QVERIFY(!QFile::exists(path));
 }

@@ -1,6 +1,8 @@
 #include "VR7DataSource.h"
 
+#include "frames/VR7AnswerParsers.h"
 #include "frames/VR7FrameManager.h"
+#include "frames/VR7HealthStatePacketBuilder.h"
 #include "records/VR7InternalState.h"
 #include "Sequences/VR7AcquireSequence.h"
 #include "Sequences/VR7ConnectSequence.h"
@@ -29,6 +31,15 @@ VR7DataSource::VR7DataSource(QObject* parent)
     // record of the window's end is full. Its log records tell the device's time as well.
     VR7StreamWatchdog* watchdog = d->m_streamWatchdog;
     connect(d->m_frameMgr, &VR7FrameManager::frameReceived, watchdog, [watchdog](const VR7Frame& frame) {
+        if (frame.type == PPS_FRAME) {
+            // Decoded as it arrives: the device's time is the one it reported.
+            VR7PPSStr timeReference;
+            processPPSPacket(frame.fields, &timeReference);
+            const QDateTime reported = VR7HealthStatePacketBuilder::lastStatusDateTime(timeReference);
+            if (reported.isValid())
+                watchdog->onDeviceTimeReported(static_cast<double>(reported.toMSecsSinceEpoch()));
+            return;
+        }
         if (frame.type != SEEDLINK_FRAME)
             return;
         if (frame.channel.isEmpty())

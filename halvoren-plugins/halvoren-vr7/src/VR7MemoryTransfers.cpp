@@ -1,5 +1,7 @@
 #include "VR7MemoryTransfers.h"
 
+#include "commands/VR7Command.h"
+#include "frames/VR7FrameManager.h"
 #include "Sequences/VR7BaseUploadFirmwareSequence.h"
 #include "Sequences/VR7DownloadDataSequence.h"
 #include "Sequences/VR7UploadFirmwareSequence.h"
@@ -39,8 +41,9 @@ bool VR7MemoryTransfers::refusesDuringTransfer(const QString& refusal) const
 void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const QDateTime& startDateTime,
                                       double durationMs, const QString& outputFilePath)
 {
-    if (!isReadyForTransfer(VR7DataSource::tr("Impossible de télécharger les données : le VR7 n'est pas connecté ou une "
-                                              "acquisition est en cours")))
+    const QString notReady = VR7DataSource::tr("Impossible de télécharger les données : le VR7 n'est pas connecté ou "
+                                               "une acquisition est en cours");
+    if (!isReadyForTransfer(notReady))
         return;
     if (d->refusesEmptyWindow(durationMs, VR7DataSource::tr("Impossible de télécharger les données : la fenêtre de temps "
                                                             "demandée est vide, sa durée doit atteindre une seconde")))
@@ -52,6 +55,9 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
                                        "télécharger"));
         return;
     }
+    // The wait for the device's time lets the operator act meanwhile.
+    if (askDeviceTime(startDateTime) && !isReadyForTransfer(notReady))
+        return;
     if (refusesWindowNotBegun(startDateTime))
         return;
     QSharedPointer<VR7DownloadDataSequence> sequence = d->newSequence<VR7DownloadDataSequence>();
@@ -76,11 +82,31 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     d->startSequence(sequence);
 }
 
+bool VR7MemoryTransfers::askDeviceTime(const QDateTime& startDateTime)
+{
+    // Until a live stream ran on this link, the device's clock is known only from its
+    // time-reference answer: asked only while no dialogue holds the link, and only when
+    // the window is recent enough for a clock hours apart to matter. The answer sets the
+    // clock as it is decoded; a device without a time board answers without a time, and
+    // the computer's clock stands in.
+    const VR7DeviceClock* clock = d->m_streamWatchdog->deviceClock();
+    if (clock->isKnown() || startDateTime.toMSecsSinceEpoch() < clock->computerNowMs() - ClockDoubtMs ||
+        d->m_activeSequence || d->m_refreshSequence || d->m_pendingSequence)
+        return false;
+    VR7Command command;
+    command.setCommand(d->m_frameMgr->sentences().getRequestPPSCommand());
+    command.setExpectedFrameType(PPS_FRAME, true);
+    connect(d->m_frameMgr, &VR7FrameManager::frameReceived, &command, &VR7Command::onFrameReceived);
+    command.setDeviceManager(d->m_deviceMgr);
+    command.execute();
+    return true;
+}
+
 bool VR7MemoryTransfers::refusesWindowNotBegun(const QDateTime& startDateTime) const
 {
     // The device holds nothing of a window that has not begun on its own clock: it would
     // only stream it as it records, for as long as the window lasts. Its clock is known
-    // once it sent a record over this link.
+    // once it sent a record over this link or answered with its time.
     const VR7DeviceClock* clock = d->m_streamWatchdog->deviceClock();
     const qint64 deviceNowMs = clock->nowMs();
     if (startDateTime.toMSecsSinceEpoch() / 1000 * 1000 < deviceNowMs)

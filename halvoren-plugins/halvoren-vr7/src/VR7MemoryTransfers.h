@@ -44,8 +44,14 @@ private:
     // A window that ends after now on the device's clock is sent as the device records it: the download lasts
     // until its end (ms since 1970-01-01 UTC), and the operator hears so.
     void announceWindowToCome(qint64 windowEndMs) const;
+    // A device without its time reference runs hours apart from the computer, not days: a
+    // window that began a day before the computer's now has begun on the device as well.
+    static constexpr qint64 ClockDoubtMs = 24 * 3600 * 1000LL;
+    // Asks the device for its time when nothing told it yet and the window's start is in
+    // doubt; whether it asked.
+    bool askDeviceTime(const QDateTime& startDateTime);
     // Refuses, with the reason, a window that has not begun on the device's clock (the
-    // computer's while no live stream told it).
+    // computer's while neither a live stream nor the device's answer told it).
     bool refusesWindowNotBegun(const QDateTime& startDateTime) const;
     static void connectUploadCallbacks(QObject* sequence, QObject* callbackObject);
 

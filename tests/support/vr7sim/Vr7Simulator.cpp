@@ -480,10 +480,20 @@ QByteArray Vr7SimulatorPrivate::flashBody() const
 QByteArray Vr7SimulatorPrivate::timeReferenceBody() const
 {
     QByteArrayList fields{"PVR7PPS"};
-    if (m_state.fullTimeReference)
-        fields << m_state.timeReferenceFields;
-    else
+    if (!m_state.fullTimeReference) {
         fields << m_state.timeReferenceState;
+        return fields.join(',');
+    }
+    // The time board's last status is the device's time as its own clock reads it.
+    QList<QByteArray> reference = m_state.timeReferenceFields;
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(deviceNowMs()), Qt::UTC);
+    if (reference.size() > 4) {
+        reference[1] = now.time().toString(QStringLiteral("hhmmss")).toLatin1();
+        reference[2] = QByteArray::number(now.date().day());
+        reference[3] = QByteArray::number(now.date().month());
+        reference[4] = QByteArray::number(now.date().year());
+    }
+    fields << reference;
     return fields.join(',');
 }
 

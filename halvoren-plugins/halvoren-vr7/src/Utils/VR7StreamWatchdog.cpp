@@ -227,6 +227,11 @@ void VR7StreamWatchdog::onLogRecordReceived(double timeMs)
     noteDeviceTime(timeMs);
 }
 
+void VR7StreamWatchdog::onDeviceTimeReported(double deviceMs)
+{
+    d->m_clock.onDeviceTime(deviceMs);
+}
+
 void VR7StreamWatchdog::noteDeviceTime(double deviceMs)
 {
     if (!d->m_watching)

@@ -52,6 +52,10 @@ public:
     void onRecordReceived(const QString& channel, double startMs, double endMs);
     // A record of the device's log came, written at this time (ms since 1970-01-01 UTC).
     void onLogRecordReceived(double timeMs);
+    // The device answered with its time (ms since 1970-01-01 UTC, to the second): before
+    // any live stream, the only mark of its clock; a live record telling a later time
+    // takes over.
+    void onDeviceTimeReported(double deviceMs);
     void stop();
     bool isWatching() const;
     // Bytes came from the device.

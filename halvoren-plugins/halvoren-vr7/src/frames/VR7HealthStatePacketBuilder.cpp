@@ -63,12 +63,17 @@ QString VR7HealthStatePacketBuilder::nextScheduledCalibration(const QDateTime& f
 
 QString VR7HealthStatePacketBuilder::lastStatusDate(const VR7PPSStr& pps)
 {
+    return lastStatusDateTime(pps).toString(DateFormat);
+}
+
+QDateTime VR7HealthStatePacketBuilder::lastStatusDateTime(const VR7PPSStr& pps)
+{
     const uint hour = pps.hour;
     const QTime time(static_cast<int>(hour / 10000), static_cast<int>(hour / 100 % 100), static_cast<int>(hour % 100));
     const QDate date(static_cast<int>(pps.year), static_cast<int>(pps.month), static_cast<int>(pps.day));
     // UTC like every date shown: read as local time, a date inside a daylight-saving gap
     // would not even exist.
-    return QDateTime(date, time, Qt::UTC).toString(DateFormat);
+    return QDateTime(date, time, Qt::UTC);
 }
 
 Category VR7HealthStatePacketBuilder::systemCategory(qint64 packetTimeMs, qint64 nowMs,

@@ -31,6 +31,8 @@ public:
     static QString nextScheduledCalibration(const QDateTime& firstExecution, int periodicity, qint64 packetTimeMs);
     // The time board's last status date, which the device gives in UTC.
     static QString lastStatusDate(const VR7PPSStr& pps);
+    // The same date as a time; invalid when the answer held none (a one-field answer).
+    static QDateTime lastStatusDateTime(const VR7PPSStr& pps);
 
 private:
     static Category systemCategory(qint64 packetTimeMs, qint64 nowMs, const VR7HealthChannelStr& answers,
