@@ -11,6 +11,8 @@
 #include "Utils/VR7StreamWatchdog.h"
 #include "VR7DataSourcePrivate.h"
 
+#include <QPointer>
+
 using namespace Halvoren::Core::Log;
 
 VR7MemoryTransfers::VR7MemoryTransfers(VR7DataSourcePrivate* source)
@@ -55,8 +57,10 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
                                        "télécharger"));
         return;
     }
-    // The wait for the device's time lets the operator act meanwhile.
-    if (askDeviceTime(startDateTime) && !isReadyForTransfer(notReady))
+    // The wait for the device's time lets the operator act meanwhile, up to unloading the
+    // source with this object.
+    const QPointer<VR7MemoryTransfers> alive(this);
+    if (askDeviceTime(startDateTime) && (!alive || !isReadyForTransfer(notReady)))
         return;
     if (refusesWindowNotBegun(startDateTime))
         return;
