@@ -12,6 +12,9 @@
 #include "validation/ValidationWidget.h"
 #include "dsp/DSPCurve.h"
 #include "dsp/DSPWidget.h"
+#include "DataSourceController.h"
+#include "IDataManager.h"
+#include "processing/dsp/DSPComputer.h"
 #include "visualization/VisualizationWidget.h"
 
 #include "ValidationTreeWidgetItem.h"
@@ -26,6 +29,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -991,7 +995,26 @@ void TestScenarioCalibration::overriddenChannelRecordAndPicturesAgree()
     // The device's unit and sensitivity, not the operator's.
     const QByteArray ini = contentsOf(savedFile(QStringLiteral("validation.ini")));
     QVERIFY2(!ini.contains("Unit = mPa") && !ini.contains("Sensitivity = 0.02945"), ini.constData());
-    verifyRecordHoldsTheSpan(spanOf(completed));
+    const Span span = spanOf(completed);
+    verifyRecordHoldsTheSpan(span);
+
+    // The spectrum dsp.png draws, computed as the picture computes it: the line of the run's
+    // 1 Hz at its place, in bins fine enough to tell it from its neighbours (the live view's
+    // window of 13 samples has bins of 1.5 Hz).
+    auto* spectra = m_program->window()->findChild<DSPWidget*>();
+    QVERIFY(spectra);
+    DSPComputer computer;
+    computer.setDataContainer(DataSourceController::instance()->getDataManager()->getData(deviceNode(QStringLiteral("BDF"))));
+    computer.computeDSP(span.start, span.end, spectra->spanWindowSize(span.start, span.end, 1.0),
+                        child<QDoubleSpinBox>(spectra, "doubleSpinBoxWindowOverlap")->value() / 100.0,
+                        child<QCheckBox>(spectra, "checkBoxSmoothing")->isChecked());
+    const DSPResult spectrum = computer.result();
+    QCOMPARE(spectrum.resultCode, DSPResult::NO_ERROR);
+    const double binHz = spectrum.fe / spectrum.fftLength;
+    const auto peak = std::max_element(spectrum.data.cbegin(), spectrum.data.cend());
+    const double peakHz = double(peak - spectrum.data.cbegin()) * binHz;
+    QVERIFY2(binHz <= 0.3 && std::abs(peakHz - 1.0) <= binHz,
+             qPrintable(QStringLiteral("peak at %1 Hz in bins of %2 Hz").arg(peakHz).arg(binHz)));
 
     const QDir screenshots(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
     QDir().mkpath(screenshots.path());

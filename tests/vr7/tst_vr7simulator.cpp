@@ -12,6 +12,8 @@
 #include <QTcpSocket>
 #include <QtEndian>
 
+#include <complex>
+
 #include <libmseed.h>
 
 namespace {
@@ -118,6 +120,8 @@ private Q_SLOTS:
     void configurationTakesEffectAtTheRestart();
     void testsCanScriptTheAnswers();
     void liveStreamCarriesTheKnownSignal();
+    void sineRunPutsItsLineInThePressureSamples_data();
+    void sineRunPutsItsLineInThePressureSamples();
     void timeWindowEndsWithEnd();
     void noisyLinePutsNoiseInFrontOfEachWrite();
     void answersTravelAsLogRecordsInSeedLink();
@@ -335,6 +339,82 @@ void TestVR7Simulator::liveStreamCarriesTheKnownSignal()
     QVERIFY(nextStart.contains("LKO"));
     QVERIFY(nextStart.contains("LDO"));
     QVERIFY(logRecords >= 1);
+}
+
+void TestVR7Simulator::sineRunPutsItsLineInThePressureSamples_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<double>("frequency"); // Hz, 0 for no sine
+    QTest::addColumn<double>("lengthMs");
+    const VR7SentenceBuilder builders;
+    QTest::newRow("sine 1 Hz, twice") << builders.getStartSinusCalibrationCommand(1000, 100, 2) << 1.0 << 2000.0;
+    QTest::newRow("sine 2.5 Hz, five times") << builders.getStartSinusCalibrationCommand(2500, 100, 5) << 2.5
+                                             << 2000.0;
+    QTest::newRow("sine 0.5 Hz, stopped") << builders.getStartSinusCalibrationCommand(500, 100, 100) << 0.5 << 0.0;
+    QTest::newRow("MLS") << builders.getStartMLSCalibrationCommand(8, 100, 1) << 0.0 << 0.0;
+}
+
+// The samples the sensor took while a sine ran carry its line, and only those: the known
+// signal is left as it was before and after.
+void TestVR7Simulator::sineRunPutsItsLineInThePressureSamples()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(double, frequency);
+    QFETCH(double, lengthMs);
+    Vr7SimulatorState& state = m_simulator->state();
+    state.streamTickMs = 10;
+    state.speed = 200.0;
+    state.environmentSampleRate = 0.0;
+    state.logPeriodMs = 0;
+
+    Client client(m_simulator->tcpPort());
+    const double sentAt = QDateTime::currentMSecsSinceEpoch();
+    client.send(start);
+    QCOMPARE(client.answer().type, OK_FRAME);
+    const bool stopped = frequency > 0.0 && lengthMs == 0.0;
+    if (stopped) {
+        client.send(VR7SentenceBuilder().getStopCalibCommand());
+        QCOMPARE(client.answer().type, OK_FRAME);
+    }
+    const double answeredAt = QDateTime::currentMSecsSinceEpoch();
+    const double lastExcitedAt = answeredAt + lengthMs;
+    client.send(seedLinkCommand("HELLO"));
+    QCOMPARE(client.nextSeedLinkItem(), SEEDLINK_ENTER_OK);
+    client.send(seedLinkCommand("DATA"));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_simulator->sentRecords().isEmpty()
+                                 && m_simulator->sentRecords().last().startTimeMs > lastExcitedAt + 1000.0,
+                             10000);
+    client.send(seedLinkCommand("BYE"));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_simulator->isStreaming(), 5000);
+
+    // What the run added, its peak and its amplitude at the sine's frequency.
+    int excited = 0;
+    qint32 peak = 0;
+    std::complex<double> line;
+    for (const Vr7SimulatorRecord& record : m_simulator->sentRecords()) {
+        QCOMPARE(record.channel, QByteArray("BDF"));
+        const qint64 firstIndex = qRound64(record.startTimeMs * record.sampleRate / 1000.0);
+        for (int i = 0; i < record.samples.size(); ++i) {
+            const double timeMs = (firstIndex + i) * 1000.0 / record.sampleRate;
+            const qint32 added = record.samples.at(i) - Vr7Simulator::sampleValue(Vr7Simulator::Pressure, firstIndex + i);
+            if (timeMs < sentAt || timeMs > lastExcitedAt)
+                QCOMPARE(added, 0);
+            if (added == 0)
+                continue;
+            ++excited;
+            peak = std::max(peak, std::abs(added));
+            line += double(added) * std::polar(1.0, -2.0 * M_PI * frequency * timeMs / 1000.0);
+        }
+    }
+    if (frequency == 0.0)
+        QCOMPARE(excited, 0);
+    if (frequency == 0.0 || stopped)
+        return;
+    // At least half a second of the run was streamed, whatever the load.
+    QVERIFY2(excited >= 50, qPrintable(QString::number(excited)));
+    QVERIFY2(peak > 39000 && peak <= 40000, qPrintable(QString::number(peak)));
+    const double amplitude = 2.0 * std::abs(line) / excited;
+    QVERIFY2(amplitude > 30000.0, qPrintable(QString::number(amplitude)));
 }
 
 void TestVR7Simulator::timeWindowEndsWithEnd()

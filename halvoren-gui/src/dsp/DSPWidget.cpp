@@ -753,19 +753,24 @@ QImage DSPWidget::createSpanImage(const QList<NodeIdentifier>& nodeIds, double t
     return image;
 }
 
-void DSPWidget::showSpanSpectra(const DSPWidget& shown, const QList<NodeIdentifier>& nodeIds, double tStart,
-                                double tEnd, double resolvedFrequency)
+double DSPWidget::spanWindowSize(double tStart, double tEnd, double resolvedFrequency) const
 {
-    ui->doubleSpinBoxWindowDuration->setValue(shown.ui->doubleSpinBoxWindowDuration->value());
-    ui->doubleSpinBoxWindowOverlap->setValue(shown.ui->doubleSpinBoxWindowOverlap->value());
-    ui->checkBoxSmoothing->setChecked(shown.ui->checkBoxSmoothing->isChecked());
     // The live view's window suits a scrolling view; the span's spectra must show the
     // excitation's line, some bins above the lowest.
     const double spanMs = tEnd - tStart;
     const double resolvingWindow = resolvedFrequency > 0.0 && spanMs > 0.0
         ? SpanResolvedBins * 1000.0 / resolvedFrequency / spanMs
         : 0.0;
-    const double window = std::min(1.0, std::max(ui->doubleSpinBoxWindowDuration->value() / 100.0, resolvingWindow));
+    return std::min(1.0, std::max(ui->doubleSpinBoxWindowDuration->value() / 100.0, resolvingWindow));
+}
+
+void DSPWidget::showSpanSpectra(const DSPWidget& shown, const QList<NodeIdentifier>& nodeIds, double tStart,
+                                double tEnd, double resolvedFrequency)
+{
+    ui->doubleSpinBoxWindowDuration->setValue(shown.ui->doubleSpinBoxWindowDuration->value());
+    ui->doubleSpinBoxWindowOverlap->setValue(shown.ui->doubleSpinBoxWindowOverlap->value());
+    ui->checkBoxSmoothing->setChecked(shown.ui->checkBoxSmoothing->isChecked());
+    const double window = shown.spanWindowSize(tStart, tEnd, resolvedFrequency);
     const double overlap = ui->doubleSpinBoxWindowOverlap->value() / 100.0;
     for (NodeIdentifier node : nodeIds) {
         const QSharedPointer<DSPCurve> curve = d->addCurve(node);

@@ -47,6 +47,10 @@ public:
     QImage createImage(int width, int height);
     QImage createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd,
                            double resolvedFrequency) override;
+    // The window of createSpanImage's spectra, as a fraction of the span's points: this
+    // view's, widened to hold SpanResolvedBins periods of the frequency to resolve (Hz; 0
+    // for none).
+    double spanWindowSize(double tStart, double tEnd, double resolvedFrequency) const;
 
     QwtPlot* plot() const;
     PlotZoomer* zoomer() const;
@@ -91,8 +95,7 @@ private:
     void setFMin(double fmin);
     // Shows the spectra of these nodes over the span in the unit of the first, computed at
     // once with the parameters, colours and pattern curves of `shown`: for a view that is
-    // never on screen. The window holds at least SpanResolvedBins periods of the frequency to
-    // resolve (Hz; 0 for none).
+    // never on screen, with the window spanWindowSize() gives.
     void showSpanSpectra(const DSPWidget& shown, const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd,
                          double resolvedFrequency);
 

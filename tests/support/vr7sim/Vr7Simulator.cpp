@@ -20,6 +20,17 @@ const int FirmwareImageSize = 63360;
 const int FirmwarePageSize = 264;
 const int FirmwareBlockSize = 66;
 const QByteArray LogMarker = QByteArrayLiteral("#VR7#LOGPERIODIC\n");
+// Counts the sine excitation adds to the pressure samples: ten times the known signal's
+// own sine, so that its line stands out of any spectrum of the run.
+const double SineExcitationAmplitude = 40000.0;
+
+// A sine excitation as the sensor felt it, in device time: its samples carry it for good.
+struct SineExcitation
+{
+    double startMs = 0.0;
+    double endMs = 0.0;
+    double frequencyHz = 0.0;
+};
 
 // What the streams are made of: the operating configuration as the device started with it.
 struct StreamSettings
@@ -91,6 +102,10 @@ public:
     void takeSentence(const QByteArray& body, bool control);
     // A sine or MLS start whose parameters the device takes.
     bool startCalibration(const QByteArray& word, const QList<QByteArray>& fields);
+    // A stop or a new start ends the sine under way now.
+    void endSineExcitation();
+    // What the sine excitations add to the pressure sample taken then (device time).
+    qint32 sineExcitationAt(double timeMs) const;
     void handleControl(const QByteArray& body);
     void handleSeedLink(const QByteArray& body);
     void answerControl(const QByteArray& body);
@@ -150,6 +165,8 @@ public:
     // The excitation under way ends then (wall time, ms since the epoch); 0 when none runs.
     qint64 m_calibrationEndMs = 0;
     QList<QByteArray> m_startedCalibrations;
+    // Every sine excitation since the simulator began, the last one possibly running.
+    QList<SineExcitation> m_sineExcitations;
     int m_rejected = 0;
     QByteArray m_bootMonitorBytes;
     QByteArray m_receivedBytes;
@@ -274,6 +291,7 @@ void Vr7SimulatorPrivate::handleControl(const QByteArray& body)
             answerControl("PVR7ERROR,SCONF");
         }
     } else if (word == "PVR7CALSTOP") {
+        endSineExcitation();
         m_calibrationEndMs = 0;
         answerControl("PVR7OK");
     } else if (word == "PVR7WCONF" || word == "PVR7STOP") {
@@ -330,9 +348,12 @@ bool Vr7SimulatorPrivate::startCalibration(const QByteArray& word, const QList<Q
     if (!ok[0] || !ok[1] || !ok[2] || first < 1 || repeat < 1)
         return false;
     // A sine lasts its periods (frequency in mHz); an MLS its sequences at the sample rate.
+    endSineExcitation();
     double lengthMs = 0.0;
     if (word == "PVR7CALSINSTART") {
         lengthMs = repeat * 1.0e6 / first;
+        const double startMs = deviceNowMs();
+        m_sineExcitations.append({startMs, startMs + lengthMs, first / 1000.0});
     } else {
         const double rate = std::max(1, m_state.sampleRate.toInt());
         lengthMs = (std::ldexp(1.0, int(std::min<qint64>(first, 62))) - 1.0) * repeat * 1000.0 / rate;
@@ -341,6 +362,22 @@ bool Vr7SimulatorPrivate::startCalibration(const QByteArray& word, const QList<Q
         + static_cast<qint64>(std::min(lengthMs, 1.0e15));
     m_startedCalibrations.append(word + ',' + fields.join(','));
     return true;
+}
+
+void Vr7SimulatorPrivate::endSineExcitation()
+{
+    if (!m_sineExcitations.isEmpty())
+        m_sineExcitations.last().endMs = std::min(m_sineExcitations.last().endMs, deviceNowMs());
+}
+
+qint32 Vr7SimulatorPrivate::sineExcitationAt(double timeMs) const
+{
+    double value = 0.0;
+    for (const SineExcitation& sine : m_sineExcitations) {
+        if (timeMs >= sine.startMs && timeMs < sine.endMs)
+            value += SineExcitationAmplitude * std::sin(2.0 * M_PI * sine.frequencyHz * (timeMs - sine.startMs) / 1000.0);
+    }
+    return static_cast<qint32>(std::lround(value));
 }
 
 void Vr7SimulatorPrivate::handleSeedLink(const QByteArray& body)
@@ -764,8 +801,11 @@ MiniSeedRecordHeader Vr7SimulatorPrivate::recordHeader(const QByteArray& channel
 void Vr7SimulatorPrivate::sendDataRecord(StreamChannel& channel)
 {
     QVector<qint32> samples(m_state.samplesPerRecord);
-    for (int i = 0; i < samples.size(); ++i)
+    for (int i = 0; i < samples.size(); ++i) {
         samples[i] = Vr7Simulator::sampleValue(channel.role, channel.nextIndex + i);
+        if (channel.role == Vr7Simulator::Pressure)
+            samples[i] += sineExcitationAt(indexTime(channel.nextIndex + i, channel.rate));
+    }
     const double startMs = indexTime(channel.nextIndex, channel.rate);
     channel.nextIndex += samples.size();
 

@@ -31,7 +31,8 @@ struct Vr7SimulatorRecord
 // SeedLink: HELLO, SELECT, DATA (live stream), TIME (a window of its memory, then END; a
 // window that ends in the future is served as its records fill, in real time),
 // LOG and BYE; it runs the sine and MLS excitations it is asked for until their length has
-// passed or a calibration stop comes. Records are 512-byte miniSEED records of a known signal, each sent as
+// passed or a calibration stop comes; the pressure samples taken while a sine runs carry
+// it, at the frequency its start asked for. Records are 512-byte miniSEED records of a known signal, each sent as
 // "SL" + six hexadecimal digits + record, with periodic records of the "LOG" channel.
 // While in SeedLink, answers to control sentences travel as "LOG" records. A configuration
 // change is answered as set, but takes effect at the device's next restart: until then the
