@@ -4,7 +4,6 @@
 #include "frames/VR7FrameManager.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QEvent>
 
 #include <algorithm>
@@ -44,11 +43,7 @@ void PolarityCalibration::onFrameReceived(VR7Frame frame)
         return;
     // The freshest record places the device's clock against ours: a record that comes late
     // (a device that froze) tells nothing of it.
-    if (frame.endMs >= 0.0) {
-        const double offset = frame.endMs - static_cast<double>(QDateTime::currentMSecsSinceEpoch());
-        m_deviceClockOffset = m_deviceClockKnown ? std::max(m_deviceClockOffset, offset) : offset;
-        m_deviceClockKnown = true;
-    }
+    m_deviceClock.onDeviceTime(frame.endMs);
     const auto time = static_cast<double>(frame.timestamp);
     if (!m_bFirstFrameReceieved) {
         m_bFirstFrameReceieved = true;
@@ -63,8 +58,7 @@ void PolarityCalibration::onMsgBoxClosed()
 {
     // The turn is done by the time the operator says so: the calibration holds that moment,
     // on the device's clock, however late the device's records come.
-    const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
-    m_confirmationTime = now + (m_deviceClockKnown ? m_deviceClockOffset : 0.0);
+    m_confirmationTime = static_cast<double>(m_deviceClock.nowMs());
     m_bMessageBoxClosed = true;
     if (m_bFirstFrameReceieved)
         finish();

@@ -3,6 +3,7 @@
 
 #include "Calibration/ICalibration.h"
 #include "frames/VR7Frame.h"
+#include "Utils/VR7DeviceClock.h"
 
 // The polarity check: the operator turns the sensor over while an instruction box is
 // shown; the calibration starts on the stream's first record and ends when the operator
@@ -36,9 +37,8 @@ private:
     // ms since 1970-01-01 UTC, on the device's clock.
     double m_startTime = 0.0;
     double m_confirmationTime = 0.0;
-    // The device's clock less ours, as the freshest record showed it.
-    double m_deviceClockOffset = 0.0;
-    bool m_deviceClockKnown = false;
+    // The device's clock, as the freshest record showed it.
+    VR7DeviceClock m_deviceClock;
 };
 
 #endif // POLARITYCALIBRATION_H
