@@ -229,28 +229,40 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow_data()
     QTest::addColumn<int>("endFromNowS");
     // The device's clock less the computer's: the window is placed on the device's.
     QTest::addColumn<int>("clockOffsetS");
+    // Whether the device told its time before the window (its time answer), else only the
+    // window's records tell it.
+    QTest::addColumn<bool>("clockTold");
     QTest::addColumn<int>("freeze");
     QTest::addColumn<int>("warnings");
     // The device waits for the record of its 1 Hz channels that holds the window's end,
     // full 3 s after it: longer than the 1 s the watchdog grants a silence.
-    QTest::newRow("window ending in the future") << true << 4 << 0 << int(NoFreeze) << 0;
+    QTest::newRow("window ending in the future") << true << 4 << 0 << false << int(NoFreeze) << 0;
     // A device without its time reference: the closing is timed on its own clock.
-    QTest::newRow("window ending in the future, device 10 min behind") << true << 4 << -600 << int(NoFreeze) << 0;
-    QTest::newRow("window ending in the future, device 1 h ahead") << true << 4 << 3600 << int(NoFreeze) << 0;
+    QTest::newRow("window ending in the future, device 10 min behind")
+        << true << 4 << -600 << false << int(NoFreeze) << 0;
+    QTest::newRow("window ending in the future, device 1 h ahead") << true << 4 << 3600 << false << int(NoFreeze) << 0;
+    // Once the device told its time, the times told name both clocks.
+    QTest::newRow("window ending in the future, device 10 min behind, its time told")
+        << true << 4 << -600 << true << int(NoFreeze) << 0;
+    QTest::newRow("window ending in the future, device 1 h ahead, its time told")
+        << true << 4 << 3600 << true << int(NoFreeze) << 0;
     // A freeze once the pressure passed the end is excused only while the slow channels'
     // records are due, on the device's clock however far ahead the computer's lags.
-    QTest::newRow("device frozen at the window's end, device 1 h ahead") << true << 4 << 3600 << int(FreezeAtEnd) << 1;
+    QTest::newRow("device frozen at the window's end, device 1 h ahead")
+        << true << 4 << 3600 << false << int(FreezeAtEnd) << 1;
     QTest::newRow("device frozen at the window's end, device 10 min behind")
-        << true << 4 << -600 << int(FreezeAtEnd) << 1;
+        << true << 4 << -600 << false << int(FreezeAtEnd) << 1;
     // The same silence from a device that stops in the middle of a window of the past.
-    QTest::newRow("device silent in a past window") << false << 0 << 0 << int(FreezeBeforeEnd) << 1;
+    QTest::newRow("device silent in a past window") << false << 0 << 0 << false << int(FreezeBeforeEnd) << 1;
     // A window that ended recently is no excuse before its records reached its end.
-    QTest::newRow("device silent in a window ended 10 min ago") << true << -600 << 0 << int(FreezeBeforeEnd) << 1;
-    QTest::newRow("device silent in a window ended an hour ago") << true << -3600 << 0 << int(FreezeBeforeEnd) << 1;
+    QTest::newRow("device silent in a window ended 10 min ago")
+        << true << -600 << 0 << false << int(FreezeBeforeEnd) << 1;
+    QTest::newRow("device silent in a window ended an hour ago")
+        << true << -3600 << 0 << false << int(FreezeBeforeEnd) << 1;
     QTest::newRow("device silent in a window ended 10 min ago, device 1 h ahead")
-        << true << -600 << 3600 << int(FreezeBeforeEnd) << 1;
+        << true << -600 << 3600 << false << int(FreezeBeforeEnd) << 1;
     QTest::newRow("device silent in a window ended 10 min ago, device 10 min behind")
-        << true << -600 << -600 << int(FreezeBeforeEnd) << 1;
+        << true << -600 << -600 << false << int(FreezeBeforeEnd) << 1;
 }
 
 void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
@@ -258,6 +270,7 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     QFETCH(bool, relativeToNow);
     QFETCH(int, endFromNowS);
     QFETCH(int, clockOffsetS);
+    QFETCH(bool, clockTold);
     QFETCH(int, freeze);
     QFETCH(int, warnings);
     const bool endsInTheFuture = endFromNowS > 0;
@@ -274,6 +287,11 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     state.clockOffsetMs = clockOffsetS * 1000LL;
     QVERIFY(fixture.createTcpSource());
     QVERIFY(fixture.connectSource());
+    if (clockTold) {
+        fixture.source->updateHealthStates();
+        // Its last query, once the time-reference answer came.
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.simulator->receivedSentences().contains("PVR7QPERCAL"), 10000);
+    }
     // A whole second of the device's clock, far enough ahead for the minute of memory
     // before the window to come first, or in the past; read once connected, so that a slow
     // start cannot move it.
@@ -325,8 +343,13 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
                                                                "quand les enregistrements de ses voies lentes qui la "
                                                                "couvrent sont complets (voies attendues : LDO, LKO,")),
                  1);
-        // The time it is due by is the device's: told on both clocks when they differ.
-        QCOMPARE(capture.count(LogLevels::Info, QStringLiteral("UTC à l'heure du VR7 (le ")), clockOffsetS != 0 ? 1 : 0);
+        // The times told are the device's: told on both clocks once it told its own.
+        const int bothClocks = clockTold && clockOffsetS != 0 ? 1 : 0;
+        QCOMPARE(capture.count(LogLevels::Info, QStringLiteral("UTC à l'heure du VR7 (le ")), bothClocks);
+        QCOMPARE(capture.count(LogLevels::InfoToast,
+                               QStringLiteral("La fenêtre de temps commence le %1 UTC à l'heure du VR7 (le ")
+                                   .arg(window.startDateTime.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))),
+                 bothClocks);
         // The progress named them as soon as the pressure passed the end, and none once their
         // records closed it, before the stream ended.
         QList<QVariant> told;

@@ -27,7 +27,8 @@ VR7DataSource::VR7DataSource(QObject* parent)
     connect(d->m_frameMgr, &VR7FrameManager::newHealthStateAvailable, this, &VR7DataSource::healthStateAvailable);
     // Every channel the device streams, acquired or not, holds a window open until its
     // record of the window's end is full; its records and its time answers tell its clock.
-    connect(d->m_frameMgr, &VR7FrameManager::frameReceived, this, [this](const VR7Frame& frame) { d->onDeviceFrame(frame); });
+    connect(d->m_frameMgr, &VR7FrameManager::frameReceived, this,
+            [this](const VR7Frame& frame) { d->onDeviceFrame(frame); });
     // The progress display names what the window still waits for.
     connect(d->m_streamWatchdog, &VR7StreamWatchdog::awaitedChannelsChanged, this, [this](const QStringList& channels) {
         Q_EMIT dataSourceEvent(AcquisitionProgressChanged,

@@ -79,7 +79,8 @@ void VR7DeviceClock::onDeviceTimeReported(double deviceMs)
     const double knownMs = static_cast<double>(nowMs());
     if (m_known && knownMs >= deviceMs && knownMs < deviceMs + AnswerPrecisionMs)
         return;
-    set(deviceMs);
+    // Somewhere in the second it names.
+    set(deviceMs + 500.0);
 }
 
 void VR7DeviceClock::forget()
@@ -121,9 +122,11 @@ VR7DeviceClock::Reached VR7DeviceClock::hasReached(qint64 timeMs) const
 
 QString VR7DeviceClock::describe(qint64 deviceMs) const
 {
+    // A window's records alone tell a time the device has passed, not how far its clock
+    // runs from the computer's.
     const qint64 aheadMs = nowMs() - computerNowMs();
     // A second apart is the same time for the operator.
-    if ((!m_known && !m_windowKnown) || qAbs(aheadMs) < 1000)
+    if (!m_known || qAbs(aheadMs) < 1000)
         return tr("le %1 UTC").arg(utcText(deviceMs));
     return tr("le %1 UTC à l'heure du VR7 (le %2 UTC à l'heure de l'ordinateur)")
         .arg(utcText(deviceMs), utcText(deviceMs - aheadMs));

@@ -53,7 +53,7 @@ public:
     qint64 computerNowMs() const;
     Reached hasReached(qint64 timeMs) const;
     // A time of the device's clock as the operator reads it: "le <date> UTC", and the same
-    // moment on the computer's clock when the two clocks differ.
+    // moment on the computer's clock when the device told its clock and the two differ.
     QString describe(qint64 deviceMs) const;
 
 private:
