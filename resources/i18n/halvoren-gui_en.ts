@@ -2658,10 +2658,6 @@ p, li { white-space: pre-wrap; }
         <translation>Cannot download the data: no channel chosen, tick the channels to download</translation>
     </message>
     <message>
-        <source>La fenêtre de temps se termine le %1 UTC, après l&apos;heure actuelle : le VR7 enverra ses derniers enregistrements à mesure qu&apos;il les enregistrera, le téléchargement dure jusque-là</source>
-        <translation>The time window ends on %1 UTC, after the current time: the VR7 will send its last records as it records them, the download lasts until then</translation>
-    </message>
-    <message>
         <source>Le VR7 a répondu après le délai d&apos;attente : la calibration périodique demandée a finalement été prise en compte.</source>
         <translation>The VR7 answered after the time-out: the requested periodic calibration was taken into account after all.</translation>
     </message>
@@ -2672,6 +2668,45 @@ p, li { white-space: pre-wrap; }
     <message>
         <source> (heure du VR7 : %1 UTC ; heure de l&apos;ordinateur : %2 UTC)</source>
         <translation> (VR7 time: %1 UTC; computer time: %2 UTC)</translation>
+    </message>
+    <message>
+        <source>échec de l&apos;envoi de la commande QPPS</source>
+        <translation>the QPPS command could not be sent</translation>
+    </message>
+    <message>
+        <source>commande QPPS envoyée, réponse du VR7 invalide (somme de contrôle)</source>
+        <translation>QPPS command sent, invalid answer from the VR7 (checksum)</translation>
+    </message>
+    <message>
+        <source>commande QPPS envoyée, aucune réponse du VR7 en %1 ms</source>
+        <translation>QPPS command sent, no answer from the VR7 within %1 ms</translation>
+    </message>
+    <message>
+        <source>Impossible de télécharger les données : le VR7 n&apos;a pas donné son heure (%1)</source>
+        <translation>Cannot download the data: the VR7 did not give its time (%1)</translation>
+    </message>
+    <message>
+        <source>les données n&apos;ont pas été téléchargées</source>
+        <translation>the data were not downloaded</translation>
+    </message>
+    <message>
+        <source> (heure du VR7 inconnue ; heure de l&apos;ordinateur : %1 UTC)</source>
+        <translation> (VR7 time unknown; computer time: %1 UTC)</translation>
+    </message>
+    <message>
+        <source>La fenêtre de temps se termine %1, après l&apos;heure actuelle : le VR7 enverra ses derniers enregistrements à mesure qu&apos;il les enregistrera, le téléchargement dure jusque-là</source>
+        <translation>The time window ends %1, after the current time: the VR7 will send its last records as it records them, the download lasts until then</translation>
+    </message>
+</context>
+<context>
+    <name>VR7DeviceClock</name>
+    <message>
+        <source>le %1 UTC</source>
+        <translation>on %1 UTC</translation>
+    </message>
+    <message>
+        <source>le %1 UTC à l&apos;heure du VR7 (le %2 UTC à l&apos;heure de l&apos;ordinateur)</source>
+        <translation>on %1 UTC by the VR7&apos;s clock (%2 UTC by the computer&apos;s clock)</translation>
     </message>
 </context>
 <context>
@@ -3786,12 +3821,16 @@ management</translation>
         <translation>No data received from the VR7 for %1 s: the device no longer answers or the link is cut</translation>
     </message>
     <message>
-        <source>La fenêtre de temps commence le %1 UTC, après l&apos;heure actuelle : le VR7 enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
-        <translation>The time window begins on %1 UTC, after the current time: the VR7 will send its records as it records them</translation>
+        <source>La fenêtre de temps commence %1, après l&apos;heure actuelle : le VR7 enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
+        <translation>The time window begins %1, after the current time: the VR7 will send its records as it records them</translation>
     </message>
     <message>
-        <source>Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de ses voies lentes qui la couvrent sont complets (voies attendues : %1, au plus tard le %2)</source>
-        <translation>End of the time window reached: the VR7 closes it once the records of its slow channels that cover it are complete (channels awaited: %1, at the latest on %2)</translation>
+        <source>L&apos;heure du VR7 est inconnue, sans référence de temps ni flux reçu : s&apos;il n&apos;a pas encore atteint la fenêtre de temps commençant le %1 UTC, il enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
+        <translation>The VR7&apos;s time is unknown, with no time reference and no stream received: if it has not reached the time window beginning on %1 UTC yet, it will send its records as it records them</translation>
+    </message>
+    <message>
+        <source>Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de ses voies lentes qui la couvrent sont complets (voies attendues : %1, au plus tard %2)</source>
+        <translation>End of the time window reached: the VR7 closes it once the records of its slow channels that cover it are complete (channels awaited: %1, at the latest %2)</translation>
     </message>
 </context>
 <context>

@@ -2653,10 +2653,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>La fenêtre de temps se termine le %1 UTC, après l&apos;heure actuelle : le VR7 enverra ses derniers enregistrements à mesure qu&apos;il les enregistrera, le téléchargement dure jusque-là</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Le VR7 a répondu après le délai d&apos;attente : la calibration périodique demandée a finalement été prise en compte.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2666,6 +2662,45 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source> (heure du VR7 : %1 UTC ; heure de l&apos;ordinateur : %2 UTC)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>échec de l&apos;envoi de la commande QPPS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>commande QPPS envoyée, réponse du VR7 invalide (somme de contrôle)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>commande QPPS envoyée, aucune réponse du VR7 en %1 ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de télécharger les données : le VR7 n&apos;a pas donné son heure (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>les données n&apos;ont pas été téléchargées</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (heure du VR7 inconnue ; heure de l&apos;ordinateur : %1 UTC)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La fenêtre de temps se termine %1, après l&apos;heure actuelle : le VR7 enverra ses derniers enregistrements à mesure qu&apos;il les enregistrera, le téléchargement dure jusque-là</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7DeviceClock</name>
+    <message>
+        <source>le %1 UTC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>le %1 UTC à l&apos;heure du VR7 (le %2 UTC à l&apos;heure de l&apos;ordinateur)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3778,11 +3813,15 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>La fenêtre de temps commence le %1 UTC, après l&apos;heure actuelle : le VR7 enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
+        <source>La fenêtre de temps commence %1, après l&apos;heure actuelle : le VR7 enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de ses voies lentes qui la couvrent sont complets (voies attendues : %1, au plus tard le %2)</source>
+        <source>L&apos;heure du VR7 est inconnue, sans référence de temps ni flux reçu : s&apos;il n&apos;a pas encore atteint la fenêtre de temps commençant le %1 UTC, il enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de ses voies lentes qui la couvrent sont complets (voies attendues : %1, au plus tard %2)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

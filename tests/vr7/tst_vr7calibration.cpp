@@ -91,6 +91,7 @@ private Q_SLOTS:
     void unansweredStartIsStopped();
     void polarityFollowsTheOperator();
     void polarityEndsAtTheConfirmationOnTheDeviceClock();
+    void polarityConfirmedBeforeItsFirstRecordEndsOnTheDeviceClock();
     void polarityBoxLeavesWithTheRun_data();
     void polarityBoxLeavesWithTheRun();
     void calibrationWithoutAStreamIsAnnouncedAndReleased();
@@ -530,6 +531,39 @@ void TestVR7Calibration::polarityEndsAtTheConfirmationOnTheDeviceClock()
     const double deviceTimeOfConfirmation = lastEnd + (confirmedAt - frozenAt);
     QVERIFY2(end >= deviceTimeOfConfirmation - 500.0,
              qPrintable(QStringLiteral("ends %1 ms before the confirmation").arg(deviceTimeOfConfirmation - end)));
+}
+
+void TestVR7Calibration::polarityConfirmedBeforeItsFirstRecordEndsOnTheDeviceClock()
+{
+    // A device 10 min behind, without its time reference; a live stream told its clock.
+    Vr7SimulatorState& state = m_fixture->simulator->state();
+    state.speed = 1.0;
+    state.clockOffsetMs = -600 * 1000LL;
+    QVERIFY(m_fixture->connectSource());
+    QVERIFY(m_fixture->startRealTimeAcquisition());
+    const int records = m_fixture->simulator->sentRecords().size();
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->simulator->sentRecords().size() > records + 3, 5000);
+    m_fixture->source->stopAcquisition();
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                              5000);
+
+    // The run's stream is slow to start: the operator turns the sensor over and confirms
+    // before its first record.
+    state.answerDelaysMs.insert("DATA", 1500);
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), PolarityCalibrationIdentifier,
+                                        CalibrationConfiguration());
+    QTRY_VERIFY_WITH_TIMEOUT(instructionBox(), 5000);
+    QVERIFY(m_fixture->calibrationEvents().isEmpty());
+    const double confirmedOnTheDevice = double(QDateTime::currentMSecsSinceEpoch() + state.clockOffsetMs);
+    instructionBox()->accept();
+
+    // It ends as soon as it began, at the turn on the device's time.
+    QCOMPARE(waitForCalibrationEvent(0).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
+    const QVariantMap finished = waitForCalibrationEvent(1);
+    QCOMPARE(finished.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    const double end = finished.value(QStringLiteral("Timestamp")).toDouble();
+    QVERIFY2(end >= confirmedOnTheDevice - 500.0 && end <= confirmedOnTheDevice + 5000.0,
+             qPrintable(QStringLiteral("ends %1 ms after the confirmation").arg(end - confirmedOnTheDevice)));
 }
 
 void TestVR7Calibration::polarityFollowsTheOperator()

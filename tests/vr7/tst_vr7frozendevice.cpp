@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 #include "TestSetup.h"
+#include "UserSettings.h"
 #include "VR7SourceFixture.h"
 
 #include "Calibration/SinusCalibration.h"
@@ -7,7 +8,6 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QSettings>
 #include <QTemporaryDir>
 
 // A device that stops sending with its socket open, against the simulated VR7: told after
@@ -19,11 +19,6 @@ using namespace Halvoren::Core::Log;
 namespace {
 
 const QString SilenceWarning = QStringLiteral("Aucune donnée reçue du VR7");
-
-QSettings userSettings()
-{
-    return {QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"), QStringLiteral("HALVOREN")};
-}
 
 qint64 utcMs(int hour, int minute)
 {

@@ -1,13 +1,13 @@
 #include "LogCapture.h"
 #include "MiniSeedRecordPacker.h"
 #include "TestSetup.h"
+#include "UserSettings.h"
 #include "VR7SourceFixture.h"
 
 #include "Utils/VR7PluginSettings.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QSettings>
 #include <QSignalSpy>
 
 #include <log4cplus/logger.h>
@@ -22,11 +22,6 @@ const QString DamagedRecordWarning = QStringLiteral("Somme de contrôle de la tr
 const QString DamagedSamplesWarning = QStringLiteral("Contrôle d'intégrité Steim de la trame SEEDLink non valide !");
 const QString SilenceWarning = QStringLiteral("Aucune donnée reçue du VR7");
 const QString ResumeNotice = QStringLiteral("Le VR7 envoie de nouveau des données");
-
-QSettings userSettings()
-{
-    return {QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"), QStringLiteral("HALVOREN")};
-}
 
 // The packets of one acquired channel, as the core receives them.
 struct Delivery

@@ -1,13 +1,14 @@
 #include "LogCapture.h"
 #include "TestSetup.h"
+#include "UserSettings.h"
 
 #include "log/LoggerFactory.h"
+#include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7PluginSettings.h"
 #include "Utils/VR7StreamWatchdog.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -25,11 +26,6 @@ const QString SilenceWarning = QStringLiteral("Aucune donnée reçue du VR7");
 const QString ClosingInfo = QStringLiteral("Fin de la fenêtre de temps atteinte");
 // A record of 112 samples at 200 Hz.
 const double FastSpanMs = 560.0;
-
-QSettings userSettings()
-{
-    return {QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"), QStringLiteral("HALVOREN")};
-}
 
 // The end of the window of the tests, a whole minute.
 qint64 windowEndMs()
@@ -100,21 +96,27 @@ void TestVR7StreamWatchdog::silenceAroundTheWindowsEnd()
     QFETCH(QString, closingTold);
     userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
     const qint64 endMs = windowEndMs();
-    VR7StreamWatchdog watchdog;
+    VR7DeviceClock clock;
+    VR7StreamWatchdog watchdog(&clock);
     watchdog.setLogger(LoggerFactory::instance().getLogger(QStringLiteral("VR7StreamWatchdog")));
     LogCapture capture;
     watchdog.setStreamChannels({{"BDF", 200.0}, {"LDO", 0.0}, {"LKO", 0.0}});
     // The live stream told the device's clock: the window's end is this far behind.
+    clock.startStream(VR7DeviceClock::Stream::Live);
+    clock.onRecord(QString(), endMs + nowFromEndMs, endMs + nowFromEndMs);
+    clock.endStream();
     watchdog.start();
-    watchdog.onLogRecordReceived(static_cast<double>(endMs + nowFromEndMs));
-    watchdog.stop();
-    watchdog.start();
+    clock.startStream(VR7DeviceClock::Stream::Window);
     watchdog.setWindow(endMs - 3600000, endMs);
     watchdog.onBytesReceived();
-    watchdog.onRecordReceived(QStringLiteral("BDF"), endMs + fastEndFromEndMs - FastSpanMs, endMs + fastEndFromEndMs);
+    const auto record = [&](const QString& channel, double startMs, double recordEndMs) {
+        clock.onRecord(channel, startMs, recordEndMs);
+        watchdog.onRecordReceived(channel, startMs, recordEndMs);
+    };
+    record(QStringLiteral("BDF"), endMs + fastEndFromEndMs - FastSpanMs, endMs + fastEndFromEndMs);
     if (slowSpanMs > 0.0) {
         for (const QString& channel : {QStringLiteral("LDO"), QStringLiteral("LKO")})
-            watchdog.onRecordReceived(channel, endMs + slowEndFromEndMs - slowSpanMs, endMs + slowEndFromEndMs);
+            record(channel, endMs + slowEndFromEndMs - slowSpanMs, endMs + slowEndFromEndMs);
     }
     QElapsedTimer sinceLastRecord;
     sinceLastRecord.start();
@@ -146,7 +148,8 @@ void TestVR7StreamWatchdog::silenceIsMeasuredAgainstTheFastestChannel()
     userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
     for (const bool window : {false, true}) {
-        VR7StreamWatchdog watchdog;
+        VR7DeviceClock clock;
+        VR7StreamWatchdog watchdog(&clock);
         watchdog.setLogger(LoggerFactory::instance().getLogger(QStringLiteral("VR7StreamWatchdog")));
         LogCapture capture;
         watchdog.start();
@@ -166,7 +169,8 @@ void TestVR7StreamWatchdog::silenceIsMeasuredAgainstTheFastestChannel()
 void TestVR7StreamWatchdog::awaitedChannelsFollowTheRecords()
 {
     const qint64 endMs = windowEndMs();
-    VR7StreamWatchdog watchdog;
+    VR7DeviceClock clock;
+    VR7StreamWatchdog watchdog(&clock);
     QSignalSpy awaited(&watchdog, &VR7StreamWatchdog::awaitedChannelsChanged);
     const auto record = [&watchdog, endMs](const char* channel, double spanMs, double endFromEndMs) {
         watchdog.onRecordReceived(QString::fromLatin1(channel), endMs + endFromEndMs - spanMs, endMs + endFromEndMs);

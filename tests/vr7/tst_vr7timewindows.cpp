@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 #include "SimulatedVr7Memory.h"
 #include "TestSetup.h"
+#include "UserSettings.h"
 #include "VR7SourceFixture.h"
 
 #include "frames/VR7MiniSeedRecord.h"
@@ -9,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -35,6 +35,28 @@ enum ClockTeller
     DownloadQuestion
 };
 
+// What becomes of a download.
+enum Outcome
+{
+    // The device holds the window: it comes whole.
+    Held,
+    // Refused before anything of the window is asked for.
+    Refused,
+    // The device waits until its clock reaches the window: the download waits with it.
+    Awaited
+};
+
+// What tells the program that the device's clock was set right during the connection.
+enum SetRightTeller
+{
+    // A new live stream's records.
+    NewStream,
+    // The time-reference answer of a health refresh.
+    TimeAnswer,
+    // A new connection, which the download asks for the device's time.
+    Reconnection
+};
+
 // When the simulated device stops sending in a window.
 enum Freeze
 {
@@ -44,11 +66,6 @@ enum Freeze
     // Once the pressure's records reached the window's end.
     FreezeAtEnd
 };
-
-QSettings userSettings()
-{
-    return {QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"), QStringLiteral("HALVOREN")};
-}
 
 // One block of a channel's samples as it reached the program.
 struct Block
@@ -136,6 +153,10 @@ private Q_SLOTS:
     void emptyWindowIsRefusedBeforeAnythingIsSent();
     void downloadIsJudgedOnTheDevicesClock_data();
     void downloadIsJudgedOnTheDevicesClock();
+    void clockSetRightDuringTheConnectionIsFollowed_data();
+    void clockSetRightDuringTheConnectionIsFollowed();
+    void clockSteppingDuringALiveStreamIsFollowed();
+    void unansweredTimeQuestionIsTold();
 };
 
 void TestVR7TimeWindows::cleanup()
@@ -208,28 +229,40 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow_data()
     QTest::addColumn<int>("endFromNowS");
     // The device's clock less the computer's: the window is placed on the device's.
     QTest::addColumn<int>("clockOffsetS");
+    // Whether the device told its time before the window (its time answer), else only the
+    // window's records tell it.
+    QTest::addColumn<bool>("clockTold");
     QTest::addColumn<int>("freeze");
     QTest::addColumn<int>("warnings");
     // The device waits for the record of its 1 Hz channels that holds the window's end,
     // full 3 s after it: longer than the 1 s the watchdog grants a silence.
-    QTest::newRow("window ending in the future") << true << 4 << 0 << int(NoFreeze) << 0;
+    QTest::newRow("window ending in the future") << true << 4 << 0 << false << int(NoFreeze) << 0;
     // A device without its time reference: the closing is timed on its own clock.
-    QTest::newRow("window ending in the future, device 10 min behind") << true << 4 << -600 << int(NoFreeze) << 0;
-    QTest::newRow("window ending in the future, device 1 h ahead") << true << 4 << 3600 << int(NoFreeze) << 0;
+    QTest::newRow("window ending in the future, device 10 min behind")
+        << true << 4 << -600 << false << int(NoFreeze) << 0;
+    QTest::newRow("window ending in the future, device 1 h ahead") << true << 4 << 3600 << false << int(NoFreeze) << 0;
+    // Once the device told its time, the times told name both clocks.
+    QTest::newRow("window ending in the future, device 10 min behind, its time told")
+        << true << 4 << -600 << true << int(NoFreeze) << 0;
+    QTest::newRow("window ending in the future, device 1 h ahead, its time told")
+        << true << 4 << 3600 << true << int(NoFreeze) << 0;
     // A freeze once the pressure passed the end is excused only while the slow channels'
     // records are due, on the device's clock however far ahead the computer's lags.
-    QTest::newRow("device frozen at the window's end, device 1 h ahead") << true << 4 << 3600 << int(FreezeAtEnd) << 1;
+    QTest::newRow("device frozen at the window's end, device 1 h ahead")
+        << true << 4 << 3600 << false << int(FreezeAtEnd) << 1;
     QTest::newRow("device frozen at the window's end, device 10 min behind")
-        << true << 4 << -600 << int(FreezeAtEnd) << 1;
+        << true << 4 << -600 << false << int(FreezeAtEnd) << 1;
     // The same silence from a device that stops in the middle of a window of the past.
-    QTest::newRow("device silent in a past window") << false << 0 << 0 << int(FreezeBeforeEnd) << 1;
+    QTest::newRow("device silent in a past window") << false << 0 << 0 << false << int(FreezeBeforeEnd) << 1;
     // A window that ended recently is no excuse before its records reached its end.
-    QTest::newRow("device silent in a window ended 10 min ago") << true << -600 << 0 << int(FreezeBeforeEnd) << 1;
-    QTest::newRow("device silent in a window ended an hour ago") << true << -3600 << 0 << int(FreezeBeforeEnd) << 1;
+    QTest::newRow("device silent in a window ended 10 min ago")
+        << true << -600 << 0 << false << int(FreezeBeforeEnd) << 1;
+    QTest::newRow("device silent in a window ended an hour ago")
+        << true << -3600 << 0 << false << int(FreezeBeforeEnd) << 1;
     QTest::newRow("device silent in a window ended 10 min ago, device 1 h ahead")
-        << true << -600 << 3600 << int(FreezeBeforeEnd) << 1;
+        << true << -600 << 3600 << false << int(FreezeBeforeEnd) << 1;
     QTest::newRow("device silent in a window ended 10 min ago, device 10 min behind")
-        << true << -600 << -600 << int(FreezeBeforeEnd) << 1;
+        << true << -600 << -600 << false << int(FreezeBeforeEnd) << 1;
 }
 
 void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
@@ -237,6 +270,7 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     QFETCH(bool, relativeToNow);
     QFETCH(int, endFromNowS);
     QFETCH(int, clockOffsetS);
+    QFETCH(bool, clockTold);
     QFETCH(int, freeze);
     QFETCH(int, warnings);
     const bool endsInTheFuture = endFromNowS > 0;
@@ -253,6 +287,11 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     state.clockOffsetMs = clockOffsetS * 1000LL;
     QVERIFY(fixture.createTcpSource());
     QVERIFY(fixture.connectSource());
+    if (clockTold) {
+        fixture.source->updateHealthStates();
+        // Its last query, once the time-reference answer came.
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.simulator->receivedSentences().contains("PVR7QPERCAL"), 10000);
+    }
     // A whole second of the device's clock, far enough ahead for the minute of memory
     // before the window to come first, or in the past; read once connected, so that a slow
     // start cannot move it.
@@ -304,6 +343,13 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
                                                                "quand les enregistrements de ses voies lentes qui la "
                                                                "couvrent sont complets (voies attendues : LDO, LKO,")),
                  1);
+        // The times told are the device's: told on both clocks once it told its own.
+        const int bothClocks = clockTold && clockOffsetS != 0 ? 1 : 0;
+        QCOMPARE(capture.count(LogLevels::Info, QStringLiteral("UTC à l'heure du VR7 (le ")), bothClocks);
+        QCOMPARE(capture.count(LogLevels::InfoToast,
+                               QStringLiteral("La fenêtre de temps commence le %1 UTC à l'heure du VR7 (le ")
+                                   .arg(window.startDateTime.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))),
+                 bothClocks);
         // The progress named them as soon as the pressure passed the end, and none once their
         // records closed it, before the stream ended.
         QList<QVariant> told;
@@ -387,38 +433,48 @@ void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock_data()
     // clock; it lasts a minute.
     QTest::addColumn<int>("clockOffsetS");
     QTest::addColumn<int>("startFromComputerNowS");
-    QTest::addColumn<bool>("held");
+    QTest::addColumn<int>("outcome");
     // What tells the device's clock on this connection before the download decides.
     QTest::addColumn<int>("toldBy");
     // Whether the device has a time board that answers with its time.
     QTest::addColumn<bool>("timeBoard");
     // The device holds the window, which the computer's clock places 30 min ahead.
-    QTest::newRow("device 1 h ahead, a window it holds") << 3600 << 1800 << true << int(LiveStream) << true;
-    QTest::newRow("device 1 h ahead, a window it holds, health refresh") << 3600 << 1800 << true << int(HealthRefresh)
-                                                                          << true;
-    QTest::newRow("device 1 h ahead, a window it holds, no stream yet") << 3600 << 1800 << true << int(DownloadQuestion)
-                                                                         << true;
+    QTest::newRow("device 1 h ahead, a window it holds") << 3600 << 1800 << int(Held) << int(LiveStream) << true;
+    QTest::newRow("device 1 h ahead, a window it holds, health refresh")
+        << 3600 << 1800 << int(Held) << int(HealthRefresh) << true;
+    QTest::newRow("device 1 h ahead, a window it holds, no stream yet")
+        << 3600 << 1800 << int(Held) << int(DownloadQuestion) << true;
     // The window began on the computer's clock, not yet on the device's.
-    QTest::newRow("device 10 min behind, a window it has not begun") << -600 << -300 << false << int(LiveStream) << true;
+    QTest::newRow("device 10 min behind, a window it has not begun")
+        << -600 << -300 << int(Refused) << int(LiveStream) << true;
     QTest::newRow("device 10 min behind, a window it has not begun, health refresh")
-        << -600 << -300 << false << int(HealthRefresh) << true;
+        << -600 << -300 << int(Refused) << int(HealthRefresh) << true;
     QTest::newRow("device 10 min behind, a window it has not begun, no stream yet")
-        << -600 << -300 << false << int(DownloadQuestion) << true;
-    QTest::newRow("device 10 min behind, a window it holds") << -600 << -1200 << true << int(LiveStream) << true;
+        << -600 << -300 << int(Refused) << int(DownloadQuestion) << true;
+    QTest::newRow("device 10 min behind, a window it holds") << -600 << -1200 << int(Held) << int(LiveStream) << true;
     QTest::newRow("device 10 min behind, a window it holds, no stream yet")
-        << -600 << -1200 << true << int(DownloadQuestion) << true;
-    // Without a time board the device answers without a time: the computer's clock stands in.
+        << -600 << -1200 << int(Held) << int(DownloadQuestion) << true;
+    // Without a time board the device answers without a time: until a live stream tells it,
+    // its time is unknown, and a window of the last hours may or may not have begun on it.
     QTest::newRow("no time board, device 10 min behind, a window it holds")
-        << -600 << -1200 << true << int(DownloadQuestion) << false;
+        << -600 << -1200 << int(Held) << int(DownloadQuestion) << false;
+    QTest::newRow("no time board, device 1 h ahead, a window it holds")
+        << 3600 << 1020 << int(Held) << int(DownloadQuestion) << false;
+    QTest::newRow("no time board, device 2 h behind, a window it has not reached")
+        << -7200 << -3600 << int(Awaited) << int(DownloadQuestion) << false;
+    // Once a live stream told it, the device's clock is known.
+    QTest::newRow("no time board, device 2 h behind, a window it has not begun")
+        << -7200 << -3600 << int(Refused) << int(LiveStream) << false;
 }
 
 void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock()
 {
     QFETCH(int, clockOffsetS);
     QFETCH(int, startFromComputerNowS);
-    QFETCH(bool, held);
+    QFETCH(int, outcome);
     QFETCH(int, toldBy);
     QFETCH(bool, timeBoard);
+    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
     state.fullTimeReference = timeBoard;
@@ -447,13 +503,25 @@ void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock()
     fixture.source->downloadData({"BDF"}, start, 60000.0, path);
     // The device is asked for its time only when nothing told it yet.
     QCOMPARE(fixture.sentencesSince(first).count("PVR7QPPS"), toldBy == DownloadQuestion ? 1 : 0);
-    if (held) {
+    if (outcome == Held) {
         QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
                                   10000);
         QVERIFY(!capture.contains(LogLevels::WarnToast, QStringLiteral("Impossible de télécharger")));
         QVERIFY(!capture.contains(LogLevels::WarnToast, SilenceWarning));
         // A minute of the pressure at 100 Hz, in records of a second.
         QCOMPARE(QFileInfo(path).size(), 60 * 512);
+        return;
+    }
+    if (outcome == Awaited) {
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON}), 5000);
+        // The operator hears that the device's time is unknown, not what it holds.
+        QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("L'heure du VR7 est inconnue")), 1);
+        QVERIFY(!capture.contains(LogLevels::WarnToast, QStringLiteral("Impossible de télécharger")));
+        // Many silence delays pass while the device rightly waits.
+        QVERIFY(!QTest::qWaitFor([&] { return capture.contains(LogLevels::WarnToast, SilenceWarning); }, 4000));
+        fixture.source->stopAcquisition();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                                  5000);
         return;
     }
     const QString refusal = QStringLiteral("Impossible de télécharger les données : la fenêtre de temps demandée commence le "
@@ -467,6 +535,178 @@ void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock()
         QVERIFY2(sentence.contains("PVR7QPPS"), sentence.constData());
     QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
     QVERIFY(!QFile::exists(path));
+}
+
+void TestVR7TimeWindows::clockSetRightDuringTheConnectionIsFollowed_data()
+{
+    QTest::addColumn<int>("toldBy");
+    QTest::newRow("a new live stream") << int(NewStream);
+    QTest::newRow("the device's time answer") << int(TimeAnswer);
+    QTest::newRow("a new connection") << int(Reconnection);
+}
+
+void TestVR7TimeWindows::clockSetRightDuringTheConnectionIsFollowed()
+{
+    QFETCH(int, toldBy);
+    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
+    VR7SourceFixture fixture;
+    Vr7SimulatorState& state = fixture.simulator->state();
+    // Records of 0.2 s of pressure and of 4 s of the environment channels; no log records.
+    state.sampleRate = "20";
+    state.environmentSampleRate = 1.0;
+    state.samplesPerRecord = 4;
+    state.logPeriodMs = 0;
+    state.streamTickMs = 5;
+    state.windowRecordsPerTick = 1024;
+    state.speed = 1.0;
+    // The device ran an hour ahead, without its time reference, and streamed.
+    state.clockOffsetMs = 3600 * 1000LL;
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    const auto liveStream = [&fixture] {
+        const int records = fixture.simulator->sentRecords().size();
+        fixture.events.clear();
+        if (!fixture.startRealTimeAcquisition())
+            return false;
+        if (!QTest::qWaitFor([&] { return fixture.simulator->sentRecords().size() >= records + 3; }, 10000))
+            return false;
+        fixture.source->stopAcquisition();
+        return QTest::qWaitFor([&] { return fixture.states(AcquisitionStateChanged).size() == 2; }, 5000);
+    };
+    QVERIFY(liveStream());
+
+    // Its time board locks.
+    fixture.simulator->setClockOffset(0);
+    if (toldBy == NewStream) {
+        QVERIFY(liveStream());
+    } else if (toldBy == TimeAnswer) {
+        const int first = fixture.simulator->receivedSentences().size();
+        fixture.source->updateHealthStates();
+        // Its last query, once the time-reference answer came.
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.sentencesSince(first).contains("PVR7QPERCAL"), 10000);
+    } else {
+        fixture.source->disconnectDataSource();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getConnectionState(), DISCONNECTED, 5000);
+        QVERIFY(fixture.connectSource());
+    }
+    fixture.events.clear();
+
+    // A window half an hour ahead is no longer in the device's memory.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("memory.mseed"));
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(1800);
+    const int first = fixture.simulator->receivedSentences().size();
+    LogCapture capture;
+    fixture.source->downloadData({"BDF"}, start, 60000.0, path);
+    QCOMPARE(capture.count(LogLevels::WarnToast,
+                           QStringLiteral("Impossible de télécharger les données : la fenêtre de temps demandée commence "
+                                          "le %1 UTC, après l'heure actuelle ; le VR7 n'en a encore rien enregistré")
+                               .arg(start.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))),
+             1);
+    // The device's own answer told its new time after the reconnection.
+    QCOMPARE(fixture.sentencesSince(first), toldBy == Reconnection ? QList<QByteArray>{"PVR7QPPS"} : QList<QByteArray>());
+    QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
+
+    // A window of a few seconds ahead is announced, and closes without a warning.
+    const qint64 endMs = (QDateTime::currentMSecsSinceEpoch() / 1000 + 5) * 1000;
+    const qint64 startMs = endMs - 2000;
+    state.memoryBeginMs = endMs - 61000;
+    state.memoryEndMs = endMs + 3600 * 1000;
+    const DataSourceNode pressure = childNamed(
+        fixture.source->getAvailableNodes().value(0)->getNodes().value(0)->getNodes().value(0)->getNodes(), "BDF");
+    QVERIFY(pressure);
+    ParamAcquisitionData window;
+    window.mode = DIFFERED_TIME_ACQ_MODE;
+    window.startDateTime = QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC);
+    window.durationTime = endMs - startMs;
+    fixture.source->startAcquisition(window, {{1, pressure}});
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                              15000);
+    // The clocks agree again: the times are told as they are.
+    QCOMPARE(capture.count(LogLevels::InfoToast,
+                           QStringLiteral("La fenêtre de temps commence le %1 UTC, après l'heure actuelle")
+                               .arg(window.startDateTime.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))),
+             1);
+    QCOMPARE(capture.count(LogLevels::Info, QStringLiteral("(voies attendues : LDO, LKO, au plus tard le ")), 1);
+    QVERIFY(!capture.contains(LogLevels::Info, QStringLiteral("à l'heure de l'ordinateur")));
+    QCOMPARE(capture.count(LogLevels::WarnToast, SilenceWarning), 0);
+}
+
+void TestVR7TimeWindows::clockSteppingDuringALiveStreamIsFollowed()
+{
+    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
+    VR7SourceFixture fixture;
+    Vr7SimulatorState& state = fixture.simulator->state();
+    state.sampleRate = "20";
+    state.environmentSampleRate = 1.0;
+    state.samplesPerRecord = 4;
+    state.streamTickMs = 5;
+    state.speed = 1.0;
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    LogCapture capture;
+    QVERIFY(fixture.startRealTimeAcquisition());
+    const auto moreRecords = [&fixture](int count) {
+        const int records = fixture.simulator->sentRecords().size();
+        return QTest::qWaitFor([&] { return fixture.simulator->sentRecords().size() >= records + count; }, 10000);
+    };
+    QVERIFY(moreRecords(5));
+    // The device's clock jumps 5 min ahead, then back.
+    fixture.simulator->setClockOffset(300 * 1000LL);
+    QVERIFY(moreRecords(10));
+    const double aheadRecordMs = fixture.simulator->sentRecords().last().startTimeMs;
+    QVERIFY2(aheadRecordMs > QDateTime::currentMSecsSinceEpoch() + 250000.0, qPrintable(QString::number(aheadRecordMs)));
+    fixture.simulator->setClockOffset(0);
+    QVERIFY(moreRecords(10));
+    QCOMPARE(capture.count(LogLevels::WarnToast, SilenceWarning), 0);
+
+    // A freeze after it is told after the delay.
+    state.frozen = true;
+    QElapsedTimer sinceFrozen;
+    sinceFrozen.start();
+    QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, SilenceWarning), 1, 5000);
+    QVERIFY2(sinceFrozen.elapsed() >= 900, qPrintable(QString::number(sinceFrozen.elapsed())));
+    state.frozen = false;
+    fixture.source->stopAcquisition();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                              10000);
+
+    // The device's clock is the one it came back to: a window 2 min ahead has not begun.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("memory.mseed"));
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(120);
+    fixture.source->downloadData({"BDF"}, start, 60000.0, path);
+    QCOMPARE(capture.count(LogLevels::WarnToast,
+                           QStringLiteral("Impossible de télécharger les données : la fenêtre de temps demandée commence "
+                                          "le %1 UTC, après l'heure actuelle ; le VR7 n'en a encore rien enregistré")
+                               .arg(start.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))),
+             1);
+}
+
+void TestVR7TimeWindows::unansweredTimeQuestionIsTold()
+{
+    VR7SourceFixture fixture;
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    // Frozen before it answers the question of its time.
+    fixture.simulator->state().answerOverrides.insert("PVR7QPPS", QByteArray());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("memory.mseed"));
+    const int first = fixture.simulator->receivedSentences().size();
+    LogCapture capture;
+    fixture.source->downloadData({"BDF"}, QDateTime::currentDateTimeUtc().addSecs(-600), 60000.0, path);
+
+    // Told once, where the operator looks, as the device's silence; nothing else was sent.
+    QCOMPARE(capture.count(LogLevels::ErrorToast,
+                           QStringLiteral("Impossible de télécharger les données : le VR7 n'a pas donné son heure "
+                                          "(commande QPPS envoyée, aucune réponse du VR7 en 2000 ms)")),
+             1);
+    QVERIFY(!capture.contains(-1, QStringLiteral("Echec de l'ouverture de la transaction SEEDLink")));
+    QVERIFY(!capture.contains(-1, QStringLiteral("Erreur détectée lors du téléchargement")));
+    QCOMPARE(fixture.sentencesSince(first), QList<QByteArray>{"PVR7QPPS"});
+    QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(fixture.source->isAvailable());
 }
 
 HALVOREN_TEST_MAIN(TestVR7TimeWindows)

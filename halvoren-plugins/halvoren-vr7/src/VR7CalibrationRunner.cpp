@@ -48,6 +48,7 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     calibration->setAcquisition(paramAcquisition);
     calibration->setFrameManager(d->m_frameMgr);
     calibration->setDeviceManager(d->m_deviceMgr);
+    calibration->setDeviceClock(&d->deviceClock());
     calibration->setLogger(d->m_logger);
     // Parameters the device cannot run are refused before anything is sent, the stream a
     // calibration would need included.

@@ -1,8 +1,6 @@
 #include "VR7DataSource.h"
 
-#include "frames/VR7AnswerParsers.h"
 #include "frames/VR7FrameManager.h"
-#include "frames/VR7HealthStatePacketBuilder.h"
 #include "records/VR7InternalState.h"
 #include "Sequences/VR7AcquireSequence.h"
 #include "Sequences/VR7ConnectSequence.h"
@@ -28,27 +26,11 @@ VR7DataSource::VR7DataSource(QObject* parent)
     connect(d->m_frameMgr, &VR7FrameManager::deviceNodesListChanged, this, &VR7DataSource::onAvailableNodesChanged);
     connect(d->m_frameMgr, &VR7FrameManager::newHealthStateAvailable, this, &VR7DataSource::healthStateAvailable);
     // Every channel the device streams, acquired or not, holds a window open until its
-    // record of the window's end is full. Its log records tell the device's time as well.
-    VR7StreamWatchdog* watchdog = d->m_streamWatchdog;
-    connect(d->m_frameMgr, &VR7FrameManager::frameReceived, watchdog, [watchdog](const VR7Frame& frame) {
-        if (frame.type == PPS_FRAME) {
-            // Decoded as it arrives: the device's time is the one it reported.
-            VR7PPSStr timeReference;
-            processPPSPacket(frame.fields, &timeReference);
-            const QDateTime reported = VR7HealthStatePacketBuilder::lastStatusDateTime(timeReference);
-            if (reported.isValid())
-                watchdog->onDeviceTimeReported(static_cast<double>(reported.toMSecsSinceEpoch()));
-            return;
-        }
-        if (frame.type != SEEDLINK_FRAME)
-            return;
-        if (frame.channel.isEmpty())
-            watchdog->onLogRecordReceived(static_cast<double>(frame.timestamp));
-        else
-            watchdog->onRecordReceived(frame.channel, static_cast<double>(frame.timestamp), frame.endMs);
-    });
+    // record of the window's end is full; its records and its time answers tell its clock.
+    connect(d->m_frameMgr, &VR7FrameManager::frameReceived, this,
+            [this](const VR7Frame& frame) { d->onDeviceFrame(frame); });
     // The progress display names what the window still waits for.
-    connect(watchdog, &VR7StreamWatchdog::awaitedChannelsChanged, this, [this](const QStringList& channels) {
+    connect(d->m_streamWatchdog, &VR7StreamWatchdog::awaitedChannelsChanged, this, [this](const QStringList& channels) {
         Q_EMIT dataSourceEvent(AcquisitionProgressChanged,
                                {{AcquisitionProgressChangedArgs::AWAITED_CHANNELS_KEY, channels}});
     });

@@ -1,6 +1,8 @@
 #include "VR7DataSourcePrivate.h"
 
+#include "frames/VR7AnswerParsers.h"
 #include "frames/VR7FrameManager.h"
+#include "frames/VR7HealthStatePacketBuilder.h"
 #include "records/VR7InternalConfiguration.h"
 #include "records/VR7InternalState.h"
 #include "records/VR7PeriodicCalibrationParameters.h"
@@ -30,7 +32,7 @@ VR7DataSourcePrivate::VR7DataSourcePrivate(VR7DataSource* owner)
       m_internalConfig(new VR7InternalConfiguration),
       m_deviceMgr(new VR7DeviceManager),
       m_frameMgr(new VR7FrameManager),
-      m_streamWatchdog(new VR7StreamWatchdog(owner)),
+      m_streamWatchdog(new VR7StreamWatchdog(&m_deviceClock, owner)),
       m_lateAnswerWatch(new VR7LateAnswerWatch(m_internalConfig, m_periodicCalibrationParameters, owner)),
       m_calibration(new VR7CalibrationRunner(this)),
       m_transfers(new VR7MemoryTransfers(this)),
@@ -56,8 +58,8 @@ QSharedPointer<VR7AcquireSequence> VR7DataSourcePrivate::newAcquireSequence(cons
     if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE) {
         const qint64 windowStartMs = paramAcquisition.startDateTime.toMSecsSinceEpoch();
         const qint64 windowEndMs = windowEnd(paramAcquisition.startDateTime, paramAcquisition.durationTime);
-        QObject::connect(sequence.data(), &VR7AcquireSequence::acqStarted, m_streamWatchdog,
-                         [this, windowStartMs, windowEndMs] { m_streamWatchdog->setWindow(windowStartMs, windowEndMs); });
+        QObject::connect(sequence.data(), &VR7AcquireSequence::acqStarted, q,
+                         [this, windowStartMs, windowEndMs] { watchWindow(windowStartMs, windowEndMs); });
     }
     QObject::connect(sequence.data(), &VR7Sequence::finished, q, &VR7DataSource::onAcqFinished);
     QObject::connect(q, &VR7DataSource::acquisitionStopRequired, sequence.data(), &VR7AcquireSequence::stopAcquisition);
@@ -79,6 +81,37 @@ QHash<QString, double> VR7DataSourcePrivate::streamChannelRates() const
     }
     rates.insert(m_internalConfig->getBDFChannel(), m_internalConfig->getSampleRate().toDouble());
     return rates;
+}
+
+const VR7DeviceClock& VR7DataSourcePrivate::deviceClock() const
+{
+    return m_deviceClock;
+}
+
+void VR7DataSourcePrivate::watchWindow(qint64 windowStartMs, qint64 windowEndMs)
+{
+    m_deviceClock.startStream(VR7DeviceClock::Stream::Window);
+    m_streamWatchdog->setWindow(windowStartMs, windowEndMs);
+}
+
+void VR7DataSourcePrivate::onDeviceFrame(const VR7Frame& frame)
+{
+    if (frame.type == PPS_FRAME) {
+        // Decoded as it arrives: the device's time is the one it reported.
+        VR7PPSStr timeReference;
+        processPPSPacket(frame.fields, &timeReference);
+        const QDateTime reported = VR7HealthStatePacketBuilder::lastStatusDateTime(timeReference);
+        if (reported.isValid())
+            m_deviceClock.onDeviceTimeReported(static_cast<double>(reported.toMSecsSinceEpoch()));
+        return;
+    }
+    if (frame.type != SEEDLINK_FRAME)
+        return;
+    // A record of the log tells the time it was written.
+    const double endMs = frame.channel.isEmpty() ? static_cast<double>(frame.timestamp) : frame.endMs;
+    m_deviceClock.onRecord(frame.channel, static_cast<double>(frame.timestamp), endMs);
+    if (!frame.channel.isEmpty())
+        m_streamWatchdog->onRecordReceived(frame.channel, static_cast<double>(frame.timestamp), frame.endMs);
 }
 
 bool VR7DataSourcePrivate::refusesEmptyWindow(double durationMs, const QString& refusal) const
@@ -189,6 +222,7 @@ void VR7DataSourcePrivate::dropDeferredWork()
 
 void VR7DataSourcePrivate::forgetDevice()
 {
+    m_deviceClock.forget();
     m_streamWatchdog->forgetDevice();
     m_lateAnswerWatch->forget();
     m_internalConfig->setConfiguration(Configuration());
@@ -204,10 +238,14 @@ void VR7DataSourcePrivate::setConnectionState(ConnectionState state)
 
 void VR7DataSourcePrivate::setAcquisitionState(AcquisitionState state)
 {
-    if (state == ACQUISITION_ON && !m_streamWatchdog->isWatching())
+    if (state == ACQUISITION_ON && !m_streamWatchdog->isWatching()) {
+        // A window tells it is one once started.
+        m_deviceClock.startStream(VR7DeviceClock::Stream::Live);
         m_streamWatchdog->start();
-    else if (state == ACQUISITION_OFF)
+    } else if (state == ACQUISITION_OFF) {
+        m_deviceClock.endStream();
         m_streamWatchdog->stop();
+    }
     m_acqState = state;
     Q_EMIT q->dataSourceEvent(AcquisitionStateChanged, QVariantMap());
 }

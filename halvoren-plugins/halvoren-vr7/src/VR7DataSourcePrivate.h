@@ -3,6 +3,7 @@
 
 #include "VR7DataSource.h"
 #include "Sequences/VR7Sequence.h"
+#include "Utils/VR7DeviceClock.h"
 
 #include <QHash>
 #include <QMutex>
@@ -16,6 +17,7 @@ class VR7Configuration;
 class VR7ConnectSequence;
 class VR7DeviceActions;
 class VR7DeviceManager;
+struct VR7Frame;
 class VR7FrameManager;
 class VR7LateAnswerWatch;
 class VR7MemoryTransfers;
@@ -55,6 +57,13 @@ public:
     // The data channels the device streams, with the rates its configuration tells (0 for
     // those it does not): the stream watchdog awaits them before any of their records came.
     QHash<QString, double> streamChannelRates() const;
+    // The device's clock on this connection, which windows, downloads and runs are judged by.
+    const VR7DeviceClock& deviceClock() const;
+    // The stream under way serves a time window (ms since 1970-01-01 UTC, on the device's
+    // clock): its records may come from the device's memory.
+    void watchWindow(qint64 windowStartMs, qint64 windowEndMs);
+    // What the device sent tells its time: its time answer, a record of its stream.
+    void onDeviceFrame(const VR7Frame& frame);
     // Logs why a new sequence cannot start now; callers ask before changing anything.
     bool canStartSequence() const;
     // A stopped acquisition still takes the records the device had sent: what follows it
@@ -91,6 +100,8 @@ public:
     QSharedPointer<VR7Configuration> m_configuration;
     VR7DeviceManager* m_deviceMgr;
     VR7FrameManager* m_frameMgr;
+    // One per connection, fed by what the device sends, forgotten with the device.
+    VR7DeviceClock m_deviceClock;
     VR7StreamWatchdog* m_streamWatchdog;
     VR7LateAnswerWatch* m_lateAnswerWatch;
     QSharedPointer<VR7Sequence> m_activeSequence;

@@ -7,6 +7,7 @@
 #include "Sequences/VR7UploadFirmwareSequence.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/VR7DeviceClock.h"
+#include "Utils/VR7OperatorEnd.h"
 #include "Utils/VR7PluginSettings.h"
 #include "Utils/VR7StreamWatchdog.h"
 #include "VR7DataSourcePrivate.h"
@@ -57,10 +58,8 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
                                        "télécharger"));
         return;
     }
-    // The wait for the device's time lets the operator act meanwhile, up to unloading the
-    // source with this object.
-    const QPointer<VR7MemoryTransfers> alive(this);
-    if (askDeviceTime(startDateTime) && (!alive || !isReadyForTransfer(notReady)))
+    const TimeQuestion question = askDeviceTime(startDateTime);
+    if (question == TimeQuestion::Ended || (question == TimeQuestion::Answered && !isReadyForTransfer(notReady)))
         return;
     if (refusesWindowNotBegun(startDateTime))
         return;
@@ -72,10 +71,9 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this, &VR7MemoryTransfers::onDownloadStarted);
     const qint64 windowStartMs = startDateTime.toMSecsSinceEpoch();
     const qint64 windowEndMs = VR7DataSourcePrivate::windowEnd(startDateTime, durationMs);
-    VR7StreamWatchdog* watchdog = d->m_streamWatchdog;
-    watchdog->setStreamChannels(d->streamChannelRates());
-    connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, watchdog,
-            [watchdog, windowStartMs, windowEndMs] { watchdog->setWindow(windowStartMs, windowEndMs); });
+    d->m_streamWatchdog->setStreamChannels(d->streamChannelRates());
+    connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this,
+            [this, windowStartMs, windowEndMs] { d->watchWindow(windowStartMs, windowEndMs); });
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this,
             [this, windowEndMs] { announceWindowToCome(windowEndMs); });
     // An error ends the download as its end does.
@@ -86,24 +84,45 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     d->startSequence(sequence);
 }
 
-bool VR7MemoryTransfers::askDeviceTime(const QDateTime& startDateTime)
+VR7MemoryTransfers::TimeQuestion VR7MemoryTransfers::askDeviceTime(const QDateTime& startDateTime)
 {
     // Until a live stream ran on this link, the device's clock is known only from its
     // time-reference answer: asked only while no dialogue holds the link, and only when
     // the window is recent enough for a clock hours apart to matter. The answer sets the
     // clock as it is decoded; a device without a time board answers without a time, and
-    // the computer's clock stands in.
-    const VR7DeviceClock* clock = d->m_streamWatchdog->deviceClock();
-    if (clock->isKnown() || startDateTime.toMSecsSinceEpoch() < clock->computerNowMs() - ClockDoubtMs ||
-        d->m_activeSequence || d->m_refreshSequence || d->m_pendingSequence)
-        return false;
+    // its time stays unknown.
+    const VR7DeviceClock& clock = d->deviceClock();
+    if (clock.isKnown() || clock.hasReached(startDateTime.toMSecsSinceEpoch()) == VR7DeviceClock::Reached::Yes
+        || d->m_activeSequence || d->m_refreshSequence || d->m_pendingSequence)
+        return TimeQuestion::NotAsked;
     VR7Command command;
     command.setCommand(d->m_frameMgr->sentences().getRequestPPSCommand());
     command.setExpectedFrameType(PPS_FRAME, true);
     connect(d->m_frameMgr, &VR7FrameManager::frameReceived, &command, &VR7Command::onFrameReceived);
     command.setDeviceManager(d->m_deviceMgr);
+    const int refusedBefore = d->m_frameMgr->refusedSentenceCount();
+    // The wait lets the operator act meanwhile, up to unloading the source with this object.
+    const QPointer<VR7MemoryTransfers> alive(this);
     command.execute();
-    return true;
+    if (!alive)
+        return TimeQuestion::Ended;
+    if (command.result() == VR7Command::Ok)
+        return TimeQuestion::Answered;
+    // Nothing of the window was asked for: the download ends here, told as the device's
+    // silence it is, not as a failure of the stream.
+    QString cause;
+    if (command.result() != VR7Command::Timeout)
+        cause = VR7DataSource::tr("échec de l'envoi de la commande QPPS");
+    else if (d->m_frameMgr->refusedSentenceCount() > refusedBefore)
+        cause = VR7DataSource::tr("commande QPPS envoyée, réponse du VR7 invalide (somme de contrôle)");
+    else
+        cause = VR7DataSource::tr("commande QPPS envoyée, aucune réponse du VR7 en %1 ms").arg(d->m_deviceMgr->getTimeout());
+    VR7OperatorEnd::tellFailure(d->m_logger, d->m_deviceMgr, LogLevels::ErrorToast,
+                                VR7DataSource::tr("Impossible de télécharger les données : le VR7 n'a pas donné son "
+                                                  "heure (%1)")
+                                    .arg(cause),
+                                VR7DataSource::tr("les données n'ont pas été téléchargées"));
+    return TimeQuestion::Ended;
 }
 
 bool VR7MemoryTransfers::refusesWindowNotBegun(const QDateTime& startDateTime) const
@@ -111,21 +130,24 @@ bool VR7MemoryTransfers::refusesWindowNotBegun(const QDateTime& startDateTime) c
     // The device holds nothing of a window that has not begun on its own clock: it would
     // only stream it as it records, for as long as the window lasts. Its clock is known
     // once it sent a record over this link or answered with its time.
-    const VR7DeviceClock* clock = d->m_streamWatchdog->deviceClock();
-    const qint64 deviceNowMs = clock->nowMs();
-    if (startDateTime.toMSecsSinceEpoch() / 1000 * 1000 < deviceNowMs)
+    const VR7DeviceClock& clock = d->deviceClock();
+    if (clock.hasReached(startDateTime.toMSecsSinceEpoch() / 1000 * 1000 + 1) != VR7DeviceClock::Reached::No)
         return false;
     const QString start = startDateTime.toUTC().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     QString refusal = VR7DataSource::tr("Impossible de télécharger les données : la fenêtre de temps demandée commence le "
                                         "%1 UTC, après l'heure actuelle ; le VR7 n'en a encore rien enregistré")
                           .arg(start);
+    const qint64 computerNowMs = clock.computerNowMs();
+    const QString computerNow = QDateTime::fromMSecsSinceEpoch(computerNowMs, Qt::UTC)
+                                    .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    const qint64 deviceNowMs = clock.nowMs();
     // A second apart is the same time for the operator.
-    const qint64 computerNowMs = clock->computerNowMs();
-    if (clock->isKnown() && qAbs(deviceNowMs - computerNowMs) >= 1000) {
+    if (!clock.isKnown()) {
+        refusal += VR7DataSource::tr(" (heure du VR7 inconnue ; heure de l'ordinateur : %1 UTC)").arg(computerNow);
+    } else if (qAbs(deviceNowMs - computerNowMs) >= 1000) {
         refusal += VR7DataSource::tr(" (heure du VR7 : %1 UTC ; heure de l'ordinateur : %2 UTC)")
                        .arg(QDateTime::fromMSecsSinceEpoch(deviceNowMs, Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
-                            QDateTime::fromMSecsSinceEpoch(computerNowMs, Qt::UTC)
-                                .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+                            computerNow);
     }
     HALVOREN_LOG(d->m_logger, LogLevels::WarnToast, refusal);
     return true;
@@ -191,14 +213,15 @@ void VR7MemoryTransfers::onDownloadStarted()
 
 void VR7MemoryTransfers::announceWindowToCome(qint64 windowEndMs) const
 {
-    if (windowEndMs <= d->m_streamWatchdog->deviceClock()->nowMs())
+    // A device whose time is unknown was told so with the window's start.
+    const VR7DeviceClock& clock = d->deviceClock();
+    if (clock.hasReached(windowEndMs) != VR7DeviceClock::Reached::No)
         return;
     HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
-                 VR7DataSource::tr("La fenêtre de temps se termine le %1 UTC, après l'heure actuelle : le VR7 enverra "
+                 VR7DataSource::tr("La fenêtre de temps se termine %1, après l'heure actuelle : le VR7 enverra "
                                    "ses derniers enregistrements à mesure qu'il les enregistrera, le téléchargement "
                                    "dure jusque-là")
-                     .arg(QDateTime::fromMSecsSinceEpoch(windowEndMs, Qt::UTC)
-                              .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))));
+                     .arg(clock.describe(windowEndMs)));
 }
 
 void VR7MemoryTransfers::onDownloadFinished()

@@ -44,14 +44,19 @@ private:
     // A window that ends after now on the device's clock is sent as the device records it: the download lasts
     // until its end (ms since 1970-01-01 UTC), and the operator hears so.
     void announceWindowToCome(qint64 windowEndMs) const;
-    // A device without its time reference runs hours apart from the computer, not days: a
-    // window that began a day before the computer's now has begun on the device as well.
-    static constexpr qint64 ClockDoubtMs = 24 * 3600 * 1000LL;
+    enum class TimeQuestion
+    {
+        NotAsked,
+        Answered,
+        // The download ends here: the device did not answer (told), or the source went
+        // meanwhile.
+        Ended
+    };
     // Asks the device for its time when nothing told it yet and the window's start is in
-    // doubt; whether it asked.
-    bool askDeviceTime(const QDateTime& startDateTime);
-    // Refuses, with the reason, a window that has not begun on the device's clock (the
-    // computer's while neither a live stream nor the device's answer told it).
+    // doubt.
+    TimeQuestion askDeviceTime(const QDateTime& startDateTime);
+    // Refuses, with the reason, a window that has not begun on the device's clock; one that
+    // may not have (the device's time unknown) is let through.
     bool refusesWindowNotBegun(const QDateTime& startDateTime) const;
     static void connectUploadCallbacks(QObject* sequence, QObject* callbackObject);
 

@@ -115,6 +115,8 @@ public:
     void writeLine(const QByteArray& line);
     // The time on the device's clock (ms since 1970-01-01 UTC).
     double deviceNowMs() const;
+    // The device's clock steps by this much: a live stream goes on from its new time.
+    void stepClock(double stepMs);
     void writeToPeer(const QByteArray& bytes);
     QByteArray lineNoise();
     void resetSession();
@@ -437,6 +439,17 @@ void Vr7SimulatorPrivate::writeLine(const QByteArray& line)
 double Vr7SimulatorPrivate::deviceNowMs() const
 {
     return static_cast<double>(QDateTime::currentMSecsSinceEpoch() + m_state.clockOffsetMs);
+}
+
+void Vr7SimulatorPrivate::stepClock(double stepMs)
+{
+    m_state.clockOffsetMs += static_cast<qint64>(stepMs);
+    if (m_streamMode != StreamMode::RealTime)
+        return;
+    // The record being filled is dropped: the next ones start at the new time.
+    m_clockMs += stepMs;
+    m_channels = streamChannels(m_clockMs);
+    m_nextLogMs = m_clockMs + m_state.logPeriodMs;
 }
 
 void Vr7SimulatorPrivate::write(const QByteArray& bytes)
@@ -978,6 +991,11 @@ void Vr7Simulator::endStream()
 {
     d->stopStream();
     d->write("END");
+}
+
+void Vr7Simulator::setClockOffset(qint64 offsetMs)
+{
+    d->stepClock(static_cast<double>(offsetMs - d->m_state.clockOffsetMs));
 }
 
 void Vr7Simulator::thaw()

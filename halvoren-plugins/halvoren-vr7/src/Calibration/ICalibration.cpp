@@ -39,6 +39,11 @@ void ICalibration::setDeviceManager(VR7DeviceManager* deviceManager)
     m_deviceManager = deviceManager;
 }
 
+void ICalibration::setDeviceClock(const VR7DeviceClock* deviceClock)
+{
+    m_deviceClock = deviceClock;
+}
+
 void ICalibration::setAcquisition(const ParamAcquisitionData& acquisition)
 {
     m_acquisition = acquisition;

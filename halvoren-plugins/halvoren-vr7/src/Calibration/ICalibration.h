@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+class VR7DeviceClock;
 class VR7DeviceManager;
 class VR7FrameManager;
 
@@ -26,6 +27,8 @@ public:
     void setFrameManager(VR7FrameManager* frameManager);
     VR7DeviceManager* getDeviceManager() const;
     void setDeviceManager(VR7DeviceManager* deviceManager);
+    // The connection's clock of the device, which the run's times are on.
+    void setDeviceClock(const VR7DeviceClock* deviceClock);
     // The acquisition that carries the calibration (a noise measurement's window).
     void setAcquisition(const ParamAcquisitionData& acquisition);
     bool wasCanceled() const;
@@ -52,6 +55,7 @@ protected:
     CalibrationConfiguration m_calibrationConfiguration;
     VR7FrameManager* m_frameManager = nullptr;
     VR7DeviceManager* m_deviceManager = nullptr;
+    const VR7DeviceClock* m_deviceClock = nullptr;
     ParamAcquisitionData m_acquisition;
     bool m_bCanceled = false;
     bool m_canceledByOperator = false;

@@ -2,6 +2,9 @@
 
 #include "Calibration/MessageBoxLauncher.h"
 #include "frames/VR7FrameManager.h"
+#include "Utils/VR7DeviceClock.h"
+
+#include <QDateTime>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -41,9 +44,6 @@ void PolarityCalibration::onFrameReceived(VR7Frame frame)
     // Only records of the stream carry a time; the stream's other lines tell nothing.
     if (frame.type != SEEDLINK_FRAME || frame.timestamp < 0)
         return;
-    // The freshest record places the device's clock against ours: a record that comes late
-    // (a device that froze) tells nothing of it.
-    m_deviceClock.onDeviceTime(frame.endMs);
     const auto time = static_cast<double>(frame.timestamp);
     if (!m_bFirstFrameReceieved) {
         m_bFirstFrameReceieved = true;
@@ -58,7 +58,7 @@ void PolarityCalibration::onMsgBoxClosed()
 {
     // The turn is done by the time the operator says so: the calibration holds that moment,
     // on the device's clock, however late the device's records come.
-    m_confirmationTime = static_cast<double>(m_deviceClock.nowMs());
+    m_sinceConfirmation.start();
     m_bMessageBoxClosed = true;
     if (m_bFirstFrameReceieved)
         finish();
@@ -73,7 +73,9 @@ void PolarityCalibration::onMsgBoxCanceled()
 void PolarityCalibration::finish()
 {
     m_bMessageBoxClosed = false;
-    Q_EMIT finished(std::max(m_startTime, m_confirmationTime));
+    const qint64 nowMs = m_deviceClock ? m_deviceClock->nowMs() : QDateTime::currentMSecsSinceEpoch();
+    const auto confirmationTime = static_cast<double>(nowMs - m_sinceConfirmation.elapsed());
+    Q_EMIT finished(std::max(m_startTime, confirmationTime));
 }
 
 void PolarityCalibration::stopCalib()

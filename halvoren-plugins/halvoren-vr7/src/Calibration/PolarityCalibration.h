@@ -3,7 +3,8 @@
 
 #include "Calibration/ICalibration.h"
 #include "frames/VR7Frame.h"
-#include "Utils/VR7DeviceClock.h"
+
+#include <QElapsedTimer>
 
 // The polarity check: the operator turns the sensor over while an instruction box is
 // shown; the calibration starts on the stream's first record and ends when the operator
@@ -36,9 +37,9 @@ private:
     bool m_bMessageBoxClosed = false;
     // ms since 1970-01-01 UTC, on the device's clock.
     double m_startTime = 0.0;
-    double m_confirmationTime = 0.0;
-    // The device's clock, as the freshest record showed it.
-    VR7DeviceClock m_deviceClock;
+    // Since the operator closed the box: the moment is placed on the device's clock as the
+    // run ends, once the stream told it.
+    QElapsedTimer m_sinceConfirmation;
 };
 
 #endif // POLARITYCALIBRATION_H

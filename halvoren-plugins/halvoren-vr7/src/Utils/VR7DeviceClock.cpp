@@ -7,6 +7,12 @@
 
 namespace {
 
+// Record times have a resolution of 100 µs: a record that starts this little before its
+// predecessor's end follows it.
+constexpr double RecordTimeJitterMs = 1.0;
+// The device answers with its time to the second, and the answer takes its way.
+constexpr double AnswerPrecisionMs = 2000.0;
+
 qint64 steadyMs()
 {
     static QElapsedTimer origin = [] {
@@ -17,24 +23,71 @@ qint64 steadyMs()
     return origin.elapsed();
 }
 
+QString utcText(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
 } // namespace
 
-void VR7DeviceClock::onDeviceTime(double deviceMs)
+void VR7DeviceClock::startStream(Stream stream)
+{
+    m_stream = stream;
+    m_streamTold = false;
+    m_channelEnds.clear();
+    m_windowKnown = false;
+}
+
+void VR7DeviceClock::endStream()
+{
+    startStream(Stream::None);
+}
+
+void VR7DeviceClock::onRecord(const QString& channel, double startMs, double endMs)
+{
+    if (!std::isfinite(endMs) || endMs <= 0.0)
+        return;
+    if (m_stream == Stream::Window) {
+        const double offsetMs = endMs - static_cast<double>(steadyMs());
+        if (!m_windowKnown || offsetMs > m_windowOffsetMs)
+            m_windowOffsetMs = offsetMs;
+        m_windowKnown = true;
+        return;
+    }
+    if (m_stream != Stream::Live)
+        return;
+    // A channel's records follow one another: one that starts before its predecessor ended
+    // was dated by a clock set back.
+    const auto previous = m_channelEnds.constFind(channel);
+    const bool setBack = !channel.isEmpty() && previous != m_channelEnds.cend() && std::isfinite(startMs)
+                         && startMs < *previous - RecordTimeJitterMs;
+    if (!channel.isEmpty())
+        m_channelEnds.insert(channel, endMs);
+    if (!m_streamTold || setBack) {
+        m_streamTold = true;
+        set(endMs);
+    } else {
+        raise(endMs);
+    }
+}
+
+void VR7DeviceClock::onDeviceTimeReported(double deviceMs)
 {
     if (!std::isfinite(deviceMs) || deviceMs <= 0.0)
         return;
-    // Records of the device's memory tell an earlier time than the one it is at: only
-    // the latest mark counts.
-    const double offsetMs = deviceMs - static_cast<double>(steadyMs());
-    if (!m_known || offsetMs > m_offsetMs)
-        m_offsetMs = offsetMs;
-    m_known = true;
+    // A live stream told the time more finely than the answer's whole second.
+    const double knownMs = static_cast<double>(nowMs());
+    if (m_known && knownMs >= deviceMs && knownMs < deviceMs + AnswerPrecisionMs)
+        return;
+    // Somewhere in the second it names.
+    set(deviceMs + 500.0);
 }
 
 void VR7DeviceClock::forget()
 {
     m_known = false;
     m_offsetMs = 0.0;
+    startStream(Stream::None);
 }
 
 bool VR7DeviceClock::isKnown() const
@@ -44,12 +97,51 @@ bool VR7DeviceClock::isKnown() const
 
 qint64 VR7DeviceClock::nowMs() const
 {
-    if (!m_known)
+    if (!m_known && !m_windowKnown)
         return computerNowMs();
-    return static_cast<qint64>(std::floor(m_offsetMs + static_cast<double>(steadyMs())));
+    double offsetMs = m_known ? m_offsetMs : m_windowOffsetMs;
+    if (m_known && m_windowKnown)
+        offsetMs = qMax(m_offsetMs, m_windowOffsetMs);
+    return static_cast<qint64>(std::floor(offsetMs + static_cast<double>(steadyMs())));
 }
 
 qint64 VR7DeviceClock::computerNowMs() const
 {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+VR7DeviceClock::Reached VR7DeviceClock::hasReached(qint64 timeMs) const
+{
+    if (m_known || m_windowKnown)
+        return nowMs() >= timeMs ? Reached::Yes : Reached::No;
+    const qint64 computerMs = computerNowMs();
+    if (timeMs < computerMs - DoubtMs)
+        return Reached::Yes;
+    return timeMs > computerMs + DoubtMs ? Reached::No : Reached::Unknown;
+}
+
+QString VR7DeviceClock::describe(qint64 deviceMs) const
+{
+    // A window's records alone tell a time the device has passed, not how far its clock
+    // runs from the computer's.
+    const qint64 aheadMs = nowMs() - computerNowMs();
+    // A second apart is the same time for the operator.
+    if (!m_known || qAbs(aheadMs) < 1000)
+        return tr("le %1 UTC").arg(utcText(deviceMs));
+    return tr("le %1 UTC à l'heure du VR7 (le %2 UTC à l'heure de l'ordinateur)")
+        .arg(utcText(deviceMs), utcText(deviceMs - aheadMs));
+}
+
+void VR7DeviceClock::set(double deviceMs)
+{
+    m_offsetMs = deviceMs - static_cast<double>(steadyMs());
+    m_known = true;
+}
+
+void VR7DeviceClock::raise(double deviceMs)
+{
+    const double offsetMs = deviceMs - static_cast<double>(steadyMs());
+    if (!m_known || offsetMs > m_offsetMs)
+        m_offsetMs = offsetMs;
+    m_known = true;
 }

@@ -1,33 +1,76 @@
 #ifndef VR7DEVICECLOCK_H
 #define VR7DEVICECLOCK_H
 
-#include <QtGlobal>
+#include <QCoreApplication>
+#include <QHash>
+#include <QString>
 
-// The device's time as its records tell it. A record is sent once its samples are taken,
-// so the device's clock stood at least at the record's end when it arrived: the latest of
-// these marks, plus the time since it arrived, is the device's "now" as far as the link
-// has shown it (records of a live stream tell it closely; those of its memory, a time
-// long past). A device without its time reference may run minutes or hours apart from the
-// computer, so windows and silences are judged on this clock, not the computer's.
+// The device's time as it told it over one connection. A device without its time reference
+// may run minutes or hours apart from the computer, and may be set right (its time board
+// locks) or step while connected, so windows, silences and runs are judged on this clock, not
+// the computer's. What sets it: the device's own time answer, and the first record of a live
+// stream (sent once full: the device's clock stood at least at its end); within that stream
+// the latest mark counts (records come late, never early), unless a channel's records step
+// back, which only a clock set back does. Records of a time window may come from the memory:
+// they tell a time the device has passed, for that window only.
 class VR7DeviceClock
 {
+    Q_DECLARE_TR_FUNCTIONS(VR7DeviceClock)
 public:
-    // The device had reached this time (ms since 1970-01-01 UTC) when the item just
-    // received was sent: a record's end, or the time of a record of its log.
-    void onDeviceTime(double deviceMs);
+    enum class Stream
+    {
+        None,
+        Live,
+        Window
+    };
+    // Whether the device's clock has reached a time.
+    enum class Reached
+    {
+        Yes,
+        No,
+        // Nothing told the device's clock, and it may run hours apart from the computer's.
+        Unknown
+    };
+    // A device without its time reference runs hours apart from the computer, not days.
+    static constexpr qint64 DoubtMs = 24 * 3600 * 1000LL;
+
+    // The device starts sending a stream, until endStream().
+    void startStream(Stream stream);
+    void endStream();
+    // A record of the stream came, its samples from startMs to endMs (ms since 1970-01-01
+    // UTC); a record of the device's log (channel empty) at endMs.
+    void onRecord(const QString& channel, double startMs, double endMs);
+    // The device answered with its time (to the second).
+    void onDeviceTimeReported(double deviceMs);
     // Another device, or the same one restarted: nothing it told holds any more.
     void forget();
 
-    // Whether a record told the device's time since the last forget().
+    // Whether the device told its time on this connection: its answer or a live stream.
     bool isKnown() const;
-    // The device's time now when known, else the computer's (ms since 1970-01-01 UTC).
+    // The device's time now as far as it told it (the current window's records included),
+    // else the computer's (ms since 1970-01-01 UTC).
     qint64 nowMs() const;
     qint64 computerNowMs() const;
+    Reached hasReached(qint64 timeMs) const;
+    // A time of the device's clock as the operator reads it: "le <date> UTC", and the same
+    // moment on the computer's clock when the device told its clock and the two differ.
+    QString describe(qint64 deviceMs) const;
 
 private:
+    void set(double deviceMs);
+    void raise(double deviceMs);
+
     bool m_known = false;
-    // The device's time less a steady clock's, at its largest so far.
+    // The device's time less a steady clock's.
     double m_offsetMs = 0.0;
+    Stream m_stream = Stream::None;
+    // Whether a record of the live stream under way set the clock yet.
+    bool m_streamTold = false;
+    // The end of each channel's last record in the live stream under way.
+    QHash<QString, double> m_channelEnds;
+    // Told by the window's records: the device's time less a steady clock's, at least.
+    bool m_windowKnown = false;
+    double m_windowOffsetMs = 0.0;
 };
 
 #endif // VR7DEVICECLOCK_H

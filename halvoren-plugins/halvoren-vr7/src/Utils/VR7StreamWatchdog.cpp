@@ -37,15 +37,8 @@ public:
     // named in `awaited`.
     double closingRecordsDueMs(QStringList& awaited) const;
 
-    // The device's time now, on its clock as far as the stream told it, else on the
-    // computer's.
-    qint64 deviceNowMs() const;
-
     HalvorenLogger m_logger = SilentLogger::instance();
-    // Told by live streams.
-    VR7DeviceClock m_clock;
-    // Told by the window's own records, which may come from the device's memory.
-    VR7DeviceClock m_windowClock;
+    const VR7DeviceClock* m_clock = nullptr;
     QTimer* m_timer = nullptr;
     bool m_watching = false;
     bool m_silent = false;
@@ -66,13 +59,6 @@ public:
     // As last told by awaitedChannelsChanged().
     QStringList m_awaited;
 };
-
-qint64 VR7StreamWatchdogPrivate::deviceNowMs() const
-{
-    if (!m_windowClock.isKnown())
-        return m_clock.nowMs();
-    return m_clock.isKnown() ? qMax(m_clock.nowMs(), m_windowClock.nowMs()) : m_windowClock.nowMs();
-}
 
 int VR7StreamWatchdogPrivate::delayMs() const
 {
@@ -137,9 +123,10 @@ double VR7StreamWatchdogPrivate::closingRecordsDueMs(QStringList& awaited) const
     return endReached ? dueMs : -1.0;
 }
 
-VR7StreamWatchdog::VR7StreamWatchdog(QObject* parent)
+VR7StreamWatchdog::VR7StreamWatchdog(const VR7DeviceClock* deviceClock, QObject* parent)
     : QObject(parent), d(new VR7StreamWatchdogPrivate)
 {
+    d->m_clock = deviceClock;
     d->m_timer = new QTimer(this);
     d->m_timer->setSingleShot(true);
     // A coarse timer may fire 5 % early: the silence would not yet be as long as told.
@@ -152,11 +139,6 @@ VR7StreamWatchdog::~VR7StreamWatchdog() = default;
 void VR7StreamWatchdog::setLogger(HalvorenLogger logger)
 {
     d->m_logger = SilentLogger::orSilent(logger);
-}
-
-const VR7DeviceClock* VR7StreamWatchdog::deviceClock() const
-{
-    return &d->m_clock;
 }
 
 void VR7StreamWatchdog::setStreamChannels(const QHash<QString, double>& ratesHz)
@@ -180,13 +162,23 @@ void VR7StreamWatchdog::setWindow(qint64 windowStartMs, qint64 windowEndMs)
 {
     d->m_windowStartMs = windowStartMs;
     d->m_windowEndMs = windowEndMs;
-    d->m_windowClock.forget();
-    if (windowStartMs > d->deviceNowMs()) {
+    switch (d->m_clock->hasReached(windowStartMs)) {
+    case VR7DeviceClock::Reached::Yes:
+        break;
+    case VR7DeviceClock::Reached::No:
         HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
-                     tr("La fenêtre de temps commence le %1 UTC, après l'heure actuelle : le VR7 enverra ses "
+                     tr("La fenêtre de temps commence %1, après l'heure actuelle : le VR7 enverra ses "
                         "enregistrements à mesure qu'il les enregistrera")
+                         .arg(d->m_clock->describe(windowStartMs)));
+        break;
+    case VR7DeviceClock::Reached::Unknown:
+        HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
+                     tr("L'heure du VR7 est inconnue, sans référence de temps ni flux reçu : s'il n'a pas encore "
+                        "atteint la fenêtre de temps commençant le %1 UTC, il enverra ses enregistrements à mesure "
+                        "qu'il les enregistrera")
                          .arg(QDateTime::fromMSecsSinceEpoch(windowStartMs, Qt::UTC)
                                   .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))));
+        break;
     }
     d->m_windowClosingTold = false;
     d->m_channels.clear();
@@ -197,8 +189,6 @@ void VR7StreamWatchdog::onRecordReceived(const QString& channel, double startMs,
 {
     if (channel.isEmpty() || !std::isfinite(startMs) || !std::isfinite(endMs) || endMs <= startMs)
         return;
-    // The device sends a record once it is full: its clock stood at least at its end.
-    noteDeviceTime(endMs);
     const double spanMs = endMs - startMs;
     d->m_knownSpans.insert(channel, spanMs);
     if (!d->m_watching)
@@ -222,28 +212,6 @@ void VR7StreamWatchdog::onRecordReceived(const QString& channel, double startMs,
     }
 }
 
-void VR7StreamWatchdog::onLogRecordReceived(double timeMs)
-{
-    noteDeviceTime(timeMs);
-}
-
-void VR7StreamWatchdog::onDeviceTimeReported(double deviceMs)
-{
-    d->m_clock.onDeviceTime(deviceMs);
-}
-
-void VR7StreamWatchdog::noteDeviceTime(double deviceMs)
-{
-    if (!d->m_watching)
-        return;
-    // A window's records may come from the device's memory: they tell a past time, which
-    // holds for that window only.
-    if (d->m_windowEndMs > 0)
-        d->m_windowClock.onDeviceTime(deviceMs);
-    else
-        d->m_clock.onDeviceTime(deviceMs);
-}
-
 void VR7StreamWatchdog::stop()
 {
     d->m_watching = false;
@@ -252,7 +220,6 @@ void VR7StreamWatchdog::stop()
     d->m_channels.clear();
     d->m_streamSpans.clear();
     d->m_awaited.clear();
-    d->m_windowClock.forget();
     d->m_timer->stop();
 }
 
@@ -278,7 +245,6 @@ void VR7StreamWatchdog::onBytesReceived()
 void VR7StreamWatchdog::forgetDevice()
 {
     d->m_knownSpans.clear();
-    d->m_clock.forget();
 }
 
 void VR7StreamWatchdog::restartTimer()
@@ -295,12 +261,16 @@ void VR7StreamWatchdog::onSilence()
     // Before that, nothing excuses it.
     if (d->m_windowEndMs > 0) {
         // The records' times are the device's: so is the time they are due by.
-        const qint64 now = d->deviceNowMs();
-        // Before a window begins the device has nothing to send.
-        if (d->m_channels.isEmpty() && now < d->m_windowStartMs) {
-            d->m_timer->start(static_cast<int>(
-                qMin(double(d->m_windowStartMs - now) + d->delayMs(), double(std::numeric_limits<int>::max()))));
-            return;
+        const qint64 now = d->m_clock->nowMs();
+        // Before a window begins the device has nothing to send; while its time is unknown,
+        // it may not have begun.
+        if (d->m_channels.isEmpty()) {
+            const VR7DeviceClock::Reached begun = d->m_clock->hasReached(d->m_windowStartMs);
+            if (begun != VR7DeviceClock::Reached::Yes) {
+                const double waitMs = begun == VR7DeviceClock::Reached::No ? double(d->m_windowStartMs - now) : 0.0;
+                d->m_timer->start(static_cast<int>(qMin(waitMs + d->delayMs(), double(std::numeric_limits<int>::max()))));
+                return;
+            }
         }
         QStringList awaited;
         const double dueMs = d->closingRecordsDueMs(awaited);
@@ -311,10 +281,8 @@ void VR7StreamWatchdog::onSilence()
                 HALVOREN_LOG(d->m_logger, LogLevels::Info,
                              tr("Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de "
                                 "ses voies lentes qui la couvrent sont complets (voies attendues : %1, au plus tard "
-                                "le %2)")
-                                 .arg(awaited.join(QStringLiteral(", ")),
-                                      QDateTime::fromMSecsSinceEpoch(qint64(overdueMs), Qt::UTC)
-                                          .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))));
+                                "%2)")
+                                 .arg(awaited.join(QStringLiteral(", ")), d->m_clock->describe(qint64(overdueMs))));
             }
             d->m_timer->start(static_cast<int>(qMin(std::ceil(overdueMs - now), double(std::numeric_limits<int>::max()))));
             return;

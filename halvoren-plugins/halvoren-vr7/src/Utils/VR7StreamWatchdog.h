@@ -29,14 +29,12 @@ public:
     // records its environment with.
     static constexpr double SlowestRateHz = 0.1;
 
-    explicit VR7StreamWatchdog(QObject* parent = nullptr);
+    // Windows and their closings are judged on the device's clock, which the connection
+    // owns and feeds.
+    explicit VR7StreamWatchdog(const VR7DeviceClock* deviceClock, QObject* parent = nullptr);
     ~VR7StreamWatchdog() override;
 
     void setLogger(HalvorenLogger logger);
-    // The device's clock as live streams told it, which windows and closings are judged by
-    // (with the marks of the window's own records); it outlives the streams until
-    // forgetDevice().
-    const VR7DeviceClock* deviceClock() const;
 
     // The data channels the device streams, with their sample rates in Hz as its
     // configuration tells them (0 when it does not): until the next one. Their records
@@ -44,18 +42,13 @@ public:
     void setStreamChannels(const QHash<QString, double>& ratesHz);
     // Watches from now on, with the delay of the settings.
     void start();
-    // The stream serves a time window from its start to its end (ms since 1970-01-01 UTC);
-    // until the next stop. Never called for a live stream. A window that has not begun is
-    // announced: the device sends it as it records it, and says nothing before.
+    // The stream serves a time window from its start to its end (ms since 1970-01-01 UTC,
+    // on the device's clock); until the next stop. Never called for a live stream. A window
+    // that has not begun, or may not have (the device's time unknown), is announced: the
+    // device sends it as it records it, and says nothing before.
     void setWindow(qint64 windowStartMs, qint64 windowEndMs);
     // A record of this channel came, whose samples end at endMs (just past its last one).
     void onRecordReceived(const QString& channel, double startMs, double endMs);
-    // A record of the device's log came, written at this time (ms since 1970-01-01 UTC).
-    void onLogRecordReceived(double timeMs);
-    // The device answered with its time (ms since 1970-01-01 UTC, to the second): before
-    // any live stream, the only mark of its clock; a live record telling a later time
-    // takes over.
-    void onDeviceTimeReported(double deviceMs);
     void stop();
     bool isWatching() const;
     // Bytes came from the device.
@@ -73,7 +66,6 @@ private Q_SLOTS:
 
 private:
     void restartTimer();
-    void noteDeviceTime(double deviceMs);
 
     QScopedPointer<VR7StreamWatchdogPrivate> d;
 };
