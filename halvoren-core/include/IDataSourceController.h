@@ -23,6 +23,15 @@ class HALVOREN_CORE_EXPORT IDataSourceController : public QObject
 {
     Q_OBJECT
 public:
+    // Who asks for an end of the acquisition: the operator (through any command of his), or a
+    // calibration run for one of its own steps, whose end is no one else's.
+    enum class RequestOrigin
+    {
+        Operator,
+        CalibrationRun
+    };
+    Q_ENUM(RequestOrigin)
+
     explicit IDataSourceController(QObject* parent = nullptr) : QObject(parent) {}
     ~IDataSourceController() override = default;
 
@@ -42,7 +51,7 @@ public:
     virtual void disconnectDataSource() = 0;
     virtual QList<DataSourceNode> getDataSourceNodes() const = 0;
     virtual void startAcquisition(ParamAcquisitionData parameters) = 0;
-    virtual void stopAcquisition() = 0;
+    virtual void stopAcquisition(RequestOrigin origin = RequestOrigin::Operator) = 0;
     virtual void startCalibration(ParamAcquisitionData parameters, CalibrationOperationIdentifier operation,
                                   CalibrationConfiguration configuration) = 0;
     virtual CalibrationState getDataSourceCalibrationState() const = 0;
@@ -63,8 +72,8 @@ Q_SIGNALS:
     void dataSourceConnectionStateChanged();
     void dataSourceAcquisitionStateChanged();
     // Someone asked to stop the acquisition, or to disconnect: the coming end of that kind is
-    // wanted, not a fault.
-    void dataSourceStopRequested();
+    // wanted, not a fault. The stop says who asked.
+    void dataSourceStopRequested(IDataSourceController::RequestOrigin origin);
     void dataSourceDisconnectionRequested();
     void paramAcquisitionChanged();
     void dataSourceCalibrationStateChanged(QVariantMap args);

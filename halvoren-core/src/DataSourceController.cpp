@@ -226,6 +226,8 @@ QString DataSourceControllerPrivate::describeRequest(const QString& text, const 
 DataSourceController::DataSourceController(QObject* parent)
     : IDataSourceController(parent), d(new DataSourceControllerPrivate(this))
 {
+    // Its stop requests may reach other threads.
+    qRegisterMetaType<IDataSourceController::RequestOrigin>();
 }
 
 DataSourceController::~DataSourceController()
@@ -404,7 +406,7 @@ void DataSourceController::startAcquisition(ParamAcquisitionData parameters)
     d->m_activeDataSource->startAcquisition(parameters, nodes);
 }
 
-void DataSourceController::stopAcquisition()
+void DataSourceController::stopAcquisition(RequestOrigin origin)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Arret de l'acquisition en cours demandé"));
     if (!d->hasActiveSource(LogLevels::Error,
@@ -415,7 +417,7 @@ void DataSourceController::stopAcquisition()
                      tr("Impossible d'arrêter l'acquisition : Aucune acquisition en cour!"));
         return;
     }
-    emit dataSourceStopRequested();
+    emit dataSourceStopRequested(origin);
     d->m_activeDataSource->stopAcquisition();
 }
 

@@ -49,6 +49,12 @@ static const QString TIMESTAMP_KEY = QStringLiteral("Timestamp");
 // With an end (CALIBRATION_OFF) and true: the operator gave the calibration up through the
 // driver's own means (a box of its own), not the run failing.
 static const QString CANCELED_KEY = QStringLiteral("Canceled");
+// With an end (CALIBRATION_OFF) and true: the source refused the calibration before sending
+// anything, having told the operator why.
+static const QString REFUSED_KEY = QStringLiteral("Refused");
+// With a start (CALIBRATION_ON), when the source knows it: the device's own time as it
+// announced the start (ms since 1970-01-01 UTC), by which it serves a time window.
+static const QString DEVICE_TIME_KEY = QStringLiteral("DeviceTime");
 }
 
 // Keys of the argument map of an AcquisitionProgressChanged event.

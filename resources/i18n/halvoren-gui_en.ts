@@ -960,16 +960,20 @@
 <context>
     <name>DoCalibrationStep</name>
     <message>
-        <source>L&apos;appareil n&apos;a pas signalé la fin de l&apos;étalonnage dans le temps prévu (%1 s) : arrêt de l&apos;étalonnage</source>
-        <translation>The device did not report the end of the calibration in the expected time (%1 s): stopping the calibration</translation>
-    </message>
-    <message>
         <source>La source de données a refusé ou interrompu l&apos;étalonnage : il n&apos;est pas terminé</source>
         <translation>The data source refused or interrupted the calibration: it did not complete</translation>
     </message>
     <message>
         <source>L&apos;acquisition s&apos;est arrêtée avant la fin de l&apos;étalonnage : il n&apos;est pas terminé</source>
         <translation>The acquisition stopped before the end of the calibration: it did not complete</translation>
+    </message>
+    <message>
+        <source>Étalonnage abandonné : les données de la fenêtre jusqu&apos;au %1 (UTC) ne sont pas toutes arrivées dans le temps prévu (%2 s)</source>
+        <translation>Calibration given up: the data of the window up to %1 (UTC) did not all arrive in the expected time (%2 s)</translation>
+    </message>
+    <message>
+        <source>Étalonnage abandonné : la fin de l&apos;étalonnage et ses données ne sont pas arrivées dans le temps prévu (%1 s)</source>
+        <translation>Calibration given up: the end of the calibration and its data did not arrive in the expected time (%1 s)</translation>
     </message>
 </context>
 <context>
@@ -2626,10 +2630,6 @@ p, li { white-space: pre-wrap; }
         <translation>Cannot download the data: the requested time window is empty, it must last at least one second</translation>
     </message>
     <message>
-        <source>Opération de calibration refusée : rien n&apos;a été envoyé au VR7</source>
-        <translation>Calibration operation refused: nothing was sent to the VR7</translation>
-    </message>
-    <message>
         <source>Impossible de télécharger les données : la fenêtre de temps demandée commence le %1 UTC, après l&apos;heure actuelle ; le VR7 n&apos;en a encore rien enregistré</source>
         <translation>Cannot download the data: the requested time window begins on %1 UTC, after the current time; the VR7 has recorded nothing of it yet</translation>
     </message>
@@ -2696,6 +2696,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>La fenêtre de temps se termine %1, après l&apos;heure actuelle : le VR7 enverra ses derniers enregistrements à mesure qu&apos;il les enregistrera, le téléchargement dure jusque-là</source>
         <translation>The time window ends %1, after the current time: the VR7 will send its last records as it records them, the download lasts until then</translation>
+    </message>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage : l&apos;étalonnage n&apos;a pas commencé.</source>
+        <translation>The VR7 did not answer the calibration start command: the calibration did not start.</translation>
     </message>
 </context>
 <context>
@@ -4135,8 +4139,12 @@ management</translation>
         <translation>The data of channel %1 during the calibration (%2 - %3 UTC) are no longer all available, or not all received yet: the validation cannot be saved.</translation>
     </message>
     <message>
-        <source>Il manque les échantillons de %1 à %2 UTC.</source>
+        <source>Il manque les échantillons du %1 au %2 UTC.</source>
         <translation>The samples from %1 to %2 UTC are missing.</translation>
+    </message>
+    <message>
+        <source>Il manque des échantillons en %1 endroits, le premier du %2 au %3 UTC.</source>
+        <translation>Samples are missing in %1 places, the first from %2 to %3 UTC.</translation>
     </message>
 </context>
 <context>

@@ -960,15 +960,19 @@
 <context>
     <name>DoCalibrationStep</name>
     <message>
-        <source>L&apos;appareil n&apos;a pas signalé la fin de l&apos;étalonnage dans le temps prévu (%1 s) : arrêt de l&apos;étalonnage</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>La source de données a refusé ou interrompu l&apos;étalonnage : il n&apos;est pas terminé</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>L&apos;acquisition s&apos;est arrêtée avant la fin de l&apos;étalonnage : il n&apos;est pas terminé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Étalonnage abandonné : les données de la fenêtre jusqu&apos;au %1 (UTC) ne sont pas toutes arrivées dans le temps prévu (%2 s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Étalonnage abandonné : la fin de l&apos;étalonnage et ses données ne sont pas arrivées dans le temps prévu (%1 s)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2621,10 +2625,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Opération de calibration refusée : rien n&apos;a été envoyé au VR7</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Impossible de télécharger les données : la fenêtre de temps demandée commence le %1 UTC, après l&apos;heure actuelle ; le VR7 n&apos;en a encore rien enregistré</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2690,6 +2690,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>La fenêtre de temps se termine %1, après l&apos;heure actuelle : le VR7 enverra ses derniers enregistrements à mesure qu&apos;il les enregistrera, le téléchargement dure jusque-là</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage : l&apos;étalonnage n&apos;a pas commencé.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4127,7 +4131,11 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Il manque les échantillons de %1 à %2 UTC.</source>
+        <source>Il manque les échantillons du %1 au %2 UTC.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Il manque des échantillons en %1 endroits, le premier du %2 au %3 UTC.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

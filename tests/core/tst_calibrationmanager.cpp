@@ -429,7 +429,7 @@ void TestCalibrationManager::noiseRunWithoutStartDateSendsNothing()
     QVERIFY(m_manager->executeCalibration(name, configuration));
     QTRY_COMPARE_WITH_TIMEOUT(state.count(), 1, 5000);
     // The operator is told why, and the source hears of nothing: its acquisition goes on.
-    QVERIFY(log.contains(LogLevels::ErrorToast, "la date de début de la fenêtre n'est pas renseignée"));
+    QVERIFY(log.contains(LogLevels::WarnToast, "la date de début de la fenêtre n'est pas renseignée"));
     QVERIFY(!log.contains(LogLevels::Info, "Opération d'étalonnage démarrée"));
     QCOMPARE(fakeSource()->receivedCommands().mid(commandsBefore), QStringList());
     QCOMPARE(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON);
@@ -626,7 +626,7 @@ void TestCalibrationManager::silentDeviceIsBoundedThenStopped()
     step.execute();
     QVERIFY(error.wait(5000));
     QCOMPARE(finished.count(), 0);
-    QVERIFY(log.contains(LogLevels::Error, "n'a pas signalé la fin de l'étalonnage"));
+    QVERIFY(log.contains(LogLevels::ErrorToast, "Étalonnage abandonné : la fin de l'étalonnage et ses données"));
     // Stopping the acquisition stops the device's calibration.
     QVERIFY(waitForCommand("stopAcquisition"));
     fakeSource()->setAnswering(true);

@@ -620,17 +620,22 @@ void TestValidationManager::everySampleOfTheSpanIsHeld_data()
     QTest::newRow("whole") << 0.0 << 3900.0 << QList<int>{0, 1} << QString();
     QTest::newRow("span ends between samples") << 50.0 << 3950.0 << QList<int>{0, 1} << QString();
     QTest::newRow("block lost in the middle")
-        << 0.0 << 5900.0 << QList<int>{0, 2} << "de 05/03/2024 07:04:02.000 à 05/03/2024 07:04:03.900";
+        << 0.0 << 5900.0 << QList<int>{0, 2} << "du 05/03/2024 07:04:02.000 au 05/03/2024 07:04:03.900";
     // Within the containers' continuity tolerance of the last sample held, not held.
     QTest::newRow("last sample still coming")
-        << 0.0 << 4000.0 << QList<int>{0, 1} << "de 05/03/2024 07:04:04.000 à 05/03/2024 07:04:04.000";
+        << 0.0 << 4000.0 << QList<int>{0, 1} << "du 05/03/2024 07:04:04.000 au 05/03/2024 07:04:04.000";
     QTest::newRow("first sample missing")
-        << -100.0 << 3900.0 << QList<int>{0, 1} << "de 05/03/2024 07:03:59.900 à 05/03/2024 07:03:59.900";
+        << -100.0 << 3900.0 << QList<int>{0, 1} << "du 05/03/2024 07:03:59.900 au 05/03/2024 07:03:59.900";
+    // Every hole counted, the first named.
+    QTest::newRow("two blocks lost")
+        << 0.0 << 9900.0 << QList<int>{0, 2, 4}
+        << "Il manque des échantillons en 2 endroits, le premier du 05/03/2024 07:04:02.000 au 05/03/2024 07:04:03.900";
     QTest::newRow("nothing held yet")
-        << 0.0 << 3900.0 << QList<int>{} << "de 05/03/2024 07:04:00.000 à 05/03/2024 07:04:03.900";
+        << 0.0 << 3900.0 << QList<int>{} << "du 05/03/2024 07:04:00.000 au 05/03/2024 07:04:03.900";
 }
 
-// A record holds every sample of its run's span, or is refused naming the first hole.
+// A record holds every sample of its run's span, or is refused counting its holes and
+// naming the first.
 void TestValidationManager::everySampleOfTheSpanIsHeld()
 {
     QFETCH(double, start);

@@ -298,7 +298,7 @@ void TestVR7Calibration::invalidParametersSendNothing()
     m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), SinusCalibrationIdentifier, configuration);
     QCOMPARE(m_fixture->calibrationEvents().size(), 1);
     QCOMPARE(m_fixture->calibrationEvents().first().value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
-    QVERIFY(capture.contains(LogLevels::ErrorToast, QStringLiteral("Paramètres de calibration sinusoïdale invalides : fréquence 0 mHz")));
+    QVERIFY(capture.contains(LogLevels::WarnToast, QStringLiteral("Paramètres de calibration sinusoïdale invalides : fréquence 0 mHz")));
     for (const QByteArray& sentence : m_fixture->simulator->receivedSentences())
         QVERIFY(!sentence.startsWith("PVR7CAL"));
 }
@@ -338,9 +338,10 @@ void TestVR7Calibration::mlsLengthRefusedBeforeAnyStream()
     const QVariantMap ended = m_fixture->calibrationEvents().first();
     QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
     QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
-    // A banner tells the operator why.
-    QVERIFY(capture.contains(LogLevels::ErrorToast, reason));
-    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Opération de calibration refusée")));
+    // A banner tells the operator why, and the end says it was refused; nothing failed.
+    QVERIFY(capture.contains(LogLevels::WarnToast, reason));
+    QVERIFY(ended.value(QStringLiteral("Refused")).toBool());
+    QCOMPARE(capture.count(LogLevels::Error), 0);
     QVERIFY(!capture.contains(LogLevels::Info, QStringLiteral("Opération de calibration terminée")));
 
     // Nothing reached the device: no stream was opened for it, none runs.

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void onCalibrationFinished();
     void onCalibrationError();
     void onCalibrationCanceled();
+    void onCalibrationRefused();
 
 private:
     QScopedPointer<CalibrationManagerPrivate> d;

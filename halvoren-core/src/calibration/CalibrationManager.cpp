@@ -215,6 +215,11 @@ bool CalibrationManager::executeCalibration(const QString& name, const Calibrati
     connect(operation, &CalibrationOperation::error, this, &CalibrationManager::onCalibrationError);
     connect(operation, &CalibrationOperation::finished, this, &CalibrationManager::onCalibrationFinished);
     connect(operation, &CalibrationOperation::canceled, this, &CalibrationManager::onCalibrationCanceled);
+    connect(operation, &CalibrationOperation::refused, this, &CalibrationManager::onCalibrationRefused);
+    connect(operation, &CalibrationOperation::calibrationStarted, this, [this, operation] {
+        if (operation == d->m_activeCalibration)
+            HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Opération d'étalonnage démarrée"));
+    });
     thread->start(QThread::InheritPriority);
 
     d->m_lastExecutedCalibrationName = name;
@@ -272,7 +277,6 @@ void CalibrationManager::onCalibrationStarted()
     if (sender() != d->m_activeCalibration)
         return;
     d->m_runState = CalibrationManagerPrivate::Running;
-    HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Opération d'étalonnage démarrée"));
     Q_EMIT calibrationStateChanged();
 }
 
@@ -302,6 +306,16 @@ void CalibrationManager::onCalibrationError()
         HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
                      tr("La liaison avec la source de données a été perdue pendant l'étalonnage %1 : il est interrompu.")
                          .arg(d->m_lastExecutedCalibrationName));
+    d->disposeOfRun();
+    Q_EMIT calibrationStateChanged();
+}
+
+void CalibrationManager::onCalibrationRefused()
+{
+    if (sender() != d->m_activeCalibration)
+        return;
+    // Its banner told the operator why: nothing was started, nothing failed.
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Opération d'étalonnage refusée"));
     d->disposeOfRun();
     Q_EMIT calibrationStateChanged();
 }

@@ -4,12 +4,6 @@
 
 #include <QPointer>
 
-namespace
-{
-// Controller's thread only: a run's command is being carried out.
-bool runCommandUnderWay = false;
-}
-
 DataSourceControllerRelay::DataSourceControllerRelay(IDataSourceController* controller, QObject* owner)
     : QObject(controller)
     , m_controller(controller)
@@ -23,12 +17,13 @@ DataSourceControllerRelay::DataSourceControllerRelay(IDataSourceController* cont
         if (m_watching)
             Q_EMIT acquisitionStateChanged(statesOf(m_controller));
     });
-    const auto endRequested = [this] {
-        if (!runCommandUnderWay)
-            Q_EMIT this->endRequested();
-    };
-    connect(controller, &IDataSourceController::dataSourceStopRequested, this, endRequested);
-    connect(controller, &IDataSourceController::dataSourceDisconnectionRequested, this, endRequested);
+    connect(controller, &IDataSourceController::dataSourceStopRequested, this,
+            [this](IDataSourceController::RequestOrigin origin) {
+                if (origin == IDataSourceController::RequestOrigin::Operator)
+                    Q_EMIT endRequested();
+            });
+    connect(controller, &IDataSourceController::dataSourceDisconnectionRequested, this,
+            &DataSourceControllerRelay::endRequested);
     connect(controller, &IDataSourceController::dataSourceCalibrationStateChanged, this, [this](QVariantMap args) {
         if (m_watching)
             Q_EMIT calibrationStateChanged(args);
@@ -42,7 +37,7 @@ void DataSourceControllerRelay::watch(std::function<void(IDataSourceController*)
         [this, command]() {
             m_watching = true;
             Q_EMIT watchStarted(statesOf(m_controller));
-            runCommand(m_controller, command);
+            command(m_controller);
         },
         Qt::QueuedConnection);
 }
@@ -66,16 +61,7 @@ void DataSourceControllerRelay::sendToController(IDataSourceController* controll
         controller,
         [alive, command]() {
             if (alive)
-                runCommand(alive.data(), command);
+                command(alive.data());
         },
         Qt::QueuedConnection);
-}
-
-void DataSourceControllerRelay::runCommand(IDataSourceController* controller,
-                                          const std::function<void(IDataSourceController*)>& command)
-{
-    const bool outer = runCommandUnderWay;
-    runCommandUnderWay = true;
-    command(controller);
-    runCommandUnderWay = outer;
 }

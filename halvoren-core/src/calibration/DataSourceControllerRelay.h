@@ -56,15 +56,11 @@ Q_SIGNALS:
     void watchStarted(DataSourceStates states);
     void acquisitionStateChanged(DataSourceStates states);
     void calibrationStateChanged(QVariantMap args);
-    // Someone asked to stop the acquisition or to disconnect, not a run's own command: the
-    // end that follows is wanted.
+    // The operator asked to stop the acquisition or to disconnect (a run's own stop says it is
+    // the run's): the end that follows is wanted.
     void endRequested();
 
 private:
-    // Runs a run's command, whose own stop request is not someone else's.
-    static void runCommand(IDataSourceController* controller,
-                           const std::function<void(IDataSourceController*)>& command);
-
     IDataSourceController* m_controller;
     // Controller's thread only.
     bool m_watching = false;

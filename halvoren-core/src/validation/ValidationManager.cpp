@@ -62,15 +62,15 @@ public:
     // The station or location code of the node's records: a node that stands for station
     // and location at once gives each apart.
     QString getSeedCode(DataSourceNode node, IDataSourceNode::NodeType type) const;
-    QString computeValidationFileName(DataSourceNode node, double tStart) const;
+    // The channel's place in the run's source, read from its node and the node's parents.
+    ValidationSource::Place placeOf(DataSourceNode node) const;
+    QString computeValidationFileName(const ValidationSource::Place& place, double tStart) const;
     double getDefaultSensitivity(NodeIdentifier id) const;
     // The picture with, below it, the unit and sensitivity it was drawn in when the operator
     // overrode the device's: the record keeps the device's, as stored files expect.
     QImage withOverrideNoted(const QImage& picture, NodeIdentifier id, const QString& deviceUnit,
                              double deviceSensitivity) const;
-    // The node as the run knew it, or the live source's.
-    DataSourceNode recordedNode(NodeIdentifier id) const;
-    // The codes the run's node gives the records of the channel.
+    // The codes the run's place gives the records of the channel.
     ValidationRecordWriter::SeedCodes seedCodes(NodeIdentifier id) const;
 
     ValidationConfiguration computeValidationConfiguration(const QSharedPointer<ImportFileNode>& node) const;
@@ -163,10 +163,17 @@ QString ValidationManagerPrivate::getSeedCode(DataSourceNode node, IDataSourceNo
     return getNodeName(node, type);
 }
 
-QString ValidationManagerPrivate::computeValidationFileName(DataSourceNode node, double tStart) const
+ValidationSource::Place ValidationManagerPrivate::placeOf(DataSourceNode node) const
 {
-    const QString station = folderSafeName(getNodeName(node, IDataSourceNode::STATION));
-    const QString channel = folderSafeName(getNodeName(node, IDataSourceNode::CHANNEL));
+    return {getNodeName(node, IDataSourceNode::STATION),      getNodeName(node, IDataSourceNode::CHANNEL),
+            getNodeName(node, IDataSourceNode::NETWORK),      getSeedCode(node, IDataSourceNode::STATION),
+            getSeedCode(node, IDataSourceNode::LOCALISATION), getNodeName(node, IDataSourceNode::CHANNEL)};
+}
+
+QString ValidationManagerPrivate::computeValidationFileName(const ValidationSource::Place& place, double tStart) const
+{
+    const QString station = folderSafeName(place.stationName);
+    const QString channel = folderSafeName(place.channelName);
     const QString folder = TimeConversion::getFileNameYear(tStart) + TimeConversion::getFileNameMonth(tStart)
         + TimeConversion::getFileNameDayOfMonth(tStart) + QLatin1Char('.') + TimeConversion::getFileNameHour(tStart)
         + TimeConversion::getFileNameMin(tStart) + QLatin1Char('.') + station + QLatin1Char('.') + channel;
@@ -218,20 +225,14 @@ QImage ValidationManagerPrivate::withOverrideNoted(const QImage& picture, NodeId
     return noted;
 }
 
-DataSourceNode ValidationManagerPrivate::recordedNode(NodeIdentifier id) const
+ValidationRecordWriter::SeedCodes ValidationManagerPrivate::seedCodes(NodeIdentifier id) const
 {
     for (const ValidationSource::Channel& channel : m_source.channels()) {
         if (channel.id == id)
-            return channel.node;
+            return {channel.place.network, channel.place.station, channel.place.location, channel.place.channel};
     }
-    return m_dataManager->getDataSourceAcquiredNode(id);
-}
-
-ValidationRecordWriter::SeedCodes ValidationManagerPrivate::seedCodes(NodeIdentifier id) const
-{
-    const DataSourceNode node = recordedNode(id);
-    return {getNodeName(node, IDataSourceNode::NETWORK), getSeedCode(node, IDataSourceNode::STATION),
-            getSeedCode(node, IDataSourceNode::LOCALISATION), getNodeName(node, IDataSourceNode::CHANNEL)};
+    const ValidationSource::Place place = placeOf(m_dataManager->getDataSourceAcquiredNode(id));
+    return {place.network, place.station, place.location, place.channel};
 }
 
 // ---------------------------------------------------------------------------------------
@@ -420,7 +421,7 @@ void ValidationManager::onCalibrationStateChanged()
     QList<ValidationSource::Channel> channels;
     const AcquisitionNodes nodes = d->m_dataManager->getDataSourceAcquiredNodes(IDataSourceNode::DATA);
     for (auto it = nodes.constBegin(); it != nodes.constEnd(); ++it)
-        channels.append({it.key(), it.value(), d->m_dataManager->getCompleteName(it.key())});
+        channels.append({it.key(), it.value(), d->m_dataManager->getCompleteName(it.key()), d->placeOf(it.value())});
     d->m_runUnderWay.begin(channels, d->m_sourceGeneration);
 }
 
@@ -538,7 +539,7 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
         validation->setData(container);
         validation->setTStart(tStart);
         validation->setTEnd(tEnd);
-        validation->setFileName(d->computeValidationFileName(channel.node, tStart));
+        validation->setFileName(d->computeValidationFileName(channel.place, tStart));
         QList<NodeIdentifier> spectra = ids;
         spectra.move(spectra.indexOf(id), 0);
         const QImage spectrum = dspPatternManager

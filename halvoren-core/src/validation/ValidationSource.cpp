@@ -30,14 +30,15 @@ void ValidationSource::clear()
     *this = ValidationSource();
 }
 
-bool ValidationSource::isHeldBy(const PDataContainer& container, Hole* hole) const
+bool ValidationSource::isHeldBy(const PDataContainer& container, QList<Hole>* holes) const
 {
     if (!hasSpan())
         return false;
-    Hole missing{m_tStart, m_tEnd};
+    QList<Hole> missing;
     if (!container) {
-        if (hole)
-            *hole = missing;
+        missing.append({m_tStart, m_tEnd});
+        if (holes)
+            *holes = missing;
         return false;
     }
     DataContainer::ReadLocker locker(*container);
@@ -52,28 +53,29 @@ bool ValidationSource::isHeldBy(const PDataContainer& container, Hole* hole) con
     // Sample times are known to the record time's resolution; a sample of the span lies
     // between the chains' last held one and the next one held (or the span's end).
     const double resolution = 0.1;
-    // The time of the last sample held without a hole from the span's start, or the time
-    // before the span while none is.
+    // The time of the last sample held so far, or the time before the span while none is.
     double reached = -std::numeric_limits<double>::infinity();
     double period = 0.0;
     for (const ContinuousDataPacket* chain : qAsConst(chains)) {
         period = 1000.0 / chain->datas().first().fe();
-        const double expectedAfter = std::isinf(reached) ? m_tStart : reached + period;
         // The continuity tolerance of the containers: a later start leaves samples out.
         const bool joins = std::isinf(reached) ? chain->tStart() - period < m_tStart - resolution
                                                : chain->tStart() <= reached + 1.4 * period;
         if (!joins) {
-            missing = {expectedAfter, std::min(chain->tStart() - period, m_tEnd)};
-            break;
+            const double expectedAfter = std::isinf(reached) ? m_tStart : reached + period;
+            missing.append({expectedAfter, std::min(chain->tStart() - period, m_tEnd)});
         }
         reached = std::max(reached, chain->tEnd());
         if (reached + period > m_tEnd + resolution)
-            return true;
-        missing = {reached + period, m_tEnd};
+            break;
     }
-    if (hole)
-        *hole = missing;
-    return false;
+    if (std::isinf(reached))
+        missing.append({m_tStart, m_tEnd});
+    else if (reached + period <= m_tEnd + resolution)
+        missing.append({reached + period, m_tEnd});
+    if (holes)
+        *holes = missing;
+    return missing.isEmpty();
 }
 
 QString ValidationSource::refusal(const IDataManager* dataManager, quint64 sourceGeneration) const
@@ -89,8 +91,8 @@ QString ValidationSource::refusal(const IDataManager* dataManager, quint64 sourc
     if (m_channels.isEmpty())
         return tr("L'étalonnage ne portait sur aucune voie : il n'y a pas de validation à enregistrer.");
     for (const Channel& channel : m_channels) {
-        Hole hole;
-        if (isHeldBy(dataManager ? dataManager->getData(channel.id) : PDataContainer(), &hole))
+        QList<Hole> holes;
+        if (isHeldBy(dataManager ? dataManager->getData(channel.id) : PDataContainer(), &holes))
             continue;
         const auto utc = [](double time) {
             return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::floor(time)), Qt::UTC)
@@ -100,7 +102,11 @@ QString ValidationSource::refusal(const IDataManager* dataManager, quint64 sourc
                   "pas encore toutes reçues : la validation ne peut pas être enregistrée.")
                    .arg(channel.name, utc(m_tStart), utc(m_tEnd))
             + QLatin1Char(' ')
-            + tr("Il manque les échantillons de %1 à %2 UTC.").arg(utc(hole.first), utc(hole.last));
+            + (holes.size() == 1
+                   ? tr("Il manque les échantillons du %1 au %2 UTC.").arg(utc(holes.first().first), utc(holes.first().last))
+                   : tr("Il manque des échantillons en %1 endroits, le premier du %2 au %3 UTC.")
+                         .arg(holes.size())
+                         .arg(utc(holes.first().first), utc(holes.first().last)));
     }
     return QString();
 }

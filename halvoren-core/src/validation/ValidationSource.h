@@ -20,13 +20,26 @@ class ValidationSource
     Q_DECLARE_TR_FUNCTIONS(ValidationSource)
 
 public:
+    // Where a channel's record goes and the codes it carries, read as the run began: the
+    // source's tree may be rebuilt meanwhile (a reconnection), leaving the run's node
+    // without the parents that name it.
+    struct Place
+    {
+        QString stationName;
+        QString channelName;
+        QString network;
+        QString station;
+        QString location;
+        QString channel;
+    };
     struct Channel
     {
         NodeIdentifier id = UnknownNodeIdentifier;
-        // The node as it was during the run: its codes name the record.
+        // The node as it was during the run.
         DataSourceNode node;
         // Its path for the operator.
         QString name;
+        Place place;
     };
 
     // A run started on these channels of the data source known by that generation.
@@ -54,9 +67,9 @@ public:
     };
     // Whether the container holds every sample of the span: a later acquisition, a change of
     // source or the scrolling of live data may have released some, records may have been
-    // lost on the way, and those of a slow channel may still be coming. The first hole found
-    // is given when not.
-    bool isHeldBy(const PDataContainer& container, Hole* hole = nullptr) const;
+    // lost on the way, and those of a slow channel may still be coming. Every hole, in time
+    // order, is given when not.
+    bool isHeldBy(const PDataContainer& container, QList<Hole>* holes = nullptr) const;
     // Why the run cannot be recorded now, with the data manager's data and the current
     // generation of the data source; empty when it can.
     QString refusal(const IDataManager* dataManager, quint64 sourceGeneration) const;

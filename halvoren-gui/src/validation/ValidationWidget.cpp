@@ -46,6 +46,9 @@ public:
     bool m_lastCalibrationCompleted = false;
     // The last run started, named when none completed.
     QString m_lastStartedCalibrationName;
+    // Counts what made the record stale (a run completed, a change of the operator's): one
+    // that comes while a save asks its questions is not in what the save writes.
+    quint64 m_staleningCount = 0;
 };
 
 ValidationWidget::ValidationWidget(QWidget* parent)
@@ -109,6 +112,8 @@ void ValidationWidget::setGenerateReportAction(QAction* action)
 
 void ValidationWidget::setValidationRecordingState(ValidationRecordingState state)
 {
+    if (state == Modified)
+        ++d->m_staleningCount;
     if (state == d->m_validationRecordingState)
         return;
     d->m_validationRecordingState = state;
@@ -155,6 +160,7 @@ void ValidationWidget::saveCalibration()
         return;
     }
 
+    const quint64 staleningBefore = d->m_staleningCount;
     const QList<QSharedPointer<Validation>> validations =
         d->m_validationManager->createValidations(createValidationConfiguration());
     QStringList failures;
@@ -184,7 +190,10 @@ void ValidationWidget::saveCalibration()
                                      QMessageBox::Ok);
     }
     // Only a complete recording counts as saved; otherwise a new recording stays possible.
-    if (everyValidationWritten) {
+    // What came while a question was open was not written: it stays to record.
+    if (d->m_staleningCount != staleningBefore) {
+        ui->validationStateLabel->setText(tr("La validation a été modifiée"));
+    } else if (everyValidationWritten) {
         setValidationRecordingState(Saved);
     } else {
         setValidationRecordingState(Modified);

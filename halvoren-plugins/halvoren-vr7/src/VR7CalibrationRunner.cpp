@@ -4,6 +4,8 @@
 #include "Calibration/ICalibration.h"
 #include "frames/VR7FrameManager.h"
 #include "Sequences/VR7AcquireSequence.h"
+#include "Utils/VR7DeviceClock.h"
+#include "Utils/VR7StreamWatchdog.h"
 #include "VR7DataSourcePrivate.h"
 
 using namespace Halvoren::Core::Log;
@@ -53,9 +55,10 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     // Parameters the device cannot run are refused before anything is sent, the stream a
     // calibration would need included.
     if (!calibration->canRun()) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     VR7DataSource::tr("Opération de calibration refusée : rien n'a été envoyé au VR7"));
-        setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}});
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("Opération de calibration refusée : rien n'a été envoyé au VR7"));
+        setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
+                                   {CalibrationStateChangedArgs::REFUSED_KEY, true}});
         return;
     }
     // A calibration that cannot get its data stream is not made current: it would only
@@ -85,10 +88,17 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     const QSharedPointer<bool> streamStarted = QSharedPointer<bool>::create(false);
     connect(sequence.data(), &VR7AcquireSequence::acqStarted, this, [streamStarted] { *streamStarted = true; });
     connect(sequence.data(), &VR7AcquireSequence::acqStarted, calibration.data(), &ICalibration::exec);
-    connect(sequence.data(), &VR7Sequence::finished, this, [this, streamStarted, procedure = calibration.data()] {
-        if (!*streamStarted && m_current.data() == procedure)
-            onCalibrationError();
-    });
+    connect(sequence.data(), &VR7Sequence::finished, this,
+            [this, streamStarted, procedure = calibration.data(), stream = sequence.data()] {
+                if (*streamStarted || m_current.data() != procedure)
+                    return;
+                // Every kind of run tells a start the device left unanswered alike.
+                if (stream->wasUnanswered())
+                    HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
+                                 VR7DataSource::tr("Le VR7 n'a pas répondu à la commande de démarrage de "
+                                                   "l'étalonnage : l'étalonnage n'a pas commencé."));
+                onCalibrationError();
+            });
     d->startSequence(sequence);
 }
 
@@ -121,8 +131,13 @@ void VR7CalibrationRunner::release()
 void VR7CalibrationRunner::onCalibrationStarted(double timestamp)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Info, VR7DataSource::tr("Commande de calibration envoyée avec succès"));
-    setState(CALIBRATION_ON, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_ON)},
-                              {CalibrationStateChangedArgs::TIMESTAMP_KEY, timestamp}});
+    QVariantMap args{{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_ON)},
+                     {CalibrationStateChangedArgs::TIMESTAMP_KEY, timestamp}};
+    // The run's bound follows the device's clock, by which it serves a time window.
+    const VR7DeviceClock& clock = d->deviceClock();
+    if (clock.isKnown())
+        args.insert(CalibrationStateChangedArgs::DEVICE_TIME_KEY, clock.nowMs());
+    setState(CALIBRATION_ON, args);
 }
 
 void VR7CalibrationRunner::onCalibrationFinished(double timestamp)

@@ -24,7 +24,12 @@ void ScriptedPrompter::answerDialog(std::function<int(QDialog*)> handler)
 
 void ScriptedPrompter::answerMessage(QMessageBox::StandardButton button)
 {
-    m_messageAnswers.enqueue(button);
+    m_messageAnswers.enqueue({button, nullptr});
+}
+
+void ScriptedPrompter::answerMessageAfter(std::function<void()> meanwhile, QMessageBox::StandardButton button)
+{
+    m_messageAnswers.enqueue({button, std::move(meanwhile)});
 }
 
 void ScriptedPrompter::answerFiles(const QStringList& paths)
@@ -65,8 +70,12 @@ QMessageBox::StandardButton ScriptedPrompter::message(Kind kind, const QString& 
                                                       QMessageBox::StandardButton defaultButton)
 {
     m_prompts.append({kind, title, text});
-    if (!m_messageAnswers.isEmpty())
-        return m_messageAnswers.dequeue();
+    if (!m_messageAnswers.isEmpty()) {
+        const MessageAnswer answer = m_messageAnswers.dequeue();
+        if (answer.meanwhile)
+            answer.meanwhile();
+        return answer.button;
+    }
     if (defaultButton != QMessageBox::NoButton)
         return defaultButton;
     for (QMessageBox::StandardButton preferred : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok}) {

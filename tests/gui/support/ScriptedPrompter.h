@@ -34,6 +34,9 @@ public:
     // The handler acts on the shown dialog (fill fields, press buttons) and returns its result.
     void answerDialog(std::function<int(QDialog*)> handler);
     void answerMessage(QMessageBox::StandardButton button);
+    // The next message box stays open while `meanwhile` runs (the events keep coming, as
+    // under a modal box), then answers `button`.
+    void answerMessageAfter(std::function<void()> meanwhile, QMessageBox::StandardButton button);
     void answerFiles(const QStringList& paths);
     void answerFile(const QString& path) { answerFiles(QStringList{path}); }
     void answerText(const QString& text, bool ok = true);
@@ -78,7 +81,12 @@ private:
 
     QList<Prompt> m_prompts;
     QQueue<std::function<int(QDialog*)>> m_dialogAnswers;
-    QQueue<QMessageBox::StandardButton> m_messageAnswers;
+    struct MessageAnswer
+    {
+        QMessageBox::StandardButton button;
+        std::function<void()> meanwhile;
+    };
+    QQueue<MessageAnswer> m_messageAnswers;
     QQueue<QStringList> m_fileAnswers;
     QQueue<QPair<QString, bool>> m_textAnswers;
     QQueue<QString> m_menuAnswers;

@@ -101,9 +101,8 @@ void CalibrationOperation::startExecution()
     }
     const QString refusal = configurationRefusal();
     if (!refusal.isEmpty()) {
-        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast, refusal);
-        d->m_ended = true;
-        Q_EMIT error();
+        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast, refusal);
+        endAsRefused();
         return;
     }
     if (d->m_pendingSteps.isEmpty()) {
@@ -129,6 +128,9 @@ void CalibrationOperation::executeNextStep()
     connect(step, &CalibrationStep::errorDetected, this, &CalibrationOperation::onErrorDetected);
     connect(step, &CalibrationStep::finished, this, &CalibrationOperation::onStepFinished);
     connect(step, &CalibrationStep::canceled, this, &CalibrationOperation::endAsCanceled);
+    connect(step, &CalibrationStep::refused, this, &CalibrationOperation::endAsRefused);
+    if (auto* calibrate = qobject_cast<DoCalibrationStep*>(step))
+        connect(calibrate, &DoCalibrationStep::calibrationStarted, this, &CalibrationOperation::calibrationStarted);
     step->execute();
 }
 
@@ -207,7 +209,7 @@ void CalibrationOperation::cancelExcecution()
     DataSourceControllerRelay::sendToController(d->m_dataSourceController, [](IDataSourceController* controller) {
         if (controller->getDataSourceConnectedState() == CONNECTED
             && controller->getDataSourceAcquisitionState() == ACQUISITION_ON)
-            controller->stopAcquisition();
+            controller->stopAcquisition(IDataSourceController::RequestOrigin::CalibrationRun);
     });
     d->m_running = false;
     d->m_ended = true;
@@ -229,6 +231,15 @@ void CalibrationOperation::endAsCanceled()
     d->m_running = false;
     d->m_ended = true;
     Q_EMIT canceled();
+}
+
+void CalibrationOperation::endAsRefused()
+{
+    if (d->m_ended)
+        return;
+    d->m_running = false;
+    d->m_ended = true;
+    Q_EMIT refused();
 }
 
 void CalibrationOperation::createRealTimeSteps(CalibrationStepFactory* factory)

@@ -57,8 +57,12 @@ protected Q_SLOTS:
 
 Q_SIGNALS:
     void started();
+    // The source started the calibration itself.
+    void calibrationStarted();
     void error();
     void canceled();
+    // Refused before anything was sent, the operator told why: neither run nor failed.
+    void refused();
     void finished();
 
 protected:
@@ -68,6 +72,7 @@ protected:
 private:
     void fail(const QString& message);
     void endAsCanceled();
+    void endAsRefused();
 
     QScopedPointer<CalibrationOperationPrivate> d;
 };

@@ -21,6 +21,8 @@ Q_SIGNALS:
     void errorDetected();
     // The operator ended the run before the step's end: the run is cancelled, not failed.
     void canceled();
+    // The source refused the run before anything was sent, and told the operator why.
+    void refused();
 };
 
 #endif // HALVOREN_CALIBRATIONSTEP_H

@@ -35,8 +35,8 @@ protected:
     // Stops the acquisition while the states call for it, and emits finished() as soon as
     // they no longer do (at once when they never did).
     void stopAcquisitionWhile(std::function<bool(const DataSourceStates&)> mustStop);
-    // Someone other than the run asked to stop the acquisition or to disconnect since the step
-    // was made.
+    // The operator asked to stop the acquisition or to disconnect since the step was made (the
+    // run's own stops say they are the run's).
     bool isEndRequested() const { return m_endRequested; }
 
     IDataSourceController* m_dataSourceController = nullptr;

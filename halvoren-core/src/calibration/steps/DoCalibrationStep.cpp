@@ -34,6 +34,24 @@ public:
     QDateTime m_endDateTime;
     QTimer* m_endTimer = nullptr;
     int m_endTimeMargin = DoCalibrationStep::DefaultEndTimeMargin;
+    // Finished, failed or cancelled: the events that follow (the end of the window's
+    // acquisition, the device's stop) are no concern of the step's any more.
+    bool m_ended = false;
+
+    bool isWindowRun() const
+    {
+        return m_acqConfig.mode == DIFFERED_TIME_ACQ_MODE && m_acqConfig.startDateTime.isValid();
+    }
+    qint64 windowEndMs() const
+    {
+        return m_acqConfig.startDateTime.toMSecsSinceEpoch() + static_cast<qint64>(m_acqConfig.durationTime);
+    }
+    // Twice what is left leaves room for a slow link delivering a recorded window.
+    void startEndTimer(qint64 left)
+    {
+        const qint64 bound = 2 * std::max<qint64>(0, left) + m_endTimeMargin;
+        m_endTimer->start(static_cast<int>(std::min<qint64>(bound, INT_MAX)));
+    }
 };
 
 DoCalibrationStep::DoCalibrationStep(QObject* parent)
@@ -94,9 +112,8 @@ qint64 DoCalibrationStep::expectedDuration() const
 
 void DoCalibrationStep::execute()
 {
-    // Twice the expected duration leaves room for a slow link delivering a recorded window.
-    const qint64 bound = 2 * std::max<qint64>(0, expectedDuration()) + d->m_endTimeMargin;
-    d->m_endTimer->start(static_cast<int>(std::min<qint64>(bound, INT_MAX)));
+    d->m_ended = false;
+    d->startEndTimer(expectedDuration());
 
     const ParamAcquisitionData acquisition = d->m_acqConfig;
     const CalibrationOperationIdentifier type = d->m_calibrationType;
@@ -108,16 +125,26 @@ void DoCalibrationStep::execute()
 
 void DoCalibrationStep::onDataSourceCalibrationStateChanged(QVariantMap args)
 {
+    if (d->m_ended)
+        return;
     const int state = args.value(CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_ON)).toInt();
     const QDateTime time =
         QDateTime::fromMSecsSinceEpoch(args.value(CalibrationStateChangedArgs::TIMESTAMP_KEY, 0).toLongLong());
     if (state == CALIBRATION_ON) {
+        // A device whose clock is not ours serves the window by its own: what is left of the
+        // run is counted from the window's end on that clock.
+        if (d->isWindowRun() && args.contains(CalibrationStateChangedArgs::DEVICE_TIME_KEY))
+            d->startEndTimer(d->windowEndMs() - args.value(CalibrationStateChangedArgs::DEVICE_TIME_KEY).toLongLong());
         d->m_startDateTime = time;
         Q_EMIT calibrationStarted(time);
     } else if (state == CALIBRATION_OFF && !args.contains(CalibrationStateChangedArgs::TIMESTAMP_KEY)) {
         // The source tells a completed calibration by its end time: without one it refused,
         // failed or stopped it, and the run has no data of its own.
-        d->m_endTimer->stop();
+        endWatch();
+        if (args.value(CalibrationStateChangedArgs::REFUSED_KEY).toBool()) {
+            Q_EMIT refused();
+            return;
+        }
         if (isEndRequested() || args.value(CalibrationStateChangedArgs::CANCELED_KEY).toBool()) {
             Q_EMIT canceled();
             return;
@@ -136,11 +163,12 @@ void DoCalibrationStep::onDataSourceCalibrationStateChanged(QVariantMap args)
 
 void DoCalibrationStep::onDataSourceAcquisitionStateChanged(const DataSourceStates& states)
 {
-    if (states.acquisition != ACQUISITION_OFF)
+    if (d->m_ended || states.acquisition != ACQUISITION_OFF)
         return;
     // The calibration's end event comes before the end of the stream that carried it: an
     // acquisition that stops first cut the calibration short, and the run holds no span.
-    d->m_endTimer->stop();
+    // Once the calibration ended, the end of its window's acquisition is the run's own.
+    endWatch();
     if (isEndRequested()) {
         Q_EMIT canceled();
         return;
@@ -150,21 +178,41 @@ void DoCalibrationStep::onDataSourceAcquisitionStateChanged(const DataSourceStat
     Q_EMIT errorDetected();
 }
 
-void DoCalibrationStep::finish()
+void DoCalibrationStep::endWatch()
 {
     d->m_endTimer->stop();
+    d->m_ended = true;
+}
+
+void DoCalibrationStep::finish()
+{
+    endWatch();
     Q_EMIT finished();
 }
 
 void DoCalibrationStep::onEndTimeExpired()
 {
-    HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                 tr("L'appareil n'a pas signalé la fin de l'étalonnage dans le temps prévu (%1 s) : arrêt de l'étalonnage")
-                     .arg(d->m_endTimer->interval() / 1000));
+    // The program gives the run up: the operator is told what it waited for.
+    const int seconds = d->m_endTimer->interval() / 1000;
+    endWatch();
+    if (d->isWindowRun()) {
+        const QString windowEnd =
+            QDateTime::fromMSecsSinceEpoch(d->windowEndMs(), Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
+                     tr("Étalonnage abandonné : les données de la fenêtre jusqu'au %1 (UTC) ne sont pas toutes "
+                        "arrivées dans le temps prévu (%2 s)")
+                         .arg(windowEnd)
+                         .arg(seconds));
+    } else {
+        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
+                     tr("Étalonnage abandonné : la fin de l'étalonnage et ses données ne sont pas arrivées dans le "
+                        "temps prévu (%1 s)")
+                         .arg(seconds));
+    }
     // Stopping the acquisition stops the device's calibration.
     sendToController([](IDataSourceController* controller) {
         if (controller->getDataSourceAcquisitionState() == ACQUISITION_ON)
-            controller->stopAcquisition();
+            controller->stopAcquisition(IDataSourceController::RequestOrigin::CalibrationRun);
     });
     Q_EMIT errorDetected();
 }

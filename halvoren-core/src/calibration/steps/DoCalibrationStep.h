@@ -53,6 +53,8 @@ protected:
 
 private:
     void onEndTimeExpired();
+    // The step's outcome is settled: later events are ignored.
+    void endWatch();
     void finish();
 
     QScopedPointer<DoCalibrationStepPrivate> d;

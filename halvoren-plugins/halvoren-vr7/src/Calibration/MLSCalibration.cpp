@@ -56,7 +56,7 @@ bool MLSCalibration::prepare(QByteArray* command, qint64* expectedDurationMs) co
     const int sampleRate = m_frameManager->getFe();
     if (!expectedDuration(order, repeat, sampleRate, expectedDurationMs)) {
         // The operator sees why his start did nothing, whichever view is in front.
-        HALVOREN_LOG(m_logger, LogLevels::ErrorToast, refusalReason(order, repeat, sampleRate));
+        HALVOREN_LOG(m_logger, LogLevels::WarnToast, refusalReason(order, repeat, sampleRate));
         return false;
     }
     *command = m_frameManager->sentences().getStartMLSCalibrationCommand(order, amplitude, repeat);

@@ -29,7 +29,7 @@ bool SinusCalibration::prepare(QByteArray* command, qint64* expectedDurationMs) 
     const int repeat = m_calibrationConfiguration.value(SinusCalibrationParameter::REPEAT_KEY).toInt();
     if (!expectedDuration(frequency, repeat, expectedDurationMs)) {
         // The operator sees why his start did nothing, whichever view is in front.
-        HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
+        HALVOREN_LOG(m_logger, LogLevels::WarnToast,
                      tr("Paramètres de calibration sinusoïdale invalides : fréquence %1 mHz, répétitions %2")
                          .arg(frequency)
                          .arg(repeat));

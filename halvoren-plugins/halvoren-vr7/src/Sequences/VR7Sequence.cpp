@@ -83,6 +83,7 @@ bool VR7Sequence::openSeedLinkTransaction()
     hello.setCommand(m_frameManager->sentences().getEnterSEEDLinkCommand());
     hello.setExpectedFrameType(SEEDLINK_ENTER_OK, true);
     executeCmd(hello);
+    m_unanswered = hello.result() == VR7Command::Timeout;
     if (hello.result() != VR7Command::Ok) {
         VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error, tr("Echec de l'ouverture de la transaction SEEDLink"));
         return false;
@@ -93,6 +94,7 @@ bool VR7Sequence::openSeedLinkTransaction()
     select.setCommand(m_frameManager->sentences().getSelectChannelCommand("???"));
     select.setExpectedFrameType(SEEDLINK_CMD_OK, true);
     executeCmd(select);
+    m_unanswered = select.result() == VR7Command::Timeout;
     if (select.result() != VR7Command::Ok) {
         VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error, tr("Echec de l'ouverture de la sélection des canaux"));
         return false;

@@ -41,6 +41,8 @@ public:
     // For an owner destroyed while the sequence runs: the sequence leaves its parent and
     // holds what it still works with (its link and codec) until it is destroyed.
     void outliveOwner(QSharedPointer<QObject> resources);
+    // The device left unanswered a sentence that opens its stream.
+    bool wasUnanswered() const { return m_unanswered; }
 
 public Q_SLOTS:
     virtual void start() = 0;
@@ -77,6 +79,7 @@ protected:
 private:
     int m_runningDepth = 0;
     bool m_released = false;
+    bool m_unanswered = false;
     QSharedPointer<QObject> m_ownerResources;
 };
 

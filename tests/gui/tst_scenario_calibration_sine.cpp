@@ -1,8 +1,8 @@
+#include "CalibrationScenarioFixture.h"
 #include "HalvorenGuiTest.h"
 #include "LogCapture.h"
 #include "ProgramFixture.h"
 #include "RtfReportReader.h"
-#include "ScenarioFixture.h"
 
 #include "actions/ActionManager.h"
 #include "actions/Files/GenerateReportAction.h"
@@ -41,84 +41,11 @@
 #include <qwt_plot_curve.h>
 #include <QUrl>
 
-#include <libmseed.h>
 
 #include <algorithm>
 #include <cmath>
 
-
 namespace {
-
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-struct SeedCodes
-{
-    QString network;
-    QString station;
-    QString location;
-    QString channel;
-    bool operator==(const SeedCodes& other) const
-    {
-        return network == other.network && station == other.station && location == other.location
-               && channel == other.channel;
-    }
-};
-
-// The codes of every record of a miniSEED file, read by libmseed.
-QList<SeedCodes> recordCodes(const QString& path)
-{
-    QList<SeedCodes> codes;
-    MSFileParam* file = nullptr;
-    MSRecord* record = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    while (ms_readmsr_r(&file, &record, name.constData(), 0, nullptr, nullptr, 1, 0, 0) == MS_NOERROR) {
-        codes << SeedCodes{QString::fromLatin1(record->network), QString::fromLatin1(record->station),
-                           QString::fromLatin1(record->location), QString::fromLatin1(record->channel)};
-    }
-    ms_readmsr_r(&file, &record, nullptr, 0, nullptr, nullptr, 0, 0, 0);
-    return codes;
-}
-
-// The samples of a miniSEED file as ScenarioFixture::samplesOf gives a node's, decoded by
-// libmseed.
-ScenarioFixture::Samples recordSamples(const QString& path)
-{
-    ScenarioFixture::Samples samples;
-    MSFileParam* file = nullptr;
-    MSRecord* record = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    while (ms_readmsr_r(&file, &record, name.constData(), 0, nullptr, nullptr, 1, 1, 0) == MS_NOERROR) {
-        ++samples.chains;
-        samples.rate = record->samprate;
-        for (int i = 0; i < record->numsamples; ++i) {
-            const double time = double(record->starttime) / 1000.0 + i * 1000.0 / record->samprate;
-            const qint64 index = std::llround(time * record->samprate / 1000.0);
-            if (std::fabs(time - index * 1000.0 / record->samprate) > 1.0)
-                ++samples.offGrid;
-            double value = 0.0;
-            if (record->sampletype == 'i')
-                value = static_cast<const qint32*>(record->datasamples)[i];
-            else if (record->sampletype == 'f')
-                value = static_cast<const float*>(record->datasamples)[i];
-            else if (record->sampletype == 'd')
-                value = static_cast<const double*>(record->datasamples)[i];
-            samples.values.insert(index, value);
-        }
-    }
-    ms_readmsr_r(&file, &record, nullptr, 0, nullptr, nullptr, 0, 0, 0);
-    return samples;
-}
-
-// The span a completed run announced, in ms since the epoch.
-struct Span
-{
-    double start = 0.0;
-    double end = 0.0;
-};
 
 // The share of a plot picture's canvas columns where the curve draws, the
 // grid's dotted lines left out (a line whose pixels are dark for a quarter or more).
@@ -163,43 +90,13 @@ int colourCount(const QImage& picture, const QColor& colour)
     return count;
 }
 
-// The polarity run's instruction box, while it shows.
-QMessageBox* instructionBox()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box && box->isVisible() && box->windowTitle() == QStringLiteral("Etalonnage de la polarité"))
-            return box;
-    }
-    return nullptr;
-}
-
-// The time just past the last sample the simulator sent on that channel, ms since the epoch.
-double sentUntil(const Vr7Simulator& simulator, const QByteArray& channel)
-{
-    double until = 0.0;
-    for (const Vr7SimulatorRecord& record : simulator.sentRecords()) {
-        if (record.channel == channel && record.sampleRate > 0 && !record.damaged)
-            until = std::max(until, record.startTimeMs + record.samples.size() * 1000.0 / record.sampleRate);
-    }
-    return until;
-}
-
-Span spanOf(const QSignalSpy& completed)
-{
-    if (completed.isEmpty())
-        return {};
-    return {double(completed.last().at(2).toDateTime().toMSecsSinceEpoch()),
-            double(completed.last().at(3).toDateTime().toMSecsSinceEpoch())};
-}
-
 } // namespace
 
 using namespace Halvoren::Core::Log;
 
-// Calibrations run from the validation dock, their validations saved and their reports read
-// back.
-class TestScenarioCalibration : public ScenarioFixture
+// Sine runs from the validation dock: their validations saved under the device's codes,
+// with their pictures and reports, refused when their data are gone or damaged.
+class TestScenarioCalibrationSine : public CalibrationScenarioFixture
 {
     Q_OBJECT
 
@@ -208,139 +105,19 @@ private Q_SLOTS:
     void validationDescribesTheRunOfItsData();
     void validationFilesCarryTheDeviceCodes_data();
     void validationFilesCarryTheDeviceCodes();
-    void noiseRunWithoutStartDateSendsNothing();
     void validationOfAnotherDeviceIsRefused();
     void validationAfterAReconnection();
+    void runCompletedDuringTheOverwriteQuestionStaysToSave();
     void validationHoldsTheRunWhateverTheView();
     void validationPicturesDrawTheRunOutOfSight();
     void centringFreezeEndsWithTheRun_data();
     void centringFreezeEndsWithTheRun();
-    void noiseRunRecordsItsWindow_data();
-    void noiseRunRecordsItsWindow();
-    void runWithLostRecordsIsRefusedNamingTheHole();
+    void runWithLostRecordsIsRefusedNamingTheHoles();
     void slowChannelIsRecordedOnceItsClosingRecordCame();
-    void polarityRecordHoldsTheTurnOfAFrozenDevice();
     void overriddenChannelRecordAndPicturesAgree();
-    void operatorEndLeavesTheCompletedRun_data();
-    void operatorEndLeavesTheCompletedRun();
-
-private:
-    ValidationWidget* validationDock() const { return m_program->window()->findChild<ValidationWidget*>(); }
-    CalibrationManager* calibrations() const { return m_program->application()->getCalibrationManager(); }
-    // Starts the calibration from the dock's execute button with the given parameters and
-    // waits for as many state changes (2 for a run that starts, 1 for one refused at once).
-    void runFromTheDock(const QString& name, const CalibrationConfiguration& changes, int stateChanges);
-    // Presses "Enregistrer" and waits for the dock to settle.
-    void pressSave();
-    // The only file of that name under the save folder.
-    QString savedFile(const QString& fileName) const;
-    // The report of every saved validation, as RTF text.
-    QByteArray reportOfTheSaves();
-    // Saves of the scenarios before are no concern of the next.
-    void emptyTheSaveFolder();
-    // A sine of 2 Hz, twice, run to its end on the simulated device; its announced span.
-    Span completedSineRun();
-    // The miniSEED file saved for the channel holds exactly the samples the simulator sent on
-    // it in the span.
-    void verifyRecordHoldsTheSpan(const Span& span, const QString& code = QStringLiteral("BDF"));
-    // The last warning shown contains that text.
-    void verifyRefused(const QString& reason, int warningsBefore);
 };
 
-Span TestScenarioCalibration::completedSineRun()
-{
-    QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
-    runFromTheDock(QStringLiteral("Sinus"),
-                   {{SinusCalibrationParameter::FREQUENCY_KEY, 2000}, {SinusCalibrationParameter::REPEAT_KEY, 2}}, 2);
-    [&] { QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 10000); }();
-    const Span span = spanOf(completed);
-    [&] { QVERIFY(span.end > span.start); }();
-    return span;
-}
-
-void TestScenarioCalibration::verifyRecordHoldsTheSpan(const Span& span, const QString& code)
-{
-    QString mseed;
-    for (const QString& file : filesUnder(m_program->application()->getValidationManager()->getSaveDirectoryPath()))
-        if (QFileInfo(file).suffix() == QLatin1String("mseed") && QFileInfo(file).fileName().startsWith(code + '-'))
-            mseed = file;
-    QVERIFY(!mseed.isEmpty());
-    const Samples saved = recordSamples(mseed);
-    const QString fault = compareWithSent(code, saved);
-    QVERIFY2(fault.isEmpty(), qPrintable(fault));
-    // Every sample of the span, and none outside it.
-    const qint64 first = std::llround(std::ceil(span.start * saved.rate / 1000.0));
-    const qint64 last = std::llround(std::floor(span.end * saved.rate / 1000.0));
-    QCOMPARE(saved.values.firstKey(), first);
-    QCOMPARE(saved.values.lastKey(), last);
-    QCOMPARE(qint64(saved.values.size()), last - first + 1);
-}
-
-void TestScenarioCalibration::verifyRefused(const QString& reason, int warningsBefore)
-{
-    const auto warnings = m_prompter->prompts(ScriptedPrompter::Kind::Warning);
-    QCOMPARE(warnings.size(), warningsBefore + 1);
-    QVERIFY2(warnings.last().text.contains(reason), qPrintable(warnings.last().text));
-    QCOMPARE(child<QLabel>(validationDock(), "validationStateLabel")->text(),
-             QStringLiteral("La validation n'a pas été enregistrée"));
-}
-
-void TestScenarioCalibration::emptyTheSaveFolder()
-{
-    QDir saves(m_program->application()->getValidationManager()->getSaveDirectoryPath());
-    QVERIFY(saves.removeRecursively());
-    QVERIFY(saves.mkpath(QStringLiteral(".")));
-}
-
-void TestScenarioCalibration::runFromTheDock(const QString& name, const CalibrationConfiguration& changes,
-                                             int stateChanges)
-{
-    ValidationWidget* validation = validationDock();
-    QVERIFY(validation);
-    chooseCalibration(validation, name, changes);
-    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
-    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
-    QSignalSpy state(calibrations(), &CalibrationManager::calibrationStateChanged);
-    QTest::mouseClick(execute, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(state.size() >= stateChanges, 30000);
-    if (stateChanges > 1)
-        QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 30000);
-}
-
-void TestScenarioCalibration::pressSave()
-{
-    auto* save = child<QPushButton>(validationDock(), "savePushButton");
-    QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 20000);
-    save->click();
-}
-
-QString TestScenarioCalibration::savedFile(const QString& fileName) const
-{
-    QStringList found;
-    for (const QString& file : filesUnder(m_program->application()->getValidationManager()->getSaveDirectoryPath()))
-        if (QFileInfo(file).fileName() == fileName || QFileInfo(file).suffix() == fileName)
-            found << file;
-    return found.size() == 1 ? found.first() : QString();
-}
-
-QByteArray TestScenarioCalibration::reportOfTheSaves()
-{
-    ValidationManager* validations = m_program->application()->getValidationManager();
-    m_program->application()->getSaveDataController()->loadSaveNodes();
-    ValidationSelectionDialog choice;
-    choice.setTopLevelItems(validations->getSaveAvailableNodesItemsRoot());
-    choice.initialize();
-    auto* tree = choice.findChild<QTreeWidget*>(QStringLiteral("validationTreeWidget"));
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        tree->topLevelItem(i)->setCheckState(0, Qt::Checked);
-    const QString report = m_folder->filePath(QStringLiteral("rapport.rtf"));
-    QFile::remove(report);
-    m_prompter->answerFile(report);
-    qobject_cast<GenerateReportAction*>(commands()->generateReportAction())->writeReport(choice.getCheckedValidation());
-    return contentsOf(report);
-}
-
-void TestScenarioCalibration::sineCalibrationValidatedAndReported()
+void TestScenarioCalibrationSine::sineCalibrationValidatedAndReported()
 {
     if (!RtfReportReader::isAvailable())
         QSKIP("LibreOffice (soffice) and poppler-utils are needed to read the report back");
@@ -407,7 +184,7 @@ void TestScenarioCalibration::sineCalibrationValidatedAndReported()
     QVERIFY(RtfReportReader::imageCount(pdf, 101) >= 1);
 }
 
-void TestScenarioCalibration::validationDescribesTheRunOfItsData()
+void TestScenarioCalibrationSine::validationDescribesTheRunOfItsData()
 {
     emptyTheSaveFolder();
     connectOverTcp();
@@ -500,8 +277,13 @@ void TestScenarioCalibration::validationDescribesTheRunOfItsData()
     QCOMPARE(viewAfter.left(), viewBefore.left());
     QCOMPARE(viewAfter.right(), viewBefore.right());
     QCOMPARE(samplesOf(dataManager()->getData(pressure)).values, heldBefore.values);
-    QVERIFY(log.contains(LogLevels::ErrorToast, QStringLiteral("la séquence d'ordre 15 répétée 65535 fois durerait")));
+    // Refused before anything was sent: one line, at WARN, with its banner.
+    QVERIFY(log.contains(LogLevels::WarnToast, QStringLiteral("la séquence d'ordre 15 répétée 65535 fois durerait")));
     QVERIFY(!log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage finie")));
+    QVERIFY(!log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage démarrée")));
+    for (const LogCapture::Entry& entry : log.entries())
+        QVERIFY2(entry.level < LogLevels::Warn || entry.level == LogLevels::WarnToast, qPrintable(entry.message));
+    QCOMPARE(log.count(LogLevels::WarnToast), 1);
     QVERIFY(!received("PVR7CAL"));
     m_prompter->answerMessage(QMessageBox::No);
     pressSave();
@@ -520,7 +302,7 @@ void TestScenarioCalibration::validationDescribesTheRunOfItsData()
     QVERIFY(pause->isChecked());
 }
 
-void TestScenarioCalibration::validationFilesCarryTheDeviceCodes_data()
+void TestScenarioCalibrationSine::validationFilesCarryTheDeviceCodes_data()
 {
     QTest::addColumn<QByteArray>("station");
     QTest::addColumn<QByteArray>("location");
@@ -529,7 +311,7 @@ void TestScenarioCalibration::validationFilesCarryTheDeviceCodes_data()
     QTest::newRow("five letters") << QByteArray("ABCDE") << QByteArray("L9");
 }
 
-void TestScenarioCalibration::validationFilesCarryTheDeviceCodes()
+void TestScenarioCalibrationSine::validationFilesCarryTheDeviceCodes()
 {
     QFETCH(QByteArray, station);
     QFETCH(QByteArray, location);
@@ -558,22 +340,7 @@ void TestScenarioCalibration::validationFilesCarryTheDeviceCodes()
     QVERIFY2(reportOfTheSaves().contains(stationLine), stationLine.constData());
 }
 
-void TestScenarioCalibration::noiseRunWithoutStartDateSendsNothing()
-{
-    connectOverTcp();
-    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    LogCapture log;
-    m_simulator->clearHistory();
-    // The editor's start date is empty until the operator sets one.
-    runFromTheDock(QStringLiteral("Bruit capteur bouché"), {}, 1);
-    QVERIFY(log.contains(LogLevels::ErrorToast, QStringLiteral("la date de début de la fenêtre n'est pas renseignée")));
-    QTest::qWait(500);
-    QVERIFY2(!received("TIME") && !received("BYE") && !received("HELLO"),
-             m_simulator->receivedSentences().join(' ').constData());
-    QVERIFY(!calibrations()->isCalibrationRunning());
-}
-
-void TestScenarioCalibration::validationOfAnotherDeviceIsRefused()
+void TestScenarioCalibrationSine::validationOfAnotherDeviceIsRefused()
 {
     emptyTheSaveFolder();
     m_simulator->state().station = "SX";
@@ -608,7 +375,7 @@ void TestScenarioCalibration::validationOfAnotherDeviceIsRefused()
     QVERIFY(filesUnder(m_program->application()->getValidationManager()->getSaveDirectoryPath()).isEmpty());
 }
 
-void TestScenarioCalibration::validationAfterAReconnection()
+void TestScenarioCalibrationSine::validationAfterAReconnection()
 {
     emptyTheSaveFolder();
     connectOverTcp();
@@ -627,6 +394,22 @@ void TestScenarioCalibration::validationAfterAReconnection()
                               QStringLiteral("La validation a été enregistrée"), 10000);
     verifyRecordHoldsTheSpan(span);
     const QByteArray ini = contentsOf(savedFile(QStringLiteral("validation.ini")));
+    // Under the device's codes, in its station's folder, with the run drawn.
+    const QString mseed = savedFile(QStringLiteral("mseed"));
+    const QString station = QString::fromLatin1(m_simulator->state().station);
+    const SeedCodes expected{QStringLiteral("NX"), station, QString::fromLatin1(m_simulator->state().location),
+                             QStringLiteral("BDF")};
+    for (const SeedCodes& record : recordCodes(mseed))
+        QVERIFY2(record == expected, qPrintable(QStringLiteral("%1.%2.%3.%4").arg(record.network, record.station,
+                                                                                 record.location, record.channel)));
+    const QString place = QDir(m_program->application()->getValidationManager()->getSaveDirectoryPath())
+                              .relativeFilePath(QFileInfo(mseed).path());
+    const QString stationFolder = place.section(QLatin1Char('/'), 0, 0);
+    QVERIFY2(stationFolder.contains(station) && place.count(QLatin1Char('/')) == 1
+                 && place.endsWith(QLatin1Char('.') + stationFolder + QStringLiteral(".BDF")),
+             qPrintable(place));
+    const double coverage = curveCoverage(QImage(savedFile(QStringLiteral("plot.png"))));
+    QVERIFY2(coverage > 0.5, qPrintable(QStringLiteral("curve in %1 of the columns").arg(coverage)));
 
     // A new acquisition released them (the device may send again the end of its buffer):
     // nothing more can be recorded of that run.
@@ -656,7 +439,50 @@ void TestScenarioCalibration::validationAfterAReconnection()
     QCOMPARE(contentsOf(savedFile(QStringLiteral("validation.ini"))), ini);
 }
 
-void TestScenarioCalibration::validationHoldsTheRunWhateverTheView()
+// Enregistrer during a run asks whether to replace the last run's record; the run completes
+// while the question is open. The answer concerns the record it named: the run that completed
+// meanwhile is not in it, and stays to record.
+void TestScenarioCalibrationSine::runCompletedDuringTheOverwriteQuestionStaysToSave()
+{
+    emptyTheSaveFolder();
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    completedSineRun();
+    ValidationWidget* validation = validationDock();
+    auto* state = child<QLabel>(validation, "validationStateLabel");
+    pressSave();
+    QTRY_COMPARE_WITH_TIMEOUT(state->text(), QStringLiteral("La validation a été enregistrée"), 10000);
+
+    QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
+    chooseCalibration(validation, QStringLiteral("MLS"),
+                      {{MLSCalibrationParameter::ORDER_KEY, 10}, {MLSCalibrationParameter::REPEAT_KEY, 2}});
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALMLS") && calibrations()->isCalibrationRunning(), 20000);
+    child<QTextEdit>(validation, "commentaryTextEdit")->setPlainText(QStringLiteral("Revue du sinus"));
+    m_prompter->answerMessageAfter([&completed] { QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 60000); },
+                                   QMessageBox::Yes);
+    pressSave();
+    QCOMPARE(completed.size(), 1);
+    QCOMPARE(m_prompter->prompts(ScriptedPrompter::Kind::Question).size(), 1);
+    QVERIFY(state->text() != QStringLiteral("La validation a été enregistrée"));
+
+    // The MLS run is recorded at the next press, beside the sine's record.
+    ValidationManager* validations = m_program->application()->getValidationManager();
+    QTRY_VERIFY2_WITH_TIMEOUT(validations->saveRefusal().isEmpty(), qPrintable(validations->saveRefusal()), 20000);
+    m_prompter->answerMessage(QMessageBox::Yes);
+    pressSave();
+    QTRY_COMPARE_WITH_TIMEOUT(state->text(), QStringLiteral("La validation a été enregistrée"), 10000);
+    QStringList kinds;
+    for (const QString& file : filesUnder(validations->getSaveDirectoryPath())) {
+        if (QFileInfo(file).fileName() == QLatin1String("validation.ini"))
+            kinds << QString::fromUtf8(contentsOf(file).split('\n').first());
+    }
+    QVERIFY2(kinds.contains(QStringLiteral("CalibrationType = MLS")), qPrintable(kinds.join(QLatin1Char(','))));
+}
+
+void TestScenarioCalibrationSine::validationHoldsTheRunWhateverTheView()
 {
     emptyTheSaveFolder();
     connectOverTcp();
@@ -693,7 +519,7 @@ void TestScenarioCalibration::validationHoldsTheRunWhateverTheView()
     verifyRecordHoldsTheSpan(second);
 }
 
-void TestScenarioCalibration::validationPicturesDrawTheRunOutOfSight()
+void TestScenarioCalibrationSine::validationPicturesDrawTheRunOutOfSight()
 {
     emptyTheSaveFolder();
     // The temperature at 1 Hz in records of 8 s: they come after the run has ended.
@@ -751,7 +577,7 @@ void TestScenarioCalibration::validationPicturesDrawTheRunOutOfSight()
     }
 }
 
-void TestScenarioCalibration::centringFreezeEndsWithTheRun_data()
+void TestScenarioCalibrationSine::centringFreezeEndsWithTheRun_data()
 {
     QTest::addColumn<QString>("operatorFreeze");
 
@@ -760,7 +586,7 @@ void TestScenarioCalibration::centringFreezeEndsWithTheRun_data()
     QTest::newRow("zoom") << QStringLiteral("zoom");
 }
 
-void TestScenarioCalibration::centringFreezeEndsWithTheRun()
+void TestScenarioCalibrationSine::centringFreezeEndsWithTheRun()
 {
     QFETCH(QString, operatorFreeze);
     connectOverTcp();
@@ -817,79 +643,49 @@ void TestScenarioCalibration::centringFreezeEndsWithTheRun()
     QVERIFY(pause->isChecked());
 }
 
-void TestScenarioCalibration::noiseRunRecordsItsWindow_data()
-{
-    QTest::addColumn<int>("startFromNowSeconds");
-    QTest::addColumn<int>("durationSeconds");
-
-    QTest::newRow("window in the past") << -900 << 20;
-    QTest::newRow("window running into the present") << -4 << 8;
-}
-
-// A noise run is the window of the device's memory: its record spans the window and holds
-// exactly its samples.
-void TestScenarioCalibration::noiseRunRecordsItsWindow()
-{
-    QFETCH(int, startFromNowSeconds);
-    QFETCH(int, durationSeconds);
-    emptyTheSaveFolder();
-    connectOverTcp();
-    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-
-    QDateTime start = QDateTime::currentDateTimeUtc().addSecs(startFromNowSeconds);
-    start.setTime(QTime(start.time().hour(), start.time().minute(), start.time().second()));
-    QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
-    runFromTheDock(QStringLiteral("Bruit capteur bouché"),
-                   {{NoiseSensorCalibrationParameter::STARTDATE_KEY, start},
-                    {NoiseSensorCalibrationParameter::DURATION_KEY, QTime(0, 0).addSecs(durationSeconds)}},
-                   2);
-    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 30000);
-    // The window as the run was given it: the editor's own reading of the date is the run's.
-    const CalibrationConfiguration given = completed.first().at(1).value<CalibrationConfiguration>();
-    const double windowStart = double(given.value(NoiseSensorCalibrationParameter::STARTDATE_KEY)
-                                          .toDateTime()
-                                          .toMSecsSinceEpoch());
-    const double windowEnd = windowStart
-        + given.value(NoiseSensorCalibrationParameter::DURATION_KEY).toTime().msecsSinceStartOfDay();
-    const Span span = spanOf(completed);
-    QCOMPARE(span.start, windowStart);
-    // The window holds no sample at its end itself.
-    QCOMPARE(span.end, windowEnd - 1.0);
-
-    ValidationManager* validations = m_program->application()->getValidationManager();
-    QTRY_VERIFY2_WITH_TIMEOUT(validations->saveRefusal().isEmpty(), qPrintable(validations->saveRefusal()), 20000);
-    pressSave();
-    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validationDock(), "validationStateLabel")->text(),
-                              QStringLiteral("La validation a été enregistrée"), 10000);
-    verifyRecordHoldsTheSpan(span);
-}
-
 // Records the device sent damaged are dropped: the run's record would lack their samples.
-void TestScenarioCalibration::runWithLostRecordsIsRefusedNamingTheHole()
+// The refusal says how many holes there are and names the first.
+void TestScenarioCalibrationSine::runWithLostRecordsIsRefusedNamingTheHoles()
 {
     emptyTheSaveFolder();
     for (int record = 5; record <= 2000; record += 5)
         m_simulator->state().damagedRecords.append(record);
     connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    const Span span = completedSineRun();
-    // Lost within the run, not only around it.
-    int lost = 0;
-    for (const Vr7SimulatorRecord& record : m_simulator->sentRecords())
-        lost += record.damaged && record.channel == "BDF" && record.startTimeMs > span.start
-                && record.startTimeMs < span.end;
-    QVERIFY(lost > 0);
+    QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
+    runFromTheDock(QStringLiteral("Sinus"),
+                   {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 10}}, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 30000);
+    const Span span = spanOf(completed);
+    // The records after the span's end are in.
+    QTRY_VERIFY_WITH_TIMEOUT(sentUntil(*m_simulator, "BDF") > span.end + 2000.0, 20000);
+    // The holes within the run: runs of damaged records of the channel.
+    QList<Vr7SimulatorRecord> records;
+    for (const Vr7SimulatorRecord& record : m_simulator->sentRecords()) {
+        if (record.channel != "BDF" || record.sampleRate <= 0)
+            continue;
+        const double end = record.startTimeMs + record.samples.size() * 1000.0 / record.sampleRate;
+        if (end > span.start && record.startTimeMs <= span.end)
+            records.append(record);
+    }
+    std::sort(records.begin(), records.end(), [](const Vr7SimulatorRecord& a, const Vr7SimulatorRecord& b) {
+        return a.startTimeMs < b.startTimeMs;
+    });
+    int holes = 0;
+    for (int i = 0; i < records.size(); ++i)
+        holes += records.at(i).damaged && (i == 0 || !records.at(i - 1).damaged);
+    QVERIFY2(holes > 1, qPrintable(QString::number(holes)));
 
     const int warnings = m_prompter->prompts(ScriptedPrompter::Kind::Warning).size();
     pressSave();
-    verifyRefused(QStringLiteral("Il manque les échantillons de "), warnings);
+    verifyRefused(QStringLiteral("Il manque des échantillons en %1 endroits, le premier du ").arg(holes), warnings);
     QVERIFY(m_prompter->prompts(ScriptedPrompter::Kind::Warning).last().text.contains(QStringLiteral("/BDF")));
     QVERIFY(filesUnder(m_program->application()->getValidationManager()->getSaveDirectoryPath()).isEmpty());
 }
 
 // The temperature at 1 Hz in records of 8 s: its record waits for the closing one, then
 // holds every sample of the span.
-void TestScenarioCalibration::slowChannelIsRecordedOnceItsClosingRecordCame()
+void TestScenarioCalibrationSine::slowChannelIsRecordedOnceItsClosingRecordCame()
 {
     emptyTheSaveFolder();
     m_simulator->state().speed = 1.0;
@@ -903,7 +699,7 @@ void TestScenarioCalibration::slowChannelIsRecordedOnceItsClosingRecordCame()
     // The last records of both channels may still be coming: the first channel short of its
     // span is named.
     if (sentUntil(*m_simulator, "LKO") <= span.end)
-        QVERIFY2(refusal.contains(QStringLiteral("Il manque les échantillons de ")), qPrintable(refusal));
+        QVERIFY2(refusal.contains(QStringLiteral("Il manque les échantillons du ")), qPrintable(refusal));
     QTRY_VERIFY2_WITH_TIMEOUT(validations->saveRefusal().isEmpty(), qPrintable(validations->saveRefusal()), 30000);
     QVERIFY(sentUntil(*m_simulator, "LKO") > span.end);
     pressSave();
@@ -913,61 +709,10 @@ void TestScenarioCalibration::slowChannelIsRecordedOnceItsClosingRecordCame()
     verifyRecordHoldsTheSpan(span, QStringLiteral("BDF"));
 }
 
-// The device freezes while the operator turns the sensor over, and delivers late: the run
-// ends at his confirmation on the device's clock, and its record holds the turn or is
-// refused until it does.
-void TestScenarioCalibration::polarityRecordHoldsTheTurnOfAFrozenDevice()
-{
-    emptyTheSaveFolder();
-    // The device's clock runs as ours.
-    m_simulator->state().speed = 1.0;
-    connectOverTcp();
-    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    ValidationWidget* validation = validationDock();
-    chooseCalibration(validation, QStringLiteral("Polarité"), {});
-    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
-    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
-    QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
-    QTest::mouseClick(execute, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(instructionBox(), 20000);
-    // The box belongs to the main window, which keeps it above itself.
-    QCOMPARE(instructionBox()->parentWidget(), static_cast<QWidget*>(m_program->window()));
-    QVERIFY(instructionBox()->isWindow());
-    QTRY_VERIFY_WITH_TIMEOUT(sentUntil(*m_simulator, "BDF") > 0.0, 20000);
-
-    m_simulator->state().frozen = true;
-    const double frozenAt = double(QDateTime::currentMSecsSinceEpoch());
-    const double lastEnd = sentUntil(*m_simulator, "BDF");
-    // A freeze lasts by nature: nothing comes to wait for.
-    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentMSecsSinceEpoch() - frozenAt > 2000, 5000);
-    const double confirmedAt = double(QDateTime::currentMSecsSinceEpoch());
-    const QDir screenshots(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
-    QDir().mkpath(screenshots.path());
-    instructionBox()->grab().save(screenshots.filePath(QStringLiteral("polarity-box.png")));
-    instructionBox()->button(QMessageBox::Ok)->click();
-    m_simulator->thaw();
-    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 20000);
-    const Span span = spanOf(completed);
-    const double confirmation = lastEnd + (confirmedAt - frozenAt);
-    QVERIFY2(span.end >= confirmation - 500.0,
-             qPrintable(QStringLiteral("the run ends %1 ms before the confirmation").arg(confirmation - span.end)));
-
-    // Until the late records are in, the record is refused; then it holds the turn.
-    ValidationManager* validations = m_program->application()->getValidationManager();
-    const QString refusal = validations->saveRefusal();
-    QVERIFY2(refusal.isEmpty() || refusal.contains(QStringLiteral("pas encore toutes reçues")), qPrintable(refusal));
-    QTRY_VERIFY2_WITH_TIMEOUT(validations->saveRefusal().isEmpty(), qPrintable(validations->saveRefusal()), 30000);
-    pressSave();
-    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validation, "validationStateLabel")->text(),
-                              QStringLiteral("La validation a été enregistrée"), 10000);
-    verifyRecordHoldsTheSpan(span);
-    QVERIFY(contentsOf(savedFile(QStringLiteral("validation.ini"))).startsWith("CalibrationType = Polarité\n"));
-}
-
 // A sine of 1 Hz on a 20 Hz channel whose unit and sensitivity the operator overrode: the
 // record keeps the device's, its pictures say what they are drawn in, and its spectrum
 // resolves the run's frequency.
-void TestScenarioCalibration::overriddenChannelRecordAndPicturesAgree()
+void TestScenarioCalibrationSine::overriddenChannelRecordAndPicturesAgree()
 {
     emptyTheSaveFolder();
     m_simulator->state().sampleRate = "20";
@@ -1031,112 +776,5 @@ void TestScenarioCalibration::overriddenChannelRecordAndPicturesAgree()
     }
 }
 
-void TestScenarioCalibration::operatorEndLeavesTheCompletedRun_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("end");
-
-    for (const char* kind : {"Sinus", "MLS", "Polarité", "Bruit capteur bouché"}) {
-        for (const char* end : {"disconnection", "stop"})
-            QTest::addRow("%s, %s", kind, end) << QString::fromUtf8(kind) << QString::fromLatin1(end);
-    }
-    QTest::newRow("Polarité, box cancelled") << QStringLiteral("Polarité") << QStringLiteral("box");
-    QTest::newRow("MLS, start refused") << QStringLiteral("MLS") << QStringLiteral("refused");
-}
-
-// The operator's own end of a run is a cancel, told at INFO, and leaves no completed run:
-// the one before stays the one to record, as it does after a start refused before anything
-// was sent. A noise run's window acquisition releases the former run's samples: its record
-// is refused then.
-void TestScenarioCalibration::operatorEndLeavesTheCompletedRun()
-{
-    QFETCH(QString, kind);
-    QFETCH(QString, end);
-    emptyTheSaveFolder();
-    connectOverTcp();
-    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    const Span span = completedSineRun();
-    QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
-    ValidationWidget* validation = validationDock();
-    LogCapture log;
-
-    // The history keeps the run's samples: what is sent from now on is told apart by count.
-    const int sentBefore = m_simulator->receivedSentences().size();
-    const auto sentSince = [this, sentBefore](const QByteArray& prefix) {
-        const QList<QByteArray> sentences = m_simulator->receivedSentences().mid(sentBefore);
-        return std::any_of(sentences.cbegin(), sentences.cend(),
-                           [&prefix](const QByteArray& sentence) { return sentence.startsWith(prefix); });
-    };
-    if (end == QLatin1String("refused")) {
-        runFromTheDock(kind, {{MLSCalibrationParameter::ORDER_KEY, 15}, {MLSCalibrationParameter::REPEAT_KEY, 65535}},
-                       2);
-        QVERIFY(!sentSince("PVR7CAL"));
-    } else {
-        CalibrationConfiguration parameters;
-        if (kind == QLatin1String("Sinus"))
-            parameters = {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 20}};
-        else if (kind == QLatin1String("MLS"))
-            parameters = {{MLSCalibrationParameter::ORDER_KEY, 10}, {MLSCalibrationParameter::REPEAT_KEY, 2}};
-        else if (kind.startsWith(QLatin1String("Bruit"))) {
-            QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-2);
-            start.setTime(QTime(start.time().hour(), start.time().minute(), start.time().second()));
-            parameters = {{NoiseSensorCalibrationParameter::STARTDATE_KEY, start},
-                          {NoiseSensorCalibrationParameter::DURATION_KEY, QTime(0, 1)}};
-        }
-        chooseCalibration(validation, kind, parameters);
-        auto* execute = child<QAbstractButton>(validation, "executeToolButton");
-        QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
-        QTest::mouseClick(execute, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(calibrations()->isCalibrationRunning(), 20000);
-        // Under way on the device.
-        if (kind == QLatin1String("Sinus"))
-            QTRY_VERIFY_WITH_TIMEOUT(sentSince("PVR7CALSIN"), 20000);
-        else if (kind == QLatin1String("MLS"))
-            QTRY_VERIFY_WITH_TIMEOUT(sentSince("PVR7CALMLS"), 20000);
-        else if (kind == QStringLiteral("Polarité"))
-            QTRY_VERIFY_WITH_TIMEOUT(instructionBox(), 20000);
-        else
-            QTRY_VERIFY_WITH_TIMEOUT(sentSince("TIME"), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState() == ACQUISITION_ON, 20000);
-
-        if (end == QLatin1String("disconnection"))
-            disconnectWithTheCommand();
-        else if (end == QLatin1String("stop"))
-            commands()->stopAcquisitionAction()->trigger();
-        else
-            instructionBox()->button(QMessageBox::Cancel)->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning()
-                                     && calibrations()->findChildren<QThread*>().isEmpty(),
-                                 20000);
-        QVERIFY(log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage annulée")));
-        QTRY_VERIFY_WITH_TIMEOUT(!instructionBox(), 5000);
-    }
-    QVERIFY(completed.isEmpty());
-    QVERIFY(!log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage finie")));
-    // The operator's end is no failure; a refusal is told by its banner.
-    for (const char* failure : {"Erreur détectée lors de l'opération d'étalonnage", "Une erreur est survenue",
-                                "interrompu l'étalonnage", "Opération de calibration en échec", "Perte de connexion"})
-        QVERIFY2(end == QLatin1String("refused") || !log.contains(LogLevels::Error, QString::fromUtf8(failure)),
-                 failure);
-    QVERIFY(!log.contains(LogLevels::ErrorToast, QStringLiteral("a été perdue pendant l'étalonnage")));
-
-    if (end == QLatin1String("disconnection")) {
-        commands()->connectAction()->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(QStringLiteral("BDF"))), 5000);
-        selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    }
-    const int warnings = m_prompter->prompts(ScriptedPrompter::Kind::Warning).size();
-    pressSave();
-    if (kind.startsWith(QLatin1String("Bruit"))) {
-        verifyRefused(QStringLiteral("ne sont plus toutes disponibles"), warnings);
-        return;
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validation, "validationStateLabel")->text(),
-                              QStringLiteral("La validation a été enregistrée"), 10000);
-    verifyRecordHoldsTheSpan(span);
-    QVERIFY(contentsOf(savedFile(QStringLiteral("validation.ini"))).startsWith("CalibrationType = Sinus\n"));
-}
-
-HALVOREN_GUI_TEST_MAIN(TestScenarioCalibration)
-#include "tst_scenario_calibration.moc"
+HALVOREN_GUI_TEST_MAIN(TestScenarioCalibrationSine)
+#include "tst_scenario_calibration_sine.moc"

@@ -1,0 +1,186 @@
+#include "CalibrationScenarioFixture.h"
+#include "HalvorenGuiTest.h"
+#include "LogCapture.h"
+#include "ProgramFixture.h"
+
+#include "actions/ActionManager.h"
+#include "application/HalvorenApplication.h"
+#include "mainwindow/MainWindow.h"
+#include "validation/ValidationWidget.h"
+
+#include "calibration/CalibrationManager.h"
+#include "validation/ValidationManager.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Halvoren::Core::Log;
+
+// Noise runs: the window of the device's memory, recorded and told as the operator reads it.
+class TestScenarioCalibrationNoise : public CalibrationScenarioFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void noiseRunWithoutStartDateSendsNothing();
+    void noiseRunRecordsItsWindow_data();
+    void noiseRunRecordsItsWindow();
+    void unansweredNoiseStartIsBannered();
+    void linkLostAfterTheRunsOwnStopIsALoss();
+
+private:
+    // The noise run's window, from `fromNow` seconds on the computer's clock, whole seconds.
+    static QDateTime windowStart(int fromNow);
+};
+
+QDateTime TestScenarioCalibrationNoise::windowStart(int fromNow)
+{
+    QDateTime start = QDateTime::currentDateTimeUtc().addSecs(fromNow);
+    start.setTime(QTime(start.time().hour(), start.time().minute(), start.time().second()));
+    return start;
+}
+
+void TestScenarioCalibrationNoise::noiseRunWithoutStartDateSendsNothing()
+{
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    LogCapture log;
+    m_simulator->clearHistory();
+    // The editor's start date is empty until the operator sets one.
+    runFromTheDock(QStringLiteral("Bruit capteur bouché"), {}, 1);
+    QVERIFY(log.contains(LogLevels::WarnToast, QStringLiteral("la date de début de la fenêtre n'est pas renseignée")));
+    for (const LogCapture::Entry& entry : log.entries())
+        QVERIFY2(entry.level < LogLevels::Warn || entry.level == LogLevels::WarnToast, qPrintable(entry.message));
+    QCOMPARE(log.count(LogLevels::WarnToast), 1);
+    QTest::qWait(500);
+    QVERIFY2(!received("TIME") && !received("BYE") && !received("HELLO"),
+             m_simulator->receivedSentences().join(' ').constData());
+    QVERIFY(!calibrations()->isCalibrationRunning());
+}
+
+void TestScenarioCalibrationNoise::noiseRunRecordsItsWindow_data()
+{
+    QTest::addColumn<int>("startFromNowSeconds");
+    QTest::addColumn<int>("durationSeconds");
+    QTest::addColumn<int>("deviceClockOffsetSeconds");
+
+    QTest::newRow("window in the past") << -900 << 20 << 0;
+    QTest::newRow("window running into the present") << -4 << 8 << 0;
+    // The device serves the window by its own clock, which has not reached its end: the
+    // run lasts until it has, longer than twice the window and the margin on ours.
+    QTest::newRow("window in the past of the computer, the future of the device") << -12 << 10 << -150;
+}
+
+// A noise run is the window of the device's memory: its record spans the window and holds
+// exactly its samples. Its completion is told as such, with nothing at ERROR.
+void TestScenarioCalibrationNoise::noiseRunRecordsItsWindow()
+{
+    QFETCH(int, startFromNowSeconds);
+    QFETCH(int, durationSeconds);
+    QFETCH(int, deviceClockOffsetSeconds);
+    emptyTheSaveFolder();
+    m_simulator->state().clockOffsetMs = deviceClockOffsetSeconds * 1000LL;
+    if (deviceClockOffsetSeconds != 0) {
+        // The device's clock as its live stream tells it: records as they are taken.
+        m_simulator->state().speed = 1.0;
+    }
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    if (deviceClockOffsetSeconds != 0) {
+        QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+        commands()->startAcquisitionAction()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(sentUntil(*m_simulator, "BDF") > 0.0, 20000);
+    }
+    LogCapture log;
+
+    const QDateTime start = windowStart(startFromNowSeconds);
+    QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
+    runFromTheDock(QStringLiteral("Bruit capteur bouché"),
+                   {{NoiseSensorCalibrationParameter::STARTDATE_KEY, start},
+                    {NoiseSensorCalibrationParameter::DURATION_KEY, QTime(0, 0).addSecs(durationSeconds)}},
+                   1);
+    // Until the device's clock passed the window's end, and the records of it came.
+    const qint64 windowDueIn = start.addSecs(durationSeconds - deviceClockOffsetSeconds).toMSecsSinceEpoch()
+        - QDateTime::currentMSecsSinceEpoch();
+    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 60000 + int(std::max<qint64>(0, windowDueIn)));
+    // The window as the run was given it: the editor's own reading of the date is the run's.
+    const CalibrationConfiguration given = completed.first().at(1).value<CalibrationConfiguration>();
+    const double windowStart = double(given.value(NoiseSensorCalibrationParameter::STARTDATE_KEY)
+                                          .toDateTime()
+                                          .toMSecsSinceEpoch());
+    const double windowEnd = windowStart
+        + given.value(NoiseSensorCalibrationParameter::DURATION_KEY).toTime().msecsSinceStartOfDay();
+    const Span span = spanOf(completed);
+    QCOMPARE(span.start, windowStart);
+    // The window holds no sample at its end itself.
+    QCOMPARE(span.end, windowEnd - 1.0);
+
+    ValidationManager* validations = m_program->application()->getValidationManager();
+    QTRY_VERIFY2_WITH_TIMEOUT(validations->saveRefusal().isEmpty(), qPrintable(validations->saveRefusal()), 20000);
+    pressSave();
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validationDock(), "validationStateLabel")->text(),
+                              QStringLiteral("La validation a été enregistrée"), 10000);
+    verifyRecordHoldsTheSpan(span);
+    // The run ended the window's acquisition itself: no early end, no failure.
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
+    QCoreApplication::processEvents();
+    for (const LogCapture::Entry& entry : log.entries())
+        QVERIFY2(entry.level < LogLevels::Error, qPrintable(entry.message));
+}
+
+// The device takes the stop of the live stream, then answers nothing: the window's start
+// is told as the other runs' unanswered starts are, in a banner.
+void TestScenarioCalibrationNoise::unansweredNoiseStartIsBannered()
+{
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    commands()->startAcquisitionAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
+    m_simulator->state().answerOverrides.insert("HELLO", QByteArray());
+    LogCapture log;
+    QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
+    runFromTheDock(QStringLiteral("Bruit capteur bouché"),
+                   {{NoiseSensorCalibrationParameter::STARTDATE_KEY, windowStart(-60)},
+                    {NoiseSensorCalibrationParameter::DURATION_KEY, QTime(0, 0, 10)}},
+                   2);
+    QVERIFY(completed.isEmpty());
+    QCOMPARE(log.count(LogLevels::ErrorToast,
+                       QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage")),
+             1);
+}
+
+// The run stops the live stream itself before it asks for its window: a link lost after
+// that stop is a loss, told as one, not the operator's cancel.
+void TestScenarioCalibrationNoise::linkLostAfterTheRunsOwnStopIsALoss()
+{
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    commands()->startAcquisitionAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
+    LogCapture log;
+    // A window running a minute into the present: the device serves it as it records.
+    chooseCalibration(validationDock(), QStringLiteral("Bruit capteur bouché"),
+                      {{NoiseSensorCalibrationParameter::STARTDATE_KEY, windowStart(-2)},
+                       {NoiseSensorCalibrationParameter::DURATION_KEY, QTime(0, 1)}});
+    auto* execute = child<QAbstractButton>(validationDock(), "executeToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    m_simulator->clearHistory();
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(received("TIME") && calibrations()->isCalibrationRunning(), 20000);
+    QVERIFY(received("BYE"));
+    m_simulator->closeConnection();
+    QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 20000);
+    QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("a été perdue pendant l'étalonnage")), 1);
+    QVERIFY(!log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage annulée")));
+}
+
+HALVOREN_GUI_TEST_MAIN(TestScenarioCalibrationNoise)
+#include "tst_scenario_calibration_noise.moc"
