@@ -48,6 +48,9 @@ struct Category
     // address values by them. A name missing here is the shown name.
     QString sourceName{};
     QMap<QString, QString> sourceKeys{}; // shown key -> source key
+    // The same, for the values the driver words itself ("Fermé", "Oui"): rules compare them
+    // in the driver's own words. A value missing here is judged as shown.
+    QMap<QString, QString> sourceValues{}; // shown key -> source value
 };
 
 // The health state of one node at one time.

@@ -96,6 +96,10 @@
         <source>Impossible d&apos;écrire entièrement le fichier de courbes %1 : %2</source>
         <translation>Cannot write the whole curve file %1: %2</translation>
     </message>
+    <message>
+        <source>%1 :</source>
+        <translation>%1:</translation>
+    </message>
 </context>
 <context>
     <name>CRtfWriter</name>
@@ -493,16 +497,19 @@
         <translation>Cannot read the file “%1”: %2</translation>
     </message>
     <message>
-        <source>Envoyer les %1 octets du fichier « %2 » à la source de données ?</source>
-        <translation>Send the %1 bytes of the file “%2” to the data source?</translation>
-    </message>
-    <message>
         <source>%1 (*)</source>
         <translation>%1 (*)</translation>
     </message>
     <message>
         <source>Tous</source>
         <translation>All</translation>
+    </message>
+    <message numerus="yes">
+        <source>Envoyer les %n octets du fichier « %1 » à la source de données ?</source>
+        <translation>
+            <numerusform>Send %n byte of the file “%1” to the data source?</numerusform>
+            <numerusform>Send the %n bytes of the file “%1” to the data source?</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1341,9 +1348,12 @@
         <source>Impossible de lire dans le fichier %1 sans droit de lecture</source>
         <translation>Cannot read from the file %1: it is not readable</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Enregistrement incomplet à l&apos;octet %1 du fichier %2 : ses %3 octets sont ignorés</source>
-        <translation>Incomplete record at byte %1 of the file %2: its %3 bytes are skipped</translation>
+        <translation>
+            <numerusform>Incomplete record at byte %1 of the file %2: its %3 byte is skipped</numerusform>
+            <numerusform>Incomplete record at byte %1 of the file %2: its %3 bytes are skipped</numerusform>
+        </translation>
     </message>
     <message>
         <source>Impossible de supprimer le fichier %1</source>
@@ -1379,9 +1389,12 @@
         <source>fin de fichier</source>
         <translation>end of file</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Fichier miniSEED %1 endommagé : %2 octets ne forment aucun enregistrement lisible (%3) ; les enregistrements lus sont conservés</source>
-        <translation>Damaged miniSEED file %1: %2 bytes form no readable record (%3); the records read are kept</translation>
+        <translation>
+            <numerusform>Damaged miniSEED file %1: %2 byte forms no readable record (%3); the records read are kept</numerusform>
+            <numerusform>Damaged miniSEED file %1: %2 bytes form no readable record (%3); the records read are kept</numerusform>
+        </translation>
     </message>
     <message>
         <source>enregistrement illisible à l&apos;octet %1</source>
@@ -2166,6 +2179,10 @@ p, li { white-space: pre-wrap; }
         <source>Message</source>
         <translation>Message</translation>
     </message>
+    <message>
+        <source>Source de données</source>
+        <translation>Data source</translation>
+    </message>
 </context>
 <context>
     <name>ThreadableDataSource</name>
@@ -2861,9 +2878,12 @@ p, li { white-space: pre-wrap; }
         <source>Fichier firmware %1 refusé : %2</source>
         <translation>Firmware file %1 refused: %2</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 octets, trop petit pour un firmware du VR7 (%2 octets au moins)</source>
-        <translation>%1 bytes, too small for a VR7 firmware (at least %2 bytes)</translation>
+        <translation>
+            <numerusform>%1 byte, too small for a VR7 firmware (at least %2 bytes)</numerusform>
+            <numerusform>%1 bytes, too small for a VR7 firmware (at least %2 bytes)</numerusform>
+        </translation>
     </message>
     <message>
         <source>%1 octets, trop volumineux pour un firmware du VR7 (%2 octets au plus)</source>
@@ -2913,16 +2933,14 @@ p, li { white-space: pre-wrap; }
         <translation>File refused: %1</translation>
     </message>
     <message>
-        <source>Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 avec le fichier %1 (%2 octets) ?</source>
-        <translation>Are you sure you want to update the VR7 firmware with the file %1 (%2 bytes)?</translation>
+        <source>Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier (%1 octets) ?
+%2</source>
+        <translation>Are you sure you want to update the VR7 firmware with this file (%1 bytes)?
+%2</translation>
     </message>
 </context>
 <context>
     <name>VR7FrameManager</name>
-    <message>
-        <source>Tampon de réception saturé : %1 octets inexploitables ont été supprimés</source>
-        <translation>Receive buffer full: %1 unusable bytes were dropped</translation>
-    </message>
     <message>
         <source>VR7 &lt;&lt; %1 </source>
         <translation>VR7 &lt;&lt; %1 </translation>
@@ -3250,6 +3268,13 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Valide</source>
         <translation>Valid</translation>
+    </message>
+    <message numerus="yes">
+        <source>Tampon de réception saturé : %n octets inexploitables ont été supprimés</source>
+        <translation>
+            <numerusform>Receive buffer full: %n unusable byte was dropped</numerusform>
+            <numerusform>Receive buffer full: %n unusable bytes were dropped</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -96,6 +96,10 @@
         <source>Impossible d&apos;écrire entièrement le fichier de courbes %1 : %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 :</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CRtfWriter</name>
@@ -493,16 +497,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Envoyer les %1 octets du fichier « %2 » à la source de données ?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Tous</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Envoyer les %n octets du fichier « %1 » à la source de données ?</source>
+        <translation>
+            <numerusform>Envoyer %n octet du fichier « %1 » à la source de données ?</numerusform>
+            <numerusform>Envoyer les %n octets du fichier « %1 » à la source de données ?</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1341,9 +1348,12 @@
         <source>Impossible de lire dans le fichier %1 sans droit de lecture</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Enregistrement incomplet à l&apos;octet %1 du fichier %2 : ses %3 octets sont ignorés</source>
-        <translation type="unfinished"></translation>
+        <translation>
+            <numerusform>Enregistrement incomplet à l&apos;octet %1 du fichier %2 : %3 octet est ignoré</numerusform>
+            <numerusform>Enregistrement incomplet à l&apos;octet %1 du fichier %2 : ses %3 octets sont ignorés</numerusform>
+        </translation>
     </message>
     <message>
         <source>Impossible de supprimer le fichier %1</source>
@@ -1379,9 +1389,12 @@
         <source>fin de fichier</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Fichier miniSEED %1 endommagé : %2 octets ne forment aucun enregistrement lisible (%3) ; les enregistrements lus sont conservés</source>
-        <translation type="unfinished"></translation>
+        <translation>
+            <numerusform>Fichier miniSEED %1 endommagé : %2 octet ne forme aucun enregistrement lisible (%3) ; les enregistrements lus sont conservés</numerusform>
+            <numerusform>Fichier miniSEED %1 endommagé : %2 octets ne forment aucun enregistrement lisible (%3) ; les enregistrements lus sont conservés</numerusform>
+        </translation>
     </message>
     <message>
         <source>enregistrement illisible à l&apos;octet %1</source>
@@ -2161,6 +2174,10 @@ p, li { white-space: pre-wrap; }
         <source>Message</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Source de données</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ThreadableDataSource</name>
@@ -2856,9 +2873,12 @@ p, li { white-space: pre-wrap; }
         <source>Fichier firmware %1 refusé : %2</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 octets, trop petit pour un firmware du VR7 (%2 octets au moins)</source>
-        <translation type="unfinished"></translation>
+        <translation>
+            <numerusform>%1 octet, trop petit pour un firmware du VR7 (%2 octets au moins)</numerusform>
+            <numerusform>%1 octets, trop petit pour un firmware du VR7 (%2 octets au moins)</numerusform>
+        </translation>
     </message>
     <message>
         <source>%1 octets, trop volumineux pour un firmware du VR7 (%2 octets au plus)</source>
@@ -2908,16 +2928,13 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 avec le fichier %1 (%2 octets) ?</source>
+        <source>Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier (%1 octets) ?
+%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>VR7FrameManager</name>
-    <message>
-        <source>Tampon de réception saturé : %1 octets inexploitables ont été supprimés</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>VR7 &lt;&lt; %1 </source>
         <translation type="unfinished"></translation>
@@ -3245,6 +3262,13 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Valide</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Tampon de réception saturé : %n octets inexploitables ont été supprimés</source>
+        <translation>
+            <numerusform>Tampon de réception saturé : %n octet inexploitable a été supprimé</numerusform>
+            <numerusform>Tampon de réception saturé : %n octets inexploitables ont été supprimés</numerusform>
+        </translation>
     </message>
 </context>
 <context>

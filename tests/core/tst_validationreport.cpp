@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTranslator>
 
 using namespace Halvoren::Core::Log;
 
@@ -26,6 +27,7 @@ class TestValidationReport : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    void reportReadByLibreOffice_data();
     void reportReadByLibreOffice();
     void emptySelectionStillWritesADocument();
     void reportThatCannotBeWrittenKeepsTheFormerOne_data();
@@ -35,7 +37,7 @@ private Q_SLOTS:
 
 private:
     void writeValidation(const QString& station, const QString& folder, const QString& channelFile,
-                         const QString& comment, const QColor& colour);
+                         const QString& comment, const QColor& colour, const QString& status = "Succès");
     // One item per channel of the browser's view trees, in the order given.
     void selectChannels(const QStringList& paths);
 
@@ -61,7 +63,7 @@ void TestValidationReport::cleanup()
 }
 
 void TestValidationReport::writeValidation(const QString& station, const QString& folder, const QString& channelFile,
-                                           const QString& comment, const QColor& colour)
+                                           const QString& comment, const QColor& colour, const QString& status)
 {
     const QString path = m_saves + '/' + station + '/' + folder;
     QDir().mkpath(path);
@@ -69,7 +71,7 @@ void TestValidationReport::writeValidation(const QString& station, const QString
     QVERIFY(ini.open(QIODevice::WriteOnly));
     QTextStream stream(&ini);
     stream << ValidationConfiguration{{ValidationParameter::CalibrationType, "Sinus"},
-                                      {ValidationParameter::ValidationStatus, "Succès"},
+                                      {ValidationParameter::ValidationStatus, status},
                                       {ValidationParameter::Sensitivity, 2.5e-06},
                                       {ValidationParameter::Unit, "Pa"},
                                       {ValidationParameter::Commentary, comment},
@@ -106,12 +108,41 @@ void TestValidationReport::selectChannels(const QStringList& paths)
     }
 }
 
+void TestValidationReport::reportReadByLibreOffice_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("entry");
+    QTest::addColumn<QStringList>("words"); // run date, success, failure
+
+    QTest::newRow("French") << QString()
+                            << QStringList{"Résumé :", "Type de l'étallonage: Sinus", "Paramètre de l'étallonage:",
+                                           "Frequency: 1000", "Repeat: 10", "Signal", "DSP", "Résultats :",
+                                           "Commentaires:"}
+                            << QStringList{"Date d'execution: ", "Status de validation: Succès",
+                                           "Status de validation: Echec"};
+    // validation.ini holds the status in the French words it was saved in; the English
+    // report gives them in English, and its headings take no space before their colon.
+    QTest::newRow("English") << QStringLiteral("en")
+                             << QStringList{"Summary:", "Calibration type: Sinus", "Calibration parameters:",
+                                            "Frequency: 1000", "Repeat: 10", "Signal", "PSD", "Results:", "Comments:"}
+                             << QStringList{"Run date: ", "Validation status: Success", "Validation status: Failed"};
+}
+
 void TestValidationReport::reportReadByLibreOffice()
 {
+    QFETCH(QString, language);
+    QFETCH(QStringList, entry);
+    QFETCH(QStringList, words);
     if (!RtfReportReader::isAvailable())
         QSKIP("soffice, pdftotext or pdfimages not found: install libreoffice-writer-nogui and poppler-utils");
+    // The program's staged translation, as the running program installs it.
+    QTranslator translation;
+    if (!language.isEmpty()) {
+        QVERIFY(translation.load(QStringLiteral(HALVOREN_STAGE_DIR "/i18n/halvoren-gui_%1.qm").arg(language)));
+        QVERIFY(QCoreApplication::installTranslator(&translation));
+    }
 
-    writeValidation("ST01", "20150101.0800.ST01.BHZ", "BHZ-08-00.mseed", "commentaire A", Qt::red);
+    writeValidation("ST01", "20150101.0800.ST01.BHZ", "BHZ-08-00.mseed", "commentaire A", Qt::red, "Echec");
     writeValidation("ST02", "20140312.1100.ST02.BHZ", "BHZ-11-00.mseed", "commentaire B", Qt::green);
     writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed", "commentaire C", Qt::blue);
     writeValidation("ST01", "20140312.1030.ST01.BHN", "BHN-10-30.mseed", "commentaire D", Qt::yellow);
@@ -123,6 +154,7 @@ void TestValidationReport::reportReadByLibreOffice()
     ValidationManager manager;
     manager.setGenerateReportDirectoryPath(rtfPath);
     manager.generateReport(m_items);
+    QCoreApplication::removeTranslator(&translation);
     QVERIFY(QFile::exists(rtfPath));
 
     const QString pdfPath = RtfReportReader::convertToPdf(rtfPath, m_folder->path());
@@ -131,13 +163,13 @@ void TestValidationReport::reportReadByLibreOffice()
     const QString text = RtfReportReader::text(pdfPath);
     QVERIFY(!text.isNull());
     // Nothing may stand above the report's first title (a stray ";" of the style sheet once did).
-    QVERIFY2(text.startsWith(QStringLiteral("Date d'execution: 12/03/2014")), qPrintable(text.left(80)));
-    const QStringList entry{"Résumé", "Type de l'étallonage: Sinus", "Paramètre de l'étallonage:", "Frequency: 1000",
-                            "Repeat: 10", "Signal", "DSP", "Résultats", "Commentaires:"};
-    QStringList expected{"Date d'execution: 12/03/2014", "Station: ST01", "Channel: BHN"};
-    expected << entry << "commentaire D" << "Status de validation: Succès" << "Channel: BHZ" << entry
-             << "commentaire C" << "Station: ST02" << "Channel: BHZ" << entry << "commentaire B"
-             << "Date d'execution: 01/01/2015" << "Station: ST01" << "Channel: BHZ" << entry << "commentaire A";
+    const QString firstDay = words.at(0) + QStringLiteral("12/03/2014");
+    QVERIFY2(text.startsWith(firstDay), qPrintable(text.left(80)));
+    QStringList expected{firstDay, "Station: ST01", "Channel: BHN"};
+    expected << entry << "commentaire D" << words.at(1) << "Channel: BHZ" << entry << "commentaire C" << words.at(1)
+             << "Station: ST02" << "Channel: BHZ" << entry << "commentaire B" << words.at(1)
+             << words.at(0) + QStringLiteral("01/01/2015") << "Station: ST01" << "Channel: BHZ" << entry
+             << "commentaire A" << words.at(2);
     const QString missing = RtfReportReader::missingInOrder(text, expected);
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
 

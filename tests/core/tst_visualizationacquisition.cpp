@@ -34,6 +34,7 @@ private Q_SLOTS:
     void cleanup();
 
     void realTimeAcquisitionSynchronisesLiveNodesOnly();
+    void liveWindowOfAChannelWithoutRecordsEndsNow();
     void deferredAcquisitionWindowDecidesWhichFilesFollow_data();
     void deferredAcquisitionWindowDecidesWhichFilesFollow();
     void pauseDoesNotFreezeADeferredAcquisition();
@@ -114,6 +115,27 @@ void TestVisualizationAcquisition::realTimeAcquisitionSynchronisesLiveNodesOnly(
     QCOMPARE(base(1).width(), 30000.0);
     QCOMPARE(base(2).left(), 0.0);
     QCOMPARE(base(2).width(), 12000.0);
+}
+
+// A 1 Hz channel before its first record: its live window ends at the present (not at
+// 1970-01-01, which read "31/12/1969 23:59:30"), then at the latest sample once a channel has one.
+void TestVisualizationAcquisition::liveWindowOfAChannelWithoutRecordsEndsNow()
+{
+    startAcquisition(REAL_TIME_ACQ_MODE);
+    m_manager->addNode(1, VisualizationTestDataManager::Live);
+    m_manager->select();
+    const double before = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+    emit m_manager->dataChanged(1);
+    const double after = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
+    QVERIFY2(base(1).right() >= before && base(1).right() <= after, qPrintable(QString::number(base(1).right(), 'f', 0)));
+    QCOMPARE(base(1).width(), 30000.0);
+
+    // Synchronised, it shares the window of the channel that has samples.
+    m_controller->setSynchronizedHorizontal(true);
+    addNodeWithSamples(2, VisualizationTestDataManager::Live, 1000, 11);
+    emit m_manager->dataChanged(1);
+    QCOMPARE(base(1).left(), -19000.0);
+    QCOMPARE(base(2).left(), -19000.0);
 }
 
 void TestVisualizationAcquisition::deferredAcquisitionWindowDecidesWhichFilesFollow_data()

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -257,6 +258,33 @@ private slots:
         QVERIFY(shownRow(QStringLiteral("a warning")).isValid());
     }
 
+    // Each provenance, on a plain row and on a bold error row, shows whole in its column.
+    void provenanceColumnFitsItsTexts()
+    {
+        child<QAbstractButton>("toolButtonClearLogs")->click();
+        const HalvorenLogger driver = LoggerFactory::instance().getLogger(QStringLiteral("DriverLogger"));
+        HALVOREN_LOG(driver, LogLevels::Info, QStringLiteral("driver information"));
+        HALVOREN_LOG(driver, LogLevels::Error, QStringLiteral("driver error"));
+        HALVOREN_LOG(m_logger, LogLevels::Info, QStringLiteral("program information"));
+        HALVOREN_LOG(m_logger, LogLevels::Error, QStringLiteral("program error"));
+        QTRY_VERIFY(shownRow(QStringLiteral("program error")).isValid());
+
+        QStringList provenances;
+        for (const char* message : {"driver information", "driver error", "program information", "program error"}) {
+            const QModelIndex provenance = shownRow(QLatin1String(message)).siblingAtColumn(0);
+            provenances << provenance.data().toString();
+            QStyleOptionViewItem option;
+            option.initFrom(view());
+            const int needed = view()->itemDelegate()->sizeHint(option, provenance).width();
+            QVERIFY2(needed <= view()->columnWidth(0),
+                     qPrintable(QStringLiteral("%1: %2 px needed, %3 px given")
+                                    .arg(provenance.data().toString())
+                                    .arg(needed)
+                                    .arg(view()->columnWidth(0))));
+        }
+        QCOMPARE(provenances, QStringList({"Source de données", "Source de données", "Halvoren", "Halvoren"}));
+    }
+
     void logExportWritesTheRowsOrReportsItsFailure()
     {
         child<QAbstractButton>("toolButtonClearLogs")->click();
@@ -391,6 +419,30 @@ private slots:
         const ConfigurationObject entry = recent->getConnectionConfigurationInfos().first();
         QCOMPARE(entry.name, QStringLiteral("VR7 Driver"));
         QCOMPARE(entry.config.value(QStringLiteral("TCPPort")).toInt(), port);
+    }
+
+    void commandFileQuestionCountsItsBytes_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("one byte") << QByteArray("\r")
+                                  << "Envoyer 1 octet du fichier « commands.bin » à la source de données ?";
+        QTest::newRow("two bytes") << QByteArray("\r\n")
+                                   << "Envoyer les 2 octets du fichier « commands.bin » à la source de données ?";
+    }
+
+    void commandFileQuestionCountsItsBytes()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, question);
+        connectSource();
+        ScriptedPrompter prompter;
+        prompter.answerFile(writeFile(QStringLiteral("commands.bin"), content));
+        prompter.answerMessage(QMessageBox::No);
+        child<QPushButton>("execFilePushButton")->click();
+        const QList<ScriptedPrompter::Prompt> questions = prompter.prompts(ScriptedPrompter::Kind::Question);
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(questions.first().text, question);
     }
 
     void commandFileIsCappedAndConfirmed_data()

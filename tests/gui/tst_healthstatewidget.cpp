@@ -1,5 +1,6 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
+#include "SimulatedVr7HealthStates.h"
 #include "TestSources.h"
 #include "Vr7Simulator.h"
 
@@ -238,6 +239,25 @@ private Q_SLOTS:
         send(packet(ids[0], {states}));
         QTRY_COMPARE(cell(category, key, 1), value);
         QCOMPARE(colour(category, key, 1), expected);
+    }
+
+    // A user's rules on the words the device gives, written in French; the same table
+    // judges the English program's cells (tst_translations).
+    void userRulesOnWordValues_data() { SimulatedVr7HealthStates::addWordRuleCases(); }
+    void userRulesOnWordValues()
+    {
+        QFETCH(QByteArray, hoodState);
+        QFETCH(QByteArray, timeSource);
+        QFETCH(QColor, cover);
+        QFETCH(QColor, gps);
+        SimulatedVr7HealthStates states;
+        HealthStateValidatorManager rules;
+        QVERIFY(states.loadRules(rules, SimulatedVr7HealthStates::WordRules));
+        states.simulator().state().hoodState = hoodState;
+        states.simulator().state().timeSource = timeSource;
+        QVERIFY(states.start(&rules));
+        QCOMPARE(states.colour("Contrôle", "Ouverture capot"), cover);
+        QCOMPARE(states.colour("Datation", "GPS synchronisé"), gps);
     }
 
     void statesOfTheSimulatedVr7ByTheShippedRules()

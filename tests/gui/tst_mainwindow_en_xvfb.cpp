@@ -1,16 +1,12 @@
+#include "EnglishProgram.h"
 #include "HalvorenGuiTest.h"
-#include "ProgramFixture.h"
 #include "Screenshots.h"
-#include "TestSources.h"
-#include "Vr7Simulator.h"
+#include "SimulatedVr7HealthStates.h"
 
 #include "application/HalvorenApplication.h"
 #include "healthState/HealthStateWidget.h"
 #include "i18n/I18NManager.h"
 #include "mainwindow/MainWindow.h"
-
-#include "DataSourceController.h"
-#include "tree/SelectionTreeWidgetItem.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -30,10 +26,7 @@ class TestMainWindowEnglishXvfb : public QObject
 private slots:
     void initTestCase()
     {
-        m_program.reset(new ProgramFixture([](const TestInstallation& installation) {
-            installation.writeFile(QStringLiteral("bin/halvoren.properties"), "[General]\ni18n=en\n");
-            TestSources::installDrivers(installation, TestSources::FakeDriver | TestSources::Vr7Driver);
-        }));
+        m_program.reset(startEnglishProgram(TestSources::FakeDriver | TestSources::Vr7Driver));
         QCOMPARE(m_program->application()->getI18Manager()->getCurrentLanguage().code, QStringLiteral("en"));
     }
     void cleanupTestCase() { m_program.reset(); }
@@ -62,21 +55,11 @@ private slots:
     void screenshotOfTheEnglishHealthStates()
     {
         m_program->resetState();
-        HealthStateWidget view;
-        view.setHealthStateValidatorManager(m_program->application()->getHealthStateValidatorManager());
-        Vr7Simulator simulator;
-        simulator.state().voltage = 9000;
-        QVERIFY(simulator.listenTcp());
-        QVERIFY(TestSources::connectVr7(simulator.tcpPort()));
-        SelectionTreeWidgetItem* station = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((station = TestSources::sourceItem({"VR7", "NX", "SX_LX"})), 5000);
-        station->setCheckState(0, Qt::Checked);
-
-        auto* tree = view.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
-        QTRY_COMPARE_WITH_TIMEOUT(tree->topLevelItemCount(), 5, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItem(1)->childCount() > 0
-                                     && tree->topLevelItem(1)->child(0)->text(1) != QString(),
-                                 5000);
+        SimulatedVr7HealthStates states;
+        states.simulator().state().voltage = 9000;
+        QVERIFY(states.start(m_program->application()->getHealthStateValidatorManager()));
+        HealthStateWidget& view = states.view();
+        QTreeWidget* tree = states.tree();
         tree->expandAll();
         tree->resizeColumnToContents(0);
         tree->resizeColumnToContents(1);
@@ -89,7 +72,6 @@ private slots:
                                                QStringLiteral("healthstates-en"));
         QVERIFY(!file.isEmpty());
         QVERIFY(Screenshots::sampledColours(QImage(file), 5) > 3);
-        DataSourceController::instance()->destroyActiveDataSource();
     }
 };
 

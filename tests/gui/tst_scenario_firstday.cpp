@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include <qwt_plot.h>
@@ -88,6 +89,10 @@ void TestScenarioFirstDay::firstStartLiveAcquisitionRecordedAndImportedBack()
     }
     for (const Channel& channel : Channels) {
         QTRY_VERIFY_WITH_TIMEOUT(view->plotWidget(live.value(channel.code)), 10000);
+        // The view draws the plots it shows: on a first start's window the operator scrolls
+        // down to the third one.
+        view->findChild<QScrollArea*>(QStringLiteral("scrollArea"))
+            ->ensureWidgetVisible(view->plotWidget(live.value(channel.code)));
         QTRY_VERIFY_WITH_TIMEOUT(view->plotWidget(live.value(channel.code))->curve()->displayInfo().m_count > 0, 20000);
     }
 

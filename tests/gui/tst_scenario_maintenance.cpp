@@ -105,8 +105,8 @@ void TestScenarioMaintenance::firmwareUpdateOfTheDevice()
     {
         MessageBoxAnswerer yes(QMessageBox::Yes);
         QTest::mouseClick(install, Qt::LeftButton);
-        QCOMPARE(yes.text(), QStringLiteral("Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 avec le "
-                                            "fichier %1 (3000 octets) ?")
+        QCOMPARE(yes.text(), QStringLiteral("Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce "
+                                            "fichier (3000 octets) ?\n%1")
                                  .arg(QDir::toNativeSeparators(imagePath)));
     }
     // The image travels page by page, the bar moving on to its end (a minute under the

@@ -1,52 +1,27 @@
-#include "DiskSituation.h"
-#include "FailingDisk.h"
 #include "LogCapture.h"
-#include "ScriptedPrompter.h"
-#include "SpectralViewInWindow.h"
+#include "SpectralViewFixture.h"
 #include "TestSetup.h"
-#include "../core/VisualizationTestDataManager.h"
 
 #include "dsp/DSPCurve.h"
 #include "dsp/DSPSeriesData.h"
 #include "dsp/DSPWidget.h"
 #include "dsp/DSPWorker.h"
-#include "dsp/HalvorenDspInteractor.h"
-#include "dsp/HalvorenDspMarkerManager.h"
 #include "qwt/HalvorenLogScaleEngine.h"
 #include "qwt/HalvorenLogTransform.h"
-#include "qwt/HalvorenPlotMarker.h"
 #include "qwt/PlotZoomer.h"
 
-#include "model/pattern/DspPatternManager.h"
-#include "settings/FileSettings.h"
-#include "settings/HalvorenSettings.h"
-#include "visualization/VisualizationController.h"
-
-#include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QImageReader>
-#include <QLineEdit>
 #include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTextStream>
-#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
-#include <qwt_legend.h>
 #include <qwt_plot.h>
-#include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
 #include <qwt_scale_div.h>
-#include <qwt_scale_engine.h>
+#include <qwt_scale_widget.h>
 #include <qwt_text.h>
 
 #include <cmath>
@@ -57,54 +32,25 @@ using namespace Halvoren::Core::Log;
 
 namespace {
 
-const double T0 = 1.7e12;
 const QString PaTitle = QString::fromUtf8("Modèles de bruit infrason IDC (Pa)");
 const QString PaPerSecondTitle = QString::fromUtf8("Modèles de bruit infrason IDC (Pa/s)");
-
-// A sine of `sineFrequency` over a deterministic small noise, sampled at `rate`.
-QVector<double> signal(int count, double rate, double sineFrequency)
-{
-    QVector<double> values(count);
-    quint32 state = 12345;
-    for (int i = 0; i < count; ++i) {
-        state = state * 1664525u + 1013904223u;
-        const double noise = (double(state >> 8) / double(1u << 24) - 0.5) * 0.01;
-        values[i] = std::sin(2.0 * M_PI * sineFrequency * i / rate) + noise;
-    }
-    return values;
-}
-
-// Counts the redraws of a plot: Qwt draws every attached item once per replot.
-class DrawProbe : public QwtPlotItem
-{
-public:
-    void draw(QPainter*, const QwtScaleMap&, const QwtScaleMap&, const QRectF&) const override { ++count; }
-    mutable int count = 0;
-};
-
-// Records the key presses that travel up from the view.
-class KeyRecorder : public QWidget
-{
-public:
-    QList<int> keys;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override { keys.append(event->key()); }
-};
-
 } // namespace
 
-class TestSpectralView : public QObject
+// The spectral view over the real visualization controller: what it lists (units, patterns),
+// when it asks for spectra and what it draws of them, on its logarithmic axes. Its cursors,
+// keys and zooms are in tst_spectralviewinteraction, its images in tst_spectralviewexport.
+class TestSpectralView : public QObject, public SpectralViewFixture
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
-    void init();
-    void cleanup();
+    void init() { start(); }
+    void cleanup() { stop(); }
 
     void freshView();
     void unitListShowsOnlyTheMatchingCurves();
+    void amplitudeTitleStandsWholeInALowView();
     void patternListOfTheCurrentUnitWithTheShippedNoiseModels();
     void rememberedPatternSurvivesTheRefills();
     void oneRequestPerStaleVisibleCurvePerTick();
@@ -115,131 +61,15 @@ private Q_SLOTS:
     void drawnFrequenciesFollowTheWindowLength();
     void seriesBoundsSkipNonFiniteLevelsAndEmptyClears_data();
     void seriesBoundsSkipNonFiniteLevelsAndEmptyClears();
-    void cursorsSnapStepAndStack();
-    void cursorsFollowTheirFrequencyAcrossRecomputations();
-    void oneReplotPerDeliveredSpectrumCursorsIncluded();
     void logAxisNeverBelowItsMinimum();
     void logHelpers();
-    void imageLayout();
-    void exportBySuffix_data();
-    void exportBySuffix();
-    void exportThatCannotBeWrittenKeepsTheFormerImage_data();
-    void exportThatCannotBeWrittenKeepsTheFormerImage();
-    void exportOnEveryDisk_data();
-    void exportOnEveryDisk();
-    void printAndCopyTheViewsImage();
-    void viewKeysAreScopedAndOthersPassOn();
-    void zoomKeysAsAKeyboardSendsThem_data();
-    void zoomKeysAsAKeyboardSendsThem();
-    void zoomsOfTheMagnifiersOutliveNewSpectra_data();
-    void zoomsOfTheMagnifiersOutliveNewSpectra();
     void patternLinesTheAxesCannotHoldAreRefused_data();
     void patternLinesTheAxesCannotHoldAreRefused();
-
-private:
-    void addNode(NodeIdentifier id, const QString& unit, double frequency = 20.0, int count = 2000,
-                 double sineFrequency = 2.0);
-    void selectAndWaitForSpectra(const QList<NodeIdentifier>& visible);
-    QPoint pixel(const QPointF& point) const;
-    DspPatternManager* patterns();
-
-    QScopedPointer<QTemporaryDir> m_folder;
-    QScopedPointer<FileSettings> m_store;
-    QScopedPointer<HalvorenSettings> m_settings;
-    QScopedPointer<DspPatternManager> m_patterns;
-    QScopedPointer<VisualizationTestDataManager> m_manager;
-    QScopedPointer<VisualizationController> m_controller;
-    QScopedPointer<KeyRecorder> m_parent;
-    DSPWidget* m_view = nullptr;
 };
 
 void TestSpectralView::initTestCase()
 {
     qRegisterMetaType<QList<NodeIdentifier>>("QList<NodeIdentifier>");
-}
-
-void TestSpectralView::init()
-{
-    m_folder.reset(new QTemporaryDir);
-    QVERIFY(m_folder->isValid());
-    m_store.reset(new FileSettings);
-    m_store->loadFile(m_folder->filePath(QStringLiteral("halvoren.properties")), false);
-    m_settings.reset(new HalvorenSettings);
-    m_settings->setSettings(m_store.data());
-    m_manager.reset(new VisualizationTestDataManager);
-    m_controller.reset(new VisualizationController);
-    m_controller->setDataManager(m_manager.data());
-    m_parent.reset(new KeyRecorder);
-    auto* layout = new QVBoxLayout(m_parent.data());
-    m_view = new DSPWidget(m_parent.data());
-    layout->addWidget(m_view);
-    m_view->setDataManager(m_manager.data());
-    m_view->setVisualizationController(m_controller.data());
-    m_parent->resize(900, 500);
-    m_parent->show();
-    m_parent->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_parent.data()));
-}
-
-void TestSpectralView::cleanup()
-{
-    m_parent.reset();
-    m_view = nullptr;
-    m_controller.reset();
-    m_manager.reset();
-    m_patterns.reset();
-    m_settings.reset();
-    m_store.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_folder.reset();
-}
-
-DspPatternManager* TestSpectralView::patterns()
-{
-    if (!m_patterns) {
-        // The shipped noise models, and one pattern of another unit.
-        const QString folder = m_folder->filePath(QStringLiteral("pattern"));
-        QDir().mkpath(folder);
-        for (const char* name : {"idc-noise-Pa.txt", "idc-noise-Pa-per-s.txt"})
-            QFile::copy(QStringLiteral(HALVOREN_STAGE_DIR "/models/pattern/") + QLatin1String(name),
-                        folder + QLatin1Char('/') + QLatin1String(name));
-        QFile volts(folder + QStringLiteral("/volts.txt"));
-        volts.open(QIODevice::WriteOnly);
-        volts.write("Title = \"Bruit du numériseur\"\nSigUnit = \"V\"\n1 = \"plancher\"\n[Data]\n0.01 -150\n10 -140\n");
-        volts.close();
-        m_patterns.reset(new DspPatternManager);
-        m_patterns->setSettings(m_settings.data());
-        m_patterns->initialize(folder);
-    }
-    return m_patterns.data();
-}
-
-void TestSpectralView::addNode(NodeIdentifier id, const QString& unit, double frequency, int count,
-                               double sineFrequency)
-{
-    m_manager->addNode(id, VisualizationTestDataManager::File);
-    m_manager->addSamples(id, T0, frequency, signal(count, frequency, sineFrequency), unit);
-}
-
-void TestSpectralView::selectAndWaitForSpectra(const QList<NodeIdentifier>& visible)
-{
-    m_manager->select();
-    // The samples are in: the controller sets each new plot's view, as at the intake.
-    for (NodeIdentifier id : m_controller->getVisualizedNodeIds())
-        emit m_manager->dataChanged(id);
-    for (NodeIdentifier id : visible) {
-        QVERIFY(m_view->curve(id));
-        QTRY_VERIFY_WITH_TIMEOUT(m_view->curve(id)->getPlotCurve()->dataSize() > 0, 10000);
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(!m_view->isBusyIndicatorShown(), 10000);
-}
-
-QPoint TestSpectralView::pixel(const QPointF& point) const
-{
-    const QwtPlot* plot = m_view->plot();
-    return QPointF(plot->transform(QwtPlot::xBottom, point.x()), plot->transform(QwtPlot::yLeft, point.y())).toPoint();
 }
 
 void TestSpectralView::freshView()
@@ -308,6 +138,21 @@ void TestSpectralView::unitListShowsOnlyTheMatchingCurves()
     QVERIFY(m_view->curve(1)->isVisible());
     QVERIFY(log.contains(LogLevels::Debug, QStringLiteral("selection de la 1ère unité : V")));
     QVERIFY(m_view->plot()->axisTitle(QwtPlot::yLeft).text().contains(QStringLiteral("dB V")));
+}
+
+// The dock as low as a 1280×720 screen leaves it: the amplitude axis still holds its title
+// whole (it read "D [dB Pa/s /").
+void TestSpectralView::amplitudeTitleStandsWholeInALowView()
+{
+    addNode(1, QStringLiteral("Pa/s"));
+    selectAndWaitForSpectra({1});
+    m_parent->resize(900, 60);
+    QwtPlot* plot = m_view->plot();
+    const QwtScaleWidget* axis = plot->axisWidget(QwtPlot::yLeft);
+    const double titleLength = plot->axisTitle(QwtPlot::yLeft).textSize(axis->font()).width();
+    QVERIFY(plot->axisTitle(QwtPlot::yLeft).text().contains(QStringLiteral("dB Pa/s")));
+    QTRY_VERIFY2(axis->height() >= titleLength,
+                 qPrintable(QStringLiteral("%1 px for a title of %2 px").arg(axis->height()).arg(titleLength)));
 }
 
 void TestSpectralView::patternListOfTheCurrentUnitWithTheShippedNoiseModels()
@@ -585,144 +430,6 @@ void TestSpectralView::seriesBoundsSkipNonFiniteLevelsAndEmptyClears()
     QVERIFY(std::isfinite(series.boundingRect().height()));
 }
 
-void TestSpectralView::cursorsSnapStepAndStack()
-{
-    addNode(1, QStringLiteral("Pa"));
-    selectAndWaitForSpectra({1});
-    QwtPlotCurve* curve = m_view->curve(1)->getPlotCurve();
-    QWidget* canvas = m_view->plot()->canvas();
-    HalvorenDspMarkerManager* markers = m_view->markerManager();
-
-    // A click beside the curve adds a cursor on its nearest point, active.
-    const QPointF target = curve->sample(20);
-    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, pixel(target) + QPoint(0, 3));
-    QCOMPARE(markers->markers().size(), 1);
-    HalvorenPlotMarker* first = markers->markers().first();
-    QCOMPARE(first->getValue(), target);
-    QCOMPARE(markers->getActiveMarker(), first);
-    QCOMPARE(first->label().text(), QStringLiteral("%1\n%2").arg(target.x(), 0, 'g', -1).arg(target.y(), 0, 'g', -1));
-    QCOMPARE(m_view->interactor()->currentState(), HalvorenDspInteractor::PASSIVE);
-    QCOMPARE(m_view->zoomer()->zoomRectIndex(), 0u);
-
-    // Keys step it along its curve.
-    QTest::keyClick(m_view, Qt::Key_Right);
-    QCOMPARE(first->getValue(), curve->sample(21));
-    QTest::keyClick(m_view, Qt::Key_Left);
-    QTest::keyClick(m_view, Qt::Key_Left);
-    QCOMPARE(first->getValue(), curve->sample(19));
-
-    // Priorities 1, 2, 3; raising the first gives it 4; removing it brings the top back.
-    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, pixel(curve->sample(30)));
-    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, pixel(curve->sample(40)));
-    QCOMPARE(markers->markers().size(), 3);
-    QList<double> priorities;
-    for (HalvorenPlotMarker* marker : markers->markers())
-        priorities.append(marker->getPriority());
-    std::sort(priorities.begin(), priorities.end());
-    QCOMPARE(priorities, (QList<double>{1.0, 2.0, 3.0}));
-    markers->setPrior(first);
-    QCOMPARE(first->getPriority(), 4.0);
-    markers->setActiveMarker(first);
-    QTest::keyClick(m_view, Qt::Key_Delete);
-    QCOMPARE(markers->markers().size(), 2);
-    QVERIFY(!markers->getActiveMarker());
-    HalvorenPlotMarker* added = markers->addMarker(pixel(curve->sample(10)));
-    QCOMPARE(added->getPriority(), 4.0);
-
-    // Stepping stops at the last point, and at point 1 on the left.
-    markers->setActiveMarker(added);
-    const size_t last = curve->dataSize() - 1;
-    markers->moveMarker(added, pixel(curve->sample(last)));
-    LogCapture log;
-    QCOMPARE(markers->moveMarkerToNextPoint(added), QPointF());
-    QCOMPARE(added->getValue(), curve->sample(last));
-    QVERIFY(log.contains(LogLevels::Debug, QStringLiteral("Dernier point atteint")));
-    markers->moveMarker(added, pixel(curve->sample(1)));
-    QCOMPARE(added->getValue(), curve->sample(1));
-    QCOMPARE(markers->moveMarkerToPreviousPoint(added), QPointF());
-    QVERIFY(log.contains(LogLevels::Debug, QStringLiteral("Premier point atteint")));
-
-    // Left press outside the canvas, or the focus leaving, clears the active cursor.
-    QTest::mouseClick(m_view, Qt::LeftButton, Qt::NoModifier, QPoint(m_view->width() - 5, 8));
-    QVERIFY(!markers->getActiveMarker());
-
-    // With no visible curve, no cursor.
-    auto* units = m_view->findChild<QComboBox*>(QStringLiteral("comboBoxAvailableUnits"));
-    Q_UNUSED(units);
-    m_view->curve(1)->setVisible(false);
-    QVERIFY(!markers->addMarker(pixel(curve->sample(5))));
-    QVERIFY(log.contains(LogLevels::Error, QStringLiteral("Aucune courbe attachée au données de la DSP")));
-}
-
-void TestSpectralView::cursorsFollowTheirFrequencyAcrossRecomputations()
-{
-    addNode(1, QStringLiteral("Pa"));
-    selectAndWaitForSpectra({1});
-    QwtPlotCurve* curve = m_view->curve(1)->getPlotCurve();
-    HalvorenDspMarkerManager* markers = m_view->markerManager();
-    // 51 bins of 0.2 Hz: cursors at 1.0 Hz and 1.2 Hz.
-    HalvorenPlotMarker* onEven = markers->addMarker(pixel(curve->sample(5)));
-    HalvorenPlotMarker* onOdd = markers->addMarker(pixel(curve->sample(6)));
-    QCOMPARE(onEven->getValue().x(), 1.0);
-    QCOMPARE(onOdd->getValue().x(), 1.2);
-
-    // Twice the window: 0.1 Hz bins. Each cursor keeps its own frequency.
-    auto* duration = m_view->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxWindowDuration"));
-    duration->setValue(10.0);
-    QTRY_COMPARE_WITH_TIMEOUT(curve->dataSize(), size_t(101), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(qFuzzyCompare(onOdd->getValue().x(), 1.2), 5000);
-    QVERIFY(qFuzzyCompare(onEven->getValue().x(), 1.0));
-    QCOMPARE(onOdd->getValue(), curve->sample(12));
-
-    // 0.25 Hz bins: 1.0 Hz has its point, 1.2 Hz goes to the first point above, 1.25 Hz.
-    duration->setValue(4.0);
-    QTRY_COMPARE_WITH_TIMEOUT(curve->dataSize(), size_t(41), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(qFuzzyCompare(onOdd->getValue().x(), 1.25), 5000);
-    QVERIFY(qFuzzyCompare(onEven->getValue().x(), 1.0));
-    // And back: they return to the frequencies where they were placed.
-    duration->setValue(5.0);
-    QTRY_COMPARE_WITH_TIMEOUT(curve->dataSize(), size_t(51), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(qFuzzyCompare(onEven->getValue().x(), 1.0), 5000);
-    QVERIFY(qFuzzyCompare(onOdd->getValue().x(), 1.2));
-}
-
-void TestSpectralView::oneReplotPerDeliveredSpectrumCursorsIncluded()
-{
-    addNode(1, QStringLiteral("Pa"));
-    selectAndWaitForSpectra({1});
-    QwtPlotCurve* curve = m_view->curve(1)->getPlotCurve();
-    for (int i : {5, 15, 25})
-        m_view->markerManager()->addMarker(pixel(curve->sample(size_t(i))));
-    // Each redraw paints at once, so the probe counts the redraws asked for, which a
-    // deferred paint would merge.
-    qobject_cast<QwtPlotCanvas*>(m_view->plot()->canvas())->setPaintAttribute(QwtPlotCanvas::ImmediatePaint, true);
-    DrawProbe* probe = new DrawProbe;
-    probe->attach(m_view->plot());
-    QSignalSpy delivered(m_view->curve(1).data(), &DSPCurve::curveChanged);
-    const auto settledDraws = [probe] {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        return probe->count;
-    };
-
-    int before = settledDraws();
-    m_controller->plotDataChanged(1);
-    QVERIFY(delivered.wait(5000));
-    QCOMPARE(probe->count, before + 1);
-
-    // A changed window moves the points and the cursors: still one redraw. (Zoomed, so that
-    // new tick labels do not resize the canvas, which repaints it once more on its own.)
-    m_view->zoomer()->zoom(QRectF(0.1, -80.0, 5.0, 100.0));
-    before = settledDraws();
-    const QPointF cursorBefore = m_view->markerManager()->markers().first()->getValue();
-    m_view->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxWindowDuration"))->setValue(10.0);
-    QVERIFY(delivered.wait(5000));
-    QCOMPARE(delivered.count(), 2);
-    QCOMPARE(curve->dataSize(), size_t(101));
-    QCOMPARE(probe->count, before + 1);
-    QVERIFY(qFuzzyCompare(m_view->markerManager()->markers().first()->getValue().x(), cursorBefore.x()));
-}
-
 void TestSpectralView::logAxisNeverBelowItsMinimum()
 {
     addNode(1, QStringLiteral("Pa"));
@@ -756,278 +463,6 @@ void TestSpectralView::logHelpers()
     QCOMPARE(transform.bounded(3.0), 3.0);
     QScopedPointer<QwtTransform> copy(transform.copy());
     QCOMPARE(copy->bounded(1e-9), 1e-6);
-}
-
-void TestSpectralView::imageLayout()
-{
-    addNode(1, QStringLiteral("Pa"));
-    selectAndWaitForSpectra({1});
-    const int legendWidth = m_view->findChild<QwtLegend*>(QStringLiteral("legend"))->width();
-    QVERIFY(legendWidth > 0);
-    const QImage image = m_view->createImage(800, 500);
-    QCOMPARE(image.size(), QSize(800, 500));
-    const QRgb window = m_view->palette().color(QPalette::Window).rgb();
-    // Margins: 10 px at the top, left and bottom, 20 px at the right of the plot.
-    QCOMPARE(image.pixel(5, 250), window);
-    QCOMPARE(image.pixel(400, 5), window);
-    QCOMPARE(image.pixel(400, 495), window);
-    QCOMPARE(image.pixel(790, 250), window);
-    // The plot fills (L + 10, 10) to (790 − 10 − … ): its white canvas lies in the middle.
-    const QImage plotArea = image.copy(legendWidth + 10, 10, 800 - legendWidth - 30, 480);
-    int white = 0;
-    for (int y = 0; y < plotArea.height(); y += 4)
-        for (int x = 0; x < plotArea.width(); x += 4)
-            white += plotArea.pixel(x, y) == qRgb(255, 255, 255);
-    QVERIFY(white > plotArea.width() * plotArea.height() / 16 / 3);
-    // The IDsp image takes the view's own size.
-    QCOMPARE(m_view->createImage().size(), m_view->size());
-}
-
-void TestSpectralView::exportBySuffix_data()
-{
-    // As the time-series view's export: the suffix chooses the format, and a name without
-    // an image suffix gets the chosen filter's, PNG by default.
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<QString>("written");
-    QTest::addColumn<QByteArray>("format");
-    QTest::newRow("png") << "spectre.png" << "spectre.png" << QByteArray("png");
-    QTest::newRow("jpg") << "spectre.jpg" << "spectre.jpg" << QByteArray("jpeg");
-    QTest::newRow("no suffix") << "spectre" << "spectre.png" << QByteArray("png");
-    QTest::newRow("unknown suffix") << "spectre.v2" << "spectre.v2.png" << QByteArray("png");
-}
-
-void TestSpectralView::exportBySuffix()
-{
-    QFETCH(QString, answer);
-    QFETCH(QString, written);
-    QFETCH(QByteArray, format);
-    ScriptedPrompter prompter;
-    prompter.answerFile(m_folder->filePath(answer));
-    m_view->findChild<QToolButton*>(QStringLiteral("toolButtonSaveAsImage"))->click();
-    const QString file = m_folder->filePath(written);
-    QImageReader reader(file);
-    QCOMPARE(reader.format(), format);
-    QCOMPARE(reader.size(), m_view->size());
-    const QList<ScriptedPrompter::Prompt> asked = prompter.prompts(ScriptedPrompter::Kind::SaveFile);
-    QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked.first().title, QStringLiteral("Export de la visualistion"));
-    QCOMPARE(asked.first().filter, QStringLiteral("Image png(*.png);;Image jpg (*.jpg)"));
-
-    // A cancelled chooser writes nothing.
-    QFile::remove(file);
-    m_view->findChild<QToolButton*>(QStringLiteral("toolButtonSaveAsImage"))->click();
-    QVERIFY(!QFile::exists(file));
-}
-
-void TestSpectralView::exportThatCannotBeWrittenKeepsTheFormerImage_data()
-{
-    // Told as the time-series view's export is, in the program's language.
-    QTest::addColumn<QString>("disk");
-    QTest::addColumn<QString>("cause");
-    QTest::newRow("disk filling during the write") << "fills" << "taille de fichier maximale atteinte";
-}
-
-void TestSpectralView::exportThatCannotBeWrittenKeepsTheFormerImage()
-{
-    QFETCH(QString, disk);
-    QFETCH(QString, cause);
-    addNode(1, QStringLiteral("Pa"));
-    selectAndWaitForSpectra({1});
-    const QString folder = m_folder->filePath(QStringLiteral("images"));
-    QVERIFY(QDir().mkpath(folder));
-    const QString path = folder + QStringLiteral("/dsp.png");
-    const QByteArray former("spectre d'avant");
-    QVERIFY(FailingDisk::write(path, former));
-
-    LogCapture log;
-    ScriptedPrompter prompter;
-    prompter.answerFile(path);
-    {
-        QScopedPointer<FailingDisk::SizeLimit> limit(disk == "fills" ? new FailingDisk::SizeLimit(1024) : nullptr);
-        m_view->findChild<QToolButton*>(QStringLiteral("toolButtonSaveAsImage"))->click();
-    }
-    QCOMPARE(log.count(LogLevels::Error) + log.count(LogLevels::ErrorToast), 1);
-    QVERIFY(log.contains(LogLevels::ErrorToast, path));
-    QVERIFY2(log.contains(LogLevels::ErrorToast, cause), qPrintable(log.entries().last().message));
-    QCOMPARE(FailingDisk::read(path), former);
-    QCOMPARE(FailingDisk::entries(folder), QStringList{QStringLiteral("dsp.png")});
-}
-
-void TestSpectralView::exportOnEveryDisk_data()
-{
-    DiskSituation::addRows();
-}
-
-void TestSpectralView::exportOnEveryDisk()
-{
-    addNode(1, QStringLiteral("Pa"));
-    selectAndWaitForSpectra({1});
-    const DiskSituation disk(m_folder->path(), QStringLiteral("dsp.png"), QByteArray("spectre d'avant"));
-    if (!disk.unavailable().isEmpty())
-        QSKIP(qPrintable(disk.unavailable()));
-    LogCapture log;
-    ScriptedPrompter prompter;
-    prompter.answerFile(disk.path());
-    disk.run([this] { m_view->findChild<QToolButton*>(QStringLiteral("toolButtonSaveAsImage"))->click(); });
-    QStringList told;
-    for (const LogCapture::Entry& entry : log.entries()) {
-        if (entry.level == LogLevels::Error || entry.level == LogLevels::ErrorToast)
-            told << entry.message;
-    }
-    disk.verify(told.isEmpty(), told, [](const QByteArray& content) { return content.startsWith("\x89PNG"); });
-}
-
-void TestSpectralView::printAndCopyTheViewsImage()
-{
-    addNode(1, QStringLiteral("Pa"));
-    selectAndWaitForSpectra({1});
-
-    // One landscape page, at the page's size less 30 px on each side.
-    const QString pdf = m_folder->filePath(QStringLiteral("spectre.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Landscape);
-    ScriptedPrompter prompter;
-    prompter.answerDialog([&printer](QDialog* dialog) {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog);
-        if (!preview)
-            return int(QDialog::Rejected);
-        Q_EMIT preview->paintRequested(&printer);
-        return int(QDialog::Accepted);
-    });
-    m_view->findChild<QToolButton*>(QStringLiteral("toolButtonPrint"))->click();
-    QFile file(pdf);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray content = file.readAll();
-    QCOMPARE(content.count("/Type /Page\n") + content.count("/Type /Page\r"), 1);
-
-    m_view->findChild<QToolButton*>(QStringLiteral("toolButtonCopyToClipboad"))->click();
-    const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(copied, m_view->createImage());
-}
-
-void TestSpectralView::viewKeysAreScopedAndOthersPassOn()
-{
-    // The window's commands hold the same keys for the time-series view.
-    QAction windowZoom(m_parent.data());
-    windowZoom.setShortcut(QKeySequence(Qt::CTRL + Qt::Key_Plus));
-    m_parent->addAction(&windowZoom);
-    QSignalSpy windowZooms(&windowZoom, &QAction::triggered);
-    QLineEdit elsewhere(m_parent.data());
-    m_parent->layout()->addWidget(&elsewhere);
-
-    addNode(1, QStringLiteral("Pa"));
-    selectAndWaitForSpectra({1});
-    const QwtScaleDiv before = m_view->plot()->axisScaleDiv(QwtPlot::xBottom);
-
-    // Focus in the view: its own zoom, not the window's.
-    QTest::mouseClick(m_view->plot()->canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    m_view->markerManager()->removeAllMarkers();
-    QVERIFY(m_view->hasFocus());
-    QTest::keyClick(m_view, Qt::Key_Plus, Qt::ControlModifier);
-    QCOMPARE(windowZooms.count(), 0);
-    const QwtScaleDiv zoomed = m_view->plot()->axisScaleDiv(QwtPlot::xBottom);
-    QVERIFY(zoomed.range() < before.range());
-
-    // Keys it has no use for travel on (the Control key of that click did too), and so do
-    // the arrows without an active cursor.
-    QCOMPARE(m_parent->keys, QList<int>{Qt::Key_Control});
-    m_parent->keys.clear();
-    QTest::keyClick(m_view, Qt::Key_A);
-    QTest::keyClick(m_view, Qt::Key_Left);
-    QCOMPARE(m_parent->keys, (QList<int>{Qt::Key_A, Qt::Key_Left}));
-
-    // Focus elsewhere in the window: the window's command has the key.
-    elsewhere.setFocus();
-    QTest::keyClick(&elsewhere, Qt::Key_Plus, Qt::ControlModifier);
-    QCOMPARE(windowZooms.count(), 1);
-    QCOMPARE(m_view->plot()->axisScaleDiv(QwtPlot::xBottom).range(), zoomed.range());
-}
-
-void TestSpectralView::zoomKeysAsAKeyboardSendsThem_data()
-{
-    SpectralViewInWindow::addKeyRows();
-}
-
-void TestSpectralView::zoomKeysAsAKeyboardSendsThem()
-{
-    QFETCH(int, key);
-    QFETCH(int, modifiers);
-    QFETCH(QString, xdotool);
-    QFETCH(SpectralViewInWindow::SpectralZoom, zoom);
-    QFETCH(SpectralViewInWindow::Command, command);
-
-    SpectralViewInWindow window;
-    QVERIFY(window.showWithSpectrum());
-    const auto synthetic = [](QWidget* focused, int key, Qt::KeyboardModifiers modifiers, const QString&) {
-        QTest::keyClick(focused, Qt::Key(key), modifiers);
-    };
-    // Offscreen there is no keyboard map: Qt's own shortcut map takes a shifted "+" for
-    // Shift and "+", which no command holds. Under Xvfb the window's "+" has it.
-    window.checkKey(synthetic, key, Qt::KeyboardModifiers(modifiers), xdotool, zoom, command,
-                    !(modifiers & Qt::ShiftModifier));
-}
-
-void TestSpectralView::zoomsOfTheMagnifiersOutliveNewSpectra_data()
-{
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<bool>("horizontal");
-    QTest::newRow("frequency zoom button") << "toolButtonZoomInX" << 0 << 0 << true;
-    QTest::newRow("level zoom button") << "toolButtonZoomOutY" << 0 << 0 << false;
-    QTest::newRow("Ctrl and + typed with Shift") << "" << int(Qt::Key_Plus)
-                                                 << int(Qt::ControlModifier | Qt::ShiftModifier) << true;
-    QTest::newRow("-") << "" << int(Qt::Key_Minus) << 0 << false;
-}
-
-// While acquiring, every new spectrum moves the default zoom: a zoom of the operator's stays
-// until the default zoom is asked for.
-void TestSpectralView::zoomsOfTheMagnifiersOutliveNewSpectra()
-{
-    QFETCH(QString, button);
-    QFETCH(int, key);
-    QFETCH(int, modifiers);
-    QFETCH(bool, horizontal);
-    addNode(1, QStringLiteral("Pa"));
-    selectAndWaitForSpectra({1});
-    const auto axes = [this] {
-        const QwtScaleDiv x = m_view->plot()->axisScaleDiv(QwtPlot::xBottom);
-        const QwtScaleDiv y = m_view->plot()->axisScaleDiv(QwtPlot::yLeft);
-        return QRectF(QPointF(x.lowerBound(), y.lowerBound()), QPointF(x.upperBound(), y.upperBound()));
-    };
-    const QRectF base = axes();
-
-    m_view->setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(m_view->hasFocus());
-    if (!button.isEmpty())
-        m_view->findChild<QToolButton*>(button)->click();
-    else
-        QTest::keyClick(m_view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    const QRectF zoomed = axes();
-    QVERIFY(horizontal ? zoomed.width() != base.width() : zoomed.height() != base.height());
-
-    // Three new spectra, each of more samples (the levels move), as an acquisition brings them.
-    QSignalSpy delivered(m_view->curve(1).data(), &DSPCurve::curveChanged);
-    for (int spectrum = 1; spectrum <= 3; ++spectrum) {
-        m_manager->addSamples(1, T0 + 100000.0 * spectrum, 20.0, signal(2000, 20.0, 2.0 + spectrum), QStringLiteral("Pa"));
-        emit m_manager->dataChanged(1);
-        QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), spectrum, 10000);
-        QCOMPARE(axes(), zoomed);
-    }
-    QVERIFY(m_view->zoomer()->zoomBase() != base);
-
-    // Esc returns to the newest default zoom.
-    QTest::keyClick(m_view, Qt::Key_Escape);
-    QCOMPARE(axes(), m_view->zoomer()->zoomBase());
-    QVERIFY(axes() != zoomed);
-    // And the plot at its base follows the next spectrum again.
-    m_manager->addSamples(1, T0 + 400000.0, 20.0, signal(2000, 20.0, 1.0), QStringLiteral("Pa"));
-    emit m_manager->dataChanged(1);
-    QTRY_COMPARE_WITH_TIMEOUT(delivered.count(), 4, 10000);
-    QCOMPARE(axes(), m_view->zoomer()->zoomBase());
 }
 
 void TestSpectralView::patternLinesTheAxesCannotHoldAreRefused_data()

@@ -28,16 +28,22 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 
 #include <limits>
 
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
+#include <qwt_scale_div.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_map.h>
 
 // The time-series view on a real X server, in the program with its commands, following a
 // live acquisition of three channels of the simulated VR7 through the staged plug-in (one
@@ -82,6 +88,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void liveAcquisitionOfThreeChannels();
     void titlesShowTheEndOfLongPathsWhole();
+    void timeLabelsStandApartOnANarrowPlot();
 
 private:
     QScopedPointer<ProgramFixture> m_program;
@@ -276,7 +283,8 @@ void TestTimeSeriesViewXvfb::liveAcquisitionOfThreeChannels()
 }
 
 // A file whose channels sit at the end of long paths: each title box shows the end of its
-// path whole (a character cut at the right edge read "LDO" as "LDC"), selected or not.
+// path whole (a character cut at the right edge read "LDO" as "LDC"), selected or not; a
+// long unit of the operator's is shortened too, and the title keeps its channel's code.
 void TestTimeSeriesViewXvfb::titlesShowTheEndOfLongPathsWhole()
 {
     QTemporaryDir folder;
@@ -301,9 +309,14 @@ void TestTimeSeriesViewXvfb::titlesShowTheEndOfLongPathsWhole()
     m_program->application()->getImportDataController()->loadNodes(path);
     QTRY_VERIFY(!m_dataManager->getImportAvailableNodesItemsRoot().isEmpty());
     QTreeWidgetItem* root = m_dataManager->getImportAvailableNodesItemsRoot().constLast();
+    OverridingParameters longUnit;
+    longUnit.isOverriddenUnit = true;
+    longUnit.unit = QStringLiteral("mPa/s relatifs au capteur");
     for (const QString& channel : {QStringLiteral("LDO"), QStringLiteral("BDF")}) {
         SelectionTreeWidgetItem* item = findItem(root, channel);
         QVERIFY2(item, qPrintable(channel));
+        if (channel == QLatin1String("BDF"))
+            item->setOverridingParameters(longUnit);
         item->setCheckState(0, Qt::Checked);
     }
     const auto importedPlots = [this]() {
@@ -314,11 +327,27 @@ void TestTimeSeriesViewXvfb::titlesShowTheEndOfLongPathsWhole()
     };
     QTRY_COMPARE_WITH_TIMEOUT(importedPlots(), 2, 5000);
 
-    const auto checkTitles = [this]() -> QString {
+    const auto titleLines = [](const VisualizationPlotWidget* plot) {
+        return QTextDocumentFragment::fromHtml(plot->titleLabel()->text()).toPlainText().split(QLatin1Char('\n'));
+    };
+    const auto titles = [&]() {
+        QStringList all;
+        for (VisualizationPlotWidget* plot : m_view->plotWidgets())
+            all << titleLines(plot).join(QLatin1Char('|'));
+        return all;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(titles().join(QLatin1Char('\n')).contains(QStringLiteral("|mPa/s")),
+                              qPrintable(titles().join(QLatin1Char('\n'))), 10000);
+
+    const auto checkTitles = [this, &titleLines]() -> QString {
         QStringList faults;
         for (VisualizationPlotWidget* plot : m_view->plotWidgets()) {
             if (titleOverflow(plot->titleLabel()) > 0)
                 faults << QStringLiteral("%1 by %2 px").arg(plot->titleLabel()->text()).arg(titleOverflow(plot->titleLabel()));
+            // The path's end, a channel's code, stands whole after a separator or the ellipsis.
+            static const QRegularExpression channelCode(QStringLiteral("[/…][A-Z0-9]{3}$"));
+            if (!titleLines(plot).value(0).contains(channelCode))
+                faults << QStringLiteral("%1: no channel code").arg(plot->titleLabel()->text());
         }
         return faults.join(QLatin1Char('\n'));
     };
@@ -327,6 +356,44 @@ void TestTimeSeriesViewXvfb::titlesShowTheEndOfLongPathsWhole()
     QTRY_COMPARE(checkTitles(), QString());
     QVERIFY(!Screenshots::save(m_view->grab().toImage(), QStringLiteral(HALVOREN_SCREENSHOT_DIR),
                                QStringLiteral("timeseriesview-titles"))
+                 .isEmpty());
+}
+
+// The view as narrow as beside the docks of a 1280×720 screen: no two time labels run into
+// each other ("17:14:2217:14:24"), the first one writing the whole date.
+void TestTimeSeriesViewXvfb::timeLabelsStandApartOnANarrowPlot()
+{
+    QVERIFY(!m_view->plotWidgets().isEmpty());
+    m_view->resize(460, m_view->height());
+    QTRY_COMPARE(m_view->width(), 460);
+    for (VisualizationPlotWidget* widget : m_view->plotWidgets()) {
+        QwtPlot* plot = widget->plot();
+        // A minute of the file's day, divided as the view divides its time axis.
+        plot->setAxisScale(QwtPlot::xBottom, 1765800000000.0, 1765800060000.0);
+        plot->replot();
+        const QFont font = plot->axisFont(QwtPlot::xBottom);
+        const QwtScaleDraw* draw = plot->axisScaleDraw(QwtPlot::xBottom);
+        const QwtScaleMap map = plot->canvasMap(QwtPlot::xBottom);
+        const double shortLabel = QFontMetricsF(font).horizontalAdvance(QStringLiteral("00:00:00"));
+        const QList<double> ticks = plot->axisScaleDiv(QwtPlot::xBottom).ticks(QwtScaleDiv::MajorTick);
+        QVERIFY2(!ticks.isEmpty(), qPrintable(QStringLiteral("%1: %2 to %3, %4 px")
+                                                  .arg(widget->titleLabel()->text())
+                                                  .arg(plot->axisScaleDiv(QwtPlot::xBottom).lowerBound(), 0, 'f', 0)
+                                                  .arg(plot->axisScaleDiv(QwtPlot::xBottom).upperBound(), 0, 'f', 0)
+                                                  .arg(plot->width())));
+        for (int tick = 1; tick < ticks.size(); ++tick) {
+            const double previous = tick == 1 ? draw->label(ticks.first()).textSize(font).width() : shortLabel;
+            const double room = map.transform(ticks.at(tick)) - map.transform(ticks.at(tick - 1));
+            QVERIFY2(room >= (previous + shortLabel) / 2,
+                     qPrintable(QStringLiteral("ticks %1 and %2: %3 px apart, %4 needed")
+                                    .arg(tick - 1)
+                                    .arg(tick)
+                                    .arg(room)
+                                    .arg((previous + shortLabel) / 2)));
+        }
+    }
+    QVERIFY(!Screenshots::save(m_view->grab().toImage(), QStringLiteral(HALVOREN_SCREENSHOT_DIR),
+                               QStringLiteral("timeseriesview-narrow"))
                  .isEmpty());
 }
 

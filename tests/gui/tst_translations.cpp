@@ -1,19 +1,17 @@
+#include "EnglishProgram.h"
 #include "HalvorenGuiTest.h"
 #include "LogCapture.h"
-#include "ProgramFixture.h"
-#include "TestSources.h"
-#include "Vr7Simulator.h"
+#include "SimulatedVr7HealthStates.h"
 
 #include "application/HalvorenApplication.h"
 #include "dialogs/CreateFilterDialog.h"
-#include "healthState/HealthStateWidget.h"
 #include "i18n/I18NManager.h"
 #include "mainwindow/MainWindow.h"
 #include "widgets/docks/CustomDockWidget.h"
 
 #include "DataSourceController.h"
+#include "healthState/HealthStateValidatorManager.h"
 #include "io/ImportDataController.h"
-#include "tree/SelectionTreeWidgetItem.h"
 #include "IDataSourceConnectionConfigurationWidget.h"
 
 #include <QComboBox>
@@ -172,11 +170,7 @@ class TestTranslations : public QObject
 private slots:
     void initTestCase()
     {
-        m_program.reset(new ProgramFixture([](const TestInstallation& installation) {
-            // English chosen at an earlier run, and the VR7 plug-in beside the program.
-            installation.writeFile(QStringLiteral("bin/halvoren.properties"), "[General]\ni18n=en\n");
-            TestSources::installDrivers(installation, TestSources::Vr7Driver);
-        }));
+        m_program.reset(startEnglishProgram(TestSources::Vr7Driver));
         QCOMPARE(m_program->application()->getI18Manager()->getCurrentLanguage().code, QStringLiteral("en"));
         QCOMPARE(m_program->application()->getI18Manager()->getCurrentLanguage().name, QStringLiteral("English"));
 
@@ -352,31 +346,17 @@ private slots:
     // rule, written with the French names, still refuses a low supply voltage.
     void vr7HealthStatesAreInEnglishAndStillJudged()
     {
-        HealthStateWidget view;
-        view.setHealthStateValidatorManager(m_program->application()->getHealthStateValidatorManager());
-        Vr7Simulator simulator;
-        simulator.state().voltage = 9000;
-        QVERIFY(simulator.listenTcp());
-        QVERIFY(TestSources::connectVr7(simulator.tcpPort()));
-        SelectionTreeWidgetItem* station = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((station = TestSources::sourceItem({"VR7", "NX", "SX_LX"})), 5000);
-        station->setCheckState(0, Qt::Checked);
-
-        auto* tree = view.findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+        SimulatedVr7HealthStates states;
+        states.simulator().state().voltage = 9000;
+        QVERIFY(states.start(m_program->application()->getHealthStateValidatorManager()));
+        QTreeWidget* tree = states.tree();
         QCOMPARE(tree->headerItem()->text(0), QStringLiteral("Categories"));
-        const auto supply = [tree]() -> QTreeWidgetItem* {
-            for (int top = 0; top < tree->topLevelItemCount(); ++top) {
-                QTreeWidgetItem* category = tree->topLevelItem(top);
-                for (int child = 0; category->text(0) == QStringLiteral("Monitoring") && child < category->childCount();
-                     ++child) {
-                    if (category->child(child)->text(0) == QStringLiteral("Supply voltage"))
-                        return category->child(child);
-                }
-            }
-            return nullptr;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(supply() && supply()->text(1) == QLatin1String("9 V"), 5000);
-        QCOMPARE(supply()->background(1).color(), QColor(Qt::red));
+        QTreeWidgetItem* supply = states.row("Contrôle", "Tension d'alimentation");
+        QVERIFY(supply);
+        QCOMPARE(supply->parent()->text(0), QStringLiteral("Monitoring"));
+        QCOMPARE(supply->text(0), QStringLiteral("Supply voltage"));
+        QCOMPARE(supply->text(1), QStringLiteral("9 V"));
+        QCOMPARE(supply->background(1).color(), QColor(Qt::red));
 
         QSet<QString> frenchSources;
         for (const TsMessage& message : qAsConst(m_english))
@@ -400,7 +380,28 @@ private slots:
         }
         QCOMPARE(categories, QStringList({"System", "Monitoring", "Configuration", "Timing", "Memory"}));
         QVERIFY2(french.isEmpty(), qPrintable(french.join(QLatin1Char('\n'))));
-        DataSourceController::instance()->destroyActiveDataSource();
+    }
+
+    // A user's rules on the words the device gives ("Fermé", "Oui"), written in French:
+    // shown in English, the same cells are coloured as in French (tst_healthstatewidget).
+    void userRulesOnWordValuesJudgeAsInFrench_data() { SimulatedVr7HealthStates::addWordRuleCases(); }
+    void userRulesOnWordValuesJudgeAsInFrench()
+    {
+        QFETCH(QByteArray, hoodState);
+        QFETCH(QByteArray, timeSource);
+        QFETCH(QColor, cover);
+        QFETCH(QColor, gps);
+        SimulatedVr7HealthStates states;
+        HealthStateValidatorManager rules;
+        QVERIFY(states.loadRules(rules, SimulatedVr7HealthStates::WordRules));
+        states.simulator().state().hoodState = hoodState;
+        states.simulator().state().timeSource = timeSource;
+        QVERIFY(states.start(&rules));
+        QVERIFY(states.row("Contrôle", "Ouverture capot"));
+        QCOMPARE(states.row("Contrôle", "Ouverture capot")->text(0), QStringLiteral("Cover"));
+        QCOMPARE(states.row("Datation", "GPS synchronisé")->text(0), QStringLiteral("GPS synchronized"));
+        QCOMPARE(states.colour("Contrôle", "Ouverture capot"), cover);
+        QCOMPARE(states.colour("Datation", "GPS synchronisé"), gps);
     }
 };
 

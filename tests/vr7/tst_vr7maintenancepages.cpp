@@ -375,7 +375,8 @@ void TestVR7MaintenancePages::firmwareUpdateShowsItsProgressAndItsFailure()
     m_prompter->confirmations << false;
     QTest::mouseClick(install, Qt::LeftButton);
     QCOMPARE(m_prompter->texts("confirm").size(), 1);
-    QVERIFY(m_prompter->texts("confirm").first().contains(QStringLiteral("fw.bin (300 octets)")));
+    QVERIFY(m_prompter->texts("confirm").first().contains(QStringLiteral("(300 octets) ?\n")));
+    QVERIFY(m_prompter->texts("confirm").first().endsWith(QStringLiteral("fw.bin")));
     QTest::qWait(50);
     QVERIFY(m_device->sentencesSince(first).isEmpty());
 
@@ -467,8 +468,8 @@ void TestVR7MaintenancePages::firmwarePageRefusesWhatCannotBeFirmware()
     m_prompter->confirmations << false;
     QTest::mouseClick(install, Qt::LeftButton);
     QCOMPARE(m_prompter->texts("confirm"),
-             QStringList({QStringLiteral("Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 avec le fichier "
-                                         "%1 (300 octets) ?")
+             QStringList({QStringLiteral("Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier "
+                                         "(300 octets) ?\n%1")
                               .arg(QDir::toNativeSeparators(image))}));
     QCOMPARE(requests.count(), 0);
     QVERIFY(m_device->sentencesSince(first).isEmpty());

@@ -18,6 +18,7 @@
 #include "validation/ValidationSource.h"
 #include "visualization/VisualizationController.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFont>
@@ -336,9 +337,13 @@ QString ValidationManagerPrivate::computeResults(const ValidationConfiguration& 
     if (configuration.contains(Commentary))
         results += tr("Commentaires") + QStringLiteral(": ") + lineFeed + configuration.value(Commentary).toString()
             + lineFeed + lineFeed;
-    if (configuration.contains(ValidationStatus))
-        results += tr("Status de validation") + QStringLiteral(": ") + configuration.value(ValidationStatus).toString()
-            + lineFeed;
+    // validation.ini keeps the status in the words it was saved in (after the " = " of its
+    // line), the French source texts of the validation view: the report gives their translation.
+    if (configuration.contains(ValidationStatus)) {
+        const QByteArray status = configuration.value(ValidationStatus).toString().trimmed().toUtf8();
+        results += tr("Status de validation") + QStringLiteral(": ")
+            + QCoreApplication::translate("CalibrationManager", status.constData()) + lineFeed;
+    }
     return results;
 }
 

@@ -329,13 +329,16 @@ TimeRange VisualizationControllerPrivate::computeDataSourceNodeRange(const QList
     if (acquisitionParam.mode == DIFFERED_TIME_ACQ_MODE)
         return {static_cast<double>(acquisitionParam.startDateTime.toMSecsSinceEpoch()), acquisitionParam.durationTime};
 
-    // The real-time window ends at the latest live sample and is as wide as the widest plot window.
-    double maxEnd = 0;
+    // The real-time window ends at the latest live sample and is as wide as the widest plot
+    // window. A channel that has sent nothing yet (a 1 Hz channel before its first record)
+    // has no end; while none has, the window ends at the present, as a new plot's does.
+    double maxEnd = std::numeric_limits<double>::lowest();
     double maxWidth = 0;
     for (NodeIdentifier nodeId : live) {
         const PDataContainer data = container(nodeId);
         if (data) {
-            maxEnd = std::max(maxEnd, containerBounds(data).second);
+            if (data->pointsCount() > 0)
+                maxEnd = std::max(maxEnd, containerBounds(data).second);
         } else {
             HALVOREN_LOG(m_logger, LogLevels::Warn,
                          VisualizationController::tr(
@@ -351,6 +354,8 @@ TimeRange VisualizationControllerPrivate::computeDataSourceNodeRange(const QList
                          .arg(nodeId));
         maxWidth = std::max(maxWidth, it->m_offsetRealTimeMs);
     }
+    if (maxEnd == std::numeric_limits<double>::lowest())
+        maxEnd = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
     return {maxEnd - maxWidth, maxWidth};
 }
 

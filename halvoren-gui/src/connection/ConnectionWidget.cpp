@@ -16,8 +16,12 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyle>
+#include <QTableView>
 #include <QTextCodec>
 
 #include <log4cplus/logger.h>
@@ -25,6 +29,25 @@
 using namespace Halvoren::Core::Log;
 
 const char* const ConnectionWidget::CommandFileMaxSizeKey = "CommandFileMaxSize";
+
+namespace {
+
+// The provenance column opens as wide as its longest text, in the interface's language.
+void fitProvenanceColumn(QTableView* view)
+{
+    // Error rows are bold: the column is measured in bold.
+    QFont bold = view->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // A cell's text stands between the focus frame's margins, one pixel more on each side.
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
+    int width = view->horizontalHeader()->sectionSizeHint(0);
+    for (const QString& text : {TableLogMessageModel::dataSourceProvenance(), TableLogMessageModel::programProvenance()})
+        width = qMax(width, metrics.horizontalAdvance(text) + margins);
+    view->setColumnWidth(0, width);
+}
+
+} // namespace
 
 class ConnectionWidgetPrivate
 {
@@ -84,6 +107,7 @@ ConnectionWidget::ConnectionWidget(QWidget* parent)
     d->m_filterModel = new LogFilterModel(this);
     d->m_filterModel->setTableLogMessageModel(d->m_tableModel);
     ui->tableViewLog->setModel(d->m_filterModel);
+    fitProvenanceColumn(ui->tableViewLog);
 
     connect(d->m_tableModel, &TableLogMessageModel::eventsChanged, this, &ConnectionWidget::updateLogCounts);
     connect(d->m_tableModel, &TableLogMessageModel::eventsChanged, ui->tableViewLog, &QTableView::scrollToBottom);
@@ -249,8 +273,7 @@ void ConnectionWidget::onExecFileButtonPushed()
     file.close();
     const QMessageBox::StandardButton answer = Prompter::instance().question(
         this, title,
-        tr("Envoyer les %1 octets du fichier « %2 » à la source de données ?")
-            .arg(content.size())
+        tr("Envoyer les %n octets du fichier « %1 » à la source de données ?", nullptr, content.size())
             .arg(QFileInfo(fileName).fileName()),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)

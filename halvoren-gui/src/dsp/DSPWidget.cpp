@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QSet>
 #include <QTimer>
+#include <QtMath>
 
 #include <qwt_legend.h>
 #include <qwt_picker_machine.h>
@@ -35,6 +36,8 @@
 #include <qwt_plot_picker.h>
 #include <qwt_plot_renderer.h>
 #include <qwt_scale_div.h>
+#include <qwt_scale_widget.h>
+#include <qwt_text.h>
 
 #include <algorithm>
 
@@ -46,6 +49,8 @@ namespace {
 const double SpanResolvedBins = 4.0;
 
 const QChar squareRootSign(0x221A);
+// Room left between the amplitude title and the ends of its axis.
+const int MarginAroundAmplitudeTitle = 16;
 
 QString number(double value)
 {
@@ -241,8 +246,7 @@ DSPWidget::DSPWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DSPWidget), 
 
     plot->setAxisTitle(QwtPlot::xBottom, QwtText(tr("Fréquence [Hz]"), QwtText::AutoText));
     d->yTitleFormat = tr("DSP [dB %1 / %2Hz]");
-    plot->setAxisTitle(QwtPlot::yLeft,
-                       QwtText(d->yTitleFormat.arg(tr("USI")).arg(squareRootSign), QwtText::AutoText));
+    setAmplitudeTitle(tr("USI"));
 
     d->m_picker = new QwtPlotPicker(QwtPlot::xBottom, QwtPlot::yLeft, canvas);
     d->m_picker->setStateMachine(new QwtPickerDragPointMachine);
@@ -439,8 +443,7 @@ void DSPWidget::on_comboBoxAvailableUnits_currentIndexChanged(const QString& uni
     for (auto it = d->m_dspCurves.cbegin(); it != d->m_dspCurves.cend(); ++it) {
         const bool visible = it.value()->unit() == unit;
         it.value()->setVisible(visible);
-        ui->plot->setAxisTitle(QwtPlot::yLeft,
-                               QwtText(d->yTitleFormat.arg(unit).arg(squareRootSign), QwtText::AutoText));
+        setAmplitudeTitle(unit);
         if (d->traceEnabled())
             HALVOREN_LOG(d->m_logger, LogLevels::Trace,
                          QStringLiteral(" DSP %1 %2").arg(it.key()).arg(visible ? tr("visible") : tr("masquée")));
@@ -498,6 +501,17 @@ void DSPWidget::on_comboBoxAvailablePatterns_currentIndexChanged(const QString& 
     updateAttachedCurves();
     replot();
     d->m_dspPatternManager->setActiveDspPatternName(text);
+}
+
+void DSPWidget::setAmplitudeTitle(const QString& unit)
+{
+    const QwtText title(d->yTitleFormat.arg(unit).arg(squareRootSign), QwtText::AutoText);
+    ui->plot->setAxisTitle(QwtPlot::yLeft, title);
+    // The title stands along the amplitude axis: however low the dock, the plot keeps room
+    // for it whole beside the axis, above the frequency axis and its own title.
+    const int titleLength = qCeil(title.textSize(ui->plot->axisWidget(QwtPlot::yLeft)->font()).width());
+    const int frequencyAxis = ui->plot->axisWidget(QwtPlot::xBottom)->minimumSizeHint().height();
+    ui->plot->setMinimumHeight(titleLength + frequencyAxis + 2 * ui->plot->frameWidth() + MarginAroundAmplitudeTitle);
 }
 
 void DSPWidget::updateAttachedCurves()

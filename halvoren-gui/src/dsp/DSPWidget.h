@@ -90,6 +90,8 @@ private Q_SLOTS:
     void on_comboBoxAvailablePatterns_currentIndexChanged(const QString& text);
 
 private:
+    // The amplitude axis's title in that unit, shown whole.
+    void setAmplitudeTitle(const QString& unit);
     void loadActivePattern();
     void updateAttachedCurves();
     void setFMin(double fmin);

@@ -27,6 +27,9 @@ constexpr int NodeIdentifierRole = Qt::UserRole + 1;
 // A row keeps the driver's own name of its category or value, which does not change with
 // the interface's language: the validation rules address values by it.
 constexpr int SourceNameRole = Qt::UserRole + 2;
+// A cell worded by the driver keeps the driver's own words too: the rules judge them, as
+// they address rows by the source names.
+constexpr int SourceValueRole = Qt::UserRole + 3;
 
 const QColor NewCategoryColor(230, 230, 230, 255);
 
@@ -260,7 +263,8 @@ void HealthStateWidgetPrivate::validate(QTreeWidgetItem* item, int column, const
                          .arg(column));
         return;
     }
-    QString value = item->text(column);
+    const QVariant sourceValue = item->data(column, SourceValueRole);
+    QString value = sourceValue.isValid() ? sourceValue.toString() : item->text(column);
     // The last matching rule decides, as the rules file is read top to bottom.
     for (HealthStateValidator* validator : validatorsFor(key)) {
         if (validator->validate(value)) {
@@ -370,11 +374,20 @@ void HealthStateWidget::updateHealthStateTreeWidget(NodeIdentifier id)
     const PHealthStatContainer container = dataManager()->getHealthState(id);
     const HealthStatePacket packet = container ? container->getPacket() : HealthStatePacket();
     // New rows first, while the view hears of each one.
-    QVector<QPair<QTreeWidgetItem*, QVariant>> values;
+    struct ShownValue
+    {
+        QTreeWidgetItem* row;
+        QVariant value;
+        QVariant sourceValue; // invalid when the driver gave none
+    };
+    QVector<ShownValue> values;
     for (const Category& category : packet.categories) {
         QTreeWidgetItem* categoryItem = d->categoryItem(category.name, category.sourceName);
-        for (auto it = category.healthStates.cbegin(); it != category.healthStates.cend(); ++it)
-            values.append({d->propertyItem(categoryItem, it.key(), category.sourceKeys.value(it.key())), it.value()});
+        for (auto it = category.healthStates.cbegin(); it != category.healthStates.cend(); ++it) {
+            const auto source = category.sourceValues.constFind(it.key());
+            values.append({d->propertyItem(categoryItem, it.key(), category.sourceKeys.value(it.key())), it.value(),
+                           source != category.sourceValues.cend() ? QVariant(*source) : QVariant()});
+        }
     }
 
     // A column answering a refresh is judged afresh as a whole; otherwise its cells already
@@ -389,11 +402,13 @@ void HealthStateWidget::updateHealthStateTreeWidget(NodeIdentifier id)
         if (answersRefresh)
             d->setColumnToWhite(column);
         if (container) {
-            for (const auto& value : qAsConst(values)) {
-                if (value.first->data(column, Qt::DisplayRole) == value.second)
+            for (const ShownValue& value : qAsConst(values)) {
+                if (value.row->data(column, Qt::DisplayRole) == value.value
+                    && value.row->data(column, SourceValueRole) == value.sourceValue)
                     continue;
-                value.first->setData(column, Qt::DisplayRole, value.second);
-                judged << value.first;
+                value.row->setData(column, SourceValueRole, value.sourceValue);
+                value.row->setData(column, Qt::DisplayRole, value.value);
+                judged << value.row;
             }
             if (answersRefresh)
                 judged = d->propertiesOfColumn(column);

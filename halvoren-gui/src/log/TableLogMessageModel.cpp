@@ -177,13 +177,22 @@ QVariant TableLogMessageModel::data(const QModelIndex& index, int role) const
         return formatting.font;
     case Qt::DisplayRole:
         if (index.column() == 0) {
-            return event->getLoggerName() == DriverLoggerName ? QStringLiteral("Source de données")
-                                                              : QStringLiteral("Halvoren");
+            return event->getLoggerName() == DriverLoggerName ? dataSourceProvenance() : programProvenance();
         }
         return oneLine(fromLog4cplus(event->getMessage()));
     default:
         return QVariant();
     }
+}
+
+QString TableLogMessageModel::dataSourceProvenance()
+{
+    return tr("Source de données");
+}
+
+QString TableLogMessageModel::programProvenance()
+{
+    return QStringLiteral("Halvoren");
 }
 
 QVariant TableLogMessageModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -39,6 +39,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // The texts of the provenance column: a message of the data source's driver, or of the
+    // program itself.
+    static QString dataSourceProvenance();
+    static QString programProvenance();
+
     TableLogLevel getRowLogLevel(int rowIdx) const;
     int getCount(TableLogLevel logLevel) const;
 

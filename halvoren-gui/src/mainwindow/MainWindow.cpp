@@ -21,6 +21,7 @@
 #include "dsp/DSPWidget.h"
 #include "widgets/ToastWidget.h"
 #include "widgets/docks/CustomDockWidget.h"
+#include "widgets/PageScrollArea.h"
 #include "widgets/docks/MinimizationArea.h"
 
 #include "ConnectionConfigurationManager.h"
@@ -671,8 +672,11 @@ void MainWindow::onDataSourceChanged()
     d->removeDriverTabs();
     if (controller->isDataSourceActive()) {
         const QList<IDataSourceInternalWidget*> pages = controller->createDataSourceInternalWidgets(this);
-        for (IDataSourceInternalWidget* page : pages)
-            ui->tabWidget->addTab(page, page->windowTitle());
+        for (IDataSourceInternalWidget* page : pages) {
+            // A device's page is a form taller than a laptop's screen leaves it beside the
+            // docks: it scrolls, rather than making the window taller than the screen.
+            ui->tabWidget->addTab(new PageScrollArea(page), page->windowTitle());
+        }
     }
 
     QString title = tr("Connexion");

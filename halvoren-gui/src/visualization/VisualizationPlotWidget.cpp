@@ -23,7 +23,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTextOption>
 
 #include <qwt_picker_machine.h>
@@ -59,6 +58,7 @@ public:
     WorkingWidget* m_udpateDisplayIndicator = nullptr;
     OffsetScaleDraw* m_yScaleDraw = nullptr;
     OffsetScaleEngine* m_yScaleEngine = nullptr;
+    HalvornDateScaleEngine* m_timeScaleEngine = nullptr;
     HalvorenPlotInteractor* m_interactor = nullptr;
     ScrollZoomer* m_zoomer = nullptr;
     QwtPlotPanner* m_panner = nullptr;
@@ -71,6 +71,9 @@ public:
     bool doReplot = false;
     QString m_nodeName;
     QString m_unit;
+    // The title's two lines as shown, elided to its box.
+    QString m_shownName;
+    QString m_shownUnit;
     DisplayInfo m_dataDisplayInfo;
     QString missingInfoStr;
     bool m_indicatorUpdatePending = false;
@@ -216,7 +219,8 @@ void VisualizationPlotWidget::initPlot(QwtPlot* plot)
     plot->setAxisFont(QwtPlot::xBottom, axisFont);
     plot->setAxisFont(QwtPlot::yLeft, axisFont);
 
-    plot->setAxisScaleEngine(QwtPlot::xBottom, new HalvornDateScaleEngine);
+    d->m_timeScaleEngine = new HalvornDateScaleEngine;
+    plot->setAxisScaleEngine(QwtPlot::xBottom, d->m_timeScaleEngine);
     plot->setAxisScaleDraw(QwtPlot::xBottom, new HalvornDateScaleDraw(Qt::UTC));
 
     d->m_yScaleEngine = new OffsetScaleEngine;
@@ -490,15 +494,22 @@ void VisualizationPlotWidget::setScaleOffset(const double& offset)
 
 void VisualizationPlotWidget::updateInfoLabel(QLabel* label)
 {
-    // The label lays its rich text out inside a border and margins of its own: the name is
-    // elided until the width the label asks for its text fits its box, so that the end of
-    // the path always shows whole.
+    // The label lays its rich text out inside a border and margins of its own: both lines
+    // are elided until the width the label asks for its text fits its box. The path keeps
+    // its end, and never less than its channel's code, which names the plot; the unit keeps
+    // its beginning.
     const QFontMetrics metrics(label->font());
+    const QString channel = d->m_nodeName.section(QLatin1Char('/'), -1);
+    const QString shortestName =
+        channel.size() < d->m_nodeName.size() ? QStringLiteral("…") + channel : d->m_nodeName;
     int room = label->width();
     forever {
-        const QString name = metrics.elidedText(d->m_nodeName, Qt::ElideLeft, room);
-        label->setText(
-            QStringLiteral("<html><head/><body>%1<br><center>%2</center></body></html>").arg(name, d->m_unit));
+        d->m_shownName = metrics.elidedText(d->m_nodeName, Qt::ElideLeft, room);
+        if (d->m_shownName.size() < shortestName.size())
+            d->m_shownName = shortestName;
+        d->m_shownUnit = metrics.elidedText(d->m_unit, Qt::ElideRight, room);
+        label->setText(QStringLiteral("<html><head/><body>%1<br><center>%2</center></body></html>")
+                           .arg(d->m_shownName.toHtmlEscaped(), d->m_shownUnit.toHtmlEscaped()));
         const int excess = label->sizeHint().width() - label->width();
         if (excess <= 0 || room <= 0)
             break;
@@ -652,6 +663,16 @@ void VisualizationPlotWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("resize Event"));
+    // As many time ticks as their labels leave room for on a narrow plot: the first label
+    // writes the whole date, the others the time, and each stands apart from the next.
+    const QFontMetrics metrics(d->m_plot->axisFont(QwtPlot::xBottom));
+    const int spacing = (metrics.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00.000"))
+                         + metrics.horizontalAdvance(QStringLiteral("00:00:00")))
+            / 2
+        + metrics.horizontalAdvance(QStringLiteral("00"));
+    // Taken by the axis's next division, at the next view: the current one is left as it is.
+    const int width = d->m_plot->width() - d->m_plot->axisWidget(QwtPlot::yLeft)->width();
+    d->m_timeScaleEngine->setMaxMajorSteps(width / spacing);
     d->doReplot = true;
 }
 
@@ -684,12 +705,9 @@ void VisualizationPlotWidget::scheduleDisplayIndicatorUpdate()
 
 QStringList VisualizationPlotWidget::getTitleAsStringList() const
 {
-    QString title = ui->labelTitle->text().remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-    if (title.isEmpty())
+    if (d->m_shownName.isEmpty() && d->m_shownUnit.isEmpty())
         return {};
-    const QString name = title.section(d->m_unit, 0, 0);
-    title.remove(name, Qt::CaseSensitive);
-    return {name, title};
+    return {d->m_shownName, d->m_shownUnit};
 }
 
 namespace {

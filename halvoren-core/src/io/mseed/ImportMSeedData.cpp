@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -360,8 +361,10 @@ void ImportMSeedDataPrivate::reportDamage(const QString& path, int result, qint6
         ? ImportMSeedData::tr("enregistrement illisible à l'octet %1").arg(damageBeforeRecord)
         : result == MS_ENDOFFILE ? ImportMSeedData::tr("fin de fichier") : QString::fromLatin1(ms_errorstr(result));
     HALVOREN_LOG(m_logger, LogLevels::Error,
+                 // The count picks the plural form; the size is written in full.
                  ImportMSeedData::tr("Fichier miniSEED %1 endommagé : %2 octets ne forment aucun enregistrement "
-                                     "lisible (%3) ; les enregistrements lus sont conservés")
+                                     "lisible (%3) ; les enregistrements lus sont conservés",
+                                     nullptr, int(qMin<qint64>(damagedBytes, INT_MAX)))
                      .arg(path)
                      .arg(damagedBytes)
                      .arg(reason));

@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <climits>
 
 #include <sys/stat.h>
 
@@ -247,7 +248,9 @@ QList<DataPacket> IOPackets::readData()
         if (!d->readRecord(stream, packet)) {
             // A record cut short (disk full, crash while writing) would give bogus samples.
             HALVOREN_LOG(d->m_logger, LogLevels::Warn,
-                         tr("Enregistrement incomplet à l'octet %1 du fichier %2 : ses %3 octets sont ignorés")
+                         // The count picks the plural form; the size is written in full.
+                         tr("Enregistrement incomplet à l'octet %1 du fichier %2 : ses %3 octets sont ignorés",
+                            nullptr, int(qMin<qint64>(d->m_file.size() - recordStart, INT_MAX)))
                              .arg(recordStart)
                              .arg(d->m_fileName)
                              .arg(d->m_file.size() - recordStart));

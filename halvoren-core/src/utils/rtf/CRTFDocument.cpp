@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QBrush>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <QTableView>
@@ -248,7 +249,9 @@ void CRTFDocument::insertParagraph(const QString& title, const QString& content)
     if (!hasWriter("insertParagraph"))
         return;
     const double left = m_pRtfWriter->GetLeftMargin();
-    ParaData cellParagraph = paragraph(title + QStringLiteral(" :\n\n") + content, QStringLiteral("left"));
+    // French sets a space before the colon, English none: the heading follows the language.
+    const QString heading = QCoreApplication::translate("CRTFDocument", "%1 :").arg(title);
+    ParaData cellParagraph = paragraph(heading + QStringLiteral("\n\n") + content, QStringLiteral("left"));
     cellParagraph.formattingList.append(textRun(0, title.length(), TextFontSize, BoldWeight));
     cellParagraph.formattingList.append(textRun(title.length(), cellParagraph.text.length() - title.length(),
                                                 TextFontSize, NormalWeight));

@@ -136,9 +136,10 @@ void VR7FirmwareWidget::on_uploadFirmwarePushButton_clicked()
     }
     if (!VR7Prompter::instance().confirm(
             this, tr("Mise à jour du logiciel interne"),
-            tr("Etes-vous sur de vouloir mettre à jour le logiciel interne du VR7 avec le fichier %1 (%2 octets) ?")
-                .arg(QDir::toNativeSeparators(path))
-                .arg(file.size())))
+            // The path stands on a line of its own, so that the box never breaks it.
+            tr("Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier (%1 octets) ?\n%2")
+                .arg(file.size())
+                .arg(QDir::toNativeSeparators(path))))
         return;
     ui->uploadFirmwareProgressBar->setValue(0);
     ui->uploadFirmwareStepLabel->setStyleSheet(QString());

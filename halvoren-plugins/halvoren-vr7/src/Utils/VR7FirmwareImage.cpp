@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <climits>
+
 namespace {
 
 void writeSizeWord(QByteArray& image, int fileSize)
@@ -81,7 +83,9 @@ QString VR7FirmwareImage::refusal(const QByteArray& file)
 QString VR7FirmwareImage::refusal(qint64 fileSize, const QByteArray& head)
 {
     if (fileSize < MinimumFileSize) {
-        return tr("%1 octets, trop petit pour un firmware du VR7 (%2 octets au moins)")
+        // The count picks the plural form; the size is written in full.
+        return tr("%1 octets, trop petit pour un firmware du VR7 (%2 octets au moins)", nullptr,
+                  int(qBound<qint64>(0, fileSize, INT_MAX)))
             .arg(fileSize)
             .arg(MinimumFileSize);
     }

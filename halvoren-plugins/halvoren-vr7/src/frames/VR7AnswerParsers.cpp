@@ -72,11 +72,17 @@ bool processPPSPacket(QList<QByteArray> fields, VR7PPSStr* ppsStr)
     return false;
 }
 
+const char* deltaUTCGPSSourceText(const QString& value)
+{
+    static const char* const texts[] = {QT_TRANSLATE_NOOP("VR7FrameManager", "Inconnu"),
+                                        QT_TRANSLATE_NOOP("VR7FrameManager", "Invalide"),
+                                        QT_TRANSLATE_NOOP("VR7FrameManager", "Valide"), "####"};
+    return texts[(value.toInt() & 0xC0) >> 6];
+}
+
 QString getDeltaUTCGPS(QString value)
 {
-    const QStringList texts = {unknownText(), QCoreApplication::translate("VR7FrameManager", "Invalide"),
-                               QCoreApplication::translate("VR7FrameManager", "Valide"), QStringLiteral("####")};
-    return bitPairText(value, 0xC0, 6, texts);
+    return QCoreApplication::translate("VR7FrameManager", deltaUTCGPSSourceText(value));
 }
 
 QString getTrimbleSyntax(QString value)

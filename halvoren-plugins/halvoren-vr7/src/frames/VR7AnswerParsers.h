@@ -13,6 +13,8 @@ bool processFlashPacket(QList<QByteArray> fields, VR7FlashStr* flashStr);
 bool processPPSPacket(QList<QByteArray> fields, VR7PPSStr* ppsStr);
 
 // Texts of the time-reference fields shown in the health states.
+// The delta's state in the device's own words (the source text of its translation).
+const char* deltaUTCGPSSourceText(const QString& value);
 QString getDeltaUTCGPS(QString value);
 QString getTrimbleSyntax(QString value);
 QString getDephasageSyntax(int field16, double field17);

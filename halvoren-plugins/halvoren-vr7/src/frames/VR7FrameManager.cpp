@@ -90,7 +90,7 @@ void VR7FrameManager::push(const QByteArray& blockData)
     if (excess > 0) {
         d->consume(excess);
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
-                     tr("Tampon de réception saturé : %1 octets inexploitables ont été supprimés").arg(excess));
+                     tr("Tampon de réception saturé : %n octets inexploitables ont été supprimés", nullptr, excess));
     }
 }
 

@@ -9,6 +9,7 @@
 namespace {
 
 const QString DateFormat = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+const char* const NoCalibration = QT_TRANSLATE_NOOP("VR7FrameManager", "Aucune");
 
 // Names are given as source texts of the frame manager's context: they are shown
 // translated and kept as they are for the validation rules.
@@ -25,6 +26,14 @@ void insert(Category& category, const char* sourceKey, const QVariant& value)
     const QString key = VR7HealthStatePacketBuilder::tr(sourceKey);
     category.healthStates.insert(key, value);
     category.sourceKeys.insert(key, QString::fromUtf8(sourceKey));
+}
+
+// A value in the device's own words: shown translated, kept as its source text for the
+// validation rules, which are written in those words whatever the interface's language.
+void insertWord(Category& category, const char* sourceKey, const char* sourceValue)
+{
+    insert(category, sourceKey, VR7HealthStatePacketBuilder::tr(sourceValue));
+    category.sourceValues.insert(VR7HealthStatePacketBuilder::tr(sourceKey), QString::fromUtf8(sourceValue));
 }
 
 } // namespace
@@ -48,8 +57,15 @@ HealthStatePacket VR7HealthStatePacketBuilder::build(NodeIdentifier nodeId, qint
 QString VR7HealthStatePacketBuilder::nextScheduledCalibration(const QDateTime& firstExecution, int periodicity,
                                                               qint64 packetTimeMs)
 {
+    const QDateTime next = nextScheduledCalibrationTime(firstExecution, periodicity, packetTimeMs);
+    return next.isValid() ? next.toString(DateFormat) : tr(NoCalibration);
+}
+
+QDateTime VR7HealthStatePacketBuilder::nextScheduledCalibrationTime(const QDateTime& firstExecution, int periodicity,
+                                                                    qint64 packetTimeMs)
+{
     if (!firstExecution.isValid())
-        return tr("Aucune");
+        return QDateTime();
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(packetTimeMs, Qt::UTC);
     QDateTime next = firstExecution;
     if (periodicity > 0 && now >= firstExecution) {
@@ -57,8 +73,8 @@ QString VR7HealthStatePacketBuilder::nextScheduledCalibration(const QDateTime& f
         next = firstExecution.addSecs((elapsedPeriods + 1) * periodicity);
     }
     if (next < now)
-        return tr("Aucune");
-    return next.toUTC().toString(DateFormat);
+        return QDateTime();
+    return next.toUTC();
 }
 
 QString VR7HealthStatePacketBuilder::lastStatusDate(const VR7PPSStr& pps)
@@ -83,10 +99,14 @@ Category VR7HealthStatePacketBuilder::systemCategory(qint64 packetTimeMs, qint64
                                                      const VR7PeriodicCalibrationParameters* schedule)
 {
     Category system = category(QT_TR_NOOP("Système"));
-    insert(system, QT_TR_NOOP("Prochaine calibration programmée"),
-           schedule ? nextScheduledCalibration(schedule->firstExecutionDateTime(), schedule->periodicity(), packetTimeMs)
-                    : tr("Aucune"));
-    insert(system, QT_TR_NOOP("LED"), configuration.isLEDEnable() ? tr("Active") : tr("Inactive"));
+    const QDateTime next = schedule ? nextScheduledCalibrationTime(schedule->firstExecutionDateTime(),
+                                                                   schedule->periodicity(), packetTimeMs)
+                                    : QDateTime();
+    if (next.isValid())
+        insert(system, QT_TR_NOOP("Prochaine calibration programmée"), next.toString(DateFormat));
+    else
+        insertWord(system, QT_TR_NOOP("Prochaine calibration programmée"), NoCalibration);
+    insertWord(system, QT_TR_NOOP("LED"), configuration.isLEDEnable() ? QT_TR_NOOP("Active") : QT_TR_NOOP("Inactive"));
     insert(system, QT_TR_NOOP("Débit RS232"), tr("%1 bds").arg(configuration.getRS232BaudRate()));
     // Counted from the boot that the last status answer implies, so that it keeps growing
     // between two answers.
@@ -101,9 +121,10 @@ Category VR7HealthStatePacketBuilder::systemCategory(qint64 packetTimeMs, qint64
 Category VR7HealthStatePacketBuilder::controlCategory(const VR7HealthStateStr& status)
 {
     Category control = category(QT_TR_NOOP("Contrôle"));
-    insert(control, QT_TR_NOOP("Contact bobine-aimant"),
-           status.GPIOSensorState == QLatin1String("H") ? tr("Non") : tr("Oui"));
-    insert(control, QT_TR_NOOP("Ouverture capot"), status.hoodState == QLatin1String("C") ? tr("Fermé") : tr("Ouvert"));
+    insertWord(control, QT_TR_NOOP("Contact bobine-aimant"),
+               status.GPIOSensorState == QLatin1String("H") ? QT_TR_NOOP("Non") : QT_TR_NOOP("Oui"));
+    insertWord(control, QT_TR_NOOP("Ouverture capot"),
+               status.hoodState == QLatin1String("C") ? QT_TR_NOOP("Fermé") : QT_TR_NOOP("Ouvert"));
     insert(control, QT_TR_NOOP("Tension d'alimentation"), tr("%1 V").arg(status.voltage * 0.001));
     insert(control, QT_TR_NOOP("Température"), tr("%1 °C").arg(status.diffAuxInput * 0.01));
     insert(control, QT_TR_NOOP("Pression atmosphérique"), tr("%1 hPa").arg(status.asymAuxInput * 0.01));
@@ -117,7 +138,7 @@ Category VR7HealthStatePacketBuilder::configurationCategory(const VR7HealthState
     Category settings = category(QT_TR_NOOP("Configuration"));
     bool isNumber = false;
     const bool pressureInput = configuration.getADCEntry().toInt(&isNumber) == 1 && isNumber;
-    insert(settings, QT_TR_NOOP("Entrée"), pressureInput ? tr("Pression") : tr("Dérivée de pression"));
+    insertWord(settings, QT_TR_NOOP("Entrée"), pressureInput ? QT_TR_NOOP("Pression") : QT_TR_NOOP("Dérivée de pression"));
     insert(settings, QT_TR_NOOP("Gain ADC"), configuration.getADCGain());
     insert(settings, QT_TR_NOOP("Gain électrique"), status.gain);
     insert(settings, QT_TR_NOOP("Fréquence d'échantillonage"), tr("%1 Hz").arg(configuration.getSampleRate()));
@@ -129,7 +150,7 @@ Category VR7HealthStatePacketBuilder::datationCategory(const VR7HealthChannelStr
     const VR7PPSStr& pps = answers.ppsStr;
     Category datation = category(QT_TR_NOOP("Datation"));
     if (pps.ppsInfo == QLatin1String("INFO")) {
-        insert(datation, QT_TR_NOOP("Delta UTC/GPS"), getDeltaUTCGPS(pps.dUTCandTrimble));
+        insertWord(datation, QT_TR_NOOP("Delta UTC/GPS"), deltaUTCGPSSourceText(pps.dUTCandTrimble));
         insert(datation, QT_TR_NOOP("Trimble"), getTrimbleSyntax(pps.dUTCandTrimble));
         insert(datation, QT_TR_NOOP("Déphasage"),
            getDephasageSyntax(pps.dephasage1.toInt(), pps.dephasage2.toDouble()));
@@ -137,12 +158,12 @@ Category VR7HealthStatePacketBuilder::datationCategory(const VR7HealthChannelStr
         insert(datation, QT_TR_NOOP("Nombre de satellites"), pps.satellites);
     }
     const QString& source = answers.healthStateStr.datationSource;
-    QString synchronised = tr("Erreur");
+    const char* synchronised = QT_TR_NOOP("Erreur");
     if (source == QLatin1String("G") || source == QLatin1String("Z"))
-        synchronised = tr("Oui");
+        synchronised = QT_TR_NOOP("Oui");
     else if (source == QLatin1String("X"))
-        synchronised = tr("Non");
-    insert(datation, QT_TR_NOOP("GPS synchronisé"), synchronised);
+        synchronised = QT_TR_NOOP("Non");
+    insertWord(datation, QT_TR_NOOP("GPS synchronisé"), synchronised);
     // The time board numbers its versions without the dot: 12 is version 1.2.
     QString version = pps.firmVersion;
     if (!version.isEmpty())

@@ -35,6 +35,9 @@ public:
     static QDateTime lastStatusDateTime(const VR7PPSStr& pps);
 
 private:
+    // Invalid when no run is left.
+    static QDateTime nextScheduledCalibrationTime(const QDateTime& firstExecution, int periodicity,
+                                                  qint64 packetTimeMs);
     static Category systemCategory(qint64 packetTimeMs, qint64 nowMs, const VR7HealthChannelStr& answers,
                                    const VR7InternalConfiguration& configuration, const VR7InternalState* state,
                                    const VR7PeriodicCalibrationParameters* schedule);
