@@ -855,7 +855,7 @@ void TestSpectralView::exportThatCannotBeWrittenKeepsTheFormerImage()
 
 void TestSpectralView::exportOnEveryDisk_data()
 {
-    DiskSituation::addRows();
+    DiskSituation::addRows(DiskSituation::AlsoNodes);
 }
 
 void TestSpectralView::exportOnEveryDisk()
