@@ -80,7 +80,7 @@ QString WriteFailureCause::reason(int systemError)
     case EXDEV:
         return tr("fichier sur un autre système de fichiers que son dossier");
     case ETXTBSY:
-        return tr("programme en cours d'exécution");
+        return tr("fichier d'un programme en cours d'exécution");
     case EINVAL:
         return tr("opération refusée par le système de fichiers");
     case EOPNOTSUPP:
