@@ -89,14 +89,6 @@
         <translation>The legend has %1 values for %2 keys: the missing values stay empty</translation>
     </message>
     <message>
-        <source>Impossible d&apos;ouvrir le fichier de courbes %1 : %2</source>
-        <translation>Cannot open the curve file %1: %2</translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;écrire entièrement le fichier de courbes %1 : %2</source>
-        <translation>Cannot write the whole curve file %1: %2</translation>
-    </message>
-    <message>
         <source>%1 :</source>
         <translation>%1:</translation>
     </message>
@@ -4451,6 +4443,42 @@ management</translation>
         <source>trop de liens symboliques</source>
         <translation>too many symbolic links</translation>
     </message>
+    <message>
+        <source>fichier verrouillé par un autre programme</source>
+        <translation>file locked by another program</translation>
+    </message>
+    <message>
+        <source>fichier occupé par le système (monté ou en service)</source>
+        <translation>file busy in the system (mounted or in use)</translation>
+    </message>
+    <message>
+        <source>fichier sur un autre système de fichiers que son dossier</source>
+        <translation>file on another file system than its folder</translation>
+    </message>
+    <message>
+        <source>fichier d&apos;un programme en cours d&apos;exécution</source>
+        <translation>file of a running program</translation>
+    </message>
+    <message>
+        <source>opération refusée par le système de fichiers</source>
+        <translation>operation refused by the file system</translation>
+    </message>
+    <message>
+        <source>opération non prise en charge par le système de fichiers</source>
+        <translation>operation not supported by the file system</translation>
+    </message>
+    <message>
+        <source>aucun programme ni périphérique ne reçoit les données</source>
+        <translation>no program or device receives the data</translation>
+    </message>
+    <message>
+        <source>le programme qui recevait les données s&apos;est arrêté</source>
+        <translation>the program receiving the data stopped</translation>
+    </message>
+    <message>
+        <source>erreur du système n° %1</source>
+        <translation>system error no. %1</translation>
+    </message>
 </context>
 <context>
     <name>WriteFaultTracker</name>
@@ -4465,6 +4493,13 @@ management</translation>
     <message>
         <source>L&apos;écriture du fichier %1 fonctionne de nouveau : %2 paquets perdus</source>
         <translation>Writing the file %1 works again: %2 packets lost</translation>
+    </message>
+</context>
+<context>
+    <name>WriteTarget</name>
+    <message>
+        <source>ouverture impossible : le chemin désigne une socket, pas un fichier</source>
+        <translation>cannot open: the path names a socket, not a file</translation>
     </message>
 </context>
 <context>

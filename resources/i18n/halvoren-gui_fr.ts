@@ -89,14 +89,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible d&apos;ouvrir le fichier de courbes %1 : %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Impossible d&apos;écrire entièrement le fichier de courbes %1 : %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 :</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4441,6 +4433,42 @@ mémoire</source>
         <source>trop de liens symboliques</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>fichier verrouillé par un autre programme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fichier occupé par le système (monté ou en service)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fichier sur un autre système de fichiers que son dossier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fichier d&apos;un programme en cours d&apos;exécution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>opération refusée par le système de fichiers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>opération non prise en charge par le système de fichiers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>aucun programme ni périphérique ne reçoit les données</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>le programme qui recevait les données s&apos;est arrêté</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>erreur du système n° %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WriteFaultTracker</name>
@@ -4454,6 +4482,13 @@ mémoire</source>
     </message>
     <message>
         <source>L&apos;écriture du fichier %1 fonctionne de nouveau : %2 paquets perdus</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WriteTarget</name>
+    <message>
+        <source>ouverture impossible : le chemin désigne une socket, pas un fichier</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3,14 +3,27 @@
 #include "TestSetup.h"
 
 #include "io/ReplacingFileWriter.h"
+#include "io/WriteFailureCause.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QIODevice>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 // The shared way every document, image and settings file is written: beside the file, put in
 // its place only whole, the former file kept byte for byte when the disk refuses.
@@ -26,6 +39,11 @@ private Q_SLOTS:
     void everyDiskSituation_data();
     void everyDiskSituation();
     void writersOfOneTargetDoNotTakeEachOthersFile();
+    void writersInOtherProcessesEachLeaveOneWholeContent_data();
+    void writersInOtherProcessesEachLeaveOneWholeContent();
+    void targetThatTakesNoContentIsRefusedWithItsCause_data();
+    void targetThatTakesNoContentIsRefusedWithItsCause();
+    void everyCauseIsInTheProgramsLanguage();
     void imageIsWrittenWholeOrNotAtAll();
 
 private:
@@ -144,7 +162,7 @@ void TestReplacingFileWriter::failureKeepsTheFormerFileAndSaysWhy()
 
 void TestReplacingFileWriter::everyDiskSituation_data()
 {
-    DiskSituation::addRows();
+    DiskSituation::addRows(DiskSituation::AlsoNodes);
 }
 
 void TestReplacingFileWriter::everyDiskSituation()
@@ -157,10 +175,11 @@ void TestReplacingFileWriter::everyDiskSituation()
     QString cause;
     disk.run([&] {
         ReplacingFileWriter file(disk.path());
-        // Written in pieces, as the report and the download are.
+        // Written in pieces, as the report and the download are, by a caller that does not
+        // look at each write: the commit after a refused write must fail all the same.
         written = file.open();
         for (int at = 0; written && at < content.size(); at += 4096)
-            written = file.device()->write(content.mid(at, 4096)) >= 0;
+            file.device()->write(content.mid(at, 4096));
         written = written && file.commit();
         cause = file.errorString();
     });
@@ -182,6 +201,149 @@ void TestReplacingFileWriter::writersOfOneTargetDoNotTakeEachOthersFile()
     QVERIFY2(first.commit(), qPrintable(first.errorString()));
     QCOMPARE(FailingDisk::read(path), QByteArray("premier"));
     QCOMPARE(FailingDisk::entries(m_folder->path()), QStringList{"document.rtf"});
+}
+
+namespace
+{
+// What one writer of the other processes writes: its own letter, at its own length.
+QByteArray contentOf(char letter, int size)
+{
+    return QByteArray(size, letter);
+}
+
+// Run as another process of this test, with the target, its own letter, the rounds and every
+// writer's letter and size ("A:3000 B:2000"): writes `rounds` times, and after each write
+// reads the file back under a shared lock; says on its error output each failure and each
+// content that is not one writer's whole.
+int runOtherWriter(const QStringList& arguments)
+{
+    const QString path = arguments.value(0);
+    const char letter = arguments.value(1).at(0).toLatin1();
+    const int rounds = arguments.value(2).toInt();
+    QHash<char, int> sizes;
+    for (const QString& writer : arguments.mid(3))
+        sizes.insert(writer.at(0).toLatin1(), writer.mid(2).toInt());
+    const QByteArray content = contentOf(letter, sizes.value(letter));
+    int faults = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QString cause;
+        if (!ReplacingFileWriter::write(path, content, &cause)) {
+            ++faults;
+            fprintf(stderr, "%c: %s\n", letter, qPrintable(cause));
+            continue;
+        }
+        const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        ::flock(descriptor, LOCK_SH);
+        QByteArray read(1024 * 1024, '\0');
+        const ssize_t size = ::read(descriptor, read.data(), size_t(read.size()));
+        ::close(descriptor);
+        read.resize(int(qMax<ssize_t>(size, 0)));
+        const char first = read.isEmpty() ? '?' : read.at(0);
+        if (read != contentOf(first, sizes.value(first, -1))) {
+            ++faults;
+            fprintf(stderr, "%c: read %d bytes starting with %c\n", letter, int(read.size()), first);
+        }
+    }
+    return qMin(faults, 100);
+}
+}
+
+void TestReplacingFileWriter::writersInOtherProcessesEachLeaveOneWholeContent_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<QList<int>>("sizes");
+    QTest::addColumn<int>("rounds");
+
+    // Renamed over the target, each beside its own hidden file.
+    QTest::newRow("four writers, by rename") << false << QList<int>{3000, 2000, 1000, 500} << 300;
+    // Written into the file, which has a second name.
+    QTest::newRow("two writers, in place") << true << QList<int>{300000, 200000} << 150;
+}
+
+void TestReplacingFileWriter::writersInOtherProcessesEachLeaveOneWholeContent()
+{
+    QFETCH(bool, inPlace);
+    QFETCH(QList<int>, sizes);
+    QFETCH(int, rounds);
+
+    const QString path = m_folder->filePath("rapport.rtf");
+    QVERIFY(FailingDisk::write(path, former));
+    if (inPlace)
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(m_folder->filePath("autre-nom.rtf")).constData()), 0);
+    const QString letters = QStringLiteral("ABCD");
+    QStringList everyWriter;
+    for (int writer = 0; writer < sizes.size(); ++writer)
+        everyWriter << QStringLiteral("%1:%2").arg(letters.at(writer)).arg(sizes.at(writer));
+    QList<QProcess*> writers;
+    for (int writer = 0; writer < sizes.size(); ++writer) {
+        auto* process = new QProcess(this);
+        process->setProgram(QCoreApplication::applicationFilePath());
+        process->setArguments(QStringList{QStringLiteral("--other-writer"), path, QString(letters.at(writer)),
+                                          QString::number(rounds)}
+                              + everyWriter);
+        writers << process;
+    }
+    for (QProcess* writer : qAsConst(writers))
+        writer->start();
+    for (QProcess* writer : qAsConst(writers)) {
+        QVERIFY(writer->waitForFinished(240000));
+        QVERIFY2(writer->exitStatus() == QProcess::NormalExit && writer->exitCode() == 0,
+                 writer->readAllStandardError().left(2000).constData());
+        delete writer;
+    }
+    const QByteArray last = FailingDisk::read(path);
+    QVERIFY(!last.isEmpty());
+    const int writer = letters.indexOf(QLatin1Char(last.at(0)));
+    QVERIFY(writer >= 0);
+    QCOMPARE(last, contentOf(last.at(0), sizes.at(writer)));
+    QStringList expected{"rapport.rtf"};
+    if (inPlace)
+        expected.prepend("autre-nom.rtf");
+    QCOMPARE(FailingDisk::entries(m_folder->path()), expected);
+}
+
+void TestReplacingFileWriter::targetThatTakesNoContentIsRefusedWithItsCause_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("socket") << "socket" << "ouverture impossible : le chemin désigne une socket, pas un fichier";
+    QTest::newRow("FIFO nobody reads")
+        << "fifo" << "ouverture impossible : aucun programme ni périphérique ne reçoit les données";
+}
+
+void TestReplacingFileWriter::targetThatTakesNoContentIsRefusedWithItsCause()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, cause);
+
+    const QString path = m_folder->filePath(target);
+    int listening = -1;
+    if (target == "socket") {
+        listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
+        QCOMPARE(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0664), 0);
+    }
+    QString told;
+    QVERIFY(!ReplacingFileWriter::write(path, "contenu", &told));
+    if (listening >= 0)
+        ::close(listening);
+    QCOMPARE(told, cause);
+    QVERIFY(!QFileInfo(path).isFile());
+    QCOMPARE(FailingDisk::entries(m_folder->path()), QStringList{target});
+}
+
+void TestReplacingFileWriter::everyCauseIsInTheProgramsLanguage()
+{
+    // Those a rename or an open meets outside the usual ones: never the C library's English.
+    for (const int error : {EBUSY, EXDEV, ETXTBSY, EINVAL, EOPNOTSUPP, EAGAIN, ENXIO, EPIPE, EMLINK}) {
+        const QString reason = WriteFailureCause::reason(error);
+        QVERIFY2(!reason.contains(QString::fromLocal8Bit(std::strerror(error))), qPrintable(reason));
+    }
 }
 
 void TestReplacingFileWriter::imageIsWrittenWholeOrNotAtAll()
@@ -209,5 +371,18 @@ void TestReplacingFileWriter::imageIsWrittenWholeOrNotAtAll()
     QCOMPARE(FailingDisk::entries(m_folder->path()), (QStringList{"serie.jpg", "serie.png"}));
 }
 
-HALVOREN_TEST_MAIN(TestReplacingFileWriter)
+int main(int argc, char** argv)
+{
+    // The other writers are this program, started again.
+    if (argc > 1 && qstrcmp(argv[1], "--other-writer") == 0) {
+        QCoreApplication app(argc, argv);
+        return runOtherWriter(app.arguments().mid(2));
+    }
+    TestSetup::prepareEnvironment();
+    QApplication app(argc, argv);
+    TestSetup setup;
+    TestReplacingFileWriter test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_replacingfilewriter.moc"

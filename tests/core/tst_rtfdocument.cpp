@@ -75,7 +75,6 @@ private Q_SLOTS:
 
     void failedOpenWritesNothing();
     void closeCompletesTheFile();
-    void curveFile();
 
 private:
     // Opens a document on a fresh file, runs `fill`, closes it and returns the body.
@@ -451,24 +450,6 @@ void TestRtfDocument::closeCompletesTheFile()
     }
     QVERIFY(file(closed).endsWith("texte}}\r\n}\r\n"));
     QCOMPARE(file(destroyed), file(closed));
-}
-
-void TestRtfDocument::curveFile()
-{
-    const QString path = newPath(QStringLiteral("csv"));
-    CRTFDocument document;
-    document.AddCurve(QStringLiteral("t"), QStringLiteral("v"), {0, 1, 2}, {5, 6.25});
-    document.CloseCurveFile(); // no curve file: nothing written, columns kept
-    QVERIFY(!QFile::exists(path));
-
-    QVERIFY(document.OpenCurveFile(path));
-    document.AddCurve(QStringLiteral("f"), QStringLiteral("p"), {1}, {});
-    document.CloseCurveFile();
-    QCOMPARE(file(path), QByteArray("t;v;;f;p\n"
-                                    "0.000000;5.000000;;1.000000;\n"
-                                    "1.000000;6.250000;;;\n"
-                                    "2.000000;;;;\n"));
-    QVERIFY(!document.OpenCurveFile(m_folder->filePath(QStringLiteral("missing/curves.csv"))));
 }
 
 HALVOREN_TEST_MAIN(TestRtfDocument)

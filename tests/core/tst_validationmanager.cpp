@@ -35,6 +35,10 @@
 
 #include <libmseed.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace Halvoren::Core::Log;
 
 namespace
@@ -150,6 +154,7 @@ private Q_SLOTS:
     void browserFindsAndReloadsTheSave();
     void overwriteReplacesTheFolderWhole();
     void failedSaveIsReportedAndLeavesNothing();
+    void killedSaveLeavesNothingForGood();
     void saveOnAFillingDiskKeepsTheEarlierOneAndSaysWhy();
     void channelWithoutDataIsRefused();
     void runNoLongerHeldIsRefused_data();
@@ -516,6 +521,26 @@ void TestValidationManager::failedSaveIsReportedAndLeavesNothing()
     m_manager->checkForModifiedValidations();
     QCOMPARE(report.count(), 0);
     QVERIFY(!m_manager->canGenerateReport());
+}
+
+void TestValidationManager::killedSaveLeavesNothingForGood()
+{
+    runOnOneChannel(0, 1900, 1);
+    // Beside: a save of another run killed half-way, and one another process is still writing.
+    const QString station = m_saves + "/STA";
+    const QString killed = station + "/.20240305.0600.STA.BDF.writing";
+    const QString living = station + "/.20240305.0500.STA.BDF.writing";
+    QVERIFY(QDir().mkpath(killed));
+    QVERIFY(QDir().mkpath(living));
+    QVERIFY(FailingDisk::write(killed + "/validation.ini", "Sensitivity = 1\n"));
+    const int held = ::open(QFile::encodeName(living).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    const bool saved = m_manager->createSave(m_manager->createValidations(panelConfiguration()).first());
+    ::close(held);
+    QVERIFY(saved);
+    QCOMPARE(FailingDisk::entries(station), (QStringList{".20240305.0500.STA.BDF.writing", "20240305.0704.STA.BDF"}));
 }
 
 void TestValidationManager::saveOnAFillingDiskKeepsTheEarlierOneAndSaysWhy()

@@ -244,7 +244,7 @@ void TestValidationReport::reportThatCannotBeWrittenKeepsTheFormerOne()
 
 void TestValidationReport::reportOnEveryDisk_data()
 {
-    DiskSituation::addRows();
+    DiskSituation::addRows(DiskSituation::AlsoNodes);
 }
 
 void TestValidationReport::reportOnEveryDisk()

@@ -838,7 +838,7 @@ void TestActionManager::exportReportsAFailedWrite()
 
 void TestActionManager::exportOnEveryDisk_data()
 {
-    DiskSituation::addRows();
+    DiskSituation::addRows(DiskSituation::AlsoNodes);
 }
 
 void TestActionManager::exportOnEveryDisk()

@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).size(), 1);
     }
 
-    void exportsOnEveryDisk_data() { DiskSituation::addRows(); }
+    void exportsOnEveryDisk_data() { DiskSituation::addRows(DiskSituation::AlsoNodes); }
 
     // The log export and the frame export, each on the same situation of its own disk.
     void exportsOnEveryDisk()

@@ -144,7 +144,7 @@ void TestSpectralViewExport::exportThatCannotBeWrittenKeepsTheFormerImage()
 
 void TestSpectralViewExport::exportOnEveryDisk_data()
 {
-    DiskSituation::addRows();
+    DiskSituation::addRows(DiskSituation::AlsoNodes);
 }
 
 void TestSpectralViewExport::exportOnEveryDisk()

@@ -1,6 +1,8 @@
 #include "DiskSituation.h"
 
 #include "FailingDisk.h"
+#include "FifoReader.h"
+#include "OtherProcessLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,18 @@
 #include <QScopedPointer>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace
 {
@@ -21,6 +34,17 @@ const char* const leftover = "leftover .part of a killed write";
 const char* const fullDisk = "full disk";
 const char* const readOnlyDisk = "read-only disk";
 const char* const protectedFile = "write-protected file";
+const char* const characterDevice = "character device";
+const char* const fifoWithReader = "FIFO with a reader";
+const char* const accessList = "file with an ACL and a user. attribute";
+const char* const hardLinks = "file with a second hard link";
+const char* const bindMounted = "bind-mounted file";
+const char* const lockedWhole = "file locked by another process (flock)";
+const char* const lockedRecord = "file locked by another process (lockf)";
+const char* const likeLeftovers = "user files named like leftovers";
+const char* const appendOnlyFolder = "append-only folder";
+
+const QString inUse = QStringLiteral("fichier verrouillé par un autre programme");
 
 const QString refused = QStringLiteral("permission refusée");
 
@@ -34,14 +58,69 @@ bool giveToUser(const QString& path)
 {
     return !FailingDisk::canGiveAway() || FailingDisk::giveTo(path, FailingDisk::userId(), FailingDisk::groupId());
 }
+
+QString systemError(const char* what)
+{
+    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-void DiskSituation::addRows()
+// The extended attributes of `path` (the access list among them), by name.
+QMap<QByteArray, QByteArray> attributesOf(const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    QMap<QByteArray, QByteArray> attributes;
+    QByteArray names(65536, '\0');
+    const ssize_t size = ::listxattr(file.constData(), names.data(), size_t(names.size()));
+    for (const QByteArray& name : names.left(int(qMax<ssize_t>(size, 0))).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        QByteArray value(65536, '\0');
+        const ssize_t got = ::getxattr(file.constData(), name.constData(), value.data(), size_t(value.size()));
+        attributes.insert(name, value.left(int(qMax<ssize_t>(got, 0))));
+    }
+    return attributes;
+}
+
+// The access list of a 0640 file that also lets the user "daemon" (1) read and write it, as
+// `setfacl -m u:daemon:rw` sets it: the mode's group bits become the list's mask, rw-.
+QByteArray accessListForDaemon()
+{
+    struct Entry
+    {
+        quint16 tag;
+        quint16 permissions;
+        quint32 id;
+    };
+    const quint32 none = 0xffffffffu;
+    const Entry entries[] = {{0x01, 6, none}, {0x02, 6, 1}, {0x04, 4, none}, {0x10, 6, none}, {0x20, 0, none}};
+    const quint32 version = 2;
+    QByteArray list(reinterpret_cast<const char*>(&version), sizeof version);
+    for (const Entry& entry : entries)
+        list.append(reinterpret_cast<const char*>(&entry), sizeof entry);
+    return list;
+}
+
+bool setFolderFlags(const QString& folder, int flags)
+{
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool set = descriptor >= 0 && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return set;
+}
+}
+
+void DiskSituation::addRows(Targets targets)
 {
     QTest::addColumn<QString>("situation");
     for (const char* situation : {earlierEmptyList, chainOfLinks, folderTakingNoFile, otherOwner, longName, leftover,
-                                  fullDisk, readOnlyDisk, protectedFile})
+                                  fullDisk, readOnlyDisk, protectedFile, accessList, hardLinks, bindMounted,
+                                  lockedWhole, lockedRecord, likeLeftovers, appendOnlyFolder})
         QTest::newRow(situation) << QString::fromLatin1(situation);
+    if (targets == AlsoNodes) {
+        QTest::newRow(characterDevice) << QString::fromLatin1(characterDevice);
+        QTest::newRow(fifoWithReader) << QString::fromLatin1(fifoWithReader);
+    }
 }
 
 DiskSituation::DiskSituation(const QString& folder, const QString& fileName, const QByteArray& former, qint64 room)
@@ -71,14 +150,24 @@ DiskSituation::DiskSituation(const QString& folder, const QString& fileName, con
         const QString suffix = QLatin1Char('.') + QFileInfo(name).suffix();
         QFile::link(name, m_folder + QStringLiteral("/lien2") + suffix);
         QFile::link(QStringLiteral("lien2") + suffix, m_folder + QStringLiteral("/lien1") + suffix);
-        m_links = QStringList{m_folder + QStringLiteral("/lien1") + suffix, m_folder + QStringLiteral("/lien2") + suffix};
-        for (const QString& link : qAsConst(m_links))
+        m_symbolicLinks = QStringList{m_folder + QStringLiteral("/lien1") + suffix, m_folder + QStringLiteral("/lien2") + suffix};
+        for (const QString& link : qAsConst(m_symbolicLinks))
             giveToUser(link);
-        m_path = m_links.first();
+        m_path = m_symbolicLinks.first();
     } else if (m_situation == QLatin1String(leftover)) {
-        const QString part = m_folder + QStringLiteral("/.") + name + QStringLiteral(".k1ll3d.part");
+        const QString part = m_folder + QStringLiteral("/.") + name + QStringLiteral(".halvoren-k1ll3d00.part");
         FailingDisk::write(part, m_former.repeated(8));
         giveToUser(part);
+        // Killed an hour ago.
+        const timespec written[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(part).constData(), written, 0);
+        m_leftover = QFileInfo(part).fileName();
+    } else if (m_situation == QLatin1String(likeLeftovers)) {
+        for (const QString& kept : {QStringLiteral(".old.part"), QStringLiteral(".v2.part")}) {
+            const QString part = m_folder + QStringLiteral("/.") + name + kept;
+            FailingDisk::write(part, "du fichier de l'utilisateur\n");
+            giveToUser(part);
+        }
     } else if (m_situation == QLatin1String(otherOwner)) {
         if (!FailingDisk::canGiveAway())
             m_unavailable = QStringLiteral("only root can make a file of another user");
@@ -93,23 +182,118 @@ DiskSituation::DiskSituation(const QString& folder, const QString& fileName, con
         m_cause = QStringLiteral("taille de fichier maximale atteinte");
     }
 
+    makeNode();
+    makeLinkedOrMounted();
+
     struct stat before{};
     ::lstat(QFile::encodeName(m_target).constData(), &before);
     m_mode = before.st_mode;
     m_owner = before.st_uid;
     m_group = before.st_gid;
+    m_links = uint(before.st_nlink);
+    m_node = before.st_ino;
+    m_attributes = attributesOf(m_target);
     // The writer's own leftover goes, nothing else does.
-    for (const QString& entry : FailingDisk::entries(m_folder)) {
-        if (!entry.endsWith(QLatin1String(".part")))
-            m_entriesAfter << entry;
-    }
+    m_entriesAfter = FailingDisk::entries(m_folder);
+    m_entriesAfter.removeOne(m_leftover);
     if (m_situation == QLatin1String(folderTakingNoFile) || m_situation == QLatin1String(readOnlyDisk))
         setMode(m_folder, 0555);
+    makeGuarded();
 }
 
 DiskSituation::~DiskSituation()
 {
+    m_lock.reset();
+    m_reader.reset();
+    if (!m_appendOnly.isEmpty())
+        setFolderFlags(m_appendOnly, 0);
+    if (!m_mounted.isEmpty())
+        ::umount2(QFile::encodeName(m_mounted).constData(), MNT_DETACH);
     setMode(m_folder, 0755);
+}
+
+// A device node or a FIFO in place of the file.
+void DiskSituation::makeNode()
+{
+    const bool device = m_situation == QLatin1String(characterDevice);
+    if (!device && m_situation != QLatin1String(fifoWithReader))
+        return;
+    m_sameNode = true;
+    QFile::remove(m_target);
+    if (!device) {
+        m_reader.reset(new FifoReader(m_target));
+        if (!m_reader->isReady())
+            m_unavailable = systemError("mkfifo");
+        giveToUser(m_target);
+        return;
+    }
+    // The null device's numbers, root's own, writable by all, as the system's is.
+    if (!FailingDisk::canGiveAway())
+        m_unavailable = QStringLiteral("only root can make a device node");
+    else if (::mknod(QFile::encodeName(m_target).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        m_unavailable = systemError("mknod");
+    setMode(m_target, 0666);
+}
+
+// The file with another name, a list of access and attributes, or another file mounted on it.
+void DiskSituation::makeLinkedOrMounted()
+{
+    const QByteArray target = QFile::encodeName(m_target);
+    if (m_situation == QLatin1String(hardLinks)) {
+        m_sameNode = true;
+        m_otherName = m_folder + QStringLiteral("/autre-nom.") + QFileInfo(m_target).suffix();
+        if (::link(target.constData(), QFile::encodeName(m_otherName).constData()) != 0)
+            m_unavailable = systemError("link");
+    } else if (m_situation == QLatin1String(accessList)) {
+        setMode(m_target, 0640);
+        const QByteArray list = accessListForDaemon();
+        const QByteArray origin("relevé du 3 mars");
+        if (::setxattr(target.constData(), "system.posix_acl_access", list.constData(), size_t(list.size()), 0) != 0)
+            m_unavailable = systemError("setting an access list");
+        else if (::setxattr(target.constData(), "user.halvoren.origine", origin.constData(), size_t(origin.size()), 0) != 0)
+            m_unavailable = systemError("setting a user. attribute");
+    } else if (m_situation == QLatin1String(bindMounted)) {
+        // As containers mount a single configuration file: the file is another one, elsewhere.
+        m_sameNode = true;
+        const QString source = QFileInfo(m_folder).absolutePath() + QStringLiteral("/fichier-monte");
+        FailingDisk::write(source, m_former);
+        setMode(source, 0664);
+        giveToUser(source);
+        if (::mount(QFile::encodeName(source).constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0)
+            m_unavailable = systemError("bind mount");
+        else
+            m_mounted = m_target;
+    }
+}
+
+// Another program holding the file, or a folder that lets nothing be renamed over.
+void DiskSituation::makeGuarded()
+{
+    if (m_situation == QLatin1String(lockedWhole) || m_situation == QLatin1String(lockedRecord)) {
+        m_lock.reset(new OtherProcessLock(m_target, m_situation == QLatin1String(lockedWhole)
+                                                        ? OtherProcessLock::Kind::WholeFile
+                                                        : OtherProcessLock::Kind::Record));
+        if (!m_lock->held())
+            m_unavailable = QStringLiteral("the other process could not lock the file");
+        m_cause = inUse;
+    } else if (m_situation == QLatin1String(appendOnlyFolder)) {
+        m_sameNode = true;
+        if (!setFolderFlags(m_folder, FS_APPEND_FL))
+            m_unavailable = systemError("chattr +a");
+        else
+            m_appendOnly = m_folder;
+    }
+}
+
+// What the target holds now; what the reader of a FIFO got.
+QByteArray DiskSituation::content() const
+{
+    if (m_reader)
+        return m_reader->received();
+    // The null device reads empty: what it took is gone.
+    if (m_situation == QLatin1String(characterDevice))
+        return QByteArray();
+    return FailingDisk::read(m_target);
 }
 
 QString DiskSituation::unavailable() const
@@ -148,11 +332,12 @@ void DiskSituation::run(const std::function<void()>& write) const
 void DiskSituation::verify(bool written, const QStringList& told,
                            const std::function<bool(const QByteArray&)>& isNew) const
 {
-    const QByteArray content = FailingDisk::read(m_target);
+    const QByteArray content = this->content();
     if (mustSucceed()) {
         QVERIFY2(written, qPrintable(told.join(QLatin1Char('\n'))));
         QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
-        QVERIFY2(isNew(content), content.left(300).constData());
+        if (m_situation != QLatin1String(characterDevice))
+            QVERIFY2(isNew(content), content.left(300).constData());
     } else {
         QVERIFY(!written);
         QCOMPARE(told.size(), 1);
@@ -164,7 +349,13 @@ void DiskSituation::verify(bool written, const QStringList& told,
     QCOMPARE(uint(after.st_mode), m_mode);
     QCOMPARE(uint(after.st_uid), m_owner);
     QCOMPARE(uint(after.st_gid), m_group);
-    for (const QString& link : m_links)
+    QCOMPARE(uint(after.st_nlink), m_links);
+    if (m_sameNode)
+        QCOMPARE(after.st_ino, m_node);
+    QCOMPARE(attributesOf(m_target), m_attributes);
+    if (!m_otherName.isEmpty())
+        QCOMPARE(FailingDisk::read(m_otherName), content);
+    for (const QString& link : m_symbolicLinks)
         QVERIFY2(QFileInfo(link).isSymLink(), qPrintable(link));
     QCOMPARE(FailingDisk::entries(m_folder), m_entriesAfter);
 }

@@ -5,7 +5,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <QMap>
+#include <QScopedPointer>
+
 #include <functional>
+
+#include <sys/types.h>
+
+class FifoReader;
+class OtherProcessLock;
 
 // One situation of the failing disk around a writer's target, from the one table every
 // writer's test runs:
@@ -14,12 +22,21 @@
 //     disk.run([&] { written = write(disk.path(), &cause); });
 //     disk.verify(written, told, isNew);
 // Under root every write runs as an ordinary user (FailingDisk::AsUser), so the rows that
-// need permissions to bind run in CI too.
+// need permissions to bind run in CI too; the rows only root can set up (a device node, a
+// bind mount, an append-only folder) are skipped elsewhere, with the reason.
 class DiskSituation
 {
 public:
+    enum Targets
+    {
+        RegularFiles,
+        // Also a device node and a FIFO with a reader, for writers that do not read the
+        // target first.
+        AlsoNodes
+    };
+
     // The column "situation" and one row per situation.
-    static void addRows();
+    static void addRows(Targets targets = RegularFiles);
 
     // Sets up in `folder` (a fresh one) the target `fileName` holding `former`, as the current
     // row asks. A full disk takes `room` bytes of any file: less than the writer's content.
@@ -41,10 +58,17 @@ public:
     // What must hold after the write: through, without a message, the target holding what
     // `isNew` takes; or refused with one message naming the cause and the former file byte
     // for byte. Either way the target's mode, owner and group, the links and the folder's
-    // other entries stay, and no leftover remains beside the target.
+    // other entries stay, and no leftover remains beside the target; the node, its links, its
+    // extended attributes (access list included) stay too, and where only an in-place write
+    // keeps them, the file is the same one.
     void verify(bool written, const QStringList& told, const std::function<bool(const QByteArray&)>& isNew) const;
 
 private:
+    void makeNode();
+    void makeLinkedOrMounted();
+    void makeGuarded();
+    QByteArray content() const;
+
     QString m_situation;
     QString m_folder;
     QString m_path;
@@ -52,12 +76,22 @@ private:
     QByteArray m_former;
     QString m_cause;
     QString m_unavailable;
-    QStringList m_links;
+    QStringList m_symbolicLinks;
     QStringList m_entriesAfter;
     qint64 m_room;
     uint m_mode = 0;
     uint m_owner = 0;
     uint m_group = 0;
+    uint m_links = 0;
+    ino_t m_node = 0;
+    bool m_sameNode = false;
+    QMap<QByteArray, QByteArray> m_attributes;
+    QString m_otherName;
+    QString m_leftover;
+    QString m_mounted;
+    QString m_appendOnly;
+    QScopedPointer<FifoReader> m_reader;
+    QScopedPointer<OtherProcessLock> m_lock;
 };
 
 #endif // HALVOREN_DISKSITUATION_H

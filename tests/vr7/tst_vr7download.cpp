@@ -527,7 +527,7 @@ void TestVR7Download::fillingDiskEndsTheDownloadWithItsCause()
 
 void TestVR7Download::downloadOnEveryDisk_data()
 {
-    DiskSituation::addRows();
+    DiskSituation::addRows(DiskSituation::AlsoNodes);
 }
 
 void TestVR7Download::downloadOnEveryDisk()

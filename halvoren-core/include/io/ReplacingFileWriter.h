@@ -12,15 +12,17 @@ class QImage;
 class QIODevice;
 class ReplacingFileWriterPrivate;
 
-// The one way the program writes a file the user chose or owns. The file is written under a
-// hidden name beside its target and put in the target's place only once whole, so that a
-// failure at any step (read-only folder, disk filling up) leaves the former file byte for byte
-// and nothing beside it. A target reached through symbolic links is the file at the end of
-// the chain; the replacement keeps the target's mode, owner and group. Where no hidden file
-// can be made beside a writable target, or its owner could not be kept, the target is written
-// in place once the disk is known to hold the new content. Leftovers of an earlier writer
-// killed half-way beside the same target go at the next write. A failure says why, in the
-// program's language, through WriteFailureCause.
+// The one way the program writes a file the user chose or owns, changing its content and
+// nothing else. WriteTarget decides the way from the target's node, links and folder:
+// BesideWriter writes a hidden file beside the target and renames it over the target once
+// whole, with the target's owner, group, mode and extended attributes (its access list
+// among them), so that a failure at any step (read-only folder, disk filling up) leaves the
+// former file byte for byte and nothing beside it; InPlaceWriter writes a file with other
+// names, one whose attributes cannot be carried or that nothing may be renamed over, into
+// the file itself, once the disk is known to hold the new content, and a device or a FIFO as
+// it is. A target another program holds locked is waited for a moment, then refused. Hidden
+// files of an earlier writer killed half-way beside the same target go at the next write. A
+// failure says why, in the program's language, through WriteFailureCause.
 class HALVOREN_CORE_EXPORT ReplacingFileWriter
 {
     Q_DECLARE_TR_FUNCTIONS(ReplacingFileWriter)

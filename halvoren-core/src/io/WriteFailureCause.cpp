@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 
 #include <sys/stat.h>
 
@@ -74,9 +73,27 @@ QString WriteFailureCause::reason(int systemError)
         return tr("nom de fichier trop long");
     case ELOOP:
         return tr("trop de liens symboliques");
+    case EAGAIN:
+        return tr("fichier verrouillé par un autre programme");
+    case EBUSY:
+        return tr("fichier occupé par le système (monté ou en service)");
+    case EXDEV:
+        return tr("fichier sur un autre système de fichiers que son dossier");
+    case ETXTBSY:
+        return tr("fichier d'un programme en cours d'exécution");
+    case EINVAL:
+        return tr("opération refusée par le système de fichiers");
+    case EOPNOTSUPP:
+        return tr("opération non prise en charge par le système de fichiers");
+    case ENXIO:
+    case ENODEV:
+        return tr("aucun programme ni périphérique ne reçoit les données");
+    case EPIPE:
+        return tr("le programme qui recevait les données s'est arrêté");
     case 0:
         return tr("cause inconnue");
     default:
-        return QString::fromLocal8Bit(std::strerror(systemError));
+        // The C library's own text is English whatever the language chosen.
+        return tr("erreur du système n° %1").arg(systemError);
     }
 }

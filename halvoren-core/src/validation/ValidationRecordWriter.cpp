@@ -1,6 +1,7 @@
 #include "validation/ValidationRecordWriter.h"
 
 #include "IDataManager.h"
+#include "validation/ValidationStagingFolder.h"
 #include "data/ContinuousDataPacket.h"
 #include "data/DataContainer.h"
 #include "io/ReplacingFileWriter.h"
@@ -30,7 +31,6 @@ bool ValidationRecordWriter::write(const QSharedPointer<Validation>& validation,
     m_errorString.clear();
     const QString fileName = validation->getFileName();
     const QString folder = folderOf(fileName);
-    const QString stationFolder = folderOf(folder);
     const QString folderName = folder.section(QLatin1Char('/'), -1);
     const QString channel = folderName.section(QLatin1Char('.'), -1);
     const double tStart = validation->getTStart();
@@ -48,18 +48,15 @@ bool ValidationRecordWriter::write(const QSharedPointer<Validation>& validation,
     // The files are written aside, then the folder takes the place of an earlier save whole,
     // so that a failure leaves no half-written validation and new data never sit beside
     // stale files.
-    // Hidden, so that neither the watcher nor the browser takes it for a validation; a
-    // leftover of an interrupted save goes first.
-    const QString written = stationFolder + QStringLiteral("/.") + folderName + QStringLiteral(".writing");
-    QDir(written).removeRecursively();
-    errno = 0;
-    if (!QDir().mkdir(written))
-        return fail(tr("création du dossier %1 impossible : %2").arg(written, WriteFailureCause::reason(errno)));
+    // Hidden, so that neither the watcher nor the browser takes it for a validation.
+    ValidationStagingFolder written(folder);
+    if (const int error = written.make())
+        return fail(tr("création du dossier %1 impossible : %2").arg(written.path(), WriteFailureCause::reason(error)));
     QString reason;
-    if (!writeSaveFiles(validation, codes, written, mseedName, reason) || !replaceFolder(written, folder, reason)) {
-        QDir(written).removeRecursively();
+    if (!writeSaveFiles(validation, codes, written.path(), mseedName, reason)
+        || !replaceFolder(written.path(), folder, reason))
         return fail(reason);
-    }
+    written.placed();
 
     m_mseedFileName = folder + QLatin1Char('/') + mseedName;
     return true;

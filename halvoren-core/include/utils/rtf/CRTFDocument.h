@@ -8,15 +8,12 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
-#include <QList>
 #include <QScopedPointer>
 #include <QString>
 #include <QStringList>
-#include <QVector>
 
 class CRtfWriter;
 class QAbstractItemModel;
-class QFile;
 class QTableView;
 class QTableWidget;
 class QTableWidgetItem;
@@ -91,12 +88,6 @@ public:
     void insertImageCell(FormatData& ai_oTable, int row, int col, const QTableWidgetItem*,
                          const FormatData& oCellFormat);
 
-    // Curve columns, written as ";"-separated text to the curve file by CloseCurveFile().
-    bool OpenCurveFile(const QString& ai_sFileName);
-    void AddCurve(const QString& ai_sXAxis, const QString& ai_sYAxis, const QVector<double>& ai_oAxis,
-                  const QVector<double>& ai_oValues);
-    void CloseCurveFile();
-
 private:
     static int getFontSize(int titleLvl);
     static QColor getColor(int titleLvl);
@@ -116,9 +107,7 @@ private:
 
     HalvorenLogger m_logger;
     QScopedPointer<ParaData> m_pCurrentParagraph;
-    QScopedPointer<QFile> m_pCSVFile;
     QScopedPointer<CRtfWriter> m_pRtfWriter;
-    QList<QStringList> m_lCSVValues;
     QString m_errorString;
 
     Q_DISABLE_COPY(CRTFDocument)

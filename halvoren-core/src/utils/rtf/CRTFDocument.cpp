@@ -6,12 +6,10 @@
 #include <QAbstractItemModel>
 #include <QBrush>
 #include <QCoreApplication>
-#include <QFile>
 #include <QLocale>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTableWidgetItem>
-#include <QTextStream>
 
 #include <cmath>
 
@@ -576,61 +574,4 @@ void CRTFDocument::insertLegendTable(const QStringList& horizontalHeaderDatas,
         entry.frameAnchor.table.addCell(1, i, {value}, valueFrame);
     }
     insertTableParagraph(entry);
-}
-
-bool CRTFDocument::OpenCurveFile(const QString& ai_sFileName)
-{
-    QScopedPointer<QFile> file(new QFile(ai_sFileName));
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        HALVOREN_LOG(m_logger, Error,
-                     tr("Impossible d'ouvrir le fichier de courbes %1 : %2").arg(ai_sFileName, file->errorString()));
-        return false;
-    }
-    m_pCSVFile.swap(file);
-    return true;
-}
-
-void CRTFDocument::AddCurve(const QString& ai_sXAxis, const QString& ai_sYAxis, const QVector<double>& ai_oAxis,
-                            const QVector<double>& ai_oValues)
-{
-    const auto column = [](const QString& title, const QVector<double>& values) {
-        QStringList texts{title};
-        texts.reserve(values.size() + 1);
-        for (double value : values)
-            texts.append(QStringLiteral("%L1").arg(value, 0, 'f'));
-        return texts;
-    };
-    m_lCSVValues.append(column(ai_sXAxis, ai_oAxis));
-    m_lCSVValues.append(column(ai_sYAxis, ai_oValues));
-}
-
-void CRTFDocument::CloseCurveFile()
-{
-    if (!m_pCSVFile)
-        return;
-    int rowCount = 0;
-    for (const QStringList& column : qAsConst(m_lCSVValues))
-        rowCount = qMax(rowCount, column.size());
-    {
-        QTextStream out(m_pCSVFile.data());
-        for (int row = 0; row < rowCount; ++row) {
-            for (int index = 0; index < m_lCSVValues.size(); ++index) {
-                // An empty column between two x and y pairs.
-                if (index > 0)
-                    out << ';';
-                if (index > 0 && index % 2 == 0)
-                    out << ';';
-                out << m_lCSVValues.at(index).value(row);
-            }
-            out << '\n';
-        }
-        out.flush();
-        if (out.status() != QTextStream::Ok || !m_pCSVFile->flush())
-            HALVOREN_LOG(m_logger, Error,
-                         tr("Impossible d'écrire entièrement le fichier de courbes %1 : %2")
-                             .arg(m_pCSVFile->fileName(), m_pCSVFile->errorString()));
-    }
-    m_pCSVFile->close();
-    m_pCSVFile.reset();
-    m_lCSVValues.clear();
 }
