@@ -178,6 +178,27 @@ struct FakeDriver
 
 const IDataSourceNode::NodeFeatures Recorded =
     IDataSourceNode::NodeFeatures(IDataSourceNode::DATA | IDataSourceNode::HEALTHSTATE);
+
+// A device's channel acquired as node 1, and the record controllers a test sets up on it.
+struct RecordedChannel
+{
+    explicit RecordedChannel(const QString& station)
+        : tree(deviceTree(QStringLiteral("XX"), station, QString(), QStringLiteral("PDF")))
+    {
+        manager.setAcquiredNodes(Recorded, {{1, tree.channel}});
+    }
+
+    // `controller` writes this channel's data as `format` into `folder`.
+    void prepare(RecordDataController& controller, FormatType format, const QString& folder)
+    {
+        controller.setDataManager(&manager);
+        controller.setFormat(format);
+        controller.setFolder(folder);
+    }
+
+    RecordingDataManager manager;
+    Tree tree;
+};
 }
 
 class TestRecordingControl : public QObject
@@ -240,13 +261,9 @@ private Q_SLOTS:
     void thousandPacketsQueuedBeforeAStopAreAllRecorded()
     {
         QTemporaryDir dir;
-        RecordingDataManager manager;
-        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("ABC_1"), QString(), QStringLiteral("PDF"));
-        manager.setAcquiredNodes(Recorded, {{1, tree.channel}});
+        RecordedChannel channel(QStringLiteral("ABC_1"));
         auto* controller = new RecordDataController;
-        controller->setDataManager(&manager);
-        controller->setFormat(MSEED_SINGLE_FILE);
-        controller->setFolder(dir.path());
+        channel.prepare(*controller, MSEED_SINGLE_FILE, dir.path());
         QSignalSpy state(controller, &RecordDataController::recordingStateChanged);
         controller->enableRecording(true);
         controller->enableRecording(true);
@@ -310,20 +327,16 @@ private Q_SLOTS:
         QFETCH(QString, unit);
         QFETCH(float, sensitivity);
         QTemporaryDir dir;
-        RecordingDataManager manager;
-        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("STA"), QString(), QStringLiteral("PDF"));
-        manager.setAcquiredNodes(Recorded, {{1, tree.channel}});
+        RecordedChannel channel(QStringLiteral("STA"));
         OverridingParameters overrides;
         overrides.isOverriddenUnit = unitOverridden;
         overrides.unit = QStringLiteral("°C");
         overrides.isOverriddenSensitivity = sensitivityOverridden;
         overrides.sensitivity = 2.0;
-        manager.setNodeOverrides(1, overrides);
+        channel.manager.setNodeOverrides(1, overrides);
         {
             RecordDataController controller;
-            controller.setDataManager(&manager);
-            controller.setFormat(ZELVO_SINGLE_FILE);
-            controller.setFolder(dir.path());
+            channel.prepare(controller, ZELVO_SINGLE_FILE, dir.path());
             controller.enableRecording(true);
             controller.dataRecord(packet(1, utcMs(QStringLiteral("2024-05-02T05:00:00")), 10));
             controller.enableRecording(false);
@@ -337,18 +350,15 @@ private Q_SLOTS:
 
     void healthStatesFollowTheirSwitchAndSelectionChanges()
     {
-        QTemporaryDir dir;
-        RecordingDataManager manager;
-        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("STA"), QString(), QStringLiteral("PDF"));
-        manager.setAcquiredNodes(Recorded, {{1, tree.channel}});
+        RecordedChannel channel(QStringLiteral("STA"));
+        RecordingDataManager& manager = channel.manager;
+        const Tree& tree = channel.tree;
         const HealthStatePacket health{2, {}, utcMs(QStringLiteral("2024-05-02T05:00:00"))};
         for (bool enabled : {false, true}) {
             QTemporaryDir folder;
             {
                 RecordDataController controller;
-                controller.setDataManager(&manager);
-                controller.setFormat(MSEED_SINGLE_FILE);
-                controller.setFolder(folder.path());
+                channel.prepare(controller, MSEED_SINGLE_FILE, folder.path());
                 controller.setHealthStateRecordingEnabled(enabled);
                 controller.enableRecording(true);
                 // The station joins the recording: its health states are written under its name.

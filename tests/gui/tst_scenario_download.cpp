@@ -256,18 +256,21 @@ void TestScenarioDownload::downloadShowsItsOwnProgress()
     acquire->trigger();
     acquire->setAcquisitionMode(REAL_TIME_ACQ_MODE);
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
-    QVERIFY(progressBar()->isTextVisible());
+    // The state getter answers before the window hears of the change, queued.
+    QTRY_VERIFY_WITH_TIMEOUT(progressBar()->isTextVisible(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!progressBar()->isVisible(), 10000);
 
     download({QStringLiteral("BDF")});
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(m_simulator->sentRecords().size() >= 3, 20000);
+    // The label is set as the window hears of the download, with the rest of the bar.
+    QTRY_COMPARE_WITH_TIMEOUT(progressLabel()->text(), QStringLiteral("Téléchargement de la mémoire de l'appareil en cours"),
+                              10000);
     QVERIFY(progressBar()->isVisible());
     // Busy, without the figure of another window.
     QCOMPARE(progressBar()->maximum(), 0);
     QVERIFY(!progressBar()->isTextVisible());
-    QCOMPARE(progressLabel()->text(), QStringLiteral("Téléchargement de la mémoire de l'appareil en cours"));
     commands()->stopAcquisitionAction()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!progressBar()->isVisible(), 10000);
 }

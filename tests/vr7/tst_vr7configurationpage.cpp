@@ -441,16 +441,26 @@ void TestVR7ConfigurationPage::lateAnswerIsTold()
     QCOMPARE(stationNames(), QStringList({"SX_LX"}));
     QCOMPARE(m_prompter->asked.size(), 1);
 
-    // Told once: the device's next answers say nothing new.
-    QSignalSpy answered(m_device->source->getInternalConfiguration().data(), &VR7InternalConfiguration::configChanged);
+    // The source and its records send from the data-source thread: what they send is
+    // collected here, queued, never read while that thread appends it.
+    int answered = 0;
+    int refreshed = 0;
+    QList<DataPacket> data;
+    QObject collector;
+    connect(m_device->source->getInternalConfiguration().data(), &VR7InternalConfiguration::configChanged, &collector,
+            [&answered] { ++answered; });
     // The schedule is the refresh's last query.
-    QSignalSpy refreshed(m_device->source->getVR7PeriodicCalibrationParameters(),
-                         &VR7PeriodicCalibrationParameters::changed);
+    connect(m_device->source->getVR7PeriodicCalibrationParameters(), &VR7PeriodicCalibrationParameters::changed,
+            &collector, [&refreshed] { ++refreshed; });
+    connect(m_device->source, &VR7DataSource::dataAvailable, &collector,
+            [&data](const DataPacket& packet) { data.append(packet); });
+
+    // Told once: the device's next answers say nothing new.
     QMetaObject::invokeMethod(m_device->source, "updateHealthStates", Qt::QueuedConnection);
-    QTRY_VERIFY_WITH_TIMEOUT(!answered.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(answered > 0, 5000);
     QCOMPARE(log.count(LogLevels::WarnToast), 1);
     QCOMPARE(stationNames(), QStringList({"SX_LX"}));
-    QTRY_VERIFY_WITH_TIMEOUT(!refreshed.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed > 0, 5000);
 
     // An acquisition of the tree's channels: each gets its records, and the device's log
     // records, which hold the configuration it now has, add no station.
@@ -461,7 +471,6 @@ void TestVR7ConfigurationPage::lateAnswerIsTold()
     for (const DataSourceNode& channel : stationNodes().first()->getNodes())
         acquired.insert(NodeIdentifier(acquired.size() + 1), channel);
     QCOMPARE(acquired.size(), 3);
-    QSignalSpy data(m_device->source, SIGNAL(dataAvailable(DataPacket)));
     ParamAcquisitionData realTime;
     realTime.mode = REAL_TIME_ACQ_MODE;
     QMetaObject::invokeMethod(m_device->source, "startAcquisition", Qt::QueuedConnection,
@@ -473,10 +482,9 @@ void TestVR7ConfigurationPage::lateAnswerIsTold()
             if (record.channel == "LOG")
                 logTimes << record.startTimeMs;
         QSet<NodeIdentifier> nodes;
-        for (const QList<QVariant>& packet : qAsConst(data)) {
-            const DataPacket dataPacket = packet.first().value<DataPacket>();
-            if (logTimes.size() >= 2 && dataPacket.timestamp > logTimes.at(1))
-                nodes.insert(dataPacket.nodeId);
+        for (const DataPacket& packet : qAsConst(data)) {
+            if (logTimes.size() >= 2 && packet.timestamp > logTimes.at(1))
+                nodes.insert(packet.nodeId);
         }
         return nodes.size() == acquired.size();
     };
@@ -514,9 +522,15 @@ void TestVR7ConfigurationPage::pendingChangeEndsWithItsPage()
     QElapsedTimer ending;
     ending.start();
     page.hide();
-    QSignalSpy ended(m_device->source, led ? SIGNAL(changeLEDStateFinished(bool)) : SIGNAL(configureSequenceFailed()));
+    // Heard here, queued as the page hears it: the source sends from its own thread.
+    bool ended = false;
+    QObject collector;
+    if (led)
+        connect(m_device->source, &VR7DataSource::changeLEDStateFinished, &collector, [&ended] { ended = true; });
+    else
+        connect(m_device->source, &VR7DataSource::configureSequenceFailed, &collector, [&ended] { ended = true; });
     QMetaObject::invokeMethod(m_device->source, "disconnectDataSource", Qt::QueuedConnection);
-    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
     // The end reaches the page while its source still exists.
     QCoreApplication::processEvents();
     m_device.reset();

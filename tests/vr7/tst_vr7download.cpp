@@ -218,6 +218,9 @@ void TestVR7Download::disconnectionEndsTheDownloadAsAsked()
     const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
     LogCapture capture;
     QVERIFY(startStreamingDownload(path));
+    // Records of the channel have come, not only of the slower ones: a slow machine may
+    // have taken none of them yet.
+    QTRY_VERIFY_WITH_TIMEOUT(expectedRecords(*m_fixture->simulator, {"BDF"}, utcMs(1, 0)).size() >= 3 * 512, 5000);
     // The link closes on the operator's request, the stream still running.
     m_fixture->source->disconnectDataSource();
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
