@@ -54,6 +54,7 @@ public:
     QList<DataSourceNode> getDataSourceNodes() const override;
     void startAcquisition(ParamAcquisitionData parameters) override;
     void stopAcquisition() override;
+    void stopAcquisitionForCalibration() override;
     void startCalibration(ParamAcquisitionData parameters, CalibrationOperationIdentifier operation,
                           CalibrationConfiguration configuration) override;
     CalibrationState getDataSourceCalibrationState() const override;

@@ -43,6 +43,10 @@ public:
     virtual QList<DataSourceNode> getDataSourceNodes() const = 0;
     virtual void startAcquisition(ParamAcquisitionData parameters) = 0;
     virtual void stopAcquisition() = 0;
+    // A calibration needs the source's stream for itself (a noise run's window): the
+    // acquisition stops as on a stop request, announced by dataSourceStopRequestedForCalibration()
+    // first, so that what ends with it is told why.
+    virtual void stopAcquisitionForCalibration() = 0;
     virtual void startCalibration(ParamAcquisitionData parameters, CalibrationOperationIdentifier operation,
                                   CalibrationConfiguration configuration) = 0;
     virtual CalibrationState getDataSourceCalibrationState() const = 0;
@@ -65,6 +69,7 @@ Q_SIGNALS:
     // Someone asked to stop the acquisition, or to disconnect: the coming end of that kind is
     // wanted, not a fault.
     void dataSourceStopRequested();
+    void dataSourceStopRequestedForCalibration();
     void dataSourceDisconnectionRequested();
     void paramAcquisitionChanged();
     void dataSourceCalibrationStateChanged(QVariantMap args);

@@ -419,6 +419,13 @@ void DataSourceController::stopAcquisition()
     d->m_activeDataSource->stopAcquisition();
 }
 
+void DataSourceController::stopAcquisitionForCalibration()
+{
+    if (getDataSourceAcquisitionState() == ACQUISITION_ON)
+        emit dataSourceStopRequestedForCalibration();
+    stopAcquisition();
+}
+
 void DataSourceController::startCalibration(ParamAcquisitionData parameters, CalibrationOperationIdentifier operation,
                                             CalibrationConfiguration configuration)
 {

@@ -39,7 +39,7 @@ void DataSourceCalibrationStep::stopAcquisitionWhile(std::function<bool(const Da
     m_mustStop = mustStop;
     watchDataSource([mustStop](IDataSourceController* controller) {
         if (mustStop(DataSourceControllerRelay::statesOf(controller)))
-            controller->stopAcquisition();
+            controller->stopAcquisitionForCalibration();
     });
 }
 
