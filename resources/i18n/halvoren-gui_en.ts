@@ -1846,6 +1846,10 @@ Click Ok once this is done.</translation>
         <source>la source transfère sa mémoire, ce transfert n&apos;est pas enregistré</source>
         <translation>the source is transferring its memory, this transfer is not recorded</translation>
     </message>
+    <message>
+        <source>l&apos;étalonnage arrête l&apos;acquisition pour acquérir sa propre fenêtre de temps</source>
+        <translation>the calibration stops the acquisition to acquire its own time window</translation>
+    </message>
 </context>
 <context>
     <name>RemoveAllSelectedlPlotMarkersVisualizationAction</name>
@@ -2138,6 +2142,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Démarrer l&apos;acquisition</source>
         <translation>Start the acquisition</translation>
+    </message>
+    <message>
+        <source>Impossible de démarrer l&apos;acquisition : aucune voie choisie, cochez les voies à acquérir</source>
+        <translation>Cannot start the acquisition: no channel chosen, tick the channels to acquire</translation>
     </message>
 </context>
 <context>
@@ -2486,6 +2494,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Commande %1 envoyée, réponse du VR7 invalide (somme de contrôle)</source>
         <translation>Command %1 sent, invalid answer from the VR7 (checksum)</translation>
+    </message>
+    <message>
+        <source>Une configuration attend le redémarrage du VR7 pour être mise en service : ses voies gardent leurs codes d&apos;avant jusque-là.</source>
+        <translation>A configuration waits for the VR7&apos;s restart to come into service: its channels keep their former codes until then.</translation>
     </message>
 </context>
 <context>
@@ -2929,6 +2941,10 @@ p, li { white-space: pre-wrap; }
 %2</source>
         <translation>Are you sure you want to update the VR7 firmware with this file (%1 bytes)?
 %2</translation>
+    </message>
+    <message>
+        <source>Mise à jour du logiciel interne interrompue : connexion fermée à la demande</source>
+        <translation>Firmware update interrupted: connection closed on request</translation>
     </message>
 </context>
 <context>

@@ -1845,6 +1845,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>la source transfère sa mémoire, ce transfert n&apos;est pas enregistré</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>l&apos;étalonnage arrête l&apos;acquisition pour acquérir sa propre fenêtre de temps</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RemoveAllSelectedlPlotMarkersVisualizationAction</name>
@@ -2132,6 +2136,10 @@ p, li { white-space: pre-wrap; }
     <name>StartAcquisitionAction</name>
     <message>
         <source>Démarrer l&apos;acquisition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de démarrer l&apos;acquisition : aucune voie choisie, cochez les voies à acquérir</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2480,6 +2488,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Commande %1 envoyée, réponse du VR7 invalide (somme de contrôle)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Une configuration attend le redémarrage du VR7 pour être mise en service : ses voies gardent leurs codes d&apos;avant jusque-là.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2922,6 +2934,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier (%1 octets) ?
 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mise à jour du logiciel interne interrompue : connexion fermée à la demande</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

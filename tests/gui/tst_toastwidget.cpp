@@ -158,6 +158,37 @@ private slots:
         QCOMPARE(hidden.count(), 1);
     }
 
+    // A warning stays while lesser messages come; they follow it, in order, each for its
+    // own time. A graver one replaces it at once.
+    void lesserToastWaitsForTheWarningToEnd()
+    {
+        Banner banner;
+        QSignalSpy hidden(banner.toast, &ToastWidget::hideRequested);
+        QStringList shown;
+        connect(banner.toast, &ToastWidget::showRequested, this, [&] { shown << banner.message(); });
+        banner.toast->showNotification(QStringLiteral("Enregistrement arrêté"), ToastWidget::WarningToast, 300);
+        banner.toast->showNotification(QStringLiteral("Téléchargement lancé"), ToastWidget::InformationToast, 300);
+        banner.toast->showNotification(QStringLiteral("Téléchargement terminé"), ToastWidget::InformationToast, 300);
+        QCOMPARE(banner.message(), QStringLiteral("Enregistrement arrêté"));
+        QCOMPARE(banner.background(), QColor(248, 235, 200));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 3, 3000);
+        QCOMPARE(shown, (QStringList{"Enregistrement arrêté", QStringLiteral("Téléchargement lancé"),
+                                     QStringLiteral("Téléchargement terminé")}));
+        QCOMPARE(banner.background(), QColor(126, 175, 218));
+        QVERIFY(hidden.isEmpty());
+        QVERIFY(hidden.wait(3000));
+        QVERIFY(banner.bar.isHidden());
+
+        // The operator's close ends the warning: the waiting message shows at once.
+        banner.toast->showNotification(QStringLiteral("Attention"), ToastWidget::WarningToast, 5000);
+        banner.toast->showNotification(QStringLiteral("ensuite"), ToastWidget::InformationToast, 5000);
+        banner.toast->findChild<QPushButton*>(QStringLiteral("pushButtonClose"))->click();
+        QCOMPARE(banner.message(), QStringLiteral("ensuite"));
+        QVERIFY(banner.bar.isVisible());
+        banner.toast->showNotification(QStringLiteral("Échec"), ToastWidget::ErrorToast, 5000);
+        QCOMPARE(banner.message(), QStringLiteral("Échec"));
+    }
+
     void closeButtonHidesAtOnceAndTheTimeoutFollowsHarmlessly()
     {
         Banner banner;

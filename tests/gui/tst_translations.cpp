@@ -325,7 +325,9 @@ private slots:
         m_program->application()->getI18Manager()->changeCurrentLanguage(QStringLiteral("en"));
         auto* banner = window->findChild<QLabel*>(QStringLiteral("labelMessage"));
         QVERIFY(banner);
-        QTRY_COMPARE(banner->text(), QStringLiteral("The language will change at the next start of HALVOREN"));
+        // It waits for the error toast before it to end: a lesser message does not hide it.
+        QTRY_COMPARE_WITH_TIMEOUT(banner->text(),
+                                  QStringLiteral("The language will change at the next start of HALVOREN"), 10000);
     }
 
     void vr7PagesAreInEnglish()

@@ -118,6 +118,7 @@ private Q_SLOTS:
     void refusedLedChangeIsReported();
     void lateAnswerIsTold_data();
     void lateAnswerIsTold();
+    void nextConnectionShowsTheStreamedChannels();
     void pendingChangeEndsWithItsPage_data();
     void pendingChangeEndsWithItsPage();
     void iniFileRoundTrip();
@@ -491,6 +492,50 @@ void TestVR7ConfigurationPage::lateAnswerIsTold()
     QTRY_VERIFY_WITH_TIMEOUT(dataAfterTwoLogRecords(), 20000);
     QCOMPARE(stationNames(), QStringList({"SX_LX"}));
     QCOMPARE(log.count(LogLevels::WarnToast), 1);
+}
+
+// A change the device took late waits for its restart: the next connection's tree holds the
+// channels the device streams, which an acquisition fills, and the operator hears that a
+// configuration waits; the page shows the configuration set.
+void TestVR7ConfigurationPage::nextConnectionShowsTheStreamedChannels()
+{
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    QVERIFY(bind(page));
+    QTRY_VERIFY_WITH_TIMEOUT(editors.apply->isEnabled(), 5000);
+    m_device->simulator->state().answerDelaysMs.insert("PVR7SCONF", 3000);
+    LogCapture log;
+    editors.station->setText(QStringLiteral("SZ"));
+    QTest::mouseClick(editors.apply, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(LogLevels::WarnToast, QStringLiteral("a finalement été prise")), 1, 10000);
+    QCOMPARE(m_device->simulator->state().station, QByteArray("SZ"));
+
+    QVERIFY(m_device->disconnectSource());
+    log.clear();
+    QVERIFY(m_device->connectSource());
+    QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("Une configuration attend le redémarrage du VR7")), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(editors.station->text(), QStringLiteral("SZ"), 5000);
+    const QList<DataSourceNode> devices = m_device->source->getAvailableNodes();
+    QCOMPARE(devices.size(), 1);
+    QCOMPARE(devices.first()->getNodes().size(), 1);
+    const QList<DataSourceNode> stations = devices.first()->getNodes().first()->getNodes();
+    QCOMPARE(stations.size(), 1);
+    QCOMPARE(stations.first()->getName(), QStringLiteral("SX_LX"));
+
+    AcquisitionNodes acquired;
+    for (const DataSourceNode& channel : stations.first()->getNodes())
+        acquired.insert(NodeIdentifier(acquired.size() + 1), channel);
+    QCOMPARE(acquired.size(), 3);
+    // Heard in this thread.
+    QSet<NodeIdentifier> filled;
+    QObject receiver;
+    connect(m_device->source, &VR7DataSource::dataAvailable, &receiver,
+            [&filled](const DataPacket& packet) { filled.insert(packet.nodeId); });
+    ParamAcquisitionData realTime;
+    realTime.mode = REAL_TIME_ACQ_MODE;
+    QMetaObject::invokeMethod(m_device->source, "startAcquisition", Qt::QueuedConnection,
+                              Q_ARG(ParamAcquisitionData, realTime), Q_ARG(AcquisitionNodes, acquired));
+    QTRY_COMPARE_WITH_TIMEOUT(filled.size(), 3, 20000);
 }
 
 void TestVR7ConfigurationPage::pendingChangeEndsWithItsPage_data()

@@ -33,7 +33,7 @@ using namespace Halvoren::Core::Log;
 
 namespace {
 
-const QList<QByteArray> Handshake = {"BYE", "PVR7QRUN", "PVR7QSTAT", "PVR7QADCENV", "PVR7QID"};
+const QList<QByteArray> Handshake = {"BYE", "PVR7QCONF", "PVR7QRUN", "PVR7QSTAT", "PVR7QADCENV", "PVR7QID"};
 const QList<QByteArray> RefreshQueries = {"PVR7QID", "PVR7QSTAT", "PVR7QCONF", "PVR7QFLASH", "PVR7QPPS", "PVR7QPERCAL"};
 
 ParamAcquisitionData realTime()
@@ -243,7 +243,7 @@ void TestVR7DataSource::handshakeAnswerRefusedEndsDisconnected()
     QTRY_COMPARE_WITH_TIMEOUT(m_source->getConnectionState(), DISCONNECTED, 5000);
     QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Echec de l'envoi de la commande QRUN")));
     QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Une erreur est survenue lors de l'initialisation de la connexion...")));
-    QCOMPARE(m_simulator->receivedSentences(), QList<QByteArray>({"BYE", "PVR7QRUN"}));
+    QCOMPARE(m_simulator->receivedSentences(), QList<QByteArray>({"BYE", "PVR7QCONF", "PVR7QRUN"}));
 
     // Nothing is left behind.
     m_simulator->state().answerOverrides.clear();
@@ -297,7 +297,7 @@ void TestVR7DataSource::failedConnectionIsToldOnceWithItsCause_data()
     QTest::addColumn<QString>("cause");
     // {port} stands for the TCP port, {path} for the serial port's path.
     QTest::newRow("refused") << "refused" << "connexion refusée par 127.0.0.1:{port}";
-    QTest::newRow("silent listener") << "silent" << "Commande QRUN envoyée, aucune réponse du VR7 en 300 ms";
+    QTest::newRow("silent listener") << "silent" << "Commande QCONF envoyée, aucune réponse du VR7 en 300 ms";
     QTest::newRow("answer refused") << "error answer" << "Echec de l'envoi de la commande QRUN";
     QTest::newRow("answer corrupted") << "corrupted answer"
                                       << "Commande QRUN envoyée, réponse du VR7 invalide (somme de contrôle)";

@@ -200,7 +200,7 @@ void TestVR7EndToEnd::connectAcquireAndStop()
     QCOMPARE(m_connectionStates.last(), int(CONNECTED));
     // The handshake: leave any SeedLink transaction, then identify the device.
     QCOMPARE(m_simulator->receivedSentences(),
-             QList<QByteArray>({"BYE", "PVR7QRUN", "PVR7QSTAT", "PVR7QADCENV", "PVR7QID"}));
+             QList<QByteArray>({"BYE", "PVR7QCONF", "PVR7QRUN", "PVR7QSTAT", "PVR7QADCENV", "PVR7QID"}));
 
     item({"VR7", "NX", "SX_LX", "BDF"})->setCheckState(0, Qt::Checked);
     const NodeIdentifier pressure = selectedId({"VR7", "NX", "SX_LX", "BDF"});

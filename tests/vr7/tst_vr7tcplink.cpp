@@ -247,8 +247,10 @@ void TestVR7TcpLink::managerStopsAndReportsOnce()
     manager.stopConnection();
     QCOMPARE(disconnected.count(), 1);
     QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Fermeture de la connexion")));
+    // Closed on request: the operation that still had a sentence to write tells its own end.
     QVERIFY(!manager.sendCommand("$PVR7QSTAT*20\r\n", 0));
-    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("connexion non initialisée !")));
+    QVERIFY(capture.contains(LogLevels::Debug, QStringLiteral("connexion non initialisée !")));
+    QVERIFY(!capture.contains(LogLevels::Error, QStringLiteral("connexion non initialisée !")));
 }
 
 void TestVR7TcpLink::managerRefusesWritesWithoutLink()

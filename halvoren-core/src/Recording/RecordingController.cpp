@@ -38,6 +38,8 @@ public:
     // a warning; a request the source never fulfilled hides no later end of another kind.
     bool m_acquisitionStopRequested = false;
     bool m_disconnectionRequested = false;
+    // The stop was a calibration's, not the operator's: the recording's end is told.
+    bool m_stopForCalibration = false;
 
     // A recording the program ended by itself is told, with why: the operator may believe it
     // still runs, and a reconnection does not restart it. One his disconnection ended (a
@@ -48,6 +50,7 @@ public:
     void forgetRequests()
     {
         m_acquisitionStopRequested = false;
+        m_stopForCalibration = false;
         m_disconnectionRequested = false;
     }
 };
@@ -60,6 +63,11 @@ void RecordingControllerPrivate::stopForSourceEnd(RecordingController* controlle
         HALVOREN_LOG(m_logger, LogLevels::InfoToast,
                      RecordingController::tr("Enregistrement arrêté : %1")
                          .arg(RecordingController::tr("déconnexion de la source de données demandée")));
+    } else if (stopRequested && m_stopForCalibration) {
+        HALVOREN_LOG(m_logger, LogLevels::WarnToast,
+                     RecordingController::tr("Enregistrement arrêté : %1")
+                         .arg(RecordingController::tr("l'étalonnage arrête l'acquisition pour acquérir sa propre "
+                                                      "fenêtre de temps")));
     } else if (!stopRequested) {
         HALVOREN_LOG(m_logger, LogLevels::WarnToast, RecordingController::tr("Enregistrement arrêté : %1").arg(cause));
     }
@@ -95,7 +103,10 @@ void RecordingController::setDataSourceController(IDataSourceController* control
     connect(controller, &IDataSourceController::dataSourceAcquisitionStateChanged, this,
             &RecordingController::onDataSourceAcquisitionStateChanged);
     connect(controller, &IDataSourceController::dataSourceStopRequested, this,
-            [this] { d->m_acquisitionStopRequested = true; });
+            [this](IDataSourceController::RequestOrigin origin) {
+                d->m_acquisitionStopRequested = true;
+                d->m_stopForCalibration = origin == IDataSourceController::RequestOrigin::CalibrationRun;
+            });
     connect(controller, &IDataSourceController::dataSourceDisconnectionRequested, this,
             [this] { d->m_disconnectionRequested = true; });
 }

@@ -1,6 +1,7 @@
 #include "StartAcquisitionAction.h"
 
 #include "DataSourceController.h"
+#include "IDataManager.h"
 #include "log/LoggerFactory.h"
 
 using namespace Halvoren::Core::Log;
@@ -51,7 +52,17 @@ void StartAcquisitionAction::onActionTriggered()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Etat de l'action acquisition, %1' !").arg(int(isChecked())));
-    DataSourceController::instance()->startAcquisition(d->paramAcquisition);
+    DataSourceController* controller = DataSourceController::instance();
+    // Of the channels the source offers, none ticked: it would stream for views and a
+    // recording that keep none of it.
+    const IDataManager* data = controller->getDataManager();
+    if (data && !data->getDataSourceAvailableNodesItemsRoot().isEmpty()
+        && data->getDataSourceAcquiredNodes(IDataSourceNode::DATA).isEmpty()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                     tr("Impossible de démarrer l'acquisition : aucune voie choisie, cochez les voies à acquérir"));
+        return;
+    }
+    controller->startAcquisition(d->paramAcquisition);
 }
 
 void StartAcquisitionAction::updateState()

@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QPixmap>
+#include <QQueue>
 #include <QTimer>
 #include <QToolBar>
 
@@ -28,8 +29,20 @@ public:
                 QPixmap(icon).scaled(24, 24, Qt::IgnoreAspectRatio, Qt::FastTransformation), styleSheet};
     }
 
+    struct Toast
+    {
+        QString message;
+        ToastWidget::ToastType type;
+        int duration;
+    };
+
     QMap<ToastWidget::ToastType, sToastFormat> m_formats;
     QTimer m_timer;
+    // The toast on the screen, while it shows.
+    bool m_showing = false;
+    ToastWidget::ToastType m_shownType = ToastWidget::InformationToast;
+    // Lesser toasts that came while a graver one showed, in their order: each gets its turn.
+    QQueue<Toast> m_waiting;
     // Held so the banner can detach it from the root logger when it goes.
     log4cplus::SharedAppenderPtr m_appender;
 };
@@ -60,8 +73,8 @@ ToastWidget::ToastWidget(QWidget* parent)
                                                    QStringLiteral(" background: #FEDBD9; border-radius:5px; border-color: #F10301")));
 
     d->m_timer.setSingleShot(true);
-    connect(&d->m_timer, &QTimer::timeout, this, &ToastWidget::hideRequested);
-    connect(ui->pushButtonClose, &QPushButton::clicked, this, &ToastWidget::hideRequested);
+    connect(&d->m_timer, &QTimer::timeout, this, &ToastWidget::showNextOrHide);
+    connect(ui->pushButtonClose, &QPushButton::clicked, this, &ToastWidget::showNextOrHide);
 
     auto* appender = new ToastWidgetAppender;
     d->m_appender = log4cplus::SharedAppenderPtr(appender);
@@ -82,6 +95,29 @@ ToastWidget::~ToastWidget()
 
 void ToastWidget::showNotification(const QString& message, ToastWidget::ToastType type, int duration)
 {
+    // A warning is not hidden by a lesser message: that one waits for its turn.
+    if (d->m_showing && type < d->m_shownType) {
+        d->m_waiting.enqueue({message, type, duration});
+        return;
+    }
+    display(message, type, duration);
+}
+
+void ToastWidget::showNextOrHide()
+{
+    if (!d->m_waiting.isEmpty()) {
+        const ToastWidgetPrivate::Toast next = d->m_waiting.dequeue();
+        display(next.message, next.type, next.duration);
+        return;
+    }
+    d->m_showing = false;
+    emit hideRequested();
+}
+
+void ToastWidget::display(const QString& message, ToastWidget::ToastType type, int duration)
+{
+    d->m_showing = true;
+    d->m_shownType = type;
     // Shortened when the window is narrower than the message: whole in the tool tip.
     ui->labelMessage->setText(message);
     ui->labelMessage->setToolTip(message);

@@ -12,7 +12,9 @@ class ToastWidgetPrivate;
 // The banner that shows the operator's messages (the toast levels of the log) for a few
 // seconds, coloured by their type. It sits in a tool bar of its own, which the main
 // window shows on showRequested() and hides on hideRequested(). A new toast replaces the
-// shown one at once and gets the full duration again. A message wider than the window
+// shown one at once and gets the full duration again, unless it is of a lesser type: a
+// warning or an error is not hidden by a later lesser message, which shows once the graver
+// one ended (its time passed or the operator closed it). A message wider than the window
 // loses its middle and never widens the window; the log keeps it whole.
 class ToastWidget : public QWidget
 {
@@ -39,6 +41,10 @@ Q_SIGNALS:
     void hideRequested();
 
 private:
+    void display(const QString& message, ToastWidget::ToastType type, int duration);
+    // The next waiting toast, or the banner hidden when none waits.
+    void showNextOrHide();
+
     Ui::ToastWidget* ui;
     QScopedPointer<ToastWidgetPrivate> d;
 };

@@ -102,6 +102,12 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     d->startSequence(sequence);
 }
 
+void VR7CalibrationRunner::stopOnTheDeviceBeforeClose()
+{
+    if (m_current)
+        m_current->stopOnTheDeviceBeforeClose();
+}
+
 void VR7CalibrationRunner::stopOnDisconnection()
 {
     // The sequences end on their own.

@@ -25,6 +25,8 @@ public:
     void start(const ParamAcquisitionData& paramAcquisition, const AcquisitionNodes& nodes,
                CalibrationOperationIdentifier calibrationOperationIdentifier,
                const CalibrationConfiguration& calibrationConfiguration);
+    // The operator closes the link: the device stops the run's excitation first.
+    void stopOnTheDeviceBeforeClose();
     // A calibration cannot outlive its link.
     void stopOnDisconnection();
 

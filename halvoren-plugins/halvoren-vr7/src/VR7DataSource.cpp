@@ -108,6 +108,11 @@ bool VR7DataSource::isDownloadingData() const
     return d->m_transfers->isDownloadingData();
 }
 
+bool VR7DataSource::isClosedOnRequest() const
+{
+    return d->m_closedOnRequest;
+}
+
 void VR7DataSource::setSerialPortLister(QSharedPointer<ISerialPortLister> lister)
 {
     d->m_deviceMgr->setSerialPortLister(lister);
@@ -160,6 +165,7 @@ void VR7DataSource::connectDataSource()
     if (!d->canStartSequence())
         return;
     d->forgetDevice();
+    d->m_closedOnRequest = false;
     d->setConnectionState(INITIALISING_CONNECTION);
     QSharedPointer<VR7ConnectSequence> sequence = d->newSequence<VR7ConnectSequence>();
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7DataSource::onConnectionSequenceFinished);
@@ -172,6 +178,13 @@ void VR7DataSource::disconnectDataSource()
     if (d->m_connecState == DISCONNECTED)
         return;
     d->dropDeferredWork();
+    d->m_closedOnRequest = true;
+    // What the device runs is ended on the device before its link closes: the excitation
+    // first, then the stream. A stop already asked for may still wait for the device's
+    // answer (a calibration's stop does) and would only come after the close.
+    d->m_calibration->stopOnTheDeviceBeforeClose();
+    if (const QSharedPointer<VR7AcquireSequence> acquisition = d->m_activeSequence.dynamicCast<VR7AcquireSequence>())
+        acquisition->leaveBeforeClose();
     // Closing the link reports its end, which announces the disconnection already.
     d->m_deviceMgr->stopConnection();
     if (d->m_connecState != DISCONNECTED) {

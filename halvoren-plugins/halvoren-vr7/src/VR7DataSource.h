@@ -35,6 +35,10 @@ public:
     bool isAvailable() const;
     bool isUploadingFirmware() const;
     bool isDownloadingData() const;
+    // The operator closed the link himself (a disconnection, a change of source, the
+    // program's end) and has not connected again: a request it ended did not fail. Read
+    // from any thread.
+    bool isClosedOnRequest() const;
     // Debugging aids, for the data-source thread.
     QByteArray getBufferContent() const;
     void dumpState();

@@ -114,6 +114,7 @@ public:
     // Read from any thread.
     std::atomic<int> m_connecState{DISCONNECTED};
     std::atomic<int> m_acqState{ACQUISITION_OFF};
+    std::atomic<bool> m_closedOnRequest{false};
     // The duties, owned by the source as its children so that they follow it into its
     // thread; the source's destructor deletes them first, before the state they reach.
     VR7CalibrationRunner* m_calibration;

@@ -123,6 +123,7 @@ public:
     void hangUpOnceRead();
 
     QByteArray configurationBody() const;
+    QByteArray configurationBody(const StreamSettings& settings) const;
     QByteArray statusBody() const;
     QByteArray identifierBody() const;
     QByteArray environmentBody() const;
@@ -279,8 +280,11 @@ void Vr7SimulatorPrivate::handleControl(const QByteArray& body)
         answerControl(m_state.answerBodyOverrides.value(word));
         return;
     }
-    if (word == "PVR7QRUN" || word == "PVR7QCONF") {
+    if (word == "PVR7QRUN") {
         answerControl(configurationBody());
+    } else if (word == "PVR7QCONF") {
+        // The configuration the device works with: a change awaiting its restart is not in it.
+        answerControl(configurationBody(streamSettings()));
     } else if (word == "PVR7SCONF") {
         const StreamSettings before = streamSettings();
         if (applyConfiguration(fields)) {
@@ -488,9 +492,15 @@ void Vr7SimulatorPrivate::resetSession()
 
 QByteArray Vr7SimulatorPrivate::configurationBody() const
 {
+    return configurationBody(configuredSettings());
+}
+
+QByteArray Vr7SimulatorPrivate::configurationBody(const StreamSettings& settings) const
+{
     const Vr7SimulatorState& s = m_state;
-    return QByteArrayList{"PVR7CONF", s.configurationMode, s.sampleRate, s.adcGain, s.ledEnabled ? "1" : "0",
-                          s.baudRate, s.network, s.location, s.station, s.adcEntry, s.pressureChannel, s.autoname}
+    return QByteArrayList{"PVR7CONF",          s.configurationMode, settings.sampleRate, s.adcGain,
+                          s.ledEnabled ? "1" : "0", s.baudRate,     settings.network,    settings.location,
+                          settings.station,    s.adcEntry,          settings.pressureChannel, s.autoname}
         .join(',');
 }
 

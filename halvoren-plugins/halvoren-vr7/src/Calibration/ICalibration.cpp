@@ -69,6 +69,10 @@ void ICalibration::setLogger(HalvorenLogger logger)
     m_logger = SilentLogger::orSilent(logger);
 }
 
+void ICalibration::stopOnTheDeviceBeforeClose()
+{
+}
+
 void ICalibration::stopCalib()
 {
     m_bCanceled = true;

@@ -44,6 +44,9 @@ public Q_SLOTS:
     virtual void exec() = 0;
     // Sends nothing: marks the procedure canceled and says so.
     virtual void stopCalib();
+    // The link is about to close under the procedure: what the device runs for it is told
+    // to stop now, without waiting for an answer. Nothing to stop by default.
+    virtual void stopOnTheDeviceBeforeClose();
 
 Q_SIGNALS:
     void finished(double timestamp);

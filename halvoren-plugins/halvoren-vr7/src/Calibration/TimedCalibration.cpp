@@ -2,6 +2,7 @@
 
 #include "commands/VR7Command.h"
 #include "frames/VR7FrameManager.h"
+#include "transports/VR7DeviceManager.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -65,6 +66,7 @@ void TimedCalibration::exec()
     // The owner may stop and release the procedure while the exchange waits.
     const QPointer<TimedCalibration> self(this);
     VR7Frame answer;
+    m_startWritten = true;
     const VR7Command::Result result = runOkExchange(m_frameManager, m_deviceManager, command, &answer);
     if (!self || m_bCanceled)
         return;
@@ -94,13 +96,25 @@ void TimedCalibration::stopCalib()
     if (m_bCanceled)
         return;
     const QPointer<TimedCalibration> self(this);
-    // Whatever the device answers, the calibration is over for us.
-    runOkExchange(m_frameManager, m_deviceManager,
-                  m_frameManager ? m_frameManager->sentences().getStopCalibCommand() : QByteArray());
-    if (!self || m_bCanceled)
-        return;
+    // Whatever the device answers, the calibration is over for us. A stop under way (its
+    // answer awaited while the link closes) or written before the close is not repeated.
+    if (!m_stopWritten) {
+        m_stopWritten = true;
+        runOkExchange(m_frameManager, m_deviceManager,
+                      m_frameManager ? m_frameManager->sentences().getStopCalibCommand() : QByteArray());
+        if (!self || m_bCanceled)
+            return;
+    }
     m_bCanceled = true;
     Q_EMIT canceled();
+}
+
+void TimedCalibration::stopOnTheDeviceBeforeClose()
+{
+    if (!m_startWritten || m_stopWritten || m_bCanceled || !m_frameManager || !m_deviceManager)
+        return;
+    m_stopWritten = true;
+    m_deviceManager->sendBeforeClose(m_frameManager->sentences().getStopCalibCommand());
 }
 
 void TimedCalibration::fireFinished()

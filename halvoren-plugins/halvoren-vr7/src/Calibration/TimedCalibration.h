@@ -27,8 +27,9 @@ public:
 public Q_SLOTS:
     void exec() override;
     // Asks the device to stop, waits for its answer, then reports the calibration
-    // canceled.
+    // canceled; a stop written already is not written again.
     void stopCalib() override;
+    void stopOnTheDeviceBeforeClose() override;
 
 protected Q_SLOTS:
     virtual void fireFinished();
@@ -52,6 +53,10 @@ private:
     double m_deliveredUntilMs = 0.0;
     // The expected duration passed while the stream had not yet delivered the whole run.
     bool m_awaitingRunEnd = false;
+    // The start sentence was written: the device may run the excitation.
+    bool m_startWritten = false;
+    // The stop sentence was written: one is enough, and none may follow a closed link.
+    bool m_stopWritten = false;
 };
 
 #endif // TIMEDCALIBRATION_H

@@ -43,6 +43,8 @@ public:
     VR7FirmwareUploadRelay* m_uploadRelay = nullptr;
     // A refused file or a failed update is shown in red.
     bool m_showsFailure = false;
+    // What the page shows of an update belongs to the connection it ran on.
+    bool m_connected = false;
 };
 
 VR7FirmwareWidget::VR7FirmwareWidget(QWidget* parent)
@@ -66,6 +68,8 @@ void VR7FirmwareWidget::setDataSource(VR7DataSource* dataSource)
 {
     releaseUploadRelay();
     d->m_dataSource = dataSource;
+    d->m_connected = false;
+    clearResult();
     if (!dataSource)
         return;
     d->m_uploadRelay = new VR7FirmwareUploadRelay;
@@ -91,7 +95,11 @@ void VR7FirmwareWidget::updatePanelState()
 {
     if (!d->m_dataSource)
         return;
-    if (d->m_dataSource->getConnectionState() == CONNECTED) {
+    const bool connected = d->m_dataSource->getConnectionState() == CONNECTED;
+    if (connected && !d->m_connected)
+        clearResult();
+    d->m_connected = connected;
+    if (connected) {
         ui->uploadFirmwarePushButton->setEnabled(d->m_dataSource->isAvailable() && isValidFirmware());
         ui->firmwareVersionLineEdit->setText(d->m_dataSource->getVR7InternalState()->firmware());
     } else {
@@ -111,7 +119,7 @@ void VR7FirmwareWidget::on_firmwarePathLineEdit_textChanged(QString text)
     Q_UNUSED(text)
     // A failure in red concerned the file chosen before.
     if (d->m_showsFailure)
-        clearFailure();
+        clearResult();
     updatePanelState();
 }
 
@@ -131,9 +139,12 @@ void VR7FirmwareWidget::on_uploadFirmwarePushButton_clicked()
     QByteArray file;
     QString reason;
     if (!VR7FirmwareImage::load(path, &file, &reason)) {
-        showFailure(tr("Fichier refusé : %1").arg(reason));
+        showFailure(tr("Fichier refusé : %1").arg(reason), false);
         return;
     }
+    // A refusal of the file as it was before stands no longer beside the question.
+    if (d->m_showsFailure)
+        clearResult();
     if (!VR7Prompter::instance().confirm(
             this, tr("Mise à jour du logiciel interne"),
             // The path stands on a line of its own, so that the box never breaks it.
@@ -170,21 +181,30 @@ void VR7FirmwareWidget::onUploadFinished()
 
 void VR7FirmwareWidget::onUploadError()
 {
-    showFailure(tr("Erreur lors du téléchargement du logiciel interne"));
+    // The operator closed the link himself: his end, told in the log, is no failure.
+    if (d->m_dataSource && d->m_dataSource->isClosedOnRequest()) {
+        clearResult();
+        ui->uploadFirmwareStepLabel->setText(tr("Mise à jour du logiciel interne interrompue : connexion fermée à la "
+                                                "demande"));
+        ui->uploadFirmwareStepLabel->show();
+        return;
+    }
+    showFailure(tr("Erreur lors du téléchargement du logiciel interne"), true);
 }
 
-void VR7FirmwareWidget::showFailure(const QString& text)
+void VR7FirmwareWidget::showFailure(const QString& text, bool sent)
 {
     ui->uploadFirmwareStepLabel->show();
-    ui->uploadFirmwareProgressBar->show();
     ui->uploadFirmwareStepLabel->setText(text);
     ui->uploadFirmwareStepLabel->setStyleSheet(QStringLiteral("color:red; font:bold;"));
-    ui->uploadFirmwareProgressBar->setValue(100);
-    ui->uploadFirmwareProgressBar->setStyleSheet(d->progressBarErrorStyleSheet);
+    // The bar tells how far an update went: a file refused before anything was sent has none.
+    ui->uploadFirmwareProgressBar->setVisible(sent);
+    ui->uploadFirmwareProgressBar->setValue(sent ? 100 : 0);
+    ui->uploadFirmwareProgressBar->setStyleSheet(sent ? d->progressBarErrorStyleSheet : d->progressBarNormalStyleSheet);
     d->m_showsFailure = true;
 }
 
-void VR7FirmwareWidget::clearFailure()
+void VR7FirmwareWidget::clearResult()
 {
     ui->uploadFirmwareStepLabel->hide();
     ui->uploadFirmwareProgressBar->hide();

@@ -40,8 +40,10 @@ private Q_SLOTS:
 
 private:
     bool isValidFirmware() const;
-    void showFailure(const QString& text);
-    void clearFailure();
+    // In red; with the bar full and red when the update had sent something (`sent`).
+    void showFailure(const QString& text, bool sent);
+    // No step text and no bar: the page as before any update.
+    void clearResult();
     void releaseUploadRelay();
 
     QScopedPointer<Ui::VR7FirmwareWidget> ui;

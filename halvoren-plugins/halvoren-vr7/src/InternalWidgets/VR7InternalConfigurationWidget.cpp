@@ -72,6 +72,8 @@ public:
     QPointer<VR7DataSource> m_dataSource;
     bool isApplyingConf = false;
     bool isChangingLEDState = false;
+    // The last request reached a connected source: the operator's close ended it, if any.
+    bool m_requestSentConnected = false;
     // The LED state asked for, to tell whether the device took it.
     bool m_requestedLEDState = false;
     QComboBox* m_typeBDFComboBox = nullptr;
@@ -199,7 +201,8 @@ void VR7InternalConfigurationWidgetPrivate::initializeEditors(Ui::VR7InternalCon
 
 void VR7InternalConfigurationWidgetPrivate::reportDeviceFailure(QWidget* parent, const QString& text) const
 {
-    VR7PageFailureBox::tell(parent, m_dataSource, VR7InternalConfigurationWidget::tr("Configuration du VR7"), text);
+    showPageFailureBox(parent, m_dataSource, m_requestSentConnected,
+                       VR7InternalConfigurationWidget::tr("Configuration du VR7"), text);
 }
 
 void VR7InternalConfigurationWidgetPrivate::reportFailure(QWidget* parent, const QString& text) const
@@ -373,6 +376,7 @@ void VR7InternalConfigurationWidget::on_applyPushButton_clicked()
     ihmToConfig(configuration);
     const bool writeSerialNumber = d->m_dataSource->getInternalConfiguration()->isDefaultSerialNumber()
                                    && !configuration->isDefaultSerialNumber();
+    d->m_requestSentConnected = d->m_dataSource->getConnectionState() == CONNECTED;
     QMetaObject::invokeMethod(d->m_dataSource, "applyNewConfiguration", Qt::QueuedConnection,
                               Q_ARG(QSharedPointer<VR7InternalConfiguration>, configuration),
                               Q_ARG(bool, writeSerialNumber));
@@ -396,6 +400,7 @@ void VR7InternalConfigurationWidget::onLEDPushButtonClicked()
         return;
     d->isChangingLEDState = true;
     d->m_requestedLEDState = ui->ledPushButton->isChecked();
+    d->m_requestSentConnected = d->m_dataSource->getConnectionState() == CONNECTED;
     QMetaObject::invokeMethod(d->m_dataSource, "changeLEDState", Qt::QueuedConnection,
                               Q_ARG(bool, d->m_requestedLEDState));
 }

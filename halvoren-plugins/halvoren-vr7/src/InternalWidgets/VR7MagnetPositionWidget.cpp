@@ -162,7 +162,7 @@ void VR7MagnetPositionWidget::on_startAdjustPushButton_clicked()
     // A link lost meanwhile empties the state without an answer.
     if (!d->m_bMagnetStateUpdated || !d->m_dataSource
         || d->m_dataSource->getVR7InternalState()->magnetState().isEmpty()) {
-        VR7PageFailureBox::tell(this, d->m_dataSource, title, tr("La position de l'aimant n'as pas été reçue..."));
+        showPageFailureBox(this, d->m_dataSource, true, title, tr("La position de l'aimant n'as pas été reçue..."));
         return;
     }
     const QString finalState = d->m_dataSource->getVR7InternalState()->magnetState();

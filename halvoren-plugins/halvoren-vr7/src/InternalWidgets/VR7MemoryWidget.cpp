@@ -250,8 +250,15 @@ void VR7MemoryWidget::on_downloadPushButton_clicked()
     if (!d->m_dataSource)
         return;
     const QString outputPath = ui->lineEditOutput->text();
+    QStringList channels;
+    const QList<QTreeWidgetItem*> leaves = VR7MemoryWidgetPrivate::leaves(ui->treeWidget);
+    for (const QTreeWidgetItem* leaf : leaves) {
+        if (leaf->checkState(0) == Qt::Checked)
+            channels << leaf->text(0);
+    }
     // A download that brings records replaces the file: the operator says whether it may.
-    if (QFileInfo::exists(outputPath)
+    // One without a channel is refused by the source and brings none: no question for it.
+    if (!channels.isEmpty() && QFileInfo::exists(outputPath)
         && !VR7Prompter::instance().confirm(this, tr("Fichier existant"),
                                             tr("Le fichier %1 existe déjà. Le remplacer par les données "
                                                "téléchargées ?")
@@ -262,12 +269,6 @@ void VR7MemoryWidget::on_downloadPushButton_clicked()
         return;
     const QDateTime start = shownSecond(ui->startDateTimeEdit->dateTime());
     const double durationMs = double(ui->durationSpinBox->value()) * MillisecondsPerHour;
-    QStringList channels;
-    const QList<QTreeWidgetItem*> leaves = VR7MemoryWidgetPrivate::leaves(ui->treeWidget);
-    for (const QTreeWidgetItem* leaf : leaves) {
-        if (leaf->checkState(0) == Qt::Checked)
-            channels << leaf->text(0);
-    }
     QMetaObject::invokeMethod(d->m_dataSource, "downloadData", Qt::QueuedConnection, Q_ARG(QStringList, channels),
                               Q_ARG(QDateTime, start), Q_ARG(double, durationMs), Q_ARG(QString, outputPath));
 }

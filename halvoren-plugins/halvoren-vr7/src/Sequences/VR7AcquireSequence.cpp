@@ -151,6 +151,15 @@ void VR7AcquireSequence::stopAcquisition()
     d->m_quietTimer.start();
 }
 
+void VR7AcquireSequence::leaveBeforeClose()
+{
+    if (d->m_linkLost || d->m_leaving || !d->m_acqRunning)
+        return;
+    m_deviceManager->sendBeforeClose(m_frameManager->sentences().getLeaveSEEDLinkCommand());
+    d->m_leaving = true;
+    d->m_leaveClock.start();
+}
+
 bool VR7AcquireSequence::isLeaving() const
 {
     return d->m_leaving;

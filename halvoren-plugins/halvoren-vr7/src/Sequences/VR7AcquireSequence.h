@@ -30,6 +30,9 @@ public Q_SLOTS:
     void start() override;
     // Sends BYE; finished() follows once the device's stream has ended.
     virtual void stopAcquisition();
+    // The link is about to close: BYE now, unless it was sent, so that the device does not
+    // go on streaming into a port nobody reads. The link's end finishes the sequence.
+    void leaveBeforeClose();
 
 Q_SIGNALS:
     void acqStarted();

@@ -51,12 +51,17 @@ void VR7ConnectSequence::doConnect()
         FRAMETYPE answer;
         QString name;
     };
+    // The working configuration first: the first configuration answer of a connection names
+    // the tree's channels, and the device streams under the codes it works with, which a
+    // change it took but has not yet put in service (at its restart) leaves as they were.
     const Step steps[] = {
+        {m_frameManager->sentences().getRequestWorkConfCommand(), CONF_FRAME, QStringLiteral("QCONF")},
         {m_frameManager->sentences().getRequestOperationnalConfigCommand(), CONF_FRAME, QStringLiteral("QRUN")},
         {m_frameManager->sentences().getRequestStatCommand(), STAT_FRAME, QStringLiteral("QSTAT")},
         {m_frameManager->sentences().getRequestADCEnvCommand(), ADCENV_FRAME, QStringLiteral("ADCENV")},
         {m_frameManager->sentences().getRequestCardIdCommand(), ID_FRAME, QStringLiteral("SERIAL")},
     };
+    QList<QList<QByteArray>> configurations;
     for (const Step& step : steps) {
         if (!ok)
             break;
@@ -66,6 +71,8 @@ void VR7ConnectSequence::doConnect()
         const int refusedBefore = m_frameManager->refusedSentenceCount();
         executeCmd(command);
         ok = command.result() == VR7Command::Ok;
+        if (ok && step.answer == CONF_FRAME)
+            configurations << command.response().fields;
         if (!ok) {
             // A device that took the command and kept silent is not a failed send, and an
             // answer refused for its checksum is not silence.
@@ -93,7 +100,27 @@ void VR7ConnectSequence::doConnect()
         Q_EMIT error();
         return;
     }
+    tellConfigurationAwaitingRestart(configurations);
     Q_EMIT finished();
+}
+
+void VR7ConnectSequence::tellConfigurationAwaitingRestart(const QList<QList<QByteArray>>& configurations)
+{
+    if (configurations.size() != 2)
+        return;
+    const QList<QByteArray>& working = configurations.first();
+    const QList<QByteArray>& set = configurations.last();
+    // Rate, network, location, station and pressure channel: what names and paces the stream.
+    for (const int field : {1, 5, 6, 7, 9}) {
+        if (field >= working.size() || field >= set.size())
+            return;
+        if (working.at(field) != set.at(field)) {
+            HALVOREN_LOG(m_logger, LogLevels::WarnToast,
+                         tr("Une configuration attend le redémarrage du VR7 pour être mise en service : ses voies "
+                            "gardent leurs codes d'avant jusque-là."));
+            return;
+        }
+    }
 }
 
 bool VR7ConnectSequence::processFrameBuffer()

@@ -27,6 +27,9 @@ protected Q_SLOTS:
 
 private:
     bool sendLeaveSeedLink();
+    // The working and the set configuration (the answers' fields) differ in what names or
+    // paces the stream: the operator hears that a change waits for the device's restart.
+    void tellConfigurationAwaitingRestart(const QList<QList<QByteArray>>& configurations);
 
     QString m_failureCause;
 };

@@ -54,3 +54,8 @@ int VR7Device::receivedByteCount(const QIODevice* port) const
     const qint64 waiting = m_unreadBytes.size() + (port && port->isOpen() ? port->bytesAvailable() : 0);
     return static_cast<int>(qMin<qint64>(waiting, std::numeric_limits<int>::max()));
 }
+
+bool VR7Device::writeBeforeClose(QByteArray cmd)
+{
+    return writeCommand(cmd);
+}

@@ -29,6 +29,9 @@ public:
     virtual void disconnect() = 0;
     virtual bool isConnected() const = 0;
     virtual bool writeCommand(QByteArray cmd) = 0;
+    // A last sentence before disconnect(), which sends it whole: nothing is awaited, so that
+    // it can be written inside the wait of another. Written at once by default.
+    virtual bool writeBeforeClose(QByteArray cmd);
     virtual bool writeByte(char c) = 0;
     virtual QByteArray read(int count) = 0;
     virtual QByteArray readAll() = 0;

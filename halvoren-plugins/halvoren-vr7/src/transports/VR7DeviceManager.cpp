@@ -198,7 +198,9 @@ bool VR7DeviceManager::sendCommand(QByteArray cmd, int nbTry)
     }
     const QSharedPointer<VR7Device> device = d->m_currentDevice;
     if (!device) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+        // After the operator closed the link, the operation that still had this to send tells
+        // its own end.
+        HALVOREN_LOG(d->m_logger, d->m_linkOpened && isClosedOnRequest() ? LogLevels::Debug : LogLevels::Error,
                      tr("Impossible d'envoyer la commande %1 : connexion non initialisée !").arg(commandText(cmd)));
         return false;
     }
@@ -218,6 +220,13 @@ bool VR7DeviceManager::sendCommand(QByteArray cmd, int nbTry)
     }
     if (device->writeCommand(cmd))
         return true;
+    // The operator closed the link during the write: nothing more goes out, and the operation
+    // that wrote tells its own end.
+    if (d->m_linkOpened && isClosedOnRequest()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("Commande %1 interrompue : connexion fermée à la demande").arg(commandText(cmd)));
+        return false;
+    }
     if (nbTry > 0) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
                      tr("Tentative de réenvoi de la commande, %1 essais restant").arg(nbTry));
@@ -225,6 +234,16 @@ bool VR7DeviceManager::sendCommand(QByteArray cmd, int nbTry)
     }
     HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Echec de l'envoi de la commande"));
     return false;
+}
+
+bool VR7DeviceManager::sendBeforeClose(const QByteArray& cmd)
+{
+    const QSharedPointer<VR7Device> device = d->m_currentDevice;
+    if (!device || !device->isConnected() || d->m_isManufactoryFirmware)
+        return false;
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Dernière commande avant la fermeture : %1").arg(commandText(cmd)));
+    return device->writeBeforeClose(cmd);
 }
 
 bool VR7DeviceManager::sendByte(char c)

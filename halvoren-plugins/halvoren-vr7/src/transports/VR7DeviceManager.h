@@ -43,6 +43,8 @@ public:
     // Writes one whole sentence, retrying a failed write nbTry more times; refused on a boot
     // monitor.
     bool sendCommand(QByteArray cmd, int nbTry);
+    // A last sentence before stopConnection(), which sends it: nothing is awaited.
+    bool sendBeforeClose(const QByteArray& cmd);
     bool sendByte(char c);
     void dumpState() const;
 

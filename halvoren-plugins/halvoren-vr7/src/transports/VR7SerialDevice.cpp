@@ -224,6 +224,13 @@ bool VR7SerialDevice::writeCommand(QByteArray cmd)
     return true;
 }
 
+bool VR7SerialDevice::writeBeforeClose(QByteArray cmd)
+{
+    // Left in the port's buffer: the close sends it, and the counters of a sentence whose
+    // writing is awaited stay its own.
+    return isConnected() && d->m_serialPort->write(cmd) == cmd.size();
+}
+
 bool VR7SerialDevice::writeByte(char c)
 {
     if (!isConnected())

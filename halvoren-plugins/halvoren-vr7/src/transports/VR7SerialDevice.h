@@ -35,6 +35,7 @@ public:
     void disconnect() override;
     bool isConnected() const override;
     bool writeCommand(QByteArray cmd) override;
+    bool writeBeforeClose(QByteArray cmd) override;
     bool writeByte(char c) override;
     QByteArray read(int count) override;
     QByteArray readAll() override;

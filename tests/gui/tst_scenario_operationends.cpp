@@ -1,0 +1,209 @@
+#include "HalvorenGuiTest.h"
+#include "LogCapture.h"
+#include "ProgramFixture.h"
+#include "ScenarioFixture.h"
+
+#include "actions/ActionManager.h"
+#include "application/HalvorenApplication.h"
+#include "calibration/CalibrationManager.h"
+#include "mainwindow/MainWindow.h"
+#include "Recording/RecordingController.h"
+#include "validation/ValidationWidget.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QThread>
+
+using namespace Halvoren::Core::Log;
+
+// Every end of an operation ends it on the device too: a calibration run stopped by the
+// operator's ■, his disconnection, a change of source or the program's end leaves the device
+// without excitation and out of its stream, over TCP and over the serial link, and none of
+// these ends is told as a failure.
+class TestScenarioOperationEnds : public ScenarioFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void calibrationEndLeavesTheDeviceIdle_data();
+    void calibrationEndLeavesTheDeviceIdle();
+    void startWithoutAChannelIsRefused();
+    void noiseRunTellsTheRecordingItEnds();
+
+private:
+    CalibrationManager* calibrations() const { return m_program->application()->getCalibrationManager(); }
+    ValidationWidget* validationDock() const { return m_program->window()->findChild<ValidationWidget*>(); }
+    void connectOver(const QString& link);
+    // Ends what runs as the operator does, by `end`: ■, the tool-bar disconnect, a change of
+    // source (to the same device again) or the program's end.
+    void endByTheOperator(const QString& end);
+    // Every line at error level or above.
+    static QString errors(const LogCapture& log);
+    // The sentences the device took since the `from`th, by their start.
+    QList<QByteArray> sentencesSince(int from) const;
+};
+
+void TestScenarioOperationEnds::connectOver(const QString& link)
+{
+    if (link == QLatin1String("tcp")) {
+        connectOverTcp();
+        return;
+    }
+    QVERIFY(m_simulator->openPty());
+    addRecentSource({{QStringLiteral("Timeout"), 5000},
+                     {QStringLiteral("AutoConnect"), true},
+                     {QStringLiteral("Protocol"), QStringLiteral("RS232")},
+                     {QStringLiteral("PortCom"), m_simulator->ptyPath()}});
+    connectFromRecentMenu();
+}
+
+void TestScenarioOperationEnds::endByTheOperator(const QString& end)
+{
+    if (end == QLatin1String("stop")) {
+        commands()->stopAcquisitionAction()->trigger();
+    } else if (end == QLatin1String("disconnection")) {
+        disconnectWithTheCommand();
+    } else if (end == QLatin1String("switch")) {
+        recentMenu()->actions().first()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 20000);
+    } else {
+        m_program->window()->close();
+        controller()->destroyActiveDataSource();
+    }
+}
+
+QString TestScenarioOperationEnds::errors(const LogCapture& log)
+{
+    QStringList lines;
+    for (const LogCapture::Entry& entry : log.entries()) {
+        if (entry.level >= LogLevels::Error)
+            lines << entry.loggerName + QStringLiteral(": ") + entry.message;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QList<QByteArray> TestScenarioOperationEnds::sentencesSince(int from) const
+{
+    return m_simulator->receivedSentences().mid(from);
+}
+
+void TestScenarioOperationEnds::calibrationEndLeavesTheDeviceIdle_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("end");
+    for (const char* link : {"tcp", "serial"}) {
+        for (const char* end : {"stop", "disconnection", "switch", "quit"})
+            QTest::addRow("%s, %s", link, end) << QString::fromLatin1(link) << QString::fromLatin1(end);
+    }
+}
+
+void TestScenarioOperationEnds::calibrationEndLeavesTheDeviceIdle()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, end);
+    connectOver(link);
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    ValidationWidget* validation = validationDock();
+    // A sine long enough for the operator to end it.
+    chooseCalibration(validation, QStringLiteral("Sinus"),
+                      {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 60}});
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->isCalibrating() && m_simulator->isStreaming(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(calibrations()->isCalibrationRunning(), 20000);
+    const int sentBefore = m_simulator->receivedSentences().size();
+
+    LogCapture log;
+    endByTheOperator(end);
+    QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning()
+                                 && calibrations()->findChildren<QThread*>().isEmpty(),
+                             20000);
+    if (end == QLatin1String("stop"))
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
+
+    // The excitation stopped, then the stream: both reached the device before its link closed.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_simulator->isCalibrating() && !m_simulator->isStreaming(), 10000);
+    // Up to the next connection's handshake, which starts with a BYE of its own.
+    QList<QByteArray> sent;
+    const QList<QByteArray> since = sentencesSince(sentBefore);
+    for (int index = 0; index < since.size(); ++index) {
+        if (index + 1 < since.size() && since.at(index + 1) == "PVR7QCONF")
+            break;
+        if (since.at(index).startsWith("PVR7CALSTOP") || since.at(index) == "BYE")
+            sent << since.at(index);
+    }
+    QCOMPARE(sent, (QList<QByteArray>{"PVR7CALSTOP", "BYE"}));
+    QVERIFY(!m_simulator->isInSeedLink());
+    QVERIFY(log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage annulée")));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(errors(log), QString());
+}
+
+// After a reconnection no box of the tree is ticked: ▶ is refused, as the download is, and
+// the device is asked for nothing.
+void TestScenarioOperationEnds::startWithoutAChannelIsRefused()
+{
+    connectOverTcp();
+    disconnectWithTheCommand();
+    commands()->connectAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(QStringLiteral("BDF"))), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 5000);
+    const int sentBefore = m_simulator->receivedSentences().size();
+
+    LogCapture log;
+    commands()->startAcquisitionAction()->trigger();
+    QCOMPARE(log.count(LogLevels::WarnToast,
+                       QStringLiteral("Impossible de démarrer l'acquisition : aucune voie choisie, cochez les voies à "
+                                      "acquérir")),
+             1);
+    QCoreApplication::processEvents();
+    QCOMPARE(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF);
+    QVERIFY(commands()->startAcquisitionAction()->isEnabled());
+    QVERIFY(!m_simulator->isStreaming());
+    QVERIFY(!sentencesSince(sentBefore).contains("HELLO"));
+
+    // A channel ticked, the same command starts.
+    selectForAcquisition({QStringLiteral("BDF")});
+    commands()->startAcquisitionAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
+    waitForRecords(QStringLiteral("BDF"), 2);
+}
+
+// A noise run takes the device's stream for its window: the recording it ends is told so,
+// once, where the operator looks.
+void TestScenarioOperationEnds::noiseRunTellsTheRecordingItEnds()
+{
+    connectOverTcp();
+    selectForAcquisition({QStringLiteral("BDF")});
+    commands()->startAcquisitionAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
+    RecordingController* recorder = m_program->application()->getRecordingController();
+    configureRecording(MSEED_SINGLE_FILE, folder(QStringLiteral("records")));
+    commands()->activateRecordingAction()->trigger();
+    QVERIFY(recorder->isRecording());
+    waitForRecords(QStringLiteral("BDF"), 3);
+
+    LogCapture log;
+    QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-900);
+    start.setTime(QTime(start.time().hour(), start.time().minute(), start.time().second()));
+    ValidationWidget* validation = validationDock();
+    chooseCalibration(validation, QStringLiteral("Bruit capteur bouché"),
+                      {{NoiseSensorCalibrationParameter::STARTDATE_KEY, start},
+                       {NoiseSensorCalibrationParameter::DURATION_KEY, QTime(0, 0, 20)}});
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder->isRecording(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        log.count(LogLevels::WarnToast, QStringLiteral("Enregistrement arrêté : l'étalonnage arrête l'acquisition pour "
+                                                       "acquérir sa propre fenêtre de temps")),
+        1, 5000);
+    QVERIFY(!commands()->activateRecordingAction()->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 30000);
+}
+
+HALVOREN_GUI_TEST_MAIN(TestScenarioOperationEnds)
+#include "tst_scenario_operationends.moc"

@@ -1,0 +1,280 @@
+#include "VR7MaintenancePageFixture.h"
+
+// The memory page: its tree of channels, the download of the ticked ones over the window shown,
+// and the erasures confirmed and kept from a running download.
+class TestVR7MemoryPage : public QObject, protected VR7MaintenancePageFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
+
+    void memoryTreeListsTheChannelsAndTheirLog();
+    void memoryDownloadOfTheTickedChannels();
+    void memoryWindowStartsAtTheSecondShown_data();
+    void memoryWindowStartsAtTheSecondShown();
+    void memoryDownloadAsksBeforeReplacingAFile();
+    void memoryDownloadOfNoChannelAsksNothing();
+    void erasingIsConfirmed_data();
+    void erasingIsConfirmed();
+    void nothingRestartsOrErasesDuringADownload();
+};
+
+void TestVR7MemoryPage::memoryTreeListsTheChannelsAndTheirLog()
+{
+    VR7MemoryWidget page;
+    QVERIFY(connectThrough(page));
+    auto* tree = child<QTreeWidget>(page, "treeWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0, 5000);
+    QCOMPARE(treeLines(tree), QStringList({"VR7", "  NX", "    SX_LX", "      BDF [ ]", "      LDO [ ]", "      LKO [ ]",
+                                           "      LOG [ ]"}));
+    QVERIFY(tree->topLevelItem(0)->isExpanded());
+}
+
+void TestVR7MemoryPage::memoryDownloadOfTheTickedChannels()
+{
+    SimulatedVr7Memory::fill(m_device->simulator->state(), utcMs(0, 0), utcMs(1, 0),
+                             SimulatedVr7Memory::PressureEnvironmentAndLog);
+    VR7MemoryWidget page;
+    QVERIFY(connectThrough(page));
+    auto* tree = child<QTreeWidget>(page, "treeWidget");
+    auto* download = child<QPushButton>(page, "downloadPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0, 5000);
+    QVERIFY(!download->isEnabled());
+
+    // The default start: the whole hour before the one of five minutes ago.
+    const QDateTime start = child<QDateTimeEdit>(page, "startDateTimeEdit")->dateTime().toUTC();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QCOMPARE(start.time().minute(), 0);
+    QCOMPARE(start.time().second(), 0);
+    QVERIFY(start.secsTo(now) >= 3600 + 300 && start.secsTo(now) < 2 * 3600 + 300);
+
+    const QString output = m_folder->filePath(QStringLiteral("memory.mseed"));
+    child<QLineEdit>(page, "lineEditOutput")->setText(QStringLiteral("memory.mseed"));
+    QVERIFY(!download->isEnabled());
+    m_prompter->fileNames << output;
+    QTest::mouseClick(child<QToolButton>(page, "toolButtonOutput"), Qt::LeftButton);
+    QCOMPARE(child<QLineEdit>(page, "lineEditOutput")->text(), output);
+    QVERIFY(download->isEnabled());
+
+    child<QDateTimeEdit>(page, "startDateTimeEdit")->setDateTime(QDateTime::fromMSecsSinceEpoch(utcMs(0, 0), Qt::UTC));
+    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    findItem(tree, "SX_LX", "LOG")->setCheckState(0, Qt::Checked);
+    // Noted as the page takes each news, after its own reaction: a short download on a busy
+    // machine may begin and end between two polls of the button.
+    bool disabledWhileRunning = false;
+    bool buttonDisabledWhileRunning = false;
+    connect(m_device->source, &VR7DataSource::availableStateChanged, this, [&] {
+        const bool running = m_device->source->isDownloadingData();
+        disabledWhileRunning = disabledWhileRunning || running;
+        buttonDisabledWhileRunning = buttonDisabledWhileRunning || (running && !download->isEnabled());
+    });
+    const int first = m_device->sentenceCount();
+    QTest::mouseClick(download, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(buttonDisabledWhileRunning, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
+    QVERIFY(disabledWhileRunning);
+    QCOMPARE(m_device->sentencesSince(first),
+             QList<QByteArray>({"HELLO", "SELECT ???", "TIME 2014,6,1,0,0,0 2014,6,1,1,0,0", "BYE"}));
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray records = file.readAll();
+    QVERIFY(records.size() > 0);
+    QCOMPARE(records.size() % 512, 0);
+    // Only the ticked channels, the log records included.
+    QSet<QByteArray> channels;
+    for (int offset = 0; offset < records.size(); offset += 512)
+        channels.insert(records.mid(offset + 15, 3));
+    QCOMPARE(channels, QSet<QByteArray>({"BDF", "LOG"}));
+}
+
+void TestVR7MemoryPage::memoryWindowStartsAtTheSecondShown_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("default start") << false;
+    // The day moved back with the keyboard, the time left as it was.
+    QTest::newRow("edited start") << true;
+}
+
+void TestVR7MemoryPage::memoryWindowStartsAtTheSecondShown()
+{
+    QFETCH(bool, edited);
+    VR7MemoryWidget page;
+    auto* startEdit = child<QDateTimeEdit>(page, "startDateTimeEdit");
+    const QDateTime shown = startEdit->dateTime().toUTC();
+    const QDateTime start = QDateTime(shown.date(), QTime(shown.time().hour(), shown.time().minute(),
+                                                          shown.time().second()), Qt::UTC).addDays(edited ? -1 : 0);
+    const qint64 startMs = start.toMSecsSinceEpoch();
+    // Records of 2 s, the one holding the window's first instant ending on it: its last
+    // sample is the window's first.
+    SimulatedVr7Memory::fill(m_device->simulator->state(), startMs - 1990 - 200 * 1000, startMs + 2 * 3600 * 1000,
+                             SimulatedVr7Memory::PressureOnly);
+    QVERIFY(connectThrough(page));
+    auto* tree = child<QTreeWidget>(page, "treeWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
+    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    const QString output = m_folder->filePath(QStringLiteral("memory.mseed"));
+    child<QLineEdit>(page, "lineEditOutput")->setText(output);
+    if (edited) {
+        startEdit->setFocus();
+        startEdit->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(startEdit, Qt::Key_Down);
+        QCOMPARE(startEdit->dateTime().toUTC().date(), start.date());
+    }
+    auto* download = child<QPushButton>(page, "downloadPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
+    QTest::mouseClick(download, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!download->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
+
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray records = file.readAll();
+    QCOMPARE(records.size(), 1801 * 512);
+    QByteArray first;
+    for (const Vr7SimulatorRecord& record : m_device->simulator->sentRecords()) {
+        if (record.startTimeMs == startMs - 1990.0)
+            first = record.packet.mid(8);
+    }
+    QCOMPARE(records.left(512), first);
+}
+
+void TestVR7MemoryPage::memoryDownloadAsksBeforeReplacingAFile()
+{
+    SimulatedVr7Memory::fill(m_device->simulator->state(), utcMs(0, 0), utcMs(70, 0), SimulatedVr7Memory::PressureOnly);
+    VR7MemoryWidget page;
+    QVERIFY(connectThrough(page));
+    auto* tree = child<QTreeWidget>(page, "treeWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
+    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    child<QDateTimeEdit>(page, "startDateTimeEdit")->setDateTime(QDateTime::fromMSecsSinceEpoch(utcMs(0, 0), Qt::UTC));
+    const QString output = writeFile(QStringLiteral("memory.mseed"), "former download");
+    child<QLineEdit>(page, "lineEditOutput")->setText(output);
+    auto* download = child<QPushButton>(page, "downloadPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
+
+    // Refused: nothing is asked of the device and the file stays.
+    const int first = m_device->sentenceCount();
+    m_prompter->confirmations = {false};
+    QTest::mouseClick(download, Qt::LeftButton);
+    QCOMPARE(m_prompter->texts("confirm").size(), 1);
+    QVERIFY(m_prompter->texts("confirm").first().contains(QDir::toNativeSeparators(output)));
+    QTest::qWait(100);
+    QVERIFY(m_device->sentencesSince(first).isEmpty());
+    QVERIFY(download->isEnabled());
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("former download"));
+    file.close();
+
+    // Agreed: the download replaces it.
+    m_prompter->confirmations = {true};
+    QTest::mouseClick(download, Qt::LeftButton);
+    QCOMPARE(m_prompter->texts("confirm").size(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!download->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().size(), 1800 * 512);
+}
+
+// The refusal for want of a channel comes alone: no question about a file it would not write.
+void TestVR7MemoryPage::memoryDownloadOfNoChannelAsksNothing()
+{
+    VR7MemoryWidget page;
+    QVERIFY(connectThrough(page));
+    auto* tree = child<QTreeWidget>(page, "treeWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
+    const QString output = writeFile(QStringLiteral("memory.mseed"), "former download");
+    child<QLineEdit>(page, "lineEditOutput")->setText(output);
+    auto* download = child<QPushButton>(page, "downloadPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
+
+    LogCapture log;
+    const int first = m_device->sentenceCount();
+    m_prompter->confirmations = {true};
+    QTest::mouseClick(download, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains(LogLevels::WarnToast, QStringLiteral("aucune voie choisie")), 5000);
+    QCOMPARE(m_prompter->texts("confirm").size(), 0);
+    QVERIFY(m_device->sentencesSince(first).isEmpty());
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("former download"));
+}
+
+void TestVR7MemoryPage::erasingIsConfirmed_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QByteArray>("sentence");
+
+    QTest::newRow("data, refused") << "eraseDataPushButton" << QList<bool>({false}) << 1 << QByteArray();
+    QTest::newRow("data") << "eraseDataPushButton" << QList<bool>({true}) << 1 << QByteArray("PVR7WIPE,DATA");
+    QTest::newRow("all, refused first") << "eraseAllPushButton" << QList<bool>({false}) << 1 << QByteArray();
+    QTest::newRow("all, refused second") << "eraseAllPushButton" << QList<bool>({true, false}) << 2 << QByteArray();
+    QTest::newRow("all") << "eraseAllPushButton" << QList<bool>({true, true}) << 2 << QByteArray("PVR7WIPE,ALL");
+}
+
+void TestVR7MemoryPage::erasingIsConfirmed()
+{
+    QFETCH(QString, button);
+    QFETCH(QList<bool>, answers);
+    QFETCH(int, questions);
+    QFETCH(QByteArray, sentence);
+
+    VR7MemoryWidget page;
+    QVERIFY(connectThrough(page));
+    auto* erase = child<QPushButton>(page, button.toLatin1().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(erase->isEnabled(), 5000);
+    const int first = m_device->sentenceCount();
+    m_prompter->confirmations = answers;
+    QTest::mouseClick(erase, Qt::LeftButton);
+    QCOMPARE(m_prompter->texts("confirm").size(), questions);
+    if (sentence.isEmpty()) {
+        QTest::qWait(50);
+        QVERIFY(startingWith(m_device->sentencesSince(first), "PVR7WIPE").isEmpty());
+        QCOMPARE(m_device->source->getConnectionState(), CONNECTED);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(m_device->sentencesSince(first).contains(sentence), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_device->source->getConnectionState(), DISCONNECTED, 5000);
+    }
+}
+
+void TestVR7MemoryPage::nothingRestartsOrErasesDuringADownload()
+{
+    Vr7SimulatorState& state = m_device->simulator->state();
+    // A long window streamed slowly: the download outlasts the checks below.
+    state.memoryBeginMs = utcMs(0, 0);
+    state.memoryEndMs = utcMs(50, 0);
+    state.samplesPerRecord = 100;
+    state.windowRecordsPerTick = 1;
+    state.streamTickMs = 50;
+    VR7MemoryWidget memory;
+    VR7RebootWidget reboot;
+    QVERIFY(connectThrough(memory, reboot));
+    QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(memory, "eraseDataPushButton")->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(reboot, "rebootVR7PushButton")->isEnabled(), 5000);
+
+    QMetaObject::invokeMethod(m_device->source, "downloadData", Qt::QueuedConnection, Q_ARG(QStringList, {"BDF"}),
+                              Q_ARG(QDateTime, QDateTime::fromMSecsSinceEpoch(utcMs(0, 0), Qt::UTC)),
+                              Q_ARG(double, 3600000.0), Q_ARG(QString, m_folder->filePath(QStringLiteral("long.mseed"))));
+    QTRY_VERIFY_WITH_TIMEOUT(m_device->source->isDownloadingData(), 5000);
+    for (const char* button : {"eraseDataPushButton", "eraseAllPushButton"})
+        QTRY_VERIFY_WITH_TIMEOUT(!child<QPushButton>(memory, button)->isEnabled(), 5000);
+    for (const char* button : {"rebootVR7PushButton", "rebootPPSCardPushButton", "rebootK4RCardPushButton"})
+        QTRY_VERIFY_WITH_TIMEOUT(!child<QPushButton>(reboot, button)->isEnabled(), 5000);
+
+    // Asked all the same, the data source refuses.
+    LogCapture capture;
+    const int first = m_device->sentenceCount();
+    for (const char* slot : {"eraseVR7DataMemory", "eraseVR7AllMemory", "rebootDevice", "rebootPPSCard", "rebootK4RCard"})
+        QMetaObject::invokeMethod(m_device->source, slot, Qt::QueuedConnection);
+    QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast), 5, 5000);
+    QVERIFY(startingWith(m_device->sentencesSince(first), "PVR7").isEmpty());
+    QVERIFY(m_device->source->isDownloadingData());
+    QCOMPARE(m_device->source->getConnectionState(), CONNECTED);
+}
+
+HALVOREN_TEST_MAIN(TestVR7MemoryPage)
+#include "tst_vr7memorypage.moc"
