@@ -57,8 +57,8 @@ private Q_SLOTS:
     void flushedChangesComeBackAtTheNextStart();
     void twoProcessesKeepEachOthersKeys_data();
     void twoProcessesKeepEachOthersKeys();
-    void temporaryFolderTakingNoFile_data();
-    void temporaryFolderTakingNoFile();
+    void workingFolderIsBesideTheFile_data();
+    void workingFolderIsBesideTheFile();
     void entryWithoutAKeyLetsChangesBeStored_data();
     void entryWithoutAKeyLetsChangesBeStored();
 
@@ -471,14 +471,16 @@ void TestSettings::twoProcessesKeepEachOthersKeys()
     QCOMPARE(FailingDisk::entries(m_folder->path()), QStringList{"halvoren.properties"});
 }
 
-void TestSettings::temporaryFolderTakingNoFile_data()
+void TestSettings::workingFolderIsBesideTheFile_data()
 {
     QTest::addColumn<bool>("exists");
     QTest::newRow("missing temporary folder") << false;
     QTest::newRow("read-only temporary folder") << true;
 }
 
-void TestSettings::temporaryFolderTakingNoFile()
+// The settings are stored where the temporary folder takes no file; and a working folder a
+// killed flush left goes.
+void TestSettings::workingFolderIsBesideTheFile()
 {
     QFETCH(bool, exists);
 
@@ -496,6 +498,13 @@ void TestSettings::temporaryFolderTakingNoFile()
             || !FailingDisk::canGiveAway());
     QVERIFY(FailingDisk::giveTo(path, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
 
+    // What a flush killed half-way left beside the file goes with the next one.
+    const QString killed = m_folder->filePath("user/.halvoren.properties.settings-k1ll3d");
+    QVERIFY(QDir().mkpath(killed));
+    writeFile(killed + "/written.ini", "[General]\ni18n=de\n");
+    QVERIFY(FailingDisk::giveTo(killed, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
+    QVERIFY(FailingDisk::giveTo(killed + "/written.ini", FailingDisk::userId(), FailingDisk::groupId())
+            || !FailingDisk::canGiveAway());
     const QByteArray formerTemporary = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temporary));
     LogCapture log;

@@ -94,16 +94,25 @@ bool readsBack(const QString& fileName, QTextCodec* codec, const QVariantMap& va
 
 // Where the text is made: a hidden folder beside the file, on the disk that is to hold it;
 // where that folder takes no new entry, the temporary folder. Null with the cause naming
-// both places when neither takes it.
-std::unique_ptr<QTemporaryDir> makeWorkingFolder(const QString& fileName, QString* failure)
+// both places when neither takes it. Under the file's lock, a working folder found beside it
+// was left by a writer killed half-way: it goes.
+std::unique_ptr<QTemporaryDir> makeWorkingFolder(const QString& fileName, bool locked, QString* failure)
 {
     const QFileInfo given(fileName);
     const QFileInfo target(given.exists() ? given.canonicalFilePath() : given.absoluteFilePath());
     // Short enough for any name the file may have.
-    const QString beside = target.absolutePath() + QStringLiteral("/.") + target.fileName().left(200)
-        + QStringLiteral(".settings-XXXXXX");
+    const QString prefix = QStringLiteral(".") + target.fileName().left(200) + QStringLiteral(".settings-");
+    QDir folderOfFile = target.absoluteDir();
+    if (locked) {
+        // Compared by name, not by a pattern the file's own name could widen.
+        const QStringList entries = folderOfFile.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+        for (const QString& entry : entries) {
+            if (entry.size() == prefix.size() + 6 && entry.startsWith(prefix))
+                QDir(folderOfFile.filePath(entry)).removeRecursively();
+        }
+    }
     errno = 0;
-    std::unique_ptr<QTemporaryDir> folder(new QTemporaryDir(beside));
+    std::unique_ptr<QTemporaryDir> folder(new QTemporaryDir(folderOfFile.filePath(prefix + QStringLiteral("XXXXXX"))));
     if (folder->isValid())
         return folder;
     const int besideError = errno;
@@ -204,14 +213,15 @@ bool SettingsFileWriter::update(const QString& fileName, const QVariantMap& chan
     // lets no QSettings writer in either: then we are alone.
     const QString lockName = QFileInfo(fileName).absoluteFilePath() + QStringLiteral(".lock");
     QLockFile lock(lockName);
-    if (!takeLock(lock) && lock.error() == QLockFile::LockFailedError) {
+    const bool locked = takeLock(lock);
+    if (!locked && lock.error() == QLockFile::LockFailedError) {
         if (cause)
             *cause = tr("fichier tenu par un autre programme (verrou %1)").arg(lockName);
         return false;
     }
 
     QString failure;
-    const std::unique_ptr<QTemporaryDir> folder = makeWorkingFolder(fileName, &failure);
+    const std::unique_ptr<QTemporaryDir> folder = makeWorkingFolder(fileName, locked, &failure);
     QByteArray former;
     QFile formerFile(fileName);
     if (folder && formerFile.exists() && !formerFile.open(QIODevice::ReadOnly))
