@@ -21,8 +21,11 @@ class SettingsFileWriter
 
 public:
     // Applies `changes` to what the file holds now: an invalid value removes its key, every
-    // other entry stays as it was. False with the cause, in the program's language.
-    static bool update(const QString& fileName, const QVariantMap& changes, QString* cause);
+    // other entry stays as it was. False with the cause, in the program's language. What the
+    // caller should log (an entry dropped) comes in `warning`: the plug-in that shares this
+    // writer has no logger of the core's.
+    static bool update(const QString& fileName, const QVariantMap& changes, QString* cause,
+                       QString* warning = nullptr);
 
     // The codec to read and write the file with: UTF-8 for a file whose text another tool
     // wrote in UTF-8, else none (QSettings' own Latin-1 reading and escaped writing).

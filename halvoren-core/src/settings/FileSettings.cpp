@@ -135,7 +135,11 @@ bool FileSettingsPrivate::write(QString* cause)
     // instance of the program) stored since the file was read stays.
     const QString fileName = m_qtSettings->fileName();
     QString failure;
-    if (!SettingsFileWriter::update(fileName, m_changes, &failure)) {
+    QString warning;
+    const bool written = SettingsFileWriter::update(fileName, m_changes, &failure, &warning);
+    if (!warning.isEmpty())
+        HALVOREN_LOG(m_logger, LogLevels::Warn, warning);
+    if (!written) {
         // The changes stay in effect and are tried again at the next flush.
         if (cause)
             *cause = tr("fichier %1, %2").arg(fileName, failure);

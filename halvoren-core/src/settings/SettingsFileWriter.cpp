@@ -2,7 +2,6 @@
 
 #include "io/ReplacingFileWriter.h"
 #include "io/WriteFailureCause.h"
-#include "log/LoggerFactory.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -17,8 +16,6 @@
 
 #include <cerrno>
 #include <memory>
-
-using namespace Halvoren::Core::Log;
 
 namespace
 {
@@ -37,12 +34,6 @@ bool takeLock(QLockFile& lock)
         QThread::msleep(20);
     }
     return true;
-}
-
-HalvorenLogger logger()
-{
-    static const HalvorenLogger instance = LoggerFactory::instance().getLogger(QStringLiteral("SettingsFileWriter"));
-    return instance;
 }
 
 QTextCodec* codecOfText(const QByteArray& text)
@@ -129,7 +120,7 @@ std::unique_ptr<QTemporaryDir> makeWorkingFolder(const QString& fileName, bool l
 // The values the file holds now. QSettings keeps what it last read of a path and reads it
 // again only when its size or time changed: it reads a copy of the bytes under a new name.
 bool readFormer(const QString& fileName, const QByteArray& bytes, const QTemporaryDir& folder, QTextCodec* codec,
-                QVariantMap* values, QString* failure)
+                QVariantMap* values, QString* failure, QString* warning)
 {
     if (!QFileInfo::exists(fileName))
         return true;
@@ -148,8 +139,8 @@ bool readFormer(const QString& fileName, const QByteArray& bytes, const QTempora
     for (const QString& key : keys) {
         // QSettings neither reads nor writes the value of an empty key: the line cannot stay.
         if (key.isEmpty()) {
-            HALVOREN_LOG(logger(), LogLevels::Warn,
-                         QStringLiteral("Settings file %1: an entry without a key is dropped").arg(fileName));
+            if (warning)
+                *warning = QStringLiteral("Settings file %1: an entry without a key is dropped").arg(fileName);
             continue;
         }
         values->insert(key, former.value(key));
@@ -198,13 +189,11 @@ QString causeOfAnUnreadText(const QString& fileName, const QString& staged, cons
     const QString failure = ReplacingFileWriter::probe(staged, size);
     if (!failure.isEmpty())
         return failure;
-    HALVOREN_LOG(logger(), LogLevels::Error,
-                 QStringLiteral("Settings file %1: the text QSettings made does not give the values back").arg(fileName));
     return SettingsFileWriter::tr("les valeurs ne se relisent pas à l'identique");
 }
 }
 
-bool SettingsFileWriter::update(const QString& fileName, const QVariantMap& changes, QString* cause)
+bool SettingsFileWriter::update(const QString& fileName, const QVariantMap& changes, QString* cause, QString* warning)
 {
     // The per-user file's folder may not exist yet.
     if (!WriteFailureCause::makeFolderOf(fileName, cause))
@@ -230,7 +219,7 @@ bool SettingsFileWriter::update(const QString& fileName, const QVariantMap& chan
         former = formerFile.readAll();
     QTextCodec* const codec = codecOfText(former);
     QVariantMap values;
-    if (failure.isEmpty() && readFormer(fileName, former, *folder, codec, &values, &failure)) {
+    if (failure.isEmpty() && readFormer(fileName, former, *folder, codec, &values, &failure, warning)) {
         for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) {
             if (it->isValid())
                 values.insert(it.key(), it.value());
