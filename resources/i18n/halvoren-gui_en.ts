@@ -2122,12 +2122,24 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>SettingsFileWriter</name>
     <message>
-        <source>écriture incomplète</source>
-        <translation>incomplete write</translation>
+        <source>création d&apos;un dossier de travail impossible dans %1 (%2) comme dans %3 (%4)</source>
+        <translation>cannot create a working folder in %1 (%2) nor in %3 (%4)</translation>
     </message>
     <message>
-        <source>création d&apos;un dossier temporaire impossible : %1</source>
-        <translation>cannot create a temporary folder: %1</translation>
+        <source>dossier de travail %1, %2</source>
+        <translation>working folder %1, %2</translation>
+    </message>
+    <message>
+        <source>les valeurs ne se relisent pas à l&apos;identique</source>
+        <translation>the values do not read back the same</translation>
+    </message>
+    <message>
+        <source>fichier tenu par un autre programme (verrou %1)</source>
+        <translation>file held by another program (lock %1)</translation>
+    </message>
+    <message>
+        <source>lecture impossible : %1</source>
+        <translation>cannot read: %1</translation>
     </message>
 </context>
 <context>

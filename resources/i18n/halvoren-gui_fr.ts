@@ -2117,11 +2117,23 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>SettingsFileWriter</name>
     <message>
-        <source>écriture incomplète</source>
+        <source>création d&apos;un dossier de travail impossible dans %1 (%2) comme dans %3 (%4)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>création d&apos;un dossier temporaire impossible : %1</source>
+        <source>dossier de travail %1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>les valeurs ne se relisent pas à l&apos;identique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fichier tenu par un autre programme (verrou %1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lecture impossible : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

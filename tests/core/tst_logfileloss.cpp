@@ -25,6 +25,8 @@ class TestLogFileLoss : public QObject
 private Q_SLOTS:
     void lossIsToldOnceAndMarkedWhenWritingReturns_data();
     void lossIsToldOnceAndMarkedWhenWritingReturns();
+    void lossFromTheStartIsToldAgainWhenAsked_data();
+    void lossFromTheStartIsToldAgainWhenAsked();
 
 private:
     // Configures the logging with the program's file appender alone, writing to `logFile`,
@@ -133,8 +135,8 @@ void TestLogFileLoss::lossIsToldOnceAndMarkedWhenWritingReturns()
     const QDateTime since = QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
     QVERIFY2(since >= lossStart.addMSecs(-1) && since <= lossEnd, qPrintable(match.captured(1)));
 
-    // The file: the lines written before, the start the disk took of the first refused line
-    // (on a line of its own), the mark, then the lines written again; nothing glued.
+    // The file: the lines written before, nothing of the refused lines (not even the start the
+    // disk took of the first one), the mark, then the lines written again; nothing glued.
     const QStringList lines = QString::fromUtf8(FailingDisk::read(logFile)).split(QLatin1Char('\n'));
     QCOMPARE(lines.last(), QString());
     const QRegularExpression wholeLine(
@@ -142,8 +144,6 @@ void TestLogFileLoss::lossIsToldOnceAndMarkedWhenWritingReturns()
     QStringList expected;
     for (int line = 1; line <= written; ++line)
         expected << QStringLiteral("INFO Program écrite %1").arg(line);
-    if (!fullFromTheStart)
-        expected << QStringLiteral("(cut)");
     expected << QStringLiteral("WARN ReportingRollingFileAppender ") + told
              << QStringLiteral("INFO Program reprise 1") << QStringLiteral("INFO Program reprise 2");
     QStringList found;
@@ -155,6 +155,63 @@ void TestLogFileLoss::lossIsToldOnceAndMarkedWhenWritingReturns()
             found << (line.toUtf8().size() == cutAfter ? QStringLiteral("(cut)") : line);
     }
     QCOMPARE(found, expected);
+}
+
+void TestLogFileLoss::lossFromTheStartIsToldAgainWhenAsked_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("read-only log folder") << true << "ouverture impossible : permission refusée";
+    QTest::newRow("file at its size limit") << false << "écriture impossible : taille de fichier maximale atteinte";
+}
+
+void TestLogFileLoss::lossFromTheStartIsToldAgainWhenAsked()
+{
+    QFETCH(bool, readOnlyFolder);
+    QFETCH(QString, cause);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString logs = folder.filePath(QStringLiteral("logs"));
+    const QString logFile = logs + QStringLiteral("/halvoren.log");
+    QVERIFY(QDir().mkpath(logs));
+    const QByteArray former = "2024-01-01 00:00:00.000 INFO        [1] Program - avant\n";
+    QVERIFY(FailingDisk::write(logFile, former));
+    QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7755)));
+    // The user who runs the program owns the folder of its configuration, not that of its log.
+    QVERIFY(FailingDisk::giveTo(folder.path(), FailingDisk::userId(), FailingDisk::groupId())
+            || !FailingDisk::canGiveAway());
+    if (readOnlyFolder) {
+        QVERIFY(QFile::setPermissions(logFile, QFileDevice::Permissions(0x4444)));
+        QVERIFY(QFile::setPermissions(logs, QFileDevice::Permissions(0x5555)));
+    }
+    {
+        // The program starts: the file refuses its first lines before any window exists.
+        std::unique_ptr<FailingDisk::AsUser> user(readOnlyFolder ? new FailingDisk::AsUser : nullptr);
+        QVERIFY(configure(folder.path(), logFile));
+        LogCapture capture;
+        std::unique_ptr<FailingDisk::SizeLimit> limit(readOnlyFolder ? nullptr : new FailingDisk::SizeLimit(former.size()));
+        const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("Program"));
+        for (int line = 1; line <= 3; ++line)
+            HALVOREN_LOG(logger, LogLevels::Info, QStringLiteral("au démarrage %1").arg(line));
+        const QString failure =
+            QStringLiteral("Echec de l'écriture du journal %1 (%2) : ses lignes sont perdues jusqu'au retour de l'écriture")
+                .arg(logFile, cause);
+        // A file that cannot be opened was told as the logging was configured, before anyone
+        // listened; one that refuses lines at the first of them. Either way once.
+        const int toldAtStart = readOnlyFolder ? 0 : 1;
+        QCOMPARE(capture.count(-1, QStringLiteral("journal")), toldAtStart);
+        QCOMPARE(capture.count(LogLevels::ErrorToast, failure), toldAtStart);
+
+        // Once the window is there, the loss is told to it, once.
+        LoggerFactory::instance().tellOngoingLogFileLosses();
+        QCOMPARE(capture.count(-1, QStringLiteral("journal")), toldAtStart + 1);
+        QCOMPARE(capture.count(LogLevels::ErrorToast, failure), toldAtStart + 1);
+    }
+    QFile::setPermissions(logs, QFileDevice::Permissions(0x7755));
+    // Nothing of the refused lines reached the file.
+    QCOMPARE(FailingDisk::read(logFile), former);
 }
 
 HALVOREN_TEST_MAIN(TestLogFileLoss)

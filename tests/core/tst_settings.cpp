@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -54,6 +55,12 @@ private Q_SLOTS:
     void userFileOnEveryDisk_data();
     void userFileOnEveryDisk();
     void flushedChangesComeBackAtTheNextStart();
+    void twoProcessesKeepEachOthersKeys_data();
+    void twoProcessesKeepEachOthersKeys();
+    void workingFolderIsBesideTheFile_data();
+    void workingFolderIsBesideTheFile();
+    void entryWithoutAKeyLetsChangesBeStored_data();
+    void entryWithoutAKeyLetsChangesBeStored();
 
 private:
     QScopedPointer<QTemporaryDir> m_folder;
@@ -421,6 +428,134 @@ void TestSettings::flushedChangesComeBackAtTheNextStart()
     QCOMPARE(settings->getMainWindowState(), QByteArray("\x00\x01\xff", 3));
     QCOMPARE(settings->getConnexions(), connexions);
     QCOMPARE(settings->getSynchronizationVerticalEnable(), true);
+}
+
+void TestSettings::twoProcessesKeepEachOthersKeys_data()
+{
+    QTest::addColumn<QString>("other");
+    QTest::newRow("two program stores") << "store";
+    QTest::newRow("the program's store beside plain QSettings") << "qsettings";
+}
+
+void TestSettings::twoProcessesKeepEachOthersKeys()
+{
+    QFETCH(QString, other);
+
+    const QString path = m_folder->filePath("halvoren.properties");
+    writeFile(path, "[General]\ni18n=fr\n");
+    const int count = 300;
+    QProcess first;
+    QProcess second;
+    first.start(HALVOREN_SETTINGS_WRITER, {"store", path, "first", QString::number(count)});
+    second.start(HALVOREN_SETTINGS_WRITER, {other, path, "second", QString::number(count)});
+    for (QProcess* writer : {&first, &second}) {
+        QVERIFY(writer->waitForFinished(180000));
+        QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(writer->exitCode(), 0);
+    }
+    const QStringList firstStored = QString::fromUtf8(first.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList secondStored = QString::fromUtf8(second.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    // Each flush told, as it went.
+    QVERIFY2(firstStored.size() == count, first.readAllStandardError().constData());
+    QVERIFY2(secondStored.size() == count, second.readAllStandardError().constData());
+
+    const QSettings file(path, QSettings::IniFormat);
+    QStringList lost;
+    for (const QString& key : firstStored + secondStored) {
+        if (!file.contains(key))
+            lost << key;
+    }
+    QVERIFY2(lost.isEmpty(), qPrintable(QString("%1 keys lost: %2").arg(lost.size()).arg(lost.mid(0, 10).join(' '))));
+    QCOMPARE(file.value("i18n").toString(), QStringLiteral("fr"));
+    // Neither writer's lock nor working folder stays.
+    QCOMPARE(FailingDisk::entries(m_folder->path()), QStringList{"halvoren.properties"});
+}
+
+void TestSettings::workingFolderIsBesideTheFile_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("missing temporary folder") << false;
+    QTest::newRow("read-only temporary folder") << true;
+}
+
+// The settings are stored where the temporary folder takes no file; and a working folder a
+// killed flush left goes.
+void TestSettings::workingFolderIsBesideTheFile()
+{
+    QFETCH(bool, exists);
+
+    const QString temporary = m_folder->filePath("tmp");
+    if (exists) {
+        QVERIFY(QDir().mkpath(temporary));
+        QVERIFY(QFile::setPermissions(temporary, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                     | QFileDevice::ExeOther));
+    }
+    const QString path = m_folder->filePath("user/halvoren.properties");
+    QVERIFY(QDir().mkpath(m_folder->filePath("user")));
+    writeFile(path, "[General]\nrecordingFolder=/data\n");
+    QVERIFY(QFile::setPermissions(m_folder->path(), QFileDevice::Permissions(0x7755)));
+    QVERIFY(FailingDisk::giveTo(m_folder->filePath("user"), FailingDisk::userId(), FailingDisk::groupId())
+            || !FailingDisk::canGiveAway());
+    QVERIFY(FailingDisk::giveTo(path, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
+
+    // What a flush killed half-way left beside the file goes with the next one.
+    const QString killed = m_folder->filePath("user/.halvoren.properties.settings-k1ll3d");
+    QVERIFY(QDir().mkpath(killed));
+    writeFile(killed + "/written.ini", "[General]\ni18n=de\n");
+    QVERIFY(FailingDisk::giveTo(killed, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
+    QVERIFY(FailingDisk::giveTo(killed + "/written.ini", FailingDisk::userId(), FailingDisk::groupId())
+            || !FailingDisk::canGiveAway());
+    const QByteArray formerTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    LogCapture log;
+    bool flushed = false;
+    QString told;
+    {
+        const FailingDisk::AsUser user;
+        FileSettings settings;
+        settings.loadFile(path, false);
+        QVERIFY(settings.setValue("i18n", "en"));
+        flushed = settings.flush(&told);
+    }
+    qputenv("TMPDIR", formerTemporary);
+    QVERIFY2(flushed, qPrintable(told));
+    QCOMPARE(readFile(path), QByteArray("[General]\ni18n=en\nrecordingFolder=/data\n"));
+    QCOMPARE(log.count(LogLevels::ErrorToast), 0);
+    QCOMPARE(FailingDisk::entries(m_folder->filePath("user")), QStringList{"halvoren.properties"});
+}
+
+void TestSettings::entryWithoutAKeyLetsChangesBeStored_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("=x") << QByteArray("=x");
+    QTest::newRow(" =x") << QByteArray(" =x");
+    QTest::newRow("=") << QByteArray("=");
+}
+
+void TestSettings::entryWithoutAKeyLetsChangesBeStored()
+{
+    QFETCH(QByteArray, line);
+
+    const QString appPath = m_folder->filePath("config/halvoren.properties");
+    QVERIFY(QDir().mkpath(m_folder->filePath("config")));
+    writeFile(appPath, "[General]\ni18n=fr\n");
+    const QString userPath = m_folder->filePath("user/halvoren.properties");
+    QVERIFY(QDir().mkpath(m_folder->filePath("user")));
+    writeFile(userPath, "[General]\nrecordingFolder=/data\n" + line + "\n");
+    LogCapture log;
+    {
+        // At start and at each change, as the program does.
+        SettingsFactory factory;
+        factory.initialize(appPath, userPath);
+        factory.getSettings()->setLanguage("en");
+        QString cause;
+        QVERIFY2(factory.getSettings()->flush(&cause), qPrintable(cause));
+        factory.getSettings()->saveRecordingFolder("/ailleurs");
+        QVERIFY2(factory.getSettings()->flush(&cause), qPrintable(cause));
+    }
+    QCOMPARE(log.count(LogLevels::ErrorToast), 0);
+    QVERIFY(log.contains(LogLevels::Warn, userPath));
+    QCOMPARE(readFile(userPath), QByteArray("[General]\ni18n=en\nrecordingFolder=/ailleurs\n"));
 }
 
 HALVOREN_TEST_MAIN(TestSettings)

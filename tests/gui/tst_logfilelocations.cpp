@@ -33,6 +33,8 @@ private slots:
                                             "log4cplus.appender.main.layout=log4cplus::SimpleLayout\n"
                                             "log4cplus.appender.second=log4cplus::FileAppender\n"
                                             "log4cplus.appender.second.File=/var/tmp/second.log\n"
+                                            "log4cplus.appender.own=Halvoren::ReportingRollingFileAppender\n"
+                                            "log4cplus.appender.own.File=/var/tmp/tells-itself.log\n"
                                             "log4cplus.appender.console=log4cplus::ConsoleAppender\n"
                                             "log4cplus.appender.console.layout.File=not an appender's file\n");
         QStringList files = LogFileLocations::logFiles(configuration);

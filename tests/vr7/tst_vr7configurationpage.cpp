@@ -122,6 +122,7 @@ private Q_SLOTS:
     void pendingChangeEndsWithItsPage_data();
     void pendingChangeEndsWithItsPage();
     void iniFileRoundTrip();
+    void savingOverAFileKeepsItsOtherEntries_data();
     void savingOverAFileKeepsItsOtherEntries();
     void iniValuesAreCheckedLikeTheEditors_data();
     void iniValuesAreCheckedLikeTheEditors();
@@ -633,19 +634,43 @@ void TestVR7ConfigurationPage::iniFileRoundTrip()
     QCOMPARE(editors.shown(), edited);
 }
 
+void TestVR7ConfigurationPage::savingOverAFileKeepsItsOtherEntries_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("stays");
+
+    QTest::newRow("plain entry") << QByteArray("Comment=kept\n") << true;
+    QTest::newRow("UTF-8 entry") << QByteArray("Operateur=Jos\xc3\xa9 \xc3\x89t\xc3\xa9\n") << true;
+    // An entry without a key is neither read nor written by the settings store: it goes.
+    for (const char* line : {"=x\n", " =x\n", "=\n"})
+        QTest::addRow("entry without a key %s", line) << QByteArray(line) << false;
+}
+
 void TestVR7ConfigurationPage::savingOverAFileKeepsItsOtherEntries()
 {
-    const QString path = iniFile(QStringLiteral("shared.ini"), QStringLiteral("[General]\nStation=OLD\nComment=kept\n"
-                                                                              "[Site]\nName=North\n"));
+    QFETCH(QByteArray, line);
+    QFETCH(bool, stays);
+
+    const QString path = m_folder->filePath(QStringLiteral("shared.ini"));
+    QFile former(path);
+    QVERIFY(former.open(QIODevice::WriteOnly));
+    const QByteArray site = "[Site]\nName=North\n";
+    former.write("[General]\nComment=kept\n" + line + "Station=OLD\n" + site);
+    former.close();
     VR7InternalConfigurationWidget page;
     Editors editors(page);
     editors.station->setText(QStringLiteral("NEW"));
     m_prompter->fileNames << path;
     QTest::mouseClick(editors.save, Qt::LeftButton);
+    QCOMPARE(m_prompter->texts("warning"), QStringList());
+    QVERIFY(former.open(QIODevice::ReadOnly));
+    const QByteArray content = former.readAll();
+    // The other entries as they were, byte for byte.
+    QVERIFY2(content.contains("\nStation=NEW\n") && content.contains("\nComment=kept\n") && content.endsWith(site)
+                 && content.contains("\n" + line) == stays,
+             content.constData());
     QSettings file(path, QSettings::IniFormat);
     QCOMPARE(file.value("Station").toString(), QStringLiteral("NEW"));
-    QCOMPARE(file.value("Comment").toString(), QStringLiteral("kept"));
-    QCOMPARE(file.value("Site/Name").toString(), QStringLiteral("North"));
     QVERIFY(!file.contains("Autoname"));
 }
 

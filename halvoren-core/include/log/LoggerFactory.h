@@ -24,6 +24,10 @@ public:
 
     HalvorenLogger getLogger(const QString& name) override;
 
+    // Tells again each log file that is losing lines: a loss found before the program's
+    // window existed reached neither its banner nor its log dock.
+    void tellOngoingLogFileLosses();
+
 private:
     LoggerFactory() = default;
     static LoggerFactory m_instance;

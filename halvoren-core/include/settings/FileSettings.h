@@ -10,7 +10,8 @@ class FileSettingsPrivate;
 
 // A store over one file in Qt's INI format, optionally read-only. Changes reach the file when
 // the event loop runs, at flush() and at the latest when the store goes; the file is only
-// ever replaced whole, and a failure that no caller hears of is told to the operator.
+// ever replaced whole, with this store's changes alone, so what another writer stored
+// meanwhile stays; a failure that no caller hears of is told to the operator.
 class HALVOREN_CORE_EXPORT FileSettings : public ISettings
 {
 public:

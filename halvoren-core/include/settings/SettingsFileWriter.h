@@ -5,17 +5,31 @@
 #include <QString>
 #include <QVariantMap>
 
-// Writes a whole settings file in Qt's INI format so that a failure leaves the former file
-// byte for byte. QSettings alone can put a file cut short by a filling disk in place and
-// report no error: the text is made by QSettings in a private temporary folder, read back,
-// and only a text that reads back whole replaces the target, through ReplacingFileWriter.
+class QTextCodec;
+
+// Stores changes into a settings file in Qt's INI format so that a failure leaves the former
+// file byte for byte and no other writer's change is lost. QSettings alone can put a file cut
+// short by a filling disk in place and report no error: the text is made by QSettings in a
+// working folder beside the file (or, where that folder takes no new entry, in the temporary
+// folder), read back, and only a text that reads back whole replaces the file, through
+// ReplacingFileWriter. Meanwhile the lock QSettings itself takes on the file is held, and the
+// file is read again under it, so a QSettings writer (or another process) beside us keeps
+// what it stored, as two QSettings writers do.
 class SettingsFileWriter
 {
     Q_DECLARE_TR_FUNCTIONS(SettingsFileWriter)
 
 public:
-    // `values` is the file's whole content; false with the cause, in the program's language.
-    static bool write(const QString& fileName, const QVariantMap& values, QString* cause);
+    // Applies `changes` to what the file holds now: an invalid value removes its key, every
+    // other entry stays as it was. False with the cause, in the program's language. What the
+    // caller should log (an entry dropped) comes in `warning`: the plug-in that shares this
+    // writer has no logger of the core's.
+    static bool update(const QString& fileName, const QVariantMap& changes, QString* cause,
+                       QString* warning = nullptr);
+
+    // The codec to read and write the file with: UTF-8 for a file whose text another tool
+    // wrote in UTF-8, else none (QSettings' own Latin-1 reading and escaped writing).
+    static QTextCodec* codecOf(const QString& fileName);
 };
 
 #endif // HALVOREN_SETTINGSFILEWRITER_H

@@ -113,6 +113,18 @@ HalvorenLogger LoggerFactory::getLogger(const QString& name)
     return HalvorenLogger(new Logger(log4cplus::Logger::getInstance(name.toStdString())));
 }
 
+void LoggerFactory::tellOngoingLogFileLosses()
+{
+    log4cplus::LoggerList loggers = log4cplus::Logger::getCurrentLoggers();
+    loggers.push_back(log4cplus::Logger::getRoot());
+    for (log4cplus::Logger& logger : loggers) {
+        for (const log4cplus::SharedAppenderPtr& appender : logger.getAllAppenders()) {
+            if (auto* file = dynamic_cast<ReportingRollingFileAppender*>(appender.get()))
+                file->tellOngoingLoss();
+        }
+    }
+}
+
 } // namespace Log
 } // namespace Core
 } // namespace Halvoren

@@ -11,6 +11,9 @@
 #include <log4cplus/spi/factory.h>
 #include <log4cplus/spi/loggingevent.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -41,6 +44,10 @@ ReportingRollingFileAppender::ReportingRollingFileAppender(const log4cplus::help
     out.clear();
     out.rdbuf()->pubsetbuf(nullptr, 0);
     open(fileOpenMode);
+    // A file that cannot be opened loses the lines from the start: said now, once, rather
+    // than by the first line's failure after another part of the program found it.
+    if (!out.is_open())
+        startLoss(QDateTime::currentMSecsSinceEpoch(), WriteFailureCause::ofOpening(m_openError), 0);
 }
 
 void ReportingRollingFileAppender::registerFactory()
@@ -80,14 +87,7 @@ void ReportingRollingFileAppender::append(const log4cplus::spi::InternalLoggingE
         rollover(true);
     QString cause;
     if (!write(format(event), &cause)) {
-        m_losing = true;
-        m_loss = Loss();
-        m_loss.lines = 1;
-        m_loss.sinceMSecs = toMSecsSinceEpoch(event.getTimestamp());
-        m_loss.cause = cause;
-        tell(LogLevels::ErrorToast,
-             tr("Echec de l'écriture du journal %1 (%2) : ses lignes sont perdues jusqu'au retour de l'écriture")
-                 .arg(fileName(), cause));
+        startLoss(toMSecsSinceEpoch(event.getTimestamp()), cause, 1);
         return;
     }
     if (out.tellp() > maxFileSize)
@@ -123,14 +123,46 @@ bool ReportingRollingFileAppender::resume(const log4cplus::spi::InternalLoggingE
     return true;
 }
 
+void ReportingRollingFileAppender::startLoss(qint64 sinceMSecs, const QString& cause, qint64 lines)
+{
+    m_losing = true;
+    m_loss = Loss();
+    m_loss.lines = lines;
+    m_loss.sinceMSecs = sinceMSecs;
+    m_loss.cause = cause;
+    tell(LogLevels::ErrorToast, lossText());
+}
+
+void ReportingRollingFileAppender::tellOngoingLoss()
+{
+    const log4cplus::thread::MutexGuard guard(access_mutex);
+    if (m_losing)
+        tell(LogLevels::ErrorToast, lossText());
+}
+
+QString ReportingRollingFileAppender::lossText() const
+{
+    return tr("Echec de l'écriture du journal %1 (%2) : ses lignes sont perdues jusqu'au retour de l'écriture")
+        .arg(fileName(), m_loss.cause);
+}
+
 bool ReportingRollingFileAppender::write(const std::string& text, QString* cause)
 {
+    // The kernel writes what the disk takes of a line and refuses the rest: that start is
+    // taken back, so the file holds whole lines only.
+    struct stat before{};
+    const bool regular = ::stat(filename.c_str(), &before) == 0 && S_ISREG(before.st_mode);
     errno = 0;
     out.write(text.data(), std::streamsize(text.size()));
     if (immediateFlush)
         out.flush();
     if (out.good())
         return true;
+    const int writeError = errno;
+    // Where it cannot be, the mark that ends the loss starts on a line of its own.
+    if (regular && out.is_open())
+        static_cast<void>(::truncate(filename.c_str(), before.st_size) == 0);
+    errno = writeError;
     if (cause)
         *cause = out.is_open() ? WriteFailureCause::ofWriting(errno) : WriteFailureCause::ofOpening(m_openError);
     return false;

@@ -29,6 +29,10 @@ public:
     // Makes the appender known to log4cplus's configuration; once is enough.
     static void registerFactory();
 
+    // Tells the operator again that the file is losing lines, if it still is: a loss found
+    // before the program's window existed reached no banner and no log dock.
+    void tellOngoingLoss();
+
 protected:
     void append(const log4cplus::spi::InternalLoggingEvent& event) override;
     void open(std::ios_base::openmode mode) override;
@@ -42,12 +46,16 @@ private:
         QString cause;
     };
 
-    // Writes the text whole; false (with the cause in `cause`) when the file refused it.
+    // Writes the text whole or, taking back what the disk took of it, not at all; false
+    // (with the cause in `cause`) when the file refused it.
     bool write(const std::string& text, QString* cause);
     std::string format(const log4cplus::spi::InternalLoggingEvent& event) const;
     // Reopens the file and writes the gap's mark before the line; false while it still fails.
     bool resume(const log4cplus::spi::InternalLoggingEvent& event);
+    // From the line (of `sinceMSecs`) the file first refused; told once.
+    void startLoss(qint64 sinceMSecs, const QString& cause, qint64 lines);
     bool fileEndsInsideALine() const;
+    QString lossText() const;
     QString fileName() const;
     // Logs to every other appender; this one counts the record among the lost lines.
     void tell(int level, const QString& text);

@@ -18,6 +18,8 @@ public:
     bool write(QString* cause);
     // For the flushes no caller waits for: a failure is told once for the same changes.
     void writeAndTell();
+    // Reads the file's text as its writer wrote it.
+    static QSettings* openFile(const QString& path, QObject* parent);
 
     QSettings* m_qtSettings = nullptr;
     bool m_bReadOnly = true;
@@ -54,7 +56,7 @@ void FileSettings::loadFile(const QString& path, bool readOnly)
     d->m_changes.clear();
     if (d->m_qtSettings)
         d->m_qtSettings->deleteLater();
-    d->m_qtSettings = new QSettings(path, QSettings::IniFormat, this);
+    d->m_qtSettings = FileSettingsPrivate::openFile(path, this);
     d->m_bReadOnly = readOnly;
 
     switch (d->m_qtSettings->status()) {
@@ -129,21 +131,15 @@ bool FileSettingsPrivate::write(QString* cause)
     // A refused change is written over again with what the file holds, which tells why.
     if (m_changes.isEmpty() && !refused)
         return true;
-    // What another writer (the plug-in's own settings) put in the file meanwhile is kept.
-    m_qtSettings->sync();
-    QVariantMap values;
-    const QStringList keys = m_qtSettings->allKeys();
-    for (const QString& key : keys)
-        values.insert(key, m_qtSettings->value(key));
-    for (auto it = m_changes.constBegin(); it != m_changes.constEnd(); ++it) {
-        if (it->isValid())
-            values.insert(it.key(), it.value());
-        else
-            values.remove(it.key());
-    }
+    // Only the changes are written: what another writer (the plug-in's own settings, another
+    // instance of the program) stored since the file was read stays.
     const QString fileName = m_qtSettings->fileName();
     QString failure;
-    if (!SettingsFileWriter::write(fileName, values, &failure)) {
+    QString warning;
+    const bool written = SettingsFileWriter::update(fileName, m_changes, &failure, &warning);
+    if (!warning.isEmpty())
+        HALVOREN_LOG(m_logger, LogLevels::Warn, warning);
+    if (!written) {
         // The changes stay in effect and are tried again at the next flush.
         if (cause)
             *cause = tr("fichier %1, %2").arg(fileName, failure);
@@ -153,8 +149,15 @@ bool FileSettingsPrivate::write(QString* cause)
     m_changes.clear();
     QObject* parent = m_qtSettings->parent();
     delete m_qtSettings;
-    m_qtSettings = new QSettings(fileName, QSettings::IniFormat, parent);
+    m_qtSettings = openFile(fileName, parent);
     return true;
+}
+
+QSettings* FileSettingsPrivate::openFile(const QString& path, QObject* parent)
+{
+    auto* settings = new QSettings(path, QSettings::IniFormat, parent);
+    settings->setIniCodec(SettingsFileWriter::codecOf(path));
+    return settings;
 }
 
 void FileSettingsPrivate::writeAndTell()

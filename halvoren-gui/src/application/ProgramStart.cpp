@@ -5,6 +5,7 @@
 #include "dialogs/Prompter.h"
 #include "mainwindow/MainWindow.h"
 
+#include "log/LoggerFactory.h"
 #include "settings/GlobalSettings.h"
 
 void ProgramStart::offerGlobalSettings(const GlobalSettings& global, const QString& programFolder)
@@ -20,6 +21,8 @@ void ProgramStart::showMainWindow(MainWindow& window)
 {
     window.show();
     window.loadUserDisplaySettings();
+    // A log file lost from the start was told before the banner and the log dock existed.
+    Halvoren::Core::Log::LoggerFactory::instance().tellOngoingLogFileLosses();
 }
 
 void ProgramStart::openCommandLine(MainWindow& window, QStringList arguments)

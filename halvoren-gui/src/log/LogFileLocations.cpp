@@ -18,7 +18,11 @@ QStringList LogFileLocations::logFiles(const QString& configurationFile)
         configuration.getProperties().getPropertySubset(LOG4CPLUS_TEXT("appender."));
     for (const log4cplus::tstring& key : appenders.propertyNames()) {
         const QString name = QString::fromStdString(key);
-        if (name.count(QLatin1Char('.')) == 1 && name.endsWith(QStringLiteral(".File")))
+        if (name.count(QLatin1Char('.')) != 1 || !name.endsWith(QStringLiteral(".File")))
+            continue;
+        // The program's own file appender tells its failures itself, with their cause.
+        const log4cplus::tstring type = appenders.getProperty(key.substr(0, key.size() - 5));
+        if (type != LOG4CPLUS_TEXT("Halvoren::ReportingRollingFileAppender"))
             files.append(QString::fromStdString(appenders.getProperty(key)));
     }
     return files;

@@ -3,46 +3,21 @@
 #include "InternalWidgets/VR7InternalConfigurationRules.h"
 #include "settings/SettingsFileWriter.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTextCodec>
-
-namespace {
-
-// Files written by hand or by other tools hold their text in UTF-8 mostly, else in Latin-1,
-// the settings store's own reading; the bytes tell which.
-bool holdsUtf8Text(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    QTextCodec::ConverterState state;
-    QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    return state.invalidChars == 0;
-}
-
-} // namespace
 
 bool VR7InternalConfigurationFile::save(const QString& path, const Configuration& values, QString* error)
 {
-    // The file's other entries stay; the whole is written by the program's one settings writer.
-    QVariantMap content;
+    // The file's other entries stay as they are: only the configuration's own are written.
     if (QFileInfo(path).isFile()) {
         const QSettings former(path, QSettings::IniFormat);
         if (former.status() == QSettings::FormatError) {
             *error = tr("Le fichier %1 n'est pas un fichier ini valide.").arg(path);
             return false;
         }
-        const QStringList keys = former.allKeys();
-        for (const QString& key : keys)
-            content.insert(key, former.value(key));
     }
-    for (auto entry = values.constBegin(); entry != values.constEnd(); ++entry)
-        content.insert(entry.key(), entry.value());
     QString cause;
-    if (SettingsFileWriter::write(path, content, &cause))
+    if (SettingsFileWriter::update(path, values, &cause))
         return true;
     *error = tr("Impossible d'écrire le fichier %1 : %2.").arg(path, cause);
     return false;
@@ -56,8 +31,7 @@ bool VR7InternalConfigurationFile::load(const QString& path, LoadResult* result,
         return false;
     }
     QSettings file(path, QSettings::IniFormat);
-    if (holdsUtf8Text(path))
-        file.setIniCodec("UTF-8");
+    file.setIniCodec(SettingsFileWriter::codecOf(path));
     if (file.status() != QSettings::NoError) {
         *error = tr("Le fichier %1 n'est pas un fichier ini valide.").arg(path);
         return false;
