@@ -89,6 +89,7 @@ private:
     QList<int> states(DataSourceEventType type) const;
 
     QScopedPointer<Vr7Simulator> m_simulator;
+    QSharedPointer<VR7Configuration> m_configuration;
     QScopedPointer<VR7DataSource> m_source;
     QScopedPointer<QSignalSpy> m_events;
     QList<QPair<int, int>> m_states;
@@ -106,20 +107,21 @@ void TestVR7DataSource::cleanup()
 {
     m_events.reset();
     m_source.reset();
+    m_configuration.reset();
     m_simulator.reset();
     m_states.clear();
 }
 
 void TestVR7DataSource::createSource(int timeoutMs, int port)
 {
-    QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
-    configuration->setProtocole(VR7Configuration::TCPIP);
-    configuration->setIPAddress(QStringLiteral("127.0.0.1"));
-    configuration->setTcpPort(port < 0 ? m_simulator->tcpPort() : port);
-    configuration->setTimeout(timeoutMs);
+    m_configuration.reset(new VR7Configuration);
+    m_configuration->setProtocole(VR7Configuration::TCPIP);
+    m_configuration->setIPAddress(QStringLiteral("127.0.0.1"));
+    m_configuration->setTcpPort(port < 0 ? m_simulator->tcpPort() : port);
+    m_configuration->setTimeout(timeoutMs);
     m_source.reset(new VR7DataSource);
     m_source->initialize(LoggerFactory::instance().getLogger(QStringLiteral("VR7DataSource")));
-    m_source->setConfiguration(configuration);
+    m_source->setConfiguration(m_configuration);
     connect(m_source.data(), &VR7DataSource::dataSourceEvent, this, [this](DataSourceEventType type) {
         const int state = type == ConnectionStateChanged ? m_source->getConnectionState()
                           : type == AcquisitionStateChanged ? m_source->getAcquisitionState()
@@ -528,8 +530,10 @@ void TestVR7DataSource::refreshQueriesTheDeviceThenPublishes()
 
 void TestVR7DataSource::refreshOfASilentDeviceStillPublishes()
 {
-    createSource(50);
+    createSource();
     connectSource();
+    // Short answers' time-outs only once connected: the handshake has five questions to pass.
+    m_configuration->setTimeout(50);
     QSignalSpy healthStates(m_source.data(), &VR7DataSource::healthStateAvailable);
     m_simulator->state().silent = true;
     const int sent = m_simulator->receivedSentences().size();

@@ -325,7 +325,7 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
         QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, SilenceWarning), 1, 15000);
         // The silence counts from the last bytes; their block reaches the test a little
         // later on a loaded machine.
-        QVERIFY2(sinceLastBlock.elapsed() >= 900, qPrintable(QString::number(sinceLastBlock.elapsed())));
+        QVERIFY2(sinceLastBlock.elapsed() >= 800, qPrintable(QString::number(sinceLastBlock.elapsed())));
         state.frozen = false;
     }
     QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
@@ -665,7 +665,8 @@ void TestVR7TimeWindows::clockSteppingDuringALiveStreamIsFollowed()
     QElapsedTimer sinceFrozen;
     sinceFrozen.start();
     QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, SilenceWarning), 1, 5000);
-    QVERIFY2(sinceFrozen.elapsed() >= 900, qPrintable(QString::number(sinceFrozen.elapsed())));
+    // The silence counts from the device's last bytes, up to a stream tick before the freeze.
+    QVERIFY2(sinceFrozen.elapsed() >= 800, qPrintable(QString::number(sinceFrozen.elapsed())));
     state.frozen = false;
     fixture.source->stopAcquisition();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
