@@ -40,10 +40,10 @@ public:
     QByteArray name() const;
     bool exists() const { return m_exists; }
     const struct stat& status() const { return m_status; }
+    bool folderRefusesRenames() const;
 
 private:
     Way refuse(const QString& cause);
-    bool folderRefusesRenames() const;
 
     QByteArray m_path;
     bool m_exists = false;

@@ -1,5 +1,6 @@
 #include "settings/SettingsFileWriter.h"
 
+#include "../io/WriteTarget.h"
 #include "io/ReplacingFileWriter.h"
 #include "io/WriteFailureCause.h"
 
@@ -87,13 +88,22 @@ bool readsBack(const QString& fileName, QTextCodec* codec, const QVariantMap& va
 // where that folder takes no new entry, the temporary folder. Null with the cause naming
 // both places when neither takes it. Under the file's lock, a working folder found beside it
 // was left by a writer killed half-way: it goes.
-std::unique_ptr<QTemporaryDir> makeWorkingFolder(const QString& fileName, bool locked, QString* failure)
+std::unique_ptr<QTemporaryDir> makeWorkingFolder(const QString& fileName, bool locked, bool besideAllowed,
+                                                 QString* failure)
 {
     const QFileInfo given(fileName);
     const QFileInfo target(given.exists() ? given.canonicalFilePath() : given.absoluteFilePath());
     // Short enough for any name the file may have.
     const QString prefix = QStringLiteral(".") + target.fileName().left(200) + QStringLiteral(".settings-");
     QDir folderOfFile = target.absoluteDir();
+    if (!besideAllowed) {
+        std::unique_ptr<QTemporaryDir> folder(new QTemporaryDir);
+        if (folder->isValid())
+            return folder;
+        *failure = SettingsFileWriter::tr("dossier de travail %1, %2")
+                       .arg(QDir::tempPath(), WriteFailureCause::ofWriting(errno));
+        return nullptr;
+    }
     if (locked) {
         // Compared by name, not by a pattern the file's own name could widen.
         const QStringList entries = folderOfFile.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
@@ -200,17 +210,21 @@ bool SettingsFileWriter::update(const QString& fileName, const QVariantMap& chan
         return false;
     // The lock QSettings takes, under the name it gives it. A folder that takes no lock file
     // lets no QSettings writer in either: then we are alone.
+    // A folder that lets no entry go (append-only) would keep the lock file and a working
+    // folder for good, and a lock file left there bars every later writer: the text is made
+    // in the temporary folder, without the lock no QSettings writer could take there either.
+    const bool besideAllowed = !WriteTarget(fileName).folderRefusesRenames();
     const QString lockName = QFileInfo(fileName).absoluteFilePath() + QStringLiteral(".lock");
     QLockFile lock(lockName);
-    const bool locked = takeLock(lock);
-    if (!locked && lock.error() == QLockFile::LockFailedError) {
+    const bool locked = besideAllowed && takeLock(lock);
+    if (besideAllowed && !locked && lock.error() == QLockFile::LockFailedError) {
         if (cause)
             *cause = tr("fichier tenu par un autre programme (verrou %1)").arg(lockName);
         return false;
     }
 
     QString failure;
-    const std::unique_ptr<QTemporaryDir> folder = makeWorkingFolder(fileName, locked, &failure);
+    const std::unique_ptr<QTemporaryDir> folder = makeWorkingFolder(fileName, locked, besideAllowed, &failure);
     QByteArray former;
     QFile formerFile(fileName);
     if (folder && formerFile.exists() && !formerFile.open(QIODevice::ReadOnly))
