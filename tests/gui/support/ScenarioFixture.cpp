@@ -228,10 +228,17 @@ Configuration ScenarioFixture::tcpSettings() const
             {QStringLiteral("TCPPort"), int(m_simulator->tcpPort())}};
 }
 
+void ScenarioFixture::startWindow()
+{
+    // The laptop screen the window is made for: the offscreen screen's 800 x 600 would put the
+    // tool bar's progress in its overflow and the device pages' buttons out of their view.
+    m_program->startWindow()->resize(1280, 720);
+}
+
 void ScenarioFixture::connectFromRecentMenu()
 {
     if (!m_program->window())
-        m_program->startWindow();
+        startWindow();
     QTRY_VERIFY_WITH_TIMEOUT(recentMenu() && !recentMenu()->actions().isEmpty(), 5000);
     recentMenu()->actions().first()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 5000);
@@ -249,7 +256,7 @@ void ScenarioFixture::connectOverTcp()
 void ScenarioFixture::connectThroughTheDialogs()
 {
     if (!m_program->window())
-        m_program->startWindow();
+        startWindow();
     const int port = m_simulator->tcpPort();
     m_prompter->answerDialog([port](QDialog* dialog) {
         auto* protocol = child<QComboBox>(dialog, "protocolComboBox");

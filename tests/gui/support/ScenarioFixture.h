@@ -105,6 +105,8 @@ protected:
     QMenu* recentMenu() const;
     void addRecentSource(const Configuration& settings);
     Configuration tcpSettings() const;
+    // The program's window at a laptop screen's size.
+    void startWindow();
     // Starts the window and connects to the most recent source from its menu.
     void connectFromRecentMenu();
     // The simulator listening over TCP, kept as the most recent source and connected from
