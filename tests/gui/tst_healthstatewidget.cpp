@@ -246,16 +246,11 @@ private Q_SLOTS:
     void userRulesOnWordValues_data() { SimulatedVr7HealthStates::addWordRuleCases(); }
     void userRulesOnWordValues()
     {
-        QFETCH(QByteArray, hoodState);
-        QFETCH(QByteArray, timeSource);
         QFETCH(QColor, cover);
         QFETCH(QColor, gps);
         SimulatedVr7HealthStates states;
         HealthStateValidatorManager rules;
-        QVERIFY(states.loadRules(rules, SimulatedVr7HealthStates::WordRules));
-        states.simulator().state().hoodState = hoodState;
-        states.simulator().state().timeSource = timeSource;
-        QVERIFY(states.start(&rules));
+        QVERIFY(states.startWordRuleCase(rules));
         QCOMPARE(states.colour("Contrôle", "Ouverture capot"), cover);
         QCOMPARE(states.colour("Datation", "GPS synchronisé"), gps);
     }

@@ -389,16 +389,11 @@ private slots:
     void userRulesOnWordValuesJudgeAsInFrench_data() { SimulatedVr7HealthStates::addWordRuleCases(); }
     void userRulesOnWordValuesJudgeAsInFrench()
     {
-        QFETCH(QByteArray, hoodState);
-        QFETCH(QByteArray, timeSource);
         QFETCH(QColor, cover);
         QFETCH(QColor, gps);
         SimulatedVr7HealthStates states;
         HealthStateValidatorManager rules;
-        QVERIFY(states.loadRules(rules, SimulatedVr7HealthStates::WordRules));
-        states.simulator().state().hoodState = hoodState;
-        states.simulator().state().timeSource = timeSource;
-        QVERIFY(states.start(&rules));
+        QVERIFY(states.startWordRuleCase(rules));
         QVERIFY(states.row("Contrôle", "Ouverture capot"));
         QCOMPARE(states.row("Contrôle", "Ouverture capot")->text(0), QStringLiteral("Cover"));
         QCOMPARE(states.row("Datation", "GPS synchronisé")->text(0), QStringLiteral("GPS synchronized"));

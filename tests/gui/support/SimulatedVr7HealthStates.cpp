@@ -103,6 +103,17 @@ void SimulatedVr7HealthStates::addWordRuleCases()
     QTest::newRow("closed, time source in error") << QByteArray("C") << QByteArray("E") << accepted << refused;
 }
 
+bool SimulatedVr7HealthStates::startWordRuleCase(HealthStateValidatorManager& rules)
+{
+    QFETCH(QByteArray, hoodState);
+    QFETCH(QByteArray, timeSource);
+    if (!loadRules(rules, WordRules))
+        return false;
+    m_simulator.state().hoodState = hoodState;
+    m_simulator.state().timeSource = timeSource;
+    return start(&rules);
+}
+
 bool SimulatedVr7HealthStates::loadRules(HealthStateValidatorManager& rules, const QByteArray& text)
 {
     if (!m_rulesFolder.isValid())

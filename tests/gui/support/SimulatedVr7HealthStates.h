@@ -44,6 +44,9 @@ public:
     static void addWordRuleCases();
     // Reads those rules into the manager from a file of the helper's; false on failure.
     bool loadRules(HealthStateValidatorManager& rules, const QByteArray& text);
+    // Judged by the word rules, started with the device wording the current row of
+    // addWordRuleCases(); false when the rules or the values do not come.
+    bool startWordRuleCase(HealthStateValidatorManager& rules);
 
 private:
     QTemporaryDir m_rulesFolder;
