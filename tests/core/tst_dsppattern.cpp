@@ -23,7 +23,7 @@ public:
         image.fill(Qt::blue);
         return image;
     }
-    QImage createSpanImage(const QList<NodeIdentifier>&, double, double, double) override { return QImage(); }
+    QImage createSpanImage(const QList<SpanChannel>&, double, double, double) override { return QImage(); }
 };
 
 const char twoCurvePattern[] = "Title = \"Noise\"\n"

@@ -57,9 +57,11 @@ public:
     bool isMarkersExist(QList<NodeIdentifier>) override { return false; }
     QList<QImage> createImage(int, int) override { return {}; }
     QImage createImage(NodeIdentifier, int, int) override { return shownImage(); }
-    QImage createSpanImage(NodeIdentifier nodeId, double tStart, double tEnd) override
+    QImage createSpanImage(const SpanChannel& channel, double tStart, double tEnd) override
     {
+        const NodeIdentifier nodeId = channel.id;
         plotSpans.insert(nodeId, {tStart, tEnd});
+        plotChannels.insert(nodeId, channel);
         if (!plots)
             return QImage();
         QImage image(320, 200, QImage::Format_RGB32);
@@ -67,10 +69,12 @@ public:
         return image;
     }
     QImage createImage() override { return shownImage(); }
-    QImage createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd,
+    QImage createSpanImage(const QList<SpanChannel>& channels, double tStart, double tEnd,
                            double resolvedFrequency) override
     {
-        spectraNodes = nodeIds;
+        spectraNodes.clear();
+        for (const SpanChannel& channel : channels)
+            spectraNodes.append(channel.id);
         spectraSpan = {tStart, tEnd};
         spectraResolvedFrequency = resolvedFrequency;
         QImage image(300, 180, QImage::Format_RGB32);
@@ -86,6 +90,7 @@ public:
     bool plots = true;
     double spectraResolvedFrequency = -1.0;
     QMap<NodeIdentifier, Span> plotSpans;
+    QMap<NodeIdentifier, SpanChannel> plotChannels;
     QList<NodeIdentifier> spectraNodes;
     Span spectraSpan;
 };
@@ -393,6 +398,9 @@ void TestValidationManager::recordOfALiveChannel()
     const TestViews::Span span(t0 + 1000, t0 + 3000);
     QCOMPARE(m_views->plotSpans.value(bdf), span);
     QCOMPARE(m_views->plotSpans.value(ldo), span);
+    // Of the run's own samples, under the name its channel had.
+    QCOMPARE(m_views->plotChannels.value(bdf).data, m_dataManager->getData(bdf));
+    QCOMPARE(m_views->plotChannels.value(bdf).name, m_dataManager->getCompleteName(bdf));
     // The last record's spectra: its own channel first, whose unit they are drawn in.
     QCOMPARE(m_views->spectraNodes, (QList<NodeIdentifier>{ldo, bdf}));
     QCOMPARE(m_views->spectraSpan, span);

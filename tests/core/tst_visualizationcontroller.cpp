@@ -54,9 +54,9 @@ public:
         askedIds = {nodeId};
         return QImage(width, height, QImage::Format_RGB32);
     }
-    QImage createSpanImage(NodeIdentifier nodeId, double, double) override
+    QImage createSpanImage(const SpanChannel& channel, double, double) override
     {
-        askedIds = {nodeId};
+        askedIds = {channel.id};
         return QImage(1, 1, QImage::Format_RGB32);
     }
 

@@ -39,7 +39,7 @@ public:
         return images;
     }
     QImage createImage(NodeIdentifier, int, int) override { return images.value(0); }
-    QImage createSpanImage(NodeIdentifier, double, double) override { return images.value(0); }
+    QImage createSpanImage(const SpanChannel&, double, double) override { return images.value(0); }
 
     bool markers = false;
     QList<QImage> images;

@@ -408,11 +408,13 @@ void TestScenarioCalibrationSine::validationAfterAReconnection()
     QVERIFY2(stationFolder.contains(station) && place.count(QLatin1Char('/')) == 1
                  && place.endsWith(QLatin1Char('.') + stationFolder + QStringLiteral(".BDF")),
              qPrintable(place));
-    // The picture is taken from the view, whose plot of the channel shown again may not be
-    // drawn yet when the record is saved: seen empty on a cold machine, still to be mended.
-    const double coverage = curveCoverage(QImage(savedFile(QStringLiteral("plot.png"))));
-    if (coverage <= 0.5)
-        qWarning("plot.png after the reconnection: curve in %f of the columns", coverage);
+    // The channel shown again is another node: the pictures draw the run's samples under the
+    // name its channel had.
+    const QImage plot(savedFile(QStringLiteral("plot.png")));
+    const double coverage = curveCoverage(plot);
+    QVERIFY2(coverage > 0.5, qPrintable(QStringLiteral("curve in %1 of the columns").arg(coverage)));
+    QVERIFY2(plot.text(QStringLiteral("title")).contains(QStringLiteral("/BDF")),
+             qPrintable(plot.text(QStringLiteral("title"))));
 
     // A new acquisition released them (the device may send again the end of its buffer):
     // nothing more can be recorded of that run.

@@ -3,6 +3,7 @@
 
 #include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
+#include "visualization/SpanChannel.h"
 
 #include <QImage>
 #include <QList>
@@ -20,9 +21,9 @@ public:
     virtual QList<QImage> createImage(int width, int height) = 0;
     // Image of one node's plot; (0, 0) keeps the size shown.
     virtual QImage createImage(NodeIdentifier nodeId, int width, int height) = 0;
-    // Image of one node's samples over a span (ms since the epoch), drawn apart from the
+    // Image of a channel's samples over a span (ms since the epoch), drawn apart from the
     // view at the size its plot shows, whatever the plot shows or whether it is in sight.
-    virtual QImage createSpanImage(NodeIdentifier nodeId, double tStart, double tEnd) = 0;
+    virtual QImage createSpanImage(const SpanChannel& channel, double tStart, double tEnd) = 0;
 };
 
 #endif // HALVOREN_IVISUALIZATION_H

@@ -3,6 +3,7 @@
 
 #include "HalvorenCoreExport.h"
 #include "visualization/IVisualizationController.h"
+#include "visualization/SpanChannel.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -71,8 +72,8 @@ public:
     bool isMarkersExist();
     QList<QImage> createImage(int width, int height);
     QImage createImage(NodeIdentifier nodeId, int width, int height);
-    // The view's image of the node's samples over the span; a null image without a view.
-    QImage createSpanImage(NodeIdentifier nodeId, double tStart, double tEnd);
+    // The view's image of the channel's samples over the span; a null image without a view.
+    QImage createSpanImage(const SpanChannel& channel, double tStart, double tEnd);
 
 public Q_SLOTS:
     // Every plot's time range becomes [tstart, tend] (the calibration's centre-view step).

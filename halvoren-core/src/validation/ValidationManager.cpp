@@ -514,15 +514,17 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
     auto* dspPatternManager = qobject_cast<DspPatternManager*>(d->m_dspPatternManager);
     const double tStart = d->m_source.tStart();
     const double tEnd = d->m_source.tEnd();
-    // The pictures are drawn from the run's samples, as the data are, whatever the views
-    // show: each record's spectra are those of the run's channels in the unit of its own.
-    QList<NodeIdentifier> ids;
+    // The pictures are drawn from the run's samples under the run's names, as the data are,
+    // whatever the views show or the source's tree holds now: each record's spectra are those
+    // of the run's channels in the unit of its own.
+    QList<SpanChannel> drawn;
     for (const ValidationSource::Channel& channel : d->m_source.channels())
-        ids.append(channel.id);
+        drawn.append({channel.id, channel.name, d->m_dataManager->getData(channel.id)});
 
-    for (const ValidationSource::Channel& channel : d->m_source.channels()) {
+    for (int i = 0; i < drawn.size(); ++i) {
+        const ValidationSource::Channel& channel = d->m_source.channels().at(i);
         const NodeIdentifier id = channel.id;
-        const PDataContainer container = d->m_dataManager->getData(id);
+        const PDataContainer container = drawn.at(i).data;
         QString unit;
         if (container) {
             container->lockForRead();
@@ -545,12 +547,14 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
         validation->setTStart(tStart);
         validation->setTEnd(tEnd);
         validation->setFileName(d->computeValidationFileName(channel.place, tStart));
-        QList<NodeIdentifier> spectra = ids;
-        spectra.move(spectra.indexOf(id), 0);
+        QList<SpanChannel> spectra = drawn;
+        spectra.move(i, 0);
         const QImage spectrum = dspPatternManager
             ? dspPatternManager->createSpanImage(spectra, tStart, tEnd, d->m_source.excitedFrequency())
             : QImage();
-        const QImage plot = visualizationController ? visualizationController->createSpanImage(id, tStart, tEnd) : QImage();
+        const QImage plot = visualizationController
+            ? visualizationController->createSpanImage(drawn.at(i), tStart, tEnd)
+            : QImage();
         validation->setDspImage(d->withOverrideNoted(spectrum, id, unit, sensitivity));
         validation->setVisuImage(d->withOverrideNoted(plot, id, unit, sensitivity));
         validations.append(validation);

@@ -620,7 +620,7 @@ QImage VisualizationController::createImage(NodeIdentifier nodeId, int width, in
     return d->m_visualization ? d->m_visualization->createImage(nodeId, width, height) : QImage();
 }
 
-QImage VisualizationController::createSpanImage(NodeIdentifier nodeId, double tStart, double tEnd)
+QImage VisualizationController::createSpanImage(const SpanChannel& channel, double tStart, double tEnd)
 {
-    return d->m_visualization ? d->m_visualization->createSpanImage(nodeId, tStart, tEnd) : QImage();
+    return d->m_visualization ? d->m_visualization->createSpanImage(channel, tStart, tEnd) : QImage();
 }

@@ -83,13 +83,20 @@ public:
 
     QSharedPointer<DSPCurve> addCurve(NodeIdentifier node)
     {
+        if (!m_dataManager)
+            return addCurve(node, QString(), PDataContainer());
+        return addCurve(node, m_dataManager->getCompleteName(node), m_dataManager->getData(node));
+    }
+
+    // A curve of these data under that name, whatever the data manager holds for the node.
+    QSharedPointer<DSPCurve> addCurve(NodeIdentifier node, const QString& name, const PDataContainer& container)
+    {
         HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Création de la DSP associée au noeud %1").arg(node));
         QSharedPointer<DSPCurve> curve(new DSPCurve);
         curve->setColor(pickColor());
-        const PDataContainer container = m_dataManager ? m_dataManager->getData(node) : PDataContainer();
         if (container) {
             curve->setAssociatedDataContainer(container);
-            curve->setTitle(m_dataManager->getCompleteName(node));
+            curve->setTitle(name);
         } else {
             HALVOREN_LOG(m_logger, LogLevels::Error,
                          DSPWidget::tr("Le conteneur de données associé au noeud %1 n'existe pas, la DSP ne pourra "
@@ -748,7 +755,7 @@ QImage DSPWidget::createImage(int width, int height)
     return image;
 }
 
-QImage DSPWidget::createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd,
+QImage DSPWidget::createSpanImage(const QList<SpanChannel>& channels, double tStart, double tEnd,
                                   double resolvedFrequency)
 {
     // A view of its own, laid out but never on screen, so that the image holds the span's
@@ -758,7 +765,7 @@ QImage DSPWidget::createSpanImage(const QList<NodeIdentifier>& nodeIds, double t
     view.setDataManager(d->m_dataManager);
     view.resize(size());
     view.show();
-    view.showSpanSpectra(*this, nodeIds, tStart, tEnd, resolvedFrequency);
+    view.showSpanSpectra(*this, channels, tStart, tEnd, resolvedFrequency);
     // The legend learns of its entries through layout requests, which only the event loop
     // would deliver.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -778,7 +785,7 @@ double DSPWidget::spanWindowSize(double tStart, double tEnd, double resolvedFreq
     return std::min(1.0, std::max(ui->doubleSpinBoxWindowDuration->value() / 100.0, resolvingWindow));
 }
 
-void DSPWidget::showSpanSpectra(const DSPWidget& shown, const QList<NodeIdentifier>& nodeIds, double tStart,
+void DSPWidget::showSpanSpectra(const DSPWidget& shown, const QList<SpanChannel>& channels, double tStart,
                                 double tEnd, double resolvedFrequency)
 {
     ui->doubleSpinBoxWindowDuration->setValue(shown.ui->doubleSpinBoxWindowDuration->value());
@@ -786,14 +793,15 @@ void DSPWidget::showSpanSpectra(const DSPWidget& shown, const QList<NodeIdentifi
     ui->checkBoxSmoothing->setChecked(shown.ui->checkBoxSmoothing->isChecked());
     const double window = shown.spanWindowSize(tStart, tEnd, resolvedFrequency);
     const double overlap = ui->doubleSpinBoxWindowOverlap->value() / 100.0;
-    for (NodeIdentifier node : nodeIds) {
-        const QSharedPointer<DSPCurve> curve = d->addCurve(node);
-        if (const QSharedPointer<DSPCurve> twin = shown.d->getCurve(node))
+    for (const SpanChannel& channel : channels) {
+        const QSharedPointer<DSPCurve> curve = d->addCurve(channel.id, channel.name, channel.data);
+        if (const QSharedPointer<DSPCurve> twin = shown.d->getCurve(channel.id))
             curve->setColor(twin->getPlotCurve()->pen().color());
         curve->setPlot(ui->plot);
     }
     updateAvailableUnits();
-    const QSharedPointer<DSPCurve> first = d->getCurve(nodeIds.value(0, UnknownNodeIdentifier));
+    const QSharedPointer<DSPCurve> first =
+        d->getCurve(channels.isEmpty() ? UnknownNodeIdentifier : channels.first().id);
     const QString unit = first ? first->unit() : QString();
     ui->comboBoxAvailableUnits->setCurrentIndex(ui->comboBoxAvailableUnits->findText(unit));
     for (const QSharedPointer<DSPCurve>& curve : qAsConst(d->m_dspCurves)) {

@@ -45,7 +45,7 @@ public:
     // The plot and its legend side by side, at the view's size or at the given one.
     QImage createImage() override;
     QImage createImage(int width, int height);
-    QImage createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd,
+    QImage createSpanImage(const QList<SpanChannel>& channels, double tStart, double tEnd,
                            double resolvedFrequency) override;
     // The window of createSpanImage's spectra, as a fraction of the span's points: this
     // view's, widened to hold SpanResolvedBins periods of the frequency to resolve (Hz; 0
@@ -95,10 +95,10 @@ private:
     void loadActivePattern();
     void updateAttachedCurves();
     void setFMin(double fmin);
-    // Shows the spectra of these nodes over the span in the unit of the first, computed at
-    // once with the parameters, colours and pattern curves of `shown`: for a view that is
+    // Shows the spectra of these channels over the span in the unit of the first, computed
+    // at once with the parameters, colours and pattern curves of `shown`: for a view that is
     // never on screen, with the window spanWindowSize() gives.
-    void showSpanSpectra(const DSPWidget& shown, const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd,
+    void showSpanSpectra(const DSPWidget& shown, const QList<SpanChannel>& channels, double tStart, double tEnd,
                          double resolvedFrequency);
 
     Ui::DSPWidget* ui;

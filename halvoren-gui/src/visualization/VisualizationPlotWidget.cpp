@@ -306,11 +306,15 @@ void VisualizationPlotWidget::initialize()
     if (!(node->getFeatures() & IDataSourceNode::DATA))
         return;
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Création du graphique associé au noeud %1").arg(d->m_nodeId));
-    d->m_nodeName = d->m_dataManager->getCompleteName(d->m_nodeId);
+    showData(d->m_dataManager->getCompleteName(d->m_nodeId), d->m_dataManager->getData(d->m_nodeId));
+}
+
+void VisualizationPlotWidget::showData(const QString& name, const PDataContainer& data)
+{
+    d->m_nodeName = name;
     updateInfoLabel(ui->labelTitle);
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("initialize"));
     d->doReplot = true;
-    d->m_qwtCurve->setContainer(d->m_dataManager->getData(d->m_nodeId));
+    d->m_qwtCurve->setContainer(data);
 }
 
 void VisualizationPlotWidget::setSeletected(bool selected)

@@ -2,6 +2,7 @@
 #define HALVOREN_VISUALIZATIONPLOTWIDGET_H
 
 #include "HalvorenPluginTypes.h"
+#include "data/DataContainer.h"
 
 #include <QImage>
 #include <QWidget>
@@ -39,7 +40,11 @@ public:
     NodeIdentifier getNodeId() const;
     void setDataManager(const IDataManager* dataManager);
     void setVisualizationController(IVisualizationController* controller);
+    // Binds the plot to its node's data and name, as the data manager holds them.
     void initialize();
+    // Binds the plot to these data shown under that name: a channel drawn apart from the
+    // views, whose node the data manager may no longer hold.
+    void showData(const QString& name, const PDataContainer& data);
 
     void setSeletected(bool selected);
     bool needReplot() const;

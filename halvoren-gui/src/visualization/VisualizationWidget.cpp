@@ -438,16 +438,15 @@ QImage VisualizationWidget::createImage(NodeIdentifier nodeId, int width, int he
     return plot->createImage(0, 0, infoWidth);
 }
 
-QImage VisualizationWidget::createSpanImage(NodeIdentifier nodeId, double tStart, double tEnd)
+QImage VisualizationWidget::createSpanImage(const SpanChannel& channel, double tStart, double tEnd)
 {
     // A plot of its own, laid out but never on screen, so that the image holds the span
-    // whatever the node's plot shows, scrolled out of sight or not drawn yet.
+    // whatever the channel's plot shows, scrolled out of sight, not drawn yet or gone.
     VisualizationPlotWidget plot;
     plot.setAttribute(Qt::WA_DontShowOnScreen);
-    plot.setNodeId(nodeId);
-    plot.setDataManager(d->m_dataManager);
-    plot.initialize();
-    const VisualizationPlotWidget* shown = d->m_plots.value(nodeId, nullptr);
+    plot.setNodeId(channel.id);
+    plot.showData(channel.name, channel.data);
+    const VisualizationPlotWidget* shown = d->m_plots.value(channel.id, nullptr);
     plot.resize(shown && !shown->size().isEmpty() ? shown->size() : QSize(width(), plot.sizeHint().height()));
     plot.show();
     plot.showSpan(tStart, tEnd);

@@ -37,7 +37,7 @@ public:
     bool isMarkersExist(QList<NodeIdentifier> nodeIds) override;
     QList<QImage> createImage(int width, int height) override;
     QImage createImage(NodeIdentifier nodeId, int width, int height) override;
-    QImage createSpanImage(NodeIdentifier nodeId, double tStart, double tEnd) override;
+    QImage createSpanImage(const SpanChannel& channel, double tStart, double tEnd) override;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

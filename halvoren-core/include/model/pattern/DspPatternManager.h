@@ -4,6 +4,7 @@
 #include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 #include "model/pattern/IDspPatternManager.h"
+#include "visualization/SpanChannel.h"
 
 #include <QImage>
 #include <QList>
@@ -38,9 +39,9 @@ public:
     void setDsp(IDsp* dsp);
     // The registered spectral view's image; a null image when no view is registered.
     QImage createImage();
-    // The registered view's image of the spectra of these nodes over the span; a null image
-    // when no view is registered.
-    QImage createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd,
+    // The registered view's image of the spectra of these channels over the span; a null
+    // image when no view is registered.
+    QImage createSpanImage(const QList<SpanChannel>& channels, double tStart, double tEnd,
                            double resolvedFrequency = 0.0);
 
 private:

@@ -3,6 +3,7 @@
 
 #include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
+#include "visualization/SpanChannel.h"
 
 #include <QImage>
 #include <QList>
@@ -14,11 +15,11 @@ class HALVOREN_CORE_EXPORT IDsp
 public:
     virtual ~IDsp() = default;
     virtual QImage createImage() = 0;
-    // The same image for the spectra of these nodes over a span (ms since the epoch),
-    // computed apart from the view, whatever the view shows; in the unit of the first node
+    // The same image for the spectra of these channels over a span (ms since the epoch),
+    // computed apart from the view, whatever the view shows; in the unit of the first channel
     // (the view shows one unit at a time). Its spectra resolve the given frequency (Hz; 0 for
     // none), that of the excitation the span holds.
-    virtual QImage createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd,
+    virtual QImage createSpanImage(const QList<SpanChannel>& channels, double tStart, double tEnd,
                                    double resolvedFrequency) = 0;
 };
 

@@ -148,7 +148,7 @@ QImage DspPatternManager::createImage()
     return d->m_dsp->createImage();
 }
 
-QImage DspPatternManager::createSpanImage(const QList<NodeIdentifier>& nodeIds, double tStart, double tEnd,
+QImage DspPatternManager::createSpanImage(const QList<SpanChannel>& channels, double tStart, double tEnd,
                                          double resolvedFrequency)
 {
     if (!d->m_dsp) {
@@ -156,5 +156,5 @@ QImage DspPatternManager::createSpanImage(const QList<NodeIdentifier>& nodeIds, 
                      tr("Impossible de créer l'image de la DSP: aucune vue de DSP n'est enregistrée"));
         return QImage();
     }
-    return d->m_dsp->createSpanImage(nodeIds, tStart, tEnd, resolvedFrequency);
+    return d->m_dsp->createSpanImage(channels, tStart, tEnd, resolvedFrequency);
 }
