@@ -1,3 +1,4 @@
+#include "BusyPool.h"
 #include "LogCapture.h"
 #include "TestSetup.h"
 #include "../core/VisualizationTestDataManager.h"
@@ -152,6 +153,7 @@ private Q_SLOTS:
     void naturalPageStacksTheSelectedPlotsInSelectionOrder();
     void imposedPagesKeepEveryPlot();
     void imageOfOneNode();
+    void imagesHoldTheCurveTheViewHasNotDrawnYet();
 
 private:
     void addNodes(const QList<NodeIdentifier>& nodes);
@@ -726,6 +728,29 @@ void TestVisualizationView::imageOfOneNode()
     LogCapture log;
     QVERIFY(m_view->createImage(77, 0, 0).isNull());
     QVERIFY(log.contains(ErrorLevel, QStringLiteral("77")));
+}
+
+void TestVisualizationView::imagesHoldTheCurveTheViewHasNotDrawnYet()
+{
+    // The operator copies or exports the plots before their workers could draw them.
+    BusyPool pool(8);
+    addNodes({4});
+    m_controller->setSelectedPlotWidget(4);
+    plot(4)->replot();
+    plot(4)->plot()->canvas()->grab();
+    QVERIFY(plot(4)->curve()->isDirtyDisplay());
+    const QImage single = m_view->createImage(4, 0, 0);
+    const QList<QImage> pages = m_view->createImage(0, 0);
+    const QString drawnInformation = QStringLiteral("min: 0<br>max: 9");
+    QVERIFY(plot(4)->extraInfoLabel()->text().contains(drawnInformation));
+
+    // The same pictures as once the worker has drawn the plot.
+    pool.release();
+    waitForDisplay(4);
+    QVERIFY(plot(4)->extraInfoLabel()->text().contains(drawnInformation));
+    QCOMPARE(single, m_view->createImage(4, 0, 0));
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.first(), m_view->createImage(0, 0).value(0));
 }
 
 HALVOREN_TEST_MAIN(TestVisualizationView)

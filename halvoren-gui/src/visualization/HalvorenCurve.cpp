@@ -252,6 +252,12 @@ void HalvorenCurve::computeDisplayNow(const QwtScaleMap& xMap, const QwtScaleMap
     ++d->m_revision;
 }
 
+bool HalvorenCurve::isDisplayCurrent(const QwtScaleMap& xMap, const QRectF& canvasRect) const
+{
+    QReadLocker locker(&d->m_displayLock);
+    return d->isCurrent(xMap, canvasRect);
+}
+
 void HalvorenCurve::updateDisplay()
 {
     if (!d->m_computeDisplayWorker)

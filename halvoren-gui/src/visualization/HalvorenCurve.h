@@ -36,8 +36,10 @@ public:
     bool isUpscaleEnabled() const;
 
     // Computes the display for these maps in the calling thread and takes it over: a
-    // picture drawn apart from any view cannot wait for the worker.
+    // picture asked now cannot wait for the worker.
     void computeDisplayNow(const QwtScaleMap& xMap, const QwtScaleMap& yMap, const QRectF& canvasRect);
+    // Whether the display taken over is that of the latest data for this time map and canvas.
+    bool isDisplayCurrent(const QwtScaleMap& xMap, const QRectF& canvasRect) const;
 
     // Whether the last draw asked for a display not yet taken over.
     bool isDirtyDisplay() const;

@@ -762,9 +762,7 @@ void VisualizationPlotWidget::showSpan(double tStart, double tEnd)
     d->m_plot->setAxisScale(QwtPlot::xBottom, tStart, tEnd);
     d->m_plot->updateAxes();
     d->m_plot->updateLayout();
-    d->m_qwtCurve->computeDisplayNow(d->m_plot->canvasMap(QwtPlot::xBottom), d->m_plot->canvasMap(QwtPlot::yLeft),
-                                     d->m_plot->canvas()->contentsRect());
-    onCurveDisplayUpdated();
+    completeDisplay();
     // The amplitude axis holds the span's samples, a constant signal in a band around it.
     const DisplayInfo& info = d->m_dataDisplayInfo;
     if (info.m_count > 0) {
@@ -773,6 +771,18 @@ void VisualizationPlotWidget::showSpan(double tStart, double tEnd)
     }
     d->m_plot->updateAxes();
     d->m_plot->updateLayout();
+}
+
+void VisualizationPlotWidget::completeDisplay()
+{
+    // The maps and the rectangle the canvas draws the curve with.
+    d->m_plot->updateAxes();
+    const QwtScaleMap xMap = d->m_plot->canvasMap(QwtPlot::xBottom);
+    const QRectF canvasRect = d->m_plot->canvas()->contentsRect();
+    if (d->m_qwtCurve->isDisplayCurrent(xMap, canvasRect))
+        return;
+    d->m_qwtCurve->computeDisplayNow(xMap, d->m_plot->canvasMap(QwtPlot::yLeft), canvasRect);
+    onCurveDisplayUpdated();
 }
 
 QImage VisualizationPlotWidget::createImage(int width, int height, int xSeparatorInfoPlot) const

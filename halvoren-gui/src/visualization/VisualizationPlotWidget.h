@@ -68,6 +68,10 @@ public:
     // Shows the node's samples over that span alone, their display computed at once: for the
     // image of a span drawn by a plot of no view (without a controller), laid out already.
     void showSpan(double tStart, double tEnd);
+    // Computes at once the display of what the plot shows when the worker's has not come
+    // yet (just shown, resized, or the pool busy): a picture asked now holds the curve and
+    // its information. Costs one reduction of the samples in view, in the calling thread.
+    void completeDisplay();
 
     // The parts the view and the tests reach.
     QwtPlot* plot() const;

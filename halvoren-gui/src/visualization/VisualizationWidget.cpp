@@ -392,6 +392,8 @@ QList<QImage> VisualizationWidget::createImage(int width, int height)
     QList<int> heights;
     int xSeparatorInfoPlot = 0;
     for (VisualizationPlotWidget* plot : qAsConst(plots)) {
+        // Measured with the information of the curve drawn in the picture.
+        plot->completeDisplay();
         const QRect minimal = plot->getMinimalPrintableExtraInfoAndTitleGeometry();
         minimalHeights.append(minimal.height());
         heights.append(std::max(plot->getHeight(width), minimal.height()));
@@ -432,6 +434,7 @@ QImage VisualizationWidget::createImage(NodeIdentifier nodeId, int width, int he
         HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible de créer une image pour le noeud d'identifiant %1").arg(nodeId));
         return QImage();
     }
+    plot->completeDisplay();
     const int infoWidth = plot->getMinimalPrintableExtraInfoAndTitleGeometry().width();
     if (width != 0 && height != 0)
         return plot->createImage(width, height, infoWidth);
