@@ -1,3 +1,4 @@
+#include "BusyPool.h"
 #include "DiskSituation.h"
 #include "FailingDisk.h"
 #include "LogCapture.h"
@@ -5,6 +6,7 @@
 #include "SpectralViewFixture.h"
 #include "TestSetup.h"
 
+#include "dsp/DSPCurve.h"
 #include "dsp/DSPWidget.h"
 
 #include <QClipboard>
@@ -18,6 +20,7 @@
 
 #include <qwt_legend.h>
 #include <qwt_plot.h>
+#include <qwt_plot_curve.h>
 
 using namespace Halvoren::Core::Log;
 
@@ -33,6 +36,7 @@ private Q_SLOTS:
     void cleanup() { stop(); }
 
     void imageLayout();
+    void imageHoldsTheSpectraNotComputedYet();
     void exportBySuffix_data();
     void exportBySuffix();
     void exportThatCannotBeWrittenKeepsTheFormerImage_data();
@@ -70,6 +74,26 @@ void TestSpectralViewExport::imageLayout()
     QVERIFY(white > plotArea.width() * plotArea.height() / 16 / 3);
     // The IDsp image takes the view's own size.
     QCOMPARE(m_view->createImage().size(), m_view->size());
+}
+
+void TestSpectralViewExport::imageHoldsTheSpectraNotComputedYet()
+{
+    // The operator exports the spectra before their worker could compute them.
+    BusyPool pool(8);
+    addNode(1, QStringLiteral("Pa"));
+    m_manager->select();
+    for (NodeIdentifier id : m_controller->getVisualizedNodeIds())
+        emit m_manager->dataChanged(id);
+    QVERIFY(m_view->curve(1));
+    QTRY_VERIFY_WITH_TIMEOUT(m_view->curve(1)->isComputingDSP(), 5000);
+    QCOMPARE(m_view->curve(1)->getPlotCurve()->dataSize(), size_t(0));
+    const QImage early = m_view->createImage(800, 500);
+    QVERIFY(m_view->curve(1)->getPlotCurve()->dataSize() > 0);
+
+    // The same picture as once the worker has computed them.
+    pool.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_view->curve(1)->isComputingDSP() && !m_view->isBusyIndicatorShown(), 10000);
+    QCOMPARE(early, m_view->createImage(800, 500));
 }
 
 void TestSpectralViewExport::exportBySuffix_data()

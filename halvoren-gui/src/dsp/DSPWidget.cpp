@@ -587,6 +587,23 @@ void DSPWidget::recomputeDSP()
     }
 }
 
+void DSPWidget::completeSpectra()
+{
+    if (!d->m_visulizationController)
+        return;
+    const double window = ui->doubleSpinBoxWindowDuration->value() / 100.0;
+    const double overlap = ui->doubleSpinBoxWindowOverlap->value() / 100.0;
+    const bool smoothing = ui->checkBoxSmoothing->isChecked();
+    for (auto it = d->m_dspCurves.cbegin(); it != d->m_dspCurves.cend(); ++it) {
+        const QSharedPointer<DSPCurve>& curve = it.value();
+        if (!curve->isVisible() || (!curve->needRecompute() && !curve->isComputingDSP()))
+            continue;
+        const QRectF view = d->m_visulizationController->getCurrentView(it.key());
+        // Replots the view as it shows the spectrum.
+        curve->computeDSPNow(view.left(), view.right(), window, overlap, smoothing);
+    }
+}
+
 void DSPWidget::replot()
 {
     QRectF rect;
@@ -735,6 +752,7 @@ QImage DSPWidget::createImage()
 
 QImage DSPWidget::createImage(int width, int height)
 {
+    completeSpectra();
     const int margin = 10;
     const int legendWidth = ui->legend->width();
     QImage plotImage(width - legendWidth - 3 * margin, height - 2 * margin, QImage::Format_RGB32);

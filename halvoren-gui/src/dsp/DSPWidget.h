@@ -95,6 +95,10 @@ private:
     void loadActivePattern();
     void updateAttachedCurves();
     void setFMin(double fmin);
+    // Computes at once the spectra of the visible curves still to come (just shown, or the
+    // pool busy): a picture asked now holds them. Costs their computation in the calling
+    // thread, only for a picture asked.
+    void completeSpectra();
     // Shows the spectra of these channels over the span in the unit of the first, computed
     // at once with the parameters, colours and pattern curves of `shown`: for a view that is
     // never on screen, with the window spanWindowSize() gives.
