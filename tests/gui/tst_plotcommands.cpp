@@ -1,5 +1,6 @@
 #include "DiskSituation.h"
 #include "FailingDisk.h"
+#include "FifoReader.h"
 #include "HalvorenGuiTest.h"
 #include "LogCapture.h"
 #include "ScriptedPrompter.h"
@@ -11,7 +12,9 @@
 #include "visualization/IVisualization.h"
 #include "visualization/VisualizationController.h"
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -94,6 +97,8 @@ private Q_SLOTS:
     void copyPutsTheSelectedPlotsOnTheClipboard();
     void exportWritesACleanlyNamedImage_data();
     void exportWritesACleanlyNamedImage();
+    void exportIntoAPipeKeepsItsName_data();
+    void exportIntoAPipeKeepsItsName();
     void exportReportsAFailedWrite_data();
     void exportReportsAFailedWrite();
     void exportOnEveryDisk_data();
@@ -274,6 +279,45 @@ void TestPlotCommands::exportWritesACleanlyNamedImage()
     QImageReader reader(folder.filePath(written));
     QCOMPARE(reader.format(), format);
     QCOMPARE(reader.read().size(), QSize(64, 48));
+}
+
+void TestPlotCommands::exportIntoAPipeKeepsItsName_data()
+{
+    QTest::addColumn<bool>("jpg");
+    QTest::addColumn<QByteArray>("format");
+
+    QTest::newRow("png filter") << false << QByteArray("png");
+    QTest::newRow("jpg filter") << true << QByteArray("jpeg");
+}
+
+// A pipe (or a device such as /dev/null) is written into under its own name, in the chosen
+// filter's format: a suffix would make a new file beside it.
+void TestPlotCommands::exportIntoAPipeKeepsItsName()
+{
+    QFETCH(bool, jpg);
+    QFETCH(QByteArray, format);
+
+    PlotCommands plots;
+    plots.show(1, VisualizationTestDataManager::File);
+    plots.controller.setSelectedPlotWidget(1);
+    plots.view.images = {titledImage(64, 48, Qt::darkGreen, QStringLiteral("VR7/NX.SX\nLKO 2026-12-14"))};
+
+    QTemporaryDir folder;
+    FifoReader pipe(folder.filePath(QStringLiteral("pipe")));
+    QVERIFY(pipe.isReady());
+    ScriptedPrompter prompter;
+    prompter.answerFile(folder.filePath(QStringLiteral("pipe")));
+    if (jpg)
+        prompter.chooseSaveFilter(QStringLiteral("Image jpg (*.jpg)"));
+    plots.commands.exportAsImageAction()->trigger();
+
+    QBuffer received;
+    received.setData(pipe.received());
+    QImageReader reader(&received);
+    QCOMPARE(reader.format(), format);
+    QCOMPARE(reader.read().size(), QSize(64, 48));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList{QStringLiteral("pipe")});
 }
 
 void TestPlotCommands::exportReportsAFailedWrite_data()

@@ -47,8 +47,10 @@ public:
 
     // Writes `content` whole as `fileName`; false with the cause (when asked for).
     static bool write(const QString& fileName, const QByteArray& content, QString* cause);
-    // Writes an image file whole, in the format its suffix names; false with the cause.
-    static bool writeImage(const QImage& image, const QString& fileName, QString* cause);
+    // Writes an image file whole, in `format`, else in the one its suffix names; false with
+    // the cause.
+    static bool writeImage(const QImage& image, const QString& fileName, QString* cause,
+                           const QByteArray& format = QByteArray());
 
     // For writers that keep the system's error to themselves: writes `size` bytes beside
     // `fileName` the same way and removes them, telling why that fails; empty when it goes

@@ -142,13 +142,14 @@ QString ReplacingFileWriter::probe(const QString& fileName, qint64 size)
     return error == 0 ? QString() : WriteFailureCause::ofWriting(error);
 }
 
-bool ReplacingFileWriter::writeImage(const QImage& image, const QString& fileName, QString* cause)
+bool ReplacingFileWriter::writeImage(const QImage& image, const QString& fileName, QString* cause,
+                                     const QByteArray& format)
 {
     // Encoded first: an encoder stopped by a refused write loses memory, and its failure
     // would hide the disk's cause.
     QBuffer encoded;
     encoded.open(QIODevice::WriteOnly);
-    QImageWriter writer(&encoded, QFileInfo(fileName).suffix().toLower().toLatin1());
+    QImageWriter writer(&encoded, format.isEmpty() ? QFileInfo(fileName).suffix().toLower().toLatin1() : format);
     if (writer.write(image))
         return write(fileName, encoded.data(), cause);
     if (cause)

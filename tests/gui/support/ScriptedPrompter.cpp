@@ -129,8 +129,10 @@ QStringList ScriptedPrompter::openFileNames(QWidget*, const QString& caption, co
 }
 
 QString ScriptedPrompter::saveFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter,
-                                      QString*)
+                                      QString* selectedFilter)
 {
+    if (selectedFilter && !m_saveFilter.isEmpty())
+        *selectedFilter = m_saveFilter;
     return files(Kind::SaveFile, caption, folder, filter).value(0);
 }
 

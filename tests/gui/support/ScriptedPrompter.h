@@ -39,6 +39,8 @@ public:
     void answerMessageAfter(std::function<void()> meanwhile, QMessageBox::StandardButton button);
     void answerFiles(const QStringList& paths);
     void answerFile(const QString& path) { answerFiles(QStringList{path}); }
+    // The filter the operator picks in the save dialogs that follow; the offered one when empty.
+    void chooseSaveFilter(const QString& filter) { m_saveFilter = filter; }
     void answerText(const QString& text, bool ok = true);
     // The next menu triggers its action of that text (a menu prompt records its title and
     // its actions' texts joined by "|").
@@ -92,6 +94,7 @@ private:
     QQueue<QString> m_menuAnswers;
     QList<QUrl> m_openedUrls;
     bool m_openUrlResult = true;
+    QString m_saveFilter;
 };
 
 #endif // SCRIPTEDPROMPTER_H

@@ -29,15 +29,21 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
     if (fileName.isEmpty())
         return;
 
-    // A name without an image suffix would leave the writer without a format: take the
-    // chosen filter's, PNG unless JPG was chosen.
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg"))
-        fileName += selectedFilter == jpgFilter ? QStringLiteral(".jpg") : QStringLiteral(".png");
+    // A name without an image suffix takes the chosen filter's format, PNG unless JPG was
+    // chosen, and its suffix; a pipe or a device (/dev/null) keeps its name, a suffix would
+    // make a new file beside it.
+    const QFileInfo chosen(fileName);
+    const QString suffix = chosen.suffix().toLower();
+    QByteArray format;
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg")) {
+        format = selectedFilter == jpgFilter ? QByteArrayLiteral("jpg") : QByteArrayLiteral("png");
+        if (!chosen.exists() || chosen.isFile() || chosen.isDir())
+            fileName += QLatin1Char('.') + QString::fromLatin1(format);
+    }
 
     // Written beside the file, which an earlier image keeps until the new one is whole.
     QString cause;
-    if (!ReplacingFileWriter::writeImage(image, fileName, &cause)) {
+    if (!ReplacingFileWriter::writeImage(image, fileName, &cause, format)) {
         HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("PlotImageOutput"));
         HALVOREN_LOG(logger, LogLevels::ErrorToast, tr("Impossible d'enregistrer l'image %1 : %2").arg(fileName, cause));
     }
