@@ -6,10 +6,33 @@
 
 #include <QTemporaryDir>
 
+#include <log4cplus/appender.h>
 #include <log4cplus/logger.h>
 #include <log4cplus/loglevel.h>
+#include <log4cplus/spi/loggingevent.h>
 
 using namespace Halvoren::Core::Log;
+
+namespace {
+
+// Logs a line of its own while it handles a warning, as the banner does when its showing
+// lays out widgets that log.
+class LoggingAppender : public log4cplus::Appender
+{
+public:
+    LoggingAppender() { setName("LoggingAppender"); }
+    ~LoggingAppender() override { destructorImpl(); }
+    void close() override {}
+
+protected:
+    void append(const log4cplus::spi::InternalLoggingEvent& event) override
+    {
+        if (event.getLogLevel() == LogLevels::WarnToast)
+            HALVOREN_LOG(LoggerFactory::instance().getLogger("Layout"), LogLevels::Info, "resize Event");
+    }
+};
+
+} // namespace
 
 class TestLogging : public QObject
 {
@@ -22,6 +45,7 @@ private Q_SLOTS:
     void thresholdAcceptsCustomLevelNames_data();
     void thresholdAcceptsCustomLevelNames();
     void messagesKeepNonLatinCharacters();
+    void lineLoggedByAnAppenderLeavesTheLineItHandles();
     void frameRecordsCarryTheirFrame();
     void frameBelowThresholdIsNotRecorded();
     void messageIsBuiltOnlyForEnabledLevels_data();
@@ -102,6 +126,22 @@ void TestLogging::messagesKeepNonLatinCharacters()
     QCOMPARE(entries.first().message, text);
     QCOMPARE(entries.first().level, LogLevels::WarnToast);
     QCOMPARE(entries.first().loggerName, QStringLiteral("Accents"));
+}
+
+// Every appender after one that logs gets the line it was given, and the appender's own line
+// too.
+void TestLogging::lineLoggedByAnAppenderLeavesTheLineItHandles()
+{
+    const log4cplus::SharedAppenderPtr logging(new LoggingAppender);
+    log4cplus::Logger::getRoot().addAppender(logging);
+    LogCapture capture;
+    HALVOREN_LOG(LoggerFactory::instance().getLogger("Recording"), LogLevels::WarnToast, "told");
+    log4cplus::Logger::getRoot().removeAppender(logging);
+
+    QStringList lines;
+    for (const LogCapture::Entry& entry : capture.entries())
+        lines << QStringLiteral("%1 %2 %3").arg(entry.loggerName).arg(entry.level).arg(entry.message);
+    QCOMPARE(lines, QStringList({QStringLiteral("Layout 20000 resize Event"), QStringLiteral("Recording 30001 told")}));
 }
 
 void TestLogging::frameRecordsCarryTheirFrame()

@@ -12,8 +12,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QThread>
+#include <QToolBar>
 
 using namespace Halvoren::Core::Log;
 
@@ -196,16 +198,20 @@ void TestScenarioOperationEnds::noiseRunTellsTheRecordingItEnds()
     auto* execute = child<QAbstractButton>(validation, "executeToolButton");
     QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
     QTest::mouseClick(execute, Qt::LeftButton);
+    const QString told = QStringLiteral("Enregistrement arrêté : l'étalonnage arrête l'acquisition pour acquérir sa "
+                                        "propre fenêtre de temps");
+    auto* banner = m_program->window()->findChild<QToolBar*>(QStringLiteral("toastWidget"));
+    QVERIFY(banner);
+    auto* bannerText = banner->findChild<QLabel*>(QStringLiteral("labelMessage"));
+    QVERIFY(bannerText);
     QTRY_VERIFY_WITH_TIMEOUT(!recorder->isRecording(), 20000);
-    // The recording controller takes the stop as the run's, but its warning does not reach the
-    // log since the stop request carries its origin: still to be mended.
-    QEXPECT_FAIL("", "the run's end of a recording is not yet told", Continue);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        log.count(LogLevels::WarnToast, QStringLiteral("Enregistrement arrêté : l'étalonnage arrête l'acquisition pour "
-                                                       "acquérir sa propre fenêtre de temps")),
-        1, 5000);
+    // In the banner, as the recording stops; the log of the dock has it too.
+    QCOMPARE(bannerText->text(), told);
+    QVERIFY(banner->isVisible());
+    QCOMPARE(log.count(LogLevels::WarnToast, told), 1);
     QVERIFY(!commands()->activateRecordingAction()->isChecked());
     QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 30000);
+    QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("Enregistrement arrêté")), 1);
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioOperationEnds)

@@ -577,8 +577,11 @@ void TestVR7ConfigurationPage::pendingChangeEndsWithItsPage()
         connect(m_device->source, &VR7DataSource::configureSequenceFailed, &collector, [&ended] { ended = true; });
     QMetaObject::invokeMethod(m_device->source, "disconnectDataSource", Qt::QueuedConnection);
     QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
-    // The end reaches the page while its source still exists.
+    // The end reaches the page while its source still exists; nothing is offered without
+    // the device.
     QCoreApplication::processEvents();
+    QVERIFY(!editors.apply->isEnabled());
+    QVERIFY(!editors.restore->isEnabled());
     m_device.reset();
     QCoreApplication::processEvents();
     QVERIFY2(ending.elapsed() < 5000, qPrintable(QString::number(ending.elapsed())));

@@ -2,6 +2,8 @@
 
 #include "log/LoggingFrameEvent.h"
 
+#include <log4cplus/spi/loggingevent.h>
+
 namespace Halvoren {
 namespace Core {
 namespace Log {
@@ -20,8 +22,13 @@ Logger::Logger(const log4cplus::Logger& logger)
 
 void Logger::log(LogLevel level, const QString& message, const char* file, int line)
 {
-    if (m_logger.isEnabledFor(level))
-        m_logger.forcedLog(level, toBackEndText(message), file, line);
+    if (!m_logger.isEnabledFor(level))
+        return;
+    // An event of our own: log4cplus would fill one event per thread, which a line logged
+    // while an appender handles this one (the banner lays out widgets that log) overwrites
+    // before the appenders after it see it.
+    const log4cplus::spi::InternalLoggingEvent event(m_logger.getName(), level, toBackEndText(message), file, line);
+    m_logger.forcedLog(event);
 }
 
 void Logger::logFrame(LogLevel level, const QString& message, const QByteArray& frame,

@@ -384,8 +384,9 @@ void VR7InternalConfigurationWidget::on_applyPushButton_clicked()
 
 void VR7InternalConfigurationWidget::onConfigureSequenceFailed()
 {
-    ui->restorePushButton->setEnabled(true);
-    ui->applyPushButton->setEnabled(true);
+    // Offered again only where the device still is: a failure told after a disconnection
+    // must not leave them enabled without it.
+    updatePanelState();
     d->reportDeviceFailure(this, tr("La configuration n'a pas été appliquée au VR7."));
 }
 
