@@ -32,6 +32,7 @@ private Q_SLOTS:
     void calibrationEndLeavesTheDeviceIdle();
     void startWithoutAChannelIsRefused();
     void noiseRunTellsTheRecordingItEnds();
+    void cancelledRunEndsTheRecordingAsTheOperatorsStop();
 
 private:
     CalibrationManager* calibrations() const { return m_program->application()->getCalibrationManager(); }
@@ -212,6 +213,41 @@ void TestScenarioOperationEnds::noiseRunTellsTheRecordingItEnds()
     QVERIFY(!commands()->activateRecordingAction()->isChecked());
     QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 30000);
     QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("Enregistrement arrêté")), 1);
+}
+
+// Cancel in the validation dock is the operator's own end of the run and of its acquisition,
+// as ■ is: the recording ends with it without a word said for the run.
+void TestScenarioOperationEnds::cancelledRunEndsTheRecordingAsTheOperatorsStop()
+{
+    connectOverTcp();
+    selectForAcquisition({QStringLiteral("BDF")});
+    commands()->startAcquisitionAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
+    RecordingController* recorder = m_program->application()->getRecordingController();
+    configureRecording(MSEED_SINGLE_FILE, folder(QStringLiteral("records")));
+    commands()->activateRecordingAction()->trigger();
+    QVERIFY(recorder->isRecording());
+    waitForRecords(QStringLiteral("BDF"), 3);
+
+    LogCapture log;
+    const int sentBefore = m_simulator->receivedSentences().size();
+    ValidationWidget* validation = validationDock();
+    chooseCalibration(validation, QStringLiteral("Sinus"),
+                      {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 20}});
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(sentencesSince(sentBefore).join('\n').contains("PVR7CALSIN"), 20000);
+    QVERIFY(recorder->isRecording());
+
+    auto* cancel = child<QAbstractButton>(validation, "cancelToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(cancel->isEnabled(), 20000);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder->isRecording(), 20000);
+    QVERIFY(log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage annulée")));
+    QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("Enregistrement arrêté")), 0);
+    QCOMPARE(errors(log), QString());
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioOperationEnds)

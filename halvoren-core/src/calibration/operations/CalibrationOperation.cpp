@@ -205,11 +205,12 @@ void CalibrationOperation::onDataSourceConnectionStateChanged()
 
 void CalibrationOperation::cancelExcecution()
 {
-    // The states are read where the controller lives, when the stop is due.
+    // The states are read where the controller lives, when the stop is due. A cancel is the
+    // operator's own end of the run and of its acquisition, as ■ is.
     DataSourceControllerRelay::sendToController(d->m_dataSourceController, [](IDataSourceController* controller) {
         if (controller->getDataSourceConnectedState() == CONNECTED
             && controller->getDataSourceAcquisitionState() == ACQUISITION_ON)
-            controller->stopAcquisition(IDataSourceController::RequestOrigin::CalibrationRun);
+            controller->stopAcquisition(IDataSourceController::RequestOrigin::Operator);
     });
     d->m_running = false;
     d->m_ended = true;
