@@ -7,6 +7,7 @@
 #include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7StreamWatchdog.h"
 #include "VR7DataSourcePrivate.h"
+#include "VR7LinkStates.h"
 
 using namespace Halvoren::Core::Log;
 
@@ -26,7 +27,7 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
                                  CalibrationOperationIdentifier calibrationOperationIdentifier,
                                  const CalibrationConfiguration& calibrationConfiguration)
 {
-    if (d->m_connecState != CONNECTED) {
+    if (!d->m_states->isConnected()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
                      VR7DataSource::tr("Impossible de lancer l'opération d'étalonnage, la source de données n'est pas "
                                        "connectée."));
@@ -63,7 +64,7 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     }
     // A calibration that cannot get its data stream is not made current: it would only
     // stand in the way of the next one. Its end is announced, as a failure.
-    const bool needsStream = d->m_acqState == ACQUISITION_OFF;
+    const bool needsStream = !d->m_states->isAcquiring();
     if (needsStream && (d->refusesRealTimeInDumpMode(paramAcquisition) || !d->canStartSequence())) {
         announceFailure();
         return;
@@ -75,7 +76,7 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     connect(calibration.data(), &ICalibration::finished, this, &VR7CalibrationRunner::onCalibrationFinished);
     connect(calibration.data(), &ICalibration::error, this, &VR7CalibrationRunner::onCalibrationError);
     connect(calibration.data(), &ICalibration::canceled, this, &VR7CalibrationRunner::onCalibrationCanceled);
-    connect(d->q, &VR7DataSource::acquisitionStopRequired, calibration.data(), &ICalibration::stopCalib);
+    connect(d->m_states, &VR7LinkStates::acquisitionStopRequested, calibration.data(), &ICalibration::stopCalib);
 
     if (!needsStream) {
         calibration->exec();
@@ -130,7 +131,7 @@ void VR7CalibrationRunner::announceFailure()
 void VR7CalibrationRunner::release()
 {
     if (m_current)
-        QObject::disconnect(d->q, nullptr, m_current.data(), nullptr);
+        QObject::disconnect(d->m_states, nullptr, m_current.data(), nullptr);
     m_current.reset();
 }
 

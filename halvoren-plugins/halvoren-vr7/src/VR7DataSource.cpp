@@ -11,6 +11,7 @@
 #include "VR7CalibrationRunner.h"
 #include "VR7DataSourcePrivate.h"
 #include "VR7DeviceActions.h"
+#include "VR7LinkStates.h"
 #include "VR7MemoryTransfers.h"
 
 #include <QMutexLocker>
@@ -21,6 +22,13 @@ VR7DataSource::VR7DataSource(QObject* parent)
     : IDataSource(parent), d(new VR7DataSourcePrivate(this))
 {
     d->m_frameMgr->initialize(d->m_internalConfig, d->m_internalState, d->m_periodicCalibrationParameters);
+    // The states are told in the source's thread, where they change.
+    connect(d->m_states, &VR7LinkStates::connectionStateChanged, this,
+            [this] { Q_EMIT dataSourceEvent(ConnectionStateChanged, QVariantMap()); }, Qt::DirectConnection);
+    connect(d->m_states, &VR7LinkStates::acquisitionStateChanged, this,
+            [this] { Q_EMIT dataSourceEvent(AcquisitionStateChanged, QVariantMap()); }, Qt::DirectConnection);
+    connect(d->m_states, &VR7LinkStates::acquisitionStopRequested, this, &VR7DataSource::acquisitionStopRequired,
+            Qt::DirectConnection);
     connect(d->m_deviceMgr, &VR7DeviceManager::deviceDisconnected, this, &VR7DataSource::onDeviceDisconnected);
     connect(d->m_deviceMgr, &VR7DeviceManager::dataAvailable, this, &VR7DataSource::onDataAvailable);
     connect(d->m_frameMgr, &VR7FrameManager::deviceNodesListChanged, this, &VR7DataSource::onAvailableNodesChanged);
@@ -94,7 +102,7 @@ VR7PeriodicCalibrationParameters* VR7DataSource::getVR7PeriodicCalibrationParame
 
 bool VR7DataSource::isAvailable() const
 {
-    return d->m_connecState == CONNECTED && d->m_acqState == ACQUISITION_OFF && !d->m_transfers->isDownloadingData()
+    return d->m_states->isConnected() && !d->m_states->isAcquiring() && !d->m_transfers->isDownloadingData()
            && !d->m_transfers->isUploadingFirmware();
 }
 
@@ -110,7 +118,7 @@ bool VR7DataSource::isDownloadingData() const
 
 bool VR7DataSource::isClosedOnRequest() const
 {
-    return d->m_closedOnRequest;
+    return d->m_states->isClosedOnRequest();
 }
 
 void VR7DataSource::setSerialPortLister(QSharedPointer<ISerialPortLister> lister)
@@ -158,14 +166,14 @@ DataSourceConnectionConfiguration VR7DataSource::getConfiguration() const
 void VR7DataSource::connectDataSource()
 {
     d->m_deviceMgr->setConfiguration(d->configuration());
-    if (d->m_connecState != DISCONNECTED) {
+    if (!d->m_states->isDisconnected()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, QStringLiteral("startConnection() required but device is already connected"));
         return;
     }
     if (!d->canStartSequence())
         return;
     d->forgetDevice();
-    d->m_closedOnRequest = false;
+    d->m_states->setClosedOnRequest(false);
     d->setConnectionState(INITIALISING_CONNECTION);
     QSharedPointer<VR7ConnectSequence> sequence = d->newSequence<VR7ConnectSequence>();
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7DataSource::onConnectionSequenceFinished);
@@ -175,10 +183,10 @@ void VR7DataSource::connectDataSource()
 
 void VR7DataSource::disconnectDataSource()
 {
-    if (d->m_connecState == DISCONNECTED)
+    if (d->m_states->isDisconnected())
         return;
     d->dropDeferredWork();
-    d->m_closedOnRequest = true;
+    d->m_states->setClosedOnRequest(true);
     // What the device runs is ended on the device before its link closes: the excitation
     // first, then the stream. A stop already asked for may still wait for the device's
     // answer (a calibration's stop does) and would only come after the close.
@@ -187,7 +195,7 @@ void VR7DataSource::disconnectDataSource()
         acquisition->leaveBeforeClose();
     // Closing the link reports its end, which announces the disconnection already.
     d->m_deviceMgr->stopConnection();
-    if (d->m_connecState != DISCONNECTED) {
+    if (!d->m_states->isDisconnected()) {
         d->m_frameMgr->resetNodes();
         d->forgetDevice();
         d->setConnectionState(DISCONNECTED);
@@ -196,12 +204,12 @@ void VR7DataSource::disconnectDataSource()
 
 ConnectionState VR7DataSource::getConnectionState() const
 {
-    return static_cast<ConnectionState>(d->m_connecState.load());
+    return d->m_states->connectionState();
 }
 
 AcquisitionState VR7DataSource::getAcquisitionState() const
 {
-    return static_cast<AcquisitionState>(d->m_acqState.load());
+    return d->m_states->acquisitionState();
 }
 
 QList<DataSourceNode> VR7DataSource::getAvailableNodes() const
@@ -211,7 +219,7 @@ QList<DataSourceNode> VR7DataSource::getAvailableNodes() const
 
 void VR7DataSource::startAcquisition(ParamAcquisitionData paramAcquisition, AcquisitionNodes nodes)
 {
-    if (d->m_acqState != ACQUISITION_OFF || d->m_connecState != CONNECTED) {
+    if (d->m_states->isAcquiring() || !d->m_states->isConnected()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Une acquisition est déjà en cours"));
         return;
     }
@@ -228,12 +236,12 @@ void VR7DataSource::startAcquisition(ParamAcquisitionData paramAcquisition, Acqu
 
 void VR7DataSource::stopAcquisition()
 {
-    Q_EMIT acquisitionStopRequired();
+    d->m_states->requestAcquisitionStop();
 }
 
 void VR7DataSource::updateAcquisition(AcquisitionNodes nodes)
 {
-    if (d->m_acqState == ACQUISITION_ON)
+    if (d->m_states->isAcquiring())
         d->m_frameMgr->setAcquiredNodesMap(nodes);
 }
 
@@ -369,7 +377,7 @@ void VR7DataSource::uploadFirmware(const QString& firmwareFilePath, QObject* cal
 void VR7DataSource::onDeviceDisconnected()
 {
     d->dropDeferredWork();
-    if (d->m_connecState != DISCONNECTED) {
+    if (!d->m_states->isDisconnected()) {
         d->m_frameMgr->resetNodes();
         d->forgetDevice();
         d->setConnectionState(DISCONNECTED);
@@ -380,7 +388,7 @@ void VR7DataSource::onDeviceDisconnected()
 void VR7DataSource::onDataAvailable(QByteArray dataBloc)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("onDataAvailable"));
-    if (d->m_connecState != CONNECTED && d->m_connecState != INITIALISING_CONNECTION)
+    if (d->m_states->isDisconnected())
         return;
     d->m_streamWatchdog->onBytesReceived();
     d->m_frameMgr->push(dataBloc);

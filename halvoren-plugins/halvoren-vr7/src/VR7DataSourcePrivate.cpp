@@ -16,6 +16,7 @@
 #include "VR7CalibrationRunner.h"
 #include "VR7Configuration.h"
 #include "VR7DeviceActions.h"
+#include "VR7LinkStates.h"
 #include "VR7MemoryTransfers.h"
 
 #include <QMutexLocker>
@@ -34,6 +35,7 @@ VR7DataSourcePrivate::VR7DataSourcePrivate(VR7DataSource* owner)
       m_frameMgr(new VR7FrameManager),
       m_streamWatchdog(new VR7StreamWatchdog(&m_deviceClock, owner)),
       m_lateAnswerWatch(new VR7LateAnswerWatch(m_internalConfig, m_periodicCalibrationParameters, owner)),
+      m_states(new VR7LinkStates(owner)),
       m_calibration(new VR7CalibrationRunner(this)),
       m_transfers(new VR7MemoryTransfers(this)),
       m_deviceActions(new VR7DeviceActions(this, m_transfers))
@@ -62,7 +64,7 @@ QSharedPointer<VR7AcquireSequence> VR7DataSourcePrivate::newAcquireSequence(cons
                          [this, windowStartMs, windowEndMs] { watchWindow(windowStartMs, windowEndMs); });
     }
     QObject::connect(sequence.data(), &VR7Sequence::finished, q, &VR7DataSource::onAcqFinished);
-    QObject::connect(q, &VR7DataSource::acquisitionStopRequired, sequence.data(), &VR7AcquireSequence::stopAcquisition);
+    QObject::connect(m_states, &VR7LinkStates::acquisitionStopRequested, sequence.data(), &VR7AcquireSequence::stopAcquisition);
     return sequence;
 }
 
@@ -188,7 +190,7 @@ void VR7DataSourcePrivate::startPendingWork()
                 installSequence(std::exchange(m_pendingSequence, QSharedPointer<VR7Sequence>()));
             } else if (m_refreshPending) {
                 m_refreshPending = false;
-                if (m_connecState == CONNECTED)
+                if (m_states->isConnected())
                     startRefresh();
             }
         },
@@ -232,8 +234,7 @@ void VR7DataSourcePrivate::forgetDevice()
 
 void VR7DataSourcePrivate::setConnectionState(ConnectionState state)
 {
-    m_connecState = state;
-    Q_EMIT q->dataSourceEvent(ConnectionStateChanged, QVariantMap());
+    m_states->setConnectionState(state);
 }
 
 void VR7DataSourcePrivate::setAcquisitionState(AcquisitionState state)
@@ -246,8 +247,7 @@ void VR7DataSourcePrivate::setAcquisitionState(AcquisitionState state)
         m_deviceClock.endStream();
         m_streamWatchdog->stop();
     }
-    m_acqState = state;
-    Q_EMIT q->dataSourceEvent(AcquisitionStateChanged, QVariantMap());
+    m_states->setAcquisitionState(state);
 }
 
 void VR7DataSourcePrivate::announceConnectionFailure(const VR7ConnectSequence* sequence)

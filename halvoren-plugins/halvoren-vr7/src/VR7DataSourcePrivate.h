@@ -9,8 +9,6 @@
 #include <QMutex>
 #include <QSharedPointer>
 
-#include <atomic>
-
 class VR7AcquireSequence;
 class VR7CalibrationRunner;
 class VR7Configuration;
@@ -20,6 +18,7 @@ class VR7DeviceManager;
 struct VR7Frame;
 class VR7FrameManager;
 class VR7LateAnswerWatch;
+class VR7LinkStates;
 class VR7MemoryTransfers;
 class VR7StreamWatchdog;
 
@@ -111,10 +110,7 @@ public:
     QSharedPointer<VR7Sequence> m_refreshSequence;
     QSharedPointer<VR7Sequence> m_pendingSequence;
     bool m_refreshPending = false;
-    // Read from any thread.
-    std::atomic<int> m_connecState{DISCONNECTED};
-    std::atomic<int> m_acqState{ACQUISITION_OFF};
-    std::atomic<bool> m_closedOnRequest{false};
+    VR7LinkStates* m_states;
     // The duties, owned by the source as its children so that they follow it into its
     // thread; the source's destructor deletes them first, before the state they reach.
     VR7CalibrationRunner* m_calibration;

@@ -9,6 +9,7 @@
 #include "Utils/VR7LateAnswerWatch.h"
 #include "Utils/VR7OperatorEnd.h"
 #include "VR7DataSourcePrivate.h"
+#include "VR7LinkStates.h"
 #include "VR7MemoryTransfers.h"
 
 using namespace Halvoren::Core::Log;
@@ -21,12 +22,12 @@ VR7DeviceActions::VR7DeviceActions(VR7DataSourcePrivate* source, const VR7Memory
 void VR7DeviceActions::applyNewConfiguration(const QSharedPointer<VR7InternalConfiguration>& configuration,
                                              bool changeSerialNumber)
 {
-    if (d->m_connecState != CONNECTED) {
+    if (!d->m_states->isConnected()) {
         Q_EMIT d->q->configureSequenceFailed();
         return;
     }
-    if (d->m_acqState == ACQUISITION_ON)
-        d->q->stopAcquisition();
+    if (d->m_states->isAcquiring())
+        d->m_states->requestAcquisitionStop();
     // The page waits for an answer to give its buttons back: a refusal is one.
     if (!d->canStartSequence()) {
         Q_EMIT d->q->configureSequenceFailed();
@@ -46,7 +47,7 @@ void VR7DeviceActions::applyNewConfiguration(const QSharedPointer<VR7InternalCon
 
 void VR7DeviceActions::changeLEDState(bool ledEnable)
 {
-    if (d->m_connecState != CONNECTED) {
+    if (!d->m_states->isConnected()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
                      VR7DataSource::tr("Source de données déconnectée : impossible de changer l'état de la LED"));
         Q_EMIT d->q->changeLEDStateFinished(false);
@@ -95,7 +96,7 @@ void VR7DeviceActions::refreshPeriodicCalibrationParameters()
 
 void VR7DeviceActions::applyPeriodicCalibrationParameters(const QSharedPointer<VR7PeriodicCalibrationParameters>& parameters)
 {
-    if (d->m_connecState != CONNECTED) {
+    if (!d->m_states->isConnected()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
                      VR7DataSource::tr("Impossible de mettre à jour les paramètres de calibration périodique, le VR7 "
                                        "n'est pas connecté"));
@@ -172,8 +173,8 @@ void VR7DeviceActions::eraseMemory(const QByteArray& sentence, const QString& wr
     if (m_transfers->refusesDuringTransfer(VR7DataSource::tr("Impossible d'effacer la mémoire du VR7 pendant un "
                                                              "téléchargement ou une mise à jour du logiciel interne")))
         return;
-    if (d->m_connecState == CONNECTED)
-        d->q->stopAcquisition();
+    if (d->m_states->isConnected())
+        d->m_states->requestAcquisitionStop();
     if (writeSentence(sentence, VR7DataSource::tr("Impossible d'effacer la mémoire du VR7, le VR7 n'est pas connecté"),
                       writeFailure))
         d->logResetNotice();
@@ -197,7 +198,7 @@ bool VR7DeviceActions::runCommand(const QByteArray& sentence, FRAMETYPE answer)
 
 bool VR7DeviceActions::writeSentence(const QByteArray& sentence, const QString& notConnected, const QString& writeFailure)
 {
-    if (d->m_connecState != CONNECTED) {
+    if (!d->m_states->isConnected()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, notConnected);
         return false;
     }
@@ -225,6 +226,6 @@ void VR7DeviceActions::watchLateConfiguration(const QSharedPointer<VR7InternalCo
 void VR7DeviceActions::watchLateAnswer(const std::function<bool()>& taken, const QString& told)
 {
     // A connection that ended took the request with it.
-    if (d->m_connecState == CONNECTED)
+    if (d->m_states->isConnected())
         d->m_lateAnswerWatch->watch(taken, told);
 }

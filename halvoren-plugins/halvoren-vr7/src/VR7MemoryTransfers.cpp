@@ -11,6 +11,7 @@
 #include "Utils/VR7PluginSettings.h"
 #include "Utils/VR7StreamWatchdog.h"
 #include "VR7DataSourcePrivate.h"
+#include "VR7LinkStates.h"
 
 #include <QPointer>
 
@@ -79,7 +80,7 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     // An error ends the download as its end does.
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7MemoryTransfers::onDownloadFinished);
     connect(sequence.data(), &VR7Sequence::error, this, &VR7MemoryTransfers::onDownloadFinished);
-    connect(d->q, &VR7DataSource::acquisitionStopRequired, sequence.data(), &VR7DownloadDataSequence::stopAcquisition);
+    connect(d->m_states, &VR7LinkStates::acquisitionStopRequested, sequence.data(), &VR7DownloadDataSequence::stopAcquisition);
     m_requested = sequence.data();
     d->startSequence(sequence);
 }
@@ -183,7 +184,7 @@ void VR7MemoryTransfers::uploadFirmware(const QString& firmwareFilePath, QObject
 
 bool VR7MemoryTransfers::isReadyForTransfer(const QString& refusal) const
 {
-    if (d->m_connecState == CONNECTED && d->m_acqState == ACQUISITION_OFF) {
+    if (d->m_states->isConnected() && !d->m_states->isAcquiring()) {
         if (d->canStartSequence())
             return true;
     } else {
