@@ -7,6 +7,7 @@
 #include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7StreamWatchdog.h"
 #include "VR7DataSourcePrivate.h"
+#include "VR7LinkDialogue.h"
 #include "VR7LinkStates.h"
 
 using namespace Halvoren::Core::Log;
@@ -65,7 +66,7 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     // A calibration that cannot get its data stream is not made current: it would only
     // stand in the way of the next one. Its end is announced, as a failure.
     const bool needsStream = !d->m_states->isAcquiring();
-    if (needsStream && (d->refusesRealTimeInDumpMode(paramAcquisition) || !d->canStartSequence())) {
+    if (needsStream && (d->refusesRealTimeInDumpMode(paramAcquisition) || !d->m_dialogue->canStartSequence())) {
         announceFailure();
         return;
     }
@@ -100,7 +101,7 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
                                                    "l'étalonnage : l'étalonnage n'a pas commencé."));
                 onCalibrationError();
             });
-    d->startSequence(sequence);
+    d->m_dialogue->startSequence(sequence);
 }
 
 void VR7CalibrationRunner::stopOnTheDeviceBeforeClose()

@@ -11,6 +11,7 @@
 #include "VR7CalibrationRunner.h"
 #include "VR7DataSourcePrivate.h"
 #include "VR7DeviceActions.h"
+#include "VR7LinkDialogue.h"
 #include "VR7LinkStates.h"
 #include "VR7MemoryTransfers.h"
 
@@ -67,12 +68,10 @@ VR7DataSource::~VR7DataSource()
         }
         sequence->outliveOwner(linkAndCodec);
     }
-    // Every reference to a child object goes before the children themselves.
-    d->m_activeSequence.reset();
-    d->m_refreshSequence.reset();
-    d->m_pendingSequence.reset();
-    // The duties go before the state they reach, the calibration runner with the
-    // calibration it holds.
+    // Every reference to a child object goes before the children themselves: the
+    // dialogue's to its sequences first. The duties go before the state they reach, the
+    // calibration runner with the calibration it holds.
+    delete d->m_dialogue;
     delete d->m_deviceActions;
     delete d->m_transfers;
     delete d->m_calibration;
@@ -135,8 +134,8 @@ void VR7DataSource::dumpState()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Info, QStringLiteral(">>> DUMP STATE START"));
     d->m_frameMgr->dumpState();
-    if (d->m_activeSequence)
-        d->m_activeSequence->dumpState();
+    if (const QSharedPointer<VR7Sequence> sequence = d->m_dialogue->activeSequence())
+        sequence->dumpState();
     else
         HALVOREN_LOG(d->m_logger, LogLevels::Info, QStringLiteral("Aucune séquence active"));
     HALVOREN_LOG(d->m_logger, LogLevels::Info, QStringLiteral("<<< DUMP STATE END"));
@@ -170,28 +169,29 @@ void VR7DataSource::connectDataSource()
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, QStringLiteral("startConnection() required but device is already connected"));
         return;
     }
-    if (!d->canStartSequence())
+    if (!d->m_dialogue->canStartSequence())
         return;
     d->forgetDevice();
     d->m_states->setClosedOnRequest(false);
     d->setConnectionState(INITIALISING_CONNECTION);
-    QSharedPointer<VR7ConnectSequence> sequence = d->newSequence<VR7ConnectSequence>();
+    QSharedPointer<VR7ConnectSequence> sequence = d->m_dialogue->newSequence<VR7ConnectSequence>();
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7DataSource::onConnectionSequenceFinished);
     connect(sequence.data(), &VR7Sequence::error, this, &VR7DataSource::onConnectionSequenceError);
-    d->startSequence(sequence);
+    d->m_dialogue->startSequence(sequence);
 }
 
 void VR7DataSource::disconnectDataSource()
 {
     if (d->m_states->isDisconnected())
         return;
-    d->dropDeferredWork();
+    d->m_dialogue->dropDeferredWork();
     d->m_states->setClosedOnRequest(true);
     // What the device runs is ended on the device before its link closes: the excitation
     // first, then the stream. A stop already asked for may still wait for the device's
     // answer (a calibration's stop does) and would only come after the close.
     d->m_calibration->stopOnTheDeviceBeforeClose();
-    if (const QSharedPointer<VR7AcquireSequence> acquisition = d->m_activeSequence.dynamicCast<VR7AcquireSequence>())
+    const QSharedPointer<VR7AcquireSequence> acquisition = d->m_dialogue->activeSequence().dynamicCast<VR7AcquireSequence>();
+    if (acquisition)
         acquisition->leaveBeforeClose();
     // Closing the link reports its end, which announces the disconnection already.
     d->m_deviceMgr->stopConnection();
@@ -228,10 +228,10 @@ void VR7DataSource::startAcquisition(ParamAcquisitionData paramAcquisition, Acqu
                                  tr("Acquisition refusée : la fenêtre de temps demandée est vide, sa durée doit "
                                     "atteindre une seconde")))
         return;
-    if (d->refusesRealTimeInDumpMode(paramAcquisition) || !d->canStartSequence())
+    if (d->refusesRealTimeInDumpMode(paramAcquisition) || !d->m_dialogue->canStartSequence())
         return;
     d->m_frameMgr->setAcquiredNodesMap(nodes);
-    d->startSequence(d->newAcquireSequence(paramAcquisition));
+    d->m_dialogue->startSequence(d->newAcquireSequence(paramAcquisition));
 }
 
 void VR7DataSource::stopAcquisition()
@@ -262,20 +262,7 @@ void VR7DataSource::updateHealthStates()
                      tr("Etats de santé indisponibles : le VR7 n'a pas de logiciel interne"));
         return;
     }
-    if (d->m_refreshSequence) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Rafraîchissement des états de santé déjà en cours"));
-        return;
-    }
-    // During a control dialogue the refresh's queries would take its answers (and it
-    // theirs): it runs once the dialogue is over. During a data stream it only asks for a
-    // log record and can go at once.
-    if (d->m_activeSequence && d->m_frameMgr->getBufferType() == NMEA) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                     QStringLiteral("Rafraîchissement des états de santé différé jusqu'à la fin de la séquence active"));
-        d->m_refreshPending = true;
-        return;
-    }
-    d->startRefresh();
+    d->m_dialogue->refreshHealthStates();
 }
 
 void VR7DataSource::sendManualCommand(QByteArray command)
@@ -299,6 +286,7 @@ void VR7DataSource::initialize(HalvorenLogger logger)
     d->m_streamWatchdog->setLogger(d->m_logger);
     d->m_lateAnswerWatch->setLogger(d->m_logger);
     d->m_internalState->setLogger(d->m_logger);
+    d->m_dialogue->setLogger(d->m_logger);
 }
 
 CalibrationState VR7DataSource::getCalibrationState() const
@@ -376,7 +364,7 @@ void VR7DataSource::uploadFirmware(const QString& firmwareFilePath, QObject* cal
 
 void VR7DataSource::onDeviceDisconnected()
 {
-    d->dropDeferredWork();
+    d->m_dialogue->dropDeferredWork();
     if (!d->m_states->isDisconnected()) {
         d->m_frameMgr->resetNodes();
         d->forgetDevice();
@@ -394,7 +382,7 @@ void VR7DataSource::onDataAvailable(QByteArray dataBloc)
     d->m_frameMgr->push(dataBloc);
     for (;;) {
         // Our own reference: the sequence may end, and be released, while it decodes.
-        const QSharedPointer<VR7Sequence> sequence = d->m_activeSequence;
+        const QSharedPointer<VR7Sequence> sequence = d->m_dialogue->activeSequence();
         if (sequence) {
             HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Active sequence responsible for processing databloc"));
             if (!sequence->processFrameBuffer())
@@ -438,28 +426,10 @@ void VR7DataSource::onConnectionSequenceError()
 {
     // The sequence may end twice (the link first, its waiting command after): the operator
     // hears of the failure once.
-    if (d->m_activeSequence.data() == sender())
+    if (d->m_dialogue->isActive(sender()))
         d->announceConnectionFailure(qobject_cast<const VR7ConnectSequence*>(sender()));
-    d->releaseSequence(sender());
+    d->m_dialogue->releaseSequence(sender());
     disconnectDataSource();
-}
-
-void VR7DataSource::onActiveSequenceFinished()
-{
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("on active sequence finished"));
-    d->releaseSequence(sender());
-}
-
-void VR7DataSource::onActiveSequenceError()
-{
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("on active sequence error"));
-    d->releaseSequence(sender());
-}
-
-void VR7DataSource::onRefreshSequenceFinished()
-{
-    d->m_refreshSequence.reset();
-    d->startPendingWork();
 }
 
 void VR7DataSource::onAcqStarted()

@@ -8,7 +8,6 @@
 #include "records/VR7PeriodicCalibrationParameters.h"
 #include "Sequences/VR7AcquireSequence.h"
 #include "Sequences/VR7ConnectSequence.h"
-#include "Sequences/VR7RefreshHealthStatesSequence.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
 #include "Utils/VR7LateAnswerWatch.h"
@@ -16,12 +15,11 @@
 #include "VR7CalibrationRunner.h"
 #include "VR7Configuration.h"
 #include "VR7DeviceActions.h"
+#include "VR7LinkDialogue.h"
 #include "VR7LinkStates.h"
 #include "VR7MemoryTransfers.h"
 
 #include <QMutexLocker>
-
-#include <utility>
 
 using namespace Halvoren::Core::Log;
 
@@ -36,6 +34,7 @@ VR7DataSourcePrivate::VR7DataSourcePrivate(VR7DataSource* owner)
       m_streamWatchdog(new VR7StreamWatchdog(&m_deviceClock, owner)),
       m_lateAnswerWatch(new VR7LateAnswerWatch(m_internalConfig, m_periodicCalibrationParameters, owner)),
       m_states(new VR7LinkStates(owner)),
+      m_dialogue(new VR7LinkDialogue(m_deviceMgr, m_frameMgr, m_states, owner)),
       m_calibration(new VR7CalibrationRunner(this)),
       m_transfers(new VR7MemoryTransfers(this)),
       m_deviceActions(new VR7DeviceActions(this, m_transfers))
@@ -52,7 +51,7 @@ QSharedPointer<VR7Configuration> VR7DataSourcePrivate::configuration() const
 
 QSharedPointer<VR7AcquireSequence> VR7DataSourcePrivate::newAcquireSequence(const ParamAcquisitionData& paramAcquisition)
 {
-    QSharedPointer<VR7AcquireSequence> sequence = newSequence<VR7AcquireSequence>();
+    QSharedPointer<VR7AcquireSequence> sequence = m_dialogue->newSequence<VR7AcquireSequence>();
     sequence->setAcquisitionConfiguration(paramAcquisition);
     QObject::connect(sequence.data(), &VR7AcquireSequence::dataAvailable, q, &VR7DataSource::dataAvailable);
     m_streamWatchdog->setStreamChannels(streamChannelRates());
@@ -124,102 +123,12 @@ bool VR7DataSourcePrivate::refusesEmptyWindow(double durationMs, const QString& 
     return true;
 }
 
-bool VR7DataSourcePrivate::canStartSequence() const
-{
-    if (!m_pendingSequence && (!m_activeSequence || isLeavingAcquisition()))
-        return true;
-    HALVOREN_LOG(m_logger, LogLevels::Error, VR7DataSource::tr("Impossible d'installer la séquence, une séquence est déjà active"));
-    return false;
-}
-
-bool VR7DataSourcePrivate::isLeavingAcquisition() const
-{
-    const auto* acquisition = qobject_cast<const VR7AcquireSequence*>(m_activeSequence.data());
-    return acquisition && acquisition->isLeaving();
-}
-
-bool VR7DataSourcePrivate::startSequence(QSharedPointer<VR7Sequence> sequence)
-{
-    if (!canStartSequence())
-        return false;
-    if (m_refreshSequence) {
-        HALVOREN_LOG(m_logger, LogLevels::Debug,
-                     QStringLiteral("Séquence différée jusqu'à la fin du rafraîchissement des états de santé"));
-        m_pendingSequence = sequence;
-        return true;
-    }
-    if (m_activeSequence) {
-        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Séquence différée jusqu'à la fin de l'acquisition"));
-        m_pendingSequence = sequence;
-        return true;
-    }
-    installSequence(sequence);
-    return true;
-}
-
-bool VR7DataSourcePrivate::holdsSequence(const VR7Sequence* sequence) const
-{
-    return sequence && (m_activeSequence.data() == sequence || m_pendingSequence.data() == sequence);
-}
-
-void VR7DataSourcePrivate::installSequence(QSharedPointer<VR7Sequence> sequence)
-{
-    m_activeSequence = sequence;
-    QObject::connect(sequence.data(), &VR7Sequence::finished, q, &VR7DataSource::onActiveSequenceFinished);
-    QObject::connect(sequence.data(), &VR7Sequence::error, q, &VR7DataSource::onActiveSequenceError);
-    sequence->start();
-}
-
-void VR7DataSourcePrivate::releaseSequence(QObject* sequence)
-{
-    if (!m_activeSequence || m_activeSequence.data() != sequence)
-        return;
-    m_activeSequence.reset();
-    startPendingWork();
-}
-
-// Deferred work starts from the event loop, not from inside the sequence that just ended.
-void VR7DataSourcePrivate::startPendingWork()
-{
-    QMetaObject::invokeMethod(
-        q,
-        [this] {
-            if (m_activeSequence || m_refreshSequence)
-                return;
-            if (m_pendingSequence) {
-                installSequence(std::exchange(m_pendingSequence, QSharedPointer<VR7Sequence>()));
-            } else if (m_refreshPending) {
-                m_refreshPending = false;
-                if (m_states->isConnected())
-                    startRefresh();
-            }
-        },
-        Qt::QueuedConnection);
-}
-
-void VR7DataSourcePrivate::startRefresh()
-{
-    QSharedPointer<VR7Sequence> refresh = newSequence<VR7RefreshHealthStatesSequence>();
-    m_refreshSequence = refresh;
-    QObject::connect(refresh.data(), &VR7Sequence::finished, q, &VR7DataSource::onRefreshSequenceFinished);
-    refresh->start();
-}
-
 bool VR7DataSourcePrivate::refusesRealTimeInDumpMode(const ParamAcquisitionData& paramAcquisition) const
 {
     if (m_internalState->mode() != VR7InternalState::DUMP_MODE || paramAcquisition.mode != REAL_TIME_ACQ_MODE)
         return false;
     HALVOREN_LOG(m_logger, LogLevels::Warn, VR7DataSource::tr("Dump Mode : acquisition en temps réel impossible"));
     return true;
-}
-
-void VR7DataSourcePrivate::dropDeferredWork()
-{
-    // Its requester waits for an end: a request dropped with the link has failed.
-    if (m_pendingSequence)
-        Q_EMIT m_pendingSequence->error();
-    m_pendingSequence.reset();
-    m_refreshPending = false;
 }
 
 void VR7DataSourcePrivate::forgetDevice()

@@ -2,7 +2,6 @@
 #define VR7DATASOURCEPRIVATE_H
 
 #include "VR7DataSource.h"
-#include "Sequences/VR7Sequence.h"
 #include "Utils/VR7DeviceClock.h"
 
 #include <QHash>
@@ -18,15 +17,16 @@ class VR7DeviceManager;
 struct VR7Frame;
 class VR7FrameManager;
 class VR7LateAnswerWatch;
+class VR7LinkDialogue;
 class VR7LinkStates;
 class VR7MemoryTransfers;
 class VR7StreamWatchdog;
 
 // What the data source's duties share: the link, the codec, the device's records, the
-// connection and acquisition states, and the one active command sequence with what waits
-// for its end. The duties that are not the link's own (calibration, memory transfers,
-// device actions) live in classes of their own: each keeps what only it changes, and asks
-// this state and the other duties through their operations.
+// connection and acquisition states, and the command dialogue. The duties that are not
+// the link's own (calibration, memory transfers, device actions) live in classes of their
+// own: each keeps what only it changes, and asks this state and the other duties through
+// their operations.
 class VR7DataSourcePrivate
 {
 public:
@@ -35,17 +35,6 @@ public:
 
     QSharedPointer<VR7Configuration> configuration() const;
 
-    // A sequence shares the source's logger, link and codec; it is released through
-    // VR7Sequence::dispose.
-    template <typename Sequence>
-    QSharedPointer<Sequence> newSequence()
-    {
-        QSharedPointer<Sequence> sequence(new Sequence(q), &VR7Sequence::dispose);
-        sequence->setLogger(m_logger);
-        sequence->setDeviceManager(m_deviceMgr);
-        sequence->setFrameManager(m_frameMgr);
-        return sequence;
-    }
     QSharedPointer<VR7AcquireSequence> newAcquireSequence(const ParamAcquisitionData& paramAcquisition);
     // The end of a time window as the device is asked for it: whole seconds (ms since
     // 1970-01-01 UTC).
@@ -63,20 +52,7 @@ public:
     void watchWindow(qint64 windowStartMs, qint64 windowEndMs);
     // What the device sent tells its time: its time answer, a record of its stream.
     void onDeviceFrame(const VR7Frame& frame);
-    // Logs why a new sequence cannot start now; callers ask before changing anything.
-    bool canStartSequence() const;
-    // A stopped acquisition still takes the records the device had sent: what follows it
-    // waits for its end.
-    bool isLeavingAcquisition() const;
-    bool startSequence(QSharedPointer<VR7Sequence> sequence);
-    // Whether the sequence is the active one or waits to be.
-    bool holdsSequence(const VR7Sequence* sequence) const;
-    void installSequence(QSharedPointer<VR7Sequence> sequence);
-    void releaseSequence(QObject* sequence);
-    void startPendingWork();
-    void startRefresh();
     bool refusesRealTimeInDumpMode(const ParamAcquisitionData& paramAcquisition) const;
-    void dropDeferredWork();
     // What a device told holds for that device and that link only: forgotten at each new
     // connection and at disconnection, so that nothing of it is taken for the next one's.
     void forgetDevice();
@@ -103,14 +79,8 @@ public:
     VR7DeviceClock m_deviceClock;
     VR7StreamWatchdog* m_streamWatchdog;
     VR7LateAnswerWatch* m_lateAnswerWatch;
-    QSharedPointer<VR7Sequence> m_activeSequence;
-    // The refresh runs beside the active sequence; a control sequence asked for meanwhile
-    // waits for its end, and so does a refresh asked for during a control dialogue, so
-    // that neither takes the other's answers.
-    QSharedPointer<VR7Sequence> m_refreshSequence;
-    QSharedPointer<VR7Sequence> m_pendingSequence;
-    bool m_refreshPending = false;
     VR7LinkStates* m_states;
+    VR7LinkDialogue* m_dialogue;
     // The duties, owned by the source as its children so that they follow it into its
     // thread; the source's destructor deletes them first, before the state they reach.
     VR7CalibrationRunner* m_calibration;

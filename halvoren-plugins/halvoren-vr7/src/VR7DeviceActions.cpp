@@ -9,6 +9,7 @@
 #include "Utils/VR7LateAnswerWatch.h"
 #include "Utils/VR7OperatorEnd.h"
 #include "VR7DataSourcePrivate.h"
+#include "VR7LinkDialogue.h"
 #include "VR7LinkStates.h"
 #include "VR7MemoryTransfers.h"
 
@@ -29,11 +30,11 @@ void VR7DeviceActions::applyNewConfiguration(const QSharedPointer<VR7InternalCon
     if (d->m_states->isAcquiring())
         d->m_states->requestAcquisitionStop();
     // The page waits for an answer to give its buttons back: a refusal is one.
-    if (!d->canStartSequence()) {
+    if (!d->m_dialogue->canStartSequence()) {
         Q_EMIT d->q->configureSequenceFailed();
         return;
     }
-    QSharedPointer<VR7ConfigureSequence> sequence = d->newSequence<VR7ConfigureSequence>();
+    QSharedPointer<VR7ConfigureSequence> sequence = d->m_dialogue->newSequence<VR7ConfigureSequence>();
     sequence->setConfiguration(configuration);
     sequence->setChangeSerialNumber(changeSerialNumber);
     d->m_lateAnswerWatch->forget();
@@ -42,7 +43,7 @@ void VR7DeviceActions::applyNewConfiguration(const QSharedPointer<VR7InternalCon
     // Queued: the notice disconnects, which must not happen inside the sequence.
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7DeviceActions::onApplyConfigurationSequenceFinished,
             Qt::QueuedConnection);
-    d->startSequence(sequence);
+    d->m_dialogue->startSequence(sequence);
 }
 
 void VR7DeviceActions::changeLEDState(bool ledEnable)

@@ -11,6 +11,7 @@
 #include "Utils/VR7PluginSettings.h"
 #include "Utils/VR7StreamWatchdog.h"
 #include "VR7DataSourcePrivate.h"
+#include "VR7LinkDialogue.h"
 #include "VR7LinkStates.h"
 
 #include <QPointer>
@@ -36,7 +37,7 @@ bool VR7MemoryTransfers::refusesDuringTransfer(const QString& refusal) const
 {
     // A transfer counts from its request, before its start is announced; factory
     // programming raises no flag at all.
-    if (!m_isDownloadingData && !m_isUploadingFirmware && !d->holdsSequence(m_requested))
+    if (!m_isDownloadingData && !m_isUploadingFirmware && !d->m_dialogue->holdsSequence(m_requested))
         return false;
     HALVOREN_LOG(d->m_logger, LogLevels::WarnToast, refusal);
     return true;
@@ -64,7 +65,7 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
         return;
     if (refusesWindowNotBegun(startDateTime))
         return;
-    QSharedPointer<VR7DownloadDataSequence> sequence = d->newSequence<VR7DownloadDataSequence>();
+    QSharedPointer<VR7DownloadDataSequence> sequence = d->m_dialogue->newSequence<VR7DownloadDataSequence>();
     sequence->setChannels(selectedChannels);
     sequence->setStartDateTime(startDateTime);
     sequence->setDuration(durationMs);
@@ -82,7 +83,7 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     connect(sequence.data(), &VR7Sequence::error, this, &VR7MemoryTransfers::onDownloadFinished);
     connect(d->m_states, &VR7LinkStates::acquisitionStopRequested, sequence.data(), &VR7DownloadDataSequence::stopAcquisition);
     m_requested = sequence.data();
-    d->startSequence(sequence);
+    d->m_dialogue->startSequence(sequence);
 }
 
 VR7MemoryTransfers::TimeQuestion VR7MemoryTransfers::askDeviceTime(const QDateTime& startDateTime)
@@ -94,7 +95,7 @@ VR7MemoryTransfers::TimeQuestion VR7MemoryTransfers::askDeviceTime(const QDateTi
     // its time stays unknown.
     const VR7DeviceClock& clock = d->deviceClock();
     if (clock.isKnown() || clock.hasReached(startDateTime.toMSecsSinceEpoch()) == VR7DeviceClock::Reached::Yes
-        || d->m_activeSequence || d->m_refreshSequence || d->m_pendingSequence)
+        || !d->m_dialogue->isLinkIdle())
         return TimeQuestion::NotAsked;
     VR7Command command;
     command.setCommand(d->m_frameMgr->sentences().getRequestPPSCommand());
@@ -163,29 +164,29 @@ void VR7MemoryTransfers::uploadFirmware(const QString& firmwareFilePath, QObject
         return;
     }
     if (d->m_deviceMgr->isManufactoryFirmware()) {
-        QSharedPointer<VR7BaseUploadFirmwareSequence> sequence = d->newSequence<VR7BaseUploadFirmwareSequence>();
+        QSharedPointer<VR7BaseUploadFirmwareSequence> sequence = d->m_dialogue->newSequence<VR7BaseUploadFirmwareSequence>();
         sequence->setFirmwareFilePath(firmwareFilePath);
         sequence->setFirstStageFilePath(VR7PluginSettings::firstStageFilePath());
         connect(sequence.data(), &VR7Sequence::finished, this, &VR7MemoryTransfers::onUploadFirmwareFinished);
         connectUploadCallbacks(sequence.data(), callbackObject);
         m_requested = sequence.data();
-    d->startSequence(sequence);
+        d->m_dialogue->startSequence(sequence);
         return;
     }
-    QSharedPointer<VR7UploadFirmwareSequence> sequence = d->newSequence<VR7UploadFirmwareSequence>();
+    QSharedPointer<VR7UploadFirmwareSequence> sequence = d->m_dialogue->newSequence<VR7UploadFirmwareSequence>();
     sequence->setFirmwareFilePath(firmwareFilePath);
     connect(sequence.data(), &VR7UploadFirmwareSequence::started, this, &VR7MemoryTransfers::onUploadFirmwareStarted);
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7MemoryTransfers::onUploadFirmwareFinished);
     connect(sequence.data(), &VR7Sequence::error, this, &VR7MemoryTransfers::onUploadFirmwareError);
     connectUploadCallbacks(sequence.data(), callbackObject);
     m_requested = sequence.data();
-    d->startSequence(sequence);
+    d->m_dialogue->startSequence(sequence);
 }
 
 bool VR7MemoryTransfers::isReadyForTransfer(const QString& refusal) const
 {
     if (d->m_states->isConnected() && !d->m_states->isAcquiring()) {
-        if (d->canStartSequence())
+        if (d->m_dialogue->canStartSequence())
             return true;
     } else {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, refusal);
