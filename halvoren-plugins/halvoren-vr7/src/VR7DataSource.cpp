@@ -6,7 +6,6 @@
 #include "Sequences/VR7ConnectSequence.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
-#include "Utils/VR7LateAnswerWatch.h"
 #include "Utils/VR7StreamWatchdog.h"
 #include "VR7CalibrationRunner.h"
 #include "VR7DataSourcePrivate.h"
@@ -22,13 +21,32 @@ using namespace Halvoren::Core::Log;
 VR7DataSource::VR7DataSource(QObject* parent)
     : IDataSource(parent), d(new VR7DataSourcePrivate(this))
 {
-    d->m_frameMgr->initialize(d->m_internalConfig, d->m_internalState, d->m_periodicCalibrationParameters);
+    d->m_frameMgr->initialize(d->m_device.internalConfiguration(), d->m_device.internalState(),
+                              d->m_device.periodicCalibrationParameters());
     // The states are told in the source's thread, where they change.
     connect(d->m_states, &VR7LinkStates::connectionStateChanged, this,
             [this] { Q_EMIT dataSourceEvent(ConnectionStateChanged, QVariantMap()); }, Qt::DirectConnection);
     connect(d->m_states, &VR7LinkStates::acquisitionStateChanged, this,
             [this] { Q_EMIT dataSourceEvent(AcquisitionStateChanged, QVariantMap()); }, Qt::DirectConnection);
     connect(d->m_states, &VR7LinkStates::acquisitionStopRequested, this, &VR7DataSource::acquisitionStopRequired,
+            Qt::DirectConnection);
+    // What the duties announce is the source's to tell.
+    connect(d->m_calibration, &VR7CalibrationRunner::stateChanged, this,
+            [this](const QVariantMap& eventArgs) { Q_EMIT dataSourceEvent(CalibrationStateChanged, eventArgs); },
+            Qt::DirectConnection);
+    connect(d->m_transfers, &VR7MemoryTransfers::availableStateChanged, this, &VR7DataSource::availableStateChanged,
+            Qt::DirectConnection);
+    connect(d->m_transfers, &VR7MemoryTransfers::acquisitionStarted, this, &VR7DataSource::onAcqStarted,
+            Qt::DirectConnection);
+    connect(d->m_transfers, &VR7MemoryTransfers::acquisitionFinished, this, &VR7DataSource::onAcqFinished,
+            Qt::DirectConnection);
+    connect(d->m_deviceActions, &VR7DeviceActions::configureSequenceFailed, this,
+            &VR7DataSource::configureSequenceFailed, Qt::DirectConnection);
+    connect(d->m_deviceActions, &VR7DeviceActions::changeLEDStateFinished, this,
+            &VR7DataSource::changeLEDStateFinished, Qt::DirectConnection);
+    connect(d->m_transfers, &VR7MemoryTransfers::deviceRestarts, this, [this] { d->logResetNotice(); },
+            Qt::DirectConnection);
+    connect(d->m_deviceActions, &VR7DeviceActions::deviceRestarts, this, [this] { d->logResetNotice(); },
             Qt::DirectConnection);
     connect(d->m_deviceMgr, &VR7DeviceManager::deviceDisconnected, this, &VR7DataSource::onDeviceDisconnected);
     connect(d->m_deviceMgr, &VR7DeviceManager::dataAvailable, this, &VR7DataSource::onDataAvailable);
@@ -37,12 +55,13 @@ VR7DataSource::VR7DataSource(QObject* parent)
     // Every channel the device streams, acquired or not, holds a window open until its
     // record of the window's end is full; its records and its time answers tell its clock.
     connect(d->m_frameMgr, &VR7FrameManager::frameReceived, this,
-            [this](const VR7Frame& frame) { d->onDeviceFrame(frame); });
+            [this](const VR7Frame& frame) { d->m_device.onDeviceFrame(frame); });
     // The progress display names what the window still waits for.
-    connect(d->m_streamWatchdog, &VR7StreamWatchdog::awaitedChannelsChanged, this, [this](const QStringList& channels) {
-        Q_EMIT dataSourceEvent(AcquisitionProgressChanged,
-                               {{AcquisitionProgressChangedArgs::AWAITED_CHANNELS_KEY, channels}});
-    });
+    connect(d->m_device.streamWatchdog(), &VR7StreamWatchdog::awaitedChannelsChanged, this,
+            [this](const QStringList& channels) {
+                Q_EMIT dataSourceEvent(AcquisitionProgressChanged,
+                                       {{AcquisitionProgressChangedArgs::AWAITED_CHANNELS_KEY, channels}});
+            });
 }
 
 VR7DataSource::~VR7DataSource()
@@ -86,17 +105,17 @@ VR7DataSource::~VR7DataSource()
 
 QSharedPointer<VR7InternalConfiguration> VR7DataSource::getInternalConfiguration() const
 {
-    return d->m_internalConfig;
+    return d->m_device.internalConfiguration();
 }
 
 VR7InternalState* VR7DataSource::getVR7InternalState() const
 {
-    return d->m_internalState;
+    return d->m_device.internalState();
 }
 
 VR7PeriodicCalibrationParameters* VR7DataSource::getVR7PeriodicCalibrationParameters() const
 {
-    return d->m_periodicCalibrationParameters;
+    return d->m_device.periodicCalibrationParameters();
 }
 
 bool VR7DataSource::isAvailable() const
@@ -146,7 +165,7 @@ QVariant VR7DataSource::getProperty(IDataSource::DataSourceProperty property) co
     switch (property) {
     case AcquisitionAvailableProperty:
         // A boot monitor speaks none of the device's sentences: no stream, no health state.
-        return d->m_internalState->mode() != VR7InternalState::MANUFACTORY_MODE;
+        return d->m_device.internalState()->mode() != VR7InternalState::MANUFACTORY_MODE;
     }
     return QVariant();
 }
@@ -171,9 +190,9 @@ void VR7DataSource::connectDataSource()
     }
     if (!d->m_dialogue->canStartSequence())
         return;
-    d->forgetDevice();
+    d->m_device.forget();
     d->m_states->setClosedOnRequest(false);
-    d->setConnectionState(INITIALISING_CONNECTION);
+    d->m_states->setConnectionState(INITIALISING_CONNECTION);
     QSharedPointer<VR7ConnectSequence> sequence = d->m_dialogue->newSequence<VR7ConnectSequence>();
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7DataSource::onConnectionSequenceFinished);
     connect(sequence.data(), &VR7Sequence::error, this, &VR7DataSource::onConnectionSequenceError);
@@ -197,8 +216,8 @@ void VR7DataSource::disconnectDataSource()
     d->m_deviceMgr->stopConnection();
     if (!d->m_states->isDisconnected()) {
         d->m_frameMgr->resetNodes();
-        d->forgetDevice();
-        d->setConnectionState(DISCONNECTED);
+        d->m_device.forget();
+        d->m_states->setConnectionState(DISCONNECTED);
     }
 }
 
@@ -224,11 +243,11 @@ void VR7DataSource::startAcquisition(ParamAcquisitionData paramAcquisition, Acqu
         return;
     }
     if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE
-        && d->refusesEmptyWindow(paramAcquisition.durationTime,
-                                 tr("Acquisition refusée : la fenêtre de temps demandée est vide, sa durée doit "
-                                    "atteindre une seconde")))
+        && d->m_device.refusesEmptyWindow(paramAcquisition.durationTime,
+                                          tr("Acquisition refusée : la fenêtre de temps demandée est vide, sa durée "
+                                             "doit atteindre une seconde")))
         return;
-    if (d->refusesRealTimeInDumpMode(paramAcquisition) || !d->m_dialogue->canStartSequence())
+    if (d->m_device.refusesRealTimeInDumpMode(paramAcquisition) || !d->m_dialogue->canStartSequence())
         return;
     d->m_frameMgr->setAcquiredNodesMap(nodes);
     d->m_dialogue->startSequence(d->newAcquireSequence(paramAcquisition));
@@ -283,10 +302,11 @@ void VR7DataSource::initialize(HalvorenLogger logger)
     d->m_logger = SilentLogger::orSilent(logger);
     d->m_frameMgr->setLogger(d->m_logger);
     d->m_deviceMgr->setLogger(d->m_logger);
-    d->m_streamWatchdog->setLogger(d->m_logger);
-    d->m_lateAnswerWatch->setLogger(d->m_logger);
-    d->m_internalState->setLogger(d->m_logger);
+    d->m_device.setLogger(d->m_logger);
     d->m_dialogue->setLogger(d->m_logger);
+    d->m_calibration->setLogger(d->m_logger);
+    d->m_transfers->setLogger(d->m_logger);
+    d->m_deviceActions->setLogger(d->m_logger);
 }
 
 CalibrationState VR7DataSource::getCalibrationState() const
@@ -367,8 +387,8 @@ void VR7DataSource::onDeviceDisconnected()
     d->m_dialogue->dropDeferredWork();
     if (!d->m_states->isDisconnected()) {
         d->m_frameMgr->resetNodes();
-        d->forgetDevice();
-        d->setConnectionState(DISCONNECTED);
+        d->m_device.forget();
+        d->m_states->setConnectionState(DISCONNECTED);
     }
     d->m_calibration->stopOnDisconnection();
 }
@@ -378,7 +398,7 @@ void VR7DataSource::onDataAvailable(QByteArray dataBloc)
     HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("onDataAvailable"));
     if (d->m_states->isDisconnected())
         return;
-    d->m_streamWatchdog->onBytesReceived();
+    d->m_device.streamWatchdog()->onBytesReceived();
     d->m_frameMgr->push(dataBloc);
     for (;;) {
         // Our own reference: the sequence may end, and be released, while it decodes.
@@ -416,10 +436,10 @@ void VR7DataSource::onConnectionSequenceFinished()
     // maintenance pages from offering them until a status answer (firmware running) clears
     // it. Set before the connection is announced, so the pages see it at once.
     if (d->m_deviceMgr->isManufactoryFirmware()) {
-        d->m_internalState->setFirmware(tr("Firmware usine"));
-        d->m_internalState->setMode(VR7InternalState::MANUFACTORY_MODE);
+        d->m_device.internalState()->setFirmware(tr("Firmware usine"));
+        d->m_device.internalState()->setMode(VR7InternalState::MANUFACTORY_MODE);
     }
-    d->setConnectionState(CONNECTED);
+    d->m_states->setConnectionState(CONNECTED);
 }
 
 void VR7DataSource::onConnectionSequenceError()
