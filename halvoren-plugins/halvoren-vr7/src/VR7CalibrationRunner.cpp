@@ -4,18 +4,38 @@
 #include "Calibration/ICalibration.h"
 #include "frames/VR7FrameManager.h"
 #include "Sequences/VR7AcquireSequence.h"
+#include "Utils/SilentLogger.h"
 #include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7StreamWatchdog.h"
-#include "VR7DataSourcePrivate.h"
+#include "VR7DeviceKnowledge.h"
+#include "VR7LinkDialogue.h"
+#include "VR7LinkStates.h"
+
+#include <QCoreApplication>
 
 using namespace Halvoren::Core::Log;
 
-VR7CalibrationRunner::VR7CalibrationRunner(VR7DataSourcePrivate* source)
-    : QObject(source->q), d(source)
+VR7CalibrationRunner::VR7CalibrationRunner(const VR7LinkStates* states, VR7LinkDialogue* dialogue,
+                                           const VR7DeviceKnowledge* device, VR7DeviceManager* deviceManager,
+                                           VR7FrameManager* frameManager, AcquisitionFactory newAcquisition,
+                                           QObject* source)
+    : QObject(source),
+      m_states(states),
+      m_dialogue(dialogue),
+      m_device(device),
+      m_deviceManager(deviceManager),
+      m_frameManager(frameManager),
+      m_newAcquisition(std::move(newAcquisition)),
+      m_logger(SilentLogger::instance())
 {
 }
 
 VR7CalibrationRunner::~VR7CalibrationRunner() = default;
+
+void VR7CalibrationRunner::setLogger(HalvorenLogger logger)
+{
+    m_logger = logger;
+}
 
 CalibrationState VR7CalibrationRunner::state() const
 {
@@ -26,36 +46,40 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
                                  CalibrationOperationIdentifier calibrationOperationIdentifier,
                                  const CalibrationConfiguration& calibrationConfiguration)
 {
-    if (d->m_connecState != CONNECTED) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
-                     VR7DataSource::tr("Impossible de lancer l'opération d'étalonnage, la source de données n'est pas "
-                                       "connectée."));
+    if (!m_states->isConnected()) {
+        HALVOREN_LOG(m_logger, LogLevels::Warn,
+                     QCoreApplication::translate("VR7DataSource",
+                                                 "Impossible de lancer l'opération d'étalonnage, la source de "
+                                                 "données n'est pas connectée."));
         return;
     }
     if (m_current) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
-                     VR7DataSource::tr("Impossible de lancer l'opération d'étalonnage, une opération d'étalonnage est "
-                                       "déjà en cours."));
+        HALVOREN_LOG(m_logger, LogLevels::Warn,
+                     QCoreApplication::translate("VR7DataSource",
+                                                 "Impossible de lancer l'opération d'étalonnage, une opération "
+                                                 "d'étalonnage est déjà en cours."));
         return;
     }
     QSharedPointer<ICalibration> calibration(CalibrationFactory().createCalibration(calibrationOperationIdentifier),
                                              &QObject::deleteLater);
     if (!calibration) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Warn,
-                     VR7DataSource::tr("Impossible de lancer l'opération d'étalonnage, type d'étalonnage inconnu : %1.")
+        HALVOREN_LOG(m_logger, LogLevels::Warn,
+                     QCoreApplication::translate("VR7DataSource",
+                                                 "Impossible de lancer l'opération d'étalonnage, type d'étalonnage "
+                                                 "inconnu : %1.")
                          .arg(static_cast<int>(calibrationOperationIdentifier)));
         return;
     }
     calibration->setConfiguration(calibrationConfiguration);
     calibration->setAcquisition(paramAcquisition);
-    calibration->setFrameManager(d->m_frameMgr);
-    calibration->setDeviceManager(d->m_deviceMgr);
-    calibration->setDeviceClock(&d->deviceClock());
-    calibration->setLogger(d->m_logger);
+    calibration->setFrameManager(m_frameManager);
+    calibration->setDeviceManager(m_deviceManager);
+    calibration->setDeviceClock(&m_device->deviceClock());
+    calibration->setLogger(m_logger);
     // Parameters the device cannot run are refused before anything is sent, the stream a
     // calibration would need included.
     if (!calibration->canRun()) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
                      QStringLiteral("Opération de calibration refusée : rien n'a été envoyé au VR7"));
         setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
                                    {CalibrationStateChangedArgs::REFUSED_KEY, true}});
@@ -63,27 +87,27 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     }
     // A calibration that cannot get its data stream is not made current: it would only
     // stand in the way of the next one. Its end is announced, as a failure.
-    const bool needsStream = d->m_acqState == ACQUISITION_OFF;
-    if (needsStream && (d->refusesRealTimeInDumpMode(paramAcquisition) || !d->canStartSequence())) {
+    const bool needsStream = !m_states->isAcquiring();
+    if (needsStream && (m_device->refusesRealTimeInDumpMode(paramAcquisition) || !m_dialogue->canStartSequence())) {
         announceFailure();
         return;
     }
 
-    calibration->setParent(d->q);
+    calibration->setParent(parent());
     m_current = calibration;
     connect(calibration.data(), &ICalibration::started, this, &VR7CalibrationRunner::onCalibrationStarted);
     connect(calibration.data(), &ICalibration::finished, this, &VR7CalibrationRunner::onCalibrationFinished);
     connect(calibration.data(), &ICalibration::error, this, &VR7CalibrationRunner::onCalibrationError);
     connect(calibration.data(), &ICalibration::canceled, this, &VR7CalibrationRunner::onCalibrationCanceled);
-    connect(d->q, &VR7DataSource::acquisitionStopRequired, calibration.data(), &ICalibration::stopCalib);
+    connect(m_states, &VR7LinkStates::acquisitionStopRequested, calibration.data(), &ICalibration::stopCalib);
 
     if (!needsStream) {
         calibration->exec();
         return;
     }
-    d->m_frameMgr->setAcquiredNodesMap(nodes);
-    d->m_frameMgr->resetBuffer();
-    QSharedPointer<VR7AcquireSequence> sequence = d->newAcquireSequence(paramAcquisition);
+    m_frameManager->setAcquiredNodesMap(nodes);
+    m_frameManager->resetBuffer();
+    QSharedPointer<VR7AcquireSequence> sequence = m_newAcquisition(paramAcquisition);
     // A stream that ends before it started leaves the calibration nothing to run on.
     const QSharedPointer<bool> streamStarted = QSharedPointer<bool>::create(false);
     connect(sequence.data(), &VR7AcquireSequence::acqStarted, this, [streamStarted] { *streamStarted = true; });
@@ -94,12 +118,13 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
                     return;
                 // Every kind of run tells a start the device left unanswered alike.
                 if (stream->wasUnanswered())
-                    HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
-                                 VR7DataSource::tr("Le VR7 n'a pas répondu à la commande de démarrage de "
-                                                   "l'étalonnage : l'étalonnage n'a pas commencé."));
+                    HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
+                                 QCoreApplication::translate("VR7DataSource",
+                                                             "Le VR7 n'a pas répondu à la commande de démarrage de "
+                                                             "l'étalonnage : l'étalonnage n'a pas commencé."));
                 onCalibrationError();
             });
-    d->startSequence(sequence);
+    m_dialogue->startSequence(sequence);
 }
 
 void VR7CalibrationRunner::stopOnTheDeviceBeforeClose()
@@ -118,29 +143,31 @@ void VR7CalibrationRunner::stopOnDisconnection()
 void VR7CalibrationRunner::setState(CalibrationState state, const QVariantMap& eventArgs)
 {
     m_state = state;
-    Q_EMIT d->q->dataSourceEvent(CalibrationStateChanged, eventArgs);
+    Q_EMIT stateChanged(eventArgs);
 }
 
 void VR7CalibrationRunner::announceFailure()
 {
-    HALVOREN_LOG(d->m_logger, LogLevels::Error, VR7DataSource::tr("Opération de calibration en échec !"));
+    HALVOREN_LOG(m_logger, LogLevels::Error, QCoreApplication::translate("VR7DataSource",
+                                                                         "Opération de calibration en échec !"));
     setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}});
 }
 
 void VR7CalibrationRunner::release()
 {
     if (m_current)
-        QObject::disconnect(d->q, nullptr, m_current.data(), nullptr);
+        QObject::disconnect(m_states, nullptr, m_current.data(), nullptr);
     m_current.reset();
 }
 
 void VR7CalibrationRunner::onCalibrationStarted(double timestamp)
 {
-    HALVOREN_LOG(d->m_logger, LogLevels::Info, VR7DataSource::tr("Commande de calibration envoyée avec succès"));
+    HALVOREN_LOG(m_logger, LogLevels::Info, QCoreApplication::translate("VR7DataSource",
+                                                                        "Commande de calibration envoyée avec succès"));
     QVariantMap args{{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_ON)},
                      {CalibrationStateChangedArgs::TIMESTAMP_KEY, timestamp}};
     // The run's bound follows the device's clock, by which it serves a time window.
-    const VR7DeviceClock& clock = d->deviceClock();
+    const VR7DeviceClock& clock = m_device->deviceClock();
     if (clock.isKnown())
         args.insert(CalibrationStateChangedArgs::DEVICE_TIME_KEY, clock.nowMs());
     setState(CALIBRATION_ON, args);
@@ -148,7 +175,8 @@ void VR7CalibrationRunner::onCalibrationStarted(double timestamp)
 
 void VR7CalibrationRunner::onCalibrationFinished(double timestamp)
 {
-    HALVOREN_LOG(d->m_logger, LogLevels::Info, VR7DataSource::tr("Opération de calibration terminée !"));
+    HALVOREN_LOG(m_logger, LogLevels::Info, QCoreApplication::translate("VR7DataSource",
+                                                                        "Opération de calibration terminée !"));
     setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
                                {CalibrationStateChangedArgs::TIMESTAMP_KEY, timestamp}});
     release();
@@ -163,7 +191,7 @@ void VR7CalibrationRunner::onCalibrationError()
 void VR7CalibrationRunner::onCalibrationCanceled()
 {
     // Stopped on request or given up by the operator: the core tells him his end.
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Opération de calibration annulée"));
+    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Opération de calibration annulée"));
     QVariantMap args{{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}};
     if (m_current && m_current->wasCanceledByOperator())
         args.insert(CalibrationStateChangedArgs::CANCELED_KEY, true);

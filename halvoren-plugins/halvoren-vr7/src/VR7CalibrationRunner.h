@@ -5,11 +5,18 @@
 
 #include <QObject>
 #include <QSharedPointer>
+#include <QVariantMap>
 
 #include <atomic>
+#include <functional>
 
 class ICalibration;
-class VR7DataSourcePrivate;
+class VR7AcquireSequence;
+class VR7DeviceKnowledge;
+class VR7DeviceManager;
+class VR7FrameManager;
+class VR7LinkDialogue;
+class VR7LinkStates;
 
 // The data source's one calibration at a time: refused before anything is sent when the
 // device cannot run it, given the data stream it needs (its own when none runs), and its
@@ -18,9 +25,16 @@ class VR7CalibrationRunner : public QObject
 {
     Q_OBJECT
 public:
-    explicit VR7CalibrationRunner(VR7DataSourcePrivate* source);
+    // The source's data stream, wired as its acquisitions' are.
+    using AcquisitionFactory = std::function<QSharedPointer<VR7AcquireSequence>(const ParamAcquisitionData&)>;
+
+    // The calibrations are the source's children, as its runner is.
+    VR7CalibrationRunner(const VR7LinkStates* states, VR7LinkDialogue* dialogue, const VR7DeviceKnowledge* device,
+                         VR7DeviceManager* deviceManager, VR7FrameManager* frameManager,
+                         AcquisitionFactory newAcquisition, QObject* source);
     ~VR7CalibrationRunner() override;
 
+    void setLogger(HalvorenLogger logger);
     CalibrationState state() const;
     void start(const ParamAcquisitionData& paramAcquisition, const AcquisitionNodes& nodes,
                CalibrationOperationIdentifier calibrationOperationIdentifier,
@@ -29,6 +43,10 @@ public:
     void stopOnTheDeviceBeforeClose();
     // A calibration cannot outlive its link.
     void stopOnDisconnection();
+
+Q_SIGNALS:
+    // The arguments of the core's CalibrationStateChanged event.
+    void stateChanged(const QVariantMap& eventArgs);
 
 private Q_SLOTS:
     void onCalibrationStarted(double timestamp);
@@ -41,7 +59,13 @@ private:
     void announceFailure();
     void release();
 
-    VR7DataSourcePrivate* d;
+    const VR7LinkStates* m_states;
+    VR7LinkDialogue* m_dialogue;
+    const VR7DeviceKnowledge* m_device;
+    VR7DeviceManager* m_deviceManager;
+    VR7FrameManager* m_frameManager;
+    AcquisitionFactory m_newAcquisition;
+    HalvorenLogger m_logger;
     QSharedPointer<ICalibration> m_current;
     // Read from any thread.
     std::atomic<int> m_state{CALIBRATION_OFF};

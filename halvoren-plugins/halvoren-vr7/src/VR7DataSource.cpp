@@ -6,11 +6,12 @@
 #include "Sequences/VR7ConnectSequence.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
-#include "Utils/VR7LateAnswerWatch.h"
 #include "Utils/VR7StreamWatchdog.h"
 #include "VR7CalibrationRunner.h"
 #include "VR7DataSourcePrivate.h"
 #include "VR7DeviceActions.h"
+#include "VR7LinkDialogue.h"
+#include "VR7LinkStates.h"
 #include "VR7MemoryTransfers.h"
 
 #include <QMutexLocker>
@@ -20,7 +21,33 @@ using namespace Halvoren::Core::Log;
 VR7DataSource::VR7DataSource(QObject* parent)
     : IDataSource(parent), d(new VR7DataSourcePrivate(this))
 {
-    d->m_frameMgr->initialize(d->m_internalConfig, d->m_internalState, d->m_periodicCalibrationParameters);
+    d->m_frameMgr->initialize(d->m_device.internalConfiguration(), d->m_device.internalState(),
+                              d->m_device.periodicCalibrationParameters());
+    // The states are told in the source's thread, where they change.
+    connect(d->m_states, &VR7LinkStates::connectionStateChanged, this,
+            [this] { Q_EMIT dataSourceEvent(ConnectionStateChanged, QVariantMap()); }, Qt::DirectConnection);
+    connect(d->m_states, &VR7LinkStates::acquisitionStateChanged, this,
+            [this] { Q_EMIT dataSourceEvent(AcquisitionStateChanged, QVariantMap()); }, Qt::DirectConnection);
+    connect(d->m_states, &VR7LinkStates::acquisitionStopRequested, this, &VR7DataSource::acquisitionStopRequired,
+            Qt::DirectConnection);
+    // What the duties announce is the source's to tell.
+    connect(d->m_calibration, &VR7CalibrationRunner::stateChanged, this,
+            [this](const QVariantMap& eventArgs) { Q_EMIT dataSourceEvent(CalibrationStateChanged, eventArgs); },
+            Qt::DirectConnection);
+    connect(d->m_transfers, &VR7MemoryTransfers::availableStateChanged, this, &VR7DataSource::availableStateChanged,
+            Qt::DirectConnection);
+    connect(d->m_transfers, &VR7MemoryTransfers::acquisitionStarted, this, &VR7DataSource::onAcqStarted,
+            Qt::DirectConnection);
+    connect(d->m_transfers, &VR7MemoryTransfers::acquisitionFinished, this, &VR7DataSource::onAcqFinished,
+            Qt::DirectConnection);
+    connect(d->m_deviceActions, &VR7DeviceActions::configureSequenceFailed, this,
+            &VR7DataSource::configureSequenceFailed, Qt::DirectConnection);
+    connect(d->m_deviceActions, &VR7DeviceActions::changeLEDStateFinished, this,
+            &VR7DataSource::changeLEDStateFinished, Qt::DirectConnection);
+    connect(d->m_transfers, &VR7MemoryTransfers::deviceRestarts, this, [this] { d->logResetNotice(); },
+            Qt::DirectConnection);
+    connect(d->m_deviceActions, &VR7DeviceActions::deviceRestarts, this, [this] { d->logResetNotice(); },
+            Qt::DirectConnection);
     connect(d->m_deviceMgr, &VR7DeviceManager::deviceDisconnected, this, &VR7DataSource::onDeviceDisconnected);
     connect(d->m_deviceMgr, &VR7DeviceManager::dataAvailable, this, &VR7DataSource::onDataAvailable);
     connect(d->m_frameMgr, &VR7FrameManager::deviceNodesListChanged, this, &VR7DataSource::onAvailableNodesChanged);
@@ -28,12 +55,13 @@ VR7DataSource::VR7DataSource(QObject* parent)
     // Every channel the device streams, acquired or not, holds a window open until its
     // record of the window's end is full; its records and its time answers tell its clock.
     connect(d->m_frameMgr, &VR7FrameManager::frameReceived, this,
-            [this](const VR7Frame& frame) { d->onDeviceFrame(frame); });
+            [this](const VR7Frame& frame) { d->m_device.onDeviceFrame(frame); });
     // The progress display names what the window still waits for.
-    connect(d->m_streamWatchdog, &VR7StreamWatchdog::awaitedChannelsChanged, this, [this](const QStringList& channels) {
-        Q_EMIT dataSourceEvent(AcquisitionProgressChanged,
-                               {{AcquisitionProgressChangedArgs::AWAITED_CHANNELS_KEY, channels}});
-    });
+    connect(d->m_device.streamWatchdog(), &VR7StreamWatchdog::awaitedChannelsChanged, this,
+            [this](const QStringList& channels) {
+                Q_EMIT dataSourceEvent(AcquisitionProgressChanged,
+                                       {{AcquisitionProgressChangedArgs::AWAITED_CHANNELS_KEY, channels}});
+            });
 }
 
 VR7DataSource::~VR7DataSource()
@@ -59,12 +87,10 @@ VR7DataSource::~VR7DataSource()
         }
         sequence->outliveOwner(linkAndCodec);
     }
-    // Every reference to a child object goes before the children themselves.
-    d->m_activeSequence.reset();
-    d->m_refreshSequence.reset();
-    d->m_pendingSequence.reset();
-    // The duties go before the state they reach, the calibration runner with the
-    // calibration it holds.
+    // Every reference to a child object goes before the children themselves: the
+    // dialogue's to its sequences first. The duties go before the state they reach, the
+    // calibration runner with the calibration it holds.
+    delete d->m_dialogue;
     delete d->m_deviceActions;
     delete d->m_transfers;
     delete d->m_calibration;
@@ -79,22 +105,22 @@ VR7DataSource::~VR7DataSource()
 
 QSharedPointer<VR7InternalConfiguration> VR7DataSource::getInternalConfiguration() const
 {
-    return d->m_internalConfig;
+    return d->m_device.internalConfiguration();
 }
 
 VR7InternalState* VR7DataSource::getVR7InternalState() const
 {
-    return d->m_internalState;
+    return d->m_device.internalState();
 }
 
 VR7PeriodicCalibrationParameters* VR7DataSource::getVR7PeriodicCalibrationParameters() const
 {
-    return d->m_periodicCalibrationParameters;
+    return d->m_device.periodicCalibrationParameters();
 }
 
 bool VR7DataSource::isAvailable() const
 {
-    return d->m_connecState == CONNECTED && d->m_acqState == ACQUISITION_OFF && !d->m_transfers->isDownloadingData()
+    return d->m_states->isConnected() && !d->m_states->isAcquiring() && !d->m_transfers->isDownloadingData()
            && !d->m_transfers->isUploadingFirmware();
 }
 
@@ -110,7 +136,7 @@ bool VR7DataSource::isDownloadingData() const
 
 bool VR7DataSource::isClosedOnRequest() const
 {
-    return d->m_closedOnRequest;
+    return d->m_states->isClosedOnRequest();
 }
 
 void VR7DataSource::setSerialPortLister(QSharedPointer<ISerialPortLister> lister)
@@ -127,8 +153,8 @@ void VR7DataSource::dumpState()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Info, QStringLiteral(">>> DUMP STATE START"));
     d->m_frameMgr->dumpState();
-    if (d->m_activeSequence)
-        d->m_activeSequence->dumpState();
+    if (const QSharedPointer<VR7Sequence> sequence = d->m_dialogue->activeSequence())
+        sequence->dumpState();
     else
         HALVOREN_LOG(d->m_logger, LogLevels::Info, QStringLiteral("Aucune séquence active"));
     HALVOREN_LOG(d->m_logger, LogLevels::Info, QStringLiteral("<<< DUMP STATE END"));
@@ -139,7 +165,7 @@ QVariant VR7DataSource::getProperty(IDataSource::DataSourceProperty property) co
     switch (property) {
     case AcquisitionAvailableProperty:
         // A boot monitor speaks none of the device's sentences: no stream, no health state.
-        return d->m_internalState->mode() != VR7InternalState::MANUFACTORY_MODE;
+        return d->m_device.internalState()->mode() != VR7InternalState::MANUFACTORY_MODE;
     }
     return QVariant();
 }
@@ -158,50 +184,51 @@ DataSourceConnectionConfiguration VR7DataSource::getConfiguration() const
 void VR7DataSource::connectDataSource()
 {
     d->m_deviceMgr->setConfiguration(d->configuration());
-    if (d->m_connecState != DISCONNECTED) {
+    if (!d->m_states->isDisconnected()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, QStringLiteral("startConnection() required but device is already connected"));
         return;
     }
-    if (!d->canStartSequence())
+    if (!d->m_dialogue->canStartSequence())
         return;
-    d->forgetDevice();
-    d->m_closedOnRequest = false;
-    d->setConnectionState(INITIALISING_CONNECTION);
-    QSharedPointer<VR7ConnectSequence> sequence = d->newSequence<VR7ConnectSequence>();
+    d->m_device.forget();
+    d->m_states->setClosedOnRequest(false);
+    d->m_states->setConnectionState(INITIALISING_CONNECTION);
+    QSharedPointer<VR7ConnectSequence> sequence = d->m_dialogue->newSequence<VR7ConnectSequence>();
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7DataSource::onConnectionSequenceFinished);
     connect(sequence.data(), &VR7Sequence::error, this, &VR7DataSource::onConnectionSequenceError);
-    d->startSequence(sequence);
+    d->m_dialogue->startSequence(sequence);
 }
 
 void VR7DataSource::disconnectDataSource()
 {
-    if (d->m_connecState == DISCONNECTED)
+    if (d->m_states->isDisconnected())
         return;
-    d->dropDeferredWork();
-    d->m_closedOnRequest = true;
+    d->m_dialogue->dropDeferredWork();
+    d->m_states->setClosedOnRequest(true);
     // What the device runs is ended on the device before its link closes: the excitation
     // first, then the stream. A stop already asked for may still wait for the device's
     // answer (a calibration's stop does) and would only come after the close.
     d->m_calibration->stopOnTheDeviceBeforeClose();
-    if (const QSharedPointer<VR7AcquireSequence> acquisition = d->m_activeSequence.dynamicCast<VR7AcquireSequence>())
+    const QSharedPointer<VR7AcquireSequence> acquisition = d->m_dialogue->activeSequence().dynamicCast<VR7AcquireSequence>();
+    if (acquisition)
         acquisition->leaveBeforeClose();
     // Closing the link reports its end, which announces the disconnection already.
     d->m_deviceMgr->stopConnection();
-    if (d->m_connecState != DISCONNECTED) {
+    if (!d->m_states->isDisconnected()) {
         d->m_frameMgr->resetNodes();
-        d->forgetDevice();
-        d->setConnectionState(DISCONNECTED);
+        d->m_device.forget();
+        d->m_states->setConnectionState(DISCONNECTED);
     }
 }
 
 ConnectionState VR7DataSource::getConnectionState() const
 {
-    return static_cast<ConnectionState>(d->m_connecState.load());
+    return d->m_states->connectionState();
 }
 
 AcquisitionState VR7DataSource::getAcquisitionState() const
 {
-    return static_cast<AcquisitionState>(d->m_acqState.load());
+    return d->m_states->acquisitionState();
 }
 
 QList<DataSourceNode> VR7DataSource::getAvailableNodes() const
@@ -211,29 +238,29 @@ QList<DataSourceNode> VR7DataSource::getAvailableNodes() const
 
 void VR7DataSource::startAcquisition(ParamAcquisitionData paramAcquisition, AcquisitionNodes nodes)
 {
-    if (d->m_acqState != ACQUISITION_OFF || d->m_connecState != CONNECTED) {
+    if (d->m_states->isAcquiring() || !d->m_states->isConnected()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Une acquisition est déjà en cours"));
         return;
     }
     if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE
-        && d->refusesEmptyWindow(paramAcquisition.durationTime,
-                                 tr("Acquisition refusée : la fenêtre de temps demandée est vide, sa durée doit "
-                                    "atteindre une seconde")))
+        && d->m_device.refusesEmptyWindow(paramAcquisition.durationTime,
+                                          tr("Acquisition refusée : la fenêtre de temps demandée est vide, sa durée "
+                                             "doit atteindre une seconde")))
         return;
-    if (d->refusesRealTimeInDumpMode(paramAcquisition) || !d->canStartSequence())
+    if (d->m_device.refusesRealTimeInDumpMode(paramAcquisition) || !d->m_dialogue->canStartSequence())
         return;
     d->m_frameMgr->setAcquiredNodesMap(nodes);
-    d->startSequence(d->newAcquireSequence(paramAcquisition));
+    d->m_dialogue->startSequence(d->newAcquireSequence(paramAcquisition));
 }
 
 void VR7DataSource::stopAcquisition()
 {
-    Q_EMIT acquisitionStopRequired();
+    d->m_states->requestAcquisitionStop();
 }
 
 void VR7DataSource::updateAcquisition(AcquisitionNodes nodes)
 {
-    if (d->m_acqState == ACQUISITION_ON)
+    if (d->m_states->isAcquiring())
         d->m_frameMgr->setAcquiredNodesMap(nodes);
 }
 
@@ -254,20 +281,7 @@ void VR7DataSource::updateHealthStates()
                      tr("Etats de santé indisponibles : le VR7 n'a pas de logiciel interne"));
         return;
     }
-    if (d->m_refreshSequence) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Rafraîchissement des états de santé déjà en cours"));
-        return;
-    }
-    // During a control dialogue the refresh's queries would take its answers (and it
-    // theirs): it runs once the dialogue is over. During a data stream it only asks for a
-    // log record and can go at once.
-    if (d->m_activeSequence && d->m_frameMgr->getBufferType() == NMEA) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                     QStringLiteral("Rafraîchissement des états de santé différé jusqu'à la fin de la séquence active"));
-        d->m_refreshPending = true;
-        return;
-    }
-    d->startRefresh();
+    d->m_dialogue->refreshHealthStates();
 }
 
 void VR7DataSource::sendManualCommand(QByteArray command)
@@ -288,9 +302,11 @@ void VR7DataSource::initialize(HalvorenLogger logger)
     d->m_logger = SilentLogger::orSilent(logger);
     d->m_frameMgr->setLogger(d->m_logger);
     d->m_deviceMgr->setLogger(d->m_logger);
-    d->m_streamWatchdog->setLogger(d->m_logger);
-    d->m_lateAnswerWatch->setLogger(d->m_logger);
-    d->m_internalState->setLogger(d->m_logger);
+    d->m_device.setLogger(d->m_logger);
+    d->m_dialogue->setLogger(d->m_logger);
+    d->m_calibration->setLogger(d->m_logger);
+    d->m_transfers->setLogger(d->m_logger);
+    d->m_deviceActions->setLogger(d->m_logger);
 }
 
 CalibrationState VR7DataSource::getCalibrationState() const
@@ -368,11 +384,11 @@ void VR7DataSource::uploadFirmware(const QString& firmwareFilePath, QObject* cal
 
 void VR7DataSource::onDeviceDisconnected()
 {
-    d->dropDeferredWork();
-    if (d->m_connecState != DISCONNECTED) {
+    d->m_dialogue->dropDeferredWork();
+    if (!d->m_states->isDisconnected()) {
         d->m_frameMgr->resetNodes();
-        d->forgetDevice();
-        d->setConnectionState(DISCONNECTED);
+        d->m_device.forget();
+        d->m_states->setConnectionState(DISCONNECTED);
     }
     d->m_calibration->stopOnDisconnection();
 }
@@ -380,13 +396,13 @@ void VR7DataSource::onDeviceDisconnected()
 void VR7DataSource::onDataAvailable(QByteArray dataBloc)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("onDataAvailable"));
-    if (d->m_connecState != CONNECTED && d->m_connecState != INITIALISING_CONNECTION)
+    if (d->m_states->isDisconnected())
         return;
-    d->m_streamWatchdog->onBytesReceived();
+    d->m_device.streamWatchdog()->onBytesReceived();
     d->m_frameMgr->push(dataBloc);
     for (;;) {
         // Our own reference: the sequence may end, and be released, while it decodes.
-        const QSharedPointer<VR7Sequence> sequence = d->m_activeSequence;
+        const QSharedPointer<VR7Sequence> sequence = d->m_dialogue->activeSequence();
         if (sequence) {
             HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Active sequence responsible for processing databloc"));
             if (!sequence->processFrameBuffer())
@@ -420,38 +436,20 @@ void VR7DataSource::onConnectionSequenceFinished()
     // maintenance pages from offering them until a status answer (firmware running) clears
     // it. Set before the connection is announced, so the pages see it at once.
     if (d->m_deviceMgr->isManufactoryFirmware()) {
-        d->m_internalState->setFirmware(tr("Firmware usine"));
-        d->m_internalState->setMode(VR7InternalState::MANUFACTORY_MODE);
+        d->m_device.internalState()->setFirmware(tr("Firmware usine"));
+        d->m_device.internalState()->setMode(VR7InternalState::MANUFACTORY_MODE);
     }
-    d->setConnectionState(CONNECTED);
+    d->m_states->setConnectionState(CONNECTED);
 }
 
 void VR7DataSource::onConnectionSequenceError()
 {
     // The sequence may end twice (the link first, its waiting command after): the operator
     // hears of the failure once.
-    if (d->m_activeSequence.data() == sender())
+    if (d->m_dialogue->isActive(sender()))
         d->announceConnectionFailure(qobject_cast<const VR7ConnectSequence*>(sender()));
-    d->releaseSequence(sender());
+    d->m_dialogue->releaseSequence(sender());
     disconnectDataSource();
-}
-
-void VR7DataSource::onActiveSequenceFinished()
-{
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("on active sequence finished"));
-    d->releaseSequence(sender());
-}
-
-void VR7DataSource::onActiveSequenceError()
-{
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("on active sequence error"));
-    d->releaseSequence(sender());
-}
-
-void VR7DataSource::onRefreshSequenceFinished()
-{
-    d->m_refreshSequence.reset();
-    d->startPendingWork();
 }
 
 void VR7DataSource::onAcqStarted()

@@ -104,9 +104,6 @@ private Q_SLOTS:
     void onAvailableNodesChanged();
     void onConnectionSequenceFinished();
     void onConnectionSequenceError();
-    void onActiveSequenceFinished();
-    void onActiveSequenceError();
-    void onRefreshSequenceFinished();
     void onAcqStarted();
     void onAcqFinished();
 

@@ -1,42 +1,37 @@
 #include "VR7DataSourcePrivate.h"
 
-#include "frames/VR7AnswerParsers.h"
 #include "frames/VR7FrameManager.h"
-#include "frames/VR7HealthStatePacketBuilder.h"
-#include "records/VR7InternalConfiguration.h"
-#include "records/VR7InternalState.h"
-#include "records/VR7PeriodicCalibrationParameters.h"
 #include "Sequences/VR7AcquireSequence.h"
 #include "Sequences/VR7ConnectSequence.h"
-#include "Sequences/VR7RefreshHealthStatesSequence.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
-#include "Utils/VR7LateAnswerWatch.h"
-#include "Utils/VR7StreamWatchdog.h"
 #include "VR7CalibrationRunner.h"
 #include "VR7Configuration.h"
+#include "VR7DataSource.h"
 #include "VR7DeviceActions.h"
+#include "VR7LinkDialogue.h"
+#include "VR7LinkStates.h"
 #include "VR7MemoryTransfers.h"
 
 #include <QMutexLocker>
-
-#include <utility>
 
 using namespace Halvoren::Core::Log;
 
 VR7DataSourcePrivate::VR7DataSourcePrivate(VR7DataSource* owner)
     : q(owner),
       m_logger(SilentLogger::instance()),
-      m_internalState(new VR7InternalState(owner)),
-      m_periodicCalibrationParameters(new VR7PeriodicCalibrationParameters(owner)),
-      m_internalConfig(new VR7InternalConfiguration),
       m_deviceMgr(new VR7DeviceManager),
       m_frameMgr(new VR7FrameManager),
-      m_streamWatchdog(new VR7StreamWatchdog(&m_deviceClock, owner)),
-      m_lateAnswerWatch(new VR7LateAnswerWatch(m_internalConfig, m_periodicCalibrationParameters, owner)),
-      m_calibration(new VR7CalibrationRunner(this)),
-      m_transfers(new VR7MemoryTransfers(this)),
-      m_deviceActions(new VR7DeviceActions(this, m_transfers))
+      m_device(m_frameMgr, owner),
+      m_states(new VR7LinkStates(owner)),
+      m_dialogue(new VR7LinkDialogue(m_deviceMgr, m_frameMgr, m_states, owner)),
+      m_calibration(new VR7CalibrationRunner(
+          m_states, m_dialogue, &m_device, m_deviceMgr, m_frameMgr,
+          [this](const ParamAcquisitionData& paramAcquisition) { return newAcquireSequence(paramAcquisition); },
+          owner)),
+      m_transfers(new VR7MemoryTransfers(m_states, m_dialogue, &m_device, m_deviceMgr, m_frameMgr, owner)),
+      m_deviceActions(
+          new VR7DeviceActions(m_states, m_dialogue, &m_device, m_transfers, m_deviceMgr, m_frameMgr, owner))
 {
 }
 
@@ -50,204 +45,28 @@ QSharedPointer<VR7Configuration> VR7DataSourcePrivate::configuration() const
 
 QSharedPointer<VR7AcquireSequence> VR7DataSourcePrivate::newAcquireSequence(const ParamAcquisitionData& paramAcquisition)
 {
-    QSharedPointer<VR7AcquireSequence> sequence = newSequence<VR7AcquireSequence>();
+    QSharedPointer<VR7AcquireSequence> sequence = m_dialogue->newSequence<VR7AcquireSequence>();
     sequence->setAcquisitionConfiguration(paramAcquisition);
     QObject::connect(sequence.data(), &VR7AcquireSequence::dataAvailable, q, &VR7DataSource::dataAvailable);
-    m_streamWatchdog->setStreamChannels(streamChannelRates());
+    m_device.expectStream();
     QObject::connect(sequence.data(), &VR7AcquireSequence::acqStarted, q, &VR7DataSource::onAcqStarted);
     if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE) {
         const qint64 windowStartMs = paramAcquisition.startDateTime.toMSecsSinceEpoch();
-        const qint64 windowEndMs = windowEnd(paramAcquisition.startDateTime, paramAcquisition.durationTime);
+        const qint64 windowEndMs = VR7DeviceKnowledge::windowEnd(paramAcquisition.startDateTime,
+                                                                 paramAcquisition.durationTime);
         QObject::connect(sequence.data(), &VR7AcquireSequence::acqStarted, q,
-                         [this, windowStartMs, windowEndMs] { watchWindow(windowStartMs, windowEndMs); });
+                         [this, windowStartMs, windowEndMs] { m_device.watchWindow(windowStartMs, windowEndMs); });
     }
     QObject::connect(sequence.data(), &VR7Sequence::finished, q, &VR7DataSource::onAcqFinished);
-    QObject::connect(q, &VR7DataSource::acquisitionStopRequired, sequence.data(), &VR7AcquireSequence::stopAcquisition);
+    QObject::connect(m_states, &VR7LinkStates::acquisitionStopRequested, sequence.data(),
+                     &VR7AcquireSequence::stopAcquisition);
     return sequence;
-}
-
-qint64 VR7DataSourcePrivate::windowEnd(const QDateTime& start, double durationMs)
-{
-    return start.toMSecsSinceEpoch() / 1000 * 1000 + static_cast<qint64>(durationMs / 1000.0) * 1000;
-}
-
-QHash<QString, double> VR7DataSourcePrivate::streamChannelRates() const
-{
-    const VR7ADCEnvStr environment = m_frameMgr->getLogChannelInfo().adcEnvStr;
-    QHash<QString, double> rates;
-    for (const QString& channel : {environment.LDOName, environment.LKOName}) {
-        if (!channel.isEmpty())
-            rates.insert(channel, 0.0);
-    }
-    rates.insert(m_internalConfig->getBDFChannel(), m_internalConfig->getSampleRate().toDouble());
-    return rates;
-}
-
-const VR7DeviceClock& VR7DataSourcePrivate::deviceClock() const
-{
-    return m_deviceClock;
-}
-
-void VR7DataSourcePrivate::watchWindow(qint64 windowStartMs, qint64 windowEndMs)
-{
-    m_deviceClock.startStream(VR7DeviceClock::Stream::Window);
-    m_streamWatchdog->setWindow(windowStartMs, windowEndMs);
-}
-
-void VR7DataSourcePrivate::onDeviceFrame(const VR7Frame& frame)
-{
-    if (frame.type == PPS_FRAME) {
-        // Decoded as it arrives: the device's time is the one it reported.
-        VR7PPSStr timeReference;
-        processPPSPacket(frame.fields, &timeReference);
-        const QDateTime reported = VR7HealthStatePacketBuilder::lastStatusDateTime(timeReference);
-        if (reported.isValid())
-            m_deviceClock.onDeviceTimeReported(static_cast<double>(reported.toMSecsSinceEpoch()));
-        return;
-    }
-    if (frame.type != SEEDLINK_FRAME)
-        return;
-    // A record of the log tells the time it was written.
-    const double endMs = frame.channel.isEmpty() ? static_cast<double>(frame.timestamp) : frame.endMs;
-    m_deviceClock.onRecord(frame.channel, static_cast<double>(frame.timestamp), endMs);
-    if (!frame.channel.isEmpty())
-        m_streamWatchdog->onRecordReceived(frame.channel, static_cast<double>(frame.timestamp), frame.endMs);
-}
-
-bool VR7DataSourcePrivate::refusesEmptyWindow(double durationMs, const QString& refusal) const
-{
-    if (durationMs >= 1000.0)
-        return false;
-    HALVOREN_LOG(m_logger, LogLevels::WarnToast, refusal);
-    return true;
-}
-
-bool VR7DataSourcePrivate::canStartSequence() const
-{
-    if (!m_pendingSequence && (!m_activeSequence || isLeavingAcquisition()))
-        return true;
-    HALVOREN_LOG(m_logger, LogLevels::Error, VR7DataSource::tr("Impossible d'installer la séquence, une séquence est déjà active"));
-    return false;
-}
-
-bool VR7DataSourcePrivate::isLeavingAcquisition() const
-{
-    const auto* acquisition = qobject_cast<const VR7AcquireSequence*>(m_activeSequence.data());
-    return acquisition && acquisition->isLeaving();
-}
-
-bool VR7DataSourcePrivate::startSequence(QSharedPointer<VR7Sequence> sequence)
-{
-    if (!canStartSequence())
-        return false;
-    if (m_refreshSequence) {
-        HALVOREN_LOG(m_logger, LogLevels::Debug,
-                     QStringLiteral("Séquence différée jusqu'à la fin du rafraîchissement des états de santé"));
-        m_pendingSequence = sequence;
-        return true;
-    }
-    if (m_activeSequence) {
-        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Séquence différée jusqu'à la fin de l'acquisition"));
-        m_pendingSequence = sequence;
-        return true;
-    }
-    installSequence(sequence);
-    return true;
-}
-
-bool VR7DataSourcePrivate::holdsSequence(const VR7Sequence* sequence) const
-{
-    return sequence && (m_activeSequence.data() == sequence || m_pendingSequence.data() == sequence);
-}
-
-void VR7DataSourcePrivate::installSequence(QSharedPointer<VR7Sequence> sequence)
-{
-    m_activeSequence = sequence;
-    QObject::connect(sequence.data(), &VR7Sequence::finished, q, &VR7DataSource::onActiveSequenceFinished);
-    QObject::connect(sequence.data(), &VR7Sequence::error, q, &VR7DataSource::onActiveSequenceError);
-    sequence->start();
-}
-
-void VR7DataSourcePrivate::releaseSequence(QObject* sequence)
-{
-    if (!m_activeSequence || m_activeSequence.data() != sequence)
-        return;
-    m_activeSequence.reset();
-    startPendingWork();
-}
-
-// Deferred work starts from the event loop, not from inside the sequence that just ended.
-void VR7DataSourcePrivate::startPendingWork()
-{
-    QMetaObject::invokeMethod(
-        q,
-        [this] {
-            if (m_activeSequence || m_refreshSequence)
-                return;
-            if (m_pendingSequence) {
-                installSequence(std::exchange(m_pendingSequence, QSharedPointer<VR7Sequence>()));
-            } else if (m_refreshPending) {
-                m_refreshPending = false;
-                if (m_connecState == CONNECTED)
-                    startRefresh();
-            }
-        },
-        Qt::QueuedConnection);
-}
-
-void VR7DataSourcePrivate::startRefresh()
-{
-    QSharedPointer<VR7Sequence> refresh = newSequence<VR7RefreshHealthStatesSequence>();
-    m_refreshSequence = refresh;
-    QObject::connect(refresh.data(), &VR7Sequence::finished, q, &VR7DataSource::onRefreshSequenceFinished);
-    refresh->start();
-}
-
-bool VR7DataSourcePrivate::refusesRealTimeInDumpMode(const ParamAcquisitionData& paramAcquisition) const
-{
-    if (m_internalState->mode() != VR7InternalState::DUMP_MODE || paramAcquisition.mode != REAL_TIME_ACQ_MODE)
-        return false;
-    HALVOREN_LOG(m_logger, LogLevels::Warn, VR7DataSource::tr("Dump Mode : acquisition en temps réel impossible"));
-    return true;
-}
-
-void VR7DataSourcePrivate::dropDeferredWork()
-{
-    // Its requester waits for an end: a request dropped with the link has failed.
-    if (m_pendingSequence)
-        Q_EMIT m_pendingSequence->error();
-    m_pendingSequence.reset();
-    m_refreshPending = false;
-}
-
-void VR7DataSourcePrivate::forgetDevice()
-{
-    m_deviceClock.forget();
-    m_streamWatchdog->forgetDevice();
-    m_lateAnswerWatch->forget();
-    m_internalConfig->setConfiguration(Configuration());
-    m_internalState->reset();
-    m_periodicCalibrationParameters->clear();
-}
-
-void VR7DataSourcePrivate::setConnectionState(ConnectionState state)
-{
-    m_connecState = state;
-    Q_EMIT q->dataSourceEvent(ConnectionStateChanged, QVariantMap());
 }
 
 void VR7DataSourcePrivate::setAcquisitionState(AcquisitionState state)
 {
-    if (state == ACQUISITION_ON && !m_streamWatchdog->isWatching()) {
-        // A window tells it is one once started.
-        m_deviceClock.startStream(VR7DeviceClock::Stream::Live);
-        m_streamWatchdog->start();
-    } else if (state == ACQUISITION_OFF) {
-        m_deviceClock.endStream();
-        m_streamWatchdog->stop();
-    }
-    m_acqState = state;
-    Q_EMIT q->dataSourceEvent(AcquisitionStateChanged, QVariantMap());
+    m_device.followAcquisitionState(state);
+    m_states->setAcquisitionState(state);
 }
 
 void VR7DataSourcePrivate::announceConnectionFailure(const VR7ConnectSequence* sequence)

@@ -1,33 +1,28 @@
 #ifndef VR7DATASOURCEPRIVATE_H
 #define VR7DATASOURCEPRIVATE_H
 
-#include "VR7DataSource.h"
-#include "Sequences/VR7Sequence.h"
-#include "Utils/VR7DeviceClock.h"
+#include "IDataSource.h"
+#include "VR7DeviceKnowledge.h"
 
-#include <QHash>
 #include <QMutex>
 #include <QSharedPointer>
-
-#include <atomic>
 
 class VR7AcquireSequence;
 class VR7CalibrationRunner;
 class VR7Configuration;
 class VR7ConnectSequence;
+class VR7DataSource;
 class VR7DeviceActions;
 class VR7DeviceManager;
-struct VR7Frame;
 class VR7FrameManager;
-class VR7LateAnswerWatch;
+class VR7LinkDialogue;
+class VR7LinkStates;
 class VR7MemoryTransfers;
-class VR7StreamWatchdog;
 
-// What the data source's duties share: the link, the codec, the device's records, the
-// connection and acquisition states, and the one active command sequence with what waits
-// for its end. The duties that are not the link's own (calibration, memory transfers,
-// device actions) live in classes of their own: each keeps what only it changes, and asks
-// this state and the other duties through their operations.
+// The data source's parts: the link, the codec, what the device told, the link's states, the
+// command dialogue, and the duties that are not the link's own (calibration, memory
+// transfers, device actions). Each part owns what only it changes; the duties are given the
+// parts they ask at their construction.
 class VR7DataSourcePrivate
 {
 public:
@@ -35,54 +30,9 @@ public:
     ~VR7DataSourcePrivate();
 
     QSharedPointer<VR7Configuration> configuration() const;
-
-    // A sequence shares the source's logger, link and codec; it is released through
-    // VR7Sequence::dispose.
-    template <typename Sequence>
-    QSharedPointer<Sequence> newSequence()
-    {
-        QSharedPointer<Sequence> sequence(new Sequence(q), &VR7Sequence::dispose);
-        sequence->setLogger(m_logger);
-        sequence->setDeviceManager(m_deviceMgr);
-        sequence->setFrameManager(m_frameMgr);
-        return sequence;
-    }
+    // The source's acquisitions, and the streams its calibrations run on.
     QSharedPointer<VR7AcquireSequence> newAcquireSequence(const ParamAcquisitionData& paramAcquisition);
-    // The end of a time window as the device is asked for it: whole seconds (ms since
-    // 1970-01-01 UTC).
-    static qint64 windowEnd(const QDateTime& start, double durationMs);
-    // The device serves whole seconds: a window shorter than one is empty, and refused with
-    // the reason before anything is sent.
-    bool refusesEmptyWindow(double durationMs, const QString& refusal) const;
-    // The data channels the device streams, with the rates its configuration tells (0 for
-    // those it does not): the stream watchdog awaits them before any of their records came.
-    QHash<QString, double> streamChannelRates() const;
-    // The device's clock on this connection, which windows, downloads and runs are judged by.
-    const VR7DeviceClock& deviceClock() const;
-    // The stream under way serves a time window (ms since 1970-01-01 UTC, on the device's
-    // clock): its records may come from the device's memory.
-    void watchWindow(qint64 windowStartMs, qint64 windowEndMs);
-    // What the device sent tells its time: its time answer, a record of its stream.
-    void onDeviceFrame(const VR7Frame& frame);
-    // Logs why a new sequence cannot start now; callers ask before changing anything.
-    bool canStartSequence() const;
-    // A stopped acquisition still takes the records the device had sent: what follows it
-    // waits for its end.
-    bool isLeavingAcquisition() const;
-    bool startSequence(QSharedPointer<VR7Sequence> sequence);
-    // Whether the sequence is the active one or waits to be.
-    bool holdsSequence(const VR7Sequence* sequence) const;
-    void installSequence(QSharedPointer<VR7Sequence> sequence);
-    void releaseSequence(QObject* sequence);
-    void startPendingWork();
-    void startRefresh();
-    bool refusesRealTimeInDumpMode(const ParamAcquisitionData& paramAcquisition) const;
-    void dropDeferredWork();
-    // What a device told holds for that device and that link only: forgotten at each new
-    // connection and at disconnection, so that nothing of it is taken for the next one's.
-    void forgetDevice();
-
-    void setConnectionState(ConnectionState state);
+    // What streams from the device follows the acquisition state.
     void setAcquisitionState(AcquisitionState state);
     // Shown whatever dock is in front: the link's own cause, else the failed step's.
     void announceConnectionFailure(const VR7ConnectSequence* sequence);
@@ -92,31 +42,16 @@ public:
 
     VR7DataSource* q;
     HalvorenLogger m_logger;
-    VR7InternalState* m_internalState;
-    VR7PeriodicCalibrationParameters* m_periodicCalibrationParameters;
-    QSharedPointer<VR7InternalConfiguration> m_internalConfig;
     // Set from the GUI thread, read in the data-source thread.
     mutable QMutex m_configurationMutex;
     QSharedPointer<VR7Configuration> m_configuration;
     VR7DeviceManager* m_deviceMgr;
     VR7FrameManager* m_frameMgr;
-    // One per connection, fed by what the device sends, forgotten with the device.
-    VR7DeviceClock m_deviceClock;
-    VR7StreamWatchdog* m_streamWatchdog;
-    VR7LateAnswerWatch* m_lateAnswerWatch;
-    QSharedPointer<VR7Sequence> m_activeSequence;
-    // The refresh runs beside the active sequence; a control sequence asked for meanwhile
-    // waits for its end, and so does a refresh asked for during a control dialogue, so
-    // that neither takes the other's answers.
-    QSharedPointer<VR7Sequence> m_refreshSequence;
-    QSharedPointer<VR7Sequence> m_pendingSequence;
-    bool m_refreshPending = false;
-    // Read from any thread.
-    std::atomic<int> m_connecState{DISCONNECTED};
-    std::atomic<int> m_acqState{ACQUISITION_OFF};
-    std::atomic<bool> m_closedOnRequest{false};
+    VR7DeviceKnowledge m_device;
+    VR7LinkStates* m_states;
+    VR7LinkDialogue* m_dialogue;
     // The duties, owned by the source as its children so that they follow it into its
-    // thread; the source's destructor deletes them first, before the state they reach.
+    // thread; the source's destructor deletes them first, before the parts they reach.
     VR7CalibrationRunner* m_calibration;
     VR7MemoryTransfers* m_transfers;
     VR7DeviceActions* m_deviceActions;

@@ -2,6 +2,7 @@
 #define VR7DEVICEACTIONS_H
 
 #include "frames/VR7Frame.h"
+#include "ILogger.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -9,8 +10,12 @@
 
 #include <functional>
 
-class VR7DataSourcePrivate;
+class VR7DeviceKnowledge;
+class VR7DeviceManager;
+class VR7FrameManager;
 class VR7InternalConfiguration;
+class VR7LinkDialogue;
+class VR7LinkStates;
 class VR7MemoryTransfers;
 class VR7PeriodicCalibrationParameters;
 
@@ -21,9 +26,13 @@ class VR7DeviceActions : public QObject
 {
     Q_OBJECT
 public:
-    // Restarts and erases ask the transfers whether one runs.
-    VR7DeviceActions(VR7DataSourcePrivate* source, const VR7MemoryTransfers* transfers);
+    // Restarts and erases ask the transfers whether one runs; a stream stops through the
+    // states.
+    VR7DeviceActions(VR7LinkStates* states, VR7LinkDialogue* dialogue, VR7DeviceKnowledge* device,
+                     const VR7MemoryTransfers* transfers, VR7DeviceManager* deviceManager,
+                     VR7FrameManager* frameManager, QObject* source);
 
+    void setLogger(HalvorenLogger logger);
     void applyNewConfiguration(const QSharedPointer<VR7InternalConfiguration>& configuration, bool changeSerialNumber);
     void changeLEDState(bool ledEnable);
     void updateBQTLCardState();
@@ -34,6 +43,13 @@ public:
     void rebootK4RCard();
     void eraseVR7DataMemory();
     void eraseVR7AllMemory();
+
+Q_SIGNALS:
+    void configureSequenceFailed();
+    // answered: the device sent its configuration back after the change.
+    void changeLEDStateFinished(bool answered);
+    // The device restarts after what it was sent.
+    void deviceRestarts();
 
 private Q_SLOTS:
     void onApplyConfigurationSequenceFinished();
@@ -51,8 +67,13 @@ private:
     // Both erases: the stream stops first, the device restarts after.
     void eraseMemory(const QByteArray& sentence, const QString& writeFailure);
 
-    VR7DataSourcePrivate* d;
+    VR7LinkStates* m_states;
+    VR7LinkDialogue* m_dialogue;
+    VR7DeviceKnowledge* m_device;
     const VR7MemoryTransfers* m_transfers;
+    VR7DeviceManager* m_deviceManager;
+    VR7FrameManager* m_frameManager;
+    HalvorenLogger m_logger;
 };
 
 #endif // VR7DEVICEACTIONS_H

@@ -6,19 +6,36 @@
 #include "Sequences/VR7DownloadDataSequence.h"
 #include "Sequences/VR7UploadFirmwareSequence.h"
 #include "transports/VR7DeviceManager.h"
+#include "Utils/SilentLogger.h"
 #include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7OperatorEnd.h"
 #include "Utils/VR7PluginSettings.h"
 #include "Utils/VR7StreamWatchdog.h"
-#include "VR7DataSourcePrivate.h"
+#include "VR7DeviceKnowledge.h"
+#include "VR7LinkDialogue.h"
+#include "VR7LinkStates.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 using namespace Halvoren::Core::Log;
 
-VR7MemoryTransfers::VR7MemoryTransfers(VR7DataSourcePrivate* source)
-    : QObject(source->q), d(source)
+VR7MemoryTransfers::VR7MemoryTransfers(const VR7LinkStates* states, VR7LinkDialogue* dialogue,
+                                       VR7DeviceKnowledge* device, VR7DeviceManager* deviceManager,
+                                       VR7FrameManager* frameManager, QObject* source)
+    : QObject(source),
+      m_states(states),
+      m_dialogue(dialogue),
+      m_device(device),
+      m_deviceManager(deviceManager),
+      m_frameManager(frameManager),
+      m_logger(SilentLogger::instance())
 {
+}
+
+void VR7MemoryTransfers::setLogger(HalvorenLogger logger)
+{
+    m_logger = logger;
 }
 
 bool VR7MemoryTransfers::isDownloadingData() const
@@ -35,27 +52,32 @@ bool VR7MemoryTransfers::refusesDuringTransfer(const QString& refusal) const
 {
     // A transfer counts from its request, before its start is announced; factory
     // programming raises no flag at all.
-    if (!m_isDownloadingData && !m_isUploadingFirmware && !d->holdsSequence(m_requested))
+    if (!m_isDownloadingData && !m_isUploadingFirmware && !m_dialogue->holdsSequence(m_requested))
         return false;
-    HALVOREN_LOG(d->m_logger, LogLevels::WarnToast, refusal);
+    HALVOREN_LOG(m_logger, LogLevels::WarnToast, refusal);
     return true;
 }
 
 void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const QDateTime& startDateTime,
                                       double durationMs, const QString& outputFilePath)
 {
-    const QString notReady = VR7DataSource::tr("Impossible de télécharger les données : le VR7 n'est pas connecté ou "
-                                               "une acquisition est en cours");
+    const QString notReady = QCoreApplication::translate("VR7DataSource",
+                                                         "Impossible de télécharger les données : le VR7 n'est pas "
+                                                         "connecté ou une acquisition est en cours");
     if (!isReadyForTransfer(notReady))
         return;
-    if (d->refusesEmptyWindow(durationMs, VR7DataSource::tr("Impossible de télécharger les données : la fenêtre de temps "
-                                                            "demandée est vide, sa durée doit atteindre une seconde")))
+    const QString emptyWindow = QCoreApplication::translate("VR7DataSource",
+                                                            "Impossible de télécharger les données : la fenêtre de "
+                                                            "temps demandée est vide, sa durée doit atteindre une "
+                                                            "seconde");
+    if (m_device->refusesEmptyWindow(durationMs, emptyWindow))
         return;
     // The device would stream the whole window for a file that keeps none of it.
     if (selectedChannels.isEmpty()) {
-        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
-                     VR7DataSource::tr("Impossible de télécharger les données : aucune voie choisie, cochez les voies à "
-                                       "télécharger"));
+        HALVOREN_LOG(m_logger, LogLevels::WarnToast,
+                     QCoreApplication::translate("VR7DataSource",
+                                                 "Impossible de télécharger les données : aucune voie choisie, "
+                                                 "cochez les voies à télécharger"));
         return;
     }
     const TimeQuestion question = askDeviceTime(startDateTime);
@@ -63,25 +85,26 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
         return;
     if (refusesWindowNotBegun(startDateTime))
         return;
-    QSharedPointer<VR7DownloadDataSequence> sequence = d->newSequence<VR7DownloadDataSequence>();
+    QSharedPointer<VR7DownloadDataSequence> sequence = m_dialogue->newSequence<VR7DownloadDataSequence>();
     sequence->setChannels(selectedChannels);
     sequence->setStartDateTime(startDateTime);
     sequence->setDuration(durationMs);
     sequence->setOutputFilePath(outputFilePath);
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this, &VR7MemoryTransfers::onDownloadStarted);
     const qint64 windowStartMs = startDateTime.toMSecsSinceEpoch();
-    const qint64 windowEndMs = VR7DataSourcePrivate::windowEnd(startDateTime, durationMs);
-    d->m_streamWatchdog->setStreamChannels(d->streamChannelRates());
+    const qint64 windowEndMs = VR7DeviceKnowledge::windowEnd(startDateTime, durationMs);
+    m_device->expectStream();
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this,
-            [this, windowStartMs, windowEndMs] { d->watchWindow(windowStartMs, windowEndMs); });
+            [this, windowStartMs, windowEndMs] { m_device->watchWindow(windowStartMs, windowEndMs); });
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this,
             [this, windowEndMs] { announceWindowToCome(windowEndMs); });
     // An error ends the download as its end does.
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7MemoryTransfers::onDownloadFinished);
     connect(sequence.data(), &VR7Sequence::error, this, &VR7MemoryTransfers::onDownloadFinished);
-    connect(d->q, &VR7DataSource::acquisitionStopRequired, sequence.data(), &VR7DownloadDataSequence::stopAcquisition);
+    connect(m_states, &VR7LinkStates::acquisitionStopRequested, sequence.data(),
+            &VR7DownloadDataSequence::stopAcquisition);
     m_requested = sequence.data();
-    d->startSequence(sequence);
+    m_dialogue->startSequence(sequence);
 }
 
 VR7MemoryTransfers::TimeQuestion VR7MemoryTransfers::askDeviceTime(const QDateTime& startDateTime)
@@ -91,16 +114,16 @@ VR7MemoryTransfers::TimeQuestion VR7MemoryTransfers::askDeviceTime(const QDateTi
     // the window is recent enough for a clock hours apart to matter. The answer sets the
     // clock as it is decoded; a device without a time board answers without a time, and
     // its time stays unknown.
-    const VR7DeviceClock& clock = d->deviceClock();
+    const VR7DeviceClock& clock = m_device->deviceClock();
     if (clock.isKnown() || clock.hasReached(startDateTime.toMSecsSinceEpoch()) == VR7DeviceClock::Reached::Yes
-        || d->m_activeSequence || d->m_refreshSequence || d->m_pendingSequence)
+        || !m_dialogue->isLinkIdle())
         return TimeQuestion::NotAsked;
     VR7Command command;
-    command.setCommand(d->m_frameMgr->sentences().getRequestPPSCommand());
+    command.setCommand(m_frameManager->sentences().getRequestPPSCommand());
     command.setExpectedFrameType(PPS_FRAME, true);
-    connect(d->m_frameMgr, &VR7FrameManager::frameReceived, &command, &VR7Command::onFrameReceived);
-    command.setDeviceManager(d->m_deviceMgr);
-    const int refusedBefore = d->m_frameMgr->refusedSentenceCount();
+    connect(m_frameManager, &VR7FrameManager::frameReceived, &command, &VR7Command::onFrameReceived);
+    command.setDeviceManager(m_deviceManager);
+    const int refusedBefore = m_frameManager->refusedSentenceCount();
     // The wait lets the operator act meanwhile, up to unloading the source with this object.
     const QPointer<VR7MemoryTransfers> alive(this);
     command.execute();
@@ -112,16 +135,20 @@ VR7MemoryTransfers::TimeQuestion VR7MemoryTransfers::askDeviceTime(const QDateTi
     // silence it is, not as a failure of the stream.
     QString cause;
     if (command.result() != VR7Command::Timeout)
-        cause = VR7DataSource::tr("échec de l'envoi de la commande QPPS");
-    else if (d->m_frameMgr->refusedSentenceCount() > refusedBefore)
-        cause = VR7DataSource::tr("commande QPPS envoyée, réponse du VR7 invalide (somme de contrôle)");
+        cause = QCoreApplication::translate("VR7DataSource", "échec de l'envoi de la commande QPPS");
+    else if (m_frameManager->refusedSentenceCount() > refusedBefore)
+        cause = QCoreApplication::translate("VR7DataSource",
+                                            "commande QPPS envoyée, réponse du VR7 invalide (somme de contrôle)");
     else
-        cause = VR7DataSource::tr("commande QPPS envoyée, aucune réponse du VR7 en %1 ms").arg(d->m_deviceMgr->getTimeout());
-    VR7OperatorEnd::tellFailure(d->m_logger, d->m_deviceMgr, LogLevels::ErrorToast,
-                                VR7DataSource::tr("Impossible de télécharger les données : le VR7 n'a pas donné son "
-                                                  "heure (%1)")
+        cause = QCoreApplication::translate("VR7DataSource", "commande QPPS envoyée, aucune réponse du VR7 en %1 ms")
+                    .arg(m_deviceManager->getTimeout());
+    VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::ErrorToast,
+                                QCoreApplication::translate("VR7DataSource",
+                                                            "Impossible de télécharger les données : le VR7 n'a pas "
+                                                            "donné son heure (%1)")
                                     .arg(cause),
-                                VR7DataSource::tr("les données n'ont pas été téléchargées"));
+                                QCoreApplication::translate("VR7DataSource",
+                                                            "les données n'ont pas été téléchargées"));
     return TimeQuestion::Ended;
 }
 
@@ -130,12 +157,14 @@ bool VR7MemoryTransfers::refusesWindowNotBegun(const QDateTime& startDateTime) c
     // The device holds nothing of a window that has not begun on its own clock: it would
     // only stream it as it records, for as long as the window lasts. Its clock is known
     // once it sent a record over this link or answered with its time.
-    const VR7DeviceClock& clock = d->deviceClock();
+    const VR7DeviceClock& clock = m_device->deviceClock();
     if (clock.hasReached(startDateTime.toMSecsSinceEpoch() / 1000 * 1000 + 1) != VR7DeviceClock::Reached::No)
         return false;
     const QString start = startDateTime.toUTC().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    QString refusal = VR7DataSource::tr("Impossible de télécharger les données : la fenêtre de temps demandée commence le "
-                                        "%1 UTC, après l'heure actuelle ; le VR7 n'en a encore rien enregistré")
+    QString refusal = QCoreApplication::translate("VR7DataSource",
+                                                  "Impossible de télécharger les données : la fenêtre de temps "
+                                                  "demandée commence le %1 UTC, après l'heure actuelle ; le VR7 "
+                                                  "n'en a encore rien enregistré")
                           .arg(start);
     const qint64 computerNowMs = clock.computerNowMs();
     const QString computerNow = QDateTime::fromMSecsSinceEpoch(computerNowMs, Qt::UTC)
@@ -143,51 +172,56 @@ bool VR7MemoryTransfers::refusesWindowNotBegun(const QDateTime& startDateTime) c
     const qint64 deviceNowMs = clock.nowMs();
     // A second apart is the same time for the operator.
     if (!clock.isKnown()) {
-        refusal += VR7DataSource::tr(" (heure du VR7 inconnue ; heure de l'ordinateur : %1 UTC)").arg(computerNow);
+        refusal += QCoreApplication::translate("VR7DataSource",
+                                               " (heure du VR7 inconnue ; heure de l'ordinateur : %1 UTC)")
+                       .arg(computerNow);
     } else if (qAbs(deviceNowMs - computerNowMs) >= 1000) {
-        refusal += VR7DataSource::tr(" (heure du VR7 : %1 UTC ; heure de l'ordinateur : %2 UTC)")
+        refusal += QCoreApplication::translate("VR7DataSource",
+                                               " (heure du VR7 : %1 UTC ; heure de l'ordinateur : %2 UTC)")
                        .arg(QDateTime::fromMSecsSinceEpoch(deviceNowMs, Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
                             computerNow);
     }
-    HALVOREN_LOG(d->m_logger, LogLevels::WarnToast, refusal);
+    HALVOREN_LOG(m_logger, LogLevels::WarnToast, refusal);
     return true;
 }
 
 void VR7MemoryTransfers::uploadFirmware(const QString& firmwareFilePath, QObject* callbackObject)
 {
-    if (!isReadyForTransfer(VR7DataSource::tr("Impossible de mettre à jour le firmware : le VR7 n'est pas connecté ou "
-                                              "une acquisition est en cours"))) {
+    if (!isReadyForTransfer(QCoreApplication::translate("VR7DataSource",
+                                                        "Impossible de mettre à jour le firmware : le VR7 n'est pas "
+                                                        "connecté ou une acquisition est en cours"))) {
         if (callbackObject)
             QMetaObject::invokeMethod(callbackObject, "onUploadError", Qt::QueuedConnection);
         return;
     }
-    if (d->m_deviceMgr->isManufactoryFirmware()) {
-        QSharedPointer<VR7BaseUploadFirmwareSequence> sequence = d->newSequence<VR7BaseUploadFirmwareSequence>();
+    if (m_deviceManager->isManufactoryFirmware()) {
+        QSharedPointer<VR7BaseUploadFirmwareSequence> sequence =
+            m_dialogue->newSequence<VR7BaseUploadFirmwareSequence>();
         sequence->setFirmwareFilePath(firmwareFilePath);
         sequence->setFirstStageFilePath(VR7PluginSettings::firstStageFilePath());
         connect(sequence.data(), &VR7Sequence::finished, this, &VR7MemoryTransfers::onUploadFirmwareFinished);
         connectUploadCallbacks(sequence.data(), callbackObject);
         m_requested = sequence.data();
-    d->startSequence(sequence);
+        m_dialogue->startSequence(sequence);
         return;
     }
-    QSharedPointer<VR7UploadFirmwareSequence> sequence = d->newSequence<VR7UploadFirmwareSequence>();
+    QSharedPointer<VR7UploadFirmwareSequence> sequence = m_dialogue->newSequence<VR7UploadFirmwareSequence>();
     sequence->setFirmwareFilePath(firmwareFilePath);
     connect(sequence.data(), &VR7UploadFirmwareSequence::started, this, &VR7MemoryTransfers::onUploadFirmwareStarted);
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7MemoryTransfers::onUploadFirmwareFinished);
     connect(sequence.data(), &VR7Sequence::error, this, &VR7MemoryTransfers::onUploadFirmwareError);
     connectUploadCallbacks(sequence.data(), callbackObject);
     m_requested = sequence.data();
-    d->startSequence(sequence);
+    m_dialogue->startSequence(sequence);
 }
 
 bool VR7MemoryTransfers::isReadyForTransfer(const QString& refusal) const
 {
-    if (d->m_connecState == CONNECTED && d->m_acqState == ACQUISITION_OFF) {
-        if (d->canStartSequence())
+    if (m_states->isConnected() && !m_states->isAcquiring()) {
+        if (m_dialogue->canStartSequence())
             return true;
     } else {
-        HALVOREN_LOG(d->m_logger, LogLevels::Warn, refusal);
+        HALVOREN_LOG(m_logger, LogLevels::Warn, refusal);
     }
     return false;
 }
@@ -207,20 +241,21 @@ void VR7MemoryTransfers::connectUploadCallbacks(QObject* sequence, QObject* call
 void VR7MemoryTransfers::onDownloadStarted()
 {
     m_isDownloadingData = true;
-    Q_EMIT d->q->availableStateChanged();
-    d->setAcquisitionState(ACQUISITION_ON);
+    Q_EMIT availableStateChanged();
+    Q_EMIT acquisitionStarted();
 }
 
 void VR7MemoryTransfers::announceWindowToCome(qint64 windowEndMs) const
 {
     // A device whose time is unknown was told so with the window's start.
-    const VR7DeviceClock& clock = d->deviceClock();
+    const VR7DeviceClock& clock = m_device->deviceClock();
     if (clock.hasReached(windowEndMs) != VR7DeviceClock::Reached::No)
         return;
-    HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
-                 VR7DataSource::tr("La fenêtre de temps se termine %1, après l'heure actuelle : le VR7 enverra "
-                                   "ses derniers enregistrements à mesure qu'il les enregistrera, le téléchargement "
-                                   "dure jusque-là")
+    HALVOREN_LOG(m_logger, LogLevels::InfoToast,
+                 QCoreApplication::translate("VR7DataSource",
+                                             "La fenêtre de temps se termine %1, après l'heure actuelle : le VR7 "
+                                             "enverra ses derniers enregistrements à mesure qu'il les enregistrera, "
+                                             "le téléchargement dure jusque-là")
                      .arg(clock.describe(windowEndMs)));
 }
 
@@ -231,25 +266,25 @@ void VR7MemoryTransfers::onDownloadFinished()
     if (!m_isDownloadingData)
         return;
     m_isDownloadingData = false;
-    Q_EMIT d->q->availableStateChanged();
-    d->setAcquisitionState(ACQUISITION_OFF);
+    Q_EMIT availableStateChanged();
+    Q_EMIT acquisitionFinished();
 }
 
 void VR7MemoryTransfers::onUploadFirmwareStarted()
 {
     m_isUploadingFirmware = true;
-    Q_EMIT d->q->availableStateChanged();
+    Q_EMIT availableStateChanged();
 }
 
 void VR7MemoryTransfers::onUploadFirmwareFinished()
 {
     m_isUploadingFirmware = false;
-    Q_EMIT d->q->availableStateChanged();
-    d->logResetNotice();
+    Q_EMIT availableStateChanged();
+    Q_EMIT deviceRestarts();
 }
 
 void VR7MemoryTransfers::onUploadFirmwareError()
 {
     m_isUploadingFirmware = false;
-    Q_EMIT d->q->availableStateChanged();
+    Q_EMIT availableStateChanged();
 }

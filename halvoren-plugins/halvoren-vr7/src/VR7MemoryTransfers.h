@@ -1,6 +1,8 @@
 #ifndef VR7MEMORYTRANSFERS_H
 #define VR7MEMORYTRANSFERS_H
 
+#include "ILogger.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -8,7 +10,11 @@
 
 #include <atomic>
 
-class VR7DataSourcePrivate;
+class VR7DeviceKnowledge;
+class VR7DeviceManager;
+class VR7FrameManager;
+class VR7LinkDialogue;
+class VR7LinkStates;
 class VR7Sequence;
 
 // The data source's long transfers with the device's memory: records downloaded into a
@@ -19,8 +25,10 @@ class VR7MemoryTransfers : public QObject
 {
     Q_OBJECT
 public:
-    explicit VR7MemoryTransfers(VR7DataSourcePrivate* source);
+    VR7MemoryTransfers(const VR7LinkStates* states, VR7LinkDialogue* dialogue, VR7DeviceKnowledge* device,
+                       VR7DeviceManager* deviceManager, VR7FrameManager* frameManager, QObject* source);
 
+    void setLogger(HalvorenLogger logger);
     bool isDownloadingData() const;
     bool isUploadingFirmware() const;
     // A restart or an erase in the middle of a transfer would leave a broken file or
@@ -30,6 +38,15 @@ public:
     void downloadData(const QStringList& selectedChannels, const QDateTime& startDateTime, double durationMs,
                       const QString& outputFilePath);
     void uploadFirmware(const QString& firmwareFilePath, QObject* callbackObject);
+
+Q_SIGNALS:
+    void availableStateChanged();
+    // A download streams the window's records as an acquisition streams: from its start to
+    // its end, the source acquires.
+    void acquisitionStarted();
+    void acquisitionFinished();
+    // The device restarts on its new firmware.
+    void deviceRestarts();
 
 private Q_SLOTS:
     void onDownloadStarted();
@@ -60,7 +77,12 @@ private:
     bool refusesWindowNotBegun(const QDateTime& startDateTime) const;
     static void connectUploadCallbacks(QObject* sequence, QObject* callbackObject);
 
-    VR7DataSourcePrivate* d;
+    const VR7LinkStates* m_states;
+    VR7LinkDialogue* m_dialogue;
+    VR7DeviceKnowledge* m_device;
+    VR7DeviceManager* m_deviceManager;
+    VR7FrameManager* m_frameManager;
+    HalvorenLogger m_logger;
     // Read from any thread.
     std::atomic<bool> m_isUploadingFirmware{false};
     std::atomic<bool> m_isDownloadingData{false};

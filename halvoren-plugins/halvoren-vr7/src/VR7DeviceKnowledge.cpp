@@ -1,0 +1,153 @@
+#include "VR7DeviceKnowledge.h"
+
+#include "frames/VR7AnswerParsers.h"
+#include "frames/VR7FrameManager.h"
+#include "frames/VR7HealthStatePacketBuilder.h"
+#include "records/VR7InternalConfiguration.h"
+#include "records/VR7InternalState.h"
+#include "records/VR7PeriodicCalibrationParameters.h"
+#include "Utils/SilentLogger.h"
+#include "Utils/VR7LateAnswerWatch.h"
+#include "Utils/VR7StreamWatchdog.h"
+
+#include <QCoreApplication>
+
+using namespace Halvoren::Core::Log;
+
+VR7DeviceKnowledge::VR7DeviceKnowledge(VR7FrameManager* frameManager, QObject* source)
+    : m_frameManager(frameManager),
+      m_logger(SilentLogger::instance()),
+      m_internalState(new VR7InternalState(source)),
+      m_periodicCalibrationParameters(new VR7PeriodicCalibrationParameters(source)),
+      m_internalConfig(new VR7InternalConfiguration),
+      m_streamWatchdog(new VR7StreamWatchdog(&m_deviceClock, source)),
+      m_lateAnswerWatch(new VR7LateAnswerWatch(m_internalConfig, m_periodicCalibrationParameters, source))
+{
+}
+
+VR7DeviceKnowledge::~VR7DeviceKnowledge() = default;
+
+void VR7DeviceKnowledge::setLogger(HalvorenLogger logger)
+{
+    m_logger = logger;
+    m_streamWatchdog->setLogger(logger);
+    m_lateAnswerWatch->setLogger(logger);
+    m_internalState->setLogger(logger);
+}
+
+QSharedPointer<VR7InternalConfiguration> VR7DeviceKnowledge::internalConfiguration() const
+{
+    return m_internalConfig;
+}
+
+VR7InternalState* VR7DeviceKnowledge::internalState() const
+{
+    return m_internalState;
+}
+
+VR7PeriodicCalibrationParameters* VR7DeviceKnowledge::periodicCalibrationParameters() const
+{
+    return m_periodicCalibrationParameters;
+}
+
+const VR7DeviceClock& VR7DeviceKnowledge::deviceClock() const
+{
+    return m_deviceClock;
+}
+
+VR7StreamWatchdog* VR7DeviceKnowledge::streamWatchdog() const
+{
+    return m_streamWatchdog;
+}
+
+VR7LateAnswerWatch* VR7DeviceKnowledge::lateAnswerWatch() const
+{
+    return m_lateAnswerWatch;
+}
+
+qint64 VR7DeviceKnowledge::windowEnd(const QDateTime& start, double durationMs)
+{
+    return start.toMSecsSinceEpoch() / 1000 * 1000 + static_cast<qint64>(durationMs / 1000.0) * 1000;
+}
+
+bool VR7DeviceKnowledge::refusesEmptyWindow(double durationMs, const QString& refusal) const
+{
+    if (durationMs >= 1000.0)
+        return false;
+    HALVOREN_LOG(m_logger, LogLevels::WarnToast, refusal);
+    return true;
+}
+
+bool VR7DeviceKnowledge::refusesRealTimeInDumpMode(const ParamAcquisitionData& paramAcquisition) const
+{
+    if (m_internalState->mode() != VR7InternalState::DUMP_MODE || paramAcquisition.mode != REAL_TIME_ACQ_MODE)
+        return false;
+    HALVOREN_LOG(m_logger, LogLevels::Warn,
+                 QCoreApplication::translate("VR7DataSource", "Dump Mode : acquisition en temps réel impossible"));
+    return true;
+}
+
+void VR7DeviceKnowledge::expectStream()
+{
+    m_streamWatchdog->setStreamChannels(streamChannelRates());
+}
+
+void VR7DeviceKnowledge::watchWindow(qint64 windowStartMs, qint64 windowEndMs)
+{
+    m_deviceClock.startStream(VR7DeviceClock::Stream::Window);
+    m_streamWatchdog->setWindow(windowStartMs, windowEndMs);
+}
+
+void VR7DeviceKnowledge::followAcquisitionState(AcquisitionState state)
+{
+    if (state == ACQUISITION_ON && !m_streamWatchdog->isWatching()) {
+        // A window tells it is one once started.
+        m_deviceClock.startStream(VR7DeviceClock::Stream::Live);
+        m_streamWatchdog->start();
+    } else if (state == ACQUISITION_OFF) {
+        m_deviceClock.endStream();
+        m_streamWatchdog->stop();
+    }
+}
+
+void VR7DeviceKnowledge::onDeviceFrame(const VR7Frame& frame)
+{
+    if (frame.type == PPS_FRAME) {
+        // Decoded as it arrives: the device's time is the one it reported.
+        VR7PPSStr timeReference;
+        processPPSPacket(frame.fields, &timeReference);
+        const QDateTime reported = VR7HealthStatePacketBuilder::lastStatusDateTime(timeReference);
+        if (reported.isValid())
+            m_deviceClock.onDeviceTimeReported(static_cast<double>(reported.toMSecsSinceEpoch()));
+        return;
+    }
+    if (frame.type != SEEDLINK_FRAME)
+        return;
+    // A record of the log tells the time it was written.
+    const double endMs = frame.channel.isEmpty() ? static_cast<double>(frame.timestamp) : frame.endMs;
+    m_deviceClock.onRecord(frame.channel, static_cast<double>(frame.timestamp), endMs);
+    if (!frame.channel.isEmpty())
+        m_streamWatchdog->onRecordReceived(frame.channel, static_cast<double>(frame.timestamp), frame.endMs);
+}
+
+void VR7DeviceKnowledge::forget()
+{
+    m_deviceClock.forget();
+    m_streamWatchdog->forgetDevice();
+    m_lateAnswerWatch->forget();
+    m_internalConfig->setConfiguration(Configuration());
+    m_internalState->reset();
+    m_periodicCalibrationParameters->clear();
+}
+
+QHash<QString, double> VR7DeviceKnowledge::streamChannelRates() const
+{
+    const VR7ADCEnvStr environment = m_frameManager->getLogChannelInfo().adcEnvStr;
+    QHash<QString, double> rates;
+    for (const QString& channel : {environment.LDOName, environment.LKOName}) {
+        if (!channel.isEmpty())
+            rates.insert(channel, 0.0);
+    }
+    rates.insert(m_internalConfig->getBDFChannel(), m_internalConfig->getSampleRate().toDouble());
+    return rates;
+}

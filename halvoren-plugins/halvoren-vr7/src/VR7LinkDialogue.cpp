@@ -1,0 +1,173 @@
+#include "VR7LinkDialogue.h"
+
+#include "frames/VR7FrameManager.h"
+#include "Sequences/VR7AcquireSequence.h"
+#include "Sequences/VR7RefreshHealthStatesSequence.h"
+#include "Utils/SilentLogger.h"
+#include "VR7LinkStates.h"
+
+#include <QCoreApplication>
+
+#include <utility>
+
+using namespace Halvoren::Core::Log;
+
+VR7LinkDialogue::VR7LinkDialogue(VR7DeviceManager* deviceManager, VR7FrameManager* frameManager,
+                                 const VR7LinkStates* states, QObject* source)
+    : QObject(source),
+      m_deviceManager(deviceManager),
+      m_frameManager(frameManager),
+      m_states(states),
+      m_logger(SilentLogger::instance())
+{
+}
+
+VR7LinkDialogue::~VR7LinkDialogue() = default;
+
+void VR7LinkDialogue::setLogger(HalvorenLogger logger)
+{
+    m_logger = logger;
+}
+
+bool VR7LinkDialogue::canStartSequence() const
+{
+    if (!m_pendingSequence && (!m_activeSequence || isLeavingAcquisition()))
+        return true;
+    HALVOREN_LOG(m_logger, LogLevels::Error,
+                 QCoreApplication::translate("VR7DataSource",
+                                             "Impossible d'installer la séquence, une séquence est déjà active"));
+    return false;
+}
+
+bool VR7LinkDialogue::isLeavingAcquisition() const
+{
+    const auto* acquisition = qobject_cast<const VR7AcquireSequence*>(m_activeSequence.data());
+    return acquisition && acquisition->isLeaving();
+}
+
+bool VR7LinkDialogue::startSequence(QSharedPointer<VR7Sequence> sequence)
+{
+    if (!canStartSequence())
+        return false;
+    if (m_refreshSequence) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("Séquence différée jusqu'à la fin du rafraîchissement des états de santé"));
+        m_pendingSequence = sequence;
+        return true;
+    }
+    if (m_activeSequence) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Séquence différée jusqu'à la fin de l'acquisition"));
+        m_pendingSequence = sequence;
+        return true;
+    }
+    installSequence(sequence);
+    return true;
+}
+
+bool VR7LinkDialogue::holdsSequence(const VR7Sequence* sequence) const
+{
+    return sequence && (m_activeSequence.data() == sequence || m_pendingSequence.data() == sequence);
+}
+
+bool VR7LinkDialogue::isActive(const QObject* sequence) const
+{
+    return m_activeSequence && m_activeSequence.data() == sequence;
+}
+
+bool VR7LinkDialogue::isLinkIdle() const
+{
+    return !m_activeSequence && !m_refreshSequence && !m_pendingSequence;
+}
+
+QSharedPointer<VR7Sequence> VR7LinkDialogue::activeSequence() const
+{
+    return m_activeSequence;
+}
+
+void VR7LinkDialogue::releaseSequence(QObject* sequence)
+{
+    if (!isActive(sequence))
+        return;
+    m_activeSequence.reset();
+    startPendingWork();
+}
+
+void VR7LinkDialogue::refreshHealthStates()
+{
+    if (m_refreshSequence) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Rafraîchissement des états de santé déjà en cours"));
+        return;
+    }
+    // During a control dialogue the refresh's queries would take its answers (and it
+    // theirs): it runs once the dialogue is over. During a data stream it only asks for a
+    // log record and can go at once.
+    if (m_activeSequence && m_frameManager->getBufferType() == NMEA) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("Rafraîchissement des états de santé différé jusqu'à la fin de la séquence active"));
+        m_refreshPending = true;
+        return;
+    }
+    startRefresh();
+}
+
+void VR7LinkDialogue::dropDeferredWork()
+{
+    // Its requester waits for an end: a request dropped with the link has failed.
+    if (m_pendingSequence)
+        Q_EMIT m_pendingSequence->error();
+    m_pendingSequence.reset();
+    m_refreshPending = false;
+}
+
+void VR7LinkDialogue::onActiveSequenceFinished()
+{
+    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("on active sequence finished"));
+    releaseSequence(sender());
+}
+
+void VR7LinkDialogue::onActiveSequenceError()
+{
+    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("on active sequence error"));
+    releaseSequence(sender());
+}
+
+void VR7LinkDialogue::onRefreshSequenceFinished()
+{
+    m_refreshSequence.reset();
+    startPendingWork();
+}
+
+void VR7LinkDialogue::installSequence(QSharedPointer<VR7Sequence> sequence)
+{
+    m_activeSequence = sequence;
+    connect(sequence.data(), &VR7Sequence::finished, this, &VR7LinkDialogue::onActiveSequenceFinished);
+    connect(sequence.data(), &VR7Sequence::error, this, &VR7LinkDialogue::onActiveSequenceError);
+    sequence->start();
+}
+
+// Deferred work starts from the event loop, not from inside the sequence that just ended.
+void VR7LinkDialogue::startPendingWork()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_activeSequence || m_refreshSequence)
+                return;
+            if (m_pendingSequence) {
+                installSequence(std::exchange(m_pendingSequence, QSharedPointer<VR7Sequence>()));
+            } else if (m_refreshPending) {
+                m_refreshPending = false;
+                if (m_states->isConnected())
+                    startRefresh();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void VR7LinkDialogue::startRefresh()
+{
+    QSharedPointer<VR7Sequence> refresh = newSequence<VR7RefreshHealthStatesSequence>();
+    m_refreshSequence = refresh;
+    connect(refresh.data(), &VR7Sequence::finished, this, &VR7LinkDialogue::onRefreshSequenceFinished);
+    refresh->start();
+}
