@@ -3,6 +3,7 @@
 
 #include "LogCapture.h"
 #include "MiniSeedRecordPacker.h"
+#include "Vr7Simulator.h"
 
 #include "frames/VR7FrameManager.h"
 #include "log/LoggerFactory.h"
@@ -19,10 +20,7 @@ using namespace Halvoren::Core::Log;
 
 inline QByteArray sentence(const QByteArray& body)
 {
-    unsigned char checksum = 0;
-    for (const char c : body)
-        checksum ^= static_cast<unsigned char>(c);
-    return "$" + body + "*" + QByteArray::number(checksum, 16).toUpper().rightJustified(2, '0') + "\r\n";
+    return Vr7Simulator::controlSentence(body);
 }
 
 inline QByteArray record(int sequence, const QByteArray& channel = "BDF", const QByteArray& station = "SX")

@@ -8,6 +8,7 @@
 #include "transports/VR7SerialDevice.h"
 #include "VR7Configuration.h"
 #include "VR7DataSource.h"
+#include "VR7TcpConfiguration.h"
 
 #include <QPair>
 #include <QScopedPointer>
@@ -45,12 +46,7 @@ public:
     {
         if (!simulator->listenTcp())
             return false;
-        QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
-        configuration->setProtocole(VR7Configuration::TCPIP);
-        configuration->setIPAddress(QStringLiteral("127.0.0.1"));
-        configuration->setTcpPort(simulator->tcpPort());
-        configuration->setTimeout(timeoutMs);
-        createSource(configuration);
+        createSource(tcpConfiguration(simulator->tcpPort(), timeoutMs));
         return true;
     }
 

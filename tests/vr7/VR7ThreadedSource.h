@@ -7,6 +7,7 @@
 #include "VR7Configuration.h"
 #include "VR7DataSource.h"
 #include "VR7DataSourceDriver.h"
+#include "VR7TcpConfiguration.h"
 
 #include <QScopedPointer>
 #include <QTest>
@@ -47,11 +48,7 @@ public:
     {
         if (!simulator->listenTcp())
             return false;
-        QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
-        configuration->setProtocole(VR7Configuration::TCPIP);
-        configuration->setIPAddress(QStringLiteral("127.0.0.1"));
-        configuration->setTcpPort(simulator->tcpPort());
-        configuration->setTimeout(timeoutMs);
+        const QSharedPointer<VR7Configuration> configuration = tcpConfiguration(simulator->tcpPort(), timeoutMs);
         QMetaObject::invokeMethod(
             &m_context,
             [this, configuration] {

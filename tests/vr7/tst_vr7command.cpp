@@ -5,7 +5,7 @@
 #include "commands/VR7Command.h"
 #include "log/LoggerFactory.h"
 #include "transports/VR7DeviceManager.h"
-#include "VR7Configuration.h"
+#include "VR7TcpConfiguration.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -65,11 +65,7 @@ void TestVR7Command::cleanup()
 
 void TestVR7Command::openLink(int timeoutMs)
 {
-    QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
-    configuration->setProtocole(VR7Configuration::TCPIP);
-    configuration->setTcpPort(m_simulator->tcpPort());
-    configuration->setTimeout(timeoutMs);
-    m_deviceManager->setConfiguration(configuration);
+    m_deviceManager->setConfiguration(tcpConfiguration(m_simulator->tcpPort(), timeoutMs));
     QSignalSpy connected(m_deviceManager.data(), &VR7DeviceManager::deviceConnected);
     QVERIFY(m_deviceManager->startConnection());
     QVERIFY(connected.wait(3000));

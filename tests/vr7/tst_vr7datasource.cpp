@@ -10,6 +10,7 @@
 #include "VR7Configuration.h"
 #include "VR7DataSource.h"
 #include "VR7DataSourceDriver.h"
+#include "VR7TcpConfiguration.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -114,11 +115,7 @@ void TestVR7DataSource::cleanup()
 
 void TestVR7DataSource::createSource(int timeoutMs, int port)
 {
-    m_configuration.reset(new VR7Configuration);
-    m_configuration->setProtocole(VR7Configuration::TCPIP);
-    m_configuration->setIPAddress(QStringLiteral("127.0.0.1"));
-    m_configuration->setTcpPort(port < 0 ? m_simulator->tcpPort() : port);
-    m_configuration->setTimeout(timeoutMs);
+    m_configuration = tcpConfiguration(port < 0 ? m_simulator->tcpPort() : port, timeoutMs);
     m_source.reset(new VR7DataSource);
     m_source->initialize(LoggerFactory::instance().getLogger(QStringLiteral("VR7DataSource")));
     m_source->setConfiguration(m_configuration);
@@ -313,11 +310,7 @@ void TestVR7DataSource::failedConnectionIsToldOnceWithItsCause()
 {
     QFETCH(QString, fault);
     QFETCH(QString, cause);
-    QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
-    configuration->setTimeout(300);
-    configuration->setProtocole(VR7Configuration::TCPIP);
-    configuration->setIPAddress(QStringLiteral("127.0.0.1"));
-    configuration->setTcpPort(m_simulator->tcpPort());
+    const QSharedPointer<VR7Configuration> configuration = tcpConfiguration(m_simulator->tcpPort(), 300);
     QSerialPort holder;
     if (fault == QLatin1String("refused")) {
         m_simulator.reset(); // nobody listens there any more

@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "TestSetup.h"
 #include "VR7SourceFixture.h"
+#include "VR7TcpConfiguration.h"
 
 #include "frames/VR7FrameManager.h"
 #include "records/VR7InternalConfiguration.h"
@@ -45,12 +46,8 @@ class UpdateBench
 {
 public:
     explicit UpdateBench(Vr7Simulator& simulator)
-        : m_configuration(new VR7Configuration), m_internalConfiguration(new VR7InternalConfiguration)
+        : m_configuration(tcpConfiguration(simulator.tcpPort())), m_internalConfiguration(new VR7InternalConfiguration)
     {
-        m_configuration->setProtocole(VR7Configuration::TCPIP);
-        m_configuration->setIPAddress(QStringLiteral("127.0.0.1"));
-        m_configuration->setTcpPort(simulator.tcpPort());
-        m_configuration->setTimeout(2000);
         const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("VR7UploadFirmwareSequence"));
         m_deviceManager.setConfiguration(m_configuration);
         m_deviceManager.setLogger(logger);

@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 #include "TestSetup.h"
 #include "Vr7Simulator.h"
+#include "VR7TcpConfiguration.h"
 
 #include "frames/VR7FrameManager.h"
 #include "log/LoggerFactory.h"
@@ -27,16 +28,6 @@ quint16 closedPort()
     QTcpServer server;
     server.listen(QHostAddress::LocalHost);
     return server.serverPort();
-}
-
-QSharedPointer<VR7Configuration> tcpConfiguration(quint16 port)
-{
-    QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
-    configuration->setProtocole(VR7Configuration::TCPIP);
-    configuration->setIPAddress(QStringLiteral("127.0.0.1"));
-    configuration->setTcpPort(port);
-    configuration->setTimeout(2000);
-    return configuration;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #ifndef HALVOREN_VR7SIMULATOR_H
 #define HALVOREN_VR7SIMULATOR_H
 
+#include "Vr7KnownSignal.h"
+#include "Vr7SimulatorRecord.h"
 #include "Vr7SimulatorState.h"
 
 #include <QByteArray>
@@ -8,22 +10,9 @@
 #include <QObject>
 #include <QScopedPointer>
 #include <QString>
-#include <QVector>
 
 class QRandomGenerator;
 class Vr7SimulatorPrivate;
-
-// One record the simulated VR7 streamed.
-struct Vr7SimulatorRecord
-{
-    QByteArray channel;
-    double startTimeMs = 0.0; // first sample, ms since 1970-01-01 UTC
-    double sampleRate = 0.0;
-    QVector<qint32> samples;  // data channels
-    QByteArray text;          // log channel
-    QByteArray packet;        // the 520 bytes sent
-    bool damaged = false;     // sent damaged (Vr7SimulatorState::damagedRecords)
-};
 
 // A VR7 as its protocol describes it, for tests and for people without the device. It
 // listens on TCP (127.0.0.1) and on a pseudo-terminal, checks the checksum of every
@@ -41,12 +30,10 @@ class Vr7Simulator : public QObject
 {
     Q_OBJECT
 public:
-    enum ChannelRole
-    {
-        Pressure,
-        Temperature,
-        AtmosphericPressure
-    };
+    using ChannelRole = Vr7KnownSignal::ChannelRole;
+    static constexpr ChannelRole Pressure = Vr7KnownSignal::Pressure;
+    static constexpr ChannelRole Temperature = Vr7KnownSignal::Temperature;
+    static constexpr ChannelRole AtmosphericPressure = Vr7KnownSignal::AtmosphericPressure;
 
     explicit Vr7Simulator(QObject* parent = nullptr);
     ~Vr7Simulator() override;
@@ -113,7 +100,6 @@ Q_SIGNALS:
     void bootMonitorBytesReceived();
 
 private:
-    friend class Vr7SimulatorPrivate;
     QScopedPointer<Vr7SimulatorPrivate> d;
 };
 
