@@ -530,13 +530,17 @@ void TestVR7ConfigurationPage::nextConnectionShowsTheStreamedChannels()
     // Heard in this thread.
     QSet<NodeIdentifier> filled;
     QObject receiver;
-    connect(m_device->source, &VR7DataSource::dataAvailable, &receiver,
-            [&filled](const DataPacket& packet) { filled.insert(packet.nodeId); });
+    const QMetaObject::Connection hearing = connect(m_device->source, &VR7DataSource::dataAvailable, &receiver,
+                                                    [&filled](const DataPacket& packet) { filled.insert(packet.nodeId); });
     ParamAcquisitionData realTime;
     realTime.mode = REAL_TIME_ACQ_MODE;
     QMetaObject::invokeMethod(m_device->source, "startAcquisition", Qt::QueuedConnection,
                               Q_ARG(ParamAcquisitionData, realTime), Q_ARG(AcquisitionNodes, acquired));
     QTRY_COMPARE_WITH_TIMEOUT(filled.size(), 3, 20000);
+    // The packets still queued are taken here, not dropped with the receiver: a dropped call's
+    // arguments would be freed in this thread, which nothing orders after their copy.
+    disconnect(hearing);
+    QCoreApplication::sendPostedEvents(&receiver);
 }
 
 void TestVR7ConfigurationPage::pendingChangeEndsWithItsPage_data()
