@@ -97,8 +97,6 @@ private Q_SLOTS:
     void copyPutsTheSelectedPlotsOnTheClipboard();
     void exportWritesACleanlyNamedImage_data();
     void exportWritesACleanlyNamedImage();
-    void exportIntoAPipeKeepsItsName_data();
-    void exportIntoAPipeKeepsItsName();
     void exportReportsAFailedWrite_data();
     void exportReportsAFailedWrite();
     void exportOnEveryDisk_data();
@@ -247,18 +245,27 @@ void TestPlotCommands::copyPutsTheSelectedPlotsOnTheClipboard()
 void TestPlotCommands::exportWritesACleanlyNamedImage_data()
 {
     QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("jpgFilter");
+    QTest::addColumn<bool>("pipe");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("format");
 
-    QTest::newRow("png") << "plot.png" << "plot.png" << QByteArray("png");
-    QTest::newRow("jpg") << "plot.jpg" << "plot.jpg" << QByteArray("jpeg");
-    QTest::newRow("no suffix") << "plot" << "plot.png" << QByteArray("png");
-    QTest::newRow("unknown suffix") << "plot.v2" << "plot.v2.png" << QByteArray("png");
+    QTest::newRow("png") << "plot.png" << false << false << "plot.png" << QByteArray("png");
+    QTest::newRow("jpg") << "plot.jpg" << false << false << "plot.jpg" << QByteArray("jpeg");
+    QTest::newRow("no suffix") << "plot" << false << false << "plot.png" << QByteArray("png");
+    QTest::newRow("no suffix, jpg filter") << "plot" << true << false << "plot.jpg" << QByteArray("jpeg");
+    QTest::newRow("unknown suffix") << "plot.v2" << false << false << "plot.v2.png" << QByteArray("png");
+    // A pipe (or a device such as /dev/null) is written into under its own name, in the
+    // chosen filter's format: a suffix would make a new file beside it.
+    QTest::newRow("pipe") << "pipe" << false << true << "pipe" << QByteArray("png");
+    QTest::newRow("pipe, jpg filter") << "pipe" << true << true << "pipe" << QByteArray("jpeg");
 }
 
 void TestPlotCommands::exportWritesACleanlyNamedImage()
 {
     QFETCH(QString, answer);
+    QFETCH(bool, jpgFilter);
+    QFETCH(bool, pipe);
     QFETCH(QString, written);
     QFETCH(QByteArray, format);
 
@@ -268,56 +275,27 @@ void TestPlotCommands::exportWritesACleanlyNamedImage()
     plots.view.images = {titledImage(64, 48, Qt::darkGreen, QStringLiteral("VR7/NX.SX\nLKO 2026-12-14"))};
 
     QTemporaryDir folder;
+    QScopedPointer<FifoReader> reader(pipe ? new FifoReader(folder.filePath(answer)) : nullptr);
+    QVERIFY(!reader || reader->isReady());
     ScriptedPrompter prompter;
     prompter.answerFile(folder.filePath(answer));
+    if (jpgFilter)
+        prompter.chooseSaveFilter(QStringLiteral("Image jpg (*.jpg)"));
     plots.commands.exportAsImageAction()->trigger();
 
     const QList<ScriptedPrompter::Prompt> asked = prompter.prompts(ScriptedPrompter::Kind::SaveFile);
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().title, QStringLiteral("Export de la visualistion"));
     QCOMPARE(asked.first().text, QStringLiteral("VR7_NX_SX_LKO 2026-12-14"));
-    QImageReader reader(folder.filePath(written));
-    QCOMPARE(reader.format(), format);
-    QCOMPARE(reader.read().size(), QSize(64, 48));
-}
-
-void TestPlotCommands::exportIntoAPipeKeepsItsName_data()
-{
-    QTest::addColumn<bool>("jpg");
-    QTest::addColumn<QByteArray>("format");
-
-    QTest::newRow("png filter") << false << QByteArray("png");
-    QTest::newRow("jpg filter") << true << QByteArray("jpeg");
-}
-
-// A pipe (or a device such as /dev/null) is written into under its own name, in the chosen
-// filter's format: a suffix would make a new file beside it.
-void TestPlotCommands::exportIntoAPipeKeepsItsName()
-{
-    QFETCH(bool, jpg);
-    QFETCH(QByteArray, format);
-
-    PlotCommands plots;
-    plots.show(1, VisualizationTestDataManager::File);
-    plots.controller.setSelectedPlotWidget(1);
-    plots.view.images = {titledImage(64, 48, Qt::darkGreen, QStringLiteral("VR7/NX.SX\nLKO 2026-12-14"))};
-
-    QTemporaryDir folder;
-    FifoReader pipe(folder.filePath(QStringLiteral("pipe")));
-    QVERIFY(pipe.isReady());
-    ScriptedPrompter prompter;
-    prompter.answerFile(folder.filePath(QStringLiteral("pipe")));
-    if (jpg)
-        prompter.chooseSaveFilter(QStringLiteral("Image jpg (*.jpg)"));
-    plots.commands.exportAsImageAction()->trigger();
-
-    QBuffer received;
-    received.setData(pipe.received());
-    QImageReader reader(&received);
-    QCOMPARE(reader.format(), format);
-    QCOMPARE(reader.read().size(), QSize(64, 48));
+    QBuffer piped;
+    if (reader)
+        piped.setData(reader->received());
+    QFile file(folder.filePath(written));
+    QImageReader image(reader ? static_cast<QIODevice*>(&piped) : &file);
+    QCOMPARE(image.format(), format);
+    QCOMPARE(image.read().size(), QSize(64, 48));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
-             QStringList{QStringLiteral("pipe")});
+             QStringList{written});
 }
 
 void TestPlotCommands::exportReportsAFailedWrite_data()

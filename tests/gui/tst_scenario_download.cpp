@@ -47,7 +47,6 @@ private:
     QList<bool> recordSwitches() const;
     QProgressBar* progressBar() const;
     QLabel* progressLabel() const;
-    void connectOverTheSerialLink();
     static int told(const LogCapture& log, const QString& text);
     // Whether a line begins so.
     static bool toldStarting(const LogCapture& log, const QString& head);
@@ -86,16 +85,6 @@ QLabel* TestScenarioDownload::progressLabel() const
 {
     auto* progress = m_program->window()->findChild<AcquisitionProgressWidget*>();
     return progress ? progress->findChild<QLabel*>() : nullptr;
-}
-
-void TestScenarioDownload::connectOverTheSerialLink()
-{
-    QVERIFY(m_simulator->openPty());
-    addRecentSource({{QStringLiteral("Timeout"), 5000},
-                     {QStringLiteral("AutoConnect"), true},
-                     {QStringLiteral("Protocol"), QStringLiteral("RS232")},
-                     {QStringLiteral("PortCom"), m_simulator->ptyPath()}});
-    connectFromRecentMenu();
 }
 
 int TestScenarioDownload::told(const LogCapture& log, const QString& text)

@@ -37,44 +37,13 @@ private Q_SLOTS:
 private:
     CalibrationManager* calibrations() const { return m_program->application()->getCalibrationManager(); }
     ValidationWidget* validationDock() const { return m_program->window()->findChild<ValidationWidget*>(); }
-    void connectOver(const QString& link);
-    // Ends what runs as the operator does, by `end`: ■, the tool-bar disconnect, a change of
-    // source (to the same device again) or the program's end.
-    void endByTheOperator(const QString& end);
     // Every line at error level or above.
     static QString errors(const LogCapture& log);
+    // Connected over TCP, BDF acquired live and recorded; null on a failure.
+    RecordingController* recordALiveAcquisition();
     // The sentences the device took since the `from`th, by their start.
     QList<QByteArray> sentencesSince(int from) const;
 };
-
-void TestScenarioOperationEnds::connectOver(const QString& link)
-{
-    if (link == QLatin1String("tcp")) {
-        connectOverTcp();
-        return;
-    }
-    QVERIFY(m_simulator->openPty());
-    addRecentSource({{QStringLiteral("Timeout"), 5000},
-                     {QStringLiteral("AutoConnect"), true},
-                     {QStringLiteral("Protocol"), QStringLiteral("RS232")},
-                     {QStringLiteral("PortCom"), m_simulator->ptyPath()}});
-    connectFromRecentMenu();
-}
-
-void TestScenarioOperationEnds::endByTheOperator(const QString& end)
-{
-    if (end == QLatin1String("stop")) {
-        commands()->stopAcquisitionAction()->trigger();
-    } else if (end == QLatin1String("disconnection")) {
-        disconnectWithTheCommand();
-    } else if (end == QLatin1String("switch")) {
-        recentMenu()->actions().first()->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 20000);
-    } else {
-        m_program->window()->close();
-        controller()->destroyActiveDataSource();
-    }
-}
 
 QString TestScenarioOperationEnds::errors(const LogCapture& log)
 {
@@ -84,6 +53,20 @@ QString TestScenarioOperationEnds::errors(const LogCapture& log)
             lines << entry.loggerName + QStringLiteral(": ") + entry.message;
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+RecordingController* TestScenarioOperationEnds::recordALiveAcquisition()
+{
+    connectOverTcp();
+    selectForAcquisition({QStringLiteral("BDF")});
+    commands()->startAcquisitionAction()->trigger();
+    if (!QTest::qWaitFor([this] { return controller()->getDataSourceAcquisitionState() == ACQUISITION_ON; }, 20000))
+        return nullptr;
+    RecordingController* recorder = m_program->application()->getRecordingController();
+    configureRecording(MSEED_SINGLE_FILE, folder(QStringLiteral("records")));
+    commands()->activateRecordingAction()->trigger();
+    waitForRecords(QStringLiteral("BDF"), 3);
+    return QTest::currentTestFailed() ? nullptr : recorder;
 }
 
 QList<QByteArray> TestScenarioOperationEnds::sentencesSince(int from) const
@@ -179,15 +162,8 @@ void TestScenarioOperationEnds::startWithoutAChannelIsRefused()
 // once, where the operator looks.
 void TestScenarioOperationEnds::noiseRunTellsTheRecordingItEnds()
 {
-    connectOverTcp();
-    selectForAcquisition({QStringLiteral("BDF")});
-    commands()->startAcquisitionAction()->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
-    RecordingController* recorder = m_program->application()->getRecordingController();
-    configureRecording(MSEED_SINGLE_FILE, folder(QStringLiteral("records")));
-    commands()->activateRecordingAction()->trigger();
-    QVERIFY(recorder->isRecording());
-    waitForRecords(QStringLiteral("BDF"), 3);
+    RecordingController* recorder = recordALiveAcquisition();
+    QVERIFY(recorder && recorder->isRecording());
 
     LogCapture log;
     QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-900);
@@ -219,15 +195,8 @@ void TestScenarioOperationEnds::noiseRunTellsTheRecordingItEnds()
 // as ■ is: the recording ends with it without a word said for the run.
 void TestScenarioOperationEnds::cancelledRunEndsTheRecordingAsTheOperatorsStop()
 {
-    connectOverTcp();
-    selectForAcquisition({QStringLiteral("BDF")});
-    commands()->startAcquisitionAction()->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
-    RecordingController* recorder = m_program->application()->getRecordingController();
-    configureRecording(MSEED_SINGLE_FILE, folder(QStringLiteral("records")));
-    commands()->activateRecordingAction()->trigger();
-    QVERIFY(recorder->isRecording());
-    waitForRecords(QStringLiteral("BDF"), 3);
+    RecordingController* recorder = recordALiveAcquisition();
+    QVERIFY(recorder && recorder->isRecording());
 
     LogCapture log;
     const int sentBefore = m_simulator->receivedSentences().size();

@@ -53,20 +53,6 @@ void OperationEndTable::addRows(const char* link, const QStringList& operations,
     }
 }
 
-void OperationEndTable::connectOver(const QString& link)
-{
-    if (link == QLatin1String("tcp")) {
-        connectOverTcp();
-        return;
-    }
-    QVERIFY(m_simulator->openPty());
-    addRecentSource({{QStringLiteral("Timeout"), 5000},
-                     {QStringLiteral("AutoConnect"), true},
-                     {QStringLiteral("Protocol"), QStringLiteral("RS232")},
-                     {QStringLiteral("PortCom"), m_simulator->ptyPath()}});
-    connectFromRecentMenu();
-}
-
 QAbstractButton* OperationEndTable::startButton(const QString& operation) const
 {
     if (operation == QLatin1String("download"))
@@ -166,21 +152,6 @@ void OperationEndTable::waitForCompletion(const QString& operation)
         QTRY_VERIFY_WITH_TIMEOUT(commands()->stopAcquisitionAction()->isEnabled(), 10000);
         QVERIFY(m_simulator->isStreaming());
         commands()->stopAcquisitionAction()->trigger();
-    }
-}
-
-void OperationEndTable::endByTheOperator(const QString& end)
-{
-    if (end == QLatin1String("stop")) {
-        commands()->stopAcquisitionAction()->trigger();
-    } else if (end == QLatin1String("disconnection")) {
-        disconnectWithTheCommand();
-    } else if (end == QLatin1String("switch")) {
-        recentMenu()->actions().first()->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 20000);
-    } else {
-        m_program->window()->close();
-        controller()->destroyActiveDataSource();
     }
 }
 

@@ -31,14 +31,12 @@ protected:
     static void addRows(const char* link, const QStringList& operations, const QStringList& ends);
 
 private:
-    void connectOver(const QString& link);
     // Starts the operation from its page as the operator does; with `slow` it lasts until
     // ended.
     void start(const QString& operation, bool slow);
     // Waits until the operation runs on the device.
     void waitUntilUnderWay(const QString& operation);
     void waitForCompletion(const QString& operation);
-    void endByTheOperator(const QString& end);
     // The command that starts the operation, on its page.
     QAbstractButton* startButton(const QString& operation) const;
     CalibrationManager* calibrations() const;

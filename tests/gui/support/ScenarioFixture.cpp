@@ -358,6 +358,39 @@ QMap<QString, NodeIdentifier> ScenarioFixture::importFile(const QString& path)
     return nodes;
 }
 
+void ScenarioFixture::connectOverTheSerialLink()
+{
+    QVERIFY(m_simulator->openPty());
+    addRecentSource({{QStringLiteral("Timeout"), 5000},
+                     {QStringLiteral("AutoConnect"), true},
+                     {QStringLiteral("Protocol"), QStringLiteral("RS232")},
+                     {QStringLiteral("PortCom"), m_simulator->ptyPath()}});
+    connectFromRecentMenu();
+}
+
+void ScenarioFixture::connectOver(const QString& link)
+{
+    if (link == QLatin1String("tcp"))
+        connectOverTcp();
+    else
+        connectOverTheSerialLink();
+}
+
+void ScenarioFixture::endByTheOperator(const QString& end)
+{
+    if (end == QLatin1String("stop")) {
+        commands()->stopAcquisitionAction()->trigger();
+    } else if (end == QLatin1String("disconnection")) {
+        disconnectWithTheCommand();
+    } else if (end == QLatin1String("switch")) {
+        recentMenu()->actions().first()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 20000);
+    } else {
+        m_program->window()->close();
+        controller()->destroyActiveDataSource();
+    }
+}
+
 void ScenarioFixture::disconnectWithTheCommand()
 {
     QVERIFY(commands()->connectAction()->isChecked());

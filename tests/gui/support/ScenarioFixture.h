@@ -112,6 +112,14 @@ protected:
     // The simulator listening over TCP, kept as the most recent source and connected from
     // the menu.
     void connectOverTcp();
+    // The simulator on a pseudo-terminal, kept as the most recent source and connected from
+    // the menu.
+    void connectOverTheSerialLink();
+    // Over "tcp", else over the serial link.
+    void connectOver(const QString& link);
+    // Ends what runs as the operator does, by `end`: "stop" (■), "disconnection" (the tool-bar
+    // command), "switch" (a change of source, to the same device again), else the program's end.
+    void endByTheOperator(const QString& end);
     // Starts the window and connects to the simulator over TCP through the data source
     // command's connection dialog, filled in as the operator types it.
     void connectThroughTheDialogs();
