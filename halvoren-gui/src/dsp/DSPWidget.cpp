@@ -572,35 +572,39 @@ void DSPWidget::recomputeDSP()
 {
     if (!isVisible() || !d->m_visulizationController)
         return;
-    const double window = ui->doubleSpinBoxWindowDuration->value() / 100.0;
-    const double overlap = ui->doubleSpinBoxWindowOverlap->value() / 100.0;
-    const bool smoothing = ui->checkBoxSmoothing->isChecked();
     for (auto it = d->m_dspCurves.cbegin(); it != d->m_dspCurves.cend(); ++it) {
         const QSharedPointer<DSPCurve>& curve = it.value();
         if (!curve->needRecompute() || !curve->isVisible())
             continue;
         if (d->traceEnabled())
             HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Recalcul de la DSP du graphique %1").arg(it.key()));
-        const QRectF view = d->m_visulizationController->getCurrentView(it.key());
         d->m_udpateDisplayIndicator->show();
-        curve->computeDSP(view.left(), view.right(), window, overlap, smoothing);
+        computeSpectrum(it.key(), *curve, false);
     }
+}
+
+void DSPWidget::computeSpectrum(NodeIdentifier plot, DSPCurve& curve, bool atOnce)
+{
+    const double window = ui->doubleSpinBoxWindowDuration->value() / 100.0;
+    const double overlap = ui->doubleSpinBoxWindowOverlap->value() / 100.0;
+    const bool smoothing = ui->checkBoxSmoothing->isChecked();
+    const QRectF view = d->m_visulizationController->getCurrentView(plot);
+    if (atOnce)
+        curve.computeDSPNow(view.left(), view.right(), window, overlap, smoothing);
+    else
+        curve.computeDSP(view.left(), view.right(), window, overlap, smoothing);
 }
 
 void DSPWidget::completeSpectra()
 {
     if (!d->m_visulizationController)
         return;
-    const double window = ui->doubleSpinBoxWindowDuration->value() / 100.0;
-    const double overlap = ui->doubleSpinBoxWindowOverlap->value() / 100.0;
-    const bool smoothing = ui->checkBoxSmoothing->isChecked();
     for (auto it = d->m_dspCurves.cbegin(); it != d->m_dspCurves.cend(); ++it) {
         const QSharedPointer<DSPCurve>& curve = it.value();
         if (!curve->isVisible() || (!curve->needRecompute() && !curve->isComputingDSP()))
             continue;
-        const QRectF view = d->m_visulizationController->getCurrentView(it.key());
         // Replots the view as it shows the spectrum.
-        curve->computeDSPNow(view.left(), view.right(), window, overlap, smoothing);
+        computeSpectrum(it.key(), *curve, true);
     }
 }
 

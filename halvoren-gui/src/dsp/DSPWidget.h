@@ -99,6 +99,9 @@ private:
     // pool busy): a picture asked now holds them. Costs their computation in the calling
     // thread, only for a picture asked.
     void completeSpectra();
+    // Computes the spectrum of the plot's curve over the plot's view with the dock's window,
+    // overlap and smoothing: on a pool worker, or `atOnce` in the calling thread.
+    void computeSpectrum(NodeIdentifier plot, DSPCurve& curve, bool atOnce);
     // Shows the spectra of these channels over the span in the unit of the first, computed
     // at once with the parameters, colours and pattern curves of `shown`: for a view that is
     // never on screen, with the window spanWindowSize() gives.
