@@ -1,5 +1,6 @@
 #include "io/packet/IOPackets.h"
 
+#include "io/WorkingFileLock.h"
 #include "io/WriteFailureCause.h"
 #include "log/LoggerFactory.h"
 
@@ -7,9 +8,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QSet>
 
 #include <cerrno>
 #include <climits>
@@ -20,19 +18,6 @@ using namespace Halvoren::Core::Log;
 
 namespace {
 constexpr quint32 NullText = 0xFFFFFFFF;
-
-// The temporary files some object of this process is writing or still has to convert.
-QMutex& claimedFilesMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
-QSet<QString>& claimedFiles()
-{
-    static QSet<QString> files;
-    return files;
-}
 }
 
 class IOPacketsPrivate
@@ -69,15 +54,6 @@ public:
     }
 
     quint64 remaining() const { return quint64(m_file.size() - m_file.pos()); }
-
-    void release()
-    {
-        if (m_claimed.isEmpty())
-            return;
-        const QMutexLocker locker(&claimedFilesMutex());
-        claimedFiles().remove(m_claimed);
-        m_claimed.clear();
-    }
 
     // Whether the path still names the open file: once its folder is removed, writing goes on
     // into a file nobody can reach.
@@ -120,8 +96,9 @@ public:
     QString m_fileName;
     QFile m_file;
     QString m_error;
-    // The path this object claimed, empty when none.
-    QString m_claimed;
+    // Held while the file is this object's, so that no recording takes it for a leftover.
+    WorkingFileLock m_lock;
+    bool m_heldByAnother = false;
 };
 
 IOPackets::IOPackets(QObject* parent)
@@ -130,14 +107,11 @@ IOPackets::IOPackets(QObject* parent)
 {
 }
 
-IOPackets::~IOPackets()
-{
-    d->release();
-}
+IOPackets::~IOPackets() = default;
 
 void IOPackets::setFileName(QString fileName)
 {
-    d->release();
+    d->m_lock.release();
     d->m_fileName = fileName;
     d->m_file.setFileName(fileName);
 }
@@ -149,7 +123,18 @@ QString IOPackets::getFileName() const
 
 bool IOPackets::startWriting()
 {
-    claim();
+    // The file is locked before anything is written to it: a recording looking for leftovers
+    // meanwhile finds it held, or empty and free, and then this one picks another name.
+    d->m_heldByAnother = false;
+    if (!d->m_lock.isHeld()) {
+        const int error = d->m_lock.take(d->m_fileName, true);
+        if (error == EWOULDBLOCK) {
+            d->m_heldByAnother = true;
+            d->m_error = tr("fichier en cours d'écriture par un autre enregistrement");
+            return false;
+        }
+        // A file system without locks has no holder to meet: the samples are written anyway.
+    }
     // Unbuffered: each record goes to the disk in one write, so a refused one is seen at once.
     errno = 0;
     if (d->openForWriting())
@@ -160,16 +145,19 @@ bool IOPackets::startWriting()
 
 bool IOPackets::claim()
 {
-    const QString path = QFileInfo(d->m_fileName).absoluteFilePath();
-    if (d->m_claimed == path)
-        return true;
-    d->release();
-    const QMutexLocker locker(&claimedFilesMutex());
-    if (claimedFiles().contains(path))
-        return false;
-    claimedFiles().insert(path);
-    d->m_claimed = path;
-    return true;
+    return d->m_lock.isHeld() || d->m_lock.take(d->m_fileName, false) == 0;
+}
+
+bool IOPackets::isHeldByAnother() const
+{
+    return d->m_heldByAnother;
+}
+
+void IOPackets::takeOver(IOPackets& other)
+{
+    setFileName(other.d->m_fileName);
+    d->m_lock.takeOver(other.d->m_lock);
+    other.setFileName(QString());
 }
 
 bool IOPackets::isOpen() const
@@ -284,7 +272,8 @@ bool IOPackets::destroy()
         HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible de supprimer le fichier %1").arg(d->m_fileName));
         return false;
     }
-    d->release();
+    // Let go once the name is free: nobody takes a removed file for a leftover.
+    d->m_lock.release();
     return true;
 }
 

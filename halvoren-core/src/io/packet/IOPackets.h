@@ -27,7 +27,8 @@ public:
 
     void setFileName(QString fileName);
     QString getFileName() const;
-    // Opens the file for writing, emptying it, and claims it.
+    // Claims the file, making it when missing, and opens it for writing, emptying it; false
+    // when it cannot be, and then isHeldByAnother() tells whether another recording has it.
     bool startWriting();
     // Appends one record; false when it did not reach the file whole, and then nothing of it is
     // left there. A file whose path no longer names it (its folder removed) is made again there
@@ -43,9 +44,15 @@ public:
     qint64 size() const;
     // Why the last opening or writing failed.
     QString errorString() const;
-    // Marks the file as in the hands of this object until it is removed, renamed or the object
-    // goes, so that no other recording takes it for a leftover; false when another object has it.
+    // Locks the file for this object until it is removed, the object is given another name or
+    // goes, so that no other recording, in this process or another, takes it for a leftover;
+    // false when another object or process has it, or the file cannot be locked.
     bool claim();
+    // Whether the last startWriting met a file another recording holds.
+    bool isHeldByAnother() const;
+    // Takes the other's file and its claim, with no moment where the file is free; the other is
+    // left without a file, ready for its next one.
+    void takeOver(IOPackets& other);
     // What the file tells of its channel without the recording that wrote it: the station's
     // abbreviation its name begins with, and the node identifier of its first record.
     Names namesFromFile() const;

@@ -19,6 +19,8 @@ constexpr qint64 MaxTempFileSize = 30 * 1024 * 1024;
 const QString TempSuffix = QStringLiteral("temp");
 // Failed conversions are not retried more often than this while writing goes on.
 constexpr qint64 RetryIntervalMs = 60 * 1000;
+// Names another recording took meanwhile before this one gives up a packet.
+constexpr int MaxNameTries = 16;
 
 QString localTime(double ms)
 {
@@ -131,11 +133,21 @@ QString SaveZelvoDataPrivate::createAbbr(const QString& station)
 
 void SaveZelvoDataPrivate::initTempFile(QSharedPointer<IOPackets> ioPackets, const DataPacket& packet)
 {
-    const QString fileName = computeFileName(packet);
+    QString fileName;
     QString folderFault;
-    const bool folderMade = WriteFailureCause::makeFolderOf(fileName, &folderFault);
-    ioPackets->setFileName(fileName);
-    if (!folderMade || !ioPackets->startWriting()) {
+    bool folderMade = false;
+    bool started = false;
+    // Another instance recording into this folder may take the free name first: the counter
+    // rule then gives the next one.
+    for (int tries = 0; tries < MaxNameTries && !started; ++tries) {
+        fileName = computeFileName(packet);
+        folderMade = WriteFailureCause::makeFolderOf(fileName, &folderFault);
+        ioPackets->setFileName(fileName);
+        started = folderMade && ioPackets->startWriting();
+        if (!started && !ioPackets->isHeldByAnother())
+            break;
+    }
+    if (!started) {
         // Told once by the fault tracker; the next packet tries a new temporary file.
         HALVOREN_LOG(m_logger, LogLevels::Debug,
                      tr("Impossible d'initialiser l'écriture dans le fichier %1 pour le packet d'indentifiant %2")
@@ -219,12 +231,10 @@ bool SaveZelvoDataPrivate::convertTempFileToZelvo(QSharedPointer<IOPackets> ioPa
 
 void SaveZelvoDataPrivate::keepForConversion(QSharedPointer<IOPackets> ioPackets, const NodeInfo& info)
 {
-    // The node's object goes on with its next file: the kept file gets an object of its own.
-    const QString tempName = ioPackets->getFileName();
-    ioPackets->setFileName(QString());
+    // The node's object goes on with its next file: the kept file gets an object of its own,
+    // and stays claimed all the while, so no other recording takes it for a leftover.
     QSharedPointer<IOPackets> kept(new IOPackets);
-    kept->setFileName(tempName);
-    kept->claim();
+    kept->takeOver(*ioPackets);
     m_pendingConversions.append({kept, info.station, info.channel});
     m_sinceLastRetry.start();
 }
@@ -262,9 +272,15 @@ void SaveZelvoDataPrivate::convertLeftovers()
             for (const QString& name : files) {
                 QSharedPointer<IOPackets> leftover(new IOPackets);
                 leftover->setFileName(hourFolder.filePath(name));
-                // Another recording into this folder may be writing it.
+                // A file another recording, of this instance or another, still holds is alive.
                 if (!leftover->claim())
                     continue;
+                // One made an instant ago by a recording that had not claimed it yet holds
+                // nothing: that recording now takes another name.
+                if (leftover->size() == 0) {
+                    leftover->destroy();
+                    continue;
+                }
                 HALVOREN_LOG(m_logger, LogLevels::Warn,
                              tr("Conversion du fichier temporaire %1 laissé par un enregistrement précédent")
                                  .arg(leftover->getFileName()));
