@@ -6,12 +6,24 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Halvoren::Core::Log;
 
@@ -27,12 +39,52 @@ private Q_SLOTS:
     void lossIsToldOnceAndMarkedWhenWritingReturns();
     void lossFromTheStartIsToldAgainWhenAsked_data();
     void lossFromTheStartIsToldAgainWhenAsked();
+    void twoInstancesKeepEveryLineAcrossRotations();
+    void fifoNeverHoldsTheProgram_data();
+    void fifoNeverHoldsTheProgram();
 
-private:
+public:
     // Configures the logging with the program's file appender alone, writing to `logFile`,
     // with the shipped layout; it tries the failed file again at every line.
     static bool configure(const QString& folder, const QString& logFile);
 };
+
+namespace {
+const QString lineFiller(900, QLatin1Char('x'));
+
+// The other instance: this program started again, logging `lines` numbered lines of its own
+// into the same file, with the same configuration.
+int runOtherInstance(const QStringList& arguments)
+{
+    if (arguments.size() != 4 || !TestLogFileLoss::configure(arguments.at(0), arguments.at(1)))
+        return 2;
+    const HalvorenLogger logger = LoggerFactory::instance().getLogger(arguments.at(2));
+    const int lines = arguments.at(3).toInt();
+    for (int line = 1; line <= lines; ++line)
+        HALVOREN_LOG(logger, LogLevels::Info, QStringLiteral("ligne %1 %2").arg(line).arg(lineFiller));
+    return 0;
+}
+
+// Runs `work` on a thread of its own and tells whether it ended within a few seconds; when it
+// did not, `release` lets it go (it is waited for, so the test ends either way).
+bool endsWithoutWaiting(const std::function<void()>& work, const std::function<void()>& release)
+{
+    std::atomic<bool> done(false);
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < 5000)
+        QThread::yieldCurrentThread();
+    const bool ended = done;
+    if (!ended)
+        release();
+    worker.join();
+    return ended;
+}
+} // namespace
 
 bool TestLogFileLoss::configure(const QString& folder, const QString& logFile)
 {
@@ -43,6 +95,7 @@ bool TestLogFileLoss::configure(const QString& folder, const QString& logFile)
                                         "log4cplus.appender.file.CreateDirs=true\n"
                                         "log4cplus.appender.file.ReopenDelay=0\n"
                                         "log4cplus.appender.file.MaxFileSize=200KB\n"
+                                        "log4cplus.appender.file.MaxBackupIndex=50\n"
                                         "log4cplus.appender.file.layout=log4cplus::PatternLayout\n"
                                         "log4cplus.appender.file.layout.ConversionPattern="
                                         "%D{%Y-%m-%d %H:%M:%S.%q} %-11p [%t] %c - %m%n\n")
@@ -214,5 +267,141 @@ void TestLogFileLoss::lossFromTheStartIsToldAgainWhenAsked()
     QCOMPARE(FailingDisk::read(logFile), former);
 }
 
-HALVOREN_TEST_MAIN(TestLogFileLoss)
+void TestLogFileLoss::twoInstancesKeepEveryLineAcrossRotations()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString logFile = folder.filePath(QStringLiteral("logs/halvoren.log"));
+    QVERIFY(configure(folder.path(), logFile));
+    const int lines = 1500;
+    QProcess other;
+    other.setProgram(QCoreApplication::applicationFilePath());
+    other.setArguments({QStringLiteral("--other-instance"), folder.path(), logFile, QStringLiteral("Autre"),
+                        QString::number(lines)});
+    other.setProcessChannelMode(QProcess::ForwardedChannels);
+    other.start();
+    QVERIFY(other.waitForStarted(30000));
+    // Both write at once, each rotating the file in turn: some 14 rotations of 200 KiB.
+    const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("Programme"));
+    for (int line = 1; line <= lines; ++line)
+        HALVOREN_LOG(logger, LogLevels::Info, QStringLiteral("ligne %1 %2").arg(line).arg(lineFiller));
+    QVERIFY(other.waitForFinished(120000));
+    QCOMPARE(other.exitCode(), 0);
+
+    // Every line of each, whole and once, in one of the files.
+    const QRegularExpression wholeLine(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} INFO +"
+                                                      "\\[[^]]*\\] (Programme|Autre) - ligne (\\d+) x{900}$"));
+    QMap<QString, QVector<int> > seen;
+    QStringList broken;
+    const QStringList files = QDir(folder.filePath(QStringLiteral("logs"))).entryList({QStringLiteral("halvoren.log*")});
+    QVERIFY2(files.size() > 10, qPrintable(files.join(QLatin1Char(' '))));
+    for (const QString& name : files) {
+        if (name.endsWith(QStringLiteral(".lock")))
+            continue;
+        const QList<QByteArray> content = FailingDisk::read(folder.filePath(QStringLiteral("logs/") + name)).split('\n');
+        QVERIFY2(content.last().isEmpty(), qPrintable(name));
+        for (const QByteArray& line : content.mid(0, content.size() - 1)) {
+            const QRegularExpressionMatch parts = wholeLine.match(QString::fromUtf8(line));
+            if (parts.hasMatch())
+                seen[parts.captured(1)].append(parts.captured(2).toInt());
+            else
+                broken.append(name + QStringLiteral(": ") + QString::fromUtf8(line.left(80)));
+        }
+    }
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.mid(0, 5).join(QLatin1Char('\n'))));
+    QVector<int> every;
+    for (int line = 1; line <= lines; ++line)
+        every.append(line);
+    for (const QString& writer : {QStringLiteral("Programme"), QStringLiteral("Autre")}) {
+        QVector<int> numbers = seen.value(writer);
+        std::sort(numbers.begin(), numbers.end());
+        QVERIFY2(numbers == every, qPrintable(QStringLiteral("%1: %2 lines of %3").arg(writer).arg(numbers.size()).arg(lines)));
+    }
+}
+
+void TestLogFileLoss::fifoNeverHoldsTheProgram_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("FIFO nobody reads") << "none"
+                                       << "ouverture impossible : aucun programme ni périphérique ne reçoit les données";
+    QTest::newRow("FIFO whose reader stops") << "stops"
+                                             << "écriture impossible : le programme qui recevait les données s'est arrêté";
+    QTest::newRow("FIFO whose reader no longer reads")
+        << "stalls" << "écriture impossible : le programme qui reçoit les données ne les lit plus";
+}
+
+// A log file that is a FIFO: the program never waits for its reader, and tells why the lines
+// are lost as it tells a full disk.
+void TestLogFileLoss::fifoNeverHoldsTheProgram()
+{
+    QFETCH(QString, reader);
+    QFETCH(QString, cause);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString logFile = folder.filePath(QStringLiteral("halvoren.log"));
+    const QByteArray path = QFile::encodeName(logFile);
+    QCOMPARE(::mkfifo(path.constData(), 0664), 0);
+    int reading = reader == QLatin1String("none") ? -1 : ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader == QLatin1String("none") || reading >= 0);
+    // A writer held at the FIFO is let go by a reader that comes and goes.
+    const auto letGo = [&] {
+        const int late = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        for (int i = 0; i < 50 && late >= 0; ++i) {
+            char block[65536];
+            while (::read(late, block, sizeof block) > 0) {
+            }
+            QThread::msleep(20);
+        }
+        if (late >= 0)
+            ::close(late);
+    };
+
+    bool configured = false;
+    QVERIFY2(endsWithoutWaiting([&] { configured = configure(folder.path(), logFile); }, letGo),
+             "the logging waited for a reader of the FIFO");
+    QVERIFY(configured);
+    LogCapture capture;
+    const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("Program"));
+    QVERIFY2(endsWithoutWaiting(
+                 [&] {
+                     HALVOREN_LOG(logger, LogLevels::Info, QStringLiteral("reçue"));
+                     if (reader == QLatin1String("stops")) {
+                         ::close(reading);
+                         reading = -1;
+                     }
+                     // Past what a pipe holds, for the reader that no longer reads.
+                     for (int line = 1; line <= 100; ++line)
+                         HALVOREN_LOG(logger, LogLevels::Info, QStringLiteral("perdue %1 %2").arg(line).arg(lineFiller));
+                 },
+                 letGo),
+             "a line waited for a reader of the FIFO");
+    if (reading >= 0)
+        ::close(reading);
+
+    const QString failure =
+        QStringLiteral("Echec de l'écriture du journal %1 (%2) : ses lignes sont perdues jusqu'au retour de l'écriture")
+            .arg(logFile, cause);
+    const int toldAtStart = reader == QLatin1String("none") ? 0 : 1;
+    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Echec de l'écriture du journal")), toldAtStart);
+    LoggerFactory::instance().tellOngoingLogFileLosses();
+    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Echec de l'écriture du journal")), toldAtStart + 1);
+    QCOMPARE(capture.count(LogLevels::ErrorToast, failure), toldAtStart + 1);
+    QVERIFY(QFileInfo(logFile).exists() && !QFileInfo(logFile).isFile());
+}
+
+int main(int argc, char** argv)
+{
+    TestSetup::prepareEnvironment();
+    QApplication app(argc, argv);
+    TestSetup setup;
+    // The other instance is this program, started again.
+    if (argc > 1 && qstrcmp(argv[1], "--other-instance") == 0)
+        return runOtherInstance(app.arguments().mid(2));
+    TestLogFileLoss test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_logfileloss.moc"

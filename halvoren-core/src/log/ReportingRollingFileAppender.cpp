@@ -1,5 +1,6 @@
 #include "log/ReportingRollingFileAppender.h"
 
+#include "io/PipeSignalHold.h"
 #include "io/WriteFailureCause.h"
 #include "ILogger.h"
 
@@ -7,10 +8,12 @@
 
 #include <log4cplus/layout.h>
 #include <log4cplus/logger.h>
+#include <log4cplus/helpers/property.h>
 #include <log4cplus/mdc.h>
 #include <log4cplus/spi/factory.h>
 #include <log4cplus/spi/loggingevent.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,10 +35,54 @@ qint64 toMSecsSinceEpoch(const log4cplus::helpers::Time& time)
     return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
 }
 
+bool isFifo(const std::string& fileName)
+{
+    struct stat status{};
+    return ::stat(fileName.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// The descriptor of the stream's open file, which libstdc++ keeps in its file buffer.
+struct StreamDescriptor : std::filebuf
+{
+    static int of(std::filebuf* buffer) { return (buffer->*&StreamDescriptor::_M_file).fd(); }
+};
+
+// What log4cplus's constructor is given. Every instance of the program writes the same file:
+// unless told otherwise, they take turns through log4cplus's lock file, which also lets each
+// follow the file another one rotated. And log4cplus opens the file in its constructor, where
+// a FIFO nobody reads would hold the program for good before any window exists: for that
+// moment this stands in as its reader; the appender then opens it again without waiting and
+// tells what it meets.
+class BaseConstruction
+{
+public:
+    explicit BaseConstruction(const log4cplus::helpers::Properties& properties)
+        : m_properties(properties)
+    {
+        if (!m_properties.exists(LOG4CPLUS_TEXT("UseLockFile")))
+            m_properties.setProperty(LOG4CPLUS_TEXT("UseLockFile"), LOG4CPLUS_TEXT("true"));
+        const std::string fileName = m_properties.getProperty(LOG4CPLUS_TEXT("File"));
+        if (isFifo(fileName))
+            m_standInReader = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+
+    ~BaseConstruction()
+    {
+        if (m_standInReader >= 0)
+            ::close(m_standInReader);
+    }
+
+    const log4cplus::helpers::Properties& properties() const { return m_properties; }
+
+private:
+    log4cplus::helpers::Properties m_properties;
+    int m_standInReader = -1;
+};
+
 } // namespace
 
 ReportingRollingFileAppender::ReportingRollingFileAppender(const log4cplus::helpers::Properties& properties)
-    : log4cplus::RollingFileAppender(properties)
+    : log4cplus::RollingFileAppender(BaseConstruction(properties).properties())
 {
     // Unbuffered, each line goes to the disk in one write of its own: a refused line leaves
     // nothing behind in a buffer that a later flush would write again, glued to what follows.
@@ -62,9 +109,30 @@ void ReportingRollingFileAppender::registerFactory()
 
 void ReportingRollingFileAppender::open(std::ios_base::openmode mode)
 {
+    // Always appended to, never emptied: another instance of the program writes the same file,
+    // and may have made the new one after a rotation already.
+    mode = (mode & ~std::ios_base::trunc) | std::ios_base::out | std::ios_base::app;
+    // Opening a FIFO for writing waits for a reader: one is looked for without waiting first.
+    int probe = -1;
+    if (isFifo(filename)) {
+        probe = ::open(filename.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (probe < 0) {
+            m_openError = errno;
+            out.setstate(std::ios_base::failbit);
+            return;
+        }
+    }
     errno = 0;
     log4cplus::RollingFileAppender::open(mode);
     m_openError = out.good() ? 0 : errno;
+    if (probe < 0)
+        return;
+    // A reader that no longer reads fills the pipe: a line then fails instead of waiting.
+    if (out.is_open()) {
+        const int descriptor = StreamDescriptor::of(out.rdbuf());
+        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) | O_NONBLOCK);
+    }
+    ::close(probe);
 }
 
 void ReportingRollingFileAppender::append(const log4cplus::spi::InternalLoggingEvent& event)
@@ -83,6 +151,15 @@ void ReportingRollingFileAppender::append(const log4cplus::spi::InternalLoggingE
         return;
     }
 
+    // Another instance may have written since: the size is the file's, not this one's share.
+    // A FIFO has no end to seek to, which is no fault of the stream.
+    if (out.good()) {
+        out.seekp(0, std::ios_base::end);
+        out.clear();
+    }
+    // Past its size, or rotated away by another instance (and then larger than the size too),
+    // the file is rotated: log4cplus then either moves it aside or, under its lock file,
+    // finds it moved already and opens the new one.
     if (out.tellp() > maxFileSize)
         rollover(true);
     QString cause;
@@ -153,9 +230,12 @@ bool ReportingRollingFileAppender::write(const std::string& text, QString* cause
     struct stat before{};
     const bool regular = ::stat(filename.c_str(), &before) == 0 && S_ISREG(before.st_mode);
     errno = 0;
-    out.write(text.data(), std::streamsize(text.size()));
-    if (immediateFlush)
-        out.flush();
+    {
+        const PipeSignalHold pipeSignalHeld;
+        out.write(text.data(), std::streamsize(text.size()));
+        if (immediateFlush)
+            out.flush();
+    }
     if (out.good())
         return true;
     const int writeError = errno;
@@ -163,8 +243,14 @@ bool ReportingRollingFileAppender::write(const std::string& text, QString* cause
     if (regular && out.is_open())
         static_cast<void>(::truncate(filename.c_str(), before.st_size) == 0);
     errno = writeError;
-    if (cause)
-        *cause = out.is_open() ? WriteFailureCause::ofWriting(errno) : WriteFailureCause::ofOpening(m_openError);
+    if (!cause)
+        return false;
+    if (!out.is_open())
+        *cause = WriteFailureCause::ofOpening(m_openError);
+    else if (!regular && writeError == EAGAIN)
+        *cause = tr("écriture impossible : le programme qui reçoit les données ne les lit plus");
+    else
+        *cause = WriteFailureCause::ofWriting(writeError);
     return false;
 }
 
@@ -177,6 +263,10 @@ std::string ReportingRollingFileAppender::format(const log4cplus::spi::InternalL
 
 bool ReportingRollingFileAppender::fileEndsInsideALine() const
 {
+    // Only a plain file can be read back; opening a FIFO for reading would wait for a writer.
+    struct stat status{};
+    if (::stat(filename.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
     std::ifstream file(filename, std::ios_base::binary | std::ios_base::ate);
     if (!file || file.tellg() <= 0)
         return false;
