@@ -1351,6 +1351,10 @@
         <source>Impossible de supprimer le fichier %1</source>
         <translation>Cannot delete the file %1</translation>
     </message>
+    <message>
+        <source>fichier en cours d&apos;écriture par un autre enregistrement</source>
+        <translation>file being written by another recording</translation>
+    </message>
 </context>
 <context>
     <name>ImportDataController</name>
@@ -1914,6 +1918,10 @@ Click Ok once this is done.</translation>
     <message>
         <source>L&apos;écriture du journal %1 fonctionne de nouveau : %2 lignes perdues depuis %3 (%4)</source>
         <translation>Writing the log file %1 works again: %2 lines lost since %3 (%4)</translation>
+    </message>
+    <message>
+        <source>écriture impossible : le programme qui reçoit les données ne les lit plus</source>
+        <translation>cannot write: the program receiving the data no longer reads it</translation>
     </message>
 </context>
 <context>

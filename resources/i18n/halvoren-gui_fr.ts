@@ -1351,6 +1351,10 @@
         <source>Impossible de supprimer le fichier %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>fichier en cours d&apos;écriture par un autre enregistrement</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImportDataController</name>
@@ -1912,6 +1916,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
     <message>
         <source>L&apos;écriture du journal %1 fonctionne de nouveau : %2 lignes perdues depuis %3 (%4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>écriture impossible : le programme qui reçoit les données ne les lit plus</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
