@@ -1,9 +1,9 @@
-// A few lines over 800: the span image fills a hidden twin of this view through its private parts.
 #include "dsp/DSPWidget.h"
 #include "ui_DSPWidget.h"
 
 #include "actions/Visualization/PlotImageOutput.h"
 #include "dsp/DSPCurve.h"
+#include "dsp/DSPWidgetPrivate.h"
 #include "dsp/HalvorenDspInteractor.h"
 #include "dsp/HalvorenDspMarkerManager.h"
 #include "qwt/AxisMagnifier.h"
@@ -58,121 +58,6 @@ QString number(double value)
 }
 
 } // namespace
-
-class DSPWidgetPrivate
-{
-public:
-    DSPWidgetPrivate() : m_logger(LoggerFactory::instance().getLogger(QStringLiteral("DSPWidget"))) {}
-
-    bool traceEnabled() const { return m_logger->isLevelEnabled(LogLevels::Trace); }
-
-    // Colours and styles are handed out in turn, never reset.
-    QColor pickColor()
-    {
-        const QColor color = m_dspPredefinedColors.takeFirst();
-        m_dspPredefinedColors.append(color);
-        return color;
-    }
-
-    Qt::PenStyle pickPenStyle()
-    {
-        const Qt::PenStyle style = m_dspPredefinedPenStyle.takeFirst();
-        m_dspPredefinedPenStyle.append(style);
-        return style;
-    }
-
-    QSharedPointer<DSPCurve> addCurve(NodeIdentifier node)
-    {
-        if (!m_dataManager)
-            return addCurve(node, QString(), PDataContainer());
-        return addCurve(node, m_dataManager->getCompleteName(node), m_dataManager->getData(node));
-    }
-
-    // A curve of these data under that name, whatever the data manager holds for the node.
-    QSharedPointer<DSPCurve> addCurve(NodeIdentifier node, const QString& name, const PDataContainer& container)
-    {
-        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Création de la DSP associée au noeud %1").arg(node));
-        QSharedPointer<DSPCurve> curve(new DSPCurve);
-        curve->setColor(pickColor());
-        if (container) {
-            curve->setAssociatedDataContainer(container);
-            curve->setTitle(name);
-        } else {
-            HALVOREN_LOG(m_logger, LogLevels::Error,
-                         DSPWidget::tr("Le conteneur de données associé au noeud %1 n'existe pas, la DSP ne pourra "
-                                       "pas être calculée")
-                             .arg(node));
-        }
-        m_dspCurves.insert(node, curve);
-        m_markerManager->addDSPCurve(curve);
-        return curve;
-    }
-
-    void removeCurve(NodeIdentifier node)
-    {
-        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Suppression de la DSP associée au noeud %1").arg(node));
-        const QSharedPointer<DSPCurve> curve = m_dspCurves.take(node);
-        if (!curve)
-            return;
-        m_markerManager->removeDSPCurve(curve);
-        curve->setVisible(false);
-    }
-
-    QSharedPointer<DSPCurve> getCurve(NodeIdentifier node) const { return m_dspCurves.value(node); }
-
-    void recomputeMarker() { m_markerManager->recomputeMarkers(); }
-
-    // The zoom button a key stands for, matched as the window's shortcut map matches keys:
-    // a keypad key as its main-keyboard twin, and a character typed with Shift as the
-    // character ("+" is Shift and "=" on US and French keyboards, so Ctrl, Shift and "="
-    // is "Ctrl++"). Shift still counts on other keys: Shift and Esc is not Esc.
-    QAbstractButton* zoomButtonFor(const QKeyEvent* event) const
-    {
-        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-        if (QAbstractButton* button = m_keyButtons.value(QKeySequence(event->key() | int(modifiers))))
-            return button;
-        const bool typedCharacter = event->key() < Qt::Key_Escape;
-        if (typedCharacter && (modifiers & Qt::ShiftModifier))
-            return m_keyButtons.value(QKeySequence(event->key() | int(modifiers & ~Qt::ShiftModifier)));
-        return nullptr;
-    }
-
-    void clearPatternCurves()
-    {
-        for (QwtPlotCurve* curve : qAsConst(m_dspPatternCurves)) {
-            curve->detach();
-            delete curve;
-        }
-        m_dspPatternCurves.clear();
-    }
-
-    QString yTitleFormat;
-    HalvorenLogger m_logger;
-    QTimer m_refreshTimer;
-    const IDataManager* m_dataManager = nullptr;
-    const IVisualizationController* m_visulizationController = nullptr;
-    IDspPatternManager* m_dspPatternManager = nullptr;
-    QList<QwtPlotCurve*> m_dspPatternCurves;
-    QList<QColor> m_dspPredefinedColors;
-    QList<Qt::PenStyle> m_dspPredefinedPenStyle;
-    QSet<QString> m_currentUnits;
-    QMap<NodeIdentifier, QSharedPointer<DSPCurve>> m_dspCurves;
-    PlotZoomer* m_zoomer = nullptr;
-    AxisMagnifier* m_xMagnifier = nullptr;
-    AxisMagnifier* m_yMagnifier = nullptr;
-    double fmin = 0.0;
-    QRectF defaultRect;
-    HalvorenDspInteractor* m_interactor = nullptr;
-    HalvorenDspMarkerManager* m_markerManager = nullptr;
-    QwtPlotPicker* m_picker = nullptr;
-    WorkingWidget* m_udpateDisplayIndicator = nullptr;
-    // The keys of the view's zoom buttons: the window holds the same keys for the
-    // time-series view, so the view claims them while the focus is inside it.
-    QMap<QKeySequence, QAbstractButton*> m_keyButtons;
-    // Set while the pattern list is rebuilt: the changes it makes are not the operator's
-    // choice and must not overwrite the remembered pattern.
-    bool m_refillingPatterns = false;
-};
 
 DSPWidget::DSPWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DSPWidget), d(new DSPWidgetPrivate)
 {

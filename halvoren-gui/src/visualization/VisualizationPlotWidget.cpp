@@ -13,6 +13,7 @@
 #include "visualization/HalvornDateScaleEngine.h"
 #include "visualization/OffsetScaleDraw.h"
 #include "visualization/OffsetScaleEngine.h"
+#include "visualization/VisualizationPlotWidgetPrivate.h"
 #include "widgets/WorkingWidget.h"
 
 #include "IDataManager.h"
@@ -46,106 +47,6 @@ const int SmallestImageHeight = 100;
 const QString TitleKey = QStringLiteral("title");
 // Distance of the busy indicator from the canvas's top-left corner, clear of the scroll bars.
 const int IndicatorMargin = 4;
-}
-
-class VisualizationPlotWidgetPrivate
-{
-public:
-    HalvorenLogger m_logger;
-    const IDataManager* m_dataManager = nullptr;
-    IVisualizationController* m_visualizationController = nullptr;
-    QwtPlot* m_plot = nullptr;
-    WorkingWidget* m_udpateDisplayIndicator = nullptr;
-    OffsetScaleDraw* m_yScaleDraw = nullptr;
-    OffsetScaleEngine* m_yScaleEngine = nullptr;
-    HalvornDateScaleEngine* m_timeScaleEngine = nullptr;
-    HalvorenPlotInteractor* m_interactor = nullptr;
-    ScrollZoomer* m_zoomer = nullptr;
-    QwtPlotPanner* m_panner = nullptr;
-    AxisMagnifier* m_xMagnifier = nullptr;
-    AxisMagnifier* m_yMagnifier = nullptr;
-    QwtPlotPicker* m_picker = nullptr;
-    HalvorenPlotMarkerManager* m_markerManager = nullptr;
-    HalvorenCurve* m_qwtCurve = nullptr;
-    NodeIdentifier m_nodeId = 0;
-    bool doReplot = false;
-    QString m_nodeName;
-    QString m_unit;
-    // The title's two lines as shown, elided to its box.
-    QString m_shownName;
-    QString m_shownUnit;
-    DisplayInfo m_dataDisplayInfo;
-    QString missingInfoStr;
-    bool m_indicatorUpdatePending = false;
-
-    // The amplitude labels' offset (the display's mean when centred, else 0).
-    double m_scaleOffset = 0.0;
-    // The amplitude axis's last measured width and what it was measured for.
-    QwtScaleDiv m_measuredDivision;
-    double m_measuredOffset = 0.0;
-    double m_measuredExtent = -1.0;
-    // The inputs of the last layout; empty before the first.
-    QVector<double> m_laidOut;
-
-    QVector<double> canvasContent() const;
-    QVector<double> layoutInputs() const;
-};
-
-namespace {
-
-void appendRect(QVector<double>& key, const QRect& rect)
-{
-    key << rect.x() << rect.y() << rect.width() << rect.height();
-}
-
-void appendDivision(QVector<double>& key, const QwtScaleDiv& division)
-{
-    key << division.lowerBound() << division.upperBound();
-    for (int type = QwtScaleDiv::MinorTick; type < QwtScaleDiv::NTickTypes; ++type) {
-        const QList<double> ticks = division.ticks(type);
-        key << double(ticks.size());
-        for (double tick : ticks)
-            key << tick;
-    }
-}
-
-} // namespace
-
-QVector<double> VisualizationPlotWidgetPrivate::canvasContent() const
-{
-    // Everything the canvas picture is drawn from: the two maps (which hold the canvas's
-    // extent), the ticks the grid follows, the curve's state and the cursors'.
-    QVector<double> content;
-    content.reserve(96);
-    for (int axis : {int(QwtPlot::xBottom), int(QwtPlot::yLeft)}) {
-        const QwtScaleMap map = m_plot->canvasMap(axis);
-        content << map.p1() << map.p2() << map.s1() << map.s2();
-        appendDivision(content, m_plot->axisScaleDiv(axis));
-    }
-    content << double(m_qwtCurve->revision());
-    for (const HalvorenPlotMarker* marker : m_markerManager->markers()) {
-        const QPointF value = marker->getValue();
-        content << value.x() << value.y() << marker->getPriority() << double(marker->hasFocus())
-                << double(marker->isVisible());
-    }
-    return content;
-}
-
-QVector<double> VisualizationPlotWidgetPrivate::layoutInputs() const
-{
-    // What the plot's layout is computed from: its own extent, the axes' ticks, labels and
-    // imposed widths, and where its parts stand (the view imposes the canvas width).
-    QVector<double> inputs;
-    inputs.reserve(96);
-    appendRect(inputs, m_plot->contentsRect());
-    appendRect(inputs, m_plot->canvas()->geometry());
-    for (int axis : {int(QwtPlot::xBottom), int(QwtPlot::yLeft)}) {
-        appendRect(inputs, m_plot->axisWidget(axis)->geometry());
-        inputs << m_plot->axisScaleDraw(axis)->minimumExtent();
-        appendDivision(inputs, m_plot->axisScaleDiv(axis));
-    }
-    inputs << m_scaleOffset;
-    return inputs;
 }
 
 VisualizationPlotWidget::VisualizationPlotWidget(QWidget* parent)
