@@ -9,22 +9,21 @@
 #include "Utils/VR7StreamWatchdog.h"
 #include "VR7DeviceKnowledge.h"
 #include "VR7LinkDialogue.h"
+#include "VR7LinkParts.h"
 #include "VR7LinkStates.h"
 
 #include <QCoreApplication>
 
 using namespace Halvoren::Core::Log;
 
-VR7CalibrationRunner::VR7CalibrationRunner(const VR7LinkStates* states, VR7LinkDialogue* dialogue,
-                                           const VR7DeviceKnowledge* device, VR7DeviceManager* deviceManager,
-                                           VR7FrameManager* frameManager, AcquisitionFactory newAcquisition,
+VR7CalibrationRunner::VR7CalibrationRunner(const VR7LinkParts& link, AcquisitionFactory newAcquisition,
                                            QObject* source)
     : QObject(source),
-      m_states(states),
-      m_dialogue(dialogue),
-      m_device(device),
-      m_deviceManager(deviceManager),
-      m_frameManager(frameManager),
+      m_states(link.states),
+      m_dialogue(link.dialogue),
+      m_device(link.device),
+      m_deviceManager(link.deviceManager),
+      m_frameManager(link.frameManager),
       m_newAcquisition(std::move(newAcquisition)),
       m_logger(SilentLogger::instance())
 {

@@ -17,6 +17,7 @@ class VR7DeviceManager;
 class VR7FrameManager;
 class VR7LinkDialogue;
 class VR7LinkStates;
+struct VR7LinkParts;
 
 // The data source's one calibration at a time: refused before anything is sent when the
 // device cannot run it, given the data stream it needs (its own when none runs), and its
@@ -29,9 +30,7 @@ public:
     using AcquisitionFactory = std::function<QSharedPointer<VR7AcquireSequence>(const ParamAcquisitionData&)>;
 
     // The calibrations are the source's children, as its runner is.
-    VR7CalibrationRunner(const VR7LinkStates* states, VR7LinkDialogue* dialogue, const VR7DeviceKnowledge* device,
-                         VR7DeviceManager* deviceManager, VR7FrameManager* frameManager,
-                         AcquisitionFactory newAcquisition, QObject* source);
+    VR7CalibrationRunner(const VR7LinkParts& link, AcquisitionFactory newAcquisition, QObject* source);
     ~VR7CalibrationRunner() override;
 
     void setLogger(HalvorenLogger logger);

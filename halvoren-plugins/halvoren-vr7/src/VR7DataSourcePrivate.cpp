@@ -26,13 +26,17 @@ VR7DataSourcePrivate::VR7DataSourcePrivate(VR7DataSource* owner)
       m_states(new VR7LinkStates(owner)),
       m_dialogue(new VR7LinkDialogue(m_deviceMgr, m_frameMgr, m_states, owner)),
       m_calibration(new VR7CalibrationRunner(
-          m_states, m_dialogue, &m_device, m_deviceMgr, m_frameMgr,
+          linkParts(),
           [this](const ParamAcquisitionData& paramAcquisition) { return newAcquireSequence(paramAcquisition); },
           owner)),
-      m_transfers(new VR7MemoryTransfers(m_states, m_dialogue, &m_device, m_deviceMgr, m_frameMgr, owner)),
-      m_deviceActions(
-          new VR7DeviceActions(m_states, m_dialogue, &m_device, m_transfers, m_deviceMgr, m_frameMgr, owner))
+      m_transfers(new VR7MemoryTransfers(linkParts(), owner)),
+      m_deviceActions(new VR7DeviceActions(linkParts(), m_transfers, owner))
 {
+}
+
+VR7LinkParts VR7DataSourcePrivate::linkParts()
+{
+    return {m_states, m_dialogue, &m_device, m_deviceMgr, m_frameMgr};
 }
 
 VR7DataSourcePrivate::~VR7DataSourcePrivate() = default;

@@ -3,6 +3,7 @@
 
 #include "IDataSource.h"
 #include "VR7DeviceKnowledge.h"
+#include "VR7LinkParts.h"
 
 #include <QMutex>
 #include <QSharedPointer>
@@ -30,6 +31,8 @@ public:
     ~VR7DataSourcePrivate();
 
     QSharedPointer<VR7Configuration> configuration() const;
+    // Called while the duties are built: the parts are declared, and so built, before them.
+    VR7LinkParts linkParts();
     // The source's acquisitions, and the streams its calibrations run on.
     QSharedPointer<VR7AcquireSequence> newAcquireSequence(const ParamAcquisitionData& paramAcquisition);
     // What streams from the device follows the acquisition state.

@@ -11,6 +11,7 @@
 #include "Utils/VR7OperatorEnd.h"
 #include "VR7DeviceKnowledge.h"
 #include "VR7LinkDialogue.h"
+#include "VR7LinkParts.h"
 #include "VR7LinkStates.h"
 #include "VR7MemoryTransfers.h"
 
@@ -18,16 +19,15 @@
 
 using namespace Halvoren::Core::Log;
 
-VR7DeviceActions::VR7DeviceActions(VR7LinkStates* states, VR7LinkDialogue* dialogue, VR7DeviceKnowledge* device,
-                                   const VR7MemoryTransfers* transfers, VR7DeviceManager* deviceManager,
-                                   VR7FrameManager* frameManager, QObject* source)
+VR7DeviceActions::VR7DeviceActions(const VR7LinkParts& link, const VR7MemoryTransfers* transfers,
+                                   QObject* source)
     : QObject(source),
-      m_states(states),
-      m_dialogue(dialogue),
-      m_device(device),
+      m_states(link.states),
+      m_dialogue(link.dialogue),
+      m_device(link.device),
       m_transfers(transfers),
-      m_deviceManager(deviceManager),
-      m_frameManager(frameManager),
+      m_deviceManager(link.deviceManager),
+      m_frameManager(link.frameManager),
       m_logger(SilentLogger::instance())
 {
 }

@@ -16,6 +16,7 @@ class VR7FrameManager;
 class VR7InternalConfiguration;
 class VR7LinkDialogue;
 class VR7LinkStates;
+struct VR7LinkParts;
 class VR7MemoryTransfers;
 class VR7PeriodicCalibrationParameters;
 
@@ -28,9 +29,7 @@ class VR7DeviceActions : public QObject
 public:
     // Restarts and erases ask the transfers whether one runs; a stream stops through the
     // states.
-    VR7DeviceActions(VR7LinkStates* states, VR7LinkDialogue* dialogue, VR7DeviceKnowledge* device,
-                     const VR7MemoryTransfers* transfers, VR7DeviceManager* deviceManager,
-                     VR7FrameManager* frameManager, QObject* source);
+    VR7DeviceActions(const VR7LinkParts& link, const VR7MemoryTransfers* transfers, QObject* source);
 
     void setLogger(HalvorenLogger logger);
     void applyNewConfiguration(const QSharedPointer<VR7InternalConfiguration>& configuration, bool changeSerialNumber);

@@ -13,6 +13,7 @@
 #include "Utils/VR7StreamWatchdog.h"
 #include "VR7DeviceKnowledge.h"
 #include "VR7LinkDialogue.h"
+#include "VR7LinkParts.h"
 #include "VR7LinkStates.h"
 
 #include <QCoreApplication>
@@ -20,15 +21,13 @@
 
 using namespace Halvoren::Core::Log;
 
-VR7MemoryTransfers::VR7MemoryTransfers(const VR7LinkStates* states, VR7LinkDialogue* dialogue,
-                                       VR7DeviceKnowledge* device, VR7DeviceManager* deviceManager,
-                                       VR7FrameManager* frameManager, QObject* source)
+VR7MemoryTransfers::VR7MemoryTransfers(const VR7LinkParts& link, QObject* source)
     : QObject(source),
-      m_states(states),
-      m_dialogue(dialogue),
-      m_device(device),
-      m_deviceManager(deviceManager),
-      m_frameManager(frameManager),
+      m_states(link.states),
+      m_dialogue(link.dialogue),
+      m_device(link.device),
+      m_deviceManager(link.deviceManager),
+      m_frameManager(link.frameManager),
       m_logger(SilentLogger::instance())
 {
 }

@@ -15,6 +15,7 @@ class VR7DeviceManager;
 class VR7FrameManager;
 class VR7LinkDialogue;
 class VR7LinkStates;
+struct VR7LinkParts;
 class VR7Sequence;
 
 // The data source's long transfers with the device's memory: records downloaded into a
@@ -25,8 +26,7 @@ class VR7MemoryTransfers : public QObject
 {
     Q_OBJECT
 public:
-    VR7MemoryTransfers(const VR7LinkStates* states, VR7LinkDialogue* dialogue, VR7DeviceKnowledge* device,
-                       VR7DeviceManager* deviceManager, VR7FrameManager* frameManager, QObject* source);
+    VR7MemoryTransfers(const VR7LinkParts& link, QObject* source);
 
     void setLogger(HalvorenLogger logger);
     bool isDownloadingData() const;
