@@ -6,20 +6,18 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,24 +63,23 @@ int runOtherInstance(const QStringList& arguments)
     return 0;
 }
 
-// Runs `work` on a thread of its own and tells whether it ended within a few seconds; when it
-// did not, `release` lets it go (it is waited for, so the test ends either way).
-bool endsWithoutWaiting(const std::function<void()>& work, const std::function<void()>& release)
+// Runs `work` on a thread of its own and tells whether it ended within a few seconds. When it
+// did not, it is held at the FIFO `fifo`: a reader that drains the FIFO lets it go, so that
+// the test ends either way.
+bool endsWithoutWaiting(const std::function<void()>& work, const QByteArray& fifo)
 {
-    std::atomic<bool> done(false);
-    std::thread worker([&] {
-        work();
-        done = true;
-    });
-    QElapsedTimer waited;
-    waited.start();
-    while (!done && waited.elapsed() < 5000)
-        QThread::yieldCurrentThread();
-    const bool ended = done;
-    if (!ended)
-        release();
-    worker.join();
-    return ended;
+    std::future<void> done = std::async(std::launch::async, work);
+    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+        return true;
+    const int late = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        char block[65536];
+        while (late >= 0 && ::read(late, block, sizeof block) > 0) {
+        }
+    }
+    if (late >= 0)
+        ::close(late);
+    return false;
 }
 } // namespace
 
@@ -346,21 +343,9 @@ void TestLogFileLoss::fifoNeverHoldsTheProgram()
     QCOMPARE(::mkfifo(path.constData(), 0664), 0);
     int reading = reader == QLatin1String("none") ? -1 : ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     QVERIFY(reader == QLatin1String("none") || reading >= 0);
-    // A writer held at the FIFO is let go by a reader that comes and goes.
-    const auto letGo = [&] {
-        const int late = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        for (int i = 0; i < 50 && late >= 0; ++i) {
-            char block[65536];
-            while (::read(late, block, sizeof block) > 0) {
-            }
-            QThread::msleep(20);
-        }
-        if (late >= 0)
-            ::close(late);
-    };
 
     bool configured = false;
-    QVERIFY2(endsWithoutWaiting([&] { configured = configure(folder.path(), logFile); }, letGo),
+    QVERIFY2(endsWithoutWaiting([&] { configured = configure(folder.path(), logFile); }, path),
              "the logging waited for a reader of the FIFO");
     QVERIFY(configured);
     LogCapture capture;
@@ -376,7 +361,7 @@ void TestLogFileLoss::fifoNeverHoldsTheProgram()
                      for (int line = 1; line <= 100; ++line)
                          HALVOREN_LOG(logger, LogLevels::Info, QStringLiteral("perdue %1 %2").arg(line).arg(lineFiller));
                  },
-                 letGo),
+                 path),
              "a line waited for a reader of the FIFO");
     if (reading >= 0)
         ::close(reading);

@@ -428,6 +428,14 @@ private Q_SLOTS:
             QVERIFY(QDir(folder).removeRecursively());
             for (int i = 3; i < 6; ++i)
                 writer->onDataPacketToSave(second(i, start));
+            if (format == ZELVO_SINGLE_FILE) {
+                // Made again, it is claimed as the first one was: no recording takes it for a leftover.
+                IOPackets other;
+                other.setFileName(QDir(folder).filePath(QString(file).replace(QStringLiteral(".00c"),
+                                                                              QStringLiteral(".00temp"))));
+                QVERIFY(QFileInfo::exists(other.getFileName()));
+                QVERIFY(!other.claim());
+            }
             writer->onStopRecording();
         }
         const QString path = QDir(folder).filePath(file);

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
@@ -275,6 +276,31 @@ private Q_SLOTS:
                                                + found.keys().join(QLatin1Char(' '))));
         for (const QString& file : filesUnder(folder.path()))
             QVERIFY2(!file.endsWith(QStringLiteral("temp")), qPrintable(file));
+    }
+
+    // Another instance makes its temporary file and locks it an instant later: a recording that
+    // looks for leftovers in between finds it empty and free. It is removed without a word, and
+    // the other instance, whose lock then fails, takes the next name.
+    void fileMadeButNotYetClaimedByAnotherInstance()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString made = folder.filePath(QStringLiteral("2024-123/05/STA13000.00temp"));
+        QVERIFY(QDir().mkpath(QFileInfo(made).absolutePath()));
+        QFile file(made);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        LogCapture log;
+        {
+            Recording recording(ZELVO_SINGLE_FILE, folder.path(), QStringLiteral("STA_A"));
+            recording.writer->onDataPacketToSave(second(0, 0.0));
+            recording.writer->onStopRecording();
+        }
+        QCOMPARE(log.count(LogLevels::Warn), 0);
+        QCOMPARE(filesUnder(folder.path()), QStringList(QStringLiteral("2024-123/05/STA13000.00c")));
+        QMap<QString, QVector<double> > expected;
+        expected.insert(QStringLiteral("STA_A.PDF"), wholeRun(0.0, 1));
+        QCOMPARE(samplesByCodes(folder.path()), expected);
     }
 };
 

@@ -47,36 +47,55 @@ struct StreamDescriptor : std::filebuf
     static int of(std::filebuf* buffer) { return (buffer->*&StreamDescriptor::_M_file).fd(); }
 };
 
+// Opening a FIFO for writing waits for a reader: while this object lives, it is one (it reads
+// nothing), so log4cplus's own opening returns at once. Nothing for a file of another kind.
+class StandInReader
+{
+public:
+    explicit StandInReader(const std::string& fileName)
+        : m_descriptor(isFifo(fileName) ? ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1)
+    {
+    }
+
+    ~StandInReader()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+
+    StandInReader(const StandInReader&) = delete;
+    StandInReader& operator=(const StandInReader&) = delete;
+
+private:
+    int m_descriptor;
+};
+
 // What log4cplus's constructor is given. Every instance of the program writes the same file:
 // unless told otherwise, they take turns through log4cplus's lock file, which also lets each
 // follow the file another one rotated. And log4cplus opens the file in its constructor, where
-// a FIFO nobody reads would hold the program for good before any window exists: for that
-// moment this stands in as its reader; the appender then opens it again without waiting and
-// tells what it meets.
+// a FIFO nobody reads would hold the program for good before any window exists: a reader
+// stands in for that moment; the appender then opens it again itself and tells what it meets.
 class BaseConstruction
 {
 public:
     explicit BaseConstruction(const log4cplus::helpers::Properties& properties)
-        : m_properties(properties)
+        : m_properties(withLockFile(properties))
+        , m_reader(m_properties.getProperty(LOG4CPLUS_TEXT("File")))
     {
-        if (!m_properties.exists(LOG4CPLUS_TEXT("UseLockFile")))
-            m_properties.setProperty(LOG4CPLUS_TEXT("UseLockFile"), LOG4CPLUS_TEXT("true"));
-        const std::string fileName = m_properties.getProperty(LOG4CPLUS_TEXT("File"));
-        if (isFifo(fileName))
-            m_standInReader = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    }
-
-    ~BaseConstruction()
-    {
-        if (m_standInReader >= 0)
-            ::close(m_standInReader);
     }
 
     const log4cplus::helpers::Properties& properties() const { return m_properties; }
 
 private:
+    static log4cplus::helpers::Properties withLockFile(log4cplus::helpers::Properties properties)
+    {
+        if (!properties.exists(LOG4CPLUS_TEXT("UseLockFile")))
+            properties.setProperty(LOG4CPLUS_TEXT("UseLockFile"), LOG4CPLUS_TEXT("true"));
+        return properties;
+    }
+
     log4cplus::helpers::Properties m_properties;
-    int m_standInReader = -1;
+    StandInReader m_reader;
 };
 
 } // namespace
@@ -112,27 +131,29 @@ void ReportingRollingFileAppender::open(std::ios_base::openmode mode)
     // Always appended to, never emptied: another instance of the program writes the same file,
     // and may have made the new one after a rotation already.
     mode = (mode & ~std::ios_base::trunc) | std::ios_base::out | std::ios_base::app;
-    // Opening a FIFO for writing waits for a reader: one is looked for without waiting first.
-    int probe = -1;
-    if (isFifo(filename)) {
-        probe = ::open(filename.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    // A FIFO is opened for writing only when a reader is there, looked for without waiting; a
+    // reader that leaves meanwhile is told by the first line, not waited for.
+    const bool fifo = isFifo(filename);
+    if (fifo) {
+        const int probe = ::open(filename.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (probe < 0) {
             m_openError = errno;
             out.setstate(std::ios_base::failbit);
             return;
         }
+        ::close(probe);
     }
-    errno = 0;
-    log4cplus::RollingFileAppender::open(mode);
-    m_openError = out.good() ? 0 : errno;
-    if (probe < 0)
-        return;
+    {
+        const StandInReader reader(filename);
+        errno = 0;
+        log4cplus::RollingFileAppender::open(mode);
+        m_openError = out.good() ? 0 : errno;
+    }
     // A reader that no longer reads fills the pipe: a line then fails instead of waiting.
-    if (out.is_open()) {
+    if (fifo && out.is_open()) {
         const int descriptor = StreamDescriptor::of(out.rdbuf());
         ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) | O_NONBLOCK);
     }
-    ::close(probe);
 }
 
 void ReportingRollingFileAppender::append(const log4cplus::spi::InternalLoggingEvent& event)

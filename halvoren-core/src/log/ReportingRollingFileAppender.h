@@ -16,7 +16,9 @@ namespace Log {
 // full disk refuses, glues the next one to it and drops the lines in between with a word on
 // the console only. This one writes each line whole or not at all, tells the operator once
 // (an error toast) that the file can no longer be written and why, and when writing works
-// again marks the gap in the file with the number of lines lost and since when.
+// again marks the gap in the file with the number of lines lost and since when. Every instance
+// of the program appends to the same file, taking turns through log4cplus's lock file, and
+// none empties a file another one made; a FIFO is never waited for.
 // The configuration names it "Halvoren::ReportingRollingFileAppender"; it takes the
 // properties of log4cplus::RollingFileAppender.
 class ReportingRollingFileAppender : public log4cplus::RollingFileAppender

@@ -79,6 +79,8 @@ public:
         m_file.close();
         if (!WriteFailureCause::makeFolderOf(m_fileName, &m_error))
             return false;
+        // Claimed before anything is written to it, as the vanished one was.
+        m_lock.take(m_fileName, true);
         errno = 0;
         if (!openForWriting()) {
             m_error = errno != 0 ? WriteFailureCause::ofOpening(errno) : m_file.errorString();
