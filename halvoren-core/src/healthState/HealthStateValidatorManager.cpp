@@ -50,7 +50,8 @@ public:
         if (bound.state == QValidator::Acceptable)
             return bound.value;
         HALVOREN_LOG(m_logger, LogLevels::Error,
-                     HealthStateValidatorManager::tr("Limite illisible dans la règle d'état de santé %1, lue comme 0 : %2")
+                     HealthStateValidatorManager::tr(
+                         "Limite illisible dans la règle d'état de santé %1, lue comme 0 : %2")
                          .arg(config->getIndentifier(), bound.refusal));
         return 0.0;
     }

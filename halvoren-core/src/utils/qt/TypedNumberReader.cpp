@@ -159,10 +159,9 @@ TypedNumberReader::Reading TypedNumberReader::readNumber(const QString& text) co
         }
         if (exponentDigits.isEmpty())
             return reading;
-        exponent = QString(signedExponent && exponent.at(0) != QLatin1Char('+') && exponent.at(0) != m_locale.positiveSign()
-                               ? QStringLiteral("-")
-                               : QString())
-                   + exponentDigits;
+        const bool negativeExponent = signedExponent && exponent.at(0) != QLatin1Char('+')
+                                      && exponent.at(0) != m_locale.positiveSign();
+        exponent = (negativeExponent ? QStringLiteral("-") : QString()) + exponentDigits;
     }
 
     QVector<int> points;
@@ -222,7 +221,8 @@ TypedNumberReader::Reading TypedNumberReader::readNumber(const QString& text) co
     if (integral.isEmpty() && fraction.isEmpty())
         return reading;
 
-    QString plain = QString(negative ? QStringLiteral("-") : QString()) + (integral.isEmpty() ? QStringLiteral("0") : integral);
+    QString plain = negative ? QStringLiteral("-") : QString();
+    plain += integral.isEmpty() ? QStringLiteral("0") : integral;
     if (!fraction.isEmpty())
         plain += Point + fraction;
     if (!exponent.isEmpty())
