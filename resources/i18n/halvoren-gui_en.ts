@@ -1252,6 +1252,10 @@
         <source>Impossible de créer le validateur d&apos;état de santé %1 parce que: %2</source>
         <translation>Cannot create the health-state validator %1 because: %2</translation>
     </message>
+    <message>
+        <source>Limite illisible dans la règle d&apos;état de santé %1, lue comme 0 : %2</source>
+        <translation>Unreadable limit in health-state rule %1, read as 0: %2</translation>
+    </message>
 </context>
 <context>
     <name>HealthStateValidatorReader</name>
@@ -1667,6 +1671,13 @@ Click Ok once this is done.</translation>
     <message>
         <source>Impossible de démarrer l&apos;étalonnage : la date de début de la fenêtre n&apos;est pas renseignée.</source>
         <translation>Cannot start the calibration: the window&apos;s start date is not set.</translation>
+    </message>
+</context>
+<context>
+    <name>NumberEditorGuard</name>
+    <message>
+        <source>La valeur reste %1.</source>
+        <translation>The value stays %1.</translation>
     </message>
 </context>
 <context>
@@ -2234,6 +2245,37 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Notification message</source>
         <translation>Notification message</translation>
+    </message>
+</context>
+<context>
+    <name>TypedNumberReader</name>
+    <message>
+        <source>« %1 » n&apos;est pas un nombre entier.</source>
+        <translation>“%1” is not a whole number.</translation>
+    </message>
+    <message>
+        <source>« %1 » a plus de %2 décimales.</source>
+        <translation>“%1” has more than %2 decimals.</translation>
+    </message>
+    <message>
+        <source>« %1 » est hors des limites : de %2 à %3.</source>
+        <translation>“%1” is out of bounds: from %2 to %3.</translation>
+    </message>
+    <message>
+        <source>Saisir un nombre.</source>
+        <translation>Type a number.</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un nombre.</source>
+        <translation>“%1” is not a number.</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un nombre : un seul séparateur décimal, les milliers par groupes de trois chiffres.</source>
+        <translation>“%1” is not a number: one decimal mark only, thousands in groups of three digits.</translation>
+    </message>
+    <message>
+        <source>« %1 » est ambigu : « %2 » peut séparer les milliers ou les décimales. Écrire le nombre sans séparateur de milliers.</source>
+        <translation>“%1” is ambiguous: “%2” may separate thousands or decimals. Type the number without a thousands separator.</translation>
     </message>
 </context>
 <context>

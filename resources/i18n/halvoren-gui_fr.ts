@@ -1252,6 +1252,10 @@
         <source>Impossible de créer le validateur d&apos;état de santé %1 parce que: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Limite illisible dans la règle d&apos;état de santé %1, lue comme 0 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HealthStateValidatorReader</name>
@@ -1665,6 +1669,13 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     <name>NoiseSensorCalibrationOperation</name>
     <message>
         <source>Impossible de démarrer l&apos;étalonnage : la date de début de la fenêtre n&apos;est pas renseignée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NumberEditorGuard</name>
+    <message>
+        <source>La valeur reste %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2228,6 +2239,37 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Notification message</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TypedNumberReader</name>
+    <message>
+        <source>« %1 » n&apos;est pas un nombre entier.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » a plus de %2 décimales.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » est hors des limites : de %2 à %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saisir un nombre.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un nombre.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas un nombre : un seul séparateur décimal, les milliers par groupes de trois chiffres.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » est ambigu : « %2 » peut séparer les milliers ou les décimales. Écrire le nombre sans séparateur de milliers.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

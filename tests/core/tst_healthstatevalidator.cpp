@@ -174,6 +174,9 @@ void TestHealthStateValidator::valueValidators_data()
     QTest::newRow("double only min, negative") << "double" << "min=0" << "-1" << false;
     QTest::newRow("double range") << "double" << "min=11.5\nx.validator.max=15" << "12.5" << true;
     QTest::newRow("double above range") << "double" << "min=11.5\nx.validator.max=15" << "15.5" << false;
+    // Bounds written with a decimal comma mean what they say, not 0.
+    QTest::newRow("double range with commas, below") << "double" << "min=11,5\nx.validator.max=15" << "5" << false;
+    QTest::newRow("double range with commas, inside") << "double" << "min=11,5\nx.validator.max=15,5" << "15.2" << true;
     QTest::newRow("double with unit") << "double" << "min=0" << "12 V" << false;
     QTest::newRow("string H") << "string" << "regexp=[HL]" << "H" << true;
     QTest::newRow("string L") << "STRING" << "regexp=[HL]" << "L" << true;

@@ -1,11 +1,16 @@
 #include "Screenshots.h"
 #include "TestSetup.h"
+#include "TypedNumberCases.h"
 
 #include "dialogs/CreateFilterDialog.h"
 
 #include <QGuiApplication>
+#include <QAbstractSpinBox>
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QToolTip>
 
 #include <functional>
 
@@ -87,6 +92,40 @@ private slots:
             QTRY_COMPARE(dialog.size(), first);
             QCOMPARE(cutOff(dialog, QStringLiteral("label")), QString());
         }
+    }
+
+    // Under a French locale the operator types 1.000 for the cut-off: thousands or decimals?
+    // The red line names the text and OK waits; Return puts the former value back and says so
+    // under the field.
+    void ambiguousNumberIsNamedAndRefused()
+    {
+        TypedNumberCases::RowSettings french(QStringLiteral("fr_FR"), QStringLiteral("fr"));
+        CreateFilterDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.activateWindow();
+        auto* field = dialog.findChild<QAbstractSpinBox*>(QStringLiteral("doubleSpinBoxFMax"));
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("1.000"));
+        auto* error = dialog.findChild<QLabel*>(QStringLiteral("labelError"));
+        QVERIFY(error->isVisible());
+        QVERIFY2(error->text().contains(QStringLiteral("« 1.000 » est ambigu")), qPrintable(error->text()));
+        QVERIFY(!dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+        QTRY_COMPARE(cutOff(dialog, QStringLiteral("labelError")), QString());
+        QVERIFY(!Screenshots::save(dialog.grab().toImage(), QStringLiteral(HALVOREN_SCREENSHOT_DIR),
+                                   QStringLiteral("filter-dialog-ambiguous-number"))
+                     .isEmpty());
+
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(dialog.getFMax(), 1.0);
+        QVERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains(QStringLiteral("La valeur reste 1,00000")), qPrintable(QToolTip::text()));
+        QVERIFY(!error->isVisible());
+        QTRY_COMPARE(cutOff(dialog, QStringLiteral("label")), QString());
+        QVERIFY(!Screenshots::save(dialog.grab().toImage(), QStringLiteral(HALVOREN_SCREENSHOT_DIR),
+                                   QStringLiteral("filter-dialog-after-refusal"))
+                     .isEmpty());
     }
 };
 

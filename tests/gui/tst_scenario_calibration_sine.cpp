@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "ProgramFixture.h"
 #include "RtfReportReader.h"
+#include "TypedNumberCases.h"
 
 #include "actions/ActionManager.h"
 #include "actions/Files/GenerateReportAction.h"
@@ -27,7 +28,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QTableWidget>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -102,6 +105,7 @@ class TestScenarioCalibrationSine : public CalibrationScenarioFixture
 
 private Q_SLOTS:
     void sineCalibrationValidatedAndReported();
+    void frequencyTypedWithTheOtherMarkReachesTheDeviceAsMeant();
     void validationDescribesTheRunOfItsData();
     void validationFilesCarryTheDeviceCodes_data();
     void validationFilesCarryTheDeviceCodes();
@@ -182,6 +186,38 @@ void TestScenarioCalibrationSine::sineCalibrationValidatedAndReported()
         QVERIFY2(text.contains(piece), qPrintable(QStringLiteral("\"%1\" missing from: %2").arg(piece, text)));
     // At least one picture of the spectrum, not only the small ones of the page's frame.
     QVERIFY(RtfReportReader::imageCount(pdf, 101) >= 1);
+}
+
+// Under a French locale the operator types 0.5 with the keypad's point in the dock's
+// frequency cell: the device is asked for 0.5 Hz (500 mHz), not 5 Hz.
+void TestScenarioCalibrationSine::frequencyTypedWithTheOtherMarkReachesTheDeviceAsMeant()
+{
+    TypedNumberCases::RowSettings french(QStringLiteral("fr_FR"), QStringLiteral("fr"));
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    auto* validation = m_program->window()->findChild<ValidationWidget*>();
+    QVERIFY(validation);
+    chooseCalibration(validation, QStringLiteral("Sinus"), {{SinusCalibrationParameter::REPEAT_KEY, 1}});
+    auto* table = validation->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    QVERIFY(table);
+    table->editItem(table->item(0, 1));
+    auto* frequency = qobject_cast<QAbstractSpinBox*>(table->indexWidget(table->model()->index(0, 1)));
+    QVERIFY(frequency);
+    TypedNumberCases::typeAndReturn(frequency, QStringLiteral("0.5"));
+    QTRY_COMPARE(table->item(0, 1)->data(Qt::DisplayRole).toDouble(), 0.5);
+
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    m_simulator->clearHistory();
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSINSTART"), 20000);
+    QByteArray start;
+    for (const QByteArray& sentence : m_simulator->receivedSentences())
+        if (sentence.startsWith("PVR7CALSINSTART"))
+            start = sentence;
+    QVERIFY2(start.startsWith("PVR7CALSINSTART,500,"), start.constData());
+    QTest::mouseClick(child<QAbstractButton>(validation, "cancelToolButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 20000);
 }
 
 void TestScenarioCalibrationSine::validationDescribesTheRunOfItsData()

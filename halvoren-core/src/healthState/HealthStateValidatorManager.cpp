@@ -4,11 +4,14 @@
 #include "healthState/HealthStateValidatorConfig.h"
 #include "healthState/HealthStateValidatorReader.h"
 #include "log/LoggerFactory.h"
+#include "utils/qt/TypedNumberReader.h"
 
 #include <QDoubleValidator>
 #include <QIntValidator>
 #include <QLocale>
 #include <QRegularExpressionValidator>
+
+#include <limits>
 
 using namespace Halvoren::Core::Log;
 
@@ -35,6 +38,24 @@ public:
                          "Impossible de créer un validateur à une configuration d'état de santé qui vaut null"));
     }
 
+    // A bound of a rule as the operator wrote it in the rules file, with either decimal mark;
+    // a text that is not a number reads as 0, and says so.
+    double readBound(const HealthStateValidatorConfig* config, const QString& text, bool integersOnly) const
+    {
+        TypedNumberReader reader(QLocale::c());
+        reader.setIntegersOnly(integersOnly);
+        if (integersOnly)
+            reader.setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        const TypedNumberReader::Reading bound = reader.read(text);
+        if (bound.state == QValidator::Acceptable)
+            return bound.value;
+        HALVOREN_LOG(m_logger, LogLevels::Error,
+                     HealthStateValidatorManager::tr(
+                         "Limite illisible dans la règle d'état de santé %1, lue comme 0 : %2")
+                         .arg(config->getIndentifier(), bound.refusal));
+        return 0.0;
+    }
+
     // The value validator of a rule's type (compared in lower case); null for an unknown
     // type. The device writes its numbers with a "." whatever the operator's language, so
     // the numeric validators read the C locale.
@@ -51,9 +72,9 @@ public:
             auto* validator = new QDoubleValidator(q);
             validator->setLocale(QLocale::c());
             if (!minimum.isEmpty())
-                validator->setBottom(minimum.toDouble());
+                validator->setBottom(readBound(config, minimum, false));
             if (!maximum.isEmpty())
-                validator->setTop(maximum.toDouble());
+                validator->setTop(readBound(config, maximum, false));
             return validator;
         }
         if (type == QLatin1String("int")) {
@@ -62,9 +83,9 @@ public:
             auto* validator = new QIntValidator(q);
             validator->setLocale(QLocale::c());
             if (!minimum.isEmpty())
-                validator->setBottom(minimum.toInt(nullptr, 10));
+                validator->setBottom(int(readBound(config, minimum, true)));
             if (!maximum.isEmpty())
-                validator->setTop(maximum.toInt(nullptr, 10));
+                validator->setTop(int(readBound(config, maximum, true)));
             return validator;
         }
         if (type == QLatin1String("string")) {

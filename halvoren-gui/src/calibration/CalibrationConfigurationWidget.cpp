@@ -72,7 +72,11 @@ CalibrationConfigurationWidget::CalibrationConfigurationWidget()
     connect(ui->tableWidget, &QTableWidget::cellChanged, this, &CalibrationConfigurationWidget::onCellChanged);
 }
 
-CalibrationConfigurationWidget::~CalibrationConfigurationWidget() = default;
+CalibrationConfigurationWidget::~CalibrationConfigurationWidget()
+{
+    // An editor still open commits as the table goes, after this part of the widget is gone.
+    disconnect(ui->tableWidget, nullptr, this, nullptr);
+}
 
 void CalibrationConfigurationWidget::setCalibrationType(CalibrationOperationIdentifier type)
 {

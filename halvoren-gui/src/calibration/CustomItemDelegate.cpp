@@ -1,8 +1,13 @@
 #include "CustomItemDelegate.h"
 
+#include "utils/qt/DecimalSpinBox.h"
+#include "utils/qt/IntegerSpinBox.h"
+
 #include <QDateTimeEdit>
 #include <QTime>
 #include <QTimeEdit>
+
+#include <limits>
 
 namespace {
 
@@ -17,6 +22,24 @@ CustomItemDelegate::~CustomItemDelegate() = default;
 QWidget* CustomItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                           const QModelIndex& index) const
 {
+    // Numbers are typed through the program's own editors, which take either decimal mark;
+    // they stand where Qt's default editors would, with the same ranges.
+    switch (index.data(Qt::EditRole).userType()) {
+    case QMetaType::Double: {
+        auto* decimal = new DecimalSpinBox(parent);
+        decimal->setFrame(false);
+        decimal->setRange(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+        return decimal;
+    }
+    case QMetaType::Int: {
+        auto* integer = new IntegerSpinBox(parent);
+        integer->setFrame(false);
+        integer->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        return integer;
+    }
+    default:
+        break;
+    }
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* dateTimeEditor = qobject_cast<QDateTimeEdit*>(editor)) {
         dateTimeEditor->setTimeSpec(Qt::UTC);
@@ -24,6 +47,15 @@ QWidget* CustomItemDelegate::createEditor(QWidget* parent, const QStyleOptionVie
             dateTimeEditor->setDisplayFormat(TimeFormat);
     }
     return editor;
+}
+
+void CustomItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    // Leaving the cell commits before the editor judges its text: a text it does not take
+    // leaves the cell as it was.
+    if (auto* spinBox = qobject_cast<QAbstractSpinBox*>(editor); spinBox && !spinBox->hasAcceptableInput())
+        return;
+    QStyledItemDelegate::setModelData(editor, model, index);
 }
 
 QString CustomItemDelegate::displayText(const QVariant& value, const QLocale& locale) const

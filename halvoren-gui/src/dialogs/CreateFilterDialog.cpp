@@ -2,6 +2,7 @@
 #include "ui_CreateFilterDialog.h"
 
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 CreateFilterDialog::CreateFilterDialog(QWidget* parent)
@@ -22,6 +23,9 @@ CreateFilterDialog::CreateFilterDialog(QWidget* parent)
             &CreateFilterDialog::checkParameters);
     connect(ui->doubleSpinBoxFMax, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &CreateFilterDialog::checkParameters);
+    // A cut-off typed but not taken (an ambiguous mark, too many decimals) holds OK back.
+    for (const DecimalSpinBox* field : {ui->doubleSpinBoxFMin, ui->doubleSpinBoxFMax})
+        connect(field->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &CreateFilterDialog::checkParameters);
     setFilterType(LowPass);
     setFMin(0.0);
     setFMax(1.0);
@@ -86,6 +90,10 @@ QString CreateFilterDialog::inputError() const
     const double fmax = getFMax();
     const bool usesFMin = type != LowPass;
     const bool usesFMax = type != HighPass;
+    if (usesFMin && !ui->doubleSpinBoxFMin->refusal().isEmpty())
+        return ui->doubleSpinBoxFMin->refusal();
+    if (usesFMax && !ui->doubleSpinBoxFMax->refusal().isEmpty())
+        return ui->doubleSpinBoxFMax->refusal();
     // A band-pass from 0 Hz is a low-pass whose filter design divides by its lower edge.
     if (usesFMin && fmin <= 0.0)
         return tr("La fréquence de coupure basse n'est pas valide.");

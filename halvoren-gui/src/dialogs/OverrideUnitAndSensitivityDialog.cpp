@@ -70,6 +70,8 @@ void OverrideUnitAndSensitivityDialog::checkInput()
     QString error;
     if (isUnitOverridden() && getUnit().trimmed().isEmpty())
         error = tr("L'unité ne peut être vide.");
+    else if (isSensitivityOverridden() && !ui->sensitivityDoubleSpinBox->refusal().isEmpty())
+        error = ui->sensitivityDoubleSpinBox->refusal();
     // A negative sensitivity inverts the polarity, which is legitimate; zero would erase the signal.
     else if (isSensitivityOverridden() && getSentitivity() == 0.0)
         error = tr("La sensibilité ne peut être nulle.");

@@ -1,5 +1,8 @@
 #include "widgets/QScientificSpinBox.h"
 
+#include "utils/qt/NumberEditorGuard.h"
+#include "utils/qt/TypedNumberReader.h"
+
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QLocale>
@@ -16,35 +19,14 @@ public:
     double min = -std::numeric_limits<double>::max();
     double max = std::numeric_limits<double>::max();
     int decimals = 6;
-};
 
-namespace {
-
-// Whether one piece of text reads as a number, or may still become one while typed.
-QValidator::State checkNumber(QString piece, bool asDouble, QChar decimalPoint)
-{
-    piece = piece.trimmed();
-    bool ok = false;
-    if (asDouble)
-        QLocale::c().toDouble(piece, &ok);
-    else
-        piece.toInt(&ok, 10);
-    if (ok)
-        return QValidator::Acceptable;
-    const bool sign = piece.startsWith(QLatin1Char('+')) || piece.startsWith(QLatin1Char('-'));
-    switch (piece.size()) {
-    case 0:
-        return QValidator::Intermediate;
-    case 1:
-        return sign || (asDouble && piece.at(0) == decimalPoint) ? QValidator::Intermediate : QValidator::Invalid;
-    case 2:
-        return asDouble && sign && piece.at(1) == decimalPoint ? QValidator::Intermediate : QValidator::Invalid;
-    default:
-        return QValidator::Invalid;
+    TypedNumberReader::Reading read(const QString& text, const QLocale& locale) const
+    {
+        TypedNumberReader reader(locale);
+        reader.setRange(min, max);
+        return reader.read(text);
     }
-}
-
-} // namespace
+};
 
 QScientificSpinBox::QScientificSpinBox(QWidget* parent)
     : QAbstractSpinBox(parent), m_p(new QScientificSpinBoxPrivate(this))
@@ -52,6 +34,7 @@ QScientificSpinBox::QScientificSpinBox(QWidget* parent)
     // The spin box's own signal: it keeps Return from its line edit, and covers focus-out too.
     connect(this, &QAbstractSpinBox::editingFinished, this, &QScientificSpinBox::onEditingFinished);
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    new NumberEditorGuard(this, [this] { return refusal(); });
 }
 
 QScientificSpinBox::~QScientificSpinBox() = default;
@@ -88,7 +71,14 @@ void QScientificSpinBox::setDecimals(int decimals)
 
 double QScientificSpinBox::value() const
 {
-    return valueFromText(lineEdit()->text());
+    // A text that is not taken leaves the last value, never a zero nobody typed.
+    const TypedNumberReader::Reading typed = m_p->read(lineEdit()->text(), locale());
+    return typed.state == QValidator::Acceptable ? typed.value : m_p->value;
+}
+
+QString QScientificSpinBox::refusal() const
+{
+    return m_p->read(lineEdit()->text(), locale()).refusal;
 }
 
 void QScientificSpinBox::setValue(const double& value)
@@ -104,9 +94,8 @@ void QScientificSpinBox::setValue(const double& value)
 
 double QScientificSpinBox::valueFromText(const QString& text) const
 {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok ? value : 0.0;
+    const TypedNumberReader::Reading typed = m_p->read(text, locale());
+    return typed.state == QValidator::Acceptable ? typed.value : 0.0;
 }
 
 QString QScientificSpinBox::textFromValue(double value) const
@@ -133,26 +122,14 @@ QSize QScientificSpinBox::sizeHint() const
 QValidator::State QScientificSpinBox::validate(QString& input, int& pos) const
 {
     Q_UNUSED(pos)
-    const QChar point = locale().decimalPoint();
-    const QValidator::State whole = checkNumber(input, true, point);
-    if (whole != QValidator::Invalid)
-        return whole;
     input.replace(QLatin1Char('E'), QLatin1Char('e'));
-    const QStringList parts = input.split(QLatin1Char('e'), Qt::KeepEmptyParts);
-    if (parts.size() != 2)
-        return QValidator::Invalid;
-    const QValidator::State mantissa = checkNumber(parts.at(0), true, point);
-    const QValidator::State exponent = checkNumber(parts.at(1), false, point);
-    if (mantissa == QValidator::Acceptable && exponent == QValidator::Acceptable)
-        return QValidator::Acceptable;
-    if (mantissa != QValidator::Invalid && exponent != QValidator::Invalid)
-        return QValidator::Intermediate;
-    return QValidator::Invalid;
+    return m_p->read(input, locale()).state;
 }
 
 void QScientificSpinBox::fixup(QString& input) const
 {
-    input.replace(QLatin1Char('.'), locale().decimalPoint());
+    // A text that is not taken stays as typed, to be refused with a word.
+    Q_UNUSED(input)
 }
 
 void QScientificSpinBox::stepBy(int steps)

@@ -27,6 +27,8 @@ public:
     void setDecimals(int decimals);
 
     double value() const;
+    // Why the current text is not taken (either decimal mark is read); empty when it is.
+    QString refusal() const;
 
     QSize sizeHint() const override;
     QValidator::State validate(QString& input, int& pos) const override;

@@ -1,8 +1,9 @@
 #include "CalibrationConfigurationWidgets/VR7CalibrationConfigurationItemDelegate.h"
 
+#include "utils/qt/DecimalSpinBox.h"
+#include "utils/qt/IntegerSpinBox.h"
+
 #include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QSpinBox>
 
 VR7CalibrationConfigurationItemDelegate::VR7CalibrationConfigurationItemDelegate(
     const QVector<VR7CalibrationParameterRow>& rows, QObject* parent)
@@ -26,12 +27,12 @@ QWidget* VR7CalibrationConfigurationItemDelegate::createEditor(QWidget* parent, 
         return QStyledItemDelegate::createEditor(parent, option, index);
     switch (parameter->editor) {
     case VR7CalibrationParameterRow::IntegerSpinBox: {
-        auto* spinBox = new QSpinBox(parent);
+        auto* spinBox = new IntegerSpinBox(parent);
         spinBox->setRange(int(parameter->minimum), int(parameter->maximum));
         return spinBox;
     }
     case VR7CalibrationParameterRow::DecimalSpinBox: {
-        auto* spinBox = new QDoubleSpinBox(parent);
+        auto* spinBox = new DecimalSpinBox(parent);
         spinBox->setRange(parameter->minimum, parameter->maximum);
         return spinBox;
     }
@@ -71,6 +72,10 @@ void VR7CalibrationConfigurationItemDelegate::setEditorData(QWidget* editor, con
 void VR7CalibrationConfigurationItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                                            const QModelIndex& index) const
 {
+    // Leaving the cell commits before the editor judges its text: a text it does not take
+    // leaves the cell as it was.
+    if (auto* spinBox = qobject_cast<QAbstractSpinBox*>(editor); spinBox && !spinBox->hasAcceptableInput())
+        return;
     if (auto* comboBox = qobject_cast<QComboBox*>(editor))
         model->setData(index, comboBox->currentData(), Qt::EditRole);
     else

@@ -47,7 +47,11 @@ VR7CalibrationConfigurationWidget::VR7CalibrationConfigurationWidget(const QVect
     connect(ui->tableWidget, &QTableWidget::cellChanged, this, &VR7CalibrationConfigurationWidget::onCellChanged);
 }
 
-VR7CalibrationConfigurationWidget::~VR7CalibrationConfigurationWidget() = default;
+VR7CalibrationConfigurationWidget::~VR7CalibrationConfigurationWidget()
+{
+    // An editor still open commits as the table goes, after this part of the widget is gone.
+    disconnect(ui->tableWidget, nullptr, this, nullptr);
+}
 
 void VR7CalibrationConfigurationWidget::setConfiguration(const CalibrationConfiguration& configuration)
 {

@@ -9,9 +9,9 @@
 #include "Utils/IVR7Prompter.h"
 #include "Utils/VR7Prompter.h"
 #include "VR7DataSource.h"
+#include "utils/qt/DecimalSpinBox.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,7 +103,7 @@ bool VR7InternalConfigurationWidgetPrivate::hasDeviceConfiguration() const
 
 QDoubleSpinBox* VR7InternalConfigurationWidgetPrivate::newSensitivitySpinBox(const QString& suffix, int decimals) const
 {
-    auto* spinBox = new QDoubleSpinBox;
+    auto* spinBox = new DecimalSpinBox;
     spinBox->setEnabled(false);
     spinBox->setReadOnly(true);
     spinBox->setButtonSymbols(QAbstractSpinBox::NoButtons);

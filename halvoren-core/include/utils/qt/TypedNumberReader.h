@@ -1,0 +1,53 @@
+#ifndef HALVOREN_TYPEDNUMBERREADER_H
+#define HALVOREN_TYPEDNUMBERREADER_H
+
+#include "HalvorenCoreExport.h"
+#include <QCoreApplication>
+#include <QLocale>
+#include <QValidator>
+
+// Reads a number as the operator types it, whatever his keyboard: the point and the comma
+// are both decimal marks where a thousands separator cannot be meant; spaces, and one mark
+// repeated or followed by the other, group thousands by three; scientific notation is
+// taken. A text that could mean two values ("1,000" where the comma is not the locale's
+// decimal mark) is refused with a word, never read either way in silence. Every numeric
+// editor of the program reads through it; the VR7 plug-in compiles this same source.
+class HALVOREN_CORE_EXPORT TypedNumberReader
+{
+    Q_DECLARE_TR_FUNCTIONS(TypedNumberReader)
+public:
+    struct Reading
+    {
+        // Invalid: a character no number holds; Intermediate: refused as it stands (it may
+        // still become a number while typed); Acceptable: taken.
+        QValidator::State state = QValidator::Intermediate;
+        double value = 0.0;
+        // Why the text is not taken, in the operator's language; empty when it is.
+        QString refusal;
+    };
+
+    // The locale decides which mark is the decimal one when a text could mean either.
+    explicit TypedNumberReader(const QLocale& locale = QLocale());
+
+    void setIntegersOnly(bool integersOnly);
+    void setRange(double bottom, double top);
+    // Digits the editor keeps after the decimal mark; a text with more is refused rather
+    // than rounded. Negative: no limit.
+    void setDecimals(int decimals);
+
+    Reading read(const QString& text) const;
+
+    // A spin box's text without its prefix and suffix.
+    static QString withoutAffixes(QString text, const QString& prefix, const QString& suffix);
+
+private:
+    Reading readNumber(const QString& text) const;
+
+    QLocale m_locale;
+    bool m_integersOnly = false;
+    double m_bottom;
+    double m_top;
+    int m_decimals = -1;
+};
+
+#endif // HALVOREN_TYPEDNUMBERREADER_H

@@ -1,0 +1,116 @@
+#include "TypedNumberCases.h"
+
+#include <QAbstractSpinBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolTip>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString NoWord = QStringLiteral("(no word)");
+
+struct TypedText
+{
+    const char* text;
+    double meant;
+};
+
+// Texts and the value the operator meant by each, whatever his locale.
+const TypedText TypedTexts[] = {
+    {"0.5", 0.5}, {"0,5", 0.5}, {"1 000,5", 1000.5}, {"1e-3", 0.001}, {"1 000", 1000.0},
+};
+
+const char* const Locales[] = {"fr_FR", "de_DE", "en_US", "C"};
+const char* const Languages[] = {"fr", "en"};
+
+bool takes(const TypedNumberCases::EditorRange& range, double value)
+{
+    if (value < range.minimum || value > range.maximum)
+        return false;
+    if (range.decimals < 0)
+        return true;
+    const double scaled = value * std::pow(10.0, range.decimals);
+    return std::abs(scaled - std::round(scaled)) < 1e-6;
+}
+
+} // namespace
+
+namespace TypedNumberCases
+{
+
+void addColumns()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("expected");
+}
+
+void addRows(const QString& editor, const EditorRange& range)
+{
+    for (const char* locale : Locales) {
+        for (const char* language : Languages) {
+            for (const TypedText& typed : TypedTexts) {
+                const double expected = takes(range, typed.meant) ? typed.meant : std::numeric_limits<double>::quiet_NaN();
+                QTest::addRow("%s, %s, %s, \"%s\"", qPrintable(editor), locale, language, typed.text)
+                    << QString::fromLatin1(locale) << QString::fromLatin1(language) << QString::fromLatin1(typed.text)
+                    << expected;
+            }
+        }
+    }
+}
+
+RowSettings::RowSettings(const QString& locale, const QString& language)
+{
+    QLocale::setDefault(locale == QLatin1String("C") ? QLocale::c() : QLocale(locale));
+    if (language == QLatin1String("en")) {
+        m_translator.reset(new QTranslator);
+        if (m_translator->load(QStringLiteral(HALVOREN_STAGE_DIR "/i18n/halvoren-gui_en.qm")))
+            QCoreApplication::installTranslator(m_translator.data());
+        else
+            qWarning("The staged English translation is missing");
+    }
+}
+
+RowSettings::~RowSettings()
+{
+    if (m_translator)
+        QCoreApplication::removeTranslator(m_translator.data());
+    QLocale::setDefault(m_formerLocale);
+}
+
+void typeAndReturn(QAbstractSpinBox* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void forgetShownWords()
+{
+    QToolTip::showText(QPoint(0, 0), NoWord);
+}
+
+void verifyOutcome(const std::function<double()>& valueNow, double before, const QString& typed, double expected,
+                   const QString& language)
+{
+    if (!std::isnan(expected)) {
+        QTRY_VERIFY2_WITH_TIMEOUT(std::abs(valueNow() - expected) < 1e-9 * std::max(1.0, std::abs(expected)),
+                     qPrintable(QStringLiteral("took %1").arg(valueNow(), 0, 'g', 12)), 1000);
+        return;
+    }
+    const QString word = QToolTip::text();
+    QVERIFY2(word.contains(typed), qPrintable(QStringLiteral("no word naming the text: %1; value %2")
+                                                  .arg(word)
+                                                  .arg(valueNow(), 0, 'g', 12)));
+    // French quotes are the French texts' own.
+    QCOMPARE(word.contains(QStringLiteral("«")), language == QLatin1String("fr"));
+    QTRY_COMPARE(valueNow(), before);
+}
+
+} // namespace TypedNumberCases

@@ -1,0 +1,61 @@
+#ifndef TYPEDNUMBERCASES_H
+#define TYPEDNUMBERCASES_H
+
+#include <QLocale>
+#include <QScopedPointer>
+#include <QString>
+#include <QTranslator>
+
+#include <functional>
+
+class QAbstractSpinBox;
+
+// The operator's keyboard against the program's numeric editors: the locales an operator
+// may run under (the comma, the point, the point as thousands separator), both interface
+// languages, and the texts he types (the other decimal mark, spaces between thousands,
+// scientific notation). An editor takes what the operator meant or refuses the text with
+// a word; it never drops a mark in silence.
+namespace TypedNumberCases
+{
+
+// What an editor can hold: a value typed outside it, or with more decimals than it keeps,
+// is refused. decimals < 0: no limit.
+struct EditorRange
+{
+    double minimum;
+    double maximum;
+    int decimals;
+};
+
+// Columns: locale, language, typed, expected (the value taken; NaN when refused).
+void addColumns();
+// One row per locale x language x typed text, each expecting what `range` takes.
+void addRows(const QString& editor, const EditorRange& range);
+
+// Puts the row's locale and interface language in place (before its editor is made), and
+// the former ones back at the end of the row.
+class RowSettings
+{
+public:
+    RowSettings(const QString& locale, const QString& language);
+    ~RowSettings();
+
+private:
+    QLocale m_formerLocale;
+    QScopedPointer<QTranslator> m_translator;
+};
+
+// Types the text into the spin box as the operator does (every key) and presses Return.
+void typeAndReturn(QAbstractSpinBox* box, const QString& text);
+
+// Before typing: forgets any word shown for an earlier row.
+void forgetShownWords();
+
+// The value taken is `expected`; a refused text leaves `before` and shows a word that names
+// the text, in the interface language.
+void verifyOutcome(const std::function<double()>& valueNow, double before, const QString& typed, double expected,
+                   const QString& language);
+
+} // namespace TypedNumberCases
+
+#endif // TYPEDNUMBERCASES_H
