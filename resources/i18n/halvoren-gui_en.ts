@@ -151,7 +151,7 @@
     <name>CalibrationManager</name>
     <message>
         <source>Succès</source>
-        <translation>Success</translation>
+        <translation>Passed</translation>
     </message>
     <message>
         <source>Echec</source>
@@ -2160,6 +2160,10 @@ p, li { white-space: pre-wrap; }
         <source>lecture impossible : %1</source>
         <translation>cannot read: %1</translation>
     </message>
+    <message>
+        <source>Fichier de préférences %1 : une entrée sans clé est abandonnée</source>
+        <translation>Settings file %1: an entry without a key is dropped</translation>
+    </message>
 </context>
 <context>
     <name>SinusCalibration</name>
@@ -4088,18 +4092,6 @@ management</translation>
 <context>
     <name>ValidationManager</name>
     <message>
-        <source>Date d&apos;execution: %1/%2/%3</source>
-        <translation>Run date: %1/%2/%3</translation>
-    </message>
-    <message>
-        <source>Channel: %1</source>
-        <translation>Channel: %1</translation>
-    </message>
-    <message>
-        <source>Station: %1</source>
-        <translation>Station: %1</translation>
-    </message>
-    <message>
         <source>Résumé</source>
         <translation>Summary</translation>
     </message>
@@ -4198,6 +4190,66 @@ management</translation>
     <message>
         <source>Tracé en %1 avec la sensibilité %2 choisies par l&apos;opérateur ; données enregistrées en %3 avec la sensibilité %4 de l&apos;appareil</source>
         <translation>Drawn in %1 with the sensitivity %2 chosen by the operator; data recorded in %3 with the device&apos;s sensitivity %4</translation>
+    </message>
+    <message>
+        <source>Date d&apos;execution : %1/%2/%3</source>
+        <translation>Run date: %1/%2/%3</translation>
+    </message>
+    <message>
+        <source>Canal : %1</source>
+        <translation>Channel: %1</translation>
+    </message>
+    <message>
+        <source>Station : %1</source>
+        <translation>Station: %1</translation>
+    </message>
+    <message>
+        <source> répétitions</source>
+        <translation> repetitions</translation>
+    </message>
+    <message>
+        <source>Date de début</source>
+        <translation>Start date</translation>
+    </message>
+    <message>
+        <source>Durée</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Fréquence</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <translation>Amplitude</translation>
+    </message>
+    <message>
+        <source>Répétitions</source>
+        <translation>Repetitions</translation>
+    </message>
+    <message>
+        <source>Numériseur</source>
+        <translation>Digitizer</translation>
+    </message>
+    <message>
+        <source>Ordre</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>oui</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>non</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>%1 :</source>
+        <translation>%1:</translation>
+    </message>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>

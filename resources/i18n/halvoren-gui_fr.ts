@@ -2155,6 +2155,10 @@ p, li { white-space: pre-wrap; }
         <source>lecture impossible : %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Fichier de préférences %1 : une entrée sans clé est abandonnée</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SinusCalibration</name>
@@ -4079,18 +4083,6 @@ mémoire</source>
 <context>
     <name>ValidationManager</name>
     <message>
-        <source>Date d&apos;execution: %1/%2/%3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Channel: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Station: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Résumé</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4188,6 +4180,66 @@ mémoire</source>
     </message>
     <message>
         <source>Tracé en %1 avec la sensibilité %2 choisies par l&apos;opérateur ; données enregistrées en %3 avec la sensibilité %4 de l&apos;appareil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date d&apos;execution : %1/%2/%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Canal : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Station : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> répétitions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date de début</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Durée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fréquence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Répétitions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Numériseur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>oui</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>non</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 : %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

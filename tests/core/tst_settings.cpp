@@ -554,7 +554,12 @@ void TestSettings::entryWithoutAKeyLetsChangesBeStored()
         QVERIFY2(factory.getSettings()->flush(&cause), qPrintable(cause));
     }
     QCOMPARE(log.count(LogLevels::ErrorToast), 0);
+    QCOMPARE(log.count(LogLevels::Error), 0);
+    // A warning, in the program's language (French here), told once: the entry goes at the
+    // first write.
+    QCOMPARE(log.count(LogLevels::Warn), 1);
     QVERIFY(log.contains(LogLevels::Warn, userPath));
+    QVERIFY(log.contains(LogLevels::Warn, QStringLiteral("une entrée sans clé est abandonnée")));
     QCOMPARE(readFile(userPath), QByteArray("[General]\ni18n=en\nrecordingFolder=/ailleurs\n"));
 }
 

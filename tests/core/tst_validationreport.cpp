@@ -29,6 +29,8 @@ private Q_SLOTS:
     void cleanup();
     void reportReadByLibreOffice_data();
     void reportReadByLibreOffice();
+    void runSavedInTheOtherLanguage_data();
+    void runSavedInTheOtherLanguage();
     void emptySelectionStillWritesADocument();
     void reportThatCannotBeWrittenKeepsTheFormerOne_data();
     void reportThatCannotBeWrittenKeepsTheFormerOne();
@@ -36,8 +38,14 @@ private Q_SLOTS:
     void reportOnEveryDisk();
 
 private:
+    // A validation as the program saves it; by default a sine run saved in French.
     void writeValidation(const QString& station, const QString& folder, const QString& channelFile,
-                         const QString& comment, const QColor& colour, const QString& status = "Succès");
+                         const QString& comment, const QColor& colour, const QString& status = "Succès",
+                         const QString& type = "Sinus",
+                         const QVariantMap& parameters = QVariantMap{{"Frequency", 1000.0}, {"Repeat", 10.0}});
+    // The report of the selected channels, made in that language (French when empty) and read
+    // back as text; a null text on failure.
+    QString reportText(const QString& language);
     // One item per channel of the browser's view trees, in the order given.
     void selectChannels(const QStringList& paths);
 
@@ -63,20 +71,20 @@ void TestValidationReport::cleanup()
 }
 
 void TestValidationReport::writeValidation(const QString& station, const QString& folder, const QString& channelFile,
-                                           const QString& comment, const QColor& colour, const QString& status)
+                                           const QString& comment, const QColor& colour, const QString& status,
+                                           const QString& type, const QVariantMap& parameters)
 {
     const QString path = m_saves + '/' + station + '/' + folder;
     QDir().mkpath(path);
     QFile ini(path + "/validation.ini");
     QVERIFY(ini.open(QIODevice::WriteOnly));
     QTextStream stream(&ini);
-    stream << ValidationConfiguration{{ValidationParameter::CalibrationType, "Sinus"},
+    stream << ValidationConfiguration{{ValidationParameter::CalibrationType, type},
                                       {ValidationParameter::ValidationStatus, status},
                                       {ValidationParameter::Sensitivity, 2.5e-06},
                                       {ValidationParameter::Unit, "Pa"},
                                       {ValidationParameter::Commentary, comment},
-                                      {ValidationParameter::CalibrationParameters,
-                                       QVariantMap{{"Frequency", 1000.0}, {"Repeat", 10.0}}}};
+                                      {ValidationParameter::CalibrationParameters, parameters}};
     stream.flush();
     ini.close();
     QImage plot(400, 240, QImage::Format_RGB32);
@@ -108,24 +116,49 @@ void TestValidationReport::selectChannels(const QStringList& paths)
     }
 }
 
+QString TestValidationReport::reportText(const QString& language)
+{
+    if (!RtfReportReader::isAvailable())
+        return QString();
+    // The program's staged translation, as the running program installs it.
+    QTranslator translation;
+    if (!language.isEmpty()) {
+        if (!translation.load(QStringLiteral(HALVOREN_STAGE_DIR "/i18n/halvoren-gui_%1.qm").arg(language))
+            || !QCoreApplication::installTranslator(&translation))
+            return QString();
+    }
+    const QString rtfPath = m_folder->filePath("rapport.rtf");
+    ValidationManager manager;
+    manager.setTranslationsFolder(QStringLiteral(HALVOREN_STAGE_DIR "/i18n"));
+    manager.setGenerateReportDirectoryPath(rtfPath);
+    const bool written = manager.generateReport(m_items);
+    QCoreApplication::removeTranslator(&translation);
+    const QString pdfPath = written ? RtfReportReader::convertToPdf(rtfPath, m_folder->path()) : QString();
+    return pdfPath.isEmpty() ? QString() : RtfReportReader::text(pdfPath);
+}
+
 void TestValidationReport::reportReadByLibreOffice_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("entry");
-    QTest::addColumn<QStringList>("words"); // run date, success, failure
+    QTest::addColumn<QStringList>("words"); // run date, success, failure, station, channel
 
+    // Every label takes the colon of the language: French sets a space before it.
     QTest::newRow("French") << QString()
-                            << QStringList{"Résumé :", "Type de l'étallonage: Sinus", "Paramètre de l'étallonage:",
-                                           "Frequency: 1000", "Repeat: 10", "Signal", "DSP", "Résultats :",
-                                           "Commentaires:"}
-                            << QStringList{"Date d'execution: ", "Status de validation: Succès",
-                                           "Status de validation: Echec"};
+                            << QStringList{"Résumé :", "Type de l'étallonage : Sinus", "Paramètre de l'étallonage :",
+                                           "Fréquence : 1000", "Répétitions : 10", "Signal", "DSP", "Résultats :",
+                                           "Commentaires :"}
+                            << QStringList{"Date d'execution : ", "Status de validation : Succès",
+                                           "Status de validation : Echec", "Station : ", "Canal : "};
     // validation.ini holds the status in the French words it was saved in; the English
-    // report gives them in English, and its headings take no space before their colon.
+    // report gives them in English, in the validation panel's words, and its headings take
+    // no space before their colon.
     QTest::newRow("English") << QStringLiteral("en")
-                             << QStringList{"Summary:", "Calibration type: Sinus", "Calibration parameters:",
-                                            "Frequency: 1000", "Repeat: 10", "Signal", "PSD", "Results:", "Comments:"}
-                             << QStringList{"Run date: ", "Validation status: Success", "Validation status: Failed"};
+                             << QStringList{"Summary:", "Calibration type: Sine", "Calibration parameters:",
+                                            "Frequency: 1000", "Repetitions: 10", "Signal", "PSD", "Results:",
+                                            "Comments:"}
+                             << QStringList{"Run date: ", "Validation status: Passed", "Validation status: Failed",
+                                            "Station: ", "Channel: "};
 }
 
 void TestValidationReport::reportReadByLibreOffice()
@@ -135,12 +168,6 @@ void TestValidationReport::reportReadByLibreOffice()
     QFETCH(QStringList, words);
     if (!RtfReportReader::isAvailable())
         QSKIP("soffice, pdftotext or pdfimages not found: install libreoffice-writer-nogui and poppler-utils");
-    // The program's staged translation, as the running program installs it.
-    QTranslator translation;
-    if (!language.isEmpty()) {
-        QVERIFY(translation.load(QStringLiteral(HALVOREN_STAGE_DIR "/i18n/halvoren-gui_%1.qm").arg(language)));
-        QVERIFY(QCoreApplication::installTranslator(&translation));
-    }
 
     writeValidation("ST01", "20150101.0800.ST01.BHZ", "BHZ-08-00.mseed", "commentaire A", Qt::red, "Echec");
     writeValidation("ST02", "20140312.1100.ST02.BHZ", "BHZ-11-00.mseed", "commentaire B", Qt::green);
@@ -150,31 +177,72 @@ void TestValidationReport::reportReadByLibreOffice()
     selectChannels({"2015/01/01/ST01/BHZ-08-00", "2014/03/12/ST02/BHZ-11-00", "2014/03/12/ST01/BHZ-10-30",
                     "2014/03/12/ST01/BHN-10-30"});
 
-    const QString rtfPath = m_folder->filePath("rapport.rtf");
-    ValidationManager manager;
-    manager.setGenerateReportDirectoryPath(rtfPath);
-    manager.generateReport(m_items);
-    QCoreApplication::removeTranslator(&translation);
-    QVERIFY(QFile::exists(rtfPath));
-
-    const QString pdfPath = RtfReportReader::convertToPdf(rtfPath, m_folder->path());
-    QVERIFY2(!pdfPath.isEmpty(), "LibreOffice could not convert the report");
-
-    const QString text = RtfReportReader::text(pdfPath);
-    QVERIFY(!text.isNull());
+    const QString text = reportText(language);
+    QVERIFY2(!text.isNull(), "the report could not be written or converted");
     // Nothing may stand above the report's first title (a stray ";" of the style sheet once did).
     const QString firstDay = words.at(0) + QStringLiteral("12/03/2014");
     QVERIFY2(text.startsWith(firstDay), qPrintable(text.left(80)));
-    QStringList expected{firstDay, "Station: ST01", "Channel: BHN"};
-    expected << entry << "commentaire D" << words.at(1) << "Channel: BHZ" << entry << "commentaire C" << words.at(1)
-             << "Station: ST02" << "Channel: BHZ" << entry << "commentaire B" << words.at(1)
-             << words.at(0) + QStringLiteral("01/01/2015") << "Station: ST01" << "Channel: BHZ" << entry
+    const QString station = words.at(3);
+    const QString channel = words.at(4);
+    QStringList expected{firstDay, station + "ST01", channel + "BHN"};
+    expected << entry << "commentaire D" << words.at(1) << channel + "BHZ" << entry << "commentaire C" << words.at(1)
+             << station + "ST02" << channel + "BHZ" << entry << "commentaire B" << words.at(1)
+             << words.at(0) + QStringLiteral("01/01/2015") << station + "ST01" << channel + "BHZ" << entry
              << "commentaire A" << words.at(2);
     const QString missing = RtfReportReader::missingInOrder(text, expected);
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
 
     // Two pictures per validation.
-    QCOMPARE(RtfReportReader::imageCount(pdfPath), 8);
+    QCOMPARE(RtfReportReader::imageCount(m_folder->filePath("rapport.pdf")), 8);
+}
+
+// validation.ini keeps the words of the interface that saved the run: the calibration's
+// name and the parameters' units as the operator read them. Each report gives them in its
+// own language, and the file's keys as names of that language.
+void TestValidationReport::runSavedInTheOtherLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QVariantMap>("parameters");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("saved in French, reported in English")
+        << QStringLiteral("en") << QStringLiteral("Sinus")
+        << QVariantMap{{"Amplitude", "30 Pa"}, {"Digitizer", false}, {"Frequency", "0.5 Hz"}, {"Repeat", "10 répétitions"}}
+        << QStringList{"Calibration type: Sine", "Calibration parameters:", "Amplitude: 30 Pa", "Digitizer: no",
+                       "Frequency: 0.5 Hz", "Repetitions: 10 repetitions", "Comments:", "Validation status: Passed"};
+    QTest::newRow("saved in English, reported in French")
+        << QString() << QStringLiteral("Sine")
+        << QVariantMap{{"Amplitude", "30 Pa"}, {"Digitizer", false}, {"Frequency", "0.5 Hz"}, {"Repeat", "10 repetitions"}}
+        << QStringList{"Type de l'étallonage : Sinus", "Paramètre de l'étallonage :", "Amplitude : 30 Pa",
+                       "Numériseur : non", "Fréquence : 0.5 Hz", "Répétitions : 10 répétitions", "Commentaires :",
+                       "Status de validation : Succès"};
+    QTest::newRow("MLS saved in English, reported in French")
+        << QString() << QStringLiteral("MLS")
+        << QVariantMap{{"Amplitude", "25 Pa"}, {"Digitizer", true}, {"Order", "13"}, {"Repeat", "4 repetitions"}}
+        << QStringList{"Type de l'étallonage : MLS", "Amplitude : 25 Pa", "Numériseur : oui", "Ordre : 13",
+                       "Répétitions : 4 répétitions"};
+    QTest::newRow("noise run saved in French, reported in English")
+        << QStringLiteral("en") << QStringLiteral("Bruit capteur ouvert")
+        << QVariantMap{{"Duration", "01:00:00"}, {"StartDate", "2014-03-12T10:30:00"}}
+        << QStringList{"Calibration type: Sensor noise, inlet open", "Duration: 01:00:00", "Start date: 2014-03-12T10:30:00"};
+}
+
+void TestValidationReport::runSavedInTheOtherLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, type);
+    QFETCH(QVariantMap, parameters);
+    QFETCH(QStringList, lines);
+    if (!RtfReportReader::isAvailable())
+        QSKIP("soffice, pdftotext or pdfimages not found: install libreoffice-writer-nogui and poppler-utils");
+    writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed", "commentaire", Qt::blue, "Succès", type,
+                    parameters);
+    selectChannels({"2014/03/12/ST01/BHZ-10-30"});
+    const QString text = reportText(language);
+    QVERIFY2(!text.isNull(), "the report could not be written or converted");
+    const QString missing = RtfReportReader::missingInOrder(text, lines);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + "\n" + text));
 }
 
 void TestValidationReport::emptySelectionStillWritesADocument()

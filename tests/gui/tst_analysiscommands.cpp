@@ -250,11 +250,11 @@ private Q_SLOTS:
         // The folder's name starts with the validation's date, yyyyMMdd.
         const QString day = QDir(saved.at(0)).absolutePath().section(QLatin1Char('/'), -2, -2).left(8);
         const QString date = QDate::fromString(day, QStringLiteral("yyyyMMdd")).toString(QStringLiteral("dd/MM/yyyy"));
-        const QStringList entry{"Résumé", "Type de l'étallonage: MLS", "Paramètre de l'étallonage:", "Order: 2",
-                                "Repeat: 1", "Signal", "DSP", "Résultats", "Commentaires:"};
-        QStringList expected{"Date d'execution: " + date, "Station: SX", "Channel: BDF"};
-        expected << entry << "Réponse MLS revue" << "Status de validation: Succès" << "Channel: LDO" << entry
-                 << "Réponse MLS conforme" << "Status de validation: Succès";
+        const QStringList entry{"Résumé", "Type de l'étallonage : MLS", "Paramètre de l'étallonage :", "Ordre : 2",
+                                "Répétitions : 1", "Signal", "DSP", "Résultats", "Commentaires :"};
+        QStringList expected{"Date d'execution : " + date, "Station : SX", "Canal : BDF"};
+        expected << entry << "Réponse MLS revue" << "Status de validation : Succès" << "Canal : LDO" << entry
+                 << "Réponse MLS conforme" << "Status de validation : Succès";
         const QString missing = RtfReportReader::missingInOrder(text, expected);
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
         // Each validation's pictures: its plot, and its spectrum when a spectral view gave one.

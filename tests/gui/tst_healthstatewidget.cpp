@@ -246,13 +246,10 @@ private Q_SLOTS:
     void userRulesOnWordValues_data() { SimulatedVr7HealthStates::addWordRuleCases(); }
     void userRulesOnWordValues()
     {
-        QFETCH(QColor, cover);
-        QFETCH(QColor, gps);
         SimulatedVr7HealthStates states;
         HealthStateValidatorManager rules;
         QVERIFY(states.startWordRuleCase(rules));
-        QCOMPARE(states.colour("Contrôle", "Ouverture capot"), cover);
-        QCOMPARE(states.colour("Datation", "GPS synchronisé"), gps);
+        states.compareWordRuleColours();
     }
 
     void statesOfTheSimulatedVr7ByTheShippedRules()

@@ -11,6 +11,13 @@
 #include "log/LoggerFactory.h"
 
 #include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPushButton>
@@ -96,6 +103,65 @@ private slots:
                                                QStringLiteral("mainwindow-1280x720"));
         QVERIFY(!file.isEmpty());
         QCOMPARE(QImage(file).size(), screen.size());
+        DataSourceController::instance()->destroyActiveDataSource();
+    }
+
+    // The VR7's pages in the window's tab: each opens at its top, whatever the previous one
+    // was scrolled to, and a refused firmware's reason wraps inside the page's width.
+    void vr7PagesOpenWholeOnALaptopScreen()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        MainWindow* window = m_program->startWindow();
+        window->setGeometry(screen);
+        Vr7Simulator simulator;
+        QVERIFY(simulator.listenTcp());
+        QVERIFY(TestSources::connectVr7(simulator.tcpPort()));
+        QScrollArea* area = nullptr;
+        QTRY_VERIFY((area = window->findChild<QScrollArea*>(QStringLiteral("VR7InternalWidgetScrollArea"))));
+        // The Validation dock open beside the pages, as during a calibration.
+        auto* validation = window->findChild<CustomDockWidget*>(QStringLiteral("validationDockWidget"));
+        QVERIFY(validation);
+        validation->show();
+        validation->raise();
+        auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+        tabs->setCurrentIndex(tabs->indexOf(area));
+        auto* pages = area->findChild<QListWidget*>(QStringLiteral("listWidget"));
+        QVERIFY(pages);
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+
+        pages->setCurrentRow(3);
+        auto* reset = area->findChild<QPushButton*>(QStringLiteral("rebootVR7PushButton"));
+        QVERIFY(reset);
+        QTRY_VERIFY(reset->isVisible());
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+        QCOMPARE(reset->visibleRegion().boundingRect(), reset->rect());
+        QVERIFY(!Screenshots::save(window->grab().toImage(), QStringLiteral(HALVOREN_SCREENSHOT_DIR),
+                                   QStringLiteral("vr7-restart-1280x720"))
+                     .isEmpty());
+
+        // A file that is no firmware is refused before anything is sent, with a long reason.
+        pages->setCurrentRow(2);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("not-a-firmware-image-with-a-rather-long-name.bin")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(4096, 'x')) == 4096);
+        file.close();
+        area->findChild<QLineEdit*>(QStringLiteral("firmwarePathLineEdit"))->setText(file.fileName());
+        auto* install = area->findChild<QPushButton*>(QStringLiteral("uploadFirmwarePushButton"));
+        QTRY_VERIFY(install->isEnabled());
+        install->click();
+        auto* reason = area->findChild<QLabel*>(QStringLiteral("uploadFirmwareStepLabel"));
+        QTRY_VERIFY(reason->isVisible());
+        QTRY_COMPARE(area->horizontalScrollBar()->maximum(), 0);
+        // Every line of the reason shows, none cut at the label's edge.
+        QVERIFY2(reason->width() >= reason->minimumSizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(reason->width()).arg(reason->minimumSizeHint().width())));
+        QTRY_VERIFY(reason->height() >= reason->heightForWidth(reason->width()));
+        QCOMPARE(reason->visibleRegion().boundingRect(), reason->rect());
+        QCOMPARE(install->visibleRegion().boundingRect(), install->rect());
+        QVERIFY(!Screenshots::save(window->grab().toImage(), QStringLiteral(HALVOREN_SCREENSHOT_DIR),
+                                   QStringLiteral("vr7-firmware-refusal-1280x720"))
+                     .isEmpty());
         DataSourceController::instance()->destroyActiveDataSource();
     }
 };

@@ -252,9 +252,10 @@ void TestScenarioCalibrationSine::validationDescribesTheRunOfItsData()
                              "Repeat = 1 répétitions\n", "ValidationState = Succès\n"})
         QVERIFY2(sineIni.contains(line), sineIni.constData());
 
-    // The report gives the values the operator entered, with their units.
+    // The report gives the values the operator entered, with their units, under the French
+    // names of the parameters ("Fréquence", whose é the RTF text escapes).
     const QByteArray report = reportOfTheSaves();
-    for (const char* piece : {"Frequency:  0.5 Hz", "Amplitude:  30 Pa"})
+    for (const char* piece : {"quence : 0.5 Hz", "Amplitude : 30 Pa"})
         QVERIFY2(report.contains(piece), piece);
 
     // Saving it again asks first, naming the record it would replace; refused, it stays.
@@ -372,7 +373,7 @@ void TestScenarioCalibrationSine::validationFilesCarryTheDeviceCodes()
     for (const SeedCodes& record : codes)
         QVERIFY2(record == expected, qPrintable(QStringLiteral("%1.%2.%3.%4").arg(record.network, record.station,
                                                                                  record.location, record.channel)));
-    const QByteArray stationLine = "Station: " + station + " (localisation " + location + ")";
+    const QByteArray stationLine = "Station : " + station + " (localisation " + location + ")";
     QVERIFY2(reportOfTheSaves().contains(stationLine), stationLine.constData());
 }
 

@@ -28,6 +28,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QGroupBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QDoubleSpinBox>
@@ -753,7 +754,15 @@ private slots:
         QVERIFY(panel);
         QCOMPARE(panel->windowTitle(), QStringLiteral("Sélection"));
         QCOMPARE(dock->minimumWidth(), panel->minimumWidth());
-        QCOMPARE(panel->minimumWidth(), 230);
+        // The form's width at least, and as much as the acquisition choices take in the
+        // desktop's font, deferred fields included.
+        QVERIFY(panel->minimumWidth() >= 230);
+        auto* deferred = panel->findChild<QRadioButton*>(QStringLiteral("differedTimeRadioButton"));
+        deferred->setChecked(true);
+        const auto* acquisition = panel->findChild<QGroupBox*>(QStringLiteral("groupBox"));
+        QVERIFY2(panel->minimumWidth() >= acquisition->minimumSizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(panel->minimumWidth()).arg(acquisition->minimumSizeHint().width())));
+        panel->findChild<QRadioButton*>(QStringLiteral("realTimeRadioButton"))->setChecked(true);
     }
 };
 

@@ -384,21 +384,22 @@ private slots:
         QVERIFY2(french.isEmpty(), qPrintable(french.join(QLatin1Char('\n'))));
     }
 
-    // A user's rules on the words the device gives ("Fermé", "Oui"), written in French:
-    // shown in English, the same cells are coloured as in French (tst_healthstatewidget).
+    // A user's rules on values shown in words ("Fermé", "Oui", "9600 bds", the uptime),
+    // written in French: shown in English, the same cells are coloured as in French
+    // (tst_healthstatewidget).
     void userRulesOnWordValuesJudgeAsInFrench_data() { SimulatedVr7HealthStates::addWordRuleCases(); }
     void userRulesOnWordValuesJudgeAsInFrench()
     {
-        QFETCH(QColor, cover);
-        QFETCH(QColor, gps);
+        QFETCH(QByteArray, baudRate);
         SimulatedVr7HealthStates states;
         HealthStateValidatorManager rules;
         QVERIFY(states.startWordRuleCase(rules));
         QVERIFY(states.row("Contrôle", "Ouverture capot"));
         QCOMPARE(states.row("Contrôle", "Ouverture capot")->text(0), QStringLiteral("Cover"));
         QCOMPARE(states.row("Datation", "GPS synchronisé")->text(0), QStringLiteral("GPS synchronized"));
-        QCOMPARE(states.colour("Contrôle", "Ouverture capot"), cover);
-        QCOMPARE(states.colour("Datation", "GPS synchronisé"), gps);
+        QCOMPARE(states.row("Système", "Débit RS232")->text(1), QString::fromLatin1(baudRate + " baud"));
+        QVERIFY(states.row("Système", "Uptime")->text(1).contains(QLatin1String(" s")));
+        states.compareWordRuleColours();
     }
 };
 

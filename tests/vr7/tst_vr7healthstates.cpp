@@ -11,6 +11,7 @@
 #include "records/VR7PeriodicCalibrationParameters.h"
 
 #include <QSignalSpy>
+#include <QTranslator>
 
 using namespace Halvoren::Core::Log;
 
@@ -47,6 +48,25 @@ public:
 
     void answer(const QByteArray& body) { frameManager.decodeNMEAFrame(Vr7Simulator::controlSentence(body), -1); }
 
+    // Every answer a packet is built from, the time board's as given; the last status
+    // came at lastStatus.
+    void answerAll(const QByteArray& timeBoard, qint64 lastStatus)
+    {
+        answer("PVR7CONF,1,100,4,1,9600,NX,LX,SX,0,BDF,0");
+        answer(Status);
+        answer("PVR7ID,VR7SIM000042,1");
+        answer("PVR7FLASH,1,00012A,17,3,0,1,2,5,000000,42");
+        answer(timeBoard);
+        answer("PVR7PERCAL,3600," + QByteArray::number(utc(2014, 6, 1, 10, 0).toSecsSinceEpoch()) + ",1,1000,100,1");
+        state.setLastStatPacketTimestamp(lastStatus);
+    }
+
+    HealthStatePacket build(qint64 packetTime, qint64 now)
+    {
+        return VR7HealthStatePacketBuilder::build(7, packetTime, now, frameManager.getLogChannelInfo(), *configuration,
+                                                  &state, &schedule);
+    }
+
     QMap<QString, QVariant> category(const HealthStatePacket& packet, const QString& name) const
     {
         for (const Category& category : packet.categories) {
@@ -78,25 +98,20 @@ private Q_SLOTS:
     void periodicLogRecords_data();
     void periodicLogRecords();
     void refreshPacketOnlyForAListenedStation();
+    void valuesJudgedInFrenchWhateverTheLanguage_data();
+    void valuesJudgedInFrenchWhateverTheLanguage();
 };
 
 void TestVR7HealthStates::packetFromTheAnswers()
 {
     Fixture fixture;
-    fixture.answer("PVR7CONF,1,100,4,1,9600,NX,LX,SX,0,BDF,0");
-    fixture.answer(Status);
-    fixture.answer("PVR7ID,VR7SIM000042,1");
-    fixture.answer("PVR7FLASH,1,00012A,17,3,0,1,2,5,000000,42");
-    fixture.answer("PVR7PPS,12,102030,7,3,2014,0,0,448,0,0,9,0,0,0,3,0.0");
-    fixture.answer("PVR7PERCAL,3600," + QByteArray::number(utc(2014, 6, 1, 10, 0).toSecsSinceEpoch()) + ",1,1000,100,1");
     // The uptime counts from the boot that the last status implies: 3600 s before it.
     const qint64 lastStatus = utc(2014, 6, 1, 12, 0).toMSecsSinceEpoch();
-    fixture.state.setLastStatPacketTimestamp(lastStatus);
+    fixture.answerAll("PVR7PPS,12,102030,7,3,2014,0,0,448,0,0,9,0,0,0,3,0.0", lastStatus);
     const qint64 now = lastStatus + 65000;
     const qint64 packetTime = utc(2014, 6, 1, 12, 30).toMSecsSinceEpoch();
 
-    const HealthStatePacket packet = VR7HealthStatePacketBuilder::build(
-        7, packetTime, now, fixture.frameManager.getLogChannelInfo(), *fixture.configuration, &fixture.state, &fixture.schedule);
+    const HealthStatePacket packet = fixture.build(packetTime, now);
     QCOMPARE(packet.nodeId, NodeIdentifier(7));
     QCOMPARE(packet.timeStamp, double(packetTime));
     QStringList names;
@@ -262,6 +277,53 @@ void TestVR7HealthStates::refreshPacketOnlyForAListenedStation()
     QCOMPARE(healthStates.count(), 1);
     QCOMPARE(healthStates.first().first().value<HealthStatePacket>().nodeId, NodeIdentifier(5));
     QCOMPARE(healthStates.first().first().value<HealthStatePacket>().timeStamp, 1000.0);
+}
+
+// The validation rules are written in the French interface's words: the English program
+// hands them, for every value, the very text the French one shows.
+void TestVR7HealthStates::valuesJudgedInFrenchWhateverTheLanguage_data()
+{
+    QTest::addColumn<QByteArray>("timeBoard");
+    QTest::newRow("time board known") << QByteArray("PVR7PPS,12,102030,7,3,2014,0,0,448,0,0,9,0,0,0,3,0.0");
+    QTest::newRow("time board unknown") << QByteArray("PVR7PPS,12,102030,7,3,2014,0,0,0,0,0,9,0,0,0,3,0.0");
+    QTest::newRow("time board without details") << QByteArray("PVR7PPS,NOPPS");
+}
+
+void TestVR7HealthStates::valuesJudgedInFrenchWhateverTheLanguage()
+{
+    QFETCH(QByteArray, timeBoard);
+    Fixture fixture;
+    const qint64 lastStatus = utc(2014, 6, 1, 12, 0).toMSecsSinceEpoch();
+    fixture.answerAll(timeBoard, lastStatus);
+    const qint64 packetTime = utc(2014, 6, 1, 12, 30).toMSecsSinceEpoch();
+    const HealthStatePacket french = fixture.build(packetTime, lastStatus + 65000);
+
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(HALVOREN_STAGE_DIR "/i18n/halvoren-gui_en.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&english));
+    const HealthStatePacket translated = fixture.build(packetTime, lastStatus + 65000);
+    QCoreApplication::removeTranslator(&english);
+
+    QMap<QString, QString> frenchValues;
+    for (const Category& category : french.categories) {
+        for (auto it = category.healthStates.cbegin(); it != category.healthStates.cend(); ++it)
+            frenchValues.insert(category.name + QLatin1Char('.') + it.key(), it.value().toString());
+    }
+    QMap<QString, QString> judged;
+    QStringList shownInEnglish;
+    for (const Category& category : translated.categories) {
+        for (auto it = category.healthStates.cbegin(); it != category.healthStates.cend(); ++it) {
+            judged.insert(category.sourceName + QLatin1Char('.') + category.sourceKeys.value(it.key()),
+                          category.sourceValues.value(it.key(), it.value().toString()));
+            shownInEnglish << it.value().toString();
+        }
+    }
+    QCOMPARE(judged, frenchValues);
+    // The English values are really shown in English.
+    QVERIFY(shownInEnglish.contains(QStringLiteral("9600 baud")));
+    QVERIFY(shownInEnglish.contains(QStringLiteral("1 hour, 1 min, 5 s")));
+    if (timeBoard.contains(",0,0,0,0,0,9,"))
+        QVERIFY(shownInEnglish.contains(QStringLiteral("Unknown")));
 }
 
 HALVOREN_TEST_MAIN(TestVR7HealthStates)

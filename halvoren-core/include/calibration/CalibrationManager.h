@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QVector>
 #include <QScopedPointer>
 #include <QStringList>
 
@@ -34,6 +35,8 @@ public:
 
     // Display names in ascending order.
     QStringList getCalibrationList() const;
+    // The source texts of the display names (their French words), in the context of this class.
+    static QVector<const char*> operationSourceNames();
     CalibrationOperationIdentifier getTypeFromName(const QString& name) const;
     bool isCalibrationSupported(const QString& name) const;
     // The active driver's editor for that calibration, owned by the caller; null when none.

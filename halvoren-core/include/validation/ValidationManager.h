@@ -35,6 +35,9 @@ public:
     ~ValidationManager() override;
 
     void setSettings(HalvorenSettings* settings);
+    // The folder of the program's translations: a saved validation holds the words of the
+    // language it was saved in, which the report and the questions give in the running one's.
+    void setTranslationsFolder(const QString& folder);
     // Starts the watcher of the folder.
     void setSaveDirectoryPath(const QString& path);
     const QString& getSaveDirectoryPath() const;

@@ -105,6 +105,11 @@ CalibrationManager::CalibrationManager(QObject* parent)
     d->registerOperation<PolarityCalibrationOperation>(polarityName);
 }
 
+QVector<const char*> CalibrationManager::operationSourceNames()
+{
+    return {closedNoiseName, openedNoiseName, sinusName, mlsName, polarityName};
+}
+
 CalibrationManager::~CalibrationManager()
 {
     d->disposeOfRun();

@@ -150,7 +150,8 @@ bool readFormer(const QString& fileName, const QByteArray& bytes, const QTempora
         // QSettings neither reads nor writes the value of an empty key: the line cannot stay.
         if (key.isEmpty()) {
             if (warning)
-                *warning = QStringLiteral("Settings file %1: an entry without a key is dropped").arg(fileName);
+                *warning = SettingsFileWriter::tr("Fichier de préférences %1 : une entrée sans clé est abandonnée")
+                               .arg(fileName);
             continue;
         }
         values->insert(key, former.value(key));

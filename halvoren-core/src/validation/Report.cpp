@@ -21,7 +21,7 @@ void Report::exportToDoc(CRTFDocument& document) const
 {
     for (auto it = m_validationByDate.constBegin(); it != m_validationByDate.constEnd(); ++it) {
         const QDate& date = it.key();
-        document.insertCentralTitle(1, QCoreApplication::translate("ValidationManager", "Date d'execution: %1/%2/%3")
+        document.insertCentralTitle(1, QCoreApplication::translate("ValidationManager", "Date d'execution : %1/%2/%3")
                                            .arg(twoDigits(date.day()), twoDigits(date.month()))
                                            .arg(date.year()));
         it.value().exportToDoc(document);

@@ -12,7 +12,7 @@ void ReportByStation::addValidation(const ReportValidation& validation)
 void ReportByStation::exportToDoc(CRTFDocument& document) const
 {
     for (auto it = m_validationByStation.constBegin(); it != m_validationByStation.constEnd(); ++it) {
-        document.insertTitle(2, QCoreApplication::translate("ValidationManager", "Station: %1").arg(it.key()));
+        document.insertTitle(2, QCoreApplication::translate("ValidationManager", "Station : %1").arg(it.key()));
         it.value().exportToDoc(document);
     }
 }

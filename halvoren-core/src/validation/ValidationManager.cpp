@@ -14,6 +14,7 @@
 #include "utils/rtf/CRTFDocument.h"
 #include "utils/timeConversion/TimeConversion.h"
 #include "validation/Report.h"
+#include "validation/SavedValidationWords.h"
 #include "validation/ValidationRecordWriter.h"
 #include "validation/ValidationSource.h"
 #include "visualization/VisualizationController.h"
@@ -103,6 +104,7 @@ public:
     QString m_lastValidationFileName;
     QString m_saveDirectoryPath;
     QString m_generateReportDirectoryPath;
+    SavedValidationWords m_words;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -318,13 +320,17 @@ QString ValidationManagerPrivate::computeAbstract(const ValidationConfiguration&
     using namespace ValidationParameter;
     QString abstract;
     if (configuration.contains(CalibrationType))
-        abstract += tr("Type de l'étallonage") + QStringLiteral(": ") + configuration.value(CalibrationType).toString()
+        abstract += SavedValidationWords::labelled(
+                        tr("Type de l'étallonage"),
+                        m_words.calibrationName(configuration.value(CalibrationType).toString()))
             + lineFeed;
     if (configuration.contains(CalibrationParameters)) {
-        abstract += tr("Paramètre de l'étallonage") + QStringLiteral(": ") + lineFeed;
+        abstract += SavedValidationWords::labelled(tr("Paramètre de l'étallonage")) + lineFeed;
         const QVariantMap parameters = configuration.value(CalibrationParameters).toMap();
         for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it)
-            abstract += it.key() + QStringLiteral(": ") + it.value().toString() + lineFeed;
+            abstract += SavedValidationWords::labelled(m_words.parameterName(it.key()),
+                                                       m_words.parameterValue(it.value().toString()))
+                + lineFeed;
         abstract += lineFeed;
     }
     return abstract;
@@ -335,15 +341,13 @@ QString ValidationManagerPrivate::computeResults(const ValidationConfiguration& 
     using namespace ValidationParameter;
     QString results;
     if (configuration.contains(Commentary))
-        results += tr("Commentaires") + QStringLiteral(": ") + lineFeed + configuration.value(Commentary).toString()
-            + lineFeed + lineFeed;
-    // validation.ini keeps the status in the words it was saved in (after the " = " of its
-    // line), the French source texts of the validation view: the report gives their translation.
-    if (configuration.contains(ValidationStatus)) {
-        const QByteArray status = configuration.value(ValidationStatus).toString().trimmed().toUtf8();
-        results += tr("Status de validation") + QStringLiteral(": ")
-            + QCoreApplication::translate("CalibrationManager", status.constData()) + lineFeed;
-    }
+        results += SavedValidationWords::labelled(tr("Commentaires")) + lineFeed
+            + configuration.value(Commentary).toString() + lineFeed + lineFeed;
+    // validation.ini keeps the words of the interface that saved it: the report gives its own.
+    if (configuration.contains(ValidationStatus))
+        results += SavedValidationWords::labelled(tr("Status de validation"),
+                                                  m_words.status(configuration.value(ValidationStatus).toString()))
+            + lineFeed;
     return results;
 }
 
@@ -365,6 +369,11 @@ void ValidationManager::setSettings(HalvorenSettings* settings)
     }
     d->m_settings = settings;
     d->m_generateReportDirectoryPath = settings->getGenerateRapportFileName();
+}
+
+void ValidationManager::setTranslationsFolder(const QString& folder)
+{
+    d->m_words.setTranslationsFolder(folder);
 }
 
 void ValidationManager::setSaveDirectoryPath(const QString& path)
@@ -577,7 +586,7 @@ QString ValidationManager::describeExistingSave(QSharedPointer<Validation> valid
         QTextStream stream(&file);
         stream >> saved;
     }
-    const QString type = saved.value(ValidationParameter::CalibrationType).toString().trimmed();
+    const QString type = d->m_words.calibrationName(saved.value(ValidationParameter::CalibrationType).toString());
     // A save is told apart by its start minute, which both records share.
     const QDateTime start = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(validation->getTStart()), Qt::UTC);
     return tr("étalonnage %1 commencé le %2 UTC")

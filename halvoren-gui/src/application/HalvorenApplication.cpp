@@ -121,6 +121,7 @@ void HalvorenApplication::initialize(const QString& programFolder)
 
     m_validationManager = new ValidationManager(this);
     m_validationManager->setSettings(settings);
+    m_validationManager->setTranslationsFolder(paths.translationsFolder());
     m_validationManager->setSaveDirectoryPath(saveFolder);
     m_validationManager->setDataManager(dataManager);
     m_validationManager->setVisualizationController(m_visualizationController);

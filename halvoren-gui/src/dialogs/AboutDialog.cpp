@@ -3,6 +3,9 @@
 
 #include "DataSourceController.h"
 
+#include <QFontMetrics>
+#include <QtMath>
+#include <QTextDocument>
 #include <QVersionNumber>
 
 AboutDialog::AboutDialog(QWidget* parent)
@@ -34,4 +37,13 @@ void AboutDialog::prepareBuildInfo()
     lines << tr("Version Qt : %1").arg(QString::fromLatin1(qVersion()));
 
     m_ui->textBrowser->setPlainText(lines.join(QStringLiteral("\r\n")));
+    // The whole text shows, in whatever font the desktop gives: the box grows to it rather
+    // than scrolling.
+    const QFontMetrics metrics(m_ui->textBrowser->font());
+    int width = 0;
+    for (const QString& line : qAsConst(lines))
+        width = qMax(width, metrics.horizontalAdvance(line));
+    const int margins =
+        2 * (qCeil(m_ui->textBrowser->document()->documentMargin()) + m_ui->textBrowser->frameWidth()) + 2;
+    m_ui->textBrowser->setMinimumSize(width + margins, lines.size() * metrics.lineSpacing() + margins);
 }

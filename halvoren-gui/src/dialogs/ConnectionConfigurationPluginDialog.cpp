@@ -9,6 +9,7 @@
 #include "log/LoggerFactory.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 using namespace Halvoren::Core::Log;
@@ -54,6 +55,12 @@ void ConnectionConfigurationPluginDialog::setDriverName(const QString& driverNam
     connect(d->m_dataSourceWidget, SIGNAL(configurationChanged()), this, SLOT(onConfigurationChanged()));
     onConfigurationChanged();
     ui->dataSourceLayout->addWidget(d->m_dataSourceWidget);
+    // An editor may let its layout squeeze it; the dialog keeps the width its texts and the
+    // fields it shows ask for in the desktop's font, as they come and go.
+    QSizePolicy policy = d->m_dataSourceWidget->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Preferred);
+    d->m_dataSourceWidget->setSizePolicy(policy);
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 DataSourceConnectionConfiguration ConnectionConfigurationPluginDialog::getConfiguration() const

@@ -105,6 +105,10 @@ SelectionWidget::SelectionWidget(QWidget* parent)
     ui->SelectionTabWidget->removeTab(ui->SelectionTabWidget->indexOf(ui->SavedSelection));
     ui->startDateTimeEdit->setTimeSpec(Qt::UTC);
     connect(ui->differedTimeRadioButton, &QRadioButton::toggled, ui->widgetDifferedParams, &QWidget::setVisible);
+    // The panel is at least as wide as its acquisition choices, deferred fields included, in
+    // the desktop's font; the form's width is the least it takes.
+    const QMargins margins = layout()->contentsMargins();
+    setMinimumWidth(qMax(minimumWidth(), ui->groupBox->minimumSizeHint().width() + margins.left() + margins.right()));
     ui->widgetDifferedParams->hide();
 
     ActionManager* actions = d->actionManager();

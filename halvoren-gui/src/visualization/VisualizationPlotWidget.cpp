@@ -578,6 +578,11 @@ void VisualizationPlotWidget::resizeEvent(QResizeEvent* event)
     // Taken by the axis's next division, at the next view: the current one is left as it is.
     const int width = d->m_plot->width() - d->m_plot->axisWidget(QwtPlot::yLeft)->width();
     d->m_timeScaleEngine->setMaxMajorSteps(width / spacing);
+    // Likewise the amplitude ticks on a short plot: each label a line of the axis's font
+    // apart from the next, at most Qwt's usual eight.
+    const int height = d->m_plot->height() - d->m_plot->axisWidget(QwtPlot::xBottom)->height();
+    const int lineHeight = QFontMetrics(d->m_plot->axisFont(QwtPlot::yLeft)).height();
+    d->m_plot->setAxisMaxMajor(QwtPlot::yLeft, qBound(1, height / (2 * lineHeight), 8));
     d->doReplot = true;
 }
 

@@ -5,7 +5,9 @@
 #include "transports/SystemSerialPortLister.h"
 #include "VR7Configuration.h"
 
+#include <QFontMetrics>
 #include <QStringList>
+#include <QStyle>
 
 namespace {
 
@@ -79,6 +81,11 @@ VR7ConfigurationWidget::VR7ConfigurationWidget(QSharedPointer<ISerialPortLister>
             &VR7ConfigurationWidget::configurationChanged);
 
     ui->ipAddressLineEdit->setInputMask(QStringLiteral("000.000.000.000"));
+    // The field holds a whole address, its mask's blanks included, in the desktop's font.
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, ui->ipAddressLineEdit);
+    const QFontMetrics metrics(ui->ipAddressLineEdit->font());
+    ui->ipAddressLineEdit->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("000.000.000.000"))
+                                           + 2 * (frame + metrics.averageCharWidth()));
 }
 
 VR7ConfigurationWidget::~VR7ConfigurationWidget() = default;

@@ -4,6 +4,12 @@
 #include "InternalWidgets/VR7BootMonitorNotice.h"
 #include "VR7DataSource.h"
 
+#include <QFontMetrics>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
 class VR7InternalWidgetPrivate
 {
 public:
@@ -17,6 +23,7 @@ VR7InternalWidget::VR7InternalWidget()
 {
     // The form connects on_listWidget_currentRowChanged by name.
     ui->setupUi(this);
+    fitPageListToItsNames();
     ui->stackedWidget->setCurrentWidget(ui->ConfigPage);
     d->m_bootMonitorNotice = new VR7BootMonitorNotice(this);
     ui->verticalLayout->insertWidget(0, d->m_bootMonitorNotice);
@@ -45,7 +52,41 @@ IDataSource* VR7InternalWidget::getDataSource() const
     return d->m_dataSource;
 }
 
+void VR7InternalWidget::fitPageListToItsNames()
+{
+    // The form's cells hold the names in its designer's font: in a larger one they grow, so
+    // that every name shows whole, wrapped between its words.
+    const QFontMetrics metrics(ui->listWidget->font());
+    const int padding = 2 * metrics.averageCharWidth();
+    QSize cell = ui->listWidget->gridSize();
+    for (int row = 0; row < ui->listWidget->count(); ++row) {
+        const QString name = ui->listWidget->item(row)->text();
+        for (const QString& word : name.split(QRegularExpression(QStringLiteral("\\s")), Qt::SkipEmptyParts))
+            cell.setWidth(qMax(cell.width(), metrics.horizontalAdvance(word) + padding));
+    }
+    const int icon = ui->listWidget->iconSize().isValid()
+                         ? ui->listWidget->iconSize().height()
+                         : style()->pixelMetric(QStyle::PM_IconViewIconSize, nullptr, ui->listWidget);
+    for (int row = 0; row < ui->listWidget->count(); ++row) {
+        const QRect text = metrics.boundingRect(QRect(0, 0, cell.width() - padding, 0xffff),
+                                                Qt::AlignHCenter | Qt::TextWordWrap, ui->listWidget->item(row)->text());
+        cell.setHeight(qMax(cell.height(), icon + text.height() + 2 * padding));
+    }
+    ui->listWidget->setGridSize(cell);
+    const int frame = 2 * ui->listWidget->frameWidth();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    ui->listWidget->setFixedWidth(qMax(ui->listWidget->maximumWidth(), cell.width() + frame + scrollBar));
+}
+
 void VR7InternalWidget::on_listWidget_currentRowChanged(int currentRow)
 {
     ui->stackedWidget->setCurrentIndex(currentRow);
+    // A page opens at its top, not where the previous one was scrolled to.
+    for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(parent)) {
+            area->verticalScrollBar()->setValue(0);
+            area->horizontalScrollBar()->setValue(0);
+            break;
+        }
+    }
 }

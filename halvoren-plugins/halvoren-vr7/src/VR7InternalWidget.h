@@ -29,6 +29,8 @@ private Q_SLOTS:
     void on_listWidget_currentRowChanged(int currentRow);
 
 private:
+    void fitPageListToItsNames();
+
     QScopedPointer<Ui::VR7InternalWidget> ui;
     QScopedPointer<VR7InternalWidgetPrivate> d;
 };

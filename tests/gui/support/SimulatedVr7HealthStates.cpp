@@ -26,7 +26,13 @@ const QByteArray SimulatedVr7HealthStates::WordRules = "capot.property=Ouverture
                                                        "capot.validator.regexp=Fermé\n"
                                                        "gps.property=GPS synchronisé\n"
                                                        "gps.validator.type=string\n"
-                                                       "gps.validator.regexp=Oui\n";
+                                                       "gps.validator.regexp=Oui\n"
+                                                       "debit.property=Débit RS232\n"
+                                                       "debit.validator.type=string\n"
+                                                       "debit.validator.regexp=9600 bds\n"
+                                                       "uptime.property=Uptime\n"
+                                                       "uptime.validator.type=string\n"
+                                                       "uptime.validator.regexp=1 heure, .*\n";
 
 SimulatedVr7HealthStates::SimulatedVr7HealthStates() = default;
 
@@ -94,24 +100,49 @@ void SimulatedVr7HealthStates::addWordRuleCases()
 {
     QTest::addColumn<QByteArray>("hoodState");
     QTest::addColumn<QByteArray>("timeSource");
+    QTest::addColumn<QByteArray>("baudRate");
+    QTest::addColumn<quint32>("uptime");
     QTest::addColumn<QColor>("cover");
     QTest::addColumn<QColor>("gps");
+    QTest::addColumn<QColor>("rate");
+    QTest::addColumn<QColor>("uptimeColour");
     const QColor accepted(Qt::white);
     const QColor refused(Qt::red);
-    QTest::newRow("closed, synchronised") << QByteArray("C") << QByteArray("G") << accepted << accepted;
-    QTest::newRow("open, not synchronised") << QByteArray("O") << QByteArray("X") << refused << refused;
-    QTest::newRow("closed, time source in error") << QByteArray("C") << QByteArray("E") << accepted << refused;
+    QTest::newRow("closed, synchronised, 9600 baud, up an hour")
+        << QByteArray("C") << QByteArray("G") << QByteArray("9600") << quint32(3600) << accepted << accepted
+        << accepted << accepted;
+    QTest::newRow("open, not synchronised, 19200 baud, up a minute")
+        << QByteArray("O") << QByteArray("X") << QByteArray("19200") << quint32(60) << refused << refused << refused
+        << refused;
+    QTest::newRow("closed, time source in error") << QByteArray("C") << QByteArray("E") << QByteArray("9600")
+                                                  << quint32(3600) << accepted << refused << accepted << accepted;
 }
 
 bool SimulatedVr7HealthStates::startWordRuleCase(HealthStateValidatorManager& rules)
 {
     QFETCH(QByteArray, hoodState);
     QFETCH(QByteArray, timeSource);
+    QFETCH(QByteArray, baudRate);
+    QFETCH(quint32, uptime);
     if (!loadRules(rules, WordRules))
         return false;
     m_simulator.state().hoodState = hoodState;
     m_simulator.state().timeSource = timeSource;
+    m_simulator.state().baudRate = baudRate;
+    m_simulator.state().uptime = uptime;
     return start(&rules);
+}
+
+void SimulatedVr7HealthStates::compareWordRuleColours() const
+{
+    QFETCH(QColor, cover);
+    QFETCH(QColor, gps);
+    QFETCH(QColor, rate);
+    QFETCH(QColor, uptimeColour);
+    QCOMPARE(colour("Contrôle", "Ouverture capot"), cover);
+    QCOMPARE(colour("Datation", "GPS synchronisé"), gps);
+    QCOMPARE(colour("Système", "Débit RS232"), rate);
+    QCOMPARE(colour("Système", "Uptime"), uptimeColour);
 }
 
 bool SimulatedVr7HealthStates::loadRules(HealthStateValidatorManager& rules, const QByteArray& text)

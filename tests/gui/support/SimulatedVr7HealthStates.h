@@ -36,17 +36,19 @@ public:
     QTreeWidgetItem* row(const char* sourceCategory, const char* sourceKey) const;
     QColor colour(const char* sourceCategory, const char* sourceKey) const;
 
-    // A user's rules on values the device words itself, written in its French words:
-    // the cover must be closed and the GPS synchronised.
+    // A user's rules on values shown in words, written in the French ones: the cover must
+    // be closed, the GPS synchronised, the RS232 rate 9600 bds and the uptime an hour.
     static const QByteArray WordRules;
-    // Columns hoodState, timeSource (the simulator's codes), cover and gps (the colours
-    // those rules give the two cells), a row per case.
+    // Columns hoodState, timeSource, baudRate, uptime (the simulator's state) and cover,
+    // gps, rate, uptimeColour (the colours those rules give the four cells), a row per case.
     static void addWordRuleCases();
     // Reads those rules into the manager from a file of the helper's; false on failure.
     bool loadRules(HealthStateValidatorManager& rules, const QByteArray& text);
     // Judged by the word rules, started with the device wording the current row of
     // addWordRuleCases(); false when the rules or the values do not come.
     bool startWordRuleCase(HealthStateValidatorManager& rules);
+    // Compares the four cells' colours with the current row's.
+    void compareWordRuleColours() const;
 
 private:
     QTemporaryDir m_rulesFolder;

@@ -9,6 +9,7 @@
 #include "VR7DataSource.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QFileInfo>
 #include <QPointer>
 #include <QThread>
@@ -169,6 +170,7 @@ void VR7FirmwareWidget::onUploadStarted()
 void VR7FirmwareWidget::onUploadProgressionChanged(QString message, float progress)
 {
     ui->uploadFirmwareStepLabel->setText(message);
+    fitStepText();
     const QProgressBar* bar = ui->uploadFirmwareProgressBar;
     ui->uploadFirmwareProgressBar->setValue(
         static_cast<int>(bar->minimum() + (bar->maximum() - bar->minimum()) * double(progress)));
@@ -186,16 +188,33 @@ void VR7FirmwareWidget::onUploadError()
         clearResult();
         ui->uploadFirmwareStepLabel->setText(tr("Mise à jour du logiciel interne interrompue : connexion fermée à la "
                                                 "demande"));
+        fitStepText();
         ui->uploadFirmwareStepLabel->show();
         return;
     }
     showFailure(tr("Erreur lors du téléchargement du logiciel interne"), true);
 }
 
+void VR7FirmwareWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitStepText();
+}
+
+void VR7FirmwareWidget::fitStepText()
+{
+    // The step or reason wraps within the page; the pages above do not ask a wrapped text's
+    // height for its width, so the label holds the height the group's width needs.
+    QLabel* step = ui->uploadFirmwareStepLabel;
+    const int width = ui->groupBox->layout()->contentsRect().width();
+    step->setMinimumHeight(step->text().isEmpty() || width <= 0 ? 0 : step->heightForWidth(width));
+}
+
 void VR7FirmwareWidget::showFailure(const QString& text, bool sent)
 {
     ui->uploadFirmwareStepLabel->show();
     ui->uploadFirmwareStepLabel->setText(text);
+    fitStepText();
     ui->uploadFirmwareStepLabel->setStyleSheet(QStringLiteral("color:red; font:bold;"));
     // The bar tells how far an update went: a file refused before anything was sent has none.
     ui->uploadFirmwareProgressBar->setVisible(sent);
@@ -209,6 +228,7 @@ void VR7FirmwareWidget::clearResult()
     ui->uploadFirmwareStepLabel->hide();
     ui->uploadFirmwareProgressBar->hide();
     ui->uploadFirmwareStepLabel->clear();
+    fitStepText();
     ui->uploadFirmwareStepLabel->setStyleSheet(QString());
     ui->uploadFirmwareProgressBar->setValue(0);
     ui->uploadFirmwareProgressBar->setStyleSheet(d->progressBarNormalStyleSheet);

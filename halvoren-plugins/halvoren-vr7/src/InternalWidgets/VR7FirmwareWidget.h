@@ -26,6 +26,9 @@ public:
 Q_SIGNALS:
     void doUpload(QString firmwareFilePath, QObject* callbackObject);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private Q_SLOTS:
     void updatePanelState();
     void onFirmwareChanged();
@@ -42,6 +45,7 @@ private:
     bool isValidFirmware() const;
     // In red; with the bar full and red when the update had sent something (`sent`).
     void showFailure(const QString& text, bool sent);
+    void fitStepText();
     // No step text and no bar: the page as before any update.
     void clearResult();
     void releaseUploadRelay();

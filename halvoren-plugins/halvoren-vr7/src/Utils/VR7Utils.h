@@ -15,6 +15,8 @@ public:
 
     // The same text for a given elapsed time in ms; leading zero parts are left out.
     static QString formatElapsedTime(qint64 elapsedMs);
+    // The same text in its French source words, whatever the interface's language.
+    static QString elapsedTimeSourceText(qint64 elapsedMs);
 };
 
 #endif // VR7UTILS_H

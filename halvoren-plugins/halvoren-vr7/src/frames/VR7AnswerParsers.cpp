@@ -1,7 +1,6 @@
 #include "frames/VR7AnswerParsers.h"
 
 #include <QCoreApplication>
-#include <QStringList>
 
 namespace {
 
@@ -11,16 +10,9 @@ QString text(const QByteArray& field)
 }
 
 // Two bits of a decimal value pick one of four texts.
-QString bitPairText(const QString& value, int mask, int shift, const QStringList& texts)
+const char* bitPairText(const QString& value, int mask, int shift, const char* const (&texts)[4])
 {
-    const int index = (value.toInt() & mask) >> shift;
-    return texts.value(index);
-}
-
-// Shown among the health states: translated in the frame manager's context.
-QString unknownText()
-{
-    return QCoreApplication::translate("VR7FrameManager", "Inconnu");
+    return texts[(value.toInt() & mask) >> shift];
 }
 
 } // namespace
@@ -77,7 +69,7 @@ const char* deltaUTCGPSSourceText(const QString& value)
     static const char* const texts[] = {QT_TRANSLATE_NOOP("VR7FrameManager", "Inconnu"),
                                         QT_TRANSLATE_NOOP("VR7FrameManager", "Invalide"),
                                         QT_TRANSLATE_NOOP("VR7FrameManager", "Valide"), "####"};
-    return texts[(value.toInt() & 0xC0) >> 6];
+    return bitPairText(value, 0xC0, 6, texts);
 }
 
 QString getDeltaUTCGPS(QString value)
@@ -85,11 +77,16 @@ QString getDeltaUTCGPS(QString value)
     return QCoreApplication::translate("VR7FrameManager", deltaUTCGPSSourceText(value));
 }
 
+const char* trimbleSourceText(const QString& value)
+{
+    static const char* const texts[] = {QT_TRANSLATE_NOOP("VR7FrameManager", "Inconnu"), "Lassen-iQ", "C2626",
+                                        "####"};
+    return bitPairText(value, 0x300, 8, texts);
+}
+
 QString getTrimbleSyntax(QString value)
 {
-    const QStringList texts = {unknownText(), QStringLiteral("Lassen-iQ"), QStringLiteral("C2626"),
-                               QStringLiteral("####")};
-    return bitPairText(value, 0x300, 8, texts);
+    return QCoreApplication::translate("VR7FrameManager", trimbleSourceText(value));
 }
 
 QString getDephasageSyntax(int field16, double field17)

@@ -16,6 +16,8 @@ bool processPPSPacket(QList<QByteArray> fields, VR7PPSStr* ppsStr);
 // The delta's state in the device's own words (the source text of its translation).
 const char* deltaUTCGPSSourceText(const QString& value);
 QString getDeltaUTCGPS(QString value);
+// The time board's receiver, in the device's own words as well.
+const char* trimbleSourceText(const QString& value);
 QString getTrimbleSyntax(QString value);
 QString getDephasageSyntax(int field16, double field17);
 

@@ -28,12 +28,25 @@ void insert(Category& category, const char* sourceKey, const QVariant& value)
     category.sourceKeys.insert(key, QString::fromUtf8(sourceKey));
 }
 
-// A value in the device's own words: shown translated, kept as its source text for the
-// validation rules, which are written in those words whatever the interface's language.
+// A value the driver words itself: shown in the interface's language, kept in its French
+// words for the validation rules, which are written in those words whatever the language.
+void insertWorded(Category& category, const char* sourceKey, const QString& shown, const QString& source)
+{
+    insert(category, sourceKey, shown);
+    category.sourceValues.insert(VR7HealthStatePacketBuilder::tr(sourceKey), source);
+}
+
 void insertWord(Category& category, const char* sourceKey, const char* sourceValue)
 {
-    insert(category, sourceKey, VR7HealthStatePacketBuilder::tr(sourceValue));
-    category.sourceValues.insert(VR7HealthStatePacketBuilder::tr(sourceKey), QString::fromUtf8(sourceValue));
+    insertWorded(category, sourceKey, VR7HealthStatePacketBuilder::tr(sourceValue), QString::fromUtf8(sourceValue));
+}
+
+// A number with its unit, whose text ("%1 bds") is translated like any word.
+template <typename Value>
+void insertMeasure(Category& category, const char* sourceKey, const char* sourceFormat, const Value& value)
+{
+    insertWorded(category, sourceKey, VR7HealthStatePacketBuilder::tr(sourceFormat).arg(value),
+                 QString::fromUtf8(sourceFormat).arg(value));
 }
 
 } // namespace
@@ -107,12 +120,13 @@ Category VR7HealthStatePacketBuilder::systemCategory(qint64 packetTimeMs, qint64
     else
         insertWord(system, QT_TR_NOOP("Prochaine calibration programmée"), NoCalibration);
     insertWord(system, QT_TR_NOOP("LED"), configuration.isLEDEnable() ? QT_TR_NOOP("Active") : QT_TR_NOOP("Inactive"));
-    insert(system, QT_TR_NOOP("Débit RS232"), tr("%1 bds").arg(configuration.getRS232BaudRate()));
+    insertMeasure(system, QT_TR_NOOP("Débit RS232"), QT_TR_NOOP("%1 bds"), configuration.getRS232BaudRate());
     // Counted from the boot that the last status answer implies, so that it keeps growing
     // between two answers.
     const qint64 bootMs = state ? state->getLastStatPacketTimestamp() - static_cast<qint64>(state->uptime() * 1000.0)
                                 : nowMs;
-    insert(system, QT_TR_NOOP("Uptime"), VR7Utils::formatElapsedTime(nowMs - bootMs));
+    insertWorded(system, QT_TR_NOOP("Uptime"), VR7Utils::formatElapsedTime(nowMs - bootMs),
+                 VR7Utils::elapsedTimeSourceText(nowMs - bootMs));
     insert(system, QT_TR_NOOP("Numéro de série"), answers.serialId);
     insert(system, QT_TR_NOOP("Version Firmware"), answers.healthStateStr.firmware);
     return system;
@@ -125,10 +139,10 @@ Category VR7HealthStatePacketBuilder::controlCategory(const VR7HealthStateStr& s
                status.GPIOSensorState == QLatin1String("H") ? QT_TR_NOOP("Non") : QT_TR_NOOP("Oui"));
     insertWord(control, QT_TR_NOOP("Ouverture capot"),
                status.hoodState == QLatin1String("C") ? QT_TR_NOOP("Fermé") : QT_TR_NOOP("Ouvert"));
-    insert(control, QT_TR_NOOP("Tension d'alimentation"), tr("%1 V").arg(status.voltage * 0.001));
-    insert(control, QT_TR_NOOP("Température"), tr("%1 °C").arg(status.diffAuxInput * 0.01));
-    insert(control, QT_TR_NOOP("Pression atmosphérique"), tr("%1 hPa").arg(status.asymAuxInput * 0.01));
-    insert(control, QT_TR_NOOP("Température interne"), tr("%1 °C").arg(status.internTemp * 0.01));
+    insertMeasure(control, QT_TR_NOOP("Tension d'alimentation"), QT_TR_NOOP("%1 V"), status.voltage * 0.001);
+    insertMeasure(control, QT_TR_NOOP("Température"), QT_TR_NOOP("%1 °C"), status.diffAuxInput * 0.01);
+    insertMeasure(control, QT_TR_NOOP("Pression atmosphérique"), QT_TR_NOOP("%1 hPa"), status.asymAuxInput * 0.01);
+    insertMeasure(control, QT_TR_NOOP("Température interne"), QT_TR_NOOP("%1 °C"), status.internTemp * 0.01);
     return control;
 }
 
@@ -141,7 +155,7 @@ Category VR7HealthStatePacketBuilder::configurationCategory(const VR7HealthState
     insertWord(settings, QT_TR_NOOP("Entrée"), pressureInput ? QT_TR_NOOP("Pression") : QT_TR_NOOP("Dérivée de pression"));
     insert(settings, QT_TR_NOOP("Gain ADC"), configuration.getADCGain());
     insert(settings, QT_TR_NOOP("Gain électrique"), status.gain);
-    insert(settings, QT_TR_NOOP("Fréquence d'échantillonage"), tr("%1 Hz").arg(configuration.getSampleRate()));
+    insertMeasure(settings, QT_TR_NOOP("Fréquence d'échantillonage"), QT_TR_NOOP("%1 Hz"), configuration.getSampleRate());
     return settings;
 }
 
@@ -151,7 +165,7 @@ Category VR7HealthStatePacketBuilder::datationCategory(const VR7HealthChannelStr
     Category datation = category(QT_TR_NOOP("Datation"));
     if (pps.ppsInfo == QLatin1String("INFO")) {
         insertWord(datation, QT_TR_NOOP("Delta UTC/GPS"), deltaUTCGPSSourceText(pps.dUTCandTrimble));
-        insert(datation, QT_TR_NOOP("Trimble"), getTrimbleSyntax(pps.dUTCandTrimble));
+        insertWord(datation, QT_TR_NOOP("Trimble"), trimbleSourceText(pps.dUTCandTrimble));
         insert(datation, QT_TR_NOOP("Déphasage"),
            getDephasageSyntax(pps.dephasage1.toInt(), pps.dephasage2.toDouble()));
         insert(datation, QT_TR_NOOP("Date dernier statut"), lastStatusDate(pps));
