@@ -8,7 +8,8 @@
 
 namespace
 {
-// Long enough for another writer of a file this size to finish, short enough for a click.
+// Long enough for another writer of a file this size, or a line of a program appending under
+// its lock, to finish; short enough not to hold the window.
 const int waitMilliseconds = 2000;
 const int stepMilliseconds = 10;
 
