@@ -1903,6 +1903,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>remplacement impossible : %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>lecture impossible : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ReportingRollingFileAppender</name>
@@ -2117,10 +2121,6 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>SettingsFileWriter</name>
     <message>
-        <source>création d&apos;un dossier de travail impossible dans %1 (%2) comme dans %3 (%4)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>dossier de travail %1, %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2130,10 +2130,6 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>fichier tenu par un autre programme (verrou %1)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>lecture impossible : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4517,6 +4513,14 @@ mémoire</source>
     <name>WriteTarget</name>
     <message>
         <source>ouverture impossible : le chemin désigne une socket, pas un fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lecture impossible : le chemin désigne un tube (FIFO), pas un fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lecture impossible : le chemin désigne un périphérique, pas un fichier</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
