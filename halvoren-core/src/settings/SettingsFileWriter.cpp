@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QThread>
 
