@@ -2,6 +2,7 @@
 #include "FailingDisk.h"
 #include "LineAppender.h"
 #include "LogCapture.h"
+#include "OtherProcessLock.h"
 #include "TestSetup.h"
 
 #include "settings/FileSettings.h"
@@ -101,6 +102,7 @@ private Q_SLOTS:
     void entryThatDoesNotReadBackIsDroppedOnce();
     void appenderLockingEachLineKeepsEveryLine_data();
     void appenderLockingEachLineKeepsEveryLine();
+    void lockHeldByAnotherProcessKeepsTheWindowAnswering_data();
     void lockHeldByAnotherProcessKeepsTheWindowAnswering();
     void folderTakingNoEntryNeedsNoTemporaryFolder_data();
     void folderTakingNoEntryNeedsNoTemporaryFolder();
@@ -695,16 +697,36 @@ void TestSettings::appenderLockingEachLineKeepsEveryLine()
         QCOMPARE(file.value(QStringLiteral("program%1").arg(i)).toInt(), i);
 }
 
-// Another instance holds the settings' lock and does not let go for a while: the window
-// answers meanwhile, the operator hears why once, and the change is stored once it is free.
+void TestSettings::lockHeldByAnotherProcessKeepsTheWindowAnswering_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("settings lock of another instance") << "instance" << "tenu par un autre programme";
+    QTest::newRow("file locked by another process (flock)") << "flock" << "verrouillé par un autre programme";
+    QTest::newRow("file locked by another process (lockf)") << "lockf" << "verrouillé par un autre programme";
+}
+
+// Another program holds the settings' lock, or the file's, and does not let go for a while:
+// the window answers meanwhile, the operator hears why once, and the change is stored once it
+// is free.
 void TestSettings::lockHeldByAnotherProcessKeepsTheWindowAnswering()
 {
+    QFETCH(QString, holder);
+    QFETCH(QString, cause);
+
     const QString path = m_folder->filePath("halvoren.properties");
     writeFile(path, "[General]\ni18n=fr\n");
-    QProcess holder;
-    holder.start(HALVOREN_SETTINGS_WRITER, {"hold", path});
-    QVERIFY(holder.waitForReadyRead(10000));
-    QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+    QProcess instance;
+    QScopedPointer<OtherProcessLock> lock;
+    if (holder == "instance") {
+        instance.start(HALVOREN_SETTINGS_WRITER, {"hold", path});
+        QVERIFY(instance.waitForReadyRead(10000));
+        QCOMPARE(instance.readLine().trimmed(), QByteArray("held"));
+    } else {
+        lock.reset(new OtherProcessLock(path, holder == "flock" ? OtherProcessLock::Kind::WholeFile
+                                                                : OtherProcessLock::Kind::Record));
+        QVERIFY(lock->held());
+    }
 
     LogCapture log;
     FileSettings settings;
@@ -713,13 +735,17 @@ void TestSettings::lockHeldByAnotherProcessKeepsTheWindowAnswering()
     const qint64 stall = longestStall(3000);
     QVERIFY2(stall < 1000, qPrintable(QString("the window stood still %1 ms").arg(stall)));
     QCOMPARE(log.count(LogLevels::ErrorToast), 1);
-    QVERIFY(log.contains(LogLevels::ErrorToast, "tenu par un autre programme"));
+    QVERIFY(log.contains(LogLevels::ErrorToast, cause));
     QCOMPARE(readFile(path), QByteArray("[General]\ni18n=fr\n"));
     // Still the operator's value.
     QCOMPARE(settings.getValue("i18n", QVariant()).toString(), QStringLiteral("en"));
 
-    holder.closeWriteChannel();
-    QVERIFY(holder.waitForFinished(10000));
+    if (holder == "instance") {
+        instance.closeWriteChannel();
+        QVERIFY(instance.waitForFinished(10000));
+    } else {
+        lock.reset();
+    }
     QTRY_COMPARE_WITH_TIMEOUT(readFile(path), QByteArray("[General]\ni18n=en\n"), 10000);
     QCOMPARE(log.count(LogLevels::ErrorToast), 1);
 }

@@ -142,7 +142,9 @@ int WriteTarget::hold()
         const int descriptor = ::open(m_path.constData(), mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (descriptor < 0)
             return errno;
-        const int locked = TargetLock::take(descriptor);
+        // A writer that reads first keeps its change and tries again: it waits only briefly.
+        const int locked = TargetLock::take(descriptor, m_use == Use::ReadFirst ? TargetLock::briefWaitMSecs
+                                                                                : TargetLock::writerWaitMSecs);
         struct stat held{};
         struct stat named{};
         if (locked == 0 && ::fstat(descriptor, &held) == 0 && ::stat(m_path.constData(), &named) == 0
