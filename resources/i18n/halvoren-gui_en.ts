@@ -1919,6 +1919,10 @@ Click Ok once this is done.</translation>
         <source>remplacement impossible : %1</source>
         <translation>cannot replace: %1</translation>
     </message>
+    <message>
+        <source>lecture impossible : %1</source>
+        <translation>cannot read: %1</translation>
+    </message>
 </context>
 <context>
     <name>ReportingRollingFileAppender</name>
@@ -2140,10 +2144,6 @@ p, li { white-space: pre-wrap; }
 </context>
 <context>
     <name>SettingsFileWriter</name>
-    <message>
-        <source>création d&apos;un dossier de travail impossible dans %1 (%2) comme dans %3 (%4)</source>
-        <translation>cannot create a working folder in %1 (%2) nor in %3 (%4)</translation>
-    </message>
     <message>
         <source>dossier de travail %1, %2</source>
         <translation>working folder %1, %2</translation>
@@ -4630,6 +4630,14 @@ management</translation>
     <message>
         <source>ouverture impossible : le chemin désigne une socket, pas un fichier</source>
         <translation>cannot open: the path names a socket, not a file</translation>
+    </message>
+    <message>
+        <source>lecture impossible : le chemin désigne un tube (FIFO), pas un fichier</source>
+        <translation>cannot read: the path names a pipe (FIFO), not a file</translation>
+    </message>
+    <message>
+        <source>lecture impossible : le chemin désigne un périphérique, pas un fichier</source>
+        <translation>cannot read: the path names a device, not a file</translation>
     </message>
 </context>
 <context>

@@ -1918,6 +1918,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>remplacement impossible : %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>lecture impossible : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ReportingRollingFileAppender</name>
@@ -2135,10 +2139,6 @@ p, li { white-space: pre-wrap; }
 </context>
 <context>
     <name>SettingsFileWriter</name>
-    <message>
-        <source>création d&apos;un dossier de travail impossible dans %1 (%2) comme dans %3 (%4)</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>dossier de travail %1, %2</source>
         <translation type="unfinished"></translation>
@@ -4619,6 +4619,14 @@ mémoire</source>
     <name>WriteTarget</name>
     <message>
         <source>ouverture impossible : le chemin désigne une socket, pas un fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lecture impossible : le chemin désigne un tube (FIFO), pas un fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lecture impossible : le chemin désigne un périphérique, pas un fichier</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,5 +1,6 @@
 #include "DiskSituation.h"
 #include "FailingDisk.h"
+#include "LineAppender.h"
 #include "TestSetup.h"
 
 #include "io/ReplacingFileWriter.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
@@ -19,7 +21,9 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -45,6 +49,10 @@ private Q_SLOTS:
     void targetThatTakesNoContentIsRefusedWithItsCause();
     void everyCauseIsInTheProgramsLanguage();
     void imageIsWrittenWholeOrNotAtAll();
+    void holderAppendingUnderItsLockWritesOnIntoTheFile_data();
+    void holderAppendingUnderItsLockWritesOnIntoTheFile();
+    void folderMovedDuringTheWriteKeepsNothingHidden();
+    void inodeFlagsStayWithTheFile();
 
 private:
     QScopedPointer<QTemporaryDir> m_folder;
@@ -369,6 +377,96 @@ void TestReplacingFileWriter::imageIsWrittenWholeOrNotAtAll()
     QVERIFY2(cause.contains("taille de fichier maximale atteinte"), qPrintable(cause));
     QCOMPARE(FailingDisk::read(png), earlier);
     QCOMPARE(FailingDisk::entries(m_folder->path()), (QStringList{"serie.jpg", "serie.png"}));
+}
+
+void TestReplacingFileWriter::holderAppendingUnderItsLockWritesOnIntoTheFile_data()
+{
+    QTest::addColumn<bool>("wholeFile");
+    QTest::newRow("flock") << true;
+    QTest::newRow("lockf") << false;
+}
+
+// A process keeps the file open and appends to it line by line under its lock: what it
+// appends after the write must land in the file, not in a former one no name reaches.
+void TestReplacingFileWriter::holderAppendingUnderItsLockWritesOnIntoTheFile()
+{
+    QFETCH(bool, wholeFile);
+
+    const QString path = m_folder->filePath("journal.txt");
+    QVERIFY(FailingDisk::write(path, former));
+    struct stat before{};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+    LineAppender holder(path, wholeFile ? OtherProcessLock::Kind::WholeFile : OtherProcessLock::Kind::Record);
+    QVERIFY(holder.isReady());
+    QVERIFY(holder.append("ligne 1"));
+    QString cause;
+    QVERIFY2(ReplacingFileWriter::write(path, "nouveau\n", &cause), qPrintable(cause));
+    QVERIFY(holder.append("ligne 2"));
+    QVERIFY(holder.append("ligne 3"));
+    QCOMPARE(FailingDisk::read(path), QByteArray("nouveau\nligne 2\nligne 3\n"));
+    struct stat after{};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(FailingDisk::entries(m_folder->path()), QStringList{"journal.txt"});
+}
+
+// The user moves the folder while a large content is written into it: nothing hidden stays
+// in the moved folder.
+void TestReplacingFileWriter::folderMovedDuringTheWriteKeepsNothingHidden()
+{
+    QVERIFY(QDir().mkpath(m_folder->filePath("avant")));
+    const QString path = m_folder->filePath("avant/mesures.bin");
+    QVERIFY(FailingDisk::write(path, former));
+    const QByteArray content = noise(200000);
+    ReplacingFileWriter writer(path);
+    QVERIFY(writer.open());
+    QCOMPARE(writer.device()->write(content.left(100000)), qint64(100000));
+    QVERIFY(QDir(m_folder->path()).rename("avant", "après"));
+    QCOMPARE(writer.device()->write(content.mid(100000)), qint64(100000));
+    const bool committed = writer.commit();
+    const QString moved = m_folder->filePath("après/mesures.bin");
+    // Into the file the user chose, wherever it went; or refused with the file as it was.
+    QCOMPARE(FailingDisk::read(moved), committed ? content : former);
+    QVERIFY(committed || !writer.errorString().isEmpty());
+    QCOMPARE(FailingDisk::entries(m_folder->filePath("après")), QStringList{"mesures.bin"});
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+// Flags set on the file (no dump, no access time; no copy-on-write on btrfs) belong to its
+// node: they stay with the file.
+void TestReplacingFileWriter::inodeFlagsStayWithTheFile()
+{
+    const QString path = m_folder->filePath("sauvegarde.dat");
+    QVERIFY(FailingDisk::write(path, former));
+    const QByteArray name = QFile::encodeName(path);
+    const int flags = FS_NODUMP_FL | FS_NOATIME_FL;
+    const auto flagsOf = [&name] {
+        int found = -1;
+        const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (descriptor >= 0 && ::ioctl(descriptor, FS_IOC_GETFLAGS, &found) != 0)
+            found = -1;
+        ::close(descriptor);
+        return found;
+    };
+    {
+        const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        int set = flagsOf() | flags;
+        const bool done = descriptor >= 0 && ::ioctl(descriptor, FS_IOC_SETFLAGS, &set) == 0;
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(descriptor);
+        if (!done)
+            QSKIP(qPrintable("the test folder's file system does not take chattr +d +A: " + why));
+    }
+    struct stat before{};
+    QCOMPARE(::stat(name.constData(), &before), 0);
+    QString cause;
+    QVERIFY2(ReplacingFileWriter::write(path, "nouveau\n", &cause), qPrintable(cause));
+    QCOMPARE(FailingDisk::read(path), QByteArray("nouveau\n"));
+    QCOMPARE(flagsOf() & flags, flags);
+    struct stat after{};
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(FailingDisk::entries(m_folder->path()), QStringList{"sauvegarde.dat"});
 }
 
 int main(int argc, char** argv)

@@ -1,6 +1,8 @@
 #include "DiskSituation.h"
 #include "FailingDisk.h"
+#include "LineAppender.h"
 #include "LogCapture.h"
+#include "OtherProcessLock.h"
 #include "TestSetup.h"
 
 #include "settings/FileSettings.h"
@@ -10,11 +12,20 @@
 #include "settings/SettingsFactory.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <ctime>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 
 using namespace Halvoren::Core::Log;
 
@@ -30,6 +41,32 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Makes `path` look written an hour ago, as what a writer killed then left.
+bool ageByAnHour(const QString& path)
+{
+    const timespec written[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), written, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The longest time the event loop went without running a 10 ms timer while `duringMSecs` pass.
+qint64 longestStall(qint64 duringMSecs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = qMax(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    tick.start();
+    while (clock.elapsed() < duringMSecs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return qMax(longest, clock.elapsed() - last);
 }
 }
 
@@ -61,6 +98,14 @@ private Q_SLOTS:
     void workingFolderIsBesideTheFile();
     void entryWithoutAKeyLetsChangesBeStored_data();
     void entryWithoutAKeyLetsChangesBeStored();
+    void entryThatDoesNotReadBackIsDroppedOnce_data();
+    void entryThatDoesNotReadBackIsDroppedOnce();
+    void appenderLockingEachLineKeepsEveryLine_data();
+    void appenderLockingEachLineKeepsEveryLine();
+    void lockHeldByAnotherProcessKeepsTheWindowAnswering_data();
+    void lockHeldByAnotherProcessKeepsTheWindowAnswering();
+    void folderTakingNoEntryNeedsNoTemporaryFolder_data();
+    void folderTakingNoEntryNeedsNoTemporaryFolder();
 
 private:
     QScopedPointer<QTemporaryDir> m_folder;
@@ -364,7 +409,8 @@ void TestSettings::changeTheDiskRefusesIsToldAndTheFileKept()
 
 void TestSettings::userFileOnEveryDisk_data()
 {
-    DiskSituation::addRows();
+    // The file is read first: a FIFO or a device is refused before anything waits on it.
+    DiskSituation::addRows(DiskSituation::AlsoNodesRefused);
 }
 
 void TestSettings::userFileOnEveryDisk()
@@ -498,13 +544,19 @@ void TestSettings::workingFolderIsBesideTheFile()
             || !FailingDisk::canGiveAway());
     QVERIFY(FailingDisk::giveTo(path, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
 
-    // What a flush killed half-way left beside the file goes with the next one.
-    const QString killed = m_folder->filePath("user/.halvoren.properties.settings-k1ll3d");
-    QVERIFY(QDir().mkpath(killed));
-    writeFile(killed + "/written.ini", "[General]\ni18n=de\n");
-    QVERIFY(FailingDisk::giveTo(killed, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
-    QVERIFY(FailingDisk::giveTo(killed + "/written.ini", FailingDisk::userId(), FailingDisk::groupId())
-            || !FailingDisk::canGiveAway());
+    // What a flush killed half-way an hour ago left beside the file goes with the next one;
+    // the user's folder named like one, and one another writer has only just made, stay.
+    const QString killed = m_folder->filePath("user/.halvoren.properties.halvoren-settings-k1ll3d");
+    const QString users = m_folder->filePath("user/.halvoren.properties.settings-mydata");
+    const QString young = m_folder->filePath("user/.halvoren.properties.halvoren-settings-y0ung0");
+    for (const QString& made : {killed, users, young}) {
+        QVERIFY(QDir().mkpath(made));
+        writeFile(made + "/written.ini", "[General]\ni18n=de\n");
+        QVERIFY(FailingDisk::giveTo(made, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
+        QVERIFY(FailingDisk::giveTo(made + "/written.ini", FailingDisk::userId(), FailingDisk::groupId())
+                || !FailingDisk::canGiveAway());
+        QVERIFY(made == young || ageByAnHour(made));
+    }
     const QByteArray formerTemporary = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temporary));
     LogCapture log;
@@ -521,7 +573,10 @@ void TestSettings::workingFolderIsBesideTheFile()
     QVERIFY2(flushed, qPrintable(told));
     QCOMPARE(readFile(path), QByteArray("[General]\ni18n=en\nrecordingFolder=/data\n"));
     QCOMPARE(log.count(LogLevels::ErrorToast), 0);
-    QCOMPARE(FailingDisk::entries(m_folder->filePath("user")), QStringList{"halvoren.properties"});
+    QCOMPARE(FailingDisk::entries(m_folder->filePath("user")),
+             (QStringList{".halvoren.properties.halvoren-settings-y0ung0", ".halvoren.properties.settings-mydata",
+                          "halvoren.properties"}));
+    QCOMPARE(readFile(users + "/written.ini"), QByteArray("[General]\ni18n=de\n"));
 }
 
 void TestSettings::entryWithoutAKeyLetsChangesBeStored_data()
@@ -561,6 +616,209 @@ void TestSettings::entryWithoutAKeyLetsChangesBeStored()
     QVERIFY(log.contains(LogLevels::Warn, userPath));
     QVERIFY(log.contains(LogLevels::Warn, QStringLiteral("une entrée sans clé est abandonnée")));
     QCOMPARE(readFile(userPath), QByteArray("[General]\ni18n=en\nrecordingFolder=/ailleurs\n"));
+}
+
+void TestSettings::entryThatDoesNotReadBackIsDroppedOnce_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::newRow("key with a trailing slash beside the key")
+        << QByteArray("[General]\nrecordingFolder/=/a\nrecordingFolder=/data\n") << QByteArray("recordingFolder=/data\n");
+    QTest::newRow("leading slash") << QByteArray("[General]\n/k=1\nk=2\nrecordingFolder=/data\n") << QByteArray("k=2\n");
+    QTest::newRow("escaped backslashes") << QByteArray("[General]\n\\\\k=1\nk=2\nrecordingFolder=/data\n")
+                                         << QByteArray("k=2\n");
+    QTest::newRow("two slashes in a row") << QByteArray("[General]\na//b=1\na/b=2\nrecordingFolder=/data\n")
+                                          << QByteArray("[a]\nb=2\n");
+    QTest::newRow("group [/]") << QByteArray("[/]\nk=1\n[General]\nk=2\nrecordingFolder=/data\n") << QByteArray("k=2\n");
+    QTest::newRow("group [a/] beside [a]") << QByteArray("[General]\nrecordingFolder=/data\n[a/]\nk=1\n[a]\nk=2\n")
+                                           << QByteArray("[a]\nk=2\n");
+    QTest::newRow("group entry without a key") << QByteArray("[General]\nrecordingFolder=/data\n[Other]\n=x\n")
+                                               << QByteArray("recordingFolder=/data\n");
+}
+
+// At every start the program stores its changes: a line QSettings reads under another key
+// must not stop that for good, nor leave a line the user never wrote.
+void TestSettings::entryThatDoesNotReadBackIsDroppedOnce()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(QByteArray, kept);
+
+    const QString appPath = m_folder->filePath("config/halvoren.properties");
+    QVERIFY(QDir().mkpath(m_folder->filePath("config")));
+    writeFile(appPath, "[General]\ni18n=fr\n");
+    const QString userPath = m_folder->filePath("user/halvoren.properties");
+    QVERIFY(QDir().mkpath(m_folder->filePath("user")));
+    writeFile(userPath, lines);
+    LogCapture log;
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("de")}) {
+        SettingsFactory factory;
+        factory.initialize(appPath, userPath);
+        factory.getSettings()->setLanguage(language);
+        QString cause;
+        QVERIFY2(factory.getSettings()->flush(&cause), qPrintable(cause));
+    }
+    QCOMPARE(log.count(LogLevels::ErrorToast), 0);
+    // Told once, at the first store: the line is gone from then on.
+    QCOMPARE(log.count(LogLevels::Warn, "do not read back"), 1);
+    const QByteArray content = readFile(userPath);
+    QVERIFY2(content.contains("i18n=de") && content.contains(kept), content.constData());
+    QVERIFY2(!content.contains("@Invalid()") && !content.contains("Other"), content.constData());
+}
+
+void TestSettings::appenderLockingEachLineKeepsEveryLine_data()
+{
+    QTest::addColumn<bool>("wholeFile");
+    QTest::newRow("flock") << true;
+    QTest::newRow("lockf") << false;
+}
+
+// A script appends to the settings file line by line under its lock, the file open all along;
+// the program stores its changes between two lines.
+void TestSettings::appenderLockingEachLineKeepsEveryLine()
+{
+    QFETCH(bool, wholeFile);
+
+    const QString path = m_folder->filePath("halvoren.properties");
+    writeFile(path, "[General]\ni18n=fr\n");
+    LineAppender appender(path, wholeFile ? OtherProcessLock::Kind::WholeFile : OtherProcessLock::Kind::Record);
+    QVERIFY(appender.isReady());
+    FileSettings settings;
+    settings.loadFile(path, false);
+    QStringList lines;
+    for (int i = 0; i < 4; ++i) {
+        lines << QStringLiteral("script%1").arg(i);
+        QVERIFY(appender.append(lines.last().toUtf8() + "=x"));
+        QVERIFY(settings.setValue(QStringLiteral("program%1").arg(i), i));
+        QString cause;
+        QVERIFY2(settings.flush(&cause), qPrintable(cause));
+    }
+    lines << QStringLiteral("script4");
+    QVERIFY(appender.append("script4=x"));
+
+    const QSettings file(path, QSettings::IniFormat);
+    for (const QString& line : lines)
+        QVERIFY2(file.value(line).toString() == QLatin1String("x"), qPrintable(line + "\n" + readFile(path)));
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(file.value(QStringLiteral("program%1").arg(i)).toInt(), i);
+}
+
+void TestSettings::lockHeldByAnotherProcessKeepsTheWindowAnswering_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("settings lock of another instance") << "instance" << "tenu par un autre programme";
+    QTest::newRow("file locked by another process (flock)") << "flock" << "verrouillé par un autre programme";
+    QTest::newRow("file locked by another process (lockf)") << "lockf" << "verrouillé par un autre programme";
+}
+
+// Another program holds the settings' lock, or the file's, and does not let go for a while:
+// the window answers meanwhile, the operator hears why once, and the change is stored once it
+// is free.
+void TestSettings::lockHeldByAnotherProcessKeepsTheWindowAnswering()
+{
+    QFETCH(QString, holder);
+    QFETCH(QString, cause);
+
+    const QString path = m_folder->filePath("halvoren.properties");
+    writeFile(path, "[General]\ni18n=fr\n");
+    QProcess instance;
+    QScopedPointer<OtherProcessLock> lock;
+    if (holder == "instance") {
+        instance.start(HALVOREN_SETTINGS_WRITER, {"hold", path});
+        QVERIFY(instance.waitForReadyRead(10000));
+        QCOMPARE(instance.readLine().trimmed(), QByteArray("held"));
+    } else {
+        lock.reset(new OtherProcessLock(path, holder == "flock" ? OtherProcessLock::Kind::WholeFile
+                                                                : OtherProcessLock::Kind::Record));
+        QVERIFY(lock->held());
+    }
+
+    LogCapture log;
+    FileSettings settings;
+    settings.loadFile(path, false);
+    QVERIFY(settings.setValue("i18n", "en"));
+    const qint64 stall = longestStall(3000);
+    QVERIFY2(stall < 1000, qPrintable(QString("the window stood still %1 ms").arg(stall)));
+    QCOMPARE(log.count(LogLevels::ErrorToast), 1);
+    QVERIFY(log.contains(LogLevels::ErrorToast, cause));
+    QCOMPARE(readFile(path), QByteArray("[General]\ni18n=fr\n"));
+    // Still the operator's value.
+    QCOMPARE(settings.getValue("i18n", QVariant()).toString(), QStringLiteral("en"));
+
+    if (holder == "instance") {
+        instance.closeWriteChannel();
+        QVERIFY(instance.waitForFinished(10000));
+    } else {
+        lock.reset();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(readFile(path), QByteArray("[General]\ni18n=en\n"), 10000);
+    QCOMPARE(log.count(LogLevels::ErrorToast), 1);
+}
+
+void TestSettings::folderTakingNoEntryNeedsNoTemporaryFolder_data()
+{
+    QTest::addColumn<bool>("appendOnly");
+    QTest::addColumn<bool>("temporaryExists");
+    QTest::newRow("read-only folder, missing temporary folder") << false << false;
+    QTest::newRow("read-only folder, read-only temporary folder") << false << true;
+    QTest::newRow("append-only folder, missing temporary folder") << true << false;
+}
+
+// The settings file may be written while its folder takes no new entry, or lets none go: the
+// temporary folder is only one of the places its text is made in.
+void TestSettings::folderTakingNoEntryNeedsNoTemporaryFolder()
+{
+    QFETCH(bool, appendOnly);
+    QFETCH(bool, temporaryExists);
+
+    const QString folder = m_folder->filePath("user");
+    const QString path = folder + "/halvoren.properties";
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(path, "[General]\nrecordingFolder=/data\n");
+    const QString temporary = m_folder->filePath("tmp");
+    if (temporaryExists) {
+        QVERIFY(QDir().mkpath(temporary));
+        QVERIFY(QFile::setPermissions(temporary, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                     | QFileDevice::ExeOther));
+    }
+    QVERIFY(QFile::setPermissions(m_folder->path(), QFileDevice::Permissions(0x7755)));
+    QVERIFY(FailingDisk::giveTo(folder, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
+    QVERIFY(FailingDisk::giveTo(path, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
+    if (appendOnly) {
+        int flags = FS_APPEND_FL;
+        const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool set = descriptor >= 0 && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(descriptor);
+        if (!set)
+            QSKIP("only root sets a folder append-only, on a file system that has the flag");
+    } else {
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                  | QFileDevice::ExeOther));
+    }
+    const QStringList rootBefore = QDir("/").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QByteArray formerTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    bool flushed = false;
+    QString told;
+    {
+        const FailingDisk::AsUser user;
+        FileSettings settings;
+        settings.loadFile(path, false);
+        QVERIFY(settings.setValue("i18n", "en"));
+        flushed = settings.flush(&told);
+    }
+    qputenv("TMPDIR", formerTemporary);
+    if (appendOnly) {
+        int none = 0;
+        const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::ioctl(descriptor, FS_IOC_SETFLAGS, &none);
+        ::close(descriptor);
+    }
+    QFile::setPermissions(folder, QFileDevice::Permissions(0x7755));
+    QVERIFY2(flushed, qPrintable(told));
+    QCOMPARE(readFile(path), QByteArray("[General]\ni18n=en\nrecordingFolder=/data\n"));
+    QCOMPARE(FailingDisk::entries(folder), QStringList{"halvoren.properties"});
+    QCOMPARE(QDir("/").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), rootBefore);
 }
 
 HALVOREN_TEST_MAIN(TestSettings)

@@ -2,6 +2,7 @@
 #include "IFakeDataSourceControl.h"
 #include "IFakeDriverControl.h"
 #include "LogCapture.h"
+#include "OtherProcessLock.h"
 #include "TestFileNode.h"
 #include "TestSetup.h"
 
@@ -24,6 +25,7 @@
 #include "visualization/VisualizationController.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMap>
@@ -35,8 +37,11 @@
 
 #include <libmseed.h>
 
+#include <ctime>
+
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Halvoren::Core::Log;
@@ -160,6 +165,7 @@ private Q_SLOTS:
     void overwriteReplacesTheFolderWhole();
     void failedSaveIsReportedAndLeavesNothing();
     void killedSaveLeavesNothingForGood();
+    void stationFolderHeldByAnotherProcessHoldsNoSave();
     void saveOnAFillingDiskKeepsTheEarlierOneAndSaysWhy();
     void channelWithoutDataIsRefused();
     void runNoLongerHeldIsRefused_data();
@@ -534,13 +540,20 @@ void TestValidationManager::failedSaveIsReportedAndLeavesNothing()
 void TestValidationManager::killedSaveLeavesNothingForGood()
 {
     runOnOneChannel(0, 1900, 1);
-    // Beside: a save of another run killed half-way, and one another process is still writing.
+    // Beside: a save of another run killed an hour ago, one another process is still writing,
+    // one another save has only just made, and the user's own folder named like one.
     const QString station = m_saves + "/STA";
-    const QString killed = station + "/.20240305.0600.STA.BDF.writing";
-    const QString living = station + "/.20240305.0500.STA.BDF.writing";
-    QVERIFY(QDir().mkpath(killed));
-    QVERIFY(QDir().mkpath(living));
+    const QString killed = station + "/.20240305.0600.STA.BDF.halvoren-writing";
+    const QString living = station + "/.20240305.0500.STA.BDF.halvoren-writing";
+    const QString young = station + "/.20240305.0400.STA.BDF.halvoren-writing";
+    const QString users = station + "/.mes-notes.writing";
+    for (const QString& made : {killed, living, young, users})
+        QVERIFY(QDir().mkpath(made));
     QVERIFY(FailingDisk::write(killed + "/validation.ini", "Sensitivity = 1\n"));
+    QVERIFY(FailingDisk::write(users + "/notes.txt", "à garder\n"));
+    const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const QString& aged : {killed, living, users})
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(aged).constData(), anHourAgo, 0), 0);
     const int held = ::open(QFile::encodeName(living).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QVERIFY(held >= 0);
     QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
@@ -548,7 +561,28 @@ void TestValidationManager::killedSaveLeavesNothingForGood()
     const bool saved = m_manager->createSave(m_manager->createValidations(panelConfiguration()).first());
     ::close(held);
     QVERIFY(saved);
-    QCOMPARE(FailingDisk::entries(station), (QStringList{".20240305.0500.STA.BDF.writing", "20240305.0704.STA.BDF"}));
+    QCOMPARE(FailingDisk::entries(station),
+             (QStringList{".20240305.0400.STA.BDF.halvoren-writing", ".20240305.0500.STA.BDF.halvoren-writing",
+                          ".mes-notes.writing", "20240305.0704.STA.BDF"}));
+    QCOMPARE(FailingDisk::read(users + "/notes.txt"), QByteArray("à garder\n"));
+}
+
+// Another program holds the station folder locked for as long as it likes: the save neither
+// waits for it nor holds the window.
+void TestValidationManager::stationFolderHeldByAnotherProcessHoldsNoSave()
+{
+    runOnOneChannel(0, 1900, 1);
+    const QString station = m_saves + "/STA";
+    QVERIFY(QDir().mkpath(station));
+    const OtherProcessLock holder(station, OtherProcessLock::Kind::WholeFile);
+    QVERIFY(holder.held());
+
+    QElapsedTimer took;
+    took.start();
+    const bool saved = m_manager->createSave(m_manager->createValidations(panelConfiguration()).first());
+    QVERIFY2(took.elapsed() < 1000, qPrintable(QString("the window stood still %1 ms").arg(took.elapsed())));
+    QVERIFY(saved);
+    QCOMPARE(FailingDisk::entries(station), QStringList{"20240305.0704.STA.BDF"});
 }
 
 void TestValidationManager::saveOnAFillingDiskKeepsTheEarlierOneAndSaysWhy()

@@ -36,6 +36,9 @@ const char* const readOnlyDisk = "read-only disk";
 const char* const protectedFile = "write-protected file";
 const char* const characterDevice = "character device";
 const char* const fifoWithReader = "FIFO with a reader";
+// The same, for a writer that reads its target first.
+const char* const readFirst = ", read first";
+const QString notAFile = QStringLiteral("pas un fichier");
 const char* const accessList = "file with an ACL and a user. attribute";
 const char* const hardLinks = "file with a second hard link";
 const char* const bindMounted = "bind-mounted file";
@@ -117,9 +120,10 @@ void DiskSituation::addRows(Targets targets)
                                   fullDisk, readOnlyDisk, protectedFile, accessList, hardLinks, bindMounted,
                                   lockedWhole, lockedRecord, likeLeftovers, appendOnlyFolder})
         QTest::newRow(situation) << QString::fromLatin1(situation);
-    if (targets == AlsoNodes) {
-        QTest::newRow(characterDevice) << QString::fromLatin1(characterDevice);
-        QTest::newRow(fifoWithReader) << QString::fromLatin1(fifoWithReader);
+    for (const char* node : {characterDevice, fifoWithReader}) {
+        const QString situation = QString::fromLatin1(node) + QLatin1String(targets == AlsoNodesRefused ? readFirst : "");
+        if (targets != RegularFiles)
+            QTest::newRow(qPrintable(situation)) << situation;
     }
 }
 
@@ -215,10 +219,15 @@ DiskSituation::~DiskSituation()
 // A device node or a FIFO in place of the file.
 void DiskSituation::makeNode()
 {
-    const bool device = m_situation == QLatin1String(characterDevice);
-    if (!device && m_situation != QLatin1String(fifoWithReader))
+    const bool device = m_situation.startsWith(QLatin1String(characterDevice));
+    if (!device && !m_situation.startsWith(QLatin1String(fifoWithReader)))
         return;
     m_sameNode = true;
+    // Read first, a node is refused before anything goes into it.
+    if (m_situation.endsWith(QLatin1String(readFirst))) {
+        m_cause = notAFile;
+        m_former.clear();
+    }
     QFile::remove(m_target);
     if (!device) {
         m_reader.reset(new FifoReader(m_target));
@@ -291,7 +300,7 @@ QByteArray DiskSituation::content() const
     if (m_reader)
         return m_reader->received();
     // The null device reads empty: what it took is gone.
-    if (m_situation == QLatin1String(characterDevice))
+    if (m_situation.startsWith(QLatin1String(characterDevice)))
         return QByteArray();
     return FailingDisk::read(m_target);
 }
@@ -336,7 +345,7 @@ void DiskSituation::verify(bool written, const QStringList& told,
     if (mustSucceed()) {
         QVERIFY2(written, qPrintable(told.join(QLatin1Char('\n'))));
         QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
-        if (m_situation != QLatin1String(characterDevice))
+        if (!m_situation.startsWith(QLatin1String(characterDevice)))
             QVERIFY2(isNew(content), content.left(300).constData());
     } else {
         QVERIFY(!written);

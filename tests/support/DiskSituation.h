@@ -32,7 +32,10 @@ public:
         RegularFiles,
         // Also a device node and a FIFO with a reader, for writers that do not read the
         // target first.
-        AlsoNodes
+        AlsoNodes,
+        // Also a device node and a FIFO with a reader, for writers that read the target
+        // first: refused at once with the cause, nothing sent into them.
+        AlsoNodesRefused
     };
 
     // The column "situation" and one row per situation.

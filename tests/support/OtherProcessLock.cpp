@@ -24,7 +24,10 @@ OtherProcessLock::OtherProcessLock(const QString& fileName, Kind kind)
         // Only calls safe in the child of a process with threads.
         ::close(locked[0]);
         ::close(release[1]);
-        const int file = ::open(path.constData(), O_WRONLY | O_APPEND);
+        int file = ::open(path.constData(), O_WRONLY | O_APPEND);
+        // A folder is held through a descriptor for reading.
+        if (file < 0)
+            file = ::open(path.constData(), O_RDONLY | O_DIRECTORY);
         const bool held = file >= 0 && (kind == Kind::WholeFile ? ::flock(file, LOCK_EX) : ::lockf(file, F_LOCK, 0)) == 0;
         const char answer = held ? '1' : '0';
         if (::write(locked[1], &answer, 1) != 1)

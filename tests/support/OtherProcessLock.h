@@ -5,8 +5,8 @@
 
 #include <sys/types.h>
 
-// Another process holding a file locked, as a program appending to it does, until this one
-// goes.
+// Another process holding a file (or a folder) locked, as a program appending to it does,
+// until this one goes.
 class OtherProcessLock
 {
 public:

@@ -683,7 +683,8 @@ void TestVR7ConfigurationPage::savingOverAFileKeepsItsOtherEntries()
 
 void TestVR7ConfigurationPage::savingOnEveryDisk_data()
 {
-    DiskSituation::addRows();
+    // The file is read first: a FIFO or a device is refused before anything waits on it.
+    DiskSituation::addRows(DiskSituation::AlsoNodesRefused);
 }
 
 void TestVR7ConfigurationPage::savingOnEveryDisk()

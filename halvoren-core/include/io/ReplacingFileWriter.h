@@ -13,28 +13,41 @@ class QIODevice;
 class ReplacingFileWriterPrivate;
 
 // The one way the program writes a file the user chose or owns, changing its content and
-// nothing else. WriteTarget decides the way from the target's node, links and folder:
-// BesideWriter writes a hidden file beside the target and renames it over the target once
-// whole, with the target's owner, group, mode and extended attributes (its access list
-// among them), so that a failure at any step (read-only folder, disk filling up) leaves the
-// former file byte for byte and nothing beside it; InPlaceWriter writes a file with other
-// names, one whose attributes cannot be carried or that nothing may be renamed over, into
-// the file itself, once the disk is known to hold the new content, and a device or a FIFO as
-// it is. A target another program holds locked is waited for a moment, then refused. Hidden
-// files of an earlier writer killed half-way beside the same target go at the next write. A
-// failure says why, in the program's language, through WriteFailureCause.
+// nothing else. WriteTarget alone decides the way, fallbacks included, from the target's
+// node, links, holders, flags and folder: BesideWriter writes a hidden file beside the target
+// and renames it over the target once whole, with the target's owner, group, mode and
+// extended attributes (its access list among them), so that a failure at any step
+// (read-only folder, disk filling up) leaves the former file byte for byte and nothing beside
+// it; InPlaceWriter writes into the file itself, once the disk is known to hold the new
+// content, a file whose node must stay (other names, another process holding it open, inode
+// flags, attributes that cannot be carried, nothing renamed over it), and a device or a FIFO
+// as it is. A target another program holds locked is waited for a moment, then refused.
+// Hidden files of an earlier writer killed half-way beside the same target go at the next
+// write. A failure says why, in the program's language, through WriteFailureCause.
 class HALVOREN_CORE_EXPORT ReplacingFileWriter
 {
     Q_DECLARE_TR_FUNCTIONS(ReplacingFileWriter)
 
 public:
-    explicit ReplacingFileWriter(const QString& fileName);
+    enum class Use
+    {
+        WriteOnly,
+        // The writer reads what the target holds (readTarget) before it writes: only a
+        // regular file is read, and from the read to the commit no other writer that takes
+        // the file's lock changes it.
+        ReadFirst
+    };
+
+    explicit ReplacingFileWriter(const QString& fileName, Use use = Use::WriteOnly);
     // Removes what was written unless it was committed.
     ~ReplacingFileWriter();
 
     // Gets ready to write. An existing target that refuses writing is left alone: it is not
     // replaced behind the back of whoever protected it.
     bool open();
+    // After open(), for Use::ReadFirst: what the target holds now (empty for a new one), read
+    // under its lock, kept until commit() or the writer's end; false with the cause.
+    bool readTarget(QByteArray* content);
     // Where the content goes: unbuffered, so a write the disk refuses fails at once. Null
     // until open() succeeds.
     QIODevice* device() const;

@@ -10,11 +10,12 @@ class QTextCodec;
 // Stores changes into a settings file in Qt's INI format so that a failure leaves the former
 // file byte for byte and no other writer's change is lost. QSettings alone can put a file cut
 // short by a filling disk in place and report no error: the text is made by QSettings in a
-// working folder beside the file (or, where that folder takes no new entry, in the temporary
-// folder), read back, and only a text that reads back whole replaces the file, through
-// ReplacingFileWriter. Meanwhile the lock QSettings itself takes on the file is held, and the
-// file is read again under it, so a QSettings writer (or another process) beside us keeps
-// what it stored, as two QSettings writers do.
+// working folder (SettingsWorkingFolder), read back, and only a text that reads back whole
+// replaces the file, through ReplacingFileWriter. Meanwhile the lock QSettings itself takes
+// on the file and the file's own lock are held, a moment at most, and the file, a regular one
+// only, is read again under them, so a QSettings writer (or another process, one appending
+// under its lock) beside us keeps what it stored, as two QSettings writers do. An entry
+// QSettings would not give back as it reads it is left out with a warning.
 class SettingsFileWriter
 {
     Q_DECLARE_TR_FUNCTIONS(SettingsFileWriter)
@@ -24,8 +25,10 @@ public:
     // other entry stays as it was. False with the cause, in the program's language. What the
     // caller should log (an entry dropped) comes in `warning`: the plug-in that shares this
     // writer has no logger of the core's.
+    // `held` tells that another program held the file or its lock longer than a moment: the
+    // caller keeps the changes and tries again later.
     static bool update(const QString& fileName, const QVariantMap& changes, QString* cause,
-                       QString* warning = nullptr);
+                       QString* warning = nullptr, bool* held = nullptr);
 
     // The codec to read and write the file with: UTF-8 for a file whose text another tool
     // wrote in UTF-8, else none (QSettings' own Latin-1 reading and escaped writing).

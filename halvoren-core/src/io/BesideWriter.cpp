@@ -3,7 +3,6 @@
 #include "CarriedAttributes.h"
 #include "DescriptorDevice.h"
 #include "HiddenFileNames.h"
-#include "TargetLock.h"
 #include "WriteTarget.h"
 #include "io/WriteFailureCause.h"
 
@@ -12,7 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-BesideWriter::BesideWriter(const WriteTarget& target)
+BesideWriter::BesideWriter(WriteTarget& target)
     : m_target(target)
 {
 }
@@ -26,9 +25,15 @@ int BesideWriter::open()
 {
     const HiddenFileNames names(m_target.folder(), m_target.name());
     names.removeLeftovers();
-    m_descriptor = names.create(&m_name);
-    if (m_descriptor < 0)
+    m_folder = ::open(m_target.folder().constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder < 0)
         return errno;
+    m_descriptor = names.create(m_folder, &m_name);
+    if (m_descriptor < 0) {
+        const int error = errno;
+        discard();
+        return error;
+    }
     if (m_target.exists() && !CarriedAttributes::carry(m_target.path(), m_target.status(), m_descriptor)) {
         discard();
         return EPERM;
@@ -52,49 +57,30 @@ int BesideWriter::sync()
     return ::fsync(m_descriptor) == 0 ? 0 : errno;
 }
 
-QString BesideWriter::commit(bool* renameRefused)
+QString BesideWriter::commit(int* renameError)
 {
-    *renameRefused = false;
+    *renameError = 0;
     if (writeError() != 0)
         return WriteFailureCause::ofWriting(writeError());
     // Synced first, so that a disk that takes the bytes late still tells.
     if (sync() != 0)
         return WriteFailureCause::ofWriting(errno);
-    // Held from here to the rename: another program appending to the target under its lock
-    // would write on into a file no name reaches any more.
-    const int held = m_target.exists() ? ::open(m_target.path().constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC) : -1;
-    const int locked = held >= 0 ? TargetLock::take(held) : 0;
+    // Held from here to the rename: another writer of this program waits, and one that
+    // appends under its lock would write on into a file no name reaches any more.
+    // A target that cannot be opened (a busy executable) has no holder's lock to meet.
+    if (m_target.hold() == EAGAIN)
+        return WriteFailureCause::ofWriting(EAGAIN);
     // The hidden file is still held while it is renamed: no other writer takes it for a leftover.
-    const bool renamed = locked == 0 && ::rename(m_name.constData(), m_target.path().constData()) == 0;
+    const bool renamed = ::renameat(m_folder, m_name.constData(), m_folder, m_target.name().constData()) == 0;
     const int error = errno;
-    if (held >= 0)
-        ::close(held);
-    if (locked != 0)
-        return WriteFailureCause::ofWriting(locked);
+    m_target.release();
     if (!renamed) {
-        *renameRefused = true;
+        *renameError = error;
         return tr("remplacement impossible : %1").arg(WriteFailureCause::reason(error));
     }
     m_name.clear();
     discard();
     return QString();
-}
-
-bool BesideWriter::readBack(QByteArray* content) const
-{
-    struct stat written{};
-    if (::fstat(m_descriptor, &written) != 0)
-        return false;
-    content->resize(int(written.st_size));
-    for (qint64 done = 0; done < content->size();) {
-        const ssize_t got = ::pread(m_descriptor, content->data() + done, size_t(content->size() - done), done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += got;
-    }
-    return true;
 }
 
 void BesideWriter::discard()
@@ -104,6 +90,9 @@ void BesideWriter::discard()
         ::close(m_descriptor);
     m_descriptor = -1;
     if (!m_name.isEmpty())
-        ::unlink(m_name.constData());
+        ::unlinkat(m_folder, m_name.constData(), 0);
     m_name.clear();
+    if (m_folder >= 0)
+        ::close(m_folder);
+    m_folder = -1;
 }

@@ -17,7 +17,7 @@ class BesideWriter
     Q_DECLARE_TR_FUNCTIONS(ReplacingFileWriter)
 
 public:
-    explicit BesideWriter(const WriteTarget& target);
+    explicit BesideWriter(WriteTarget& target);
     // Removes the hidden file unless it was put in place.
     ~BesideWriter();
 
@@ -30,16 +30,19 @@ public:
     // Puts the hidden file on disk; 0 or the system's error.
     int sync();
     // Puts the hidden file in the target's place, once no other program holds the target
-    // locked; empty, or the cause. `renameRefused` tells that only the rename failed: the
-    // content is whole beside the target.
-    QString commit(bool* renameRefused);
-    // What was written, for writing it in place.
-    bool readBack(QByteArray* content) const;
+    // locked; empty, or the cause. `renameError` tells that only the rename failed, with the
+    // system's error: the content is whole beside the target.
+    QString commit(int* renameError);
+    // The hidden file, open for reading what was written, for writing it in place.
+    int descriptor() const { return m_descriptor; }
 
 private:
     void discard();
 
-    const WriteTarget& m_target;
+    WriteTarget& m_target;
+    // The target's folder, held open: a folder moved while the content is written still
+    // takes its rename, or the removal of what was written.
+    int m_folder = -1;
     QByteArray m_name;
     int m_descriptor = -1;
     QScopedPointer<DescriptorDevice> m_device;

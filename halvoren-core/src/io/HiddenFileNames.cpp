@@ -1,16 +1,15 @@
 #include "HiddenFileNames.h"
 
+#include "WriterLeftover.h"
+
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
-#include <ctime>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -21,8 +20,6 @@ const int uniqueDigits = 8;
 const QByteArray partSuffix(".part");
 // The leading "." and what follows the stem.
 const int hiddenNameOverhead = 1 + marker.size() + uniqueDigits + partSuffix.size();
-// Older than the moment between a writer's making of its file and its lock on it.
-const time_t leftoverAge = 60;
 
 QByteArray uniquePart()
 {
@@ -61,12 +58,12 @@ HiddenFileNames::HiddenFileNames(const QByteArray& folder, const QByteArray& nam
     m_stem = '.' + name.left(keep) + '~' + digest;
 }
 
-int HiddenFileNames::create(QByteArray* madeName) const
+int HiddenFileNames::create(int folder, QByteArray* madeName) const
 {
     int descriptor = -1;
     for (int attempt = 0; attempt < nameAttempts && descriptor < 0; ++attempt) {
-        *madeName = m_folder + '/' + m_stem + marker + uniquePart() + partSuffix;
-        descriptor = ::open(madeName->constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        *madeName = m_stem + marker + uniquePart() + partSuffix;
+        descriptor = ::openat(folder, madeName->constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor < 0 && errno != EEXIST)
             break;
     }
@@ -74,7 +71,7 @@ int HiddenFileNames::create(QByteArray* madeName) const
         madeName->clear();
         return -1;
     }
-    ::flock(descriptor, LOCK_EX | LOCK_NB);
+    WriterLeftover::holdOwn(descriptor);
     return descriptor;
 }
 
@@ -90,20 +87,14 @@ void HiddenFileNames::removeLeftovers() const
     DIR* listing = ::opendir(m_folder.constData());
     if (!listing)
         return;
-    const time_t now = ::time(nullptr);
     while (const dirent* entry = ::readdir(listing)) {
         const QByteArray name(entry->d_name);
         if (!isOwnName(name))
             continue;
         const QByteArray path = m_folder + '/' + name;
-        const int descriptor = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0)
-            continue;
-        struct stat found{};
-        if (::fstat(descriptor, &found) == 0 && S_ISREG(found.st_mode) && found.st_mtime + leftoverAge < now
-            && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        WriterLeftover found(path);
+        if (found.isDead())
             ::unlink(path.constData());
-        ::close(descriptor);
     }
     ::closedir(listing);
 }

@@ -11,9 +11,10 @@ public:
     // `folder` and `name` of the target.
     HiddenFileNames(const QByteArray& folder, const QByteArray& name);
 
-    // Makes a new hidden file, locked while its descriptor stays open; the descriptor, or
-    // -1 with errno set.
-    int create(QByteArray* madeName) const;
+    // Makes a new hidden file in the folder open on `folder` (the same folder, wherever it is
+    // moved meanwhile), locked while its descriptor stays open; the descriptor, or -1 with
+    // errno set. `madeName` is the name in the folder.
+    int create(int folder, QByteArray* madeName) const;
     // Removes the hidden files of writers killed half-way beside the same target: a living
     // writer holds a lock on its file, and one that has just made it and not yet locked it
     // made it a moment ago.

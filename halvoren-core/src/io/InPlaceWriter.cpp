@@ -1,14 +1,19 @@
 #include "InPlaceWriter.h"
 
+#include "DescriptorDevice.h"
 #include "TargetLock.h"
 #include "WriteTarget.h"
 #include "io/WriteFailureCause.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <cerrno>
 #include <csignal>
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -16,6 +21,8 @@
 
 namespace
 {
+const qint64 blockSize = 64 * 1024;
+
 // 0 when the file open on `descriptor` can grow to `size` bytes, else the system's error.
 int roomFor(int descriptor, qint64 size)
 {
@@ -34,21 +41,36 @@ int roomFor(int descriptor, qint64 size)
     return size - file.st_size > qint64(disk.f_bavail) * qint64(disk.f_frsize) ? ENOSPC : 0;
 }
 
-// 0 once the whole content is written from `offset` on (-1: where the node is), else the
-// system's error.
-int writeAll(int descriptor, const QByteArray& content, qint64 offset)
+// 0 once `size` bytes of `source` are written into `target` from `offset` on (-1: where the
+// node is), else the system's error.
+int copyAll(int source, qint64 size, int target, qint64 offset)
 {
-    for (qint64 done = 0; done < content.size();) {
-        const char* from = content.constData() + done;
-        const size_t left = size_t(content.size() - done);
-        const ssize_t put = offset < 0 ? ::write(descriptor, from, left) : ::pwrite(descriptor, from, left, offset + done);
-        if (put < 0 && errno == EINTR)
+    QByteArray block(int(blockSize), '\0');
+    for (qint64 done = 0; done < size;) {
+        const ssize_t got = ::pread(source, block.data(), size_t(qMin(blockSize, size - done)), done);
+        if (got < 0 && errno == EINTR)
             continue;
-        if (put <= 0)
-            return put < 0 ? errno : ENOSPC;
-        done += put;
+        if (got <= 0)
+            return got < 0 ? errno : EIO;
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t now = offset < 0 ? ::write(target, block.constData() + put, size_t(got - put))
+                                           : ::pwrite(target, block.constData() + put, size_t(got - put),
+                                                      offset + done + put);
+            if (now < 0 && errno == EINTR)
+                continue;
+            if (now <= 0)
+                return now < 0 ? errno : ENOSPC;
+            put += now;
+        }
+        done += got;
     }
     return 0;
+}
+
+// An unnamed file in `folder`; -1 where the folder takes none.
+int unnamedFileIn(const QByteArray& folder)
+{
+    return ::open(folder.constData(), O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, 0600);
 }
 
 // A FIFO whose reader left answers with SIGPIPE, which would end the program: it is held back
@@ -77,50 +99,94 @@ private:
 };
 }
 
-InPlaceWriter::InPlaceWriter(const WriteTarget& target)
+InPlaceWriter::InPlaceWriter(WriteTarget& target)
     : m_target(target)
 {
-    m_content.open(QIODevice::WriteOnly);
+}
+
+InPlaceWriter::~InPlaceWriter()
+{
+    m_device.reset();
+    if (m_gathered >= 0)
+        ::close(m_gathered);
+}
+
+int InPlaceWriter::open()
+{
+    // On the target's disk first: a large content does not sit in memory.
+    m_gathered = unnamedFileIn(m_target.folder());
+    if (m_gathered < 0)
+        m_gathered = unnamedFileIn(QFile::encodeName(QDir::tempPath()));
+    if (m_gathered < 0)
+        m_gathered = ::memfd_create("halvoren-content", MFD_CLOEXEC);
+    if (m_gathered < 0)
+        return errno;
+    m_device.reset(new DescriptorDevice(m_gathered));
+    return 0;
+}
+
+QIODevice* InPlaceWriter::device() const
+{
+    return m_device.data();
+}
+
+int InPlaceWriter::writeError() const
+{
+    return m_device ? m_device->systemError() : 0;
 }
 
 QString InPlaceWriter::commit()
 {
-    const QByteArray content = m_content.data();
-    m_content.close();
-    m_content.setData(QByteArray());
-    return commit(content);
+    if (writeError() != 0)
+        return WriteFailureCause::ofWriting(writeError());
+    return commitFrom(m_gathered);
 }
 
-QString InPlaceWriter::commit(const QByteArray& content)
+QString InPlaceWriter::commitFrom(int source)
 {
-    if (m_target.exists() && !S_ISREG(m_target.status().st_mode))
-        return writeNode(content);
-    return writeFile(content);
+    struct stat gathered{};
+    if (::fstat(source, &gathered) != 0)
+        return WriteFailureCause::ofWriting(errno);
+    if (m_target.way() == WriteTarget::Way::IntoNode)
+        return writeNode(source, gathered.st_size);
+    return writeFile(source, gathered.st_size);
 }
 
-QString InPlaceWriter::writeFile(const QByteArray& content)
+QString InPlaceWriter::writeFile(int source, qint64 size)
 {
-    // A new file is made only where nothing can be written beside it (append-only folder).
-    const int flags = m_target.exists() ? O_WRONLY | O_CLOEXEC : O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-    const int descriptor = ::open(m_target.path().constData(), flags, 0666);
-    if (descriptor < 0)
-        return WriteFailureCause::ofOpening(errno);
-    // Another writer's content is never mixed with this one.
-    int error = TargetLock::take(descriptor);
+    int descriptor = -1;
+    int error = 0;
+    if (m_target.exists()) {
+        // Another writer's content is never mixed with this one.
+        error = m_target.hold();
+        if (error != 0 && error != EAGAIN)
+            return WriteFailureCause::ofOpening(error);
+        descriptor = m_target.heldDescriptor();
+    } else {
+        // A new file is made only where nothing can be written beside it (append-only folder).
+        descriptor = ::open(m_target.path().constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0)
+            return WriteFailureCause::ofOpening(errno);
+        error = TargetLock::take(descriptor);
+    }
     if (error == 0)
-        error = roomFor(descriptor, content.size());
+        error = roomFor(descriptor, size);
     if (error == 0)
-        error = writeAll(descriptor, content, 0);
-    if (error == 0 && (::ftruncate(descriptor, content.size()) != 0 || ::fsync(descriptor) != 0))
+        error = copyAll(source, size, descriptor, 0);
+    if (error == 0 && (::ftruncate(descriptor, size) != 0 || ::fsync(descriptor) != 0))
         error = errno;
-    if (error != 0 && !m_target.exists() && ::ftruncate(descriptor, 0) == 0)
-        ::unlink(m_target.path().constData());
-    if (::close(descriptor) != 0 && error == 0)
-        error = errno;
+    if (m_target.exists()) {
+        m_target.release();
+    } else {
+        if (error != 0 && ::ftruncate(descriptor, 0) == 0)
+            ::unlink(m_target.path().constData());
+        if (::close(descriptor) != 0 && error == 0)
+            error = errno;
+    }
     return error == 0 ? QString() : WriteFailureCause::ofWriting(error);
 }
 
-QString InPlaceWriter::writeNode(const QByteArray& content)
+QString InPlaceWriter::writeNode(int source, qint64 size)
 {
     // Without a reader a FIFO is refused at once rather than waited on for good.
     const int descriptor = ::open(m_target.path().constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -129,7 +195,7 @@ QString InPlaceWriter::writeNode(const QByteArray& content)
     int error = ::fcntl(descriptor, F_SETFL, 0) == 0 ? 0 : errno;
     if (error == 0) {
         const PipeSignalHeld held;
-        error = writeAll(descriptor, content, -1);
+        error = copyAll(source, size, descriptor, -1);
     }
     if (::close(descriptor) != 0 && error == 0)
         error = errno;

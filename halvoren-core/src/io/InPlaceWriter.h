@@ -1,33 +1,43 @@
 #ifndef HALVOREN_INPLACEWRITER_H
 #define HALVOREN_INPLACEWRITER_H
 
-#include <QBuffer>
-#include <QByteArray>
+#include <QScopedPointer>
 #include <QString>
 
+class DescriptorDevice;
+class QIODevice;
 class WriteTarget;
 
-// The second way of writing: the content is kept in memory and written into the target
-// itself, so that its node, its other names and all its attributes stay. A regular file is
-// overwritten only under its lock and once the disk is known to hold the whole content; a
-// device or a FIFO takes the content as it comes.
+// The second way of writing, the one WriteTarget chose for a file that must keep its node
+// (WriteTarget::Way::InPlace) or for a device or FIFO (WriteTarget::Way::IntoNode): the
+// content is gathered in an unnamed file (on the target's disk, else in the temporary
+// folder, else in memory) and written into the target itself at commit, so that its node,
+// its other names and all its attributes stay. A regular file is overwritten only under its
+// lock and once the disk is known to hold the whole content; a node takes the content as it
+// comes.
 class InPlaceWriter
 {
 public:
-    explicit InPlaceWriter(const WriteTarget& target);
+    explicit InPlaceWriter(WriteTarget& target);
+    ~InPlaceWriter();
 
-    QIODevice* device() { return &m_content; }
-    // Writes what device() holds; empty, or the cause.
+    // Makes the unnamed file; 0, or the system's error.
+    int open();
+    QIODevice* device() const;
+    // The system's error of the first write refused; 0 while none was.
+    int writeError() const;
+    // Writes what device() took; empty, or the cause.
     QString commit();
-    // Writes `content`; empty, or the cause.
-    QString commit(const QByteArray& content);
+    // Writes the content of the file open on `source` instead; empty, or the cause.
+    QString commitFrom(int source);
 
 private:
-    QString writeFile(const QByteArray& content);
-    QString writeNode(const QByteArray& content);
+    QString writeFile(int source, qint64 size);
+    QString writeNode(int source, qint64 size);
 
-    const WriteTarget& m_target;
-    QBuffer m_content;
+    WriteTarget& m_target;
+    int m_gathered = -1;
+    QScopedPointer<DescriptorDevice> m_device;
 };
 
 #endif // HALVOREN_INPLACEWRITER_H

@@ -11,11 +11,13 @@
 
 #include <cerrno>
 
+#include <unistd.h>
+
 class ReplacingFileWriterPrivate
 {
 public:
-    explicit ReplacingFileWriterPrivate(const QString& fileName)
-        : target(fileName)
+    ReplacingFileWriterPrivate(const QString& fileName, WriteTarget::Use use)
+        : target(fileName, use)
     {
     }
 
@@ -30,49 +32,68 @@ public:
     {
         beside.reset();
         inPlace.reset();
+        target.release();
     }
 
+    // Every way is the target's to decide; this only follows it.
     bool open()
     {
         discard();
         error.clear();
-        const WriteTarget::Way way = target.inspect();
-        if (way == WriteTarget::Way::Refused)
-            return fail(target.refusal());
+        WriteTarget::Way way = target.inspect();
         if (way == WriteTarget::Way::Beside) {
             beside.reset(new BesideWriter(target));
             const int refused = beside->open();
             if (refused == 0)
                 return true;
             beside.reset();
-            // The folder takes no new file, or the former file's owner or attributes could
-            // not be given to one: the target, which this user may write, is written in place.
-            if (!target.exists() || (refused != EACCES && refused != EPERM))
-                return fail(WriteFailureCause::ofOpening(refused));
+            way = target.afterBesideRefused(refused);
         }
+        if (way == WriteTarget::Way::Refused)
+            return fail(target.refusal());
         inPlace.reset(new InPlaceWriter(target));
+        if (const int refused = inPlace->open())
+            return fail(WriteFailureCause::ofOpening(refused));
         return true;
+    }
+
+    bool readTarget(QByteArray* content)
+    {
+        content->clear();
+        if (!target.exists())
+            return true;
+        if (const int refused = target.hold()) {
+            return fail(refused == EAGAIN ? WriteFailureCause::ofWriting(refused)
+                                          : ReplacingFileWriter::tr("lecture impossible : %1").arg(WriteFailureCause::reason(refused)));
+        }
+        const int descriptor = target.heldDescriptor();
+        QByteArray block(64 * 1024, '\0');
+        for (;;) {
+            const ssize_t got = ::pread(descriptor, block.data(), size_t(block.size()), content->size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return fail(ReplacingFileWriter::tr("lecture impossible : %1").arg(WriteFailureCause::reason(errno)));
+            if (got == 0)
+                return true;
+            content->append(block.constData(), int(got));
+        }
     }
 
     bool commit()
     {
+        QString cause;
         if (inPlace) {
-            const QString cause = inPlace->commit();
-            inPlace.reset();
-            return cause.isEmpty() || fail(cause);
-        }
-        if (!beside)
+            cause = inPlace->commit();
+        } else if (beside) {
+            int renameError = 0;
+            cause = beside->commit(&renameError);
+            if (renameError != 0 && target.afterRenameRefused(renameError) == WriteTarget::Way::InPlace)
+                cause = InPlaceWriter(target).commitFrom(beside->descriptor());
+        } else {
             return false;
-        bool renameRefused = false;
-        QString cause = beside->commit(&renameRefused);
-        // A file the system lets no other be renamed over (a mount on it, another file
-        // system, a busy executable) is written in place, whole.
-        QByteArray content;
-        if (renameRefused && target.exists() && beside->readBack(&content)) {
-            beside.reset();
-            cause = InPlaceWriter(target).commit(content);
         }
-        beside.reset();
+        discard();
         return cause.isEmpty() || fail(cause);
     }
 
@@ -83,8 +104,9 @@ public:
     QString error;
 };
 
-ReplacingFileWriter::ReplacingFileWriter(const QString& fileName)
-    : d(new ReplacingFileWriterPrivate(fileName))
+ReplacingFileWriter::ReplacingFileWriter(const QString& fileName, Use use)
+    : d(new ReplacingFileWriterPrivate(fileName, use == Use::ReadFirst ? WriteTarget::Use::ReadFirst
+                                                                       : WriteTarget::Use::WriteOnly))
 {
 }
 
@@ -93,6 +115,11 @@ ReplacingFileWriter::~ReplacingFileWriter() = default;
 bool ReplacingFileWriter::open()
 {
     return d->open();
+}
+
+bool ReplacingFileWriter::readTarget(QByteArray* content)
+{
+    return d->readTarget(content);
 }
 
 QIODevice* ReplacingFileWriter::device() const
@@ -109,8 +136,9 @@ bool ReplacingFileWriter::commit()
 
 QString ReplacingFileWriter::errorString() const
 {
-    if (d->error.isEmpty() && d->beside && d->beside->writeError() != 0)
-        return WriteFailureCause::ofWriting(d->beside->writeError());
+    const int refused = d->beside ? d->beside->writeError() : d->inPlace ? d->inPlace->writeError() : 0;
+    if (d->error.isEmpty() && refused != 0)
+        return WriteFailureCause::ofWriting(refused);
     return d->error;
 }
 

@@ -8,8 +8,6 @@
 
 namespace
 {
-// Long enough for another writer of a file this size to finish, short enough for a click.
-const int waitMilliseconds = 2000;
 const int stepMilliseconds = 10;
 
 // A record lock of the open file, not of the process, so that it does not go with another
@@ -33,12 +31,12 @@ int takeFileLock(int descriptor)
 }
 }
 
-int TargetLock::take(int descriptor)
+int TargetLock::take(int descriptor, int waitMSecs)
 {
     const timespec step{0, stepMilliseconds * 1000000L};
     for (int waited = 0;; waited += stepMilliseconds) {
         const int error = takeRecordLock(descriptor) == 0 ? takeFileLock(descriptor) : EAGAIN;
-        if (error != EAGAIN || waited >= waitMilliseconds)
+        if (error != EAGAIN || waited >= waitMSecs)
             return error;
         ::nanosleep(&step, nullptr);
     }

@@ -7,10 +7,18 @@
 class TargetLock
 {
 public:
+    // Long enough for another writer of a file this size, or a line of a program appending
+    // under its lock, to finish.
+    static const int writerWaitMSecs = 2000;
+    // For a writer that keeps its change and tries again later (the settings): short enough
+    // not to hold the window.
+    static const int briefWaitMSecs = 500;
+
     // Takes both kinds of lock, for writing, on the file open for writing on `descriptor`,
-    // waiting a bounded time for another holder to let go; they last until the descriptor is
-    // closed. 0 once taken, EAGAIN when the file stays held, or the system's error.
-    static int take(int descriptor);
+    // waiting at most `waitMSecs` for another holder to let go; they last until the
+    // descriptor is closed. 0 once taken, EAGAIN when the file stays held, or the system's
+    // error.
+    static int take(int descriptor, int waitMSecs = writerWaitMSecs);
 };
 
 #endif // HALVOREN_TARGETLOCK_H

@@ -7,13 +7,19 @@
 
 #include <sys/stat.h>
 
-// The file a writer must change, and the way its node, links and folder allow without
-// changing anything of it but its content:
-//  - beside then rename: a regular file alone under its name, or a new one;
-//  - in place: a file with other names (hard links), or in a folder that lets nothing be
-//    renamed over (append-only);
+// The file a writer must change, and the one place that decides how it is written without
+// changing anything of it but its content, fallbacks included:
+//  - beside then rename: a regular file alone under its name, held open by no other process,
+//    without inode flags, or a new one;
+//  - in place: a file with other names (hard links), held open by another process (whose
+//    later writes must reach the file, not a nameless former one), with inode flags a new
+//    file would not get, or in a folder that lets nothing be renamed over (append-only); and,
+//    as fallbacks, an existing file whose folder takes no new file or whose attributes
+//    cannot be given to one (afterBesideRefused), or that nothing may be renamed over
+//    (afterRenameRefused);
 //  - into the node: a device or a FIFO, written as it is, as the shell's ">" does;
-//  - refused: a folder, a socket, a file this user may not write.
+//  - refused: a folder, a socket, a file this user may not write, and for a writer that
+//    reads its target first, any node but a regular file (a FIFO would wait for a writer).
 // A target reached through symbolic links is the file at the end of the chain.
 class WriteTarget
 {
@@ -28,10 +34,36 @@ public:
         Refused
     };
 
-    explicit WriteTarget(const QString& fileName);
+    // Whether the writer reads what the target holds before it writes.
+    enum class Use
+    {
+        WriteOnly,
+        ReadFirst
+    };
 
-    // Looks at the target as it is now.
+    explicit WriteTarget(const QString& fileName, Use use = Use::WriteOnly);
+    ~WriteTarget();
+    WriteTarget(const WriteTarget&) = delete;
+    WriteTarget& operator=(const WriteTarget&) = delete;
+
+    // Looks at the target as it is now and decides the way.
     Way inspect();
+    // The hidden file beside could not be made or given the former file's attributes
+    // (`systemError`): the way left.
+    Way afterBesideRefused(int systemError);
+    // The whole content beside could not be renamed over the target (`systemError`): the way
+    // left.
+    Way afterRenameRefused(int systemError);
+    Way way() const { return m_way; }
+    // Opens an existing target and takes its locks (TargetLock), for as long as the writer
+    // lives or until release(): another writer neither replaces it nor mixes its content in
+    // meanwhile. 0 once held (or with nothing to hold), else the system's error (EAGAIN: held
+    // by another program; any other: the file could not be opened).
+    int hold();
+    // The descriptor hold() keeps, -1 before; open for reading too for a writer that reads
+    // its target first.
+    int heldDescriptor() const { return m_held; }
+    void release();
     // Why the target is refused, in the program's language.
     QString refusal() const { return m_refusal; }
 
@@ -44,11 +76,17 @@ public:
 
 private:
     Way refuse(const QString& cause);
+    Way decide(Way way);
+    bool heldOpenElsewhere() const;
+    bool hasInodeFlags() const;
 
     QByteArray m_path;
+    Use m_use;
+    Way m_way = Way::Refused;
     bool m_exists = false;
     struct stat m_status{};
     QString m_refusal;
+    int m_held = -1;
 };
 
 #endif // HALVOREN_WRITETARGET_H

@@ -1,6 +1,7 @@
 #include "settings/SettingsFileWriter.h"
 
 #include "../io/WriteTarget.h"
+#include "SettingsWorkingFolder.h"
 #include "io/ReplacingFileWriter.h"
 #include "io/WriteFailureCause.h"
 
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTextCodec>
 #include <QThread>
 
@@ -20,8 +20,9 @@
 
 namespace
 {
-// QSettings waits for its lock as long as it takes; a writer stuck that long is not waited for.
-const int lockWaitMSecs = 30000;
+// QSettings waits for its lock as long as it takes; this writer runs on the window's thread:
+// a holder that takes longer than another writer's store is told, and the change kept.
+const int lockWaitMSecs = 500;
 
 // QLockFile's own wait sleeps longer and longer between tries, and a writer that stores
 // often would take the lock back each time meanwhile: tried again at short intervals.
@@ -84,52 +85,9 @@ bool readsBack(const QString& fileName, QTextCodec* codec, const QVariantMap& va
     return true;
 }
 
-// Where the text is made: a hidden folder beside the file, on the disk that is to hold it;
-// where that folder takes no new entry, the temporary folder. Null with the cause naming
-// both places when neither takes it. Under the file's lock, a working folder found beside it
-// was left by a writer killed half-way: it goes.
-std::unique_ptr<QTemporaryDir> makeWorkingFolder(const QString& fileName, bool locked, bool besideAllowed,
-                                                 QString* failure)
-{
-    const QFileInfo given(fileName);
-    const QFileInfo target(given.exists() ? given.canonicalFilePath() : given.absoluteFilePath());
-    // Short enough for any name the file may have.
-    const QString prefix = QStringLiteral(".") + target.fileName().left(200) + QStringLiteral(".settings-");
-    QDir folderOfFile = target.absoluteDir();
-    if (!besideAllowed) {
-        std::unique_ptr<QTemporaryDir> folder(new QTemporaryDir);
-        if (folder->isValid())
-            return folder;
-        *failure = SettingsFileWriter::tr("dossier de travail %1, %2")
-                       .arg(QDir::tempPath(), WriteFailureCause::ofWriting(errno));
-        return nullptr;
-    }
-    if (locked) {
-        // Compared by name, not by a pattern the file's own name could widen.
-        const QStringList entries = folderOfFile.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
-        for (const QString& entry : entries) {
-            if (entry.size() == prefix.size() + 6 && entry.startsWith(prefix))
-                QDir(folderOfFile.filePath(entry)).removeRecursively();
-        }
-    }
-    errno = 0;
-    std::unique_ptr<QTemporaryDir> folder(new QTemporaryDir(folderOfFile.filePath(prefix + QStringLiteral("XXXXXX"))));
-    if (folder->isValid())
-        return folder;
-    const int besideError = errno;
-    errno = 0;
-    folder.reset(new QTemporaryDir);
-    if (folder->isValid())
-        return folder;
-    *failure = SettingsFileWriter::tr("création d'un dossier de travail impossible dans %1 (%2) comme dans %3 (%4)")
-                   .arg(target.absolutePath(), WriteFailureCause::reason(besideError), QDir::tempPath(),
-                        WriteFailureCause::reason(errno));
-    return nullptr;
-}
-
 // The values the file holds now. QSettings keeps what it last read of a path and reads it
 // again only when its size or time changed: it reads a copy of the bytes under a new name.
-bool readFormer(const QString& fileName, const QByteArray& bytes, const QTemporaryDir& folder, QTextCodec* codec,
+bool readFormer(const QString& fileName, const QByteArray& bytes, const QDir& folder, QTextCodec* codec,
                 QVariantMap* values, QString* failure, QString* warning)
 {
     if (!QFileInfo::exists(fileName))
@@ -146,6 +104,7 @@ bool readFormer(const QString& fileName, const QByteArray& bytes, const QTempora
     QSettings former(copy, QSettings::IniFormat);
     former.setIniCodec(codec);
     const QStringList keys = former.allKeys();
+    QStringList strayKeys;
     for (const QString& key : keys) {
         // QSettings neither reads nor writes the value of an empty key: the line cannot stay.
         if (key.isEmpty()) {
@@ -154,14 +113,26 @@ bool readFormer(const QString& fileName, const QByteArray& bytes, const QTempora
                                .arg(fileName);
             continue;
         }
+        // QSettings reads a key with a stray slash (a leading or trailing one, two in a row, a
+        // group "[/]" or "[a/]") as the key without it: it would come back as another entry's
+        // value, or as an empty one under a line the user never wrote.
+        if (key != key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'))) {
+            strayKeys << key;
+            continue;
+        }
         values->insert(key, former.value(key));
+    }
+    if (!strayKeys.isEmpty() && warning) {
+        const QString stray = QStringLiteral("Settings file %1: entries that do not read back as written are dropped: %2")
+                                  .arg(fileName, strayKeys.join(QStringLiteral(", ")));
+        *warning = warning->isEmpty() ? stray : *warning + QLatin1Char('\n') + stray;
     }
     return true;
 }
 
 // The text of the file, made by QSettings in the working folder; `whole` false when that disk
 // did not take it all, `staged` naming the file it was made in.
-QByteArray iniText(const QVariantMap& values, QTextCodec* codec, const QTemporaryDir& folder, QString& staged,
+QByteArray iniText(const QVariantMap& values, QTextCodec* codec, const QDir& folder, QString& staged,
                    bool& whole)
 {
     // No key, no text: QSettings would write no file at all.
@@ -204,8 +175,11 @@ QString causeOfAnUnreadText(const QString& fileName, const QString& staged, cons
 }
 }
 
-bool SettingsFileWriter::update(const QString& fileName, const QVariantMap& changes, QString* cause, QString* warning)
+bool SettingsFileWriter::update(const QString& fileName, const QVariantMap& changes, QString* cause, QString* warning,
+                                bool* held)
 {
+    if (held)
+        *held = false;
     // The per-user file's folder may not exist yet.
     if (!WriteFailureCause::makeFolderOf(fileName, cause))
         return false;
@@ -221,33 +195,58 @@ bool SettingsFileWriter::update(const QString& fileName, const QVariantMap& chan
     if (besideAllowed && !locked && lock.error() == QLockFile::LockFailedError) {
         if (cause)
             *cause = tr("fichier tenu par un autre programme (verrou %1)").arg(lockName);
+        if (held)
+            *held = true;
+        return false;
+    }
+    // Only a regular file is read: a FIFO or a device is refused before anything waits on it.
+    // Looked at under the lock: another writer's rename is over by then.
+    ReplacingFileWriter file(fileName, ReplacingFileWriter::Use::ReadFirst);
+    if (!file.open()) {
+        if (cause)
+            *cause = file.errorString();
         return false;
     }
 
-    QString failure;
-    const std::unique_ptr<QTemporaryDir> folder = makeWorkingFolder(fileName, locked, besideAllowed, &failure);
+    // Read under the file's own lock, held to the write: a program that appends to it under
+    // its lock loses no line.
     QByteArray former;
-    QFile formerFile(fileName);
-    if (folder && formerFile.exists() && !formerFile.open(QIODevice::ReadOnly))
-        failure = tr("lecture impossible : %1").arg(WriteFailureCause::reason(errno));
-    else if (formerFile.isOpen())
-        former = formerFile.readAll();
+    if (!file.readTarget(&former)) {
+        if (cause)
+            *cause = file.errorString();
+        if (held)
+            *held = file.errorString() == WriteFailureCause::ofWriting(EAGAIN);
+        return false;
+    }
     QTextCodec* const codec = codecOfText(former);
-    QVariantMap values;
-    if (failure.isEmpty() && readFormer(fileName, former, *folder, codec, &values, &failure, warning)) {
-        for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) {
-            if (it->isValid())
-                values.insert(it.key(), it.value());
-            else
-                values.remove(it.key());
+    // The first place's failure is told: the others are tried only for want of it.
+    QString failure;
+    const QStringList places = SettingsWorkingFolder::places(fileName, besideAllowed);
+    for (const QString& place : places) {
+        QString placeFailure;
+        const std::unique_ptr<SettingsWorkingFolder> folder = SettingsWorkingFolder::make(fileName, place, &placeFailure);
+        QVariantMap values;
+        const QDir working(folder ? folder->path() : QString());
+        if (folder && readFormer(fileName, former, working, codec, &values, &placeFailure, warning)) {
+            for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) {
+                if (it->isValid())
+                    values.insert(it.key(), it.value());
+                else
+                    values.remove(it.key());
+            }
+            QString staged;
+            bool whole = false;
+            const QByteArray text = iniText(values, codec, working, staged, whole);
+            if (whole) {
+                if (file.device()->write(text) == text.size() && file.commit())
+                    return true;
+                failure = file.errorString();
+                break;
+            }
+            placeFailure = causeOfAnUnreadText(fileName, staged, values);
         }
-        QString staged;
-        bool whole = false;
-        const QByteArray text = iniText(values, codec, *folder, staged, whole);
-        if (!whole)
-            failure = causeOfAnUnreadText(fileName, staged, values);
-        else
-            ReplacingFileWriter::write(fileName, text, &failure);
+        if (failure.isEmpty())
+            failure = placeFailure;
     }
     if (failure.isEmpty())
         return true;

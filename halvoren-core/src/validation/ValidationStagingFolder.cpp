@@ -1,5 +1,7 @@
 #include "ValidationStagingFolder.h"
 
+#include "../io/WriterLeftover.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,13 +9,13 @@
 #include <cerrno>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
-const QString stagingSuffix = QStringLiteral(".writing");
+// The writer's own mark: a user's hidden folder that merely ends in ".writing" is not one.
+const QString stagingSuffix = QStringLiteral(".halvoren-writing");
 
 int openFolder(const QString& path)
 {
@@ -37,21 +39,15 @@ ValidationStagingFolder::~ValidationStagingFolder()
 
 int ValidationStagingFolder::make()
 {
-    const int station = openFolder(m_stationFolder);
-    if (station < 0)
-        return errno;
-    // Held for the removal and the making: no other save takes a folder just made, not yet
-    // locked, for a dead one.
-    ::flock(station, LOCK_EX);
+    // No lock of the station folder is waited for: a folder just made, not yet locked, is too
+    // young to be taken for a dead one.
     removeDeadOnes();
-    int error = ::mkdir(QFile::encodeName(m_path).constData(), 0777) == 0 ? 0 : errno;
-    if (error == 0) {
-        m_held = openFolder(m_path);
-        if (m_held >= 0)
-            ::flock(m_held, LOCK_EX | LOCK_NB);
-    }
-    ::close(station);
-    return error;
+    if (::mkdir(QFile::encodeName(m_path).constData(), 0777) != 0)
+        return errno;
+    m_held = openFolder(m_path);
+    if (m_held >= 0)
+        WriterLeftover::holdOwn(m_held);
+    return 0;
 }
 
 void ValidationStagingFolder::removeDeadOnes() const
@@ -61,11 +57,8 @@ void ValidationStagingFolder::removeDeadOnes() const
                                                  QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QString& name : staged) {
         const QString path = station.filePath(name);
-        const int held = openFolder(path);
-        if (held < 0)
-            continue;
-        if (::flock(held, LOCK_EX | LOCK_NB) == 0)
+        WriterLeftover found(QFile::encodeName(path));
+        if (found.isDead())
             QDir(path).removeRecursively();
-        ::close(held);
     }
 }

@@ -3,9 +3,10 @@
 
 #include <QString>
 
-// The hidden folder ".<record>.writing" a record is written into before it takes its place,
-// beside the station's records. It is held locked while its save lives, so that the next
-// save of any record of the station removes those of saves killed half-way, and only those.
+// The hidden folder ".<record>.halvoren-writing" a record is written into before it takes its
+// place, beside the station's records. It is held locked while its save lives, so that the
+// next save of any record of the station removes those of saves killed half-way, and only
+// those (WriterLeftover): never a user's folder, nor one another save is still writing.
 class ValidationStagingFolder
 {
 public:
