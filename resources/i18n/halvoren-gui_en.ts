@@ -4293,6 +4293,10 @@ management</translation>
         <source>Il manque des échantillons en %1 endroits, le premier du %2 au %3 UTC.</source>
         <translation>Samples are missing in %1 places, the first from %2 to %3 UTC.</translation>
     </message>
+    <message>
+        <source>Les données de la voie %1 pendant l&apos;étalonnage (%2 - %3 UTC) ne sont pas toutes arrivées avant la fermeture de la liaison qui les apportait : elles ne viendront plus, la validation ne peut pas être enregistrée.</source>
+        <translation>Not all data of channel %1 during the calibration (%2 - %3 UTC) arrived before the link that brought them was closed: they will not come any more, the validation cannot be saved.</translation>
+    </message>
 </context>
 <context>
     <name>ValidationWidget</name>

@@ -4284,6 +4284,10 @@ mémoire</source>
         <source>Il manque des échantillons en %1 endroits, le premier du %2 au %3 UTC.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Les données de la voie %1 pendant l&apos;étalonnage (%2 - %3 UTC) ne sont pas toutes arrivées avant la fermeture de la liaison qui les apportait : elles ne viendront plus, la validation ne peut pas être enregistrée.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ValidationWidget</name>

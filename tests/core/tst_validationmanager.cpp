@@ -172,7 +172,10 @@ private Q_SLOTS:
     void runNoLongerHeldIsRefused();
     void everySampleOfTheSpanIsHeld_data();
     void everySampleOfTheSpanIsHeld();
+    void lastSamplesComeNoMoreOnceTheirLinkClosed_data();
+    void lastSamplesComeNoMoreOnceTheirLinkClosed();
     void spectraResolveTheExcitedFrequency();
+    void picturesNameAnOverride_data();
     void picturesNameAnOverride();
     void nodeNamesStayInsideTheSaveFolder();
     void watcherFollowsTheSaveFolder();
@@ -188,6 +191,9 @@ private:
                      const QString& name = QStringLiteral("Sinus"));
     // A run over the one channel STA/BDF, its first blocks received; the channel.
     NodeIdentifier runOnOneChannel(double start, double end, int blocks);
+    // The link closed; when `reopen`, opened again with the device's tree offered anew, its
+    // channel shown again as another node (the run's own node is gone from the tree).
+    void closeTheLink(bool reopen);
     ValidationConfiguration panelConfiguration() const;
 
     IFakeDriverControl* m_driver = nullptr;
@@ -342,6 +348,18 @@ void TestValidationManager::completeRun(double start, double end, const Calibrat
     m_fake->changeCalibrationState(CALIBRATION_ON, t0 + start);
     m_fake->changeCalibrationState(CALIBRATION_OFF, t0 + end);
     QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 5000);
+}
+
+void TestValidationManager::closeTheLink(bool reopen)
+{
+    m_fake->changeConnectionState(DISCONNECTED);
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceConnectedState(), DISCONNECTED, 5000);
+    if (!reopen)
+        return;
+    m_fake->changeConnectionState(CONNECTED);
+    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceConnectedState(), CONNECTED, 5000);
+    offerChannels("STA", {"BDF"});
+    selectChannel(0);
 }
 
 ValidationConfiguration TestValidationManager::panelConfiguration() const
@@ -729,6 +747,50 @@ void TestValidationManager::everySampleOfTheSpanIsHeld()
     QVERIFY(m_manager->createSave(records.first()));
 }
 
+void TestValidationManager::lastSamplesComeNoMoreOnceTheirLinkClosed_data()
+{
+    QTest::addColumn<double>("end");
+    QTest::addColumn<QList<int> >("blocks");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("cause");
+
+    const QString coming = QStringLiteral("ne sont plus toutes disponibles, ou pas encore toutes reçues");
+    const QString closed = QStringLiteral("ne sont pas toutes arrivées avant la fermeture de la liaison qui les apportait");
+    // Blocks of two seconds at 10 Hz from t0 (07:04:00).
+    QTest::newRow("last block still coming") << 3900.0 << QList<int>{0} << "open" << coming;
+    QTest::newRow("last block, link closed") << 3900.0 << QList<int>{0} << "closed" << closed;
+    QTest::newRow("last block, link opened again") << 3900.0 << QList<int>{0} << "reopened" << closed;
+    // An empty container does not tell whether it awaits its first records or was emptied.
+    QTest::newRow("nothing yet, link closed") << 3900.0 << QList<int>{} << "closed" << coming;
+    // A block lost on the way is no more to come on an open link than on a closed one.
+    QTest::newRow("block lost, link closed") << 5900.0 << QList<int>{0, 2} << "closed" << coming;
+}
+
+// The samples of a run that its link had not brought when it closed will not come: the
+// refusal says so, instead of having the operator wait for them.
+void TestValidationManager::lastSamplesComeNoMoreOnceTheirLinkClosed()
+{
+    QFETCH(double, end);
+    QFETCH(QList<int>, blocks);
+    QFETCH(QString, link);
+    QFETCH(QString, cause);
+    offerChannels("STA", {"BDF"});
+    const NodeIdentifier id = selectChannel(0);
+    completeRun(0, end);
+    for (int index : blocks)
+        m_fake->sendPacket(block(id, index));
+    QTRY_COMPARE_WITH_TIMEOUT(m_dataManager->getData(id)->pointsCount(), 20 * blocks.size(), 5000);
+    if (link != QLatin1String("open"))
+        closeTheLink(link == QLatin1String("reopened"));
+
+    const QString refusal = m_manager->saveRefusal();
+    QVERIFY2(refusal.contains(cause), qPrintable(refusal));
+    QVERIFY2(refusal.contains(QStringLiteral("Il manque les échantillons du ")), qPrintable(refusal));
+    LogCapture log;
+    QVERIFY(m_manager->createValidations(panelConfiguration()).isEmpty());
+    QVERIFY(log.contains(LogLevels::Warn, cause));
+}
+
 void TestValidationManager::spectraResolveTheExcitedFrequency()
 {
     offerChannels("STA", {"BDF"});
@@ -746,10 +808,21 @@ void TestValidationManager::spectraResolveTheExcitedFrequency()
     QCOMPARE(m_views->spectraResolvedFrequency, 0.0);
 }
 
+void TestValidationManager::picturesNameAnOverride_data()
+{
+    QTest::addColumn<bool>("reconnected");
+
+    QTest::newRow("channel shown") << false;
+    // The run's node is gone from the source's tree: its samples still say what they are
+    // drawn in.
+    QTest::newRow("after a reconnection") << true;
+}
+
 // The record keeps the device's unit and sensitivity, as stored files expect; pictures drawn
 // in the operator's say so below them.
 void TestValidationManager::picturesNameAnOverride()
 {
+    QFETCH(bool, reconnected);
     offerChannels("STA", {"BDF"});
     const NodeIdentifier id = selectChannel(0);
     completeRun(0, 3900);
@@ -773,9 +846,14 @@ void TestValidationManager::picturesNameAnOverride()
     overriding.isOverriddenSensitivity = true;
     overriding.sensitivity = 2.5e-03;
     m_dataManager->setOverridingParameters(channel, overriding);
+    if (reconnected)
+        closeTheLink(true);
 
+    LogCapture log;
     const QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).value(0);
     QVERIFY(record);
+    for (const LogCapture::Entry& entry : log.entries())
+        QVERIFY2(entry.level < LogLevels::Warn, qPrintable(entry.message));
     const ValidationConfiguration saved = record->getValidationParamters();
     QCOMPARE(saved.value(ValidationParameter::Unit).toString(), QStringLiteral("Pa"));
     QCOMPARE(saved.value(ValidationParameter::Sensitivity).toDouble(), 2.5e-06);
@@ -789,6 +867,11 @@ void TestValidationManager::picturesNameAnOverride()
             for (int x = 0; x < picture.width(); ++x)
                 dark += qGray(picture.pixel(x, y)) < 128;
         QVERIFY(dark > 20);
+        // Said in the file too, beside the picture's own title.
+        QVERIFY2(picture.text(QStringLiteral("Description"))
+                     .startsWith(QStringLiteral("Tracé en mPa avec la sensibilité 0.0025 choisies par l'opérateur ; "
+                                                "données enregistrées en Pa avec la sensibilité 2.5e-06")),
+                 qPrintable(picture.text(QStringLiteral("Description"))));
     }
     QVERIFY(m_manager->createSave(record));
     QVERIFY(readText(m_saves + "/STA/20240305.0704.STA.BDF/validation.ini").contains("Unit = Pa\n"));

@@ -50,38 +50,6 @@
 
 namespace {
 
-// The share of a plot picture's canvas columns where the curve draws, the
-// grid's dotted lines left out (a line whose pixels are dark for a quarter or more).
-double curveCoverage(const QImage& picture)
-{
-    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-    // Clear of the information column on the left and of the time axis below.
-    const QRect area(image.width() / 4, image.height() / 20, image.width() * 7 / 10, image.height() * 7 / 10);
-    const auto dark = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 80; };
-    QVector<bool> gridRow(image.height()), gridColumn(image.width());
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        int count = 0;
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += dark(x, y);
-        gridRow[y] = count * 4 >= area.width();
-    }
-    int columns = 0;
-    int drawn = 0;
-    for (int x = area.left(); x <= area.right(); ++x) {
-        int count = 0;
-        bool curve = false;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            count += dark(x, y);
-            curve = curve || (dark(x, y) && !gridRow[y]);
-        }
-        if (count * 4 >= area.height())
-            continue;
-        ++columns;
-        drawn += curve;
-    }
-    return columns > 0 ? double(drawn) / columns : 0.0;
-}
-
 // The pixels of that colour in the right half of a spectrum picture, clear of its legend.
 int colourCount(const QImage& picture, const QColor& colour)
 {
@@ -110,7 +78,6 @@ private Q_SLOTS:
     void validationFilesCarryTheDeviceCodes_data();
     void validationFilesCarryTheDeviceCodes();
     void validationOfAnotherDeviceIsRefused();
-    void validationAfterAReconnection();
     void runCompletedDuringTheOverwriteQuestionStaysToSave();
     void validationHoldsTheRunWhateverTheView();
     void validationPicturesDrawTheRunOutOfSight();
@@ -410,75 +377,6 @@ void TestScenarioCalibrationSine::validationOfAnotherDeviceIsRefused()
     verifyRefused(QStringLiteral("La source de données a changé depuis l'étalonnage"), warnings);
     QVERIFY(!received("PVR7CAL"));
     QVERIFY(filesUnder(m_program->application()->getValidationManager()->getSaveDirectoryPath()).isEmpty());
-}
-
-void TestScenarioCalibrationSine::validationAfterAReconnection()
-{
-    emptyTheSaveFolder();
-    connectOverTcp();
-    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    const Span span = completedSineRun();
-
-    // The link closed and opened again: the run's samples are still held, and recorded.
-    disconnectWithTheCommand();
-    commands()->connectAction()->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(QStringLiteral("BDF"))), 5000);
-    // The channel shown again, as the operator finds it.
-    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    pressSave();
-    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validationDock(), "validationStateLabel")->text(),
-                              QStringLiteral("La validation a été enregistrée"), 10000);
-    verifyRecordHoldsTheSpan(span);
-    const QByteArray ini = contentsOf(savedFile(QStringLiteral("validation.ini")));
-    // Under the device's codes, in its station's folder, with the run drawn.
-    const QString mseed = savedFile(QStringLiteral("mseed"));
-    const QString station = QString::fromLatin1(m_simulator->state().station);
-    const SeedCodes expected{QStringLiteral("NX"), station, QString::fromLatin1(m_simulator->state().location),
-                             QStringLiteral("BDF")};
-    for (const SeedCodes& record : recordCodes(mseed))
-        QVERIFY2(record == expected, qPrintable(QStringLiteral("%1.%2.%3.%4").arg(record.network, record.station,
-                                                                                 record.location, record.channel)));
-    const QString place = QDir(m_program->application()->getValidationManager()->getSaveDirectoryPath())
-                              .relativeFilePath(QFileInfo(mseed).path());
-    const QString stationFolder = place.section(QLatin1Char('/'), 0, 0);
-    QVERIFY2(stationFolder.contains(station) && place.count(QLatin1Char('/')) == 1
-                 && place.endsWith(QLatin1Char('.') + stationFolder + QStringLiteral(".BDF")),
-             qPrintable(place));
-    // The channel shown again is another node: the pictures draw the run's samples under the
-    // name its channel had.
-    const QImage plot(savedFile(QStringLiteral("plot.png")));
-    const double coverage = curveCoverage(plot);
-    QVERIFY2(coverage > 0.5, qPrintable(QStringLiteral("curve in %1 of the columns").arg(coverage)));
-    QVERIFY2(plot.text(QStringLiteral("title")).contains(QStringLiteral("/BDF")),
-             qPrintable(plot.text(QStringLiteral("title"))));
-
-    // A new acquisition released them (the device may send again the end of its buffer):
-    // nothing more can be recorded of that run.
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
-    commands()->startAcquisitionAction()->trigger();
-    // The first sample held on the channel, whatever node stands for it now.
-    const auto firstHeld = [this] {
-        double first = 0.0;
-        const AcquisitionNodes nodes = dataManager()->getDataSourceAcquiredNodes(IDataSourceNode::DATA);
-        for (auto it = nodes.cbegin(); it != nodes.cend(); ++it) {
-            const Samples held = samplesOf(dataManager()->getData(it.key()));
-            if (dataManager()->getCompleteName(it.key()).endsWith(QStringLiteral("/BDF")) && !held.values.isEmpty())
-                first = std::max(first, held.values.firstKey() * 1000.0 / held.rate);
-        }
-        return first;
-    };
-    QTRY_VERIFY2_WITH_TIMEOUT(firstHeld() > span.start,
-                              qPrintable(QStringLiteral("first held sample at %1 ms, run ended at %2 ms, acquisition %3")
-                                             .arg(firstHeld(), 0, 'f', 0)
-                                             .arg(span.end, 0, 'f', 0)
-                                             .arg(int(controller()->getDataSourceAcquisitionState()))),
-                              20000);
-    child<QTextEdit>(validationDock(), "commentaryTextEdit")->setPlainText(QStringLiteral("Revue"));
-    const int warnings = m_prompter->prompts(ScriptedPrompter::Kind::Warning).size();
-    pressSave();
-    verifyRefused(QStringLiteral("ne sont plus toutes disponibles"), warnings);
-    QCOMPARE(contentsOf(savedFile(QStringLiteral("validation.ini"))), ini);
 }
 
 // Enregistrer during a run asks whether to replace the last run's record; the run completes

@@ -3,6 +3,7 @@
 
 #include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
+#include "OverridingParameters.h"
 
 #include <QList>
 #include <QObject>
@@ -60,6 +61,9 @@ public:
 
     QString unit() const;
     QString defaultUnit() const;
+    // The unit and sensitivity the container shows its samples in instead of its packets'
+    // own, as last set; the caller holds the container for reading.
+    OverridingParameters overridingParameters() const;
 
     void lockForRead();
     void lockForWrite();

@@ -528,6 +528,17 @@ QString DataContainer::defaultUnit() const
     return d->m_defaultUnit;
 }
 
+OverridingParameters DataContainer::overridingParameters() const
+{
+    OverridingParameters parameters;
+    parameters.isOverriddenSensitivity = d->m_isOverriddenSensibility;
+    parameters.sensitivity = d->m_overriddenSensibility;
+    QMutexLocker locker(&d->m_unitsLocker);
+    parameters.isOverriddenUnit = d->m_isOverriddenUnit;
+    parameters.unit = d->m_isOverriddenUnit ? d->m_unit : QString();
+    return parameters;
+}
+
 void DataContainer::setFilter(IFilter* filter)
 {
     if (filter == d->m_filter)

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPointer>
 #include <QTextStream>
 #include <QTimer>
 
@@ -69,8 +70,10 @@ public:
     QString computeValidationFileName(const ValidationSource::Place& place, double tStart) const;
     double getDefaultSensitivity(NodeIdentifier id) const;
     // The picture with, below it, the unit and sensitivity it was drawn in when the operator
-    // overrode the device's: the record keeps the device's, as stored files expect.
-    QImage withOverrideNoted(const QImage& picture, NodeIdentifier id, const QString& deviceUnit,
+    // overrode the device's: the record keeps the device's, as stored files expect. The
+    // override is the one the run's own samples are drawn in, whatever node stands for the
+    // channel now.
+    QImage withOverrideNoted(const QImage& picture, const OverridingParameters& overriding, const QString& deviceUnit,
                              double deviceSensitivity) const;
     // The codes the run's place gives the records of the channel.
     ValidationRecordWriter::SeedCodes seedCodes(NodeIdentifier id) const;
@@ -92,12 +95,17 @@ public:
     IDspPatternManager* m_dspPatternManager = nullptr;
     IVisualizationController* m_visualizationController = nullptr;
     CalibrationManager* m_calibrationManager = nullptr;
+    QPointer<IDataSourceController> m_dataSourceController;
     HalvorenSettings* m_settings = nullptr;
     // The last completed run, the run under way, and the data source in place: each change
     // of source counts one. A run that does not complete leaves the last completed one.
     ValidationSource m_source;
     ValidationSource m_runUnderWay;
     quint64 m_sourceGeneration = 0;
+    // Each news of the link's state counts one: the link a run streamed over stays open
+    // without any, and its news may come late, together (a closing and an opening read as
+    // the state they found).
+    quint64 m_linkGeneration = 0;
     QList<NodeIdentifier> m_dataSourceNodeIds;
     QTimer* m_validationWatcherTimer = nullptr;
     bool m_isExistValidations = false;
@@ -200,10 +208,9 @@ double ValidationManagerPrivate::getDefaultSensitivity(NodeIdentifier id) const
     return sensitivity;
 }
 
-QImage ValidationManagerPrivate::withOverrideNoted(const QImage& picture, NodeIdentifier id, const QString& deviceUnit,
-                                                   double deviceSensitivity) const
+QImage ValidationManagerPrivate::withOverrideNoted(const QImage& picture, const OverridingParameters& overriding,
+                                                   const QString& deviceUnit, double deviceSensitivity) const
 {
-    const OverridingParameters overriding = m_dataManager->getOverridingParameters(id);
     if (picture.isNull() || (!overriding.isOverriddenUnit && !overriding.isOverriddenSensitivity))
         return picture;
     const QString unit = overriding.isOverriddenUnit ? overriding.unit : deviceUnit;
@@ -225,6 +232,11 @@ QImage ValidationManagerPrivate::withOverrideNoted(const QImage& picture, NodeId
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.drawText(QRect(margin, picture.height() + margin, width, text.height()), Qt::TextWordWrap, note);
+    painter.end();
+    // The picture's own words (its title) kept, the note beside them for a reader of the file.
+    for (const QString& key : picture.textKeys())
+        noted.setText(key, picture.text(key));
+    noted.setText(QStringLiteral("Description"), note);
     return noted;
 }
 
@@ -423,8 +435,11 @@ void ValidationManager::setCalibrationManager(CalibrationManager* calibrationMan
 
 void ValidationManager::setDataSourceController(IDataSourceController* controller)
 {
-    if (controller)
-        connect(controller, &IDataSourceController::dataSourceChanged, this, [this] { ++d->m_sourceGeneration; });
+    d->m_dataSourceController = controller;
+    if (!controller)
+        return;
+    connect(controller, &IDataSourceController::dataSourceChanged, this, [this] { ++d->m_sourceGeneration; });
+    connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this, [this] { ++d->m_linkGeneration; });
 }
 
 void ValidationManager::onCalibrationStateChanged()
@@ -436,7 +451,7 @@ void ValidationManager::onCalibrationStateChanged()
     const AcquisitionNodes nodes = d->m_dataManager->getDataSourceAcquiredNodes(IDataSourceNode::DATA);
     for (auto it = nodes.constBegin(); it != nodes.constEnd(); ++it)
         channels.append({it.key(), it.value(), d->m_dataManager->getCompleteName(it.key()), d->placeOf(it.value())});
-    d->m_runUnderWay.begin(channels, d->m_sourceGeneration);
+    d->m_runUnderWay.begin(channels, d->m_sourceGeneration, d->m_linkGeneration);
 }
 
 void ValidationManager::onCalibrationCompleted(const QString& name, const CalibrationConfiguration& configuration,
@@ -459,7 +474,9 @@ void ValidationManager::onCalibrationCompleted(const QString& name, const Calibr
 
 QString ValidationManager::saveRefusal() const
 {
-    return d->m_source.refusal(d->m_dataManager, d->m_sourceGeneration);
+    const bool linkClosed = d->m_linkGeneration != d->m_source.linkGeneration()
+        || (d->m_dataSourceController && d->m_dataSourceController->getDataSourceConnectedState() != CONNECTED);
+    return d->m_source.refusal(d->m_dataManager, d->m_sourceGeneration, linkClosed);
 }
 
 bool ValidationManager::canRegister() const
@@ -535,9 +552,11 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
         const NodeIdentifier id = channel.id;
         const PDataContainer container = drawn.at(i).data;
         QString unit;
+        OverridingParameters overriding;
         if (container) {
             container->lockForRead();
             unit = container->defaultUnit();
+            overriding = container->overridingParameters();
             container->unlock();
         }
         const double sensitivity = d->getDefaultSensitivity(id);
@@ -564,8 +583,8 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
         const QImage plot = visualizationController
             ? visualizationController->createSpanImage(drawn.at(i), tStart, tEnd)
             : QImage();
-        validation->setDspImage(d->withOverrideNoted(spectrum, id, unit, sensitivity));
-        validation->setVisuImage(d->withOverrideNoted(plot, id, unit, sensitivity));
+        validation->setDspImage(d->withOverrideNoted(spectrum, overriding, unit, sensitivity));
+        validation->setVisuImage(d->withOverrideNoted(plot, overriding, unit, sensitivity));
         validations.append(validation);
     }
     return validations;

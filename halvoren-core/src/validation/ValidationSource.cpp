@@ -7,11 +7,12 @@
 #include <cmath>
 #include <limits>
 
-void ValidationSource::begin(const QList<Channel>& channels, quint64 sourceGeneration)
+void ValidationSource::begin(const QList<Channel>& channels, quint64 sourceGeneration, quint64 linkGeneration)
 {
     clear();
     m_channels = channels;
     m_sourceGeneration = sourceGeneration;
+    m_linkGeneration = linkGeneration;
     m_begun = true;
 }
 
@@ -70,15 +71,17 @@ bool ValidationSource::isHeldBy(const PDataContainer& container, QList<Hole>* ho
             break;
     }
     if (std::isinf(reached))
-        missing.append({m_tStart, m_tEnd});
+        // An empty container may wait for its first records, or have been emptied by a new
+        // acquisition: only held samples tell the span's are still to come.
+        missing.append({m_tStart, m_tEnd, container->count() > 0 && container->tEnd() < m_tStart});
     else if (reached + period <= m_tEnd + resolution)
-        missing.append({reached + period, m_tEnd});
+        missing.append({reached + period, m_tEnd, true});
     if (holes)
         *holes = missing;
     return missing.isEmpty();
 }
 
-QString ValidationSource::refusal(const IDataManager* dataManager, quint64 sourceGeneration) const
+QString ValidationSource::refusal(const IDataManager* dataManager, quint64 sourceGeneration, bool linkClosed) const
 {
     if (!m_complete)
         return tr("Aucun étalonnage n'a été mené à son terme : il n'y a pas de validation à enregistrer.");
@@ -98,9 +101,15 @@ QString ValidationSource::refusal(const IDataManager* dataManager, quint64 sourc
             return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::floor(time)), Qt::UTC)
                 .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
         };
-        return tr("Les données de la voie %1 pendant l'étalonnage (%2 - %3 UTC) ne sont plus toutes disponibles, ou "
-                  "pas encore toutes reçues : la validation ne peut pas être enregistrée.")
-                   .arg(channel.name, utc(m_tStart), utc(m_tEnd))
+        // The last samples come no more once the link that streamed them has closed.
+        const bool streamClosed = linkClosed || !dataManager || !dataManager->isDataSourceAcquiredNode(channel.id);
+        const QString cause = holes.last().awaited && streamClosed
+            ? tr("Les données de la voie %1 pendant l'étalonnage (%2 - %3 UTC) ne sont pas toutes arrivées avant "
+                 "la fermeture de la liaison qui les apportait : elles ne viendront plus, la validation ne peut pas "
+                 "être enregistrée.")
+            : tr("Les données de la voie %1 pendant l'étalonnage (%2 - %3 UTC) ne sont plus toutes disponibles, ou "
+                 "pas encore toutes reçues : la validation ne peut pas être enregistrée.");
+        return cause.arg(channel.name, utc(m_tStart), utc(m_tEnd))
             + QLatin1Char(' ')
             + (holes.size() == 1
                    ? tr("Il manque les échantillons du %1 au %2 UTC.").arg(utc(holes.first().first), utc(holes.first().last))

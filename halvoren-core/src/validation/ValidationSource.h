@@ -42,8 +42,9 @@ public:
         Place place;
     };
 
-    // A run started on these channels of the data source known by that generation.
-    void begin(const QList<Channel>& channels, quint64 sourceGeneration);
+    // A run started on these channels of the data source known by that generation, over its
+    // link known by its own (each news of the link's state counts one).
+    void begin(const QList<Channel>& channels, quint64 sourceGeneration, quint64 linkGeneration);
     // The run that began went through to its end, announcing that span; it excited that
     // frequency (Hz; 0 for a broad band or none).
     void complete(const QDateTime& start, const QDateTime& end, double excitedFrequency = 0.0);
@@ -64,19 +65,26 @@ public:
     {
         double first = 0.0;
         double last = 0.0;
+        // The span's last samples, after every one the container holds: the stream that
+        // brings them may still be on its way, as long as its link stays open.
+        bool awaited = false;
     };
     // Whether the container holds every sample of the span: a later acquisition, a change of
     // source or the scrolling of live data may have released some, records may have been
     // lost on the way, and those of a slow channel may still be coming. Every hole, in time
     // order, is given when not.
     bool isHeldBy(const PDataContainer& container, QList<Hole>* holes = nullptr) const;
-    // Why the run cannot be recorded now, with the data manager's data and the current
-    // generation of the data source; empty when it can.
-    QString refusal(const IDataManager* dataManager, quint64 sourceGeneration) const;
+    quint64 linkGeneration() const { return m_linkGeneration; }
+    // Why the run cannot be recorded now, with the data manager's data, the current
+    // generation of the data source and whether its link is closed now; empty when it can.
+    // A channel no longer among the source's acquired nodes gets nothing more over the link
+    // it streamed on either (a reconnection acquires it as another node).
+    QString refusal(const IDataManager* dataManager, quint64 sourceGeneration, bool linkClosed) const;
 
 private:
     QList<Channel> m_channels;
     quint64 m_sourceGeneration = 0;
+    quint64 m_linkGeneration = 0;
     double m_tStart = 0.0;
     double m_tEnd = 0.0;
     double m_excitedFrequency = 0.0;

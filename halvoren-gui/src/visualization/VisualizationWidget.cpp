@@ -449,13 +449,30 @@ QImage VisualizationWidget::createSpanImage(const SpanChannel& channel, double t
     plot.setAttribute(Qt::WA_DontShowOnScreen);
     plot.setNodeId(channel.id);
     plot.showData(channel.name, channel.data);
-    const VisualizationPlotWidget* shown = d->m_plots.value(channel.id, nullptr);
-    plot.resize(shown && !shown->size().isEmpty() ? shown->size() : QSize(width(), plot.sizeHint().height()));
+    plot.resize(spanPlotSize(channel, plot.sizeHint()));
     plot.show();
     plot.showSpan(tStart, tEnd);
     const QImage image = plot.createImage(0, 0, plot.getMinimalPrintableExtraInfoAndTitleGeometry().width());
     plot.hide();
     return image;
+}
+
+QSize VisualizationWidget::spanPlotSize(const SpanChannel& channel, const QSize& hint) const
+{
+    // The plot that shows the channel now: its node, or the node that stands for it since a
+    // reconnection, under the same name. Else any plot of the view, which all share its
+    // height; else the room the view gives its plots.
+    const VisualizationPlotWidget* shown = d->m_plots.value(channel.id, nullptr);
+    for (auto it = d->m_plots.cbegin(); !shown && it != d->m_plots.cend(); ++it) {
+        if (d->completeName(it.key()) == channel.name)
+            shown = it.value();
+    }
+    if (!shown && !d->m_plots.isEmpty())
+        shown = d->m_plots.first();
+    if (shown && !shown->size().isEmpty())
+        return shown->size();
+    const QSize room = ui->scrollArea->viewport()->size();
+    return room.isEmpty() ? QSize(width(), hint.height()) : room;
 }
 
 namespace {

@@ -59,6 +59,8 @@ private:
     void bindToolButtons();
     void updateShiftPlotWidgetClicked(NodeIdentifier nodeId);
     void fillNodeIdentifierListToSelect(int startIndex, int endIndex, QList<NodeIdentifier>& listToFill);
+    // The size the plot of a span's picture takes: that of the channel's plot as shown.
+    QSize spanPlotSize(const SpanChannel& channel, const QSize& hint) const;
 
     Ui::VisualizationWidget* ui;
     VisualizationWidgetPrivate* d;

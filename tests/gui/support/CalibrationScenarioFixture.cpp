@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,6 +27,36 @@
 
 #include <algorithm>
 #include <cmath>
+
+double curveCoverage(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    // Clear of the information column on the left and of the time axis below.
+    const QRect area(image.width() / 4, image.height() / 20, image.width() * 7 / 10, image.height() * 7 / 10);
+    const auto dark = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 80; };
+    QVector<bool> gridRow(image.height()), gridColumn(image.width());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int count = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += dark(x, y);
+        gridRow[y] = count * 4 >= area.width();
+    }
+    int columns = 0;
+    int drawn = 0;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int count = 0;
+        bool curve = false;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            count += dark(x, y);
+            curve = curve || (dark(x, y) && !gridRow[y]);
+        }
+        if (count * 4 >= area.height())
+            continue;
+        ++columns;
+        drawn += curve;
+    }
+    return columns > 0 ? double(drawn) / columns : 0.0;
+}
 
 QByteArray contentsOf(const QString& path)
 {

@@ -10,6 +10,7 @@
 #include <QString>
 
 class CalibrationManager;
+class QImage;
 class QMessageBox;
 class QSignalSpy;
 class ValidationWidget;
@@ -35,6 +36,9 @@ struct SeedCodes
 };
 
 QByteArray contentsOf(const QString& path);
+// The share of a plot picture's canvas columns where the curve draws, the grid's dotted
+// lines left out (a line whose pixels are dark for a quarter or more).
+double curveCoverage(const QImage& picture);
 // The codes of every record of a miniSEED file, read by libmseed.
 QList<SeedCodes> recordCodes(const QString& path);
 // The samples of a miniSEED file as ScenarioFixture::samplesOf gives a node's, decoded by

@@ -1,0 +1,252 @@
+#include "CalibrationScenarioFixture.h"
+#include "HalvorenGuiTest.h"
+#include "LogCapture.h"
+#include "ProgramFixture.h"
+
+#include "actions/ActionManager.h"
+#include "application/HalvorenApplication.h"
+#include "mainwindow/MainWindow.h"
+#include "validation/ValidationWidget.h"
+#include "visualization/VisualizationPlotWidget.h"
+#include "visualization/VisualizationWidget.h"
+
+#include "calibration/CalibrationManager.h"
+#include "tree/SelectionTreeWidgetItem.h"
+#include "validation/ValidationManager.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace Halvoren::Core::Log;
+
+// Sine runs whose link closed after them: recorded from the samples held, under the run's
+// names, codes, unit and picture sizes, or refused saying why.
+class TestScenarioCalibrationReconnection : public CalibrationScenarioFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void validationAfterAReconnection();
+    void overriddenRunSavedAfterAReconnection();
+    void slowChannelsOfAClosedLinkAreRefusedSayingSo();
+
+private:
+    // The link closed with the command and opened again, the channels ticked again.
+    void reconnect(const QStringList& channels);
+    // The channel's plot in the time-series view, once laid out in it.
+    VisualizationPlotWidget* shownPlot(const QString& code);
+};
+
+VisualizationPlotWidget* TestScenarioCalibrationReconnection::shownPlot(const QString& code)
+{
+    auto* series = m_program->window()->findChild<VisualizationWidget*>();
+    VisualizationPlotWidget* plot = nullptr;
+    [&] {
+        QVERIFY(series);
+        QTRY_VERIFY_WITH_TIMEOUT((plot = series->plotWidget(deviceNode(code))) && plot->isVisible()
+                                     && plot->width() > series->width() / 2 && plot->height() < series->height(),
+                                 5000);
+    }();
+    return plot;
+}
+
+void TestScenarioCalibrationReconnection::reconnect(const QStringList& channels)
+{
+    disconnectWithTheCommand();
+    commands()->connectAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(channels.first())), 5000);
+    selectChannels(channels, Qt::Checked);
+}
+
+void TestScenarioCalibrationReconnection::validationAfterAReconnection()
+{
+    emptyTheSaveFolder();
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    const Span span = completedSineRun();
+
+    // The link closed and opened again, the channel shown again as the operator finds it: the
+    // run's samples are still held, and recorded.
+    reconnect({QStringLiteral("BDF")});
+    pressSave();
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validationDock(), "validationStateLabel")->text(),
+                              QStringLiteral("La validation a été enregistrée"), 10000);
+    verifyRecordHoldsTheSpan(span);
+    const QByteArray ini = contentsOf(savedFile(QStringLiteral("validation.ini")));
+    // Under the device's codes, in its station's folder, with the run drawn.
+    const QString mseed = savedFile(QStringLiteral("mseed"));
+    const QString station = QString::fromLatin1(m_simulator->state().station);
+    const SeedCodes expected{QStringLiteral("NX"), station, QString::fromLatin1(m_simulator->state().location),
+                             QStringLiteral("BDF")};
+    for (const SeedCodes& record : recordCodes(mseed))
+        QVERIFY2(record == expected, qPrintable(QStringLiteral("%1.%2.%3.%4").arg(record.network, record.station,
+                                                                                 record.location, record.channel)));
+    const QString place = QDir(m_program->application()->getValidationManager()->getSaveDirectoryPath())
+                              .relativeFilePath(QFileInfo(mseed).path());
+    const QString stationFolder = place.section(QLatin1Char('/'), 0, 0);
+    QVERIFY2(stationFolder.contains(station) && place.count(QLatin1Char('/')) == 1
+                 && place.endsWith(QLatin1Char('.') + stationFolder + QStringLiteral(".BDF")),
+             qPrintable(place));
+    // The channel shown again is another node: the pictures draw the run's samples under the
+    // name its channel had.
+    const QImage plot(savedFile(QStringLiteral("plot.png")));
+    const double coverage = curveCoverage(plot);
+    QVERIFY2(coverage > 0.5, qPrintable(QStringLiteral("curve in %1 of the columns").arg(coverage)));
+    QVERIFY2(plot.text(QStringLiteral("title")).contains(QStringLiteral("/BDF")),
+             qPrintable(plot.text(QStringLiteral("title"))));
+
+    // A new acquisition released them (the device may send again the end of its buffer):
+    // nothing more can be recorded of that run.
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    commands()->startAcquisitionAction()->trigger();
+    // The first sample held on the channel, whatever node stands for it now.
+    const auto firstHeld = [this] {
+        double first = 0.0;
+        const AcquisitionNodes nodes = dataManager()->getDataSourceAcquiredNodes(IDataSourceNode::DATA);
+        for (auto it = nodes.cbegin(); it != nodes.cend(); ++it) {
+            const Samples held = samplesOf(dataManager()->getData(it.key()));
+            if (dataManager()->getCompleteName(it.key()).endsWith(QStringLiteral("/BDF")) && !held.values.isEmpty())
+                first = std::max(first, held.values.firstKey() * 1000.0 / held.rate);
+        }
+        return first;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(firstHeld() > span.start,
+                              qPrintable(QStringLiteral("first held sample at %1 ms, run ended at %2 ms, acquisition %3")
+                                             .arg(firstHeld(), 0, 'f', 0)
+                                             .arg(span.end, 0, 'f', 0)
+                                             .arg(int(controller()->getDataSourceAcquisitionState()))),
+                              20000);
+    child<QTextEdit>(validationDock(), "commentaryTextEdit")->setPlainText(QStringLiteral("Revue"));
+    const int warnings = m_prompter->prompts(ScriptedPrompter::Kind::Warning).size();
+    pressSave();
+    verifyRefused(QStringLiteral("ne sont plus toutes disponibles"), warnings);
+    QCOMPARE(contentsOf(savedFile(QStringLiteral("validation.ini"))), ini);
+}
+
+// BDF in mPa with the operator's sensitivity: its record saved before and after a
+// reconnection has the same pictures, drawn in the override and saying so, and the save
+// after the reconnection looks for nothing of the former connection's nodes.
+void TestScenarioCalibrationReconnection::overriddenRunSavedAfterAReconnection()
+{
+    emptyTheSaveFolder();
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    SelectionTreeWidgetItem* channel = deviceItem(channelPath(QStringLiteral("BDF")));
+    QVERIFY(channel);
+    OverridingParameters overriding;
+    overriding.isOverriddenUnit = true;
+    overriding.unit = QStringLiteral("mPa");
+    overriding.isOverriddenSensitivity = true;
+    overriding.sensitivity = 0.02945;
+    channel->setOverridingParameters(overriding);
+    completedSineRun();
+    auto* state = child<QLabel>(validationDock(), "validationStateLabel");
+    const QString note = QStringLiteral("Tracé en mPa avec la sensibilité 0.02945 choisies par l'opérateur ; "
+                                        "données enregistrées en Pa");
+
+    VisualizationPlotWidget* plotBefore = shownPlot(QStringLiteral("BDF"));
+    QVERIFY(plotBefore);
+    const QSize shownBefore = plotBefore->size();
+    pressSave();
+    QTRY_COMPARE_WITH_TIMEOUT(state->text(), QStringLiteral("La validation a été enregistrée"), 10000);
+    const QImage plotShown(savedFile(QStringLiteral("plot.png")));
+    const QImage dspShown(savedFile(QStringLiteral("dsp.png")));
+    for (const QImage& picture : {plotShown, dspShown})
+        QVERIFY2(picture.text(QStringLiteral("Description")).startsWith(note),
+                 qPrintable(picture.text(QStringLiteral("Description"))));
+
+    reconnect({QStringLiteral("BDF")});
+    // Its plot as the operator finds it, laid out in the view (a window of other sizes may
+    // give it a few pixels more or less than before).
+    VisualizationPlotWidget* plotNow = shownPlot(QStringLiteral("BDF"));
+    QVERIFY(plotNow);
+    const QSize shownNow = plotNow->size();
+    LogCapture log;
+    // The same run's record, replaced.
+    m_prompter->answerMessage(QMessageBox::Yes);
+    pressSave();
+    QTRY_COMPARE_WITH_TIMEOUT(state->text(), QStringLiteral("La validation a été enregistrée"), 10000);
+    for (const LogCapture::Entry& entry : log.entries())
+        QVERIFY2(entry.level < LogLevels::Warn, qPrintable(entry.message));
+
+    const QDir screenshots(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots"));
+    QDir().mkpath(screenshots.path());
+    const QList<QPair<QString, QImage>> pictures = {{QStringLiteral("plot.png"), plotShown},
+                                                     {QStringLiteral("dsp.png"), dspShown}};
+    for (const auto& shown : pictures) {
+        const QImage picture(savedFile(shown.first));
+        QVERIFY(!picture.isNull());
+        picture.save(screenshots.filePath(QStringLiteral("validation-reconnection-%1").arg(shown.first)));
+        QVERIFY2(picture.text(QStringLiteral("Description")).startsWith(note),
+                 qPrintable(picture.text(QStringLiteral("Description"))));
+        QCOMPARE(picture.width(), shown.second.width());
+        QVERIFY2(std::abs(picture.height() - shown.second.height()) <= std::abs(shownNow.height() - shownBefore.height()),
+                 qPrintable(QStringLiteral("%1 px high against %2 px, its plot %3 px against %4 px")
+                                .arg(picture.height())
+                                .arg(shown.second.height())
+                                .arg(shownNow.height())
+                                .arg(shownBefore.height())));
+    }
+    const QImage plot(savedFile(QStringLiteral("plot.png")));
+    QVERIFY2(curveCoverage(plot) > 0.5, qPrintable(QString::number(curveCoverage(plot))));
+    QVERIFY2(plot.text(QStringLiteral("title")).contains(QStringLiteral("/BDF")),
+             qPrintable(plot.text(QStringLiteral("title"))));
+}
+
+// The temperature at 1 Hz in records of 8 s: the device hangs up before the record that
+// closes the run's span came. The refusal says that link will bring nothing more, before and
+// after a reconnection.
+void TestScenarioCalibrationReconnection::slowChannelsOfAClosedLinkAreRefusedSayingSo()
+{
+    emptyTheSaveFolder();
+    m_simulator->state().speed = 1.0;
+    m_simulator->state().environmentSampleRate = 1.0;
+    m_simulator->state().samplesPerRecord = 8;
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF"), QStringLiteral("LKO")}, Qt::Checked);
+    // A run of 20 s whose closing record of the temperature has not come yet (it may have, a
+    // time in eight, by the time the run is seen complete); its earlier records have.
+    Span span;
+    for (int run = 0; run < 5 && (run == 0 || sentUntil(*m_simulator, "LKO") > span.end); ++run) {
+        QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
+        runFromTheDock(QStringLiteral("Sinus"),
+                       {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 20}},
+                       2);
+        QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 40000);
+        span = spanOf(completed);
+    }
+    QVERIFY2(sentUntil(*m_simulator, "LKO") <= span.end,
+             qPrintable(QStringLiteral("temperature sent until %1 ms, run ended at %2 ms")
+                            .arg(sentUntil(*m_simulator, "LKO"), 0, 'f', 0)
+                            .arg(span.end, 0, 'f', 0)));
+    m_simulator->closeConnection();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 10000);
+    const QString closed = QStringLiteral("ne sont pas toutes arrivées avant la fermeture de la liaison qui les "
+                                          "apportait : elles ne viendront plus");
+    ValidationManager* validations = m_program->application()->getValidationManager();
+    QVERIFY2(validations->saveRefusal().contains(closed), qPrintable(validations->saveRefusal()));
+    QVERIFY2(validations->saveRefusal().contains(QStringLiteral("/LKO")), qPrintable(validations->saveRefusal()));
+
+    commands()->connectAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(QStringLiteral("LKO"))), 5000);
+    selectChannels({QStringLiteral("BDF"), QStringLiteral("LKO")}, Qt::Checked);
+    const int warnings = m_prompter->prompts(ScriptedPrompter::Kind::Warning).size();
+    pressSave();
+    verifyRefused(closed, warnings);
+    QVERIFY(filesUnder(validations->getSaveDirectoryPath()).isEmpty());
+}
+
+HALVOREN_GUI_TEST_MAIN(TestScenarioCalibrationReconnection)
+#include "tst_scenario_calibration_reconnection.moc"
