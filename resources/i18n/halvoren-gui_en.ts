@@ -2157,10 +2157,6 @@ p, li { white-space: pre-wrap; }
         <translation>file held by another program (lock %1)</translation>
     </message>
     <message>
-        <source>lecture impossible : %1</source>
-        <translation>cannot read: %1</translation>
-    </message>
-    <message>
         <source>Fichier de préférences %1 : une entrée sans clé est abandonnée</source>
         <translation>Settings file %1: an entry without a key is dropped</translation>
     </message>

@@ -2152,10 +2152,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>lecture impossible : %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Fichier de préférences %1 : une entrée sans clé est abandonnée</source>
         <translation type="unfinished"></translation>
     </message>
