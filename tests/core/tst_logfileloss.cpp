@@ -479,6 +479,11 @@ void TestLogFileLoss::lockFileHeldForGoodHoldsNeitherWindowNorLines()
     QCOMPARE(capture.count(LogLevels::WarnToast, told), 1);
     QVERIFY(QFileInfo(logFile).size() > 200 * 1024);
     QVERIFY(!QFileInfo::exists(logFile + QStringLiteral(".1")));
+    // Nor does the appender's end (the quit, or the logging configured again) wait for it.
+    QElapsedTimer ending;
+    ending.start();
+    QVERIFY(configure(folder.path(), logFile));
+    QVERIFY2(ending.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(ending.elapsed())));
 
     holder.write("release\n");
     QVERIFY(holder.waitForReadyRead(30000));

@@ -75,16 +75,25 @@ private:
     int m_descriptor;
 };
 
-// What log4cplus's constructor is given. Every instance of the program writes the same file:
-// unless told otherwise, they take turns through log4cplus's lock file, which also lets each
-// follow the file another one rotated. And log4cplus opens the file in its constructor, where
-// a FIFO nobody reads would hold the program for good before any window exists: a reader
-// stands in for that moment; the appender then opens it again itself and tells what it meets.
+// Every instance of the program writes the same file: unless told otherwise, they take turns
+// through log4cplus's lock file, which also lets each follow the file another one rotated.
+bool usesLockFile(const log4cplus::helpers::Properties& properties)
+{
+    bool used = true;
+    properties.getBool(used, LOG4CPLUS_TEXT("UseLockFile"));
+    return used;
+}
+
+// What log4cplus's constructor is given. It would open the file under its lock file, waited
+// for without end: the appender takes that lock itself, bounded, and log4cplus none. And
+// log4cplus opens the file in its constructor, where a FIFO nobody reads would hold the
+// program for good before any window exists: a reader stands in for that moment; the appender
+// then opens it again itself and tells what it meets.
 class BaseConstruction
 {
 public:
     explicit BaseConstruction(const log4cplus::helpers::Properties& properties)
-        : m_properties(withLockFile(properties))
+        : m_properties(withoutLockFile(properties))
         , m_reader(m_properties.getProperty(LOG4CPLUS_TEXT("File")))
     {
     }
@@ -92,10 +101,9 @@ public:
     const log4cplus::helpers::Properties& properties() const { return m_properties; }
 
 private:
-    static log4cplus::helpers::Properties withLockFile(log4cplus::helpers::Properties properties)
+    static log4cplus::helpers::Properties withoutLockFile(log4cplus::helpers::Properties properties)
     {
-        if (!properties.exists(LOG4CPLUS_TEXT("UseLockFile")))
-            properties.setProperty(LOG4CPLUS_TEXT("UseLockFile"), LOG4CPLUS_TEXT("true"));
+        properties.setProperty(LOG4CPLUS_TEXT("UseLockFile"), LOG4CPLUS_TEXT("false"));
         return properties;
     }
 
@@ -109,9 +117,11 @@ ReportingRollingFileAppender::ReportingRollingFileAppender(const log4cplus::help
     : log4cplus::RollingFileAppender(BaseConstruction(properties).properties())
 {
     // log4cplus's lock waits on the lock file without end, and so would every line while
-    // another program holds it: its own lock file object goes (before this one takes any
-    // lock: closing it lets go the process's lock) and the same lock is taken here, bounded.
-    lockFile.reset();
+    // another program holds it: the same lock is taken here, bounded. log4cplus still knows
+    // the file is shared: its rotation checks whether another program rotated it already.
+    useLockFile = usesLockFile(properties);
+    if (useLockFile && lockFileName.empty())
+        lockFileName = filename + LOG4CPLUS_TEXT(".lock");
     m_lock.reset(new LogFileLock(useLockFile ? lockFileName : std::string()));
     // Unbuffered, each line goes to the disk in one write of its own: a refused line leaves
     // nothing behind in a buffer that a later flush would write again, glued to what follows.
