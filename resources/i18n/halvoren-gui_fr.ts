@@ -1937,6 +1937,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>écriture impossible : le programme qui reçoit les données ne les lit plus</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Le fichier de verrou %1 du journal est tenu par un autre programme : les lignes sont écrites sans attendre leur tour et la rotation du journal attend sa libération</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RunnableObject</name>

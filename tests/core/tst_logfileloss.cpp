@@ -6,12 +6,14 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -20,8 +22,13 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <thread>
 
 using namespace Halvoren::Core::Log;
 
@@ -40,6 +47,8 @@ private Q_SLOTS:
     void twoInstancesKeepEveryLineAcrossRotations();
     void fifoNeverHoldsTheProgram_data();
     void fifoNeverHoldsTheProgram();
+    void lockFileHeldForGoodHoldsNeitherWindowNorLines();
+    void lockFileTakenForEachLineIsWaitedFor();
 
 public:
     // Configures the logging with the program's file appender alone, writing to `logFile`,
@@ -61,6 +70,142 @@ int runOtherInstance(const QStringList& arguments)
     for (int line = 1; line <= lines; ++line)
         HALVOREN_LOG(logger, LogLevels::Info, QStringLiteral("ligne %1 %2").arg(line).arg(lineFiller));
     return 0;
+}
+
+// Another program sharing the log file through its lock file (a process of its own: the lock
+// is the process's), this program started again. "for-good" takes the lock and keeps it until
+// told "release" on its input (or for 10 s at most); "per-line" takes it for each of `lines`
+// lines of its own, holds it a moment over the write, and counts the times the file changed
+// meanwhile, which it prints at the end. The pauses stand for the other program's own pace.
+int runLockHolder(const QStringList& arguments)
+{
+    if (arguments.size() != 4)
+        return 2;
+    const QByteArray lockFile = QFile::encodeName(arguments.at(0));
+    const QByteArray logFile = QFile::encodeName(arguments.at(1));
+    const int descriptor = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return 3;
+    struct flock region{};
+    region.l_whence = SEEK_SET;
+    const auto setLock = [&](short type) {
+        region.l_type = type;
+        return ::fcntl(descriptor, F_SETLKW, &region) == 0;
+    };
+    if (arguments.at(2) == QLatin1String("for-good")) {
+        if (!setLock(F_WRLCK))
+            return 4;
+        std::printf("held\n");
+        std::fflush(stdout);
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        char told[16] = {};
+        if (::poll(&input, 1, 10000) > 0)
+            static_cast<void>(::read(STDIN_FILENO, told, sizeof told - 1));
+        setLock(F_UNLCK);
+        std::printf("released\n");
+        std::fflush(stdout);
+        return 0;
+    }
+    int intrusions = 0;
+    const int lines = arguments.at(3).toInt();
+    for (int line = 1; line <= lines; ++line) {
+        if (!setLock(F_WRLCK))
+            return 4;
+        const QByteArray text = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toUtf8() +
+                                " INFO        [autre] Autre - ligne " + QByteArray::number(line) + ' ' +
+                                lineFiller.toUtf8() + '\n';
+        const int log = ::open(logFile.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        struct stat before{};
+        struct stat after{};
+        if (log < 0 || ::fstat(log, &before) != 0 || ::write(log, text.constData(), size_t(text.size())) != text.size())
+            return 5;
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        if (::fstat(log, &after) != 0 || after.st_size != before.st_size + text.size())
+            ++intrusions;
+        ::close(log);
+        setLock(F_UNLCK);
+        // Its next line comes a moment later: fcntl locks are not handed out in turn, and one
+        // taken again at once would keep the others out.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::printf("%d\n", intrusions);
+    return 0;
+}
+
+// The numbered lines of each writer in the log file and its backups, the other records, and
+// what is no whole record.
+struct LogFiles
+{
+    QMap<QString, QVector<int> > numbers;
+    QStringList otherRecords;
+    QStringList broken;
+    int files = 0;
+};
+
+LogFiles readLogFiles(const QString& logsFolder)
+{
+    const QRegularExpression record(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} (\\S+) +\\[[^]]*\\] (\\S+) - (.*)$"));
+    const QRegularExpression numbered(QStringLiteral("^ligne (\\d+) x{900}$"));
+    LogFiles found;
+    for (const QString& name : QDir(logsFolder).entryList({QStringLiteral("halvoren.log*")})) {
+        if (name.endsWith(QStringLiteral(".lock")))
+            continue;
+        ++found.files;
+        const QList<QByteArray> content = FailingDisk::read(QDir(logsFolder).filePath(name)).split('\n');
+        if (!content.last().isEmpty())
+            found.broken.append(name + QStringLiteral(": ends inside a line"));
+        for (const QByteArray& line : content.mid(0, content.size() - 1)) {
+            const QRegularExpressionMatch parts = record.match(QString::fromUtf8(line));
+            const QRegularExpressionMatch number = numbered.match(parts.captured(3));
+            if (parts.hasMatch() && parts.captured(1) == QLatin1String("INFO") && number.hasMatch())
+                found.numbers[parts.captured(2)].append(number.captured(1).toInt());
+            else if (parts.hasMatch() && !parts.captured(3).startsWith(QStringLiteral("ligne")))
+                found.otherRecords.append(parts.captured(1) + QLatin1Char(' ') + parts.captured(3));
+            else
+                found.broken.append(name + QStringLiteral(": ") + QString::fromUtf8(line.left(80)));
+        }
+    }
+    return found;
+}
+
+// The numbers 1 to `lines`.
+QVector<int> numbersUpTo(int lines)
+{
+    QVector<int> every;
+    for (int line = 1; line <= lines; ++line)
+        every.append(line);
+    return every;
+}
+
+// Logs `lines` numbered lines from the event loop, a line at a time, and tells the longest
+// time the loop did not answer meanwhile.
+qint64 logFromTheEventLoop(const HalvorenLogger& logger, int lines)
+{
+    QElapsedTimer sinceLastTurn;
+    qint64 longest = 0;
+    QTimer turns;
+    turns.setInterval(10);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceLastTurn.restart());
+    });
+    int logged = 0;
+    QTimer logging;
+    logging.setInterval(0);
+    QObject::connect(&logging, &QTimer::timeout, [&] {
+        ++logged;
+        HALVOREN_LOG(logger, LogLevels::Info, QStringLiteral("ligne %1 %2").arg(logged).arg(lineFiller));
+        if (logged == lines)
+            logging.stop();
+    });
+    sinceLastTurn.start();
+    turns.start();
+    logging.start();
+    QElapsedTimer all;
+    all.start();
+    while (logging.isActive() && all.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return std::max(longest, sinceLastTurn.elapsed());
 }
 
 // Runs `work` on a thread of its own and tells whether it ended within a few seconds. When it
@@ -286,33 +431,114 @@ void TestLogFileLoss::twoInstancesKeepEveryLineAcrossRotations()
     QCOMPARE(other.exitCode(), 0);
 
     // Every line of each, whole and once, in one of the files.
-    const QRegularExpression wholeLine(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} INFO +"
-                                                      "\\[[^]]*\\] (Programme|Autre) - ligne (\\d+) x{900}$"));
-    QMap<QString, QVector<int> > seen;
-    QStringList broken;
-    const QStringList files = QDir(folder.filePath(QStringLiteral("logs"))).entryList({QStringLiteral("halvoren.log*")});
-    QVERIFY2(files.size() > 10, qPrintable(files.join(QLatin1Char(' '))));
-    for (const QString& name : files) {
-        if (name.endsWith(QStringLiteral(".lock")))
-            continue;
-        const QList<QByteArray> content = FailingDisk::read(folder.filePath(QStringLiteral("logs/") + name)).split('\n');
-        QVERIFY2(content.last().isEmpty(), qPrintable(name));
-        for (const QByteArray& line : content.mid(0, content.size() - 1)) {
-            const QRegularExpressionMatch parts = wholeLine.match(QString::fromUtf8(line));
-            if (parts.hasMatch())
-                seen[parts.captured(1)].append(parts.captured(2).toInt());
-            else
-                broken.append(name + QStringLiteral(": ") + QString::fromUtf8(line.left(80)));
-        }
-    }
-    QVERIFY2(broken.isEmpty(), qPrintable(broken.mid(0, 5).join(QLatin1Char('\n'))));
-    QVector<int> every;
-    for (int line = 1; line <= lines; ++line)
-        every.append(line);
+    const LogFiles found = readLogFiles(folder.filePath(QStringLiteral("logs")));
+    QVERIFY2(found.files > 10, qPrintable(QString::number(found.files)));
+    QVERIFY2(found.broken.isEmpty(), qPrintable(found.broken.mid(0, 5).join(QLatin1Char('\n'))));
+    QVERIFY2(found.otherRecords.isEmpty(), qPrintable(found.otherRecords.mid(0, 5).join(QLatin1Char('\n'))));
     for (const QString& writer : {QStringLiteral("Programme"), QStringLiteral("Autre")}) {
-        QVector<int> numbers = seen.value(writer);
+        QVector<int> numbers = found.numbers.value(writer);
         std::sort(numbers.begin(), numbers.end());
-        QVERIFY2(numbers == every, qPrintable(QStringLiteral("%1: %2 lines of %3").arg(writer).arg(numbers.size()).arg(lines)));
+        QVERIFY2(numbers == numbersUpTo(lines),
+                 qPrintable(QStringLiteral("%1: %2 lines of %3").arg(writer).arg(numbers.size()).arg(lines)));
+    }
+}
+
+// Another program holding the log's lock file for good: the lines neither wait for it nor
+// hold the window (they are logged from its thread), each is in the file whole, the operator
+// is told once; the rotation waits for the lock, and takes place once it is free.
+void TestLogFileLoss::lockFileHeldForGoodHoldsNeitherWindowNorLines()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString logFile = folder.filePath(QStringLiteral("logs/halvoren.log"));
+    const QString lockFile = logFile + QStringLiteral(".lock");
+    QVERIFY(configure(folder.path(), logFile));
+    LogCapture capture;
+    QProcess holder;
+    holder.setProgram(QCoreApplication::applicationFilePath());
+    holder.setArguments({QStringLiteral("--hold-lock"), lockFile, logFile, QStringLiteral("for-good"), QStringLiteral("0")});
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    holder.start();
+    QVERIFY(holder.waitForReadyRead(30000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+
+    // Past the file's size (200 KiB) while the lock is held.
+    const int lines = 250;
+    const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("Programme"));
+    QElapsedTimer logging;
+    logging.start();
+    const qint64 longest = logFromTheEventLoop(logger, lines);
+    QVERIFY2(longest < 1000, qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(longest)));
+    // Told once, the lock is not waited for again by each line.
+    QVERIFY2(logging.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(logging.elapsed())));
+    const QString told = QStringLiteral("Le fichier de verrou %1 du journal est tenu par un autre programme : les "
+                                        "lignes sont écrites sans attendre leur tour et la rotation du journal "
+                                        "attend sa libération")
+                             .arg(lockFile);
+    QCOMPARE(capture.count(-1, QStringLiteral("Le fichier de verrou")), 1);
+    QCOMPARE(capture.count(LogLevels::WarnToast, told), 1);
+    QVERIFY(QFileInfo(logFile).size() > 200 * 1024);
+    QVERIFY(!QFileInfo::exists(logFile + QStringLiteral(".1")));
+    // Nor does the appender's end (the quit, or the logging configured again) wait for it.
+    QElapsedTimer ending;
+    ending.start();
+    QVERIFY(configure(folder.path(), logFile));
+    QVERIFY2(ending.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(ending.elapsed())));
+
+    holder.write("release\n");
+    QVERIFY(holder.waitForReadyRead(30000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("released"));
+    QVERIFY(holder.waitForFinished(30000));
+    HALVOREN_LOG(logger, LogLevels::Info, QStringLiteral("ligne %1 %2").arg(lines + 1).arg(lineFiller));
+    QVERIFY(QFileInfo::exists(logFile + QStringLiteral(".1")));
+    QVERIFY(QFileInfo(logFile).size() < 200 * 1024);
+
+    const LogFiles found = readLogFiles(folder.filePath(QStringLiteral("logs")));
+    QVERIFY2(found.broken.isEmpty(), qPrintable(found.broken.mid(0, 5).join(QLatin1Char('\n'))));
+    QCOMPARE(found.otherRecords, QStringList{QStringLiteral("WARN ") + told});
+    QVector<int> numbers = found.numbers.value(QStringLiteral("Programme"));
+    std::sort(numbers.begin(), numbers.end());
+    QCOMPARE(numbers, numbersUpTo(lines + 1));
+    QCOMPARE(capture.count(-1, QStringLiteral("Le fichier de verrou")), 1);
+}
+
+// Another program taking the lock file for each of its lines: this one's lines wait for it
+// (within their bound, so nothing is told) and never write while it holds it; every line of
+// both is whole, across the rotations.
+void TestLogFileLoss::lockFileTakenForEachLineIsWaitedFor()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString logFile = folder.filePath(QStringLiteral("logs/halvoren.log"));
+    QVERIFY(configure(folder.path(), logFile));
+    LogCapture capture;
+    const int lines = 400;
+    QProcess holder;
+    holder.setProgram(QCoreApplication::applicationFilePath());
+    holder.setArguments({QStringLiteral("--hold-lock"), logFile + QStringLiteral(".lock"), logFile,
+                         QStringLiteral("per-line"), QString::number(lines)});
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    holder.start();
+    QVERIFY(holder.waitForStarted(30000));
+    // Both at once, from the other program's first line on.
+    QTRY_VERIFY_WITH_TIMEOUT(FailingDisk::read(logFile).contains(" Autre - ligne 1 "), 30000);
+    const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("Programme"));
+    for (int line = 1; line <= lines; ++line)
+        HALVOREN_LOG(logger, LogLevels::Info, QStringLiteral("ligne %1 %2").arg(line).arg(lineFiller));
+    QVERIFY(holder.waitForFinished(120000));
+    QCOMPARE(holder.exitCode(), 0);
+    QCOMPARE(capture.count(-1, QStringLiteral("Le fichier de verrou")), 0);
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("0"));
+
+    const LogFiles found = readLogFiles(folder.filePath(QStringLiteral("logs")));
+    QVERIFY2(found.files >= 2, qPrintable(QString::number(found.files)));
+    QVERIFY2(found.broken.isEmpty(), qPrintable(found.broken.mid(0, 5).join(QLatin1Char('\n'))));
+    QVERIFY2(found.otherRecords.isEmpty(), qPrintable(found.otherRecords.mid(0, 5).join(QLatin1Char('\n'))));
+    for (const QString& writer : {QStringLiteral("Programme"), QStringLiteral("Autre")}) {
+        QVector<int> numbers = found.numbers.value(writer);
+        std::sort(numbers.begin(), numbers.end());
+        QVERIFY2(numbers == numbersUpTo(lines),
+                 qPrintable(QStringLiteral("%1: %2 lines of %3").arg(writer).arg(numbers.size()).arg(lines)));
     }
 }
 
@@ -385,6 +611,8 @@ int main(int argc, char** argv)
     // The other instance is this program, started again.
     if (argc > 1 && qstrcmp(argv[1], "--other-instance") == 0)
         return runOtherInstance(app.arguments().mid(2));
+    if (argc > 1 && qstrcmp(argv[1], "--hold-lock") == 0)
+        return runLockHolder(app.arguments().mid(2));
     TestLogFileLoss test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -2,6 +2,7 @@
 
 #include "io/PipeSignalHold.h"
 #include "io/WriteFailureCause.h"
+#include "log/LogFileLock.h"
 #include "ILogger.h"
 
 #include <QDateTime>
@@ -29,6 +30,10 @@ namespace Log {
 namespace {
 
 const char* const loggerName = "ReportingRollingFileAppender";
+
+// How long a line waits for the lock file another program holds: those taking it for each of
+// their lines let go well within it.
+const std::chrono::milliseconds lockWaitBound(200);
 
 qint64 toMSecsSinceEpoch(const log4cplus::helpers::Time& time)
 {
@@ -70,16 +75,25 @@ private:
     int m_descriptor;
 };
 
-// What log4cplus's constructor is given. Every instance of the program writes the same file:
-// unless told otherwise, they take turns through log4cplus's lock file, which also lets each
-// follow the file another one rotated. And log4cplus opens the file in its constructor, where
-// a FIFO nobody reads would hold the program for good before any window exists: a reader
-// stands in for that moment; the appender then opens it again itself and tells what it meets.
+// Every instance of the program writes the same file: unless told otherwise, they take turns
+// through log4cplus's lock file, which also lets each follow the file another one rotated.
+bool usesLockFile(const log4cplus::helpers::Properties& properties)
+{
+    bool used = true;
+    properties.getBool(used, LOG4CPLUS_TEXT("UseLockFile"));
+    return used;
+}
+
+// What log4cplus's constructor is given. It would open the file under its lock file, waited
+// for without end: the appender takes that lock itself, bounded, and log4cplus none. And
+// log4cplus opens the file in its constructor, where a FIFO nobody reads would hold the
+// program for good before any window exists: a reader stands in for that moment; the appender
+// then opens it again itself and tells what it meets.
 class BaseConstruction
 {
 public:
     explicit BaseConstruction(const log4cplus::helpers::Properties& properties)
-        : m_properties(withLockFile(properties))
+        : m_properties(withoutLockFile(properties))
         , m_reader(m_properties.getProperty(LOG4CPLUS_TEXT("File")))
     {
     }
@@ -87,10 +101,9 @@ public:
     const log4cplus::helpers::Properties& properties() const { return m_properties; }
 
 private:
-    static log4cplus::helpers::Properties withLockFile(log4cplus::helpers::Properties properties)
+    static log4cplus::helpers::Properties withoutLockFile(log4cplus::helpers::Properties properties)
     {
-        if (!properties.exists(LOG4CPLUS_TEXT("UseLockFile")))
-            properties.setProperty(LOG4CPLUS_TEXT("UseLockFile"), LOG4CPLUS_TEXT("true"));
+        properties.setProperty(LOG4CPLUS_TEXT("UseLockFile"), LOG4CPLUS_TEXT("false"));
         return properties;
     }
 
@@ -103,6 +116,13 @@ private:
 ReportingRollingFileAppender::ReportingRollingFileAppender(const log4cplus::helpers::Properties& properties)
     : log4cplus::RollingFileAppender(BaseConstruction(properties).properties())
 {
+    // log4cplus's lock waits on the lock file without end, and so would every line while
+    // another program holds it: the same lock is taken here, bounded. log4cplus still knows
+    // the file is shared: its rotation checks whether another program rotated it already.
+    useLockFile = usesLockFile(properties);
+    if (useLockFile && lockFileName.empty())
+        lockFileName = filename + LOG4CPLUS_TEXT(".lock");
+    m_lock.reset(new LogFileLock(useLockFile ? lockFileName : std::string()));
     // Unbuffered, each line goes to the disk in one write of its own: a refused line leaves
     // nothing behind in a buffer that a later flush would write again, glued to what follows.
     // A stream takes this only while closed, so the file log4cplus opened is opened again.
@@ -115,6 +135,8 @@ ReportingRollingFileAppender::ReportingRollingFileAppender(const log4cplus::help
     if (!out.is_open())
         startLoss(QDateTime::currentMSecsSinceEpoch(), WriteFailureCause::ofOpening(m_openError), 0);
 }
+
+ReportingRollingFileAppender::~ReportingRollingFileAppender() = default;
 
 void ReportingRollingFileAppender::registerFactory()
 {
@@ -166,6 +188,37 @@ void ReportingRollingFileAppender::append(const log4cplus::spi::InternalLoggingE
         return;
     }
 
+    m_holdingLock = takeLock(event);
+    appendLine(event);
+    if (m_holdingLock)
+        m_lock->unlock();
+    m_holdingLock = false;
+}
+
+bool ReportingRollingFileAppender::takeLock(const log4cplus::spi::InternalLoggingEvent& event)
+{
+    // Once found held past the bound, the lines no longer wait until it is free again: the
+    // window's thread logs too.
+    if (m_lock->lock(lockWaitBound)) {
+        m_lockHeldElsewhere = false;
+        return true;
+    }
+    if (m_lockHeldElsewhere)
+        return false;
+    m_lockHeldElsewhere = true;
+    // The lines go on whole all the same (each is one write at the file's end); only the
+    // rotation, which moves files the other program may be using, waits for the lock.
+    const QString text = tr("Le fichier de verrou %1 du journal est tenu par un autre programme : les lignes "
+                            "sont écrites sans attendre leur tour et la rotation du journal attend sa libération")
+                             .arg(QString::fromStdString(lockFileName));
+    if (!m_losing)
+        static_cast<void>(write(format(record(LogLevels::Warn, text, event)), nullptr));
+    tell(LogLevels::WarnToast, text);
+    return false;
+}
+
+void ReportingRollingFileAppender::appendLine(const log4cplus::spi::InternalLoggingEvent& event)
+{
     if (m_losing) {
         if (!resume(event))
             ++m_loss.lines;
@@ -181,14 +234,19 @@ void ReportingRollingFileAppender::append(const log4cplus::spi::InternalLoggingE
     // Past its size, or rotated away by another instance (and then larger than the size too),
     // the file is rotated: log4cplus then either moves it aside or, under its lock file,
     // finds it moved already and opens the new one.
-    if (out.tellp() > maxFileSize)
-        rollover(true);
+    rolloverPastSize();
     QString cause;
     if (!write(format(event), &cause)) {
         startLoss(toMSecsSinceEpoch(event.getTimestamp()), cause, 1);
         return;
     }
-    if (out.tellp() > maxFileSize)
+    rolloverPastSize();
+}
+
+void ReportingRollingFileAppender::rolloverPastSize()
+{
+    // Without the lock, another program may be moving the files: the rotation waits.
+    if (m_holdingLock && out.tellp() > maxFileSize)
         rollover(true);
 }
 
@@ -206,19 +264,23 @@ bool ReportingRollingFileAppender::resume(const log4cplus::spi::InternalLoggingE
                                   m_loss.cause);
     // The mark is a record of the file's own, at the time of the line it comes before; it
     // starts on a line of its own even after a line the disk cut.
-    const log4cplus::spi::InternalLoggingEvent mark(loggerName, LogLevels::Warn, log4cplus::tstring(),
-                                                    log4cplus::MappedDiagnosticContextMap(), text.toStdString(),
-                                                    event.getThread(), event.getThread2(), event.getTimestamp(),
-                                                    __FILE__, __LINE__);
     const std::string lineStart = fileEndsInsideALine() ? std::string("\n") : std::string();
-    if (!write(lineStart + format(mark) + format(event), nullptr))
+    if (!write(lineStart + format(record(LogLevels::Warn, text, event)) + format(event), nullptr))
         return false;
 
     m_losing = false;
     tell(LogLevels::InfoToast, text);
-    if (out.tellp() > maxFileSize)
-        rollover(true);
+    rolloverPastSize();
     return true;
+}
+
+log4cplus::spi::InternalLoggingEvent ReportingRollingFileAppender::record(
+    int level, const QString& text, const log4cplus::spi::InternalLoggingEvent& event)
+{
+    return log4cplus::spi::InternalLoggingEvent(loggerName, level, log4cplus::tstring(),
+                                                log4cplus::MappedDiagnosticContextMap(), text.toStdString(),
+                                                event.getThread(), event.getThread2(), event.getTimestamp(),
+                                                __FILE__, __LINE__);
 }
 
 void ReportingRollingFileAppender::startLoss(qint64 sinceMSecs, const QString& cause, qint64 lines)

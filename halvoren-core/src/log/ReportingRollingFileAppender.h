@@ -7,10 +7,13 @@
 #include <log4cplus/fileappender.h>
 
 #include <ios>
+#include <memory>
 
 namespace Halvoren {
 namespace Core {
 namespace Log {
+
+class LogFileLock;
 
 // The program's log file: log4cplus's rolling file appender, which on its own cuts the line a
 // full disk refuses, glues the next one to it and drops the lines in between with a word on
@@ -18,7 +21,9 @@ namespace Log {
 // (an error toast) that the file can no longer be written and why, and when writing works
 // again marks the gap in the file with the number of lines lost and since when. Every instance
 // of the program appends to the same file, taking turns through log4cplus's lock file, and
-// none empties a file another one made; a FIFO is never waited for.
+// none empties a file another one made; a FIFO is never waited for. The lock file is waited for
+// a moment only: held longer by another program, the lines go on without it (told once) and
+// the rotation waits for it.
 // The configuration names it "Halvoren::ReportingRollingFileAppender"; it takes the
 // properties of log4cplus::RollingFileAppender.
 class ReportingRollingFileAppender : public log4cplus::RollingFileAppender
@@ -27,6 +32,7 @@ class ReportingRollingFileAppender : public log4cplus::RollingFileAppender
 
 public:
     explicit ReportingRollingFileAppender(const log4cplus::helpers::Properties& properties);
+    ~ReportingRollingFileAppender() override;
 
     // Makes the appender known to log4cplus's configuration; once is enough.
     static void registerFactory();
@@ -48,6 +54,14 @@ private:
         QString cause;
     };
 
+    // Takes the lock file within a bound; told once when another program holds it longer.
+    bool takeLock(const log4cplus::spi::InternalLoggingEvent& event);
+    void appendLine(const log4cplus::spi::InternalLoggingEvent& event);
+    // Rotates the file past its size, when holding the lock file.
+    void rolloverPastSize();
+    // A record of this appender's own, at the time of `event`.
+    static log4cplus::spi::InternalLoggingEvent record(int level, const QString& text,
+                                                       const log4cplus::spi::InternalLoggingEvent& event);
     // Writes the text whole or, taking back what the disk took of it, not at all; false
     // (with the cause in `cause`) when the file refused it.
     bool write(const std::string& text, QString* cause);
@@ -66,6 +80,9 @@ private:
     Loss m_loss;
     bool m_telling = false;
     int m_openError = 0;
+    std::unique_ptr<LogFileLock> m_lock;
+    bool m_holdingLock = false;
+    bool m_lockHeldElsewhere = false;
 };
 
 } // namespace Log
