@@ -352,7 +352,7 @@ void BM_Soak(benchmark::State& state)
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
 
         recording->stopRecording();
-        controller->stopAcquisition();
+        controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
         waitFor([&] { return controller->getDataSourceAcquisitionState() == ACQUISITION_OFF; }, 10000);
         QStringList files;
         QDirIterator it(records.path(), QDir::Files, QDirIterator::Subdirectories);

@@ -53,7 +53,7 @@ public:
     void disconnectDataSource() override;
     QList<DataSourceNode> getDataSourceNodes() const override;
     void startAcquisition(ParamAcquisitionData parameters) override;
-    void stopAcquisition(RequestOrigin origin = RequestOrigin::Operator) override;
+    void stopAcquisition(RequestOrigin origin) override;
     void startCalibration(ParamAcquisitionData parameters, CalibrationOperationIdentifier operation,
                           CalibrationConfiguration configuration) override;
     CalibrationState getDataSourceCalibrationState() const override;

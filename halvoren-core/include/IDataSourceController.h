@@ -23,14 +23,44 @@ class HALVOREN_CORE_EXPORT IDataSourceController : public QObject
 {
     Q_OBJECT
 public:
-    // Who asks for an end of the acquisition: the operator (through any command of his), or a
-    // calibration run for one of its own steps, whose end is no one else's.
-    enum class RequestOrigin
+    // Who asks for an end of the acquisition, and why: the operator (through any command of
+    // his), or a calibration run of a kind, for one of its own steps, whose end is no one
+    // else's. Every stop names its origin: none is taken for the operator's by default.
+    class RequestOrigin
     {
-        Operator,
-        CalibrationRun
+    public:
+        enum class Reason
+        {
+            // Any command of the operator's, a cancel of his run included.
+            OperatorCommand,
+            // A run that measures a time window of the device's takes the stream for it.
+            RunTakesItsWindow,
+            // A real-time run stops a deferred acquisition, which it cannot run beside.
+            RunMakesWayForRealTime,
+            // The program gave the run up: stopping its acquisition stops what the device
+            // runs for it (its excitation).
+            RunGivenUp
+        };
+
+        static RequestOrigin operatorCommand() { return RequestOrigin(UnknownCalibratonIdentifier, Reason::OperatorCommand); }
+        static RequestOrigin calibrationRun(CalibrationOperationIdentifier run, Reason reason)
+        {
+            return RequestOrigin(run, reason);
+        }
+        // For Qt's value handling (queued signals) only: an operator's stop.
+        RequestOrigin() = default;
+
+        bool isOperator() const { return m_reason == Reason::OperatorCommand; }
+        // The run's kind; unknown for the operator's stops.
+        CalibrationOperationIdentifier run() const { return m_run; }
+        Reason reason() const { return m_reason; }
+
+    private:
+        RequestOrigin(CalibrationOperationIdentifier run, Reason reason) : m_run(run), m_reason(reason) {}
+
+        CalibrationOperationIdentifier m_run = UnknownCalibratonIdentifier;
+        Reason m_reason = Reason::OperatorCommand;
     };
-    Q_ENUM(RequestOrigin)
 
     explicit IDataSourceController(QObject* parent = nullptr) : QObject(parent) {}
     ~IDataSourceController() override = default;
@@ -51,7 +81,7 @@ public:
     virtual void disconnectDataSource() = 0;
     virtual QList<DataSourceNode> getDataSourceNodes() const = 0;
     virtual void startAcquisition(ParamAcquisitionData parameters) = 0;
-    virtual void stopAcquisition(RequestOrigin origin = RequestOrigin::Operator) = 0;
+    virtual void stopAcquisition(RequestOrigin origin) = 0;
     virtual void startCalibration(ParamAcquisitionData parameters, CalibrationOperationIdentifier operation,
                                   CalibrationConfiguration configuration) = 0;
     virtual CalibrationState getDataSourceCalibrationState() const = 0;
@@ -81,5 +111,7 @@ Q_SIGNALS:
     // end; empty once none is awaited.
     void dataSourceAwaitedChannelsChanged(QStringList channels);
 };
+
+Q_DECLARE_METATYPE(IDataSourceController::RequestOrigin)
 
 #endif // HALVOREN_IDATASOURCECONTROLLER_H

@@ -377,7 +377,7 @@ void DataSourceController::disconnectDataSource()
         return;
     if (d->m_activeDataSource->getAcquisitionState() == ACQUISITION_ON) {
         HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Arrêt de l'acquisition courante"));
-        stopAcquisition();
+        stopAcquisition(RequestOrigin::operatorCommand());
     }
     HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Déconnexion de la source de données"));
     emit dataSourceDisconnectionRequested();

@@ -1311,6 +1311,13 @@
     </message>
 </context>
 <context>
+    <name>ICalibration</name>
+    <message>
+        <source>Étalonnage non terminé : l&apos;horloge du VR7 a sauté de %1 pendant l&apos;étalonnage (voie %2 : un enregistrement finit le %3 UTC, le suivant commence le %4 UTC, à l&apos;heure du VR7) ; ses données ne se suivent plus dans le temps</source>
+        <translation>Calibration not complete: the VR7 clock jumped %1 during the calibration (channel %2: a record ends on %3 UTC, the next one starts on %4 UTC, VR7 time); its data no longer follow one another in time</translation>
+    </message>
+</context>
+<context>
     <name>IOPackets</name>
     <message>
         <source>Le fichier temporaire %1 n&apos;existe plus à son emplacement : il est recréé avec ses dossiers et les données qu&apos;il contenait</source>
@@ -1667,6 +1674,13 @@ Click Ok once this is done.</translation>
     </message>
 </context>
 <context>
+    <name>NoiseSensorCalibration</name>
+    <message>
+        <source>Étalonnage non terminé : le VR7 a clos la fenêtre de temps sans ses données du %1 au %2 UTC (voies %3, à l&apos;heure du VR7) ; son horloge a pu sauter en avant au-delà de la fin de la fenêtre</source>
+        <translation>Calibration not complete: the VR7 closed the time window without its data from %1 to %2 UTC (channels %3, VR7 time); its clock may have jumped ahead past the end of the window</translation>
+    </message>
+</context>
+<context>
     <name>NoiseSensorCalibrationOperation</name>
     <message>
         <source>Impossible de démarrer l&apos;étalonnage : la date de début de la fenêtre n&apos;est pas renseignée.</source>
@@ -1864,6 +1878,34 @@ Click Ok once this is done.</translation>
     <message>
         <source>l&apos;étalonnage arrête l&apos;acquisition pour acquérir sa propre fenêtre de temps</source>
         <translation>the calibration stops the acquisition to acquire its own time window</translation>
+    </message>
+    <message>
+        <source>de bruit du capteur</source>
+        <translation>sensor noise</translation>
+    </message>
+    <message>
+        <source>sinus</source>
+        <translation>sine</translation>
+    </message>
+    <message>
+        <source>MLS</source>
+        <translation>MLS</translation>
+    </message>
+    <message>
+        <source>de polarité</source>
+        <translation>polarity</translation>
+    </message>
+    <message>
+        <source>en cours</source>
+        <translation>under way</translation>
+    </message>
+    <message>
+        <source>l&apos;étalonnage %1 arrête l&apos;acquisition différée pour s&apos;exécuter en temps réel</source>
+        <translation>the %1 calibration stops the deferred acquisition to run in real time</translation>
+    </message>
+    <message>
+        <source>l&apos;étalonnage %1 a été abandonné et son acquisition arrêtée</source>
+        <translation>the %1 calibration was given up and its acquisition stopped</translation>
     </message>
 </context>
 <context>
@@ -2447,6 +2489,21 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>VR7ClockStepWatch</name>
+    <message>
+        <source>les temps du %1 au %2 UTC reviennent une seconde fois</source>
+        <translation>the times from %1 to %2 UTC come a second time</translation>
+    </message>
+    <message>
+        <source>rien n&apos;est daté du %1 au %2 UTC</source>
+        <translation>nothing is dated from %1 to %2 UTC</translation>
+    </message>
+    <message>
+        <source>L&apos;horloge du VR7 a sauté de %1 (voie %2) : les données suivantes sont datées à sa nouvelle heure, %3 à l&apos;heure du VR7</source>
+        <translation>The VR7 clock jumped %1 (channel %2): the following data are dated by its new time, %3 in VR7 time</translation>
+    </message>
+</context>
+<context>
     <name>VR7Configuration</name>
     <message>
         <source>TCP/IP, %1:%2</source>
@@ -2936,6 +2993,18 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>les données restent dans le VR7 : téléchargez de nouveau la plage</source>
         <translation>the data remain in the VR7: download the window again</translation>
+    </message>
+    <message>
+        <source>du %1 au %2</source>
+        <translation>from %1 to %2</translation>
+    </message>
+    <message>
+        <source>dont %1 répètent les temps %2, l&apos;horloge du VR7 ayant reculé</source>
+        <translation>of which %1 repeat the times %2, the VR7 clock having gone back</translation>
+    </message>
+    <message>
+        <source>aucune donnée %1</source>
+        <translation>no data %1</translation>
     </message>
 </context>
 <context>
@@ -3794,6 +3863,17 @@ management</translation>
     <message>
         <source>Redémarrage</source>
         <translation>Restart</translation>
+    </message>
+</context>
+<context>
+    <name>VR7RecordTimeLine</name>
+    <message>
+        <source>%1 s en avant</source>
+        <translation>%1 s ahead</translation>
+    </message>
+    <message>
+        <source>%1 s en arrière</source>
+        <translation>%1 s back</translation>
     </message>
 </context>
 <context>

@@ -1311,6 +1311,13 @@
     </message>
 </context>
 <context>
+    <name>ICalibration</name>
+    <message>
+        <source>Étalonnage non terminé : l&apos;horloge du VR7 a sauté de %1 pendant l&apos;étalonnage (voie %2 : un enregistrement finit le %3 UTC, le suivant commence le %4 UTC, à l&apos;heure du VR7) ; ses données ne se suivent plus dans le temps</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>IOPackets</name>
     <message>
         <source>Le fichier temporaire %1 n&apos;existe plus à son emplacement : il est recréé avec ses dossiers et les données qu&apos;il contenait</source>
@@ -1666,6 +1673,13 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
 </context>
 <context>
+    <name>NoiseSensorCalibration</name>
+    <message>
+        <source>Étalonnage non terminé : le VR7 a clos la fenêtre de temps sans ses données du %1 au %2 UTC (voies %3, à l&apos;heure du VR7) ; son horloge a pu sauter en avant au-delà de la fin de la fenêtre</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>NoiseSensorCalibrationOperation</name>
     <message>
         <source>Impossible de démarrer l&apos;étalonnage : la date de début de la fenêtre n&apos;est pas renseignée.</source>
@@ -1862,6 +1876,34 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
     <message>
         <source>l&apos;étalonnage arrête l&apos;acquisition pour acquérir sa propre fenêtre de temps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>de bruit du capteur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sinus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MLS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>de polarité</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>en cours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>l&apos;étalonnage %1 arrête l&apos;acquisition différée pour s&apos;exécuter en temps réel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>l&apos;étalonnage %1 a été abandonné et son acquisition arrêtée</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2442,6 +2484,21 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>VR7ClockStepWatch</name>
+    <message>
+        <source>les temps du %1 au %2 UTC reviennent une seconde fois</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rien n&apos;est daté du %1 au %2 UTC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;horloge du VR7 a sauté de %1 (voie %2) : les données suivantes sont datées à sa nouvelle heure, %3 à l&apos;heure du VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VR7Configuration</name>
     <message>
         <source>TCP/IP, %1:%2</source>
@@ -2930,6 +2987,18 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>les données restent dans le VR7 : téléchargez de nouveau la plage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>du %1 au %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dont %1 répètent les temps %2, l&apos;horloge du VR7 ayant reculé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>aucune donnée %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3784,6 +3853,17 @@ mémoire</source>
     </message>
     <message>
         <source>Redémarrage</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7RecordTimeLine</name>
+    <message>
+        <source>%1 s en avant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 s en arrière</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -498,7 +498,7 @@ void TestCalibrationManager::operatorEndCancelsTheRun()
     QTRY_VERIFY_WITH_TIMEOUT(m_manager->isCalibrationRunning(), 5000);
     LogCapture log;
     if (end == "stop")
-        m_controller->stopAcquisition();
+        m_controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
     else if (end == "disconnect")
         m_controller->disconnectDataSource();
     else if (end == "destroy")

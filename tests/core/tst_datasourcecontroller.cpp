@@ -259,7 +259,7 @@ void TestDataSourceController::connectStartStopDisconnectInOrder()
     QVERIFY(log.contains(LogLevels::Debug, "2 noeuds sélectionnés pour l'acquisition"));
 
     QSignalSpy acquisition(m_controller.data(), &DataSourceController::dataSourceAcquisitionStateChanged);
-    m_controller->stopAcquisition();
+    m_controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
     QVERIFY(acquisition.wait(5000));
     QCOMPARE(m_controller->getDataSourceAcquisitionState(), ACQUISITION_OFF);
 
@@ -324,7 +324,7 @@ void TestDataSourceController::requestsRefusedByTheSourceState()
                          "Impossible de démarrer l'acquisition : la source de données n'est pas connectée !"));
     m_controller->startCalibration(parameters(1000), SinusCalibrationIdentifier, {});
     QCOMPARE(log.count(LogLevels::Error, "la source de données n'est pas connectée !"), 2);
-    m_controller->stopAcquisition();
+    m_controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
     QVERIFY(log.contains(LogLevels::Error, "Impossible d'arrêter l'acquisition : Aucune acquisition en cour!"));
 
     QVERIFY(commandsUpToMarker().isEmpty());
@@ -357,7 +357,7 @@ void TestDataSourceController::calibrationDuringAcquisitionKeepsItsParameters()
     // Without an acquisition the calibration's parameters are stored and the containers
     // readied once the source accepted it (here by its start).
     QSignalSpy acquisition(m_controller.data(), &DataSourceController::dataSourceAcquisitionStateChanged);
-    m_controller->stopAcquisition();
+    m_controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
     QVERIFY(acquisition.wait(5000));
     m_controller->startCalibration(parameters(7000), SinusCalibrationIdentifier, {});
     QCOMPARE(param.count(), 0);

@@ -10,6 +10,9 @@
 #include "DataSourceDriverManager.h"
 #include "IDataSourceDriver.h"
 #include "Recording/RecordingController.h"
+#include "calibration/steps/DoCalibrationStep.h"
+#include "calibration/steps/PrepareCalibrationStep.h"
+#include "calibration/steps/StopAcquisitionStep.h"
 #include "io/RecordDataController.h"
 #include "io/RecordWorker.h"
 #include "io/SaveData.h"
@@ -512,7 +515,7 @@ private Q_SLOTS:
             source.startAcquisition(parameters);
             QVERIFY(acquisition.wait(5000));
             QVERIFY(recording.isRecording());
-            source.stopAcquisition();
+            source.stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
             QTRY_VERIFY_WITH_TIMEOUT(!recording.isRecording(), 5000);
             QCOMPARE(state.count(), 2);
 
@@ -563,7 +566,7 @@ private Q_SLOTS:
             source.startAcquisition(ParamAcquisitionData());
             QTRY_COMPARE_WITH_TIMEOUT(source.getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
             // An earlier stop the operator asked for does not hide this end.
-            source.stopAcquisition();
+            source.stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
             QTRY_COMPARE_WITH_TIMEOUT(source.getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
             source.startAcquisition(ParamAcquisitionData());
             QTRY_COMPARE_WITH_TIMEOUT(source.getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
@@ -572,7 +575,7 @@ private Q_SLOTS:
 
             if (unansweredStop) {
                 fake->setAnswering(false);
-                source.stopAcquisition();
+                source.stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
                 QTRY_VERIFY_WITH_TIMEOUT(fake->receivedCommands().contains(QStringLiteral("stopAcquisition")), 5000);
                 QCOMPARE(source.getDataSourceAcquisitionState(), ACQUISITION_ON);
                 QVERIFY(recording.isRecording());
@@ -588,6 +591,69 @@ private Q_SLOTS:
             QCOMPARE(log.count(LogLevels::WarnToast, cause), 1);
         }
         QTRY_COMPARE_WITH_TIMEOUT(driverControl->liveDataSources(), 0, 5000);
+    }
+
+    void runStopTellsTheRecordingItsCause_data()
+    {
+        QTest::addColumn<int>("run");
+        QTest::addColumn<int>("acquisitionMode");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a noise run takes its window")
+            << int(NoiseSensorCalibrationIdentifier) << int(REAL_TIME_ACQ_MODE)
+            << "Enregistrement arrêté : l'étalonnage arrête l'acquisition pour acquérir sa propre fenêtre de temps";
+        QTest::newRow("an MLS run makes way for real time")
+            << int(MLSCalibrationIdentifier) << int(DIFFERED_TIME_ACQ_MODE)
+            << "Enregistrement arrêté : l'étalonnage MLS arrête l'acquisition différée pour s'exécuter en temps réel";
+        // The device froze once it took the start: the program gives the run up.
+        QTest::newRow("a sine run given up")
+            << int(SinusCalibrationIdentifier) << int(REAL_TIME_ACQ_MODE)
+            << "Enregistrement arrêté : l'étalonnage sinus a été abandonné et son acquisition arrêtée";
+    }
+
+    // Every stop a calibration run makes ends a recording with the run's own cause, told once.
+    void runStopTellsTheRecordingItsCause()
+    {
+        QFETCH(int, run);
+        QFETCH(int, acquisitionMode);
+        QFETCH(QString, told);
+        FakeDriver driver;
+        QVERIFY(driver.control);
+        RecordingDataManager manager;
+        {
+            RecordingOfASource fixture(manager);
+            ScopedController& source = fixture.source;
+            RecordingController& recording = fixture.recording;
+            IFakeDataSourceControl* fake = fixture.connectFakeSource(driver.control);
+            QVERIFY(fake);
+            ParamAcquisitionData acquisition;
+            acquisition.mode = static_cast<AcquisitionMode>(acquisitionMode);
+            source.startAcquisition(acquisition);
+            QTRY_COMPARE_WITH_TIMEOUT(source.getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+            recording.startRecording();
+            QVERIFY(recording.isRecording());
+
+            LogCapture log;
+            const auto identifier = static_cast<CalibrationOperationIdentifier>(run);
+            QScopedPointer<DataSourceCalibrationStep> step;
+            if (acquisitionMode == DIFFERED_TIME_ACQ_MODE) {
+                step.reset(new PrepareCalibrationStep(identifier));
+            } else if (identifier == NoiseSensorCalibrationIdentifier) {
+                step.reset(new StopAcquisitionStep(identifier));
+            } else {
+                auto* calibrate = new DoCalibrationStep;
+                calibrate->setCalibrationType(identifier);
+                calibrate->setCalibrationConfiguration({{SinusCalibrationParameter::FREQUENCY_KEY, 1000000},
+                                                        {SinusCalibrationParameter::REPEAT_KEY, 1}});
+                calibrate->setEndTimeMargin(200);
+                step.reset(calibrate);
+            }
+            step->setDataSourceController(&source);
+            step->execute();
+            QTRY_VERIFY_WITH_TIMEOUT(!recording.isRecording(), 20000);
+            QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("Enregistrement arrêté")), 1);
+            QCOMPARE(log.count(LogLevels::WarnToast, told), 1);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(driver.control->liveDataSources(), 0, 5000);
     }
 
     // The controller reads the source's state when it handles each news of it: a stop and a

@@ -631,7 +631,7 @@ private slots:
         QTRY_COMPARE(bar->value(), 100);
 
         // A real-time acquisition afterwards is a busy bar, whatever the old nodes say.
-        controller->stopAcquisition();
+        controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
         QTRY_VERIFY(bar->isHidden());
         ParamAcquisitionData realTime;
         realTime.mode = REAL_TIME_ACQ_MODE;
@@ -640,7 +640,7 @@ private slots:
         QCOMPARE(bar->maximum(), 0);
         feed(nodes[0], t + 13000.0, t + 14000.0);
         QCOMPARE(bar->maximum(), 0);
-        controller->stopAcquisition();
+        controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
         QTRY_VERIFY(bar->isHidden());
         m_fake = nullptr;
     }
@@ -656,7 +656,7 @@ private slots:
         controller->startAcquisition(realTime);
         QTRY_VERIFY(bar->isVisible());
         QCOMPARE(bar->maximum(), 0);
-        controller->stopAcquisition();
+        controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
         QTRY_VERIFY(bar->isHidden());
     }
 };

@@ -231,7 +231,7 @@ class TestSelectionWidget : public QObject
             dataManager()->getNodesToVisualizes(IDataSourceNode::DATA).key(pressure->getDataSourceNode(), UnknownNodeIdentifier);
         QVERIFY(id != UnknownNodeIdentifier);
         QTRY_VERIFY_WITH_TIMEOUT(dataManager()->getData(id) && dataManager()->getData(id)->pointsCount() > 0, 10000);
-        DataSourceController::instance()->stopAcquisition();
+        DataSourceController::instance()->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
         QTRY_COMPARE_WITH_TIMEOUT(DataSourceController::instance()->getDataSourceAcquisitionState(), ACQUISITION_OFF,
                                   10000);
     }
@@ -342,7 +342,7 @@ private slots:
         QCOMPARE(sent.mode, DIFFERED_TIME_ACQ_MODE);
         QCOMPARE(sent.startDateTime, start);
         QCOMPARE(sent.durationTime, 10000.0);
-        controller->stopAcquisition();
+        controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
         QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceAcquisitionState(), ACQUISITION_OFF, 10000);
 
         // Back to real time: the window is hidden and locked, the command follows at once.

@@ -104,7 +104,7 @@ bool SimulatedVr7Acquisition::startRealTime()
 
 bool SimulatedVr7Acquisition::stopAcquisition()
 {
-    m_controller->stopAcquisition();
+    m_controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
     return waitUntil([this] { return m_controller->getDataSourceAcquisitionState() == ACQUISITION_OFF; },
                      "the acquisition did not stop");
 }

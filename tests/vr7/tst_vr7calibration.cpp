@@ -89,6 +89,8 @@ private Q_SLOTS:
     void noiseCalibrationSpansItsWindow_data();
     void noiseCalibrationSpansItsWindow();
     void unansweredStartIsStopped();
+    void runAcrossAClockStepIsNeverComplete_data();
+    void runAcrossAClockStepIsNeverComplete();
     void polarityFollowsTheOperator();
     void polarityEndsAtTheConfirmationOnTheDeviceClock();
     void polarityConfirmedBeforeItsFirstRecordEndsOnTheDeviceClock();
@@ -467,6 +469,82 @@ void TestVR7Calibration::noiseCalibrationSpansItsWindow()
     QCOMPARE(ended.value(QStringLiteral("Timestamp")).toDouble(),
              double(start.toMSecsSinceEpoch()) + durationSeconds * 1000.0 - 1.0);
     QCOMPARE(m_fixture->calibrationEvents().size(), 2);
+}
+
+void TestVR7Calibration::runAcrossAClockStepIsNeverComplete_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("stepSeconds");
+    QTest::addColumn<QString>("told");
+
+    const QString stepped = QStringLiteral("Étalonnage non terminé : l'horloge du VR7 a sauté de 300 s ");
+    QTest::newRow("sine, clock 5 min ahead") << int(SinusCalibrationIdentifier) << 300 << stepped + "en avant";
+    QTest::newRow("sine, clock 5 min back") << int(SinusCalibrationIdentifier) << -300 << stepped + "en arrière";
+}
+
+// The device's clock steps while a run's records come: the run ends as not complete, the
+// step named, never complete with a hole or with a span sent twice; a sine's excitation is
+// stopped. The step itself is told once, whatever the channels that show it.
+void TestVR7Calibration::runAcrossAClockStepIsNeverComplete()
+{
+    QFETCH(int, operation);
+    QFETCH(int, stepSeconds);
+    QFETCH(QString, told);
+    Vr7SimulatorState& state = m_fixture->simulator->state();
+    state.speed = 1.0;
+    state.streamTickMs = 5;
+    state.sampleRate = "20";
+    state.samplesPerRecord = 4;
+    QVERIFY(m_fixture->connectSource());
+    LogCapture capture;
+
+    const ParamAcquisitionData acquisition = realTime();
+    const CalibrationConfiguration configuration{{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
+                                                {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
+                                                {SinusCalibrationParameter::REPEAT_KEY, 8}};
+    m_fixture->source->startCalibration(acquisition, AcquisitionNodes(),
+                                        static_cast<CalibrationOperationIdentifier>(operation), configuration);
+    QCOMPARE(waitForCalibrationEvent(0, 10000).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
+    const auto recordsOf = [this](const QByteArray& channel) {
+        int count = 0;
+        for (const Vr7SimulatorRecord& record : m_fixture->simulator->sentRecords())
+            count += record.channel == channel ? 1 : 0;
+        return count;
+    };
+    const int before = recordsOf("BDF");
+    QTRY_VERIFY_WITH_TIMEOUT(recordsOf("BDF") >= before + 10, 5000);
+
+    const qint64 stepMs = stepSeconds * 1000LL;
+    m_fixture->simulator->setClockOffset(stepMs);
+    const QVariantMap ended = waitForCalibrationEvent(1, 15000);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
+    QCOMPARE(capture.count(LogLevels::ErrorToast, told), 1);
+    QVERIFY(!capture.contains(LogLevels::Info, QStringLiteral("Opération de calibration terminée !")));
+    if (operation == SinusCalibrationIdentifier) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_fixture->simulator->receivedSentences().contains("PVR7CALSTOP"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->simulator->isCalibrating(), 5000);
+        // Every channel showed the step once its next record came.
+        const auto stepped = [this, stepMs](const QByteArray& channel) {
+            for (const Vr7SimulatorRecord& record : m_fixture->simulator->sentRecords()) {
+                const double apart = record.startTimeMs - double(QDateTime::currentMSecsSinceEpoch());
+                if (record.channel == channel && (stepMs > 0 ? apart > 200000.0 : apart < -200000.0))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(stepped("BDF") && stepped(state.temperatureChannel)
+                                     && stepped(state.atmosphericChannel),
+                                 10000);
+        const int records = m_fixture->simulator->sentRecords().size();
+        QTRY_VERIFY_WITH_TIMEOUT(m_fixture->simulator->sentRecords().size() > records + 3, 5000);
+        QCOMPARE(capture.count(LogLevels::WarnToast,
+                               QStringLiteral("L'horloge du VR7 a sauté de 300 s %1 (voie BDF)")
+                                   .arg(stepMs > 0 ? QStringLiteral("en avant") : QStringLiteral("en arrière"))),
+                 1);
+        QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("L'horloge du VR7 a sauté")), 1);
+    }
+    QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
 }
 
 // A start the frozen device does not answer may still be taken once it thaws: the operator

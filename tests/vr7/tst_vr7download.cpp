@@ -85,6 +85,8 @@ private Q_SLOTS:
     void refusedDownloadWarnsAndSendsNothing();
     void downloadWithoutChannelIsRefusedBeforeAnythingIsSent();
     void windowRunningIntoTheFutureIsAnnounced();
+    void clockStepDuringADownloadIsTold_data();
+    void clockStepDuringADownloadIsTold();
     void unwritableFileIsRefusedBeforeAnythingIsSent_data();
     void unwritableFileIsRefusedBeforeAnythingIsSent();
     void fillingDiskEndsTheDownloadWithItsCause();
@@ -300,7 +302,7 @@ void TestVR7Download::endTellsWhatTheFileHolds_data()
 
     using Damage = Vr7SimulatorState::RecordDamage;
     // 00:01:01 + 20 s: the pressure records of 00:01:00 to 00:01:20 and the environment
-    // records of 00:00:00, which come first. The damaged records are counted among the data
+    // records of 00:00:00, which come first. The span a damaged record held is named. The damaged records are counted among the data
     // records the device sends, from 1.
     QTest::newRow("whole window") << utcMs(0, 0) << QList<int>() << Damage::CheckByteOnly << 0 << int(LogLevels::InfoToast)
                                   << "Téléchargement terminé : 13 enregistrements écrits dans %1 (BDF : 11 du 01/06/2014 00:01:00.000 au "
@@ -310,13 +312,13 @@ void TestVR7Download::endTellsWhatTheFileHolds_data()
     QTest::newRow("damaged check bytes")
         << utcMs(0, 0) << QList<int>({2, 5}) << Damage::CheckByteOnly << 0 << int(LogLevels::WarnToast)
         << "Téléchargement terminé : 11 enregistrements écrits dans %1 (BDF : 10 du 01/06/2014 00:01:00.000 au "
-           "01/06/2014 00:01:21.990, LKO : 1 du 01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000, LDO : 0) ; "
+           "01/06/2014 00:01:21.990 (aucune donnée du 01/06/2014 00:01:04.000 au 01/06/2014 00:01:06.000), LKO : 1 du 01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000, LDO : 0) ; "
            "2 enregistrements endommagés ignorés : le VR7 les conserve, téléchargez de nouveau la plage"
         << true;
     QTest::newRow("damaged samples")
         << utcMs(0, 0) << QList<int>({4}) << Damage::SamplesWithMatchingCheckByte << 0 << int(LogLevels::WarnToast)
         << "Téléchargement terminé : 12 enregistrements écrits dans %1 (BDF : 10 du 01/06/2014 00:01:00.000 au "
-           "01/06/2014 00:01:21.990, LKO : 1 du 01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000, LDO : 1 du "
+           "01/06/2014 00:01:21.990 (aucune donnée du 01/06/2014 00:01:02.000 au 01/06/2014 00:01:04.000), LKO : 1 du 01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000, LDO : 1 du "
            "01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000) ; "
            "1 enregistrements endommagés ignorés : le VR7 les conserve, téléchargez de nouveau la plage"
         << true;
@@ -444,6 +446,56 @@ void TestVR7Download::windowRunningIntoTheFutureIsAnnounced()
                               QList<int>({ACQUISITION_ON, ACQUISITION_OFF, ACQUISITION_ON}), 5000);
     QVERIFY(!capture.contains(LogLevels::InfoToast, QStringLiteral("La fenêtre de temps se termine")));
     m_fixture->source->stopAcquisition();
+}
+
+void TestVR7Download::clockStepDuringADownloadIsTold_data()
+{
+    QTest::addColumn<int>("stepSeconds");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("span");
+    QTest::newRow("clock 5 s back") << -5 << "5 s en arrière" << "répètent les temps du ";
+    QTest::newRow("clock 3 s ahead") << 3 << "3 s en avant" << "aucune donnée du ";
+}
+
+// A download of a window the device is still recording, its clock stepping meanwhile: the
+// file holds the records as the device sent them; the step is told once with its size, and
+// the report says the span repeated or missing.
+void TestVR7Download::clockStepDuringADownloadIsTold()
+{
+    QFETCH(int, stepSeconds);
+    QFETCH(QString, step);
+    QFETCH(QString, span);
+    QVERIFY(m_fixture->createTcpSource());
+    Vr7SimulatorState& state = m_fixture->simulator->state();
+    state.memoryBeginMs = 0;
+    state.memoryEndMs = 0;
+    state.speed = 1.0;
+    state.streamTickMs = 5;
+    state.sampleRate = "20";
+    state.samplesPerRecord = 4;
+    state.environmentSampleRate = 0.0;
+    QVERIFY(m_fixture->connectSource());
+    const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch() / 1000 * 1000;
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(nowMs - 4000, Qt::UTC);
+    LogCapture capture;
+    m_fixture->source->downloadData({"BDF"}, start, 9000.0, path);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON}), 5000);
+    // Past the window's recorded part, into what the device records as it goes.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->simulator->sentRecords().isEmpty()
+                                 && m_fixture->simulator->sentRecords().last().startTimeMs
+                                        > double(QDateTime::currentMSecsSinceEpoch()) - 1500.0,
+                             10000);
+    m_fixture->simulator->setClockOffset(stepSeconds * 1000LL);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->states(AcquisitionStateChanged),
+                              QList<int>({ACQUISITION_ON, ACQUISITION_OFF}), 30000);
+
+    QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("L'horloge du VR7 a sauté de %1 (voie BDF)").arg(step)),
+             1);
+    QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("L'horloge du VR7 a sauté")), 1);
+    QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("Téléchargement terminé : ")), 1);
+    QVERIFY2(capture.count(LogLevels::WarnToast, span) == 1, qPrintable(toasts(capture).join(QLatin1Char('\n'))));
+    QCOMPARE(readFile(path), expectedRecords(*m_fixture->simulator, {"BDF"}, double(start.toMSecsSinceEpoch())));
 }
 
 void TestVR7Download::unwritableFileIsRefusedBeforeAnythingIsSent_data()

@@ -209,7 +209,7 @@ void TestVR7EndToEnd::connectAcquireAndStop()
     m_controller->startAcquisition(realTime());
     QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(blocks(pressure).size() >= 5, 10000);
-    m_controller->stopAcquisition();
+    m_controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
     QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(m_simulator->receivedSentences().contains("BYE"), 5000);
     // Selecting the channel also listens to its station, whose health states are asked for
@@ -290,7 +290,7 @@ void TestVR7EndToEnd::healthStatesFromTheLogChannel()
     healthStates.clear();
     m_controller->startAcquisition(realTime());
     QTRY_VERIFY_WITH_TIMEOUT(healthStates.size() >= 2, 10000);
-    m_controller->stopAcquisition();
+    m_controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
     QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
 
     const HealthStatePacket packet = m_dataManager->getHealthState(station)->getPacket();

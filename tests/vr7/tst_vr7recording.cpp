@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "RecordingFixtures.h"
 #include "SelectionTreePath.h"
 #include "TestSetup.h"
@@ -19,6 +20,8 @@
 #include <QThreadPool>
 
 #include <cmath>
+
+using namespace Halvoren::Core::Log;
 
 // A live acquisition of the simulated VR7, through the staged plug-in and the core, recorded
 // and imported back: the samples and times that come back are the ones the simulator sent.
@@ -114,7 +117,7 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
             QTRY_VERIFY_WITH_TIMEOUT(sent(simulator).size() >= 8, 10000);
             // The end of the acquisition stops the recording.
-            controller.stopAcquisition();
+            controller.stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
             QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceAcquisitionState(), ACQUISITION_OFF, 5000);
             QTRY_VERIFY_WITH_TIMEOUT(!recording.isRecording(), 5000);
             controller.disconnectDataSource();
@@ -163,6 +166,104 @@ private Q_SLOTS:
             QCOMPARE(firstTimestamp, std::floor(records.first().startTimeMs));
             QCOMPARE(imported, sentSamples);
         }
+    }
+
+    void clockStepsDuringARecordingAreToldOnce_data()
+    {
+        QTest::addColumn<qint64>("firstOffsetMs");
+        QTest::addColumn<QList<qint64> >("offsetsMs");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("1 h back") << qint64(0) << QList<qint64>({-3600 * 1000LL})
+                                  << QStringList({"3600 s en arrière"});
+        QTest::newRow("5 min ahead, then back") << qint64(0) << QList<qint64>({300 * 1000LL, 0})
+                                                << QStringList({"300 s en avant", "300 s en arrière"});
+        // The device's clock just past midnight goes back a minute, to the day before.
+        const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+        const qint64 midnightMs = (nowMs / 86400000 + 1) * 86400000;
+        const qint64 firstOffsetMs = midnightMs - nowMs - 3000;
+        QTest::newRow("60 s back over midnight") << firstOffsetMs << QList<qint64>({firstOffsetMs - 60 * 1000LL})
+                                                 << QStringList({"60 s en arrière"});
+    }
+
+    // The files hold the records as the device sent them; each step of its clock is told
+    // once with its size, whatever the channels that show it, and the recording goes on.
+    void clockStepsDuringARecordingAreToldOnce()
+    {
+        QFETCH(qint64, firstOffsetMs);
+        QFETCH(QList<qint64>, offsetsMs);
+        QFETCH(QStringList, told);
+        QTemporaryDir dir;
+        Vr7Simulator simulator;
+        Vr7SimulatorState& state = simulator.state();
+        state.speed = 1.0;
+        state.streamTickMs = 5;
+        state.sampleRate = "20";
+        state.samplesPerRecord = 4;
+        state.clockOffsetMs = firstOffsetMs;
+        QVERIFY(simulator.listenTcp());
+        LogCapture log;
+        {
+            DataManager dataManager;
+            ScopedController controller;
+            RecordDataController records;
+            RecordingController recording;
+            controller.setDataManager(&dataManager);
+            dataManager.setDataSourceController(&controller);
+            dataManager.setRecordDataController(&records);
+            records.setDataManager(&dataManager);
+            recording.setDataSourceController(&controller);
+            recording.setRecordDataController(&records);
+            recording.setFormat(MSEED_SDS);
+            recording.setFolder(dir.path());
+            controller.initialize(QStringLiteral(HALVOREN_STAGE_DIR "/plugins"));
+            Configuration settings;
+            settings.insert(QStringLiteral("Timeout"), 5000);
+            settings.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
+            settings.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
+            settings.insert(QStringLiteral("TCPPort"), int(simulator.tcpPort()));
+            controller.createDataSource(QStringLiteral("VR7 Driver"), false, settings);
+            controller.connectDataSource();
+            QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceConnectedState(), CONNECTED, 5000);
+            SelectionTreeWidgetItem* pressure = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((pressure = findItem(dataManager, {"VR7", "NX", "SX_LX", "BDF"})), 5000);
+            pressure->setCheckState(0, Qt::Checked);
+
+            recording.startRecording();
+            QVERIFY(recording.isRecording());
+            simulator.clearHistory();
+            controller.startAcquisition(ParamAcquisitionData());
+            QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+            for (const qint64 offsetMs : offsetsMs) {
+                // Past midnight on the device's clock, when it starts just before.
+                const int before = sent(simulator).size();
+                QTRY_VERIFY_WITH_TIMEOUT(sent(simulator).size() >= before + 12, 30000);
+                simulator.setClockOffset(offsetMs);
+            }
+            // Until every channel showed the last step: the environment's records last 4 s.
+            const int before = sent(simulator).size();
+            QTRY_VERIFY_WITH_TIMEOUT(sent(simulator).size() >= before + 12, 30000);
+            QVERIFY(recording.isRecording());
+            controller.stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
+            QTRY_VERIFY_WITH_TIMEOUT(!recording.isRecording(), 5000);
+            controller.disconnectDataSource();
+            QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceConnectedState(), DISCONNECTED, 5000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
+        QCoreApplication::sendPostedEvents();
+
+        for (const QString& step : told)
+            QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("L'horloge du VR7 a sauté de %1 (voie ").arg(step)), 1);
+        QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("L'horloge du VR7 a sauté")), told.size());
+        // Every sample the device sent is in the day files, as it came.
+        int sentSamples = 0;
+        for (const Vr7SimulatorRecord& record : sent(simulator))
+            sentSamples += record.samples.size();
+        int recordedSamples = 0;
+        for (const QString& file : filesUnder(dir.path(), QStringLiteral("*BDF*"))) {
+            for (const RecordingFixtures::Record& record : RecordingFixtures::readMSeed(file))
+                recordedSamples += record.samples.size();
+        }
+        QCOMPARE(recordedSamples, sentSamples);
     }
 
 private:

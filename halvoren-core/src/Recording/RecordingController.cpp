@@ -38,8 +38,8 @@ public:
     // a warning; a request the source never fulfilled hides no later end of another kind.
     bool m_acquisitionStopRequested = false;
     bool m_disconnectionRequested = false;
-    // The stop was a calibration's, not the operator's: the recording's end is told.
-    bool m_stopForCalibration = false;
+    // Who asked for the stop: a calibration run's is told with the run's own cause.
+    IDataSourceController::RequestOrigin m_stopOrigin = IDataSourceController::RequestOrigin::operatorCommand();
 
     // A recording the program ended by itself is told, with why: the operator may believe it
     // still runs, and a reconnection does not restart it. One his disconnection ended (a
@@ -47,10 +47,12 @@ public:
     // the acquisition he stopped needs no word.
     void stopForSourceEnd(RecordingController* controller, const QString& trace, const QString& cause,
                           bool stopRequested);
+    // Why a calibration run stopped the acquisition, as the operator reads it.
+    static QString runStopCause(const IDataSourceController::RequestOrigin& origin);
     void forgetRequests()
     {
         m_acquisitionStopRequested = false;
-        m_stopForCalibration = false;
+        m_stopOrigin = IDataSourceController::RequestOrigin::operatorCommand();
         m_disconnectionRequested = false;
     }
 };
@@ -63,15 +65,46 @@ void RecordingControllerPrivate::stopForSourceEnd(RecordingController* controlle
         HALVOREN_LOG(m_logger, LogLevels::InfoToast,
                      RecordingController::tr("Enregistrement arrêté : %1")
                          .arg(RecordingController::tr("déconnexion de la source de données demandée")));
-    } else if (stopRequested && m_stopForCalibration) {
+    } else if (stopRequested && !m_stopOrigin.isOperator()) {
         HALVOREN_LOG(m_logger, LogLevels::WarnToast,
-                     RecordingController::tr("Enregistrement arrêté : %1")
-                         .arg(RecordingController::tr("l'étalonnage arrête l'acquisition pour acquérir sa propre "
-                                                      "fenêtre de temps")));
+                     RecordingController::tr("Enregistrement arrêté : %1").arg(runStopCause(m_stopOrigin)));
     } else if (!stopRequested) {
         HALVOREN_LOG(m_logger, LogLevels::WarnToast, RecordingController::tr("Enregistrement arrêté : %1").arg(cause));
     }
     controller->stopRecording();
+}
+
+QString RecordingControllerPrivate::runStopCause(const IDataSourceController::RequestOrigin& origin)
+{
+    using Reason = IDataSourceController::RequestOrigin::Reason;
+    QString run;
+    switch (origin.run()) {
+    case NoiseSensorCalibrationIdentifier:
+        run = RecordingController::tr("de bruit du capteur");
+        break;
+    case SinusCalibrationIdentifier:
+        run = RecordingController::tr("sinus");
+        break;
+    case MLSCalibrationIdentifier:
+        run = RecordingController::tr("MLS");
+        break;
+    case PolarityCalibrationIdentifier:
+        run = RecordingController::tr("de polarité");
+        break;
+    default:
+        run = RecordingController::tr("en cours");
+        break;
+    }
+    switch (origin.reason()) {
+    case Reason::RunTakesItsWindow:
+        return RecordingController::tr("l'étalonnage arrête l'acquisition pour acquérir sa propre fenêtre de temps");
+    case Reason::RunMakesWayForRealTime:
+        return RecordingController::tr("l'étalonnage %1 arrête l'acquisition différée pour s'exécuter en temps réel")
+            .arg(run);
+    case Reason::RunGivenUp:
+    default:
+        return RecordingController::tr("l'étalonnage %1 a été abandonné et son acquisition arrêtée").arg(run);
+    }
 }
 
 RecordingController::RecordingController(QObject* parent)
@@ -105,7 +138,7 @@ void RecordingController::setDataSourceController(IDataSourceController* control
     connect(controller, &IDataSourceController::dataSourceStopRequested, this,
             [this](IDataSourceController::RequestOrigin origin) {
                 d->m_acquisitionStopRequested = true;
-                d->m_stopForCalibration = origin == IDataSourceController::RequestOrigin::CalibrationRun;
+                d->m_stopOrigin = origin;
             });
     connect(controller, &IDataSourceController::dataSourceDisconnectionRequested, this,
             [this] { d->m_disconnectionRequested = true; });

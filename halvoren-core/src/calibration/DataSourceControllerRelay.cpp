@@ -19,7 +19,7 @@ DataSourceControllerRelay::DataSourceControllerRelay(IDataSourceController* cont
     });
     connect(controller, &IDataSourceController::dataSourceStopRequested, this,
             [this](IDataSourceController::RequestOrigin origin) {
-                if (origin == IDataSourceController::RequestOrigin::Operator)
+                if (origin.isOperator())
                     Q_EMIT endRequested();
             });
     connect(controller, &IDataSourceController::dataSourceDisconnectionRequested, this,

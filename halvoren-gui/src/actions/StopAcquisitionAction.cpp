@@ -36,7 +36,7 @@ void StopAcquisitionAction::onActionTriggered()
     // Repeated stops (F5 auto-repeat) never reach an idle source.
     DataSourceController* controller = DataSourceController::instance();
     if (controller->getDataSourceAcquisitionState() == ACQUISITION_ON)
-        controller->stopAcquisition();
+        controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
 }
 
 void StopAcquisitionAction::updateState()

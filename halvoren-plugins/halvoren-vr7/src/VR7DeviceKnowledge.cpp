@@ -31,6 +31,7 @@ void VR7DeviceKnowledge::setLogger(HalvorenLogger logger)
 {
     m_logger = logger;
     m_streamWatchdog->setLogger(logger);
+    m_clockStepWatch.setLogger(logger);
     m_lateAnswerWatch->setLogger(logger);
     m_internalState->setLogger(logger);
 }
@@ -95,6 +96,7 @@ void VR7DeviceKnowledge::expectStream()
 void VR7DeviceKnowledge::watchWindow(qint64 windowStartMs, qint64 windowEndMs)
 {
     m_deviceClock.startStream(VR7DeviceClock::Stream::Window);
+    m_clockStepWatch.restart();
     m_streamWatchdog->setWindow(windowStartMs, windowEndMs);
 }
 
@@ -103,6 +105,7 @@ void VR7DeviceKnowledge::followAcquisitionState(AcquisitionState state)
     if (state == ACQUISITION_ON && !m_streamWatchdog->isWatching()) {
         // A window tells it is one once started.
         m_deviceClock.startStream(VR7DeviceClock::Stream::Live);
+        m_clockStepWatch.restart();
         m_streamWatchdog->start();
     } else if (state == ACQUISITION_OFF) {
         m_deviceClock.endStream();
@@ -123,6 +126,7 @@ void VR7DeviceKnowledge::onDeviceFrame(const VR7Frame& frame)
     }
     if (frame.type != SEEDLINK_FRAME)
         return;
+    m_clockStepWatch.onFrame(frame);
     // A record of the log tells the time it was written.
     const double endMs = frame.channel.isEmpty() ? static_cast<double>(frame.timestamp) : frame.endMs;
     m_deviceClock.onRecord(frame.channel, static_cast<double>(frame.timestamp), endMs);
@@ -133,6 +137,7 @@ void VR7DeviceKnowledge::onDeviceFrame(const VR7Frame& frame)
 void VR7DeviceKnowledge::forget()
 {
     m_deviceClock.forget();
+    m_clockStepWatch.restart();
     m_streamWatchdog->forgetDevice();
     m_lateAnswerWatch->forget();
     m_internalConfig->setConfiguration(Configuration());

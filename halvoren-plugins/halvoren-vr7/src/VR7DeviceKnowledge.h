@@ -2,6 +2,7 @@
 #define VR7DEVICEKNOWLEDGE_H
 
 #include "IDataSource.h"
+#include "Utils/VR7ClockStepWatch.h"
 #include "Utils/VR7DeviceClock.h"
 
 #include <QHash>
@@ -73,6 +74,8 @@ private:
     QSharedPointer<VR7InternalConfiguration> m_internalConfig;
     // One per connection, fed by what the device sends, forgotten with the device.
     VR7DeviceClock m_deviceClock;
+    // Tells each step of that clock that a stream's records show.
+    VR7ClockStepWatch m_clockStepWatch;
     VR7StreamWatchdog* m_streamWatchdog;
     VR7LateAnswerWatch* m_lateAnswerWatch;
 };

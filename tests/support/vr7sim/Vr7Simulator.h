@@ -56,7 +56,7 @@ public:
     void endStream();
     // The device's clock is set to run this far from the computer's (ms, see
     // Vr7SimulatorState::clockOffsetMs), as when its time board locks or its clock steps: a
-    // live stream under way dates its next records by it.
+    // live stream under way, or a window still being recorded, dates its next records by it.
     void setClockOffset(qint64 offsetMs);
     // A frozen device comes back: it takes the sentences that came meanwhile, in order, then
     // goes on. (Clearing Vr7SimulatorState::frozen alone drops them.)

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -106,12 +107,23 @@ double Vr7SimulatorStream::timeMs() const
 
 void Vr7SimulatorStream::followClockStep(double stepMs)
 {
-    if (m_mode != Mode::RealTime)
+    if (m_mode == Mode::Idle)
         return;
-    // The record being filled is dropped: the next ones start at the new time.
-    m_clockMs += stepMs;
-    m_channels = channels(m_clockMs);
-    m_nextLogMs = m_clockMs + m_device.state().logPeriodMs;
+    // The device goes on sampling: every sample it has not sent yet is dated by its new
+    // clock, the record being filled included. A window's records already full are in its
+    // memory as they were dated.
+    const double beforeStepMs = m_mode == Mode::RealTime ? m_clockMs : m_device.nowMs() - stepMs;
+    const int samples = m_device.state().samplesPerRecord;
+    for (Channel& channel : m_channels) {
+        if (m_mode == Mode::Window
+            && Vr7KnownSignal::sampleTimeMs(channel.nextIndex + samples, channel.rate) <= beforeStepMs)
+            continue;
+        channel.nextIndex += std::llround(stepMs * channel.rate / 1000.0);
+    }
+    if (m_mode == Mode::RealTime || m_nextLogMs > beforeStepMs)
+        m_nextLogMs += stepMs;
+    if (m_mode == Mode::RealTime)
+        m_clockMs += stepMs;
 }
 
 void Vr7SimulatorStream::sendItemsInFlight()

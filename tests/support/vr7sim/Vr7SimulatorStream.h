@@ -31,7 +31,8 @@ public:
     bool isStreaming() const;
     // The time the stream has come to: the device's clock when it is idle.
     double timeMs() const;
-    // The device's clock stepped by this much: a live stream goes on from its new time.
+    // The device's clock stepped by this much: a live stream, or a window still being
+    // recorded, goes on from its new time (its samples not sent yet are dated by it).
     void followClockStep(double stepMs);
     // Sends the items still on their way when BYE reached the device
     // (Vr7SimulatorState::itemsInFlightAtLeave).

@@ -210,7 +210,7 @@ void CalibrationOperation::cancelExcecution()
     DataSourceControllerRelay::sendToController(d->m_dataSourceController, [](IDataSourceController* controller) {
         if (controller->getDataSourceConnectedState() == CONNECTED
             && controller->getDataSourceAcquisitionState() == ACQUISITION_ON)
-            controller->stopAcquisition(IDataSourceController::RequestOrigin::Operator);
+            controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
     });
     d->m_running = false;
     d->m_ended = true;
@@ -245,7 +245,7 @@ void CalibrationOperation::endAsRefused()
 
 void CalibrationOperation::createRealTimeSteps(CalibrationStepFactory* factory)
 {
-    auto* prepare = new PrepareCalibrationStep;
+    auto* prepare = new PrepareCalibrationStep(getType());
     prepare->setDataSourceController(d->m_dataSourceController);
     addStep(prepare);
 

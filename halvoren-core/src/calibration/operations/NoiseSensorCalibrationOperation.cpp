@@ -16,7 +16,7 @@ QString NoiseSensorCalibrationOperation::configurationRefusal() const
 
 void NoiseSensorCalibrationOperation::createSteps(CalibrationStepFactory* factory)
 {
-    auto* stop = new StopAcquisitionStep;
+    auto* stop = new StopAcquisitionStep(getType());
     stop->setDataSourceController(getDataSourceController());
     addStep(stop);
 

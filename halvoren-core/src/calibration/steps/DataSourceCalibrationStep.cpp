@@ -30,16 +30,17 @@ void DataSourceCalibrationStep::sendToController(std::function<void(IDataSourceC
     DataSourceControllerRelay::sendToController(m_dataSourceController, std::move(command));
 }
 
-void DataSourceCalibrationStep::stopAcquisitionWhile(std::function<bool(const DataSourceStates&)> mustStop)
+void DataSourceCalibrationStep::stopAcquisitionWhile(std::function<bool(const DataSourceStates&)> mustStop,
+                                                     IDataSourceController::RequestOrigin origin)
 {
     if (!m_relay) {
         Q_EMIT finished();
         return;
     }
     m_mustStop = mustStop;
-    watchDataSource([mustStop](IDataSourceController* controller) {
+    watchDataSource([mustStop, origin](IDataSourceController* controller) {
         if (mustStop(DataSourceControllerRelay::statesOf(controller)))
-            controller->stopAcquisition(IDataSourceController::RequestOrigin::CalibrationRun);
+            controller->stopAcquisition(origin);
     });
 }
 

@@ -2,12 +2,11 @@
 #define HALVOREN_DATASOURCECALIBRATIONSTEP_H
 
 #include "HalvorenCoreExport.h"
+#include "IDataSourceController.h"
 #include "calibration/DataSourceControllerRelay.h"
 #include "calibration/steps/CalibrationStep.h"
 
 #include <functional>
-
-class IDataSourceController;
 
 // A step that drives the data-source controller. The step runs in the calibration thread
 // while the controller lives in the GUI thread, where its source may be replaced at any time:
@@ -33,8 +32,9 @@ protected:
     // Runs the command in the controller's thread, after the current event.
     void sendToController(std::function<void(IDataSourceController*)> command);
     // Stops the acquisition while the states call for it, and emits finished() as soon as
-    // they no longer do (at once when they never did).
-    void stopAcquisitionWhile(std::function<bool(const DataSourceStates&)> mustStop);
+    // they no longer do (at once when they never did). The stop is the run's, for its reason.
+    void stopAcquisitionWhile(std::function<bool(const DataSourceStates&)> mustStop,
+                              IDataSourceController::RequestOrigin origin);
     // The operator asked to stop the acquisition or to disconnect since the step was made (the
     // run's own stops say they are the run's).
     bool isEndRequested() const { return m_endRequested; }

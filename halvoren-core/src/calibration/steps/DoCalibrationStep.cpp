@@ -210,9 +210,11 @@ void DoCalibrationStep::onEndTimeExpired()
                          .arg(seconds));
     }
     // Stopping the acquisition stops the device's calibration.
-    sendToController([](IDataSourceController* controller) {
+    const auto origin = IDataSourceController::RequestOrigin::calibrationRun(
+        d->m_calibrationType, IDataSourceController::RequestOrigin::Reason::RunGivenUp);
+    sendToController([origin](IDataSourceController* controller) {
         if (controller->getDataSourceAcquisitionState() == ACQUISITION_ON)
-            controller->stopAcquisition(IDataSourceController::RequestOrigin::CalibrationRun);
+            controller->stopAcquisition(origin);
     });
     Q_EMIT errorDetected();
 }

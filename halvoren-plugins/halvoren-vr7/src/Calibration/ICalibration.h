@@ -4,12 +4,14 @@
 #include "HalvorenPluginTypes.h"
 #include "ICalibrationConfiguration.h"
 #include "ILogger.h"
+#include "Utils/VR7RecordTimeLine.h"
 
 #include <QObject>
 
 class VR7DeviceClock;
 class VR7DeviceManager;
 class VR7FrameManager;
+struct VR7Frame;
 
 // One calibration procedure run on the device inside a SeedLink acquisition. It reports
 // its course by its four signals (times in ms since 1970-01-01 UTC); the data source
@@ -55,6 +57,11 @@ Q_SIGNALS:
     void canceled();
 
 protected:
+    // A record of the run's stream. False, the step told, when the device's clock stepped
+    // under the run: its records no longer follow one another and the run cannot be
+    // complete, whatever span they reach.
+    bool followsTimeLine(const VR7Frame& frame);
+
     CalibrationConfiguration m_calibrationConfiguration;
     VR7FrameManager* m_frameManager = nullptr;
     VR7DeviceManager* m_deviceManager = nullptr;
@@ -63,6 +70,9 @@ protected:
     bool m_bCanceled = false;
     bool m_canceledByOperator = false;
     HalvorenLogger m_logger;
+
+private:
+    VR7RecordTimeLine m_timeLine;
 };
 
 #endif // ICALIBRATION_H

@@ -1,6 +1,10 @@
 #include "Calibration/NoiseSensorCalibration.h"
 
 #include "frames/VR7FrameManager.h"
+#include "VR7DeviceKnowledge.h"
+
+#include <QDateTime>
+#include <QStringList>
 
 NoiseSensorCalibration::NoiseSensorCalibration(QObject* parent)
     : ICalibration(parent)
@@ -34,7 +38,16 @@ void NoiseSensorCalibration::announceWindowStart()
 
 void NoiseSensorCalibration::onFrameReceived(VR7Frame frame)
 {
+    // A window whose records step out of their time line holds another span than the one
+    // asked for, and the device may close it early: the measurement ends as a failure.
+    if (!followsTimeLine(frame)) {
+        disconnect(m_frameManager, &VR7FrameManager::frameReceived, this, &NoiseSensorCalibration::onFrameReceived);
+        Q_EMIT error();
+        return;
+    }
     if (frame.type == SEEDLINK_FRAME) {
+        if (!frame.channel.isEmpty())
+            m_channelEnds[frame.channel] = qMax(m_channelEnds.value(frame.channel), frame.endMs);
         if (frame.timestamp >= 0) {
             m_lastRecordTime = frame.timestamp;
             announceWindowStart();
@@ -49,6 +62,11 @@ void NoiseSensorCalibration::onFrameReceived(VR7Frame frame)
     if (frame.type != SEEDLINK_CMD_END)
         return;
     if (hasWindow()) {
+        disconnect(m_frameManager, &VR7FrameManager::frameReceived, this, &NoiseSensorCalibration::onFrameReceived);
+        if (!windowIsWhole()) {
+            Q_EMIT error();
+            return;
+        }
         announceWindowStart();
         // The window holds the data before its end, not a sample at the end itself: its
         // last millisecond closes the span.
@@ -59,4 +77,29 @@ void NoiseSensorCalibration::onFrameReceived(VR7Frame frame)
     // A stream without a window ends with the last record it brought.
     const qint64 end = m_lastRecordTime >= 0 ? m_lastRecordTime : frame.timestamp;
     Q_EMIT finished(static_cast<double>(end));
+}
+
+bool NoiseSensorCalibration::windowIsWhole()
+{
+    const qint64 windowEndMs = VR7DeviceKnowledge::windowEnd(m_acquisition.startDateTime, m_acquisition.durationTime);
+    QStringList shortChannels;
+    double stopsAtMs = static_cast<double>(windowEndMs);
+    for (auto channel = m_channelEnds.cbegin(); channel != m_channelEnds.cend(); ++channel) {
+        if (channel.value() < windowEndMs - VR7RecordTimeLine::ToleranceMs) {
+            shortChannels << channel.key();
+            stopsAtMs = qMin(stopsAtMs, channel.value());
+        }
+    }
+    if (shortChannels.isEmpty())
+        return true;
+    shortChannels.sort();
+    const auto utc = [](double ms) {
+        return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC)
+            .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
+    };
+    HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
+                 tr("Étalonnage non terminé : le VR7 a clos la fenêtre de temps sans ses données du %1 au %2 UTC "
+                    "(voies %3, à l'heure du VR7) ; son horloge a pu sauter en avant au-delà de la fin de la fenêtre")
+                     .arg(utc(stopsAtMs), utc(static_cast<double>(windowEndMs)), shortChannels.join(QStringLiteral(", "))));
+    return false;
 }

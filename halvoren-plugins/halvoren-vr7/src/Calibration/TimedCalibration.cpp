@@ -60,6 +60,7 @@ void TimedCalibration::exec()
     m_expectedDuration = static_cast<int>(expectedDuration);
     m_deliveredUntilMs = 0.0;
     m_awaitingRunEnd = false;
+    m_clockStepped = false;
     connect(m_frameManager, &VR7FrameManager::frameReceived, this, &TimedCalibration::onFrameReceived,
             Qt::UniqueConnection);
 
@@ -119,7 +120,7 @@ void TimedCalibration::stopOnTheDeviceBeforeClose()
 
 void TimedCalibration::fireFinished()
 {
-    if (m_bCanceled)
+    if (m_bCanceled || m_clockStepped)
         return;
     // The run is complete once its records came: a device frozen meanwhile is told by the
     // stream's watchdog, and its run ends when the stream brings it, or not at all.
@@ -135,9 +136,35 @@ void TimedCalibration::fireFinished()
 
 void TimedCalibration::onFrameReceived(const VR7Frame& frame)
 {
+    if (m_clockStepped || m_bCanceled)
+        return;
+    if (!followsTimeLine(frame)) {
+        failOnClockStep();
+        return;
+    }
     if (frame.type != SEEDLINK_FRAME || frame.channel.isEmpty())
         return;
     m_deliveredUntilMs = qMax(m_deliveredUntilMs, frame.endMs);
     if (m_awaitingRunEnd)
         fireFinished();
+}
+
+void TimedCalibration::failOnClockStep()
+{
+    m_clockStepped = true;
+    m_awaitingRunEnd = false;
+    disconnect(m_frameManager, &VR7FrameManager::frameReceived, this, &TimedCalibration::onFrameReceived);
+    // The stop awaits the device's answer, which the stream being read brings: it is sent
+    // once the record that told the step has been handled.
+    QTimer::singleShot(0, this, [this] {
+        const QPointer<TimedCalibration> self(this);
+        if (!m_stopWritten && !m_bCanceled) {
+            m_stopWritten = true;
+            runOkExchange(m_frameManager, m_deviceManager, m_frameManager->sentences().getStopCalibCommand());
+            if (!self)
+                return;
+        }
+        if (!m_bCanceled)
+            Q_EMIT error();
+    });
 }

@@ -48,6 +48,9 @@ protected:
     int m_expectedDuration = 0;
 
 private:
+    // The device's clock stepped under the run: its excitation is stopped and the run fails.
+    void failOnClockStep();
+
     // The end of the latest data record the stream delivered since the start (ms since
     // 1970-01-01 UTC, on the device's clock).
     double m_deliveredUntilMs = 0.0;
@@ -57,6 +60,8 @@ private:
     bool m_startWritten = false;
     // The stop sentence was written: one is enough, and none may follow a closed link.
     bool m_stopWritten = false;
+    // The run's records stepped out of their time line: it ends as a failure, never complete.
+    bool m_clockStepped = false;
 };
 
 #endif // TIMEDCALIBRATION_H

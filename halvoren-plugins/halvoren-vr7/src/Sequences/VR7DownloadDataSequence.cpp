@@ -280,15 +280,50 @@ QString VR7DownloadDataSequence::channelsText(int& written) const
         // What each channel covers shows a window the memory held only in part.
         if (span.records > 0) {
             perChannel << tr("%1 : %2 du %3 au %4")
-                              .arg(code)
-                              .arg(span.records)
-                              .arg(windowText(QDateTime::fromMSecsSinceEpoch(span.firstSampleMs, Qt::UTC)),
-                                   windowText(QDateTime::fromMSecsSinceEpoch(span.lastSampleMs, Qt::UTC)));
+                                  .arg(code)
+                                  .arg(span.records)
+                                  .arg(windowText(QDateTime::fromMSecsSinceEpoch(span.firstSampleMs, Qt::UTC)),
+                                       windowText(QDateTime::fromMSecsSinceEpoch(span.lastSampleMs, Qt::UTC)))
+                              + timeLineText(span);
         } else {
             perChannel << tr("%1 : %2").arg(code).arg(span.records);
         }
     }
     return perChannel.join(QStringLiteral(", "));
+}
+
+QString VR7DownloadDataSequence::timeLineText(const VR7DownloadFile::ChannelSpan& span)
+{
+    const auto spanText = [](const QPair<qint64, qint64>& times) {
+        return tr("du %1 au %2")
+            .arg(windowText(QDateTime::fromMSecsSinceEpoch(times.first, Qt::UTC)),
+                 windowText(QDateTime::fromMSecsSinceEpoch(times.second, Qt::UTC)));
+    };
+    QStringList parts;
+    if (span.repeatedRecords > 0) {
+        QStringList spans;
+        for (const auto& times : span.repeatedSpans)
+            spans << spanText(times);
+        parts << tr("dont %1 répètent les temps %2, l'horloge du VR7 ayant reculé")
+                     .arg(span.repeatedRecords)
+                     .arg(spans.join(QStringLiteral(", ")));
+    }
+    if (!span.missingSpans.isEmpty()) {
+        QStringList spans;
+        for (const auto& times : span.missingSpans)
+            spans << spanText(times);
+        parts << tr("aucune donnée %1").arg(spans.join(QStringLiteral(", ")));
+    }
+    return parts.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(parts.join(QStringLiteral(" ; ")));
+}
+
+bool VR7DownloadDataSequence::hasTimeLineBreak() const
+{
+    for (const VR7DownloadFile::ChannelSpan& span : d->m_recordsWritten) {
+        if (span.repeatedRecords > 0 || !span.missingSpans.isEmpty())
+            return true;
+    }
+    return false;
 }
 
 void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
@@ -341,7 +376,7 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
     }
 
     // The operator's own end is no fault, whatever the file lacks; damaged records still are.
-    const bool sound = d->m_damagedRecords == 0
+    const bool sound = d->m_damagedRecords == 0 && !hasTimeLineBreak()
                        && (outcome == Outcome::StoppedOnRequest || (outcome != Outcome::Interrupted && written > 0));
     HALVOREN_LOG(m_logger, sound ? LogLevels::InfoToast : LogLevels::WarnToast,
                  tr("%1 : %2").arg(head, parts.join(QStringLiteral(" ; "))));

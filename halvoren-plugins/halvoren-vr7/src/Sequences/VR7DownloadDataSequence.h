@@ -1,6 +1,7 @@
 #ifndef VR7DOWNLOADDATASEQUENCE_H
 #define VR7DOWNLOADDATASEQUENCE_H
 
+#include "Sequences/VR7DownloadFile.h"
 #include "Sequences/VR7Sequence.h"
 
 #include "frames/VR7Frame.h"
@@ -62,6 +63,9 @@ private:
     // The records written per channel, with the span each covers; adds their count to
     // `written`.
     QString channelsText(int& written) const;
+    // What a channel's records repeat or leave out of their time line: empty when they follow.
+    static QString timeLineText(const VR7DownloadFile::ChannelSpan& span);
+    bool hasTimeLineBreak() const;
     void reportOutcome(Outcome outcome);
 
     QScopedPointer<VR7DownloadDataSequencePrivate> d;

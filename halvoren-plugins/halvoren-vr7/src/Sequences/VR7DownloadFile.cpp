@@ -1,6 +1,7 @@
 #include "Sequences/VR7DownloadFile.h"
 
 #include "frames/VR7MiniSeedRecord.h"
+#include "Utils/VR7RecordTimeLine.h"
 
 #include "io/ReplacingFileWriter.h"
 
@@ -51,6 +52,22 @@ void VR7DownloadFilePrivate::countRecord()
     VR7DownloadFile::ChannelSpan& span = m_recordsPerChannel[m_decoder.channel().trimmed()];
     const qint64 firstMs = m_decoder.startTimeUs() / 1000;
     const qint64 lastMs = m_decoder.lastSampleTimeUs() / 1000;
+    const double startMs = m_decoder.startTimeUs() / 1000.0;
+    const double rate = m_decoder.sampleRate();
+    const double endMs = m_decoder.lastSampleTimeUs() / 1000.0 + (rate > 0.0 ? 1000.0 / rate : 0.0);
+    if (span.records > 0) {
+        const double tolerance = VR7RecordTimeLine::ToleranceMs;
+        if (startMs < span.coveredUntilMs - tolerance) {
+            ++span.repeatedRecords;
+            // Where the time line turns back, a new span of repeated times starts.
+            if (startMs < span.lastEndMs - tolerance)
+                span.repeatedSpans.append({firstMs, static_cast<qint64>(span.coveredUntilMs)});
+        } else if (startMs > span.lastEndMs + tolerance) {
+            span.missingSpans.append({static_cast<qint64>(span.lastEndMs), firstMs});
+        }
+    }
+    span.coveredUntilMs = span.records == 0 ? endMs : qMax(span.coveredUntilMs, endMs);
+    span.lastEndMs = endMs;
     span.firstSampleMs = span.records == 0 ? firstMs : qMin(span.firstSampleMs, firstMs);
     span.lastSampleMs = span.records == 0 ? lastMs : qMax(span.lastSampleMs, lastMs);
     ++span.records;

@@ -2,7 +2,9 @@
 #define VR7DOWNLOADFILE_H
 
 #include <QIODevice>
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QScopedPointer>
 #include <QString>
 
@@ -40,6 +42,17 @@ public:
         // First and last sample, ms since 1970-01-01 UTC.
         qint64 firstSampleMs = 0;
         qint64 lastSampleMs = 0;
+        // The records stay as the device sent them, whatever their times. Those that start
+        // before the channel's records already written ended repeat times (the device's clock
+        // went back): their count, and each span whose times come twice. The spans no record
+        // covers between two records (the clock went ahead, or records were lost). Ms since
+        // 1970-01-01 UTC.
+        int repeatedRecords = 0;
+        QList<QPair<qint64, qint64> > repeatedSpans;
+        QList<QPair<qint64, qint64> > missingSpans;
+        // Just past the latest sample written, and just past the last record's.
+        double coveredUntilMs = 0.0;
+        double lastEndMs = 0.0;
     };
 
     int recordCount() const;

@@ -52,6 +52,8 @@ struct VR7Frame
     // (ms since 1970-01-01 UTC). Empty and -1 for anything else.
     QString channel;
     double endMs = -1.0;
+    // The SeedLink packet's number, for a record that was read; -1 for anything else.
+    int packetNumber = -1;
 };
 
 Q_DECLARE_METATYPE(VR7Frame)

@@ -263,6 +263,11 @@ FRAMETYPE VR7FrameManager::processSeedLinkPacket(bool isAcquiring, DataPacket& d
                         : -1;
         // A packet that yields no data block still carries its record's time.
         frame.timestamp = recordTime >= 0 ? recordTime : static_cast<qint64>(dp.timestamp);
+        if (recordTime >= 0) {
+            bool numbered = false;
+            const int number = QByteArray::fromRawData(packet + 2, VR7PacketSequence::SequenceSize).toInt(&numbered, 16);
+            frame.packetNumber = numbered ? number : -1;
+        }
         const VR7MiniSeedRecord& record = d->m_record;
         if (recordTime >= 0 && record.channel() != CHANNELLOG && record.sampleRate() > 0.0) {
             frame.channel = record.channel();
