@@ -163,7 +163,8 @@ void TestScenarioCalibrationNoise::unansweredNoiseStartIsBannered()
             driverFailures << entry.message;
     }
     QCOMPARE(driverFailures.size(), 1);
-    QVERIFY2(driverFailures.first().startsWith(QStringLiteral("Le VR7 n'a pas répondu")), qPrintable(driverFailures.first()));
+    QVERIFY2(driverFailures.first().startsWith(QStringLiteral("Le VR7 n'a pas répondu")),
+             qPrintable(driverFailures.first()));
     QCOMPARE(log.count(-1, QStringLiteral("L'acquisition s'est arrêtée avant la fin de l'étalonnage")), 0);
 }
 

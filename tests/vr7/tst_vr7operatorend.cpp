@@ -250,7 +250,8 @@ void TestVR7OperatorEnd::openingEndedByTheOperator_data()
             const char* endName = end == End::Disconnection ? "disconnection" : "source unloaded";
             QTest::addRow("%s, handshake, %s", link, endName)
                 << QString::fromLatin1(link) << "connect" << QByteArray("PVR7QCONF")
-                << QStringLiteral("Connexion fermée à la demande : initialisation de la connexion interrompue") << end;
+                << QStringLiteral("Connexion fermée à la demande : initialisation de la connexion interrompue")
+                << end;
             QTest::addRow("%s, stream opening, %s", link, endName)
                 << QString::fromLatin1(link) << "acquire" << QByteArray("HELLO")
                 << QStringLiteral("Connexion fermée à la demande : fin de l'acquisition") << end;

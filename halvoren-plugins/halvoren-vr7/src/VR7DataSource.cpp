@@ -251,7 +251,7 @@ void VR7DataSource::startAcquisition(ParamAcquisitionData paramAcquisition, Acqu
         return;
     if (d->m_device.refusesRealTimeInDumpMode(paramAcquisition))
         return;
-    // Told by the dialogue when it refuses; the nodes change only for a stream that starts.
+    // The nodes change only for a stream that starts.
     if (!d->m_dialogue->canStartSequence()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error, VR7LinkDialogue::busyRefusal());
         return;

@@ -36,7 +36,8 @@ bool VR7LinkDialogue::canStartSequence() const
 
 QString VR7LinkDialogue::busyRefusal()
 {
-    return QCoreApplication::translate("VR7DataSource", "Impossible d'installer la séquence, une séquence est déjà active");
+    return QCoreApplication::translate("VR7DataSource",
+                                       "Impossible d'installer la séquence, une séquence est déjà active");
 }
 
 bool VR7LinkDialogue::isLeavingAcquisition() const
