@@ -3,6 +3,8 @@
 #include "TestSetup.h"
 #include "VR7SourceFixture.h"
 
+#include "ICalibrationConfiguration.h"
+
 #include "records/VR7InternalConfiguration.h"
 #include "records/VR7PeriodicCalibrationParameters.h"
 
@@ -255,6 +257,9 @@ void TestVR7OperatorEnd::openingEndedByTheOperator_data()
             QTest::addRow("%s, stream opening, %s", link, endName)
                 << QString::fromLatin1(link) << "acquire" << QByteArray("HELLO")
                 << QStringLiteral("Connexion fermée à la demande : fin de l'acquisition") << end;
+            QTest::addRow("%s, sine run's stream opening, %s", link, endName)
+                << QString::fromLatin1(link) << "sine" << QByteArray("HELLO")
+                << QStringLiteral("Connexion fermée à la demande : fin de l'acquisition") << end;
         }
     }
 }
@@ -271,7 +276,7 @@ void TestVR7OperatorEnd::openingEndedByTheOperator()
     QFETCH(QString, told);
     QFETCH(End, end);
     QVERIFY(link == QLatin1String("tcp") ? m_fixture->createTcpSource() : m_fixture->createUsbSource(false));
-    if (operation == QLatin1String("acquire"))
+    if (operation != QLatin1String("connect"))
         QVERIFY(m_fixture->connectSource());
     Vr7Simulator* device = m_fixture->simulator.data();
     // The device takes what comes once it thaws, in order.
@@ -287,10 +292,18 @@ void TestVR7OperatorEnd::openingEndedByTheOperator()
         if (end == End::SourceUnloaded)
             m_fixture->source.reset();
     });
-    if (operation == QLatin1String("connect"))
+    if (operation == QLatin1String("connect")) {
         m_fixture->source->connectDataSource();
-    else
+    } else if (operation == QLatin1String("sine")) {
+        ParamAcquisitionData realTime;
+        realTime.mode = REAL_TIME_ACQ_MODE;
+        m_fixture->source->startCalibration(realTime, AcquisitionNodes(), SinusCalibrationIdentifier,
+                                            {{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
+                                             {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
+                                             {SinusCalibrationParameter::REPEAT_KEY, 2}});
+    } else {
         request(operation);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::Info, told), 1, 5000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -304,7 +317,7 @@ void TestVR7OperatorEnd::openingEndedByTheOperator()
     QCOMPARE(capture.count(LogLevels::Info, told), 1);
 
     // BYE reached the device after what opened its stream, and it left SeedLink.
-    if (operation == QLatin1String("acquire")) {
+    if (operation != QLatin1String("connect")) {
         const auto byeAfterHello = [&] {
             const QList<QByteArray> sent = m_fixture->sentencesSince(first);
             return sent.contains("HELLO") && sent.mid(sent.indexOf("HELLO")).contains("BYE");

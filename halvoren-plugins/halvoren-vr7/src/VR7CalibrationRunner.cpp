@@ -108,8 +108,12 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     connect(calibration.data(), &ICalibration::canceled, this, &VR7CalibrationRunner::onCalibrationCanceled);
     connect(m_states, &VR7LinkStates::acquisitionStopRequested, calibration.data(), &ICalibration::stopCalib);
 
+    // The source may be unloaded during the waits below, and its calibration with it, as
+    // its child: from here only the runner holds it.
+    ICalibration* procedure = calibration.data();
+    calibration.reset();
     if (!needsStream) {
-        calibration->exec();
+        procedure->exec();
         return;
     }
     m_frameManager->setAcquiredNodesMap(nodes);
@@ -119,7 +123,7 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     m_stream = sequence.data();
     m_streamStarted = false;
     connect(sequence.data(), &VR7AcquireSequence::acqStarted, this, [this] { m_streamStarted = true; });
-    connect(sequence.data(), &VR7AcquireSequence::acqStarted, calibration.data(), &ICalibration::exec);
+    connect(sequence.data(), &VR7AcquireSequence::acqStarted, procedure, &ICalibration::exec);
     m_dialogue->startSequence(sequence);
 }
 
