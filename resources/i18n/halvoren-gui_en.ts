@@ -2622,6 +2622,10 @@ p, li { white-space: pre-wrap; }
         <source>Une configuration attend le redémarrage du VR7 pour être mise en service : ses voies gardent leurs codes d&apos;avant jusque-là.</source>
         <translation>A configuration waits for the VR7&apos;s restart to come into service: its channels keep their former codes until then.</translation>
     </message>
+    <message>
+        <source>initialisation de la connexion interrompue</source>
+        <translation>connection set-up interrupted</translation>
+    </message>
 </context>
 <context>
     <name>VR7DataSource</name>

@@ -2617,6 +2617,10 @@ p, li { white-space: pre-wrap; }
         <source>Une configuration attend le redémarrage du VR7 pour être mise en service : ses voies gardent leurs codes d&apos;avant jusque-là.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>initialisation de la connexion interrompue</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7DataSource</name>

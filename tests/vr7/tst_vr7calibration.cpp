@@ -732,7 +732,11 @@ void TestVR7Calibration::calibrationWithoutAStreamIsAnnouncedAndReleased()
     m_fixture->source->startCalibration(window, AcquisitionNodes(), NoiseSensorCalibrationIdentifier,
                                         CalibrationConfiguration());
     QCOMPARE(waitForCalibrationEvent(1, 30000).value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
-    QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("Opération de calibration en échec !")), 2);
+    // The unanswered start is told by its banner alone.
+    QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("Opération de calibration en échec !")), 1);
+    QCOMPARE(capture.count(LogLevels::ErrorToast,
+                           QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage")),
+             1);
     QVERIFY(!capture.contains(LogLevels::Warn, QStringLiteral("une opération d'étalonnage est déjà en cours")));
 
     // The next one is not refused as if one still ran.

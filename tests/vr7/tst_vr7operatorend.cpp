@@ -3,6 +3,8 @@
 #include "TestSetup.h"
 #include "VR7SourceFixture.h"
 
+#include "ICalibrationConfiguration.h"
+
 #include "records/VR7InternalConfiguration.h"
 #include "records/VR7PeriodicCalibrationParameters.h"
 
@@ -52,6 +54,8 @@ private Q_SLOTS:
     void operationEndedByTheOperator();
     void refusalIsStillAFailure_data();
     void refusalIsStillAFailure();
+    void openingEndedByTheOperator_data();
+    void openingEndedByTheOperator();
 
 private:
     void request(const QString& operation);
@@ -234,6 +238,101 @@ void TestVR7OperatorEnd::refusalIsStillAFailure()
     for (const LogCapture::Entry& entry : capture.entries())
         QVERIFY2(!entry.message.startsWith(QStringLiteral("Connexion fermée à la demande")), qPrintable(entry.message));
     QCOMPARE(m_fixture->source->getConnectionState(), CONNECTED);
+}
+
+void TestVR7OperatorEnd::openingEndedByTheOperator_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QByteArray>("held");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<End>("end");
+    for (const char* link : {"tcp", "serial"}) {
+        for (const End end : {End::Disconnection, End::SourceUnloaded}) {
+            const char* endName = end == End::Disconnection ? "disconnection" : "source unloaded";
+            QTest::addRow("%s, handshake, %s", link, endName)
+                << QString::fromLatin1(link) << "connect" << QByteArray("PVR7QCONF")
+                << QStringLiteral("Connexion fermée à la demande : initialisation de la connexion interrompue")
+                << end;
+            QTest::addRow("%s, stream opening, %s", link, endName)
+                << QString::fromLatin1(link) << "acquire" << QByteArray("HELLO")
+                << QStringLiteral("Connexion fermée à la demande : fin de l'acquisition") << end;
+            QTest::addRow("%s, sine run's stream opening, %s", link, endName)
+                << QString::fromLatin1(link) << "sine" << QByteArray("HELLO")
+                << QStringLiteral("Connexion fermée à la demande : fin de l'acquisition") << end;
+        }
+    }
+}
+
+// A device slow to answer while the link is being opened (its handshake, or its stream) and
+// the operator closes the link: his end, told once, nothing red; the device hears BYE after
+// HELLO over the serial link too, which keeps the device's state across the port's close,
+// and the next connection works at once.
+void TestVR7OperatorEnd::openingEndedByTheOperator()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, held);
+    QFETCH(QString, told);
+    QFETCH(End, end);
+    QVERIFY(link == QLatin1String("tcp") ? m_fixture->createTcpSource() : m_fixture->createUsbSource(false));
+    if (operation != QLatin1String("connect"))
+        QVERIFY(m_fixture->connectSource());
+    Vr7Simulator* device = m_fixture->simulator.data();
+    // The device takes what comes once it thaws, in order.
+    device->state().frozen = true;
+    const int first = device->receivedSentences().size();
+    LogCapture capture;
+    bool ended = false;
+    connect(device, &Vr7Simulator::sentenceReceived, this, [&](const QByteArray& body) {
+        if (!body.startsWith(held) || ended)
+            return;
+        ended = true;
+        m_fixture->source->disconnectDataSource();
+        if (end == End::SourceUnloaded)
+            m_fixture->source.reset();
+    });
+    if (operation == QLatin1String("connect")) {
+        m_fixture->source->connectDataSource();
+    } else if (operation == QLatin1String("sine")) {
+        ParamAcquisitionData realTime;
+        realTime.mode = REAL_TIME_ACQ_MODE;
+        m_fixture->source->startCalibration(realTime, AcquisitionNodes(), SinusCalibrationIdentifier,
+                                            {{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
+                                             {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
+                                             {SinusCalibrationParameter::REPEAT_KEY, 2}});
+    } else {
+        request(operation);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::Info, told), 1, 5000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
+    QStringList failures;
+    for (const LogCapture::Entry& entry : capture.entries()) {
+        if (entry.level >= LogLevels::Warn)
+            failures << entry.loggerName + QStringLiteral(": ") + entry.message;
+    }
+    QCOMPARE(failures.join(QLatin1Char('\n')), QString());
+    QCOMPARE(capture.count(LogLevels::Info, told), 1);
+
+    // BYE reached the device after what opened its stream, and it left SeedLink.
+    if (operation != QLatin1String("connect")) {
+        const auto byeAfterHello = [&] {
+            const QList<QByteArray> sent = m_fixture->sentencesSince(first);
+            return sent.contains("HELLO") && sent.mid(sent.indexOf("HELLO")).contains("BYE");
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(byeAfterHello(), m_fixture->sentencesSince(first).join(' ').constData(), 5000);
+    }
+    device->thaw();
+    QVERIFY(!device->isInSeedLink());
+    QVERIFY(!device->isStreaming());
+    if (end == End::Disconnection) {
+        QElapsedTimer connecting;
+        connecting.start();
+        QVERIFY(m_fixture->connectSource());
+        QVERIFY2(connecting.elapsed() < 2000, qPrintable(QString::number(connecting.elapsed())));
+    }
 }
 
 HALVOREN_TEST_MAIN(TestVR7OperatorEnd)

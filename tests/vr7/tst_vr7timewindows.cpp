@@ -5,6 +5,7 @@
 #include "VR7SourceFixture.h"
 
 #include "frames/VR7MiniSeedRecord.h"
+#include "records/VR7InternalConfiguration.h"
 #include "Utils/VR7PluginSettings.h"
 
 #include <QElapsedTimer>
@@ -157,6 +158,7 @@ private Q_SLOTS:
     void clockSetRightDuringTheConnectionIsFollowed();
     void clockSteppingDuringALiveStreamIsFollowed();
     void unansweredTimeQuestionIsTold();
+    void pendingRenameLeavesTheStreamedChannelsAwaited();
 };
 
 void TestVR7TimeWindows::cleanup()
@@ -708,6 +710,49 @@ void TestVR7TimeWindows::unansweredTimeQuestionIsTold()
     QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
     QVERIFY(!QFile::exists(path));
     QVERIFY(fixture.source->isAvailable());
+}
+
+// A new name for the pressure channel that the device took late waits for its restart: after
+// a reconnection the records still show the configuration set, and a window awaits the
+// channels the device streams under the codes it works with.
+void TestVR7TimeWindows::pendingRenameLeavesTheStreamedChannelsAwaited()
+{
+    VR7SourceFixture fixture;
+    Vr7SimulatorState& state = fixture.simulator->state();
+    state.windowRecordsPerTick = 1024;
+    state.speed = 1.0;
+    // Records of ten seconds on the slow channels: the one holding the window's end is full
+    // nine seconds after it, a silence told as the window's closing.
+    state.environmentSampleRate = 10.0;
+    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    fixture.source->sendManualCommand(Vr7Simulator::controlSentence("PVR7SCONF,100,4,1,9600,NX,LX,SX,0,HDF,0"));
+    QTRY_COMPARE_WITH_TIMEOUT(state.pressureChannel, QByteArray("HDF"), 5000);
+    fixture.source->disconnectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getConnectionState(), DISCONNECTED, 5000);
+    LogCapture capture;
+    QVERIFY(fixture.connectSource());
+    QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("Une configuration attend le redémarrage du VR7")), 1);
+    QCOMPARE(fixture.source->getInternalConfiguration()->getBDFChannel(), QStringLiteral("HDF"));
+
+    const qint64 endMs = (QDateTime::currentMSecsSinceEpoch() / 1000 + 5) * 1000;
+    const qint64 startMs = endMs - 2000;
+    state.memoryBeginMs = endMs - 61000;
+    state.memoryEndMs = endMs + 3600 * 1000;
+    const DataSourceNode pressure = childNamed(
+        fixture.source->getAvailableNodes().value(0)->getNodes().value(0)->getNodes().value(0)->getNodes(), "BDF");
+    QVERIFY(pressure);
+    ParamAcquisitionData window;
+    window.mode = DIFFERED_TIME_ACQ_MODE;
+    window.startDateTime = QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC);
+    window.durationTime = endMs - startMs;
+    fixture.source->startAcquisition(window, {{1, pressure}});
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                              30000);
+    QCOMPARE(capture.count(LogLevels::Info, QStringLiteral("(voies attendues : LDO, LKO, au plus tard le ")), 1);
+    QCOMPARE(capture.count(LogLevels::Info, QStringLiteral("HDF")), 0);
+    QCOMPARE(capture.count(LogLevels::WarnToast, SilenceWarning), 0);
 }
 
 HALVOREN_TEST_MAIN(TestVR7TimeWindows)

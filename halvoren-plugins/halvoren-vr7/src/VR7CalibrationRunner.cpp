@@ -87,9 +87,16 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     // A calibration that cannot get its data stream is not made current: it would only
     // stand in the way of the next one. Its end is announced, as a failure.
     const bool needsStream = !m_states->isAcquiring();
-    if (needsStream && (m_device->refusesRealTimeInDumpMode(paramAcquisition) || !m_dialogue->canStartSequence())) {
-        announceFailure();
-        return;
+    if (needsStream) {
+        if (m_device->refusesRealTimeInDumpMode(paramAcquisition)) {
+            announceFailure();
+            return;
+        }
+        if (!m_dialogue->canStartSequence()) {
+            HALVOREN_LOG(m_logger, LogLevels::Error, VR7LinkDialogue::busyRefusal());
+            announceFailure();
+            return;
+        }
     }
 
     calibration->setParent(parent());
@@ -100,29 +107,22 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     connect(calibration.data(), &ICalibration::canceled, this, &VR7CalibrationRunner::onCalibrationCanceled);
     connect(m_states, &VR7LinkStates::acquisitionStopRequested, calibration.data(), &ICalibration::stopCalib);
 
+    // The source may be unloaded during the waits below, and its calibration with it, as
+    // its child: from here only the runner holds it.
+    ICalibration* procedure = calibration.data();
+    calibration.reset();
     if (!needsStream) {
-        calibration->exec();
+        procedure->exec();
         return;
     }
     m_frameManager->setAcquiredNodesMap(nodes);
     m_frameManager->resetBuffer();
     QSharedPointer<VR7AcquireSequence> sequence = m_newAcquisition(paramAcquisition);
-    // A stream that ends before it started leaves the calibration nothing to run on.
-    const QSharedPointer<bool> streamStarted = QSharedPointer<bool>::create(false);
-    connect(sequence.data(), &VR7AcquireSequence::acqStarted, this, [streamStarted] { *streamStarted = true; });
-    connect(sequence.data(), &VR7AcquireSequence::acqStarted, calibration.data(), &ICalibration::exec);
-    connect(sequence.data(), &VR7Sequence::finished, this,
-            [this, streamStarted, procedure = calibration.data(), stream = sequence.data()] {
-                if (*streamStarted || m_current.data() != procedure)
-                    return;
-                // Every kind of run tells a start the device left unanswered alike.
-                if (stream->wasUnanswered())
-                    HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
-                                 QCoreApplication::translate("VR7DataSource",
-                                                             "Le VR7 n'a pas répondu à la commande de démarrage de "
-                                                             "l'étalonnage : l'étalonnage n'a pas commencé."));
-                onCalibrationError();
-            });
+    sequence->leaveUnansweredStartToOwner();
+    m_stream = sequence.data();
+    m_streamStarted = false;
+    connect(sequence.data(), &VR7AcquireSequence::acqStarted, this, [this] { m_streamStarted = true; });
+    connect(sequence.data(), &VR7AcquireSequence::acqStarted, procedure, &ICalibration::exec);
     m_dialogue->startSequence(sequence);
 }
 
@@ -137,6 +137,24 @@ void VR7CalibrationRunner::stopOnDisconnection()
     // The sequences end on their own.
     if (m_current)
         m_current->stopCalib();
+}
+
+void VR7CalibrationRunner::onStreamFinished(const VR7AcquireSequence* stream)
+{
+    // A stream that ends before it started leaves the calibration nothing to run on.
+    if (!m_current || stream != m_stream || m_streamStarted)
+        return;
+    if (!stream->wasUnanswered()) {
+        onCalibrationError();
+        return;
+    }
+    // Every kind of run tells a start the device left unanswered alike, by its banner alone.
+    HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
+                 QCoreApplication::translate("VR7DataSource",
+                                             "Le VR7 n'a pas répondu à la commande de démarrage de "
+                                             "l'étalonnage : l'étalonnage n'a pas commencé."));
+    setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}});
+    release();
 }
 
 void VR7CalibrationRunner::setState(CalibrationState state, const QVariantMap& eventArgs)
@@ -157,6 +175,7 @@ void VR7CalibrationRunner::release()
     if (m_current)
         QObject::disconnect(m_states, nullptr, m_current.data(), nullptr);
     m_current.reset();
+    m_stream = nullptr;
 }
 
 void VR7CalibrationRunner::onCalibrationStarted(double timestamp)

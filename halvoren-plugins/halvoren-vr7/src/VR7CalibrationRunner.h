@@ -42,6 +42,10 @@ public:
     void stopOnTheDeviceBeforeClose();
     // A calibration cannot outlive its link.
     void stopOnDisconnection();
+    // One of the source's streams ended; told before the stream's end is announced, so that
+    // a run whose stream ended before it started ends first, as its own failure, and the
+    // stream's end then cuts no run short.
+    void onStreamFinished(const VR7AcquireSequence* stream);
 
 Q_SIGNALS:
     // The arguments of the core's CalibrationStateChanged event.
@@ -66,6 +70,9 @@ private:
     AcquisitionFactory m_newAcquisition;
     HalvorenLogger m_logger;
     QSharedPointer<ICalibration> m_current;
+    // The stream the current calibration started, and whether it started streaming.
+    const VR7AcquireSequence* m_stream = nullptr;
+    bool m_streamStarted = false;
     // Read from any thread.
     std::atomic<int> m_state{CALIBRATION_OFF};
 };

@@ -188,8 +188,10 @@ void VR7DataSource::connectDataSource()
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, QStringLiteral("startConnection() required but device is already connected"));
         return;
     }
-    if (!d->m_dialogue->canStartSequence())
+    if (!d->m_dialogue->canStartSequence()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, VR7LinkDialogue::busyRefusal());
         return;
+    }
     d->m_device.forget();
     d->m_states->setClosedOnRequest(false);
     d->m_states->setConnectionState(INITIALISING_CONNECTION);
@@ -247,8 +249,13 @@ void VR7DataSource::startAcquisition(ParamAcquisitionData paramAcquisition, Acqu
                                           tr("Acquisition refusée : la fenêtre de temps demandée est vide, sa durée "
                                              "doit atteindre une seconde")))
         return;
-    if (d->m_device.refusesRealTimeInDumpMode(paramAcquisition) || !d->m_dialogue->canStartSequence())
+    if (d->m_device.refusesRealTimeInDumpMode(paramAcquisition))
         return;
+    // The nodes change only for a stream that starts.
+    if (!d->m_dialogue->canStartSequence()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error, VR7LinkDialogue::busyRefusal());
+        return;
+    }
     d->m_frameMgr->setAcquiredNodesMap(nodes);
     d->m_dialogue->startSequence(d->newAcquireSequence(paramAcquisition));
 }
@@ -435,6 +442,9 @@ void VR7DataSource::onConnectionSequenceFinished()
     // The boot monitor speaks none of the device's sentences: the factory mode keeps the
     // maintenance pages from offering them until a status answer (firmware running) clears
     // it. Set before the connection is announced, so the pages see it at once.
+    // The stream is judged by the configuration the device works with, not by one set since.
+    if (const auto* handshake = qobject_cast<const VR7ConnectSequence*>(sender()))
+        d->m_device.setWorkingConfiguration(handshake->workingConfiguration());
     if (d->m_deviceMgr->isManufactoryFirmware()) {
         d->m_device.internalState()->setFirmware(tr("Firmware usine"));
         d->m_device.internalState()->setMode(VR7InternalState::MANUFACTORY_MODE);

@@ -61,7 +61,11 @@ QSharedPointer<VR7AcquireSequence> VR7DataSourcePrivate::newAcquireSequence(cons
         QObject::connect(sequence.data(), &VR7AcquireSequence::acqStarted, q,
                          [this, windowStartMs, windowEndMs] { m_device.watchWindow(windowStartMs, windowEndMs); });
     }
-    QObject::connect(sequence.data(), &VR7Sequence::finished, q, &VR7DataSource::onAcqFinished);
+    // A calibration that waited for this stream hears of its end first.
+    QObject::connect(sequence.data(), &VR7Sequence::finished, q, [this, stream = sequence.data()] {
+        m_calibration->onStreamFinished(stream);
+        q->onAcqFinished();
+    });
     QObject::connect(m_states, &VR7LinkStates::acquisitionStopRequested, sequence.data(),
                      &VR7AcquireSequence::stopAcquisition);
     return sequence;

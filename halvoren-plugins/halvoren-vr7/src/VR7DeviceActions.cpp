@@ -48,6 +48,7 @@ void VR7DeviceActions::applyNewConfiguration(const QSharedPointer<VR7InternalCon
         m_states->requestAcquisitionStop();
     // The page waits for an answer to give its buttons back: a refusal is one.
     if (!m_dialogue->canStartSequence()) {
+        HALVOREN_LOG(m_logger, LogLevels::Error, VR7LinkDialogue::busyRefusal());
         Q_EMIT configureSequenceFailed();
         return;
     }

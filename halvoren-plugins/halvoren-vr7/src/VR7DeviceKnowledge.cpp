@@ -20,6 +20,7 @@ VR7DeviceKnowledge::VR7DeviceKnowledge(VR7FrameManager* frameManager, QObject* s
       m_internalState(new VR7InternalState(source)),
       m_periodicCalibrationParameters(new VR7PeriodicCalibrationParameters(source)),
       m_internalConfig(new VR7InternalConfiguration),
+      m_workingConfig(new VR7InternalConfiguration),
       m_streamWatchdog(new VR7StreamWatchdog(&m_deviceClock, source)),
       m_lateAnswerWatch(new VR7LateAnswerWatch(m_internalConfig, m_periodicCalibrationParameters, source))
 {
@@ -39,6 +40,17 @@ void VR7DeviceKnowledge::setLogger(HalvorenLogger logger)
 QSharedPointer<VR7InternalConfiguration> VR7DeviceKnowledge::internalConfiguration() const
 {
     return m_internalConfig;
+}
+
+const VR7InternalConfiguration& VR7DeviceKnowledge::workingConfiguration() const
+{
+    return *m_workingConfig;
+}
+
+void VR7DeviceKnowledge::setWorkingConfiguration(const QList<QByteArray>& fields)
+{
+    if (processConfigurationPacket(fields, m_workingConfig.data()))
+        m_workingConfig->setConfiguration(Configuration());
 }
 
 VR7InternalState* VR7DeviceKnowledge::internalState() const
@@ -141,6 +153,7 @@ void VR7DeviceKnowledge::forget()
     m_streamWatchdog->forgetDevice();
     m_lateAnswerWatch->forget();
     m_internalConfig->setConfiguration(Configuration());
+    m_workingConfig->setConfiguration(Configuration());
     m_internalState->reset();
     m_periodicCalibrationParameters->clear();
 }
@@ -153,6 +166,6 @@ QHash<QString, double> VR7DeviceKnowledge::streamChannelRates() const
         if (!channel.isEmpty())
             rates.insert(channel, 0.0);
     }
-    rates.insert(m_internalConfig->getBDFChannel(), m_internalConfig->getSampleRate().toDouble());
+    rates.insert(m_workingConfig->getBDFChannel(), m_workingConfig->getSampleRate().toDouble());
     return rates;
 }

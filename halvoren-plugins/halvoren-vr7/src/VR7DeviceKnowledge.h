@@ -5,7 +5,10 @@
 #include "Utils/VR7ClockStepWatch.h"
 #include "Utils/VR7DeviceClock.h"
 
+#include <QByteArray>
 #include <QHash>
+#include <QList>
+#include <QScopedPointer>
 #include <QSharedPointer>
 
 class QObject;
@@ -32,7 +35,15 @@ public:
     void setLogger(HalvorenLogger logger);
 
     // The records, filled by the device's answers; the same objects for the source's life.
+    // The configuration as last set and answered: the one the pages show and edit, which a
+    // change the device took puts in service only at its restart.
     QSharedPointer<VR7InternalConfiguration> internalConfiguration() const;
+    // The configuration the device works with on this connection, as its handshake asked it:
+    // the codes and rate it streams under, whatever was set since. What judges the stream
+    // reads this one.
+    const VR7InternalConfiguration& workingConfiguration() const;
+    // The working configuration's answer fields, from a handshake that succeeded.
+    void setWorkingConfiguration(const QList<QByteArray>& fields);
     VR7InternalState* internalState() const;
     VR7PeriodicCalibrationParameters* periodicCalibrationParameters() const;
     // The device's clock on this connection, which windows, downloads and runs are judged by.
@@ -63,8 +74,8 @@ public:
     void forget();
 
 private:
-    // The data channels the device streams, with the rates its configuration tells (0 for
-    // those it does not).
+    // The data channels the device streams, with the rates its working configuration tells
+    // (0 for those it does not).
     QHash<QString, double> streamChannelRates() const;
 
     VR7FrameManager* m_frameManager;
@@ -72,6 +83,7 @@ private:
     VR7InternalState* m_internalState;
     VR7PeriodicCalibrationParameters* m_periodicCalibrationParameters;
     QSharedPointer<VR7InternalConfiguration> m_internalConfig;
+    QScopedPointer<VR7InternalConfiguration> m_workingConfig;
     // One per connection, fed by what the device sends, forgotten with the device.
     VR7DeviceClock m_deviceClock;
     // Tells each step of that clock that a stream's records show.

@@ -31,12 +31,13 @@ void VR7LinkDialogue::setLogger(HalvorenLogger logger)
 
 bool VR7LinkDialogue::canStartSequence() const
 {
-    if (!m_pendingSequence && (!m_activeSequence || isLeavingAcquisition()))
-        return true;
-    HALVOREN_LOG(m_logger, LogLevels::Error,
-                 QCoreApplication::translate("VR7DataSource",
-                                             "Impossible d'installer la séquence, une séquence est déjà active"));
-    return false;
+    return !m_pendingSequence && (!m_activeSequence || isLeavingAcquisition());
+}
+
+QString VR7LinkDialogue::busyRefusal()
+{
+    return QCoreApplication::translate("VR7DataSource",
+                                       "Impossible d'installer la séquence, une séquence est déjà active");
 }
 
 bool VR7LinkDialogue::isLeavingAcquisition() const
@@ -47,8 +48,10 @@ bool VR7LinkDialogue::isLeavingAcquisition() const
 
 bool VR7LinkDialogue::startSequence(QSharedPointer<VR7Sequence> sequence)
 {
-    if (!canStartSequence())
+    if (!canStartSequence()) {
+        HALVOREN_LOG(m_logger, LogLevels::Error, busyRefusal());
         return false;
+    }
     if (m_refreshSequence) {
         HALVOREN_LOG(m_logger, LogLevels::Debug,
                      QStringLiteral("Séquence différée jusqu'à la fin du rafraîchissement des états de santé"));
@@ -76,7 +79,7 @@ bool VR7LinkDialogue::isActive(const QObject* sequence) const
 
 bool VR7LinkDialogue::isLinkIdle() const
 {
-    return !m_activeSequence && !m_refreshSequence && !m_pendingSequence;
+    return !m_activeSequence && !m_refreshSequence && !m_pendingSequence && !m_refreshPending;
 }
 
 QSharedPointer<VR7Sequence> VR7LinkDialogue::activeSequence() const

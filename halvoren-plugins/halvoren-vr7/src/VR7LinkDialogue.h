@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QSharedPointer>
+#include <QString>
 
 class VR7DeviceManager;
 class VR7FrameManager;
@@ -40,16 +41,19 @@ public:
         return sequence;
     }
 
-    // Logs why a new sequence cannot start now; callers ask before changing anything.
+    // Whether a new sequence can start now; callers ask before changing anything, and the
+    // one that gives up on a no tells the operator why, in busyRefusal()'s words.
     bool canStartSequence() const;
+    static QString busyRefusal();
     // A stopped acquisition still takes the records the device had sent: what follows it
     // waits for its end.
     bool isLeavingAcquisition() const;
+    // Refused, and told, while canStartSequence() says no.
     bool startSequence(QSharedPointer<VR7Sequence> sequence);
     // Whether the sequence is the active one or waits to be.
     bool holdsSequence(const VR7Sequence* sequence) const;
     bool isActive(const QObject* sequence) const;
-    // No sequence holds the link, runs beside it or waits for it.
+    // No sequence holds the link, runs beside it or waits for it, nor does a refresh wait.
     bool isLinkIdle() const;
     // The sequence that decodes what the device sends; null when none does.
     QSharedPointer<VR7Sequence> activeSequence() const;

@@ -219,6 +219,7 @@ bool VR7MemoryTransfers::isReadyForTransfer(const QString& refusal) const
     if (m_states->isConnected() && !m_states->isAcquiring()) {
         if (m_dialogue->canStartSequence())
             return true;
+        HALVOREN_LOG(m_logger, LogLevels::Error, VR7LinkDialogue::busyRefusal());
     } else {
         HALVOREN_LOG(m_logger, LogLevels::Warn, refusal);
     }

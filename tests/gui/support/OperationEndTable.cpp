@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,8 +73,48 @@ QProgressBar* OperationEndTable::acquisitionProgress() const
     return progress ? progress->findChild<QProgressBar*>() : nullptr;
 }
 
+bool OperationEndTable::opensTheLink(const QString& operation)
+{
+    return operation == QLatin1String("handshake") || operation == QLatin1String("opening");
+}
+
+void OperationEndTable::freezeUntilTheLinkCloses(const QByteArray& word)
+{
+    // The sentence is held unanswered, with all that follows it; the next connection's finds
+    // the device awake.
+    const QSharedPointer<bool> frozenOnce(new bool(false));
+    connect(m_simulator.data(), &Vr7Simulator::sentenceReceived, m_simulator.data(),
+            [this, word, frozenOnce](const QByteArray& body) {
+                if (*frozenOnce || !body.startsWith(word))
+                    return;
+                *frozenOnce = true;
+                m_simulator->state().frozen = true;
+            });
+    // The device takes what it was sent, in order, once the link that waited for it is
+    // closed: before a change of source connects again.
+    connect(controller(), &DataSourceController::dataSourceConnectionStateChanged, m_simulator.data(), [this] {
+        if (controller()->getDataSourceConnectedState() == DISCONNECTED && m_simulator->state().frozen)
+            m_simulator->thaw();
+    });
+}
+
 void OperationEndTable::start(const QString& operation, bool slow)
 {
+    // The device is slow to answer: the link waits for it when the operator ends it.
+    if (operation == QLatin1String("handshake")) {
+        disconnectWithTheCommand();
+        m_simulator->clearHistory();
+        freezeUntilTheLinkCloses("PVR7QCONF");
+        commands()->connectAction()->trigger();
+        return;
+    }
+    if (operation == QLatin1String("opening")) {
+        selectForAcquisition({QStringLiteral("BDF")});
+        m_simulator->clearHistory();
+        freezeUntilTheLinkCloses("HELLO");
+        commands()->startAcquisitionAction()->trigger();
+        return;
+    }
     if (operation == QLatin1String("download")) {
         SimulatedVr7Memory::fill(m_simulator->state(), utcMs(0, 0), utcMs(10, 0), SimulatedVr7Memory::PressureOnly);
         if (slow)
@@ -120,7 +161,11 @@ void OperationEndTable::start(const QString& operation, bool slow)
 
 void OperationEndTable::waitUntilUnderWay(const QString& operation)
 {
-    if (operation == QLatin1String("download")) {
+    if (operation == QLatin1String("handshake")) {
+        QTRY_VERIFY_WITH_TIMEOUT(received("PVR7QCONF"), 20000);
+    } else if (operation == QLatin1String("opening")) {
+        QTRY_VERIFY_WITH_TIMEOUT(received("HELLO"), 20000);
+    } else if (operation == QLatin1String("download")) {
         QTRY_VERIFY_WITH_TIMEOUT(m_simulator->sentRecords().size() >= 3, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(acquisitionProgress()->isVisible(), 10000);
     } else if (operation == QLatin1String("configuration") || operation == QLatin1String("led")) {
@@ -213,7 +258,7 @@ void OperationEndTable::everyEndLeavesDeviceAndWindowAsBefore()
         QVERIFY(!commands()->stopAcquisitionAction()->isEnabled());
         QVERIFY(commands()->activateRecordingAction()->isEnabled());
         // A new source's pages start afresh, without the choices made on the former ones.
-        if (operation != QLatin1String("led") && end != QLatin1String("switch")) {
+        if (operation != QLatin1String("led") && !opensTheLink(operation) && end != QLatin1String("switch")) {
             // The operation's own command is offered again wherever the device is there.
             QTRY_VERIFY_WITH_TIMEOUT(startButton(operation)->isEnabled() == connected, 20000);
         }
@@ -224,6 +269,23 @@ void OperationEndTable::everyEndLeavesDeviceAndWindowAsBefore()
             QVERIFY2(!step->styleSheet().contains(QStringLiteral("red")), qPrintable(step->text()));
             QVERIFY(!bar->styleSheet().contains(QStringLiteral("#f00000")));
             QVERIFY(!bar->isVisible() || bar->value() == 100);
+        }
+    }
+    if (opensTheLink(operation)) {
+        // BYE reached the device after HELLO, over either link.
+        if (operation == QLatin1String("opening")) {
+            const auto byeAfterHello = [this] {
+                const QList<QByteArray> sent = m_simulator->receivedSentences();
+                return sent.mid(sent.indexOf("HELLO")).contains("BYE");
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(byeAfterHello(), m_simulator->receivedSentences().join(' ').constData(), 5000);
+        }
+        // The next connection works at once.
+        if (controller()->getDataSourceConnectedState() != CONNECTED) {
+            QElapsedTimer connecting;
+            connecting.start();
+            connectFromRecentMenu();
+            QVERIFY2(connecting.elapsed() < 3000, qPrintable(QString::number(connecting.elapsed())));
         }
     }
     QCoreApplication::sendPostedEvents();

@@ -31,6 +31,12 @@ protected:
     static void addRows(const char* link, const QStringList& operations, const QStringList& ends);
 
 private:
+    // The operations that open the link: the handshake of a connection, and the stream's
+    // opening (HELLO) that ▶ sends; each waits for a device slow to answer when ended.
+    static bool opensTheLink(const QString& operation);
+    // From the sentence starting with `word` on, the device answers nothing until the link
+    // that waits for it closes, then takes, in order, what it was sent.
+    void freezeUntilTheLinkCloses(const QByteArray& word);
     // Starts the operation from its page as the operator does; with `slow` it lasts until
     // ended.
     void start(const QString& operation, bool slow);

@@ -34,6 +34,8 @@ public:
     QByteArray m_startSentence;
     // Over a lost link there is nothing left to leave: the sequence ended with it.
     bool m_linkLost = false;
+    // Told by the owner when the device leaves the start unanswered.
+    bool m_ownerTellsUnanswered = false;
     // From BYE to the end of the device's stream.
     bool m_leaving = false;
     QTimer m_quietTimer;
@@ -55,6 +57,11 @@ void VR7AcquireSequence::setAcquisitionConfiguration(const ParamAcquisitionData&
     d->m_paramAcq = paramAcq;
 }
 
+void VR7AcquireSequence::leaveUnansweredStartToOwner()
+{
+    d->m_ownerTellsUnanswered = true;
+}
+
 void VR7AcquireSequence::start()
 {
     const RunningScope running(this);
@@ -63,7 +70,8 @@ void VR7AcquireSequence::start()
     connect(m_deviceManager, &VR7DeviceManager::deviceDisconnected, this, &VR7AcquireSequence::onLinkLost,
             Qt::UniqueConnection);
 
-    if (openSeedLinkTransaction()) {
+    const LogLevel unansweredLevel = d->m_ownerTellsUnanswered ? LogLevels::Debug : LogLevels::Error;
+    if (openSeedLinkTransaction(unansweredLevel)) {
         const QByteArray sentence = startSentence();
         d->m_startSentence = sentence;
         if (m_deviceManager->sendCommand(sentence, 0)) {
@@ -77,8 +85,10 @@ void VR7AcquireSequence::start()
     if (!d->m_linkLost)
         leaveSeedLink();
     Q_EMIT error();
-    // A link closed on request has told the acquisition's end already.
-    VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Warn,
+    // A link closed on request has told the acquisition's end already, and an owner an
+    // unanswered start.
+    VR7OperatorEnd::tellFailure(m_logger, m_deviceManager,
+                                wasUnanswered() && d->m_ownerTellsUnanswered ? LogLevels::Debug : LogLevels::Warn,
                                 tr("Erreur détectée lors de l'execution de la séquence de démarrage de l'acquisition"));
 }
 
@@ -153,7 +163,9 @@ void VR7AcquireSequence::stopAcquisition()
 
 void VR7AcquireSequence::leaveBeforeClose()
 {
-    if (d->m_linkLost || d->m_leaving || !d->m_acqRunning)
+    // From HELLO on, the device may be inside SeedLink, its answer still to come: a serial
+    // device keeps that state after the port closes, until told to leave.
+    if (d->m_linkLost || d->m_leaving || m_frameManager->getBufferType() != SEEDLINK)
         return;
     m_deviceManager->sendBeforeClose(m_frameManager->sentences().getLeaveSEEDLinkCommand());
     d->m_leaving = true;

@@ -21,6 +21,9 @@ public:
     ~VR7AcquireSequence() override;
 
     void setAcquisitionConfiguration(const ParamAcquisitionData& paramAcq);
+    // Its owner tells the operator of a start the device leaves unanswered (a calibration's
+    // banner does): the sequence logs it at debug level only.
+    void leaveUnansweredStartToOwner();
     bool processFrameBuffer() override;
     // Between the stop request and the end of the device's stream, while the records it
     // had already sent are still taken.
@@ -30,8 +33,9 @@ public Q_SLOTS:
     void start() override;
     // Sends BYE; finished() follows once the device's stream has ended.
     virtual void stopAcquisition();
-    // The link is about to close: BYE now, unless it was sent, so that the device does not
-    // go on streaming into a port nobody reads. The link's end finishes the sequence.
+    // The link is about to close: BYE now, once HELLO went and unless BYE was sent, so that
+    // the device neither stays in SeedLink nor goes on streaming into a port nobody reads.
+    // The link's end finishes the sequence.
     void leaveBeforeClose();
 
 Q_SIGNALS:

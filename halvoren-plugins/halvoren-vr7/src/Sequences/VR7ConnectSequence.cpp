@@ -3,6 +3,7 @@
 #include "commands/VR7Command.h"
 #include "frames/VR7FrameManager.h"
 #include "transports/VR7DeviceManager.h"
+#include "Utils/VR7OperatorEnd.h"
 
 using namespace Halvoren::Core::Log;
 
@@ -94,12 +95,16 @@ void VR7ConnectSequence::doConnect()
         }
     }
     if (!ok) {
-        HALVOREN_LOG(m_logger, LogLevels::Error, m_failureCause);
-        HALVOREN_LOG(m_logger, LogLevels::Error,
-                     tr("Une erreur est survenue lors de l'initialisation de la connexion..."));
+        // A link the operator closed during the dialogue ended it: nothing failed.
+        VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error, m_failureCause);
+        VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error,
+                                    tr("Une erreur est survenue lors de l'initialisation de la connexion..."),
+                                    tr("initialisation de la connexion interrompue"));
         Q_EMIT error();
         return;
     }
+    if (!configurations.isEmpty())
+        m_workingConfiguration = configurations.first();
     tellConfigurationAwaitingRestart(configurations);
     Q_EMIT finished();
 }
@@ -148,6 +153,11 @@ bool VR7ConnectSequence::processFrameBuffer()
 QString VR7ConnectSequence::failureCause() const
 {
     return m_failureCause;
+}
+
+QList<QByteArray> VR7ConnectSequence::workingConfiguration() const
+{
+    return m_workingConfiguration;
 }
 
 bool VR7ConnectSequence::sendLeaveSeedLink()

@@ -3,6 +3,9 @@
 
 #include "Sequences/VR7Sequence.h"
 
+#include <QByteArray>
+#include <QList>
+
 // Opens the link and identifies the device: leaves any SeedLink transaction, then asks
 // for the operating configuration, the status, the digitizer environment and the serial
 // identifier. A link to the microcontroller's boot monitor is accepted without a word.
@@ -17,6 +20,10 @@ public:
     // The failed step's own words once the dialogue failed; empty before, and when the
     // link itself failed (the device manager says why).
     QString failureCause() const;
+    // The fields of the configuration the device works with, as it answered them once the
+    // dialogue succeeded: the stream's codes and rate until its next restart. Empty before,
+    // and for a boot monitor.
+    QList<QByteArray> workingConfiguration() const;
 
 public Q_SLOTS:
     void start() override;
@@ -32,6 +39,7 @@ private:
     void tellConfigurationAwaitingRestart(const QList<QList<QByteArray>>& configurations);
 
     QString m_failureCause;
+    QList<QByteArray> m_workingConfiguration;
 };
 
 #endif // VR7CONNECTSEQUENCE_H

@@ -75,7 +75,7 @@ void VR7Sequence::executeCmd(VR7Command& cmd)
     cmd.execute();
 }
 
-bool VR7Sequence::openSeedLinkTransaction()
+bool VR7Sequence::openSeedLinkTransaction(LogLevel unansweredLevel)
 {
     HALVOREN_LOG(m_logger, LogLevels::Info, tr("Ouverture de la transaction SEEDLink"));
     m_frameManager->setBufferType(SEEDLINK);
@@ -85,7 +85,8 @@ bool VR7Sequence::openSeedLinkTransaction()
     executeCmd(hello);
     m_unanswered = hello.result() == VR7Command::Timeout;
     if (hello.result() != VR7Command::Ok) {
-        VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error, tr("Echec de l'ouverture de la transaction SEEDLink"));
+        VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, m_unanswered ? unansweredLevel : LogLevels::Error,
+                                    tr("Echec de l'ouverture de la transaction SEEDLink"));
         return false;
     }
 
@@ -96,7 +97,8 @@ bool VR7Sequence::openSeedLinkTransaction()
     executeCmd(select);
     m_unanswered = select.result() == VR7Command::Timeout;
     if (select.result() != VR7Command::Ok) {
-        VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error, tr("Echec de l'ouverture de la sélection des canaux"));
+        VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, m_unanswered ? unansweredLevel : LogLevels::Error,
+                                    tr("Echec de l'ouverture de la sélection des canaux"));
         return false;
     }
     return true;

@@ -67,8 +67,9 @@ protected:
     // Connects the command to the decoded frames, gives it the link and executes it.
     void executeCmd(VR7Command& cmd);
     // Enters SeedLink and selects every channel code: HELLO, then SELECT "???". False,
-    // with the failed step logged, when either is not acknowledged.
-    bool openSeedLinkTransaction();
+    // with the failed step logged, when either is not acknowledged; a step left unanswered
+    // is logged at `unansweredLevel`.
+    bool openSeedLinkTransaction(Halvoren::Core::Log::LogLevel unansweredLevel = Halvoren::Core::Log::LogLevels::Error);
     // Released by its owner: its link and codec may be gone.
     bool isReleased() const;
 

@@ -1,5 +1,7 @@
 #include "frames/VR7AnswerParsers.h"
 
+#include "records/VR7InternalConfiguration.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -16,6 +18,25 @@ const char* bitPairText(const QString& value, int mask, int shift, const char* c
 }
 
 } // namespace
+
+bool processConfigurationPacket(const QList<QByteArray>& fields, VR7InternalConfiguration* configuration)
+{
+    if (fields.size() != 11 || !configuration)
+        return true;
+    configuration->beginUpdate();
+    configuration->setSampleRate(fields.at(1));
+    configuration->setADCGain(fields.at(2));
+    configuration->setLEDEnable(fields.at(3) == "1");
+    configuration->setRS232BaudRate(fields.at(4));
+    configuration->setNetwork(fields.at(5));
+    configuration->setLocation(fields.at(6));
+    configuration->setStation(fields.at(7));
+    configuration->setADCEntry(fields.at(8));
+    configuration->setBDFChannel(fields.at(9));
+    configuration->setAutoname(fields.at(10));
+    configuration->endUpdate();
+    return false;
+}
 
 bool processFlashPacket(QList<QByteArray> fields, VR7FlashStr* flashStr)
 {

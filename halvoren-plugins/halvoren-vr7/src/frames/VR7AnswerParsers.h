@@ -7,10 +7,14 @@
 #include <QList>
 #include <QString>
 
+class VR7InternalConfiguration;
+
 // Parsers of the answers that fill a record only; each takes the fields after the header
 // and returns true when the answer is malformed (the record is then left untouched).
 bool processFlashPacket(QList<QByteArray> fields, VR7FlashStr* flashStr);
 bool processPPSPacket(QList<QByteArray> fields, VR7PPSStr* ppsStr);
+// The operating configuration answer, its changes announced once.
+bool processConfigurationPacket(const QList<QByteArray>& fields, VR7InternalConfiguration* configuration);
 
 // Texts of the time-reference fields shown in the health states.
 // The delta's state in the device's own words (the source text of its translation).

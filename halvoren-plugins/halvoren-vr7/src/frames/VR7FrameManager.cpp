@@ -454,21 +454,8 @@ void VR7FrameManager::sendHealthStatePacket(qint64 time)
 
 bool VR7FrameManager::processConfPacket(QList<QByteArray> fields)
 {
-    if (fields.size() != 11)
+    if (processConfigurationPacket(fields, d->m_internConfig.data()))
         return true;
-    VR7InternalConfiguration* configuration = d->m_internConfig.data();
-    configuration->beginUpdate();
-    configuration->setSampleRate(fields.at(1));
-    configuration->setADCGain(fields.at(2));
-    configuration->setLEDEnable(fields.at(3) == "1");
-    configuration->setRS232BaudRate(fields.at(4));
-    configuration->setNetwork(fields.at(5));
-    configuration->setLocation(fields.at(6));
-    configuration->setStation(fields.at(7));
-    configuration->setADCEntry(fields.at(8));
-    configuration->setBDFChannel(fields.at(9));
-    configuration->setAutoname(fields.at(10));
-    configuration->endUpdate();
     // The device streams under the codes it started with: the first answer of a connection
     // names them. A later one naming others tells a change taken but in effect only once the
     // device restarts (and the connection with it), so the tree stays as the stream is.
