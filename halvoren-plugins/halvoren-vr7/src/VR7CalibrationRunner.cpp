@@ -6,12 +6,13 @@
 #include "Sequences/VR7AcquireSequence.h"
 #include "Utils/SilentLogger.h"
 #include "Utils/VR7DeviceClock.h"
-#include "Utils/VR7StreamWatchdog.h"
+#include "Utils/VR7TimeWindow.h"
 #include "VR7DeviceKnowledge.h"
 #include "VR7LinkDialogue.h"
 #include "VR7LinkStates.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 using namespace Halvoren::Core::Log;
 
@@ -85,10 +86,28 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
                                    {CalibrationStateChangedArgs::REFUSED_KEY, true}});
         return;
     }
+    // A window is judged on the device's clock: what it told may be out of date. A device
+    // that does not answer does not answer the stream's start either, which tells.
+    if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE && !m_states->isAcquiring()
+        && m_device->deviceClock().needsAskingFor(
+            paramAcquisition.startDateTime.toMSecsSinceEpoch(),
+            VR7TimeWindow::endMs(paramAcquisition.startDateTime, paramAcquisition.durationTime))) {
+        const QPointer<VR7CalibrationRunner> alive(this);
+        QString cause;
+        m_dialogue->askDeviceTime(&cause);
+        // The operator may have acted meanwhile: the link closed, another run started.
+        if (!alive)
+            return;
+        if (!m_states->isConnected() || m_current) {
+            announceFailure();
+            return;
+        }
+    }
     // A calibration that cannot get its data stream is not made current: it would only
     // stand in the way of the next one. Its end is announced, as a failure.
     const bool needsStream = !m_states->isAcquiring();
-    if (needsStream && (m_device->refusesRealTimeInDumpMode(paramAcquisition) || !m_dialogue->canStartSequence())) {
+    QSharedPointer<VR7AcquireSequence> sequence;
+    if (needsStream && (!m_dialogue->canStartSequence() || !(sequence = m_newAcquisition(paramAcquisition)))) {
         announceFailure();
         return;
     }
@@ -107,7 +126,6 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     }
     m_frameManager->setAcquiredNodesMap(nodes);
     m_frameManager->resetBuffer();
-    QSharedPointer<VR7AcquireSequence> sequence = m_newAcquisition(paramAcquisition);
     // A stream that ends before it started leaves the calibration nothing to run on.
     const QSharedPointer<bool> streamStarted = QSharedPointer<bool>::create(false);
     connect(sequence.data(), &VR7AcquireSequence::acqStarted, this, [streamStarted] { *streamStarted = true; });
@@ -166,9 +184,10 @@ void VR7CalibrationRunner::onCalibrationStarted(double timestamp)
                                                                         "Commande de calibration envoyée avec succès"));
     QVariantMap args{{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_ON)},
                      {CalibrationStateChangedArgs::TIMESTAMP_KEY, timestamp}};
-    // The run's bound follows the device's clock, by which it serves a time window.
+    // The run's bound follows the device's clock, by which it serves a time window: its
+    // time now, or, while unknown, the least time the window's first records told it reached.
     const VR7DeviceClock& clock = m_device->deviceClock();
-    if (clock.isKnown())
+    if (clock.hasToldTime())
         args.insert(CalibrationStateChangedArgs::DEVICE_TIME_KEY, clock.nowMs());
     setState(CALIBRATION_ON, args);
 }

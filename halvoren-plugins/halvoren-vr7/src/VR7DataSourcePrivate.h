@@ -30,7 +30,8 @@ public:
     ~VR7DataSourcePrivate();
 
     QSharedPointer<VR7Configuration> configuration() const;
-    // The source's acquisitions, and the streams its calibrations run on.
+    // The source's acquisitions, and the streams its calibrations run on; null, with the
+    // reason logged, when the device cannot send the stream asked for.
     QSharedPointer<VR7AcquireSequence> newAcquireSequence(const ParamAcquisitionData& paramAcquisition);
     // What streams from the device follows the acquisition state.
     void setAcquisitionState(AcquisitionState state);
