@@ -2857,6 +2857,10 @@ p, li { white-space: pre-wrap; }
         <translation>on %1 UTC</translation>
     </message>
     <message>
+        <source>le %1 UTC à l&apos;heure du VR7</source>
+        <translation>on %1 UTC by the VR7&apos;s clock</translation>
+    </message>
+    <message>
         <source>le %1 UTC à l&apos;heure du VR7 (le %2 UTC à l&apos;heure de l&apos;ordinateur)</source>
         <translation>on %1 UTC by the VR7&apos;s clock (%2 UTC by the computer&apos;s clock)</translation>
     </message>
@@ -4010,6 +4014,10 @@ management</translation>
     <message>
         <source>La fenêtre de temps commence %1, après l&apos;heure actuelle : le VR7 enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
         <translation>The time window begins %1, after the current time: the VR7 will send its records as it records them</translation>
+    </message>
+    <message>
+        <source>Le VR7 n&apos;envoie rien : son horloge n&apos;a pas encore atteint la fenêtre de temps, qui commence %1 ; il enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
+        <translation>The VR7 sends nothing: its clock has not reached the time window yet, which begins %1; it will send its records as it records them</translation>
     </message>
     <message>
         <source>L&apos;heure du VR7 est inconnue, sans référence de temps ni flux reçu : s&apos;il n&apos;a pas encore atteint la fenêtre de temps commençant le %1 UTC, il enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>

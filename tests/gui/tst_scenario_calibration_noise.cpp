@@ -69,12 +69,19 @@ void TestScenarioCalibrationNoise::noiseRunRecordsItsWindow_data()
     QTest::addColumn<int>("startFromNowSeconds");
     QTest::addColumn<int>("durationSeconds");
     QTest::addColumn<int>("deviceClockOffsetSeconds");
+    // Whether the device has a time board that answers with its time.
+    QTest::addColumn<bool>("timeBoard");
+    // Whether a live stream told the device's clock before the run.
+    QTest::addColumn<bool>("liveStreamFirst");
 
-    QTest::newRow("window in the past") << -900 << 20 << 0;
-    QTest::newRow("window running into the present") << -4 << 8 << 0;
+    QTest::newRow("window in the past") << -900 << 20 << 0 << true << false;
+    QTest::newRow("window running into the present") << -4 << 8 << 0 << true << false;
     // The device serves the window by its own clock, which has not reached its end: the
     // run lasts until it has, longer than twice the window and the margin on ours.
-    QTest::newRow("window in the past of the computer, the future of the device") << -12 << 10 << -150;
+    QTest::newRow("window in the past of the computer, the future of the device") << -12 << 10 << -150 << true << true;
+    // Nothing tells the device's time before the run: its first records tell the least.
+    QTest::newRow("no time board, the run first thing after connecting, device 151 s behind")
+        << -12 << 10 << -151 << false << false;
 }
 
 // A noise run is the window of the device's memory: its record spans the window and holds
@@ -84,15 +91,18 @@ void TestScenarioCalibrationNoise::noiseRunRecordsItsWindow()
     QFETCH(int, startFromNowSeconds);
     QFETCH(int, durationSeconds);
     QFETCH(int, deviceClockOffsetSeconds);
+    QFETCH(bool, timeBoard);
+    QFETCH(bool, liveStreamFirst);
     emptyTheSaveFolder();
     m_simulator->state().clockOffsetMs = deviceClockOffsetSeconds * 1000LL;
+    m_simulator->state().fullTimeReference = timeBoard;
     if (deviceClockOffsetSeconds != 0) {
         // The device's clock as its live stream tells it: records as they are taken.
         m_simulator->state().speed = 1.0;
     }
     connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    if (deviceClockOffsetSeconds != 0) {
+    if (liveStreamFirst) {
         QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
         commands()->startAcquisitionAction()->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(sentUntil(*m_simulator, "BDF") > 0.0, 20000);

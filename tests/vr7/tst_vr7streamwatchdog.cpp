@@ -47,6 +47,8 @@ private Q_SLOTS:
     void silenceIsMeasuredAgainstTheFastestChannel_data();
     void silenceIsMeasuredAgainstTheFastestChannel();
     void awaitedChannelsFollowTheRecords();
+    void closingOnAClockOnlyTheWindowTold();
+    void silenceBeforeTheWindowAfterAClockSetBack();
 };
 
 void TestVR7StreamWatchdog::cleanup()
@@ -216,6 +218,68 @@ void TestVR7StreamWatchdog::awaitedChannelsFollowTheRecords()
     QCOMPARE(awaited.size(), 4);
     record("BDF", FastSpanMs, 460.0);
     QCOMPARE(told().last(), QStringList({"LDO", "LKO"}));
+}
+
+// A device without its time board: only the window's records tell its clock, by which the
+// window's closing is due. The operator reads which clock the time is on.
+void TestVR7StreamWatchdog::closingOnAClockOnlyTheWindowTold()
+{
+    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
+    // The device runs 9 min behind the computer; the window ended a second ago on its clock.
+    const double deviceNowMs = double(QDateTime::currentMSecsSinceEpoch() - 9 * 60000);
+    const qint64 endMs = qint64(deviceNowMs) - 1000;
+    VR7DeviceClock clock;
+    VR7StreamWatchdog watchdog(&clock);
+    watchdog.setLogger(LoggerFactory::instance().getLogger(QStringLiteral("VR7StreamWatchdog")));
+    LogCapture capture;
+    watchdog.setStreamChannels({{"BDF", 200.0}, {"LDO", 0.0}, {"LKO", 0.0}});
+    watchdog.start();
+    clock.startStream(VR7DeviceClock::Stream::Window);
+    watchdog.setWindow(endMs - 60000, endMs);
+    watchdog.onBytesReceived();
+    const auto record = [&](const QString& channel, double startMs, double recordEndMs) {
+        clock.onRecord(channel, startMs, recordEndMs);
+        watchdog.onRecordReceived(channel, startMs, recordEndMs);
+    };
+    for (const QString& channel : {QStringLiteral("LDO"), QStringLiteral("LKO")})
+        record(channel, endMs - 150000.0, endMs - 38000.0);
+    record(QStringLiteral("BDF"), deviceNowMs - FastSpanMs, deviceNowMs);
+    QTRY_VERIFY_WITH_TIMEOUT(capture.contains(LogLevels::Info, ClosingInfo), 5000);
+    QVERIFY2(capture.contains(LogLevels::Info, QStringLiteral("UTC à l'heure du VR7)")),
+             qPrintable(capture.entries().last().message));
+    QVERIFY(!capture.contains(LogLevels::WarnToast, SilenceWarning));
+}
+
+// The device, an hour ahead, sent the window's first records as it recorded them; then its
+// time board locked and it answered its time: its next records are an hour away, the
+// window's start 47 min. Its silence is that wait, told as such, not as a fault.
+void TestVR7StreamWatchdog::silenceBeforeTheWindowAfterAClockSetBack()
+{
+    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    const qint64 startMs = nowMs + 47 * 60000;
+    VR7DeviceClock clock;
+    VR7StreamWatchdog watchdog(&clock);
+    watchdog.setLogger(LoggerFactory::instance().getLogger(QStringLiteral("VR7StreamWatchdog")));
+    LogCapture capture;
+    clock.onDeviceTimeReported(double(nowMs + 3600000));
+    watchdog.setStreamChannels({{"BDF", 200.0}});
+    watchdog.start();
+    clock.startStream(VR7DeviceClock::Stream::Window);
+    watchdog.setWindow(startMs, startMs + 3600000);
+    watchdog.onBytesReceived();
+    // The records before the window, up to the device's time then.
+    const double recordEndMs = double(nowMs + 3600000);
+    clock.onRecord(QStringLiteral("BDF"), recordEndMs - FastSpanMs, recordEndMs);
+    watchdog.onRecordReceived(QStringLiteral("BDF"), recordEndMs - FastSpanMs, recordEndMs);
+    clock.onDeviceTimeReported(double(nowMs));
+
+    const QString waitTold =
+        QStringLiteral("Le VR7 n'envoie rien : son horloge n'a pas encore atteint la fenêtre de temps, qui commence le %1 UTC ;")
+            .arg(QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::InfoToast, waitTold), 1, 3000);
+    QVERIFY(!QTest::qWaitFor([&capture] { return capture.contains(LogLevels::WarnToast, SilenceWarning); }, 2500));
+    QCOMPARE(capture.count(LogLevels::InfoToast, waitTold), 1);
 }
 
 HALVOREN_TEST_MAIN(TestVR7StreamWatchdog)

@@ -55,7 +55,9 @@ enum SetRightTeller
     // The time-reference answer of a health refresh.
     TimeAnswer,
     // A new connection, which the download asks for the device's time.
-    Reconnection
+    Reconnection,
+    // Nothing: the device's clock was set right while nothing streamed.
+    NothingTells
 };
 
 // When the simulated device stops sending in a window.
@@ -157,6 +159,7 @@ private Q_SLOTS:
     void clockSetRightDuringTheConnectionIsFollowed_data();
     void clockSetRightDuringTheConnectionIsFollowed();
     void clockSteppingDuringALiveStreamIsFollowed();
+    void logRecordsOfTheMemoryTellNoTimeNow();
     void unansweredTimeQuestionIsTold();
     void pendingRenameLeavesTheStreamedChannelsAwaited();
 };
@@ -231,8 +234,8 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow_data()
     QTest::addColumn<int>("endFromNowS");
     // The device's clock less the computer's: the window is placed on the device's.
     QTest::addColumn<int>("clockOffsetS");
-    // Whether the device told its time before the window (its time answer), else only the
-    // window's records tell it.
+    // Whether the device has a time board, which answers with its time when the window is
+    // asked for; else only the window's records tell it.
     QTest::addColumn<bool>("clockTold");
     QTest::addColumn<int>("freeze");
     QTest::addColumn<int>("warnings");
@@ -287,13 +290,9 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     state.streamTickMs = 5;
     state.windowRecordsPerTick = endsInTheFuture ? 1024 : 16;
     state.clockOffsetMs = clockOffsetS * 1000LL;
+    state.fullTimeReference = clockTold;
     QVERIFY(fixture.createTcpSource());
     QVERIFY(fixture.connectSource());
-    if (clockTold) {
-        fixture.source->updateHealthStates();
-        // Its last query, once the time-reference answer came.
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.simulator->receivedSentences().contains("PVR7QPERCAL"), 10000);
-    }
     // A whole second of the device's clock, far enough ahead for the minute of memory
     // before the window to come first, or in the past; read once connected, so that a slow
     // start cannot move it.
@@ -348,6 +347,8 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
         // The times told are the device's: told on both clocks once it told its own.
         const int bothClocks = clockTold && clockOffsetS != 0 ? 1 : 0;
         QCOMPARE(capture.count(LogLevels::Info, QStringLiteral("UTC à l'heure du VR7 (le ")), bothClocks);
+        // Told by the window's records alone, the device's clock is named all the same.
+        QCOMPARE(capture.count(LogLevels::Info, QStringLiteral("UTC à l'heure du VR7)")), clockTold ? 0 : 1);
         QCOMPARE(capture.count(LogLevels::InfoToast,
                                QStringLiteral("La fenêtre de temps commence le %1 UTC à l'heure du VR7 (le ")
                                    .arg(window.startDateTime.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))),
@@ -503,8 +504,9 @@ void TestVR7TimeWindows::downloadIsJudgedOnTheDevicesClock()
     const int first = fixture.simulator->receivedSentences().size();
     LogCapture capture;
     fixture.source->downloadData({"BDF"}, start, 60000.0, path);
-    // The device is asked for its time only when nothing told it yet.
-    QCOMPARE(fixture.sentencesSince(first).count("PVR7QPPS"), toldBy == DownloadQuestion ? 1 : 0);
+    // What the device told may be out of date once nothing streams: its time is asked again
+    // for a window of the last day.
+    QCOMPARE(fixture.sentencesSince(first).count("PVR7QPPS"), 1);
     if (outcome == Held) {
         QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
                                   10000);
@@ -545,6 +547,7 @@ void TestVR7TimeWindows::clockSetRightDuringTheConnectionIsFollowed_data()
     QTest::newRow("a new live stream") << int(NewStream);
     QTest::newRow("the device's time answer") << int(TimeAnswer);
     QTest::newRow("a new connection") << int(Reconnection);
+    QTest::newRow("nothing, the device idle") << int(NothingTells);
 }
 
 void TestVR7TimeWindows::clockSetRightDuringTheConnectionIsFollowed()
@@ -565,12 +568,21 @@ void TestVR7TimeWindows::clockSetRightDuringTheConnectionIsFollowed()
     state.clockOffsetMs = 3600 * 1000LL;
     QVERIFY(fixture.createTcpSource());
     QVERIFY(fixture.connectSource());
-    const auto liveStream = [&fixture] {
-        const int records = fixture.simulator->sentRecords().size();
+    const DataSourceNode streamed = childNamed(
+        fixture.source->getAvailableNodes().value(0)->getNodes().value(0)->getNodes().value(0)->getNodes(), "BDF");
+    QVERIFY(streamed);
+    // Until the program took records of the stream, which tell the device's clock.
+    const auto liveStream = [&fixture, streamed] {
+        int packets = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(fixture.source.data(), &VR7DataSource::dataAvailable, [&packets] { ++packets; });
         fixture.events.clear();
-        if (!fixture.startRealTimeAcquisition())
-            return false;
-        if (!QTest::qWaitFor([&] { return fixture.simulator->sentRecords().size() >= records + 3; }, 10000))
+        ParamAcquisitionData live;
+        live.mode = REAL_TIME_ACQ_MODE;
+        fixture.source->startAcquisition(live, {{1, streamed}});
+        const bool streamedRecords = QTest::qWaitFor([&packets] { return packets >= 3; }, 10000);
+        QObject::disconnect(counting);
+        if (!streamedRecords)
             return false;
         fixture.source->stopAcquisition();
         return QTest::qWaitFor([&] { return fixture.states(AcquisitionStateChanged).size() == 2; }, 5000);
@@ -605,8 +617,8 @@ void TestVR7TimeWindows::clockSetRightDuringTheConnectionIsFollowed()
                                           "le %1 UTC, après l'heure actuelle ; le VR7 n'en a encore rien enregistré")
                                .arg(start.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))),
              1);
-    // The device's own answer told its new time after the reconnection.
-    QCOMPARE(fixture.sentencesSince(first), toldBy == Reconnection ? QList<QByteArray>{"PVR7QPPS"} : QList<QByteArray>());
+    // What the device told may be out of date once nothing streams: its time is asked.
+    QCOMPARE(fixture.sentencesSince(first), QList<QByteArray>{"PVR7QPPS"});
     QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
 
     // A window of a few seconds ahead is announced, and closes without a warning.
@@ -684,6 +696,38 @@ void TestVR7TimeWindows::clockSteppingDuringALiveStreamIsFollowed()
                                           "le %1 UTC, après l'heure actuelle ; le VR7 n'en a encore rien enregistré")
                                .arg(start.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))),
              1);
+}
+
+void TestVR7TimeWindows::logRecordsOfTheMemoryTellNoTimeNow()
+{
+    VR7SourceFixture fixture;
+    Vr7SimulatorState& state = fixture.simulator->state();
+    // Records of 5 s of pressure, log records every 10 s holding the status of their hour.
+    state.sampleRate = "20";
+    state.environmentSampleRate = 0.0;
+    state.logPeriodMs = 10000;
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    QTemporaryDir folder;
+    const auto download = [&fixture, &folder](const QDateTime& start, double durationMs) {
+        fixture.events.clear();
+        fixture.source->downloadData({"BDF"}, start, durationMs, folder.filePath(QStringLiteral("memory.mseed")));
+        return QTest::qWaitFor(
+            [&fixture] {
+                return fixture.states(AcquisitionStateChanged) == QList<int>({ACQUISITION_ON, ACQUISITION_OFF});
+            },
+            10000);
+    };
+    const qint64 nowS = QDateTime::currentSecsSinceEpoch() / 60 * 60;
+    LogCapture capture;
+    // Ten minutes of two days ago: their log records hold the time board's line of then.
+    QVERIFY(download(QDateTime::fromSecsSinceEpoch(nowS - 2 * 86400, Qt::UTC), 600000.0));
+    QVERIFY(!fixture.sentencesSince(0).contains("PVR7QPPS"));
+    // A window of yesterday, which the device's clock has passed whatever it runs.
+    QVERIFY(download(QDateTime::fromSecsSinceEpoch(nowS - 30 * 3600, Qt::UTC), 60000.0));
+    // The window of the last half hour, judged on the time the device answers.
+    QVERIFY(download(QDateTime::fromSecsSinceEpoch(nowS - 1800, Qt::UTC), 60000.0));
+    QVERIFY(!capture.contains(LogLevels::WarnToast, QStringLiteral("Impossible de télécharger")));
 }
 
 void TestVR7TimeWindows::unansweredTimeQuestionIsTold()

@@ -6,13 +6,14 @@
 #include "Sequences/VR7AcquireSequence.h"
 #include "Utils/SilentLogger.h"
 #include "Utils/VR7DeviceClock.h"
-#include "Utils/VR7StreamWatchdog.h"
+#include "Utils/VR7TimeWindow.h"
 #include "VR7DeviceKnowledge.h"
 #include "VR7LinkDialogue.h"
 #include "VR7LinkParts.h"
 #include "VR7LinkStates.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 using namespace Halvoren::Core::Log;
 
@@ -84,16 +85,36 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
                                    {CalibrationStateChangedArgs::REFUSED_KEY, true}});
         return;
     }
-    // A calibration that cannot get its data stream is not made current: it would only
-    // stand in the way of the next one. Its end is announced, as a failure.
-    const bool needsStream = !m_states->isAcquiring();
-    if (needsStream) {
-        if (m_device->refusesRealTimeInDumpMode(paramAcquisition)) {
+    // A window is judged on the device's clock: what it told may be out of date. A device
+    // that does not answer does not answer the stream's start either, which tells.
+    if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE && !m_states->isAcquiring()
+        && m_device->deviceClock().needsAskingFor(
+            paramAcquisition.startDateTime.toMSecsSinceEpoch(),
+            VR7TimeWindow::endMs(paramAcquisition.startDateTime, paramAcquisition.durationTime))) {
+        const QPointer<VR7CalibrationRunner> alive(this);
+        QString cause;
+        m_dialogue->askDeviceTime(&cause);
+        // The operator may have acted meanwhile: the link closed, another run started.
+        if (!alive)
+            return;
+        if (!m_states->isConnected() || m_current) {
             announceFailure();
             return;
         }
+    }
+    // A calibration that cannot get its data stream is not made current: it would only
+    // stand in the way of the next one. Its end is announced, as a failure.
+    const bool needsStream = !m_states->isAcquiring();
+    QSharedPointer<VR7AcquireSequence> sequence;
+    if (needsStream) {
         if (!m_dialogue->canStartSequence()) {
             HALVOREN_LOG(m_logger, LogLevels::Error, VR7LinkDialogue::busyRefusal());
+            announceFailure();
+            return;
+        }
+        // Null, with its reason logged, when the device cannot send the stream asked for.
+        sequence = m_newAcquisition(paramAcquisition);
+        if (!sequence) {
             announceFailure();
             return;
         }
@@ -117,7 +138,6 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     }
     m_frameManager->setAcquiredNodesMap(nodes);
     m_frameManager->resetBuffer();
-    QSharedPointer<VR7AcquireSequence> sequence = m_newAcquisition(paramAcquisition);
     sequence->leaveUnansweredStartToOwner();
     m_stream = sequence.data();
     m_streamStarted = false;
@@ -184,9 +204,10 @@ void VR7CalibrationRunner::onCalibrationStarted(double timestamp)
                                                                         "Commande de calibration envoyée avec succès"));
     QVariantMap args{{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_ON)},
                      {CalibrationStateChangedArgs::TIMESTAMP_KEY, timestamp}};
-    // The run's bound follows the device's clock, by which it serves a time window.
+    // The run's bound follows the device's clock, by which it serves a time window: its
+    // time now, or, while unknown, the least time the window's first records told it reached.
     const VR7DeviceClock& clock = m_device->deviceClock();
-    if (clock.isKnown())
+    if (clock.hasToldTime())
         args.insert(CalibrationStateChangedArgs::DEVICE_TIME_KEY, clock.nowMs());
     setState(CALIBRATION_ON, args);
 }

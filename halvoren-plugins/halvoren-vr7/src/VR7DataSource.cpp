@@ -6,7 +6,9 @@
 #include "Sequences/VR7ConnectSequence.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
+#include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7StreamWatchdog.h"
+#include "Utils/VR7TimeWindow.h"
 #include "VR7CalibrationRunner.h"
 #include "VR7DataSourcePrivate.h"
 #include "VR7DeviceActions.h"
@@ -15,6 +17,7 @@
 #include "VR7MemoryTransfers.h"
 
 #include <QMutexLocker>
+#include <QPointer>
 
 using namespace Halvoren::Core::Log;
 
@@ -240,24 +243,44 @@ QList<DataSourceNode> VR7DataSource::getAvailableNodes() const
 
 void VR7DataSource::startAcquisition(ParamAcquisitionData paramAcquisition, AcquisitionNodes nodes)
 {
-    if (d->m_states->isAcquiring() || !d->m_states->isConnected()) {
+    const auto refusesNotReady = [this] {
+        if (!d->m_states->isAcquiring() && d->m_states->isConnected())
+            return false;
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Une acquisition est déjà en cours"));
+        return true;
+    };
+    if (refusesNotReady())
         return;
+    if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE) {
+        if (VR7TimeWindow::isEmpty(paramAcquisition.durationTime)) {
+            HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                         tr("Acquisition refusée : la fenêtre de temps demandée est vide, sa durée doit atteindre "
+                            "une seconde"));
+            return;
+        }
+        // The window is judged on the device's clock: what it told may be out of date. A
+        // device that does not answer does not answer the stream's start either, which tells.
+        const VR7DeviceClock& clock = d->m_device.deviceClock();
+        if (clock.needsAskingFor(paramAcquisition.startDateTime.toMSecsSinceEpoch(),
+                                 VR7TimeWindow::endMs(paramAcquisition.startDateTime, paramAcquisition.durationTime))) {
+            const QPointer<VR7DataSource> alive(this);
+            QString cause;
+            d->m_dialogue->askDeviceTime(&cause);
+            // The operator may have acted meanwhile.
+            if (!alive || refusesNotReady())
+                return;
+        }
     }
-    if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE
-        && d->m_device.refusesEmptyWindow(paramAcquisition.durationTime,
-                                          tr("Acquisition refusée : la fenêtre de temps demandée est vide, sa durée "
-                                             "doit atteindre une seconde")))
-        return;
-    if (d->m_device.refusesRealTimeInDumpMode(paramAcquisition))
-        return;
     // The nodes change only for a stream that starts.
     if (!d->m_dialogue->canStartSequence()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error, VR7LinkDialogue::busyRefusal());
         return;
     }
+    const QSharedPointer<VR7AcquireSequence> sequence = d->newAcquireSequence(paramAcquisition);
+    if (!sequence)
+        return;
     d->m_frameMgr->setAcquiredNodesMap(nodes);
-    d->m_dialogue->startSequence(d->newAcquireSequence(paramAcquisition));
+    d->m_dialogue->startSequence(sequence);
 }
 
 void VR7DataSource::stopAcquisition()
@@ -405,7 +428,7 @@ void VR7DataSource::onDataAvailable(QByteArray dataBloc)
     HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("onDataAvailable"));
     if (d->m_states->isDisconnected())
         return;
-    d->m_device.streamWatchdog()->onBytesReceived();
+    d->m_device.onBytesReceived();
     d->m_frameMgr->push(dataBloc);
     for (;;) {
         // Our own reference: the sequence may end, and be released, while it decodes.

@@ -1,10 +1,12 @@
 #include "VR7DataSourcePrivate.h"
 
 #include "frames/VR7FrameManager.h"
+#include "records/VR7InternalState.h"
 #include "Sequences/VR7AcquireSequence.h"
 #include "Sequences/VR7ConnectSequence.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
+#include "Utils/VR7TimeWindow.h"
 #include "VR7CalibrationRunner.h"
 #include "VR7Configuration.h"
 #include "VR7DataSource.h"
@@ -49,6 +51,11 @@ QSharedPointer<VR7Configuration> VR7DataSourcePrivate::configuration() const
 
 QSharedPointer<VR7AcquireSequence> VR7DataSourcePrivate::newAcquireSequence(const ParamAcquisitionData& paramAcquisition)
 {
+    // A device in dump mode serves its memory only.
+    if (m_device.internalState()->mode() == VR7InternalState::DUMP_MODE && paramAcquisition.mode == REAL_TIME_ACQ_MODE) {
+        HALVOREN_LOG(m_logger, LogLevels::Warn, VR7DataSource::tr("Dump Mode : acquisition en temps réel impossible"));
+        return QSharedPointer<VR7AcquireSequence>();
+    }
     QSharedPointer<VR7AcquireSequence> sequence = m_dialogue->newSequence<VR7AcquireSequence>();
     sequence->setAcquisitionConfiguration(paramAcquisition);
     QObject::connect(sequence.data(), &VR7AcquireSequence::dataAvailable, q, &VR7DataSource::dataAvailable);
@@ -56,8 +63,7 @@ QSharedPointer<VR7AcquireSequence> VR7DataSourcePrivate::newAcquireSequence(cons
     QObject::connect(sequence.data(), &VR7AcquireSequence::acqStarted, q, &VR7DataSource::onAcqStarted);
     if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE) {
         const qint64 windowStartMs = paramAcquisition.startDateTime.toMSecsSinceEpoch();
-        const qint64 windowEndMs = VR7DeviceKnowledge::windowEnd(paramAcquisition.startDateTime,
-                                                                 paramAcquisition.durationTime);
+        const qint64 windowEndMs = VR7TimeWindow::endMs(paramAcquisition.startDateTime, paramAcquisition.durationTime);
         QObject::connect(sequence.data(), &VR7AcquireSequence::acqStarted, q,
                          [this, windowStartMs, windowEndMs] { m_device.watchWindow(windowStartMs, windowEndMs); });
     }

@@ -33,7 +33,8 @@ public:
     QSharedPointer<VR7Configuration> configuration() const;
     // Called while the duties are built: the parts are declared, and so built, before them.
     VR7LinkParts linkParts();
-    // The source's acquisitions, and the streams its calibrations run on.
+    // The source's acquisitions, and the streams its calibrations run on; null, with the
+    // reason logged, when the device cannot send the stream asked for.
     QSharedPointer<VR7AcquireSequence> newAcquireSequence(const ParamAcquisitionData& paramAcquisition);
     // What streams from the device follows the acquisition state.
     void setAcquisitionState(AcquisitionState state);

@@ -28,13 +28,15 @@ VR7DeviceActions::VR7DeviceActions(const VR7LinkParts& link, const VR7MemoryTran
       m_transfers(transfers),
       m_deviceManager(link.deviceManager),
       m_frameManager(link.frameManager),
-      m_logger(SilentLogger::instance())
+      m_logger(SilentLogger::instance()),
+      m_lateAnswers(new VR7LateAnswerWatch(link.frameManager, link.states, this))
 {
 }
 
 void VR7DeviceActions::setLogger(HalvorenLogger logger)
 {
     m_logger = logger;
+    m_lateAnswers->setLogger(logger);
 }
 
 void VR7DeviceActions::applyNewConfiguration(const QSharedPointer<VR7InternalConfiguration>& configuration,
@@ -55,7 +57,7 @@ void VR7DeviceActions::applyNewConfiguration(const QSharedPointer<VR7InternalCon
     QSharedPointer<VR7ConfigureSequence> sequence = m_dialogue->newSequence<VR7ConfigureSequence>();
     sequence->setConfiguration(configuration);
     sequence->setChangeSerialNumber(changeSerialNumber);
-    m_device->lateAnswerWatch()->forget();
+    m_lateAnswers->onNewRequest();
     connect(sequence.data(), &VR7Sequence::error, this, [this, configuration] { watchLateConfiguration(configuration); });
     connect(sequence.data(), &VR7Sequence::error, this, &VR7DeviceActions::configureSequenceFailed);
     // Queued: the notice disconnects, which must not happen inside the sequence.
@@ -77,7 +79,7 @@ void VR7DeviceActions::changeLEDState(bool ledEnable)
     HALVOREN_LOG(m_logger, LogLevels::Debug,
                  QStringLiteral("Changement de l'état de la LED démandé, état = %1")
                      .arg(ledEnable ? QStringLiteral("activée") : QStringLiteral("désactivée")));
-    m_device->lateAnswerWatch()->forget();
+    m_lateAnswers->onNewRequest();
     // The configuration answer refreshes the internal configuration on its way.
     const bool answered = runCommand(m_frameManager->sentences().getChangeLEDStateCommand(ledEnable), CONF_FRAME);
     if (answered) {
@@ -132,7 +134,7 @@ void VR7DeviceActions::applyPeriodicCalibrationParameters(const QSharedPointer<V
         return;
     }
     HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Application de paramètres de calibration périodique"));
-    m_device->lateAnswerWatch()->forget();
+    m_lateAnswers->onNewRequest();
     if (runCommand(m_frameManager->sentences().getApplyPeriodicCalCommand(parameters.data()), PERCAL_FRAME)) {
         HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Paramètres de calibration périodique pris en compte"));
         return;
@@ -281,5 +283,5 @@ void VR7DeviceActions::watchLateAnswer(const std::function<bool()>& taken, const
 {
     // A connection that ended took the request with it.
     if (m_states->isConnected())
-        m_device->lateAnswerWatch()->watch(taken, told);
+        m_lateAnswers->watch(taken, told);
 }

@@ -15,6 +15,7 @@ class VR7DeviceManager;
 class VR7FrameManager;
 class VR7InternalConfiguration;
 class VR7LinkDialogue;
+class VR7LateAnswerWatch;
 class VR7LinkStates;
 struct VR7LinkParts;
 class VR7MemoryTransfers;
@@ -73,6 +74,8 @@ private:
     VR7DeviceManager* m_deviceManager;
     VR7FrameManager* m_frameManager;
     HalvorenLogger m_logger;
+    // The requests' answers that came too late, told when they do.
+    VR7LateAnswerWatch* m_lateAnswers;
 };
 
 #endif // VR7DEVICEACTIONS_H

@@ -6,23 +6,17 @@
 #include "records/VR7InternalConfiguration.h"
 #include "records/VR7InternalState.h"
 #include "records/VR7PeriodicCalibrationParameters.h"
-#include "Utils/SilentLogger.h"
-#include "Utils/VR7LateAnswerWatch.h"
 #include "Utils/VR7StreamWatchdog.h"
-
-#include <QCoreApplication>
 
 using namespace Halvoren::Core::Log;
 
 VR7DeviceKnowledge::VR7DeviceKnowledge(VR7FrameManager* frameManager, QObject* source)
     : m_frameManager(frameManager),
-      m_logger(SilentLogger::instance()),
       m_internalState(new VR7InternalState(source)),
       m_periodicCalibrationParameters(new VR7PeriodicCalibrationParameters(source)),
       m_internalConfig(new VR7InternalConfiguration),
       m_workingConfig(new VR7InternalConfiguration),
-      m_streamWatchdog(new VR7StreamWatchdog(&m_deviceClock, source)),
-      m_lateAnswerWatch(new VR7LateAnswerWatch(m_internalConfig, m_periodicCalibrationParameters, source))
+      m_streamWatchdog(new VR7StreamWatchdog(&m_deviceClock, source))
 {
 }
 
@@ -30,10 +24,8 @@ VR7DeviceKnowledge::~VR7DeviceKnowledge() = default;
 
 void VR7DeviceKnowledge::setLogger(HalvorenLogger logger)
 {
-    m_logger = logger;
     m_streamWatchdog->setLogger(logger);
     m_clockStepWatch.setLogger(logger);
-    m_lateAnswerWatch->setLogger(logger);
     m_internalState->setLogger(logger);
 }
 
@@ -68,36 +60,9 @@ const VR7DeviceClock& VR7DeviceKnowledge::deviceClock() const
     return m_deviceClock;
 }
 
-VR7StreamWatchdog* VR7DeviceKnowledge::streamWatchdog() const
+const VR7StreamWatchdog* VR7DeviceKnowledge::streamWatchdog() const
 {
     return m_streamWatchdog;
-}
-
-VR7LateAnswerWatch* VR7DeviceKnowledge::lateAnswerWatch() const
-{
-    return m_lateAnswerWatch;
-}
-
-qint64 VR7DeviceKnowledge::windowEnd(const QDateTime& start, double durationMs)
-{
-    return start.toMSecsSinceEpoch() / 1000 * 1000 + static_cast<qint64>(durationMs / 1000.0) * 1000;
-}
-
-bool VR7DeviceKnowledge::refusesEmptyWindow(double durationMs, const QString& refusal) const
-{
-    if (durationMs >= 1000.0)
-        return false;
-    HALVOREN_LOG(m_logger, LogLevels::WarnToast, refusal);
-    return true;
-}
-
-bool VR7DeviceKnowledge::refusesRealTimeInDumpMode(const ParamAcquisitionData& paramAcquisition) const
-{
-    if (m_internalState->mode() != VR7InternalState::DUMP_MODE || paramAcquisition.mode != REAL_TIME_ACQ_MODE)
-        return false;
-    HALVOREN_LOG(m_logger, LogLevels::Warn,
-                 QCoreApplication::translate("VR7DataSource", "Dump Mode : acquisition en temps réel impossible"));
-    return true;
 }
 
 void VR7DeviceKnowledge::expectStream()
@@ -128,6 +93,10 @@ void VR7DeviceKnowledge::followAcquisitionState(AcquisitionState state)
 void VR7DeviceKnowledge::onDeviceFrame(const VR7Frame& frame)
 {
     if (frame.type == PPS_FRAME) {
+        // A line of a log record is the status of the hour the record was written, which a
+        // record of the memory may hold for days: only an answer tells the time now.
+        if (frame.periodicLog)
+            return;
         // Decoded as it arrives: the device's time is the one it reported.
         VR7PPSStr timeReference;
         processPPSPacket(frame.fields, &timeReference);
@@ -146,12 +115,16 @@ void VR7DeviceKnowledge::onDeviceFrame(const VR7Frame& frame)
         m_streamWatchdog->onRecordReceived(frame.channel, static_cast<double>(frame.timestamp), frame.endMs);
 }
 
+void VR7DeviceKnowledge::onBytesReceived()
+{
+    m_streamWatchdog->onBytesReceived();
+}
+
 void VR7DeviceKnowledge::forget()
 {
     m_deviceClock.forget();
     m_clockStepWatch.restart();
     m_streamWatchdog->forgetDevice();
-    m_lateAnswerWatch->forget();
     m_internalConfig->setConfiguration(Configuration());
     m_workingConfig->setConfiguration(Configuration());
     m_internalState->reset();

@@ -16,18 +16,17 @@ struct VR7Frame;
 class VR7FrameManager;
 class VR7InternalConfiguration;
 class VR7InternalState;
-class VR7LateAnswerWatch;
 class VR7PeriodicCalibrationParameters;
 class VR7StreamWatchdog;
 
 // What the device told over one connection: its records (configuration, state, periodic
-// calibration), its clock, and the watches that judge its stream and its late answers. The
-// data source owns one and feeds it what the device sends; the duties ask it. Lives and
-// works in the data-source thread.
+// calibration), its clock, and the stream it sends as its watchdog judges it. The data source
+// owns one and feeds it what the device sends; the duties ask it, and each keeps its own
+// rules. Lives and works in the data-source thread.
 class VR7DeviceKnowledge
 {
 public:
-    // The records and the watches are the source's children, so that they follow it into
+    // The records and the watchdog are the source's children, so that they follow it into
     // its thread.
     VR7DeviceKnowledge(VR7FrameManager* frameManager, QObject* source);
     ~VR7DeviceKnowledge();
@@ -48,16 +47,8 @@ public:
     VR7PeriodicCalibrationParameters* periodicCalibrationParameters() const;
     // The device's clock on this connection, which windows, downloads and runs are judged by.
     const VR7DeviceClock& deviceClock() const;
-    VR7StreamWatchdog* streamWatchdog() const;
-    VR7LateAnswerWatch* lateAnswerWatch() const;
-
-    // The end of a time window as the device is asked for it: whole seconds (ms since
-    // 1970-01-01 UTC).
-    static qint64 windowEnd(const QDateTime& start, double durationMs);
-    // The device serves whole seconds: a window shorter than one is empty, and refused with
-    // the reason before anything is sent.
-    bool refusesEmptyWindow(double durationMs, const QString& refusal) const;
-    bool refusesRealTimeInDumpMode(const ParamAcquisitionData& paramAcquisition) const;
+    // Judges the stream by what the device sends; it tells what the window still awaits.
+    const VR7StreamWatchdog* streamWatchdog() const;
 
     // A stream is asked for: the stream watchdog awaits the data channels the device streams
     // before any of their records came.
@@ -69,6 +60,8 @@ public:
     void followAcquisitionState(AcquisitionState state);
     // What the device sent tells its time: its time answer, a record of its stream.
     void onDeviceFrame(const VR7Frame& frame);
+    // Bytes came from the device.
+    void onBytesReceived();
     // What a device told holds for that device and that link only: forgotten at each new
     // connection and at disconnection, so that nothing of it is taken for the next one's.
     void forget();
@@ -79,7 +72,6 @@ private:
     QHash<QString, double> streamChannelRates() const;
 
     VR7FrameManager* m_frameManager;
-    HalvorenLogger m_logger;
     VR7InternalState* m_internalState;
     VR7PeriodicCalibrationParameters* m_periodicCalibrationParameters;
     QSharedPointer<VR7InternalConfiguration> m_internalConfig;
@@ -89,7 +81,6 @@ private:
     // Tells each step of that clock that a stream's records show.
     VR7ClockStepWatch m_clockStepWatch;
     VR7StreamWatchdog* m_streamWatchdog;
-    VR7LateAnswerWatch* m_lateAnswerWatch;
 };
 
 #endif // VR7DEVICEKNOWLEDGE_H

@@ -1,12 +1,15 @@
 #include "VR7LinkDialogue.h"
 
+#include "commands/VR7Command.h"
 #include "frames/VR7FrameManager.h"
 #include "Sequences/VR7AcquireSequence.h"
 #include "Sequences/VR7RefreshHealthStatesSequence.h"
+#include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
 #include "VR7LinkStates.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <utility>
 
@@ -79,7 +82,38 @@ bool VR7LinkDialogue::isActive(const QObject* sequence) const
 
 bool VR7LinkDialogue::isLinkIdle() const
 {
-    return !m_activeSequence && !m_refreshSequence && !m_pendingSequence && !m_refreshPending;
+    return !m_activeSequence && !m_refreshSequence && !m_pendingSequence && !m_refreshPending
+        && !m_askingTime;
+}
+
+VR7LinkDialogue::TimeAnswer VR7LinkDialogue::askDeviceTime(QString* cause)
+{
+    if (!isLinkIdle())
+        return TimeAnswer::NotAsked;
+    VR7Command command;
+    command.setCommand(m_frameManager->sentences().getRequestPPSCommand());
+    command.setExpectedFrameType(PPS_FRAME, true);
+    connect(m_frameManager, &VR7FrameManager::frameReceived, &command, &VR7Command::onFrameReceived);
+    command.setDeviceManager(m_deviceManager);
+    const int refusedBefore = m_frameManager->refusedSentenceCount();
+    // The wait lets the operator act meanwhile, up to unloading the source with this object.
+    const QPointer<VR7LinkDialogue> alive(this);
+    m_askingTime = true;
+    command.execute();
+    if (!alive)
+        return TimeAnswer::Gone;
+    m_askingTime = false;
+    if (command.result() == VR7Command::Ok)
+        return TimeAnswer::Answered;
+    if (command.result() != VR7Command::Timeout)
+        *cause = QCoreApplication::translate("VR7DataSource", "échec de l'envoi de la commande QPPS");
+    else if (m_frameManager->refusedSentenceCount() > refusedBefore)
+        *cause = QCoreApplication::translate("VR7DataSource",
+                                             "commande QPPS envoyée, réponse du VR7 invalide (somme de contrôle)");
+    else
+        *cause = QCoreApplication::translate("VR7DataSource", "commande QPPS envoyée, aucune réponse du VR7 en %1 ms")
+                     .arg(m_deviceManager->getTimeout());
+    return TimeAnswer::Unanswered;
 }
 
 QSharedPointer<VR7Sequence> VR7LinkDialogue::activeSequence() const

@@ -53,8 +53,23 @@ public:
     // Whether the sequence is the active one or waits to be.
     bool holdsSequence(const VR7Sequence* sequence) const;
     bool isActive(const QObject* sequence) const;
-    // No sequence holds the link, runs beside it or waits for it, nor does a refresh wait.
+    // No sequence holds the link, runs beside it or waits for it, nor does a refresh or a
+    // question wait.
     bool isLinkIdle() const;
+    enum class TimeAnswer
+    {
+        // The link was not idle.
+        NotAsked,
+        Answered,
+        // The device did not answer: `cause` says how.
+        Unanswered,
+        // The dialogue went during the wait, with its source.
+        Gone
+    };
+    // Asks the device for its time in one short exchange on an idle link; the answer sets
+    // the device's clock as it is decoded. A device without a time board answers without a
+    // time.
+    TimeAnswer askDeviceTime(QString* cause);
     // The sequence that decodes what the device sends; null when none does.
     QSharedPointer<VR7Sequence> activeSequence() const;
     void releaseSequence(QObject* sequence);
@@ -81,6 +96,7 @@ private:
     QSharedPointer<VR7Sequence> m_refreshSequence;
     QSharedPointer<VR7Sequence> m_pendingSequence;
     bool m_refreshPending = false;
+    bool m_askingTime = false;
 };
 
 #endif // VR7LINKDIALOGUE_H

@@ -1,6 +1,5 @@
 #include "VR7MemoryTransfers.h"
 
-#include "commands/VR7Command.h"
 #include "frames/VR7FrameManager.h"
 #include "Sequences/VR7BaseUploadFirmwareSequence.h"
 #include "Sequences/VR7DownloadDataSequence.h"
@@ -10,7 +9,7 @@
 #include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7OperatorEnd.h"
 #include "Utils/VR7PluginSettings.h"
-#include "Utils/VR7StreamWatchdog.h"
+#include "Utils/VR7TimeWindow.h"
 #include "VR7DeviceKnowledge.h"
 #include "VR7LinkDialogue.h"
 #include "VR7LinkParts.h"
@@ -69,8 +68,10 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
                                                             "Impossible de télécharger les données : la fenêtre de "
                                                             "temps demandée est vide, sa durée doit atteindre une "
                                                             "seconde");
-    if (m_device->refusesEmptyWindow(durationMs, emptyWindow))
+    if (VR7TimeWindow::isEmpty(durationMs)) {
+        HALVOREN_LOG(m_logger, LogLevels::WarnToast, emptyWindow);
         return;
+    }
     // The device would stream the whole window for a file that keeps none of it.
     if (selectedChannels.isEmpty()) {
         HALVOREN_LOG(m_logger, LogLevels::WarnToast,
@@ -79,8 +80,8 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
                                                  "cochez les voies à télécharger"));
         return;
     }
-    const TimeQuestion question = askDeviceTime(startDateTime);
-    if (question == TimeQuestion::Ended || (question == TimeQuestion::Answered && !isReadyForTransfer(notReady)))
+    // The question waits for the device: the operator may have acted meanwhile.
+    if (!learnsDeviceTime(startDateTime, durationMs) || !isReadyForTransfer(notReady))
         return;
     if (refusesWindowNotBegun(startDateTime))
         return;
@@ -91,7 +92,7 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     sequence->setOutputFilePath(outputFilePath);
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this, &VR7MemoryTransfers::onDownloadStarted);
     const qint64 windowStartMs = startDateTime.toMSecsSinceEpoch();
-    const qint64 windowEndMs = VR7DeviceKnowledge::windowEnd(startDateTime, durationMs);
+    const qint64 windowEndMs = VR7TimeWindow::endMs(startDateTime, durationMs);
     m_device->expectStream();
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this,
             [this, windowStartMs, windowEndMs] { m_device->watchWindow(windowStartMs, windowEndMs); });
@@ -106,41 +107,23 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     m_dialogue->startSequence(sequence);
 }
 
-VR7MemoryTransfers::TimeQuestion VR7MemoryTransfers::askDeviceTime(const QDateTime& startDateTime)
+bool VR7MemoryTransfers::learnsDeviceTime(const QDateTime& startDateTime, double durationMs)
 {
-    // Until a live stream ran on this link, the device's clock is known only from its
-    // time-reference answer: asked only while no dialogue holds the link, and only when
-    // the window is recent enough for a clock hours apart to matter. The answer sets the
-    // clock as it is decoded; a device without a time board answers without a time, and
-    // its time stays unknown.
-    const VR7DeviceClock& clock = m_device->deviceClock();
-    if (clock.isKnown() || clock.hasReached(startDateTime.toMSecsSinceEpoch()) == VR7DeviceClock::Reached::Yes
-        || !m_dialogue->isLinkIdle())
-        return TimeQuestion::NotAsked;
-    VR7Command command;
-    command.setCommand(m_frameManager->sentences().getRequestPPSCommand());
-    command.setExpectedFrameType(PPS_FRAME, true);
-    connect(m_frameManager, &VR7FrameManager::frameReceived, &command, &VR7Command::onFrameReceived);
-    command.setDeviceManager(m_deviceManager);
-    const int refusedBefore = m_frameManager->refusedSentenceCount();
-    // The wait lets the operator act meanwhile, up to unloading the source with this object.
+    // What the device told of its clock may be out of date: its time is asked again when the
+    // window's judgement depends on it. The answer sets the clock as it is decoded; a device
+    // without a time board answers without a time, and its clock stays as it was told.
+    const qint64 windowStartMs = startDateTime.toMSecsSinceEpoch();
+    if (!m_device->deviceClock().needsAskingFor(windowStartMs, VR7TimeWindow::endMs(startDateTime, durationMs)))
+        return true;
     const QPointer<VR7MemoryTransfers> alive(this);
-    command.execute();
-    if (!alive)
-        return TimeQuestion::Ended;
-    if (command.result() == VR7Command::Ok)
-        return TimeQuestion::Answered;
+    QString cause;
+    const VR7LinkDialogue::TimeAnswer answer = m_dialogue->askDeviceTime(&cause);
+    if (!alive || answer == VR7LinkDialogue::TimeAnswer::Gone)
+        return false;
+    if (answer != VR7LinkDialogue::TimeAnswer::Unanswered)
+        return true;
     // Nothing of the window was asked for: the download ends here, told as the device's
     // silence it is, not as a failure of the stream.
-    QString cause;
-    if (command.result() != VR7Command::Timeout)
-        cause = QCoreApplication::translate("VR7DataSource", "échec de l'envoi de la commande QPPS");
-    else if (m_frameManager->refusedSentenceCount() > refusedBefore)
-        cause = QCoreApplication::translate("VR7DataSource",
-                                            "commande QPPS envoyée, réponse du VR7 invalide (somme de contrôle)");
-    else
-        cause = QCoreApplication::translate("VR7DataSource", "commande QPPS envoyée, aucune réponse du VR7 en %1 ms")
-                    .arg(m_deviceManager->getTimeout());
     VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::ErrorToast,
                                 QCoreApplication::translate("VR7DataSource",
                                                             "Impossible de télécharger les données : le VR7 n'a pas "
@@ -148,7 +131,7 @@ VR7MemoryTransfers::TimeQuestion VR7MemoryTransfers::askDeviceTime(const QDateTi
                                     .arg(cause),
                                 QCoreApplication::translate("VR7DataSource",
                                                             "les données n'ont pas été téléchargées"));
-    return TimeQuestion::Ended;
+    return false;
 }
 
 bool VR7MemoryTransfers::refusesWindowNotBegun(const QDateTime& startDateTime) const

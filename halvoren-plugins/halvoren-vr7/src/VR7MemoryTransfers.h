@@ -61,17 +61,9 @@ private:
     // A window that ends after now on the device's clock is sent as the device records it: the download lasts
     // until its end (ms since 1970-01-01 UTC), and the operator hears so.
     void announceWindowToCome(qint64 windowEndMs) const;
-    enum class TimeQuestion
-    {
-        NotAsked,
-        Answered,
-        // The download ends here: the device did not answer (told), or the source went
-        // meanwhile.
-        Ended
-    };
-    // Asks the device for its time when nothing told it yet and the window's start is in
-    // doubt.
-    TimeQuestion askDeviceTime(const QDateTime& startDateTime);
+    // Asks the device for its time when the window's judgement depends on it; false when
+    // the download ends there (the device did not answer, told; the source went meanwhile).
+    bool learnsDeviceTime(const QDateTime& startDateTime, double durationMs);
     // Refuses, with the reason, a window that has not begun on the device's clock; one that
     // may not have (the device's time unknown) is let through.
     bool refusesWindowNotBegun(const QDateTime& startDateTime) const;

@@ -84,7 +84,7 @@ Vr7ControlOutcome Vr7SimulatorDevice::answer(const QByteArray& word, const QList
     if (word == "PVR7QFLASH")
         return {flashBody()};
     if (word == "PVR7QPPS")
-        return {timeReferenceBody()};
+        return {timeReferenceBody(nowMs())};
     if (word == "PVR7QPERCAL")
         return {scheduleBody()};
     if (word == "PVR7WPERCAL")
@@ -109,9 +109,9 @@ Vr7StreamSettings Vr7SimulatorDevice::streamSettings() const
     return m_changeAwaitsRestart ? m_settingsInEffect : configuredSettings();
 }
 
-QList<QByteArray> Vr7SimulatorDevice::periodicLogAnswers() const
+QList<QByteArray> Vr7SimulatorDevice::periodicLogAnswers(double atMs) const
 {
-    return {statusBody(), configurationBody(configuredSettings()), flashBody(), timeReferenceBody(), scheduleBody()};
+    return {statusBody(), configurationBody(configuredSettings()), flashBody(), timeReferenceBody(atMs), scheduleBody()};
 }
 
 Vr7StreamSettings Vr7SimulatorDevice::configuredSettings() const
@@ -161,16 +161,16 @@ QByteArray Vr7SimulatorDevice::flashBody() const
     return fields.join(',');
 }
 
-QByteArray Vr7SimulatorDevice::timeReferenceBody() const
+QByteArray Vr7SimulatorDevice::timeReferenceBody(double atMs) const
 {
     QByteArrayList fields{"PVR7PPS"};
     if (!m_state.fullTimeReference) {
         fields << m_state.timeReferenceState;
         return fields.join(',');
     }
-    // The time board's last status is the device's time as its own clock reads it.
+    // The time board's last status is the device's time as its own clock read it then.
     QList<QByteArray> reference = m_state.timeReferenceFields;
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(nowMs()), Qt::UTC);
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(atMs), Qt::UTC);
     if (reference.size() > 4) {
         reference[1] = now.time().toString(QStringLiteral("hhmmss")).toLatin1();
         reference[2] = QByteArray::number(now.date().day());

@@ -50,8 +50,9 @@ public:
     Vr7ControlOutcome take(const QByteArray& body);
     // The settings the streams use: those of the last restart while a change waits for one.
     Vr7StreamSettings streamSettings() const;
-    // The answers a periodic log record carries, in order.
-    QList<QByteArray> periodicLogAnswers() const;
+    // The answers a periodic log record written at `atMs` (the device's clock) carries, in
+    // order: its time board's line tells that hour.
+    QList<QByteArray> periodicLogAnswers(double atMs) const;
 
 private:
     Vr7ControlOutcome answer(const QByteArray& word, const QList<QByteArray>& fields);
@@ -61,7 +62,8 @@ private:
     QByteArray identifierBody() const;
     QByteArray environmentBody() const;
     QByteArray flashBody() const;
-    QByteArray timeReferenceBody() const;
+    // The time-reference answer as the device gives it at `atMs` (its clock).
+    QByteArray timeReferenceBody(double atMs) const;
     QByteArray scheduleBody() const;
     bool applyConfiguration(const QList<QByteArray>& fields);
     bool applySchedule(const QList<QByteArray>& fields);

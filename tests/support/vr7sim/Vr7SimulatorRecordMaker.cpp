@@ -52,7 +52,7 @@ Vr7MadeRecord Vr7SimulatorRecordMaker::logRecord(double timeMs, const QByteArray
 Vr7MadeRecord Vr7SimulatorRecordMaker::periodicLogRecord(double timeMs)
 {
     QByteArray text = LogMarker;
-    for (const QByteArray& body : m_device.periodicLogAnswers()) {
+    for (const QByteArray& body : m_device.periodicLogAnswers(timeMs)) {
         // The lines are the answers without their "$PVR7" prefix.
         const QByteArray line = body.mid(4) + '*' + Vr7SimulatorLink::checksumText(body) + '\n';
         if (text.size() + line.size() <= MiniSeedRecordPacker::MaxTextLength)

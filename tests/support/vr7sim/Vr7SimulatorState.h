@@ -49,7 +49,8 @@ struct Vr7SimulatorState
     QList<QByteArray> flashFields = {"1", "00012A", "17", "3", "0", "1", "2", "5", "000000", "42"};
 
     // Time-reference answer: sixteen fields, or the single state text when not full. The
-    // last status's time and date (fields 1 to 4) are the device's clock when it answers.
+    // last status's time and date (fields 1 to 4) are the device's clock when it answers, and
+    // in a periodic log record the hour that record was written.
     bool fullTimeReference = true;
     QByteArray timeReferenceState = "NOPPS";
     QList<QByteArray> timeReferenceFields = {"12", "102030", "7", "3", "2014", "0", "0", "448", "0", "0",

@@ -1,7 +1,7 @@
 #include "Calibration/NoiseSensorCalibration.h"
 
 #include "frames/VR7FrameManager.h"
-#include "VR7DeviceKnowledge.h"
+#include "Utils/VR7TimeWindow.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -81,7 +81,7 @@ void NoiseSensorCalibration::onFrameReceived(VR7Frame frame)
 
 bool NoiseSensorCalibration::windowIsWhole()
 {
-    const qint64 windowEndMs = VR7DeviceKnowledge::windowEnd(m_acquisition.startDateTime, m_acquisition.durationTime);
+    const qint64 windowEndMs = VR7TimeWindow::endMs(m_acquisition.startDateTime, m_acquisition.durationTime);
     QStringList shortChannels;
     double stopsAtMs = static_cast<double>(windowEndMs);
     for (auto channel = m_channelEnds.cbegin(); channel != m_channelEnds.cend(); ++channel) {

@@ -79,6 +79,9 @@ void VR7DeviceClock::onDeviceTimeReported(double deviceMs)
     const double knownMs = static_cast<double>(nowMs());
     if (m_known && knownMs >= deviceMs && knownMs < deviceMs + AnswerPrecisionMs)
         return;
+    // A clock set back since leaves the window's records ahead of it: they no longer tell
+    // a time it has reached.
+    m_windowKnown = false;
     // Somewhere in the second it names.
     set(deviceMs + 500.0);
 }
@@ -93,6 +96,19 @@ void VR7DeviceClock::forget()
 bool VR7DeviceClock::isKnown() const
 {
     return m_known;
+}
+
+bool VR7DeviceClock::hasToldTime() const
+{
+    return m_known || m_windowKnown;
+}
+
+bool VR7DeviceClock::needsAskingFor(qint64 windowStartMs, qint64 windowEndMs) const
+{
+    if (m_stream == Stream::Live && m_streamTold)
+        return false;
+    const qint64 computerMs = computerNowMs();
+    return windowEndMs >= computerMs - DoubtMs && windowStartMs <= computerMs + DoubtMs;
 }
 
 qint64 VR7DeviceClock::nowMs() const
@@ -123,7 +139,9 @@ VR7DeviceClock::Reached VR7DeviceClock::hasReached(qint64 timeMs) const
 QString VR7DeviceClock::describe(qint64 deviceMs) const
 {
     // A window's records alone tell a time the device has passed, not how far its clock
-    // runs from the computer's.
+    // runs from the computer's: the time is the device's all the same.
+    if (!m_known && m_windowKnown)
+        return tr("le %1 UTC à l'heure du VR7").arg(utcText(deviceMs));
     const qint64 aheadMs = nowMs() - computerNowMs();
     // A second apart is the same time for the operator.
     if (!m_known || qAbs(aheadMs) < 1000)

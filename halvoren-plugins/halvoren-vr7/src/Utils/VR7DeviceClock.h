@@ -8,11 +8,18 @@
 // The device's time as it told it over one connection. A device without its time reference
 // may run minutes or hours apart from the computer, and may be set right (its time board
 // locks) or step while connected, so windows, silences and runs are judged on this clock, not
-// the computer's. What sets it: the device's own time answer, and the first record of a live
-// stream (sent once full: the device's clock stood at least at its end); within that stream
-// the latest mark counts (records come late, never early), unless a channel's records step
-// back, which only a clock set back does. Records of a time window may come from the memory:
-// they tell a time the device has passed, for that window only.
+// the computer's. What sets it: the device's answer to the question of its time, and the
+// first record of a live stream (sent once full: the device's clock stood at least at its
+// end); within that stream the latest mark counts (records come late, never early), unless a
+// channel's records step back, which only a clock set back does.
+// The time answer names the date of the time board's last status: the board renews it every
+// second it counts, so an answer to the question, read as it comes, is the device's time now
+// to the second. The same line kept in a log record of the device's memory is the status of
+// the hour that record was written: it tells nothing of the time now, and sets nothing.
+// Records of a time window may come from the memory: they tell a time the device has
+// passed, for that window only. Once no live stream runs, what was told may be out of date:
+// a time board locks while nothing streams, and tells no one; the time is asked again before
+// a window is judged by it.
 class VR7DeviceClock
 {
     Q_DECLARE_TR_FUNCTIONS(VR7DeviceClock)
@@ -47,13 +54,21 @@ public:
 
     // Whether the device told its time on this connection: its answer or a live stream.
     bool isKnown() const;
+    // Whether what the device told is a time it has reached: its answer, a live stream, or
+    // the records of the current window (the least time it has reached, then).
+    bool hasToldTime() const;
+    // Whether judging a time window (ms since 1970-01-01 UTC) needs the device's time asked
+    // first: only a live stream under way tells it now, and a window a day away from the
+    // computer's time is judged alike on any clock the device may run.
+    bool needsAskingFor(qint64 windowStartMs, qint64 windowEndMs) const;
     // The device's time now as far as it told it (the current window's records included),
     // else the computer's (ms since 1970-01-01 UTC).
     qint64 nowMs() const;
     qint64 computerNowMs() const;
     Reached hasReached(qint64 timeMs) const;
     // A time of the device's clock as the operator reads it: "le <date> UTC", and the same
-    // moment on the computer's clock when the device told its clock and the two differ.
+    // moment on the computer's clock when the device told its clock and the two differ; a
+    // clock that only a window's records told is named without its computer's moment.
     QString describe(qint64 deviceMs) const;
 
 private:

@@ -48,6 +48,8 @@ public:
     qint64 m_windowStartMs = 0;
     qint64 m_windowEndMs = 0;
     bool m_windowClosingTold = false;
+    // The operator heard that the device's clock has not reached the window.
+    bool m_windowAheadTold = false;
     // The device's data channels and their configured rates (Hz, 0 when unknown).
     QHash<QString, double> m_streamRates;
     // The span of each channel's last record, whatever the stream, until the device changes.
@@ -162,10 +164,12 @@ void VR7StreamWatchdog::setWindow(qint64 windowStartMs, qint64 windowEndMs)
 {
     d->m_windowStartMs = windowStartMs;
     d->m_windowEndMs = windowEndMs;
+    d->m_windowAheadTold = false;
     switch (d->m_clock->hasReached(windowStartMs)) {
     case VR7DeviceClock::Reached::Yes:
         break;
     case VR7DeviceClock::Reached::No:
+        d->m_windowAheadTold = true;
         HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
                      tr("La fenêtre de temps commence %1, après l'heure actuelle : le VR7 enverra ses "
                         "enregistrements à mesure qu'il les enregistrera")
@@ -262,15 +266,24 @@ void VR7StreamWatchdog::onSilence()
     if (d->m_windowEndMs > 0) {
         // The records' times are the device's: so is the time they are due by.
         const qint64 now = d->m_clock->nowMs();
-        // Before a window begins the device has nothing to send; while its time is unknown,
-        // it may not have begun.
-        if (d->m_channels.isEmpty()) {
-            const VR7DeviceClock::Reached begun = d->m_clock->hasReached(d->m_windowStartMs);
-            if (begun != VR7DeviceClock::Reached::Yes) {
-                const double waitMs = begun == VR7DeviceClock::Reached::No ? double(d->m_windowStartMs - now) : 0.0;
-                d->m_timer->start(static_cast<int>(qMin(waitMs + d->delayMs(), double(std::numeric_limits<int>::max()))));
-                return;
+        // Before a window begins the device has nothing to send, whatever records of its
+        // memory came before (a clock set back since them); while its time is unknown, it
+        // may not have begun until something of the window came.
+        const VR7DeviceClock::Reached begun = d->m_clock->hasReached(d->m_windowStartMs);
+        if (begun == VR7DeviceClock::Reached::No || (begun == VR7DeviceClock::Reached::Unknown && d->m_channels.isEmpty())) {
+            double waitMs = 0.0;
+            if (begun == VR7DeviceClock::Reached::No) {
+                waitMs = double(d->m_windowStartMs - now);
+                if (!d->m_windowAheadTold) {
+                    d->m_windowAheadTold = true;
+                    HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
+                                 tr("Le VR7 n'envoie rien : son horloge n'a pas encore atteint la fenêtre de temps, qui "
+                                    "commence %1 ; il enverra ses enregistrements à mesure qu'il les enregistrera")
+                                     .arg(d->m_clock->describe(d->m_windowStartMs)));
+                }
             }
+            d->m_timer->start(static_cast<int>(qMin(waitMs + d->delayMs(), double(std::numeric_limits<int>::max()))));
+            return;
         }
         QStringList awaited;
         const double dueMs = d->closingRecordsDueMs(awaited);
