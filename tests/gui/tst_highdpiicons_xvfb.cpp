@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QPluginLoader>
 #include <QScreen>
 #include <QToolBar>
 #include <QWindow>
@@ -36,24 +37,18 @@ class TestHighDpiIconsXvfb : public QObject
         return path.startsWith(QStringLiteral(":/icones/")) && names.contains(path.section(QLatin1Char('/'), -1));
     }
 
-    // Whether large is small doubled: each 2×2 block one colour, or the smooth doubling of small.
-    static bool isDoubled(const QImage& small, const QImage& large)
+    // Whether large is small doubled as Qt doubles a picture it has no larger one of, smoothly:
+    // less than one level of opacity apart per pixel.
+    static bool isSmoothlyDoubled(const QImage& small, const QImage& large)
     {
         const QImage a = large.convertToFormat(QImage::Format_ARGB32);
-        bool blocks = true;
-        for (int y = 0; blocks && y + 1 < a.height(); y += 2)
-            for (int x = 0; blocks && x + 1 < a.width(); x += 2)
-                blocks = a.pixel(x, y) == a.pixel(x + 1, y) && a.pixel(x, y) == a.pixel(x, y + 1)
-                    && a.pixel(x, y) == a.pixel(x + 1, y + 1);
-        if (blocks)
-            return true;
         const QImage smooth = small.convertToFormat(QImage::Format_ARGB32)
                                   .scaled(large.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         qint64 difference = 0;
         for (int y = 0; y < a.height(); ++y)
             for (int x = 0; x < a.width(); ++x)
                 difference += qAbs(qAlpha(a.pixel(x, y)) - qAlpha(smooth.pixel(x, y)));
-        return difference < qint64(a.width()) * a.height(); // less than one level of opacity per pixel
+        return difference < qint64(a.width()) * a.height();
     }
 
     static QStringList iconPictures()
@@ -77,6 +72,9 @@ private slots:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         QVERIFY(QCoreApplication::testAttribute(Qt::AA_UseHighDpiPixmaps));
         m_program.reset(startEnglishProgram(TestSources::Vr7Driver));
+        // The plug-in's pictures are compiled into it.
+        QPluginLoader plugin(QStringLiteral(HALVOREN_VR7_PLUGIN));
+        QVERIFY2(plugin.load(), qPrintable(plugin.errorString()));
         QCOMPARE(m_program->startWindow()->devicePixelRatioF(), 2.0);
     }
     void cleanupTestCase() { m_program.reset(); }
@@ -101,7 +99,10 @@ private slots:
         const QPixmap drawn = icon.pixmap(m_program->startWindow()->windowHandle(), small.size());
         QCOMPARE(drawn.devicePixelRatio(), 2.0);
         QCOMPARE(drawn.size(), small.size() * 2);
-        QVERIFY2(!isDoubled(small, drawn.toImage()), qPrintable(path));
+        const QString largePath = path.left(path.size() - 4) + QStringLiteral("@2x.png");
+        QCOMPARE(drawn.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 QImage(largePath).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        QVERIFY2(!isSmoothlyDoubled(small, drawn.toImage()), qPrintable(path));
     }
 
     void toolBarDrawsLargePictures()
@@ -110,6 +111,9 @@ private slots:
         auto* toolBar = window->findChild<QToolBar*>(QStringLiteral("mainToolBar"));
         QVERIFY(toolBar);
         QTRY_VERIFY(toolBar->isVisible());
+        QVERIFY(!Screenshots::save(toolBar->grab().toImage(), QStringLiteral(HALVOREN_SCREENSHOT_DIR),
+                                   QStringLiteral("toolbar-scale2"))
+                     .isEmpty());
         int drawnLarge = 0;
         for (QAction* action : toolBar->actions()) {
             if (action->icon().isNull())
@@ -122,9 +126,6 @@ private slots:
         }
         // Every command but the data source's choice (its picture has no larger source).
         QCOMPARE(drawnLarge, 7);
-        QVERIFY(!Screenshots::save(toolBar->grab().toImage(), QStringLiteral(HALVOREN_SCREENSHOT_DIR),
-                                   QStringLiteral("toolbar-scale2"))
-                     .isEmpty());
     }
 };
 

@@ -1,15 +1,16 @@
 #include "VR7MaintenancePageFixture.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QTextLayout>
 
 namespace {
 
 // The question's text as the operator reads it, without the marks that only tell the box
-// where it may break a line.
+// where it may break a line (no-break spaces read as spaces).
 QString readable(QString text)
 {
-    return text.remove(QChar(0x200B)).remove(QChar(0x2060));
+    return text.remove(QChar(0x200B)).remove(QChar(0x2060)).replace(QChar(QChar::Nbsp), QLatin1Char(' '));
 }
 
 } // namespace
@@ -310,7 +311,12 @@ void TestVR7FirmwarePage::confirmationBreaksThePathOnlyAfterItsSeparators()
     QVERIFY(pathStart > 0);
     QCOMPARE(readable(question.mid(pathStart)), QDir::toNativeSeparators(image));
 
-    for (const qreal width : {240.0, 320.0, 420.0, 500.0}) {
+    // Each name fits on a line: only a name wider than the box may be cut.
+    const QFontMetricsF metrics(QApplication::font());
+    for (const QString& name : QDir::toNativeSeparators(image).split(QDir::separator()))
+        QVERIFY2(metrics.horizontalAdvance(name + QDir::separator()) < 300, qPrintable(name));
+
+    for (const qreal width : {300.0, 400.0, 500.0}) {
         // As a word-wrapping label lays out a line of plain text.
         QTextLayout layout(question.mid(pathStart), QApplication::font());
         QTextOption option;

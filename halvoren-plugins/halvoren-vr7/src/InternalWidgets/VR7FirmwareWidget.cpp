@@ -24,7 +24,7 @@ const QString ProgressBarStyleTemplate = QStringLiteral(
 
 // The path as the operator reads it, breakable only after its separators: a box that wraps it
 // never cuts a folder's or the file's name at a space, a hyphen or anywhere else (unless that
-// name alone is wider than the box).
+// name alone is wider than the box). Spaces become no-break spaces, which look the same.
 QString breakableOnlyAtSeparators(const QString& path)
 {
     const QString nativePath = QDir::toNativeSeparators(path);
@@ -34,7 +34,7 @@ QString breakableOnlyAtSeparators(const QString& path)
     QString breakable;
     for (int i = 0; i < nativePath.size(); ++i) {
         const QChar c = nativePath.at(i);
-        breakable += c;
+        breakable += c == QLatin1Char(' ') ? QChar(QChar::Nbsp) : c;
         if (i + 1 == nativePath.size() || c.isHighSurrogate())
             continue;
         if (c == separator)
