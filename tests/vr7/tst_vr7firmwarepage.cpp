@@ -298,7 +298,8 @@ void TestVR7FirmwarePage::confirmationBreaksThePathOnlyAfterItsSeparators()
     VR7FirmwareWidget page;
     QVERIFY(connectedSource());
     page.setDataSource(m_device->source);
-    const QString folders = QStringLiteral("Mises à jour du capteur VR7/logiciel-interne 2026 (production)/révision-12");
+    const QString folders =
+        QStringLiteral("Mises à jour du capteur VR7/logiciel-interne 2026 (production)/révision-12");
     QVERIFY(QDir(m_folder->path()).mkpath(folders));
     const QString image =
         writeFile(folders + QStringLiteral("/vr7-firmware r12 signé.bin"), FirmwareImageFiles::image(300));
