@@ -1,5 +1,20 @@
 #include "VR7MaintenancePageFixture.h"
 
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QTextLayout>
+
+namespace {
+
+// The question's text as the operator reads it, without the marks that only tell the box
+// where it may break a line (no-break spaces read as spaces).
+QString readable(QString text)
+{
+    return text.remove(QChar(0x200B)).remove(QChar(0x2060)).replace(QChar(QChar::Nbsp), QLatin1Char(' '));
+}
+
+} // namespace
+
 // The firmware page: the version shown, the image checked, the update's progress and its ends.
 class TestVR7FirmwarePage : public QObject, protected VR7MaintenancePageFixture
 {
@@ -17,6 +32,7 @@ private Q_SLOTS:
     void firmwarePageDeletedRightAfterItsRequest();
     void refusalGoesOnceTheFileAtItsPathIsAnImage();
     void updateEndedByTheOperatorIsNoFailure();
+    void confirmationBreaksThePathOnlyAfterItsSeparators();
 };
 
 void TestVR7FirmwarePage::firmwarePageShowsTheVersionAndChecksThePath()
@@ -65,7 +81,7 @@ void TestVR7FirmwarePage::firmwareUpdateShowsItsProgressAndItsFailure()
     QTest::mouseClick(install, Qt::LeftButton);
     QCOMPARE(m_prompter->texts("confirm").size(), 1);
     QVERIFY(m_prompter->texts("confirm").first().contains(QStringLiteral("(300 octets) ?\n")));
-    QVERIFY(m_prompter->texts("confirm").first().endsWith(QStringLiteral("fw.bin")));
+    QVERIFY(readable(m_prompter->texts("confirm").first()).endsWith(QStringLiteral("fw.bin")));
     QTest::qWait(50);
     QVERIFY(m_device->sentencesSince(first).isEmpty());
 
@@ -158,10 +174,11 @@ void TestVR7FirmwarePage::firmwarePageRefusesWhatCannotBeFirmware()
     QVERIFY(!bar->styleSheet().contains(QStringLiteral("#f00000")));
     m_prompter->confirmations << false;
     QTest::mouseClick(install, Qt::LeftButton);
-    QCOMPARE(m_prompter->texts("confirm"),
-             QStringList({QStringLiteral("Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier "
-                                         "(300 octets) ?\n%1")
-                              .arg(QDir::toNativeSeparators(image))}));
+    QCOMPARE(m_prompter->texts("confirm").size(), 1);
+    QCOMPARE(readable(m_prompter->texts("confirm").first()),
+             QStringLiteral("Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier "
+                            "(300 octets) ?\n%1")
+                 .arg(QDir::toNativeSeparators(image)));
     QCOMPARE(requests.count(), 0);
     QVERIFY(m_device->sentencesSince(first).isEmpty());
 }
@@ -273,4 +290,52 @@ void TestVR7FirmwarePage::updateEndedByTheOperatorIsNoFailure()
 }
 
 HALVOREN_TEST_MAIN(TestVR7FirmwarePage)
+// A firmware kept deep in folders whose names hold spaces, hyphens and brackets: wrapped at the
+// widths a question box takes on a laptop's screen, the path breaks only after a separator and
+// reads whole once the lines are put together.
+void TestVR7FirmwarePage::confirmationBreaksThePathOnlyAfterItsSeparators()
+{
+    VR7FirmwareWidget page;
+    QVERIFY(connectedSource());
+    page.setDataSource(m_device->source);
+    const QString folders =
+        QStringLiteral("Mises à jour du capteur VR7/logiciel-interne 2026 (production)/révision-12");
+    QVERIFY(QDir(m_folder->path()).mkpath(folders));
+    const QString image =
+        writeFile(folders + QStringLiteral("/vr7-firmware r12 signé.bin"), FirmwareImageFiles::image(300));
+    child<QLineEdit>(page, "firmwarePathLineEdit")->setText(image);
+    m_prompter->confirmations << false;
+    QTest::mouseClick(child<QPushButton>(page, "uploadFirmwarePushButton"), Qt::LeftButton);
+    QCOMPARE(m_prompter->texts("confirm").size(), 1);
+    const QString question = m_prompter->texts("confirm").first();
+    const int pathStart = question.indexOf(QLatin1Char('\n')) + 1;
+    QVERIFY(pathStart > 0);
+    QCOMPARE(readable(question.mid(pathStart)), QDir::toNativeSeparators(image));
+
+    // Each name fits on a line: only a name wider than the box may be cut.
+    const QFontMetricsF metrics(QApplication::font());
+    for (const QString& name : QDir::toNativeSeparators(image).split(QDir::separator()))
+        QVERIFY2(metrics.horizontalAdvance(name + QDir::separator()) < 300, qPrintable(name));
+
+    for (const qreal width : {300.0, 400.0, 500.0}) {
+        // As a word-wrapping label lays out a line of plain text.
+        QTextLayout layout(question.mid(pathStart), QApplication::font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << readable(layout.text().mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+        QVERIFY2(lines.size() > 1, qPrintable(QString::number(width)));
+        for (int i = 0; i + 1 < lines.size(); ++i)
+            QVERIFY2(lines.at(i).endsWith(QDir::separator()),
+                     qPrintable(QStringLiteral("%1 px: \"%2\"").arg(width).arg(lines.join(QStringLiteral("\" | \"")))));
+        QCOMPARE(lines.join(QString()), QDir::toNativeSeparators(image));
+    }
+}
+
 #include "tst_vr7firmwarepage.moc"

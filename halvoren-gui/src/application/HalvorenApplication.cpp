@@ -31,8 +31,18 @@
 
 using namespace Halvoren::Core::Log;
 
+namespace {
+// Icons and pictures come with "@2x" files: on a screen at device pixel ratio 2 Qt draws those
+// instead of doubling the small ones. Set before the application object exists, as Qt asks.
+int& usingHighDpiPixmaps(int& argc)
+{
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    return argc;
+}
+} // namespace
+
 HalvorenApplication::HalvorenApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
+    : QApplication(usingHighDpiPixmaps(argc), argv)
 {
 }
 

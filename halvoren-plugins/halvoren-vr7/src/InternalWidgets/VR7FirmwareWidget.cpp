@@ -22,6 +22,29 @@ const QString ProgressBarStyleTemplate = QStringLiteral(
     "{text-align: center;background: QLinearGradient( x1: 0, y1: 0, x2: 0, y2: 1,stop: 0 %1,stop: 0.5 %2,stop: 1 "
     "%3 );border-radius: 3px;}");
 
+// The path as the operator reads it, breakable only after its separators: a box that wraps it
+// never cuts a folder's or the file's name at a space, a hyphen or anywhere else (unless that
+// name alone is wider than the box). Spaces become no-break spaces, which look the same.
+QString breakableOnlyAtSeparators(const QString& path)
+{
+    const QString nativePath = QDir::toNativeSeparators(path);
+    const QChar separator = QDir::separator();
+    const QChar breakHere(0x200B); // zero width space
+    const QChar neverBreak(0x2060); // word joiner
+    QString breakable;
+    for (int i = 0; i < nativePath.size(); ++i) {
+        const QChar c = nativePath.at(i);
+        breakable += c == QLatin1Char(' ') ? QChar(QChar::Nbsp) : c;
+        if (i + 1 == nativePath.size() || c.isHighSurrogate())
+            continue;
+        if (c == separator)
+            breakable += breakHere;
+        else if (nativePath.at(i + 1) != separator)
+            breakable += neverBreak;
+    }
+    return breakable;
+}
+
 } // namespace
 
 class VR7FirmwareWidgetPrivate
@@ -148,10 +171,10 @@ void VR7FirmwareWidget::on_uploadFirmwarePushButton_clicked()
         clearResult();
     if (!VR7Prompter::instance().confirm(
             this, tr("Mise à jour du logiciel interne"),
-            // The path stands on a line of its own, so that the box never breaks it.
+            // The path stands on lines of its own, broken only after its separators.
             tr("Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier (%1 octets) ?\n%2")
                 .arg(file.size())
-                .arg(QDir::toNativeSeparators(path))))
+                .arg(breakableOnlyAtSeparators(path))))
         return;
     ui->uploadFirmwareProgressBar->setValue(0);
     ui->uploadFirmwareStepLabel->setStyleSheet(QString());

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the plug-in's icons (simple pictograms) into icones/. Standard library only."""
+"""Draws the plug-in's icons (simple pictograms) into icones/, at 1x and 2x. Standard library only."""
 import math
 import os
 import struct
@@ -112,3 +112,5 @@ ICONS = {
 os.makedirs(os.path.join(HERE, "icones"), exist_ok=True)
 for name, (size, shapes) in ICONS.items():
     write_png(os.path.join(HERE, "icones", name), size, render(size, shapes))
+    # Drawn again at twice the size, for screens at device pixel ratio 2 (Qt picks "name@2x.png" there).
+    write_png(os.path.join(HERE, "icones", name[:-len(".png")] + "@2x.png"), 2 * size, render(2 * size, shapes))
