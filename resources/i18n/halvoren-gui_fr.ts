@@ -2855,6 +2855,10 @@ p, li { white-space: pre-wrap; }
         <source>le %1 UTC à l&apos;heure du VR7 (le %2 UTC à l&apos;heure de l&apos;ordinateur)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>le %1 UTC à l&apos;heure du VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7DeviceManager</name>
@@ -4008,6 +4012,10 @@ mémoire</source>
     </message>
     <message>
         <source>Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de ses voies lentes qui la couvrent sont complets (voies attendues : %1, au plus tard %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 n&apos;envoie rien : son horloge n&apos;a pas encore atteint la fenêtre de temps, qui commence %1 ; il enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
