@@ -81,7 +81,7 @@ void TestScenarioDownloadReportXvfb::longReportKeepsTheWindowWidth()
     QVERIFY(!file.isEmpty());
 
     // The whole report stays in the log, and the window as it was once the banner goes.
-    QCOMPARE(log.count(LogLevels::InfoToast, report), 1);
+    QVERIFY2(log.count(LogLevels::InfoToast, report) == 1, qPrintable(report));
     QTRY_VERIFY_WITH_TIMEOUT(!banner->isVisible(), 10000);
     QCOMPARE(window->width(), screen.width());
 }

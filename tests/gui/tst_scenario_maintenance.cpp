@@ -105,7 +105,7 @@ void TestScenarioMaintenance::firmwareUpdateOfTheDevice()
     {
         MessageBoxAnswerer yes(QMessageBox::Yes);
         QTest::mouseClick(install, Qt::LeftButton);
-        QCOMPARE(yes.text(), QStringLiteral("Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce "
+        QCOMPARE(FirmwareImageFiles::readableQuestion(yes.text()), QStringLiteral("Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce "
                                             "fichier (3000 octets) ?\n%1")
                                  .arg(QDir::toNativeSeparators(imagePath)));
     }

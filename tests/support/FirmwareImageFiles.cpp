@@ -19,4 +19,9 @@ QByteArray image(int size, int seed)
     return file.left(size);
 }
 
+QString readableQuestion(QString text)
+{
+    return text.remove(QChar(0x200B)).remove(QChar(0x2060)).replace(QChar(QChar::Nbsp), QLatin1Char(' '));
+}
+
 }

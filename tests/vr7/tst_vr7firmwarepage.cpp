@@ -4,17 +4,6 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 
-namespace {
-
-// The question's text as the operator reads it, without the marks that only tell the box
-// where it may break a line (no-break spaces read as spaces).
-QString readable(QString text)
-{
-    return text.remove(QChar(0x200B)).remove(QChar(0x2060)).replace(QChar(QChar::Nbsp), QLatin1Char(' '));
-}
-
-} // namespace
-
 // The firmware page: the version shown, the image checked, the update's progress and its ends.
 class TestVR7FirmwarePage : public QObject, protected VR7MaintenancePageFixture
 {
@@ -81,7 +70,7 @@ void TestVR7FirmwarePage::firmwareUpdateShowsItsProgressAndItsFailure()
     QTest::mouseClick(install, Qt::LeftButton);
     QCOMPARE(m_prompter->texts("confirm").size(), 1);
     QVERIFY(m_prompter->texts("confirm").first().contains(QStringLiteral("(300 octets) ?\n")));
-    QVERIFY(readable(m_prompter->texts("confirm").first()).endsWith(QStringLiteral("fw.bin")));
+    QVERIFY(FirmwareImageFiles::readableQuestion(m_prompter->texts("confirm").first()).endsWith(QStringLiteral("fw.bin")));
     QTest::qWait(50);
     QVERIFY(m_device->sentencesSince(first).isEmpty());
 
@@ -175,7 +164,7 @@ void TestVR7FirmwarePage::firmwarePageRefusesWhatCannotBeFirmware()
     m_prompter->confirmations << false;
     QTest::mouseClick(install, Qt::LeftButton);
     QCOMPARE(m_prompter->texts("confirm").size(), 1);
-    QCOMPARE(readable(m_prompter->texts("confirm").first()),
+    QCOMPARE(FirmwareImageFiles::readableQuestion(m_prompter->texts("confirm").first()),
              QStringLiteral("Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier "
                             "(300 octets) ?\n%1")
                  .arg(QDir::toNativeSeparators(image)));
@@ -310,7 +299,7 @@ void TestVR7FirmwarePage::confirmationBreaksThePathOnlyAfterItsSeparators()
     const QString question = m_prompter->texts("confirm").first();
     const int pathStart = question.indexOf(QLatin1Char('\n')) + 1;
     QVERIFY(pathStart > 0);
-    QCOMPARE(readable(question.mid(pathStart)), QDir::toNativeSeparators(image));
+    QCOMPARE(FirmwareImageFiles::readableQuestion(question.mid(pathStart)), QDir::toNativeSeparators(image));
 
     // Each name fits on a line: only a name wider than the box may be cut.
     const QFontMetricsF metrics(QApplication::font());
@@ -327,7 +316,7 @@ void TestVR7FirmwarePage::confirmationBreaksThePathOnlyAfterItsSeparators()
         QStringList lines;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
-            lines << readable(layout.text().mid(line.textStart(), line.textLength()));
+            lines << FirmwareImageFiles::readableQuestion(layout.text().mid(line.textStart(), line.textLength()));
         }
         layout.endLayout();
         QVERIFY2(lines.size() > 1, qPrintable(QString::number(width)));

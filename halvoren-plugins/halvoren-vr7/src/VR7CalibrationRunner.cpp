@@ -105,16 +105,20 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     // A calibration that cannot get its data stream is not made current: it would only
     // stand in the way of the next one. Its end is announced, as a failure.
     const bool needsStream = !m_states->isAcquiring();
+    // Connected before the stream is made, which stops on the same request: the excitation
+    // stops first (CALSTOP), then the stream (BYE).
+    connect(m_states, &VR7LinkStates::acquisitionStopRequested, calibration.data(), &ICalibration::stopCalib);
     QSharedPointer<VR7AcquireSequence> sequence;
     if (needsStream) {
-        if (!m_dialogue->canStartSequence()) {
+        const bool linkFree = m_dialogue->canStartSequence();
+        if (!linkFree)
             HALVOREN_LOG(m_logger, LogLevels::Error, VR7LinkDialogue::busyRefusal());
-            announceFailure();
-            return;
-        }
         // Null, with its reason logged, when the device cannot send the stream asked for.
-        sequence = m_newAcquisition(paramAcquisition);
+        if (linkFree)
+            sequence = m_newAcquisition(paramAcquisition);
         if (!sequence) {
+            // Refused before anything was sent: a later stop has nothing of it to stop.
+            disconnect(m_states, nullptr, calibration.data(), nullptr);
             announceFailure();
             return;
         }
@@ -126,7 +130,6 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     connect(calibration.data(), &ICalibration::finished, this, &VR7CalibrationRunner::onCalibrationFinished);
     connect(calibration.data(), &ICalibration::error, this, &VR7CalibrationRunner::onCalibrationError);
     connect(calibration.data(), &ICalibration::canceled, this, &VR7CalibrationRunner::onCalibrationCanceled);
-    connect(m_states, &VR7LinkStates::acquisitionStopRequested, calibration.data(), &ICalibration::stopCalib);
 
     // The source may be unloaded during the waits below, and its calibration with it, as
     // its child: from here only the runner holds it.

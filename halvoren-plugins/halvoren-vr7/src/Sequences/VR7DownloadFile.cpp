@@ -55,7 +55,9 @@ void VR7DownloadFilePrivate::countRecord()
     const double startMs = m_decoder.startTimeUs() / 1000.0;
     const double rate = m_decoder.sampleRate();
     const double endMs = m_decoder.lastSampleTimeUs() / 1000.0 + (rate > 0.0 ? 1000.0 / rate : 0.0);
-    if (span.records > 0) {
+    // A record of text (the log channel) has no sampling rate, so no time line to follow:
+    // the sampled channels tell a step.
+    if (span.records > 0 && rate > 0.0) {
         const double tolerance = VR7RecordTimeLine::ToleranceMs;
         if (startMs < span.coveredUntilMs - tolerance) {
             ++span.repeatedRecords;
