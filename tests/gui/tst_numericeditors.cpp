@@ -22,43 +22,11 @@ namespace {
 
 const double Unlimited = std::numeric_limits<double>::max();
 
-double valueOf(const QAbstractSpinBox* box)
-{
-    return box->property("value").toDouble();
-}
-
-// Types into a spin box of a shown window and checks what it took.
-void typeInto(QWidget& window, const char* boxName)
-{
-    QFETCH(QString, typed);
-    QFETCH(double, expected);
-    QFETCH(QString, language);
-    window.show();
-    auto* box = window.findChild<QAbstractSpinBox*>(QString::fromLatin1(boxName));
-    QVERIFY(box);
-    const double before = valueOf(box);
-    forgetShownWords();
-    typeAndReturn(box, typed);
-    verifyOutcome([box] { return valueOf(box); }, before, typed, expected, language);
-}
-
-// Types into the value cell of a calibration parameter as the operator does: double-click,
-// type, Return; the table keeps what the editor committed.
+// The calibration parameter `key` as the table committed it.
 void typeIntoCell(CalibrationConfigurationWidget& editor, int row, const QString& key)
 {
-    QFETCH(QString, typed);
-    QFETCH(double, expected);
-    QFETCH(QString, language);
-    editor.show();
-    auto* table = editor.findChild<QTableWidget*>(QStringLiteral("tableWidget"));
-    const double before = editor.getConfiguration().value(key).toDouble();
-    table->editItem(table->item(row, 1));
-    auto* box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(table->model()->index(row, 1)));
-    QVERIFY(box);
-    forgetShownWords();
-    typeAndReturn(box, typed);
-    verifyOutcome([&editor, key] { return editor.getConfiguration().value(key).toDouble(); }, before, typed, expected,
-                  language);
+    TypedNumberCases::typeIntoCell(editor, row,
+                                   [&editor, key] { return editor.getConfiguration().value(key).toDouble(); });
 }
 
 } // namespace

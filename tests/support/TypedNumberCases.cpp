@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
 
@@ -111,6 +112,38 @@ void verifyOutcome(const std::function<double()>& valueNow, double before, const
     // French quotes are the French texts' own.
     QCOMPARE(word.contains(QStringLiteral("«")), language == QLatin1String("fr"));
     QTRY_COMPARE(valueNow(), before);
+}
+
+void typeInto(QWidget& window, const char* boxName)
+{
+    QFETCH(QString, typed);
+    QFETCH(double, expected);
+    QFETCH(QString, language);
+    window.show();
+    auto* box = window.findChild<QAbstractSpinBox*>(QString::fromLatin1(boxName));
+    QVERIFY(box);
+    const auto valueNow = [box] { return box->property("value").toDouble(); };
+    const double before = valueNow();
+    forgetShownWords();
+    typeAndReturn(box, typed);
+    verifyOutcome(valueNow, before, typed, expected, language);
+}
+
+void typeIntoCell(QWidget& editor, int row, const std::function<double()>& shown)
+{
+    QFETCH(QString, typed);
+    QFETCH(double, expected);
+    QFETCH(QString, language);
+    editor.show();
+    auto* table = editor.findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    QVERIFY(table);
+    const double before = shown();
+    table->editItem(table->item(row, 1));
+    auto* box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(table->model()->index(row, 1)));
+    QVERIFY(box);
+    forgetShownWords();
+    typeAndReturn(box, typed);
+    verifyOutcome(shown, before, typed, expected, language);
 }
 
 } // namespace TypedNumberCases

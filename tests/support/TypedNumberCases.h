@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAbstractSpinBox;
+class QWidget;
 
 // The operator's keyboard against the program's numeric editors: the locales an operator
 // may run under (the comma, the point, the point as thousands separator), both interface
@@ -55,6 +56,13 @@ void forgetShownWords();
 // the text, in the interface language.
 void verifyOutcome(const std::function<double()>& valueNow, double before, const QString& typed, double expected,
                    const QString& language);
+
+// Types the row's text into the named spin box of the shown window and checks what it took.
+void typeInto(QWidget& window, const char* boxName);
+
+// Types the row's text into the value cell of a calibration parameter as the operator does:
+// double-click, type, Return. `shown` reads what the editor committed, as the operator sees it.
+void typeIntoCell(QWidget& editor, int row, const std::function<double()>& shown);
 
 } // namespace TypedNumberCases
 

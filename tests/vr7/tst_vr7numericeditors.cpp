@@ -21,42 +21,12 @@ using namespace TypedNumberCases;
 
 namespace {
 
-double valueOf(const QAbstractSpinBox* box)
-{
-    return box->property("value").toDouble();
-}
-
-void typeInto(QWidget& window, const char* boxName)
-{
-    QFETCH(QString, typed);
-    QFETCH(double, expected);
-    QFETCH(QString, language);
-    window.show();
-    auto* box = window.findChild<QAbstractSpinBox*>(QString::fromLatin1(boxName));
-    QVERIFY(box);
-    const double before = valueOf(box);
-    forgetShownWords();
-    typeAndReturn(box, typed);
-    verifyOutcome([box] { return valueOf(box); }, before, typed, expected, language);
-}
-
-// Double-click, type, Return in a parameter's cell; `deviceUnit` turns the configuration's
-// device value back into what the operator sees.
+// `deviceUnit` turns the configuration's device value back into what the operator sees.
 void typeIntoCell(ICalibrationConfigurationWidget& editor, int row, const QString& key, double deviceUnit)
 {
-    QFETCH(QString, typed);
-    QFETCH(double, expected);
-    QFETCH(QString, language);
-    editor.show();
-    auto* table = editor.findChild<QTableWidget*>(QStringLiteral("tableWidget"));
-    const auto shown = [&editor, key, deviceUnit] { return editor.getConfiguration().value(key).toDouble() * deviceUnit; };
-    const double before = shown();
-    table->editItem(table->item(row, 1));
-    auto* box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(table->model()->index(row, 1)));
-    QVERIFY(box);
-    forgetShownWords();
-    typeAndReturn(box, typed);
-    verifyOutcome(shown, before, typed, expected, language);
+    TypedNumberCases::typeIntoCell(editor, row, [&editor, key, deviceUnit] {
+        return editor.getConfiguration().value(key).toDouble() * deviceUnit;
+    });
 }
 
 } // namespace
