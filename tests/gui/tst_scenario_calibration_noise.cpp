@@ -31,6 +31,10 @@ private Q_SLOTS:
     void noiseRunWithoutStartDateSendsNothing();
     void noiseRunRecordsItsWindow_data();
     void noiseRunRecordsItsWindow();
+    // Apart from the rows above: each lasts as long as the device's clock is behind, and
+    // one test function must end within QtTest's five minutes.
+    void noiseRunOnAClockNothingToldRecordsItsWindow_data();
+    void noiseRunOnAClockNothingToldRecordsItsWindow();
     void unansweredNoiseStartIsBannered();
     void linkLostAfterTheRunsOwnStopIsALoss();
 
@@ -64,7 +68,9 @@ void TestScenarioCalibrationNoise::noiseRunWithoutStartDateSendsNothing()
     QVERIFY(!calibrations()->isCalibrationRunning());
 }
 
-void TestScenarioCalibrationNoise::noiseRunRecordsItsWindow_data()
+namespace {
+
+void addNoiseWindowColumns()
 {
     QTest::addColumn<int>("startFromNowSeconds");
     QTest::addColumn<int>("durationSeconds");
@@ -73,15 +79,31 @@ void TestScenarioCalibrationNoise::noiseRunRecordsItsWindow_data()
     QTest::addColumn<bool>("timeBoard");
     // Whether a live stream told the device's clock before the run.
     QTest::addColumn<bool>("liveStreamFirst");
+}
 
+} // namespace
+
+void TestScenarioCalibrationNoise::noiseRunRecordsItsWindow_data()
+{
+    addNoiseWindowColumns();
     QTest::newRow("window in the past") << -900 << 20 << 0 << true << false;
     QTest::newRow("window running into the present") << -4 << 8 << 0 << true << false;
     // The device serves the window by its own clock, which has not reached its end: the
     // run lasts until it has, longer than twice the window and the margin on ours.
     QTest::newRow("window in the past of the computer, the future of the device") << -12 << 10 << -150 << true << true;
+}
+
+void TestScenarioCalibrationNoise::noiseRunOnAClockNothingToldRecordsItsWindow_data()
+{
+    addNoiseWindowColumns();
     // Nothing tells the device's time before the run: its first records tell the least.
     QTest::newRow("no time board, the run first thing after connecting, device 151 s behind")
         << -12 << 10 << -151 << false << false;
+}
+
+void TestScenarioCalibrationNoise::noiseRunOnAClockNothingToldRecordsItsWindow()
+{
+    noiseRunRecordsItsWindow();
 }
 
 // A noise run is the window of the device's memory: its record spans the window and holds
