@@ -798,6 +798,14 @@ void TestSettings::folderTakingNoEntryNeedsNoTemporaryFolder()
     const QStringList rootBefore = QDir("/").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     const QByteArray formerTemporary = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temporary));
+    // The user's runtime folder, as his desktop session has one: a bare root may have neither
+    // it nor /dev/shm, the places in memory after the temporary folder.
+    const QString runtime = m_folder->filePath("run");
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QVERIFY(FailingDisk::giveTo(runtime, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
+    const QByteArray formerRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     bool flushed = false;
     QString told;
     {
@@ -808,6 +816,10 @@ void TestSettings::folderTakingNoEntryNeedsNoTemporaryFolder()
         flushed = settings.flush(&told);
     }
     qputenv("TMPDIR", formerTemporary);
+    if (formerRuntime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", formerRuntime);
     if (appendOnly) {
         int none = 0;
         const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
