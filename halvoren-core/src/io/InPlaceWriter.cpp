@@ -3,16 +3,15 @@
 #include "DescriptorDevice.h"
 #include "TargetLock.h"
 #include "WriteTarget.h"
+#include "PipeSignalHold.h"
 #include "io/WriteFailureCause.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
-#include <csignal>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -72,31 +71,6 @@ int unnamedFileIn(const QByteArray& folder)
 {
     return ::open(folder.constData(), O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, 0600);
 }
-
-// A FIFO whose reader left answers with SIGPIPE, which would end the program: it is held back
-// for this thread while it writes, and the write tells EPIPE instead.
-class PipeSignalHeld
-{
-public:
-    PipeSignalHeld()
-    {
-        sigemptyset(&m_pipe);
-        sigaddset(&m_pipe, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_previous);
-    }
-
-    ~PipeSignalHeld()
-    {
-        const timespec none{0, 0};
-        while (sigtimedwait(&m_pipe, nullptr, &none) == SIGPIPE) {
-        }
-        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
-    }
-
-private:
-    sigset_t m_pipe{};
-    sigset_t m_previous{};
-};
 }
 
 InPlaceWriter::InPlaceWriter(WriteTarget& target)
@@ -194,7 +168,7 @@ QString InPlaceWriter::writeNode(int source, qint64 size)
         return WriteFailureCause::ofOpening(errno);
     int error = ::fcntl(descriptor, F_SETFL, 0) == 0 ? 0 : errno;
     if (error == 0) {
-        const PipeSignalHeld held;
+        const PipeSignalHold held;
         error = copyAll(source, size, descriptor, -1);
     }
     if (::close(descriptor) != 0 && error == 0)

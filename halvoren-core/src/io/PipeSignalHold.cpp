@@ -1,4 +1,4 @@
-#include "io/PipeSignalHold.h"
+#include "PipeSignalHold.h"
 
 #include <cerrno>
 
