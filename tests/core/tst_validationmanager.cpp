@@ -352,12 +352,16 @@ void TestValidationManager::completeRun(double start, double end, const Calibrat
 
 void TestValidationManager::closeTheLink(bool reopen)
 {
+    // The source's own state changes at once; the program learns it from the news the
+    // source sends, which is what the operator's next click comes after.
+    QSignalSpy told(m_controller.data(), &IDataSourceController::dataSourceConnectionStateChanged);
     m_fake->changeConnectionState(DISCONNECTED);
-    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceConnectedState(), DISCONNECTED, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty() && m_controller->getDataSourceConnectedState() == DISCONNECTED, 5000);
     if (!reopen)
         return;
+    told.clear();
     m_fake->changeConnectionState(CONNECTED);
-    QTRY_COMPARE_WITH_TIMEOUT(m_controller->getDataSourceConnectedState(), CONNECTED, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty() && m_controller->getDataSourceConnectedState() == CONNECTED, 5000);
     offerChannels("STA", {"BDF"});
     selectChannel(0);
 }

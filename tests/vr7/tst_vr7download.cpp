@@ -490,11 +490,13 @@ void TestVR7Download::clockStepDuringADownloadIsTold()
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->states(AcquisitionStateChanged),
                               QList<int>({ACQUISITION_ON, ACQUISITION_OFF}), 30000);
 
-    QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("L'horloge du VR7 a sauté de %1 (voie BDF)").arg(step)),
-             1);
-    QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("L'horloge du VR7 a sauté")), 1);
-    QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("Téléchargement terminé : ")), 1);
-    QVERIFY2(capture.count(LogLevels::WarnToast, span) == 1, qPrintable(toasts(capture).join(QLatin1Char('\n'))));
+    const QString told = toasts(capture).join(QLatin1Char('\n'));
+    QVERIFY2(capture.count(LogLevels::WarnToast, QStringLiteral("L'horloge du VR7 a sauté de %1 (voie BDF)").arg(step))
+                 == 1,
+             qPrintable(told));
+    QVERIFY2(capture.count(LogLevels::WarnToast, QStringLiteral("L'horloge du VR7 a sauté")) == 1, qPrintable(told));
+    QVERIFY2(capture.count(LogLevels::WarnToast, QStringLiteral("Téléchargement terminé : ")) == 1, qPrintable(told));
+    QVERIFY2(capture.count(LogLevels::WarnToast, span) == 1, qPrintable(told));
     QCOMPARE(readFile(path), expectedRecords(*m_fixture->simulator, {"BDF"}, double(start.toMSecsSinceEpoch())));
 }
 

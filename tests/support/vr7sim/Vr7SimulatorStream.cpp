@@ -112,13 +112,18 @@ void Vr7SimulatorStream::followClockStep(double stepMs)
     // The device goes on sampling: every sample it has not sent yet is dated by its new
     // clock, the record being filled included. A window's records already full are in its
     // memory as they were dated.
+    // Those full but not sent yet (a window's stream lags behind the recording) keep their
+    // dates: the step shows from the first record still being filled.
     const double beforeStepMs = m_mode == Mode::RealTime ? m_clockMs : m_device.nowMs() - stepMs;
-    const int samples = m_device.state().samplesPerRecord;
+    const int samples = std::max(1, m_device.state().samplesPerRecord);
     for (Channel& channel : m_channels) {
-        if (m_mode == Mode::Window
-            && Vr7KnownSignal::sampleTimeMs(channel.nextIndex + samples, channel.rate) <= beforeStepMs)
-            continue;
-        channel.nextIndex += std::llround(stepMs * channel.rate / 1000.0);
+        qint64 firstIndexFilled = channel.nextIndex;
+        while (m_mode == Mode::Window
+               && Vr7KnownSignal::sampleTimeMs(firstIndexFilled + samples, channel.rate) <= beforeStepMs)
+            firstIndexFilled += samples;
+        channel.stepFromIndex = firstIndexFilled;
+        channel.pendingStepSamples += std::llround(stepMs * channel.rate / 1000.0);
+        applyDueStep(channel);
     }
     if (m_mode == Mode::RealTime || m_nextLogMs > beforeStepMs)
         m_nextLogMs += stepMs;
@@ -251,6 +256,7 @@ void Vr7SimulatorStream::sendDataRecord(Channel& channel)
     const bool damaged = state.damagedRecords.contains(m_recordCount);
     Vr7MadeRecord made = m_recordMaker.dataRecord(channel.name, channel.role, channel.rate, channel.nextIndex, damaged);
     channel.nextIndex += made.entry.samples.size();
+    applyDueStep(channel);
     send(made);
     if (state.closeAfterRecords > 0 && m_recordCount == state.closeAfterRecords) {
         stop();
@@ -258,6 +264,14 @@ void Vr7SimulatorStream::sendDataRecord(Channel& channel)
     }
     if (state.freezeAfterRecords > 0 && m_recordCount == state.freezeAfterRecords)
         state.frozen = true;
+}
+
+void Vr7SimulatorStream::applyDueStep(Channel& channel)
+{
+    if (channel.pendingStepSamples == 0 || channel.nextIndex < channel.stepFromIndex)
+        return;
+    channel.nextIndex += channel.pendingStepSamples;
+    channel.pendingStepSamples = 0;
 }
 
 void Vr7SimulatorStream::send(Vr7MadeRecord made)

@@ -58,6 +58,9 @@ private:
         Vr7KnownSignal::ChannelRole role;
         double rate;
         qint64 nextIndex;
+        // A step of the clock not shown yet: the record from this index on is dated by it.
+        qint64 stepFromIndex = 0;
+        qint64 pendingStepSamples = 0;
     };
 
     enum class Mode
@@ -75,6 +78,7 @@ private:
     // Records or log records of the window not sent yet.
     bool windowOwesItems() const;
     void sendDataRecord(Channel& channel);
+    void applyDueStep(Channel& channel);
     void send(Vr7MadeRecord made);
 
     Vr7SimulatorDevice& m_device;
