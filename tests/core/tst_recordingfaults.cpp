@@ -190,31 +190,6 @@ QVector<double> importedSamples(const QString& path, QString* readerClass = null
     return values;
 }
 
-QStringList filesUnder(const QString& folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(QDir(folder).relativeFilePath(it.next()));
-    files.sort();
-    return files;
-}
-
-SaveData* writerFor(FormatType format)
-{
-    switch (format) {
-    case MSEED_SINGLE_FILE:
-        return new SaveMSeedData;
-    case MSEED_SDS:
-        return new SaveMSeedSDSData;
-    case ZELVO_TREE:
-        return new SaveZelvoTreeData;
-    case ZELVO_SINGLE_FILE:
-        break;
-    }
-    return new SaveZelvoData;
-}
-
 const IDataSourceNode::NodeFeatures Recorded =
     IDataSourceNode::NodeFeatures(IDataSourceNode::DATA | IDataSourceNode::HEALTHSTATE);
 } // namespace

@@ -46,21 +46,6 @@ QVector<double> wholeRun(double first, int packets)
     return values;
 }
 
-SaveData* writerFor(FormatType format)
-{
-    switch (format) {
-    case MSEED_SINGLE_FILE:
-        return new SaveMSeedData;
-    case MSEED_SDS:
-        return new SaveMSeedSDSData;
-    case ZELVO_TREE:
-        return new SaveZelvoTreeData;
-    case ZELVO_SINGLE_FILE:
-        break;
-    }
-    return new SaveZelvoData;
-}
-
 // One recording of an instance: a station whose first three letters it shares with the
 // other's, so that both get the same abbreviation, file names and miniSEED station code.
 struct Recording
@@ -163,16 +148,6 @@ private:
     QProcess m_process;
     QStringList m_log;
 };
-
-QStringList filesUnder(const QString& folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(QDir(folder).relativeFilePath(it.next()));
-    files.sort();
-    return files;
-}
 
 // The samples of every file of the folder, by the codes they were written under: the
 // station and channel of a signal file, the station, location and channel of each miniSEED

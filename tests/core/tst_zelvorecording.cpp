@@ -64,17 +64,6 @@ Signal readSignal(const QString& path)
     return s;
 }
 
-// Every file under the folder, as paths relative to it, sorted.
-QStringList filesUnder(const QString& folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(QDir(folder).relativeFilePath(it.next()));
-    files.sort();
-    return files;
-}
-
 QVector<double> range(double first, int count)
 {
     QVector<double> values;

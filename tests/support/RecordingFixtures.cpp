@@ -4,7 +4,13 @@
 
 #include "io/ImportDataController.h"
 #include "io/ReaderFactory.h"
+#include "io/mseed/SaveMSeedData.h"
+#include "io/mseed/SaveMSeedSDSData.h"
+#include "io/zelvo/SaveZelvoData.h"
+#include "io/zelvo/SaveZelvoTreeData.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <libmseed.h>
@@ -110,6 +116,31 @@ QList<Record> readMSeed(const QString& path, int* error)
     if (error)
         *error = result;
     return records;
+}
+
+SaveData* writerFor(FormatType format)
+{
+    switch (format) {
+    case MSEED_SINGLE_FILE:
+        return new SaveMSeedData;
+    case MSEED_SDS:
+        return new SaveMSeedSDSData;
+    case ZELVO_TREE:
+        return new SaveZelvoTreeData;
+    case ZELVO_SINGLE_FILE:
+        break;
+    }
+    return new SaveZelvoData;
+}
+
+QStringList filesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
 }
 
 } // namespace RecordingFixtures

@@ -3,12 +3,14 @@
 
 #include "HalvorenPluginTypes.h"
 #include "IDataSourceNode.h"
+#include "io/FormatType.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QVector>
 
 class ImportData;
+class SaveData;
 class TestFileNode;
 
 // Small builders shared by the recording and import tests: packets, node trees shaped like
@@ -49,6 +51,12 @@ struct Record
 };
 // Every record of the file, in file order; `error` receives the library's last result.
 QList<Record> readMSeed(const QString& path, int* error = nullptr);
+
+// A new writer of the format, owned by the caller.
+SaveData* writerFor(FormatType format);
+
+// Every file under the folder, as paths relative to it, sorted.
+QStringList filesUnder(const QString& folder);
 
 // The reader the import chooses for the file by its content, owned by the caller; null when
 // none recognises it.

@@ -35,6 +35,52 @@ public:
     ~ScopedController() override = default;
 };
 
+// The core's acquisition and recording chain over the staged VR7 plug-in, recording to a
+// folder in one format.
+struct RecordedVr7Link
+{
+    RecordedVr7Link(FormatType format, const QString& folder)
+    {
+        controller.setDataManager(&dataManager);
+        dataManager.setDataSourceController(&controller);
+        dataManager.setRecordDataController(&records);
+        records.setDataManager(&dataManager);
+        recording.setDataSourceController(&controller);
+        recording.setRecordDataController(&records);
+        recording.setFormat(format);
+        recording.setFolder(folder);
+        controller.initialize(QStringLiteral(HALVOREN_STAGE_DIR "/plugins"));
+    }
+
+    // Connected over TCP to the device at this port, its pressure channel ticked, recording.
+    bool startRecordingPressure(quint16 port)
+    {
+        Configuration settings;
+        settings.insert(QStringLiteral("Timeout"), 5000);
+        settings.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
+        settings.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
+        settings.insert(QStringLiteral("TCPPort"), int(port));
+        controller.createDataSource(QStringLiteral("VR7 Driver"), false, settings);
+        controller.connectDataSource();
+        if (!QTest::qWaitFor([this] { return controller.getDataSourceConnectedState() == CONNECTED; }, 5000))
+            return false;
+        SelectionTreeWidgetItem* pressure = nullptr;
+        const QStringList path{"VR7", "NX", "SX_LX", "BDF"};
+        if (!QTest::qWaitFor(
+                [&] { return (pressure = SelectionTreePath::find(dataManager.getDataSourceAvailableNodesItemsRoot(), path)); },
+                5000))
+            return false;
+        pressure->setCheckState(0, Qt::Checked);
+        recording.startRecording();
+        return recording.isRecording();
+    }
+
+    DataManager dataManager;
+    ScopedController controller;
+    RecordDataController records;
+    RecordingController recording;
+};
+
 QList<DataPacket> importNode(ImportData* reader, const QString& path, const QString& completeName)
 {
     QList<DataPacket> packets;
@@ -82,34 +128,10 @@ private Q_SLOTS:
         simulator.state().itemsInFlightAtLeave = 3;
         QVERIFY(simulator.listenTcp());
         {
-            DataManager dataManager;
-            ScopedController controller;
-            RecordDataController records;
-            RecordingController recording;
-            controller.setDataManager(&dataManager);
-            dataManager.setDataSourceController(&controller);
-            dataManager.setRecordDataController(&records);
-            records.setDataManager(&dataManager);
-            recording.setDataSourceController(&controller);
-            recording.setRecordDataController(&records);
-            recording.setFormat(FormatType(format));
-            recording.setFolder(dir.path());
-            controller.initialize(QStringLiteral(HALVOREN_STAGE_DIR "/plugins"));
-
-            Configuration settings;
-            settings.insert(QStringLiteral("Timeout"), 5000);
-            settings.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
-            settings.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
-            settings.insert(QStringLiteral("TCPPort"), int(simulator.tcpPort()));
-            controller.createDataSource(QStringLiteral("VR7 Driver"), false, settings);
-            controller.connectDataSource();
-            QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceConnectedState(), CONNECTED, 5000);
-            SelectionTreeWidgetItem* pressure = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((pressure = findItem(dataManager, {"VR7", "NX", "SX_LX", "BDF"})), 5000);
-            pressure->setCheckState(0, Qt::Checked);
-
-            recording.startRecording();
-            QVERIFY(recording.isRecording());
+            RecordedVr7Link link(FormatType(format), dir.path());
+            QVERIFY(link.startRecordingPressure(simulator.tcpPort()));
+            RecordingController& recording = link.recording;
+            ScopedController& controller = link.controller;
             simulator.clearHistory();
             ParamAcquisitionData parameters;
             parameters.startDateTime = QDateTime::currentDateTimeUtc();
@@ -203,33 +225,10 @@ private Q_SLOTS:
         QVERIFY(simulator.listenTcp());
         LogCapture log;
         {
-            DataManager dataManager;
-            ScopedController controller;
-            RecordDataController records;
-            RecordingController recording;
-            controller.setDataManager(&dataManager);
-            dataManager.setDataSourceController(&controller);
-            dataManager.setRecordDataController(&records);
-            records.setDataManager(&dataManager);
-            recording.setDataSourceController(&controller);
-            recording.setRecordDataController(&records);
-            recording.setFormat(MSEED_SDS);
-            recording.setFolder(dir.path());
-            controller.initialize(QStringLiteral(HALVOREN_STAGE_DIR "/plugins"));
-            Configuration settings;
-            settings.insert(QStringLiteral("Timeout"), 5000);
-            settings.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
-            settings.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
-            settings.insert(QStringLiteral("TCPPort"), int(simulator.tcpPort()));
-            controller.createDataSource(QStringLiteral("VR7 Driver"), false, settings);
-            controller.connectDataSource();
-            QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceConnectedState(), CONNECTED, 5000);
-            SelectionTreeWidgetItem* pressure = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((pressure = findItem(dataManager, {"VR7", "NX", "SX_LX", "BDF"})), 5000);
-            pressure->setCheckState(0, Qt::Checked);
-
-            recording.startRecording();
-            QVERIFY(recording.isRecording());
+            RecordedVr7Link link(MSEED_SDS, dir.path());
+            QVERIFY(link.startRecordingPressure(simulator.tcpPort()));
+            RecordingController& recording = link.recording;
+            ScopedController& controller = link.controller;
             simulator.clearHistory();
             controller.startAcquisition(ParamAcquisitionData());
             QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
@@ -275,11 +274,6 @@ private:
                 records << record;
         }
         return records;
-    }
-
-    static SelectionTreeWidgetItem* findItem(DataManager& manager, const QStringList& path)
-    {
-        return SelectionTreePath::find(manager.getDataSourceAvailableNodesItemsRoot(), path);
     }
 };
 
