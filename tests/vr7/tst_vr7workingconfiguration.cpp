@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "TestSetup.h"
 #include "VR7SourceFixture.h"
 
@@ -9,7 +10,11 @@
 // puts in service only at its restart changes what the configuration page shows, not what
 // the records it streams meant until then.
 
+using namespace Halvoren::Core::Log;
+
 namespace {
+
+const QString AwaitingRestart = QStringLiteral("Une configuration attend le redémarrage du VR7");
 
 // 2.356 µV per count over (status gain 1 × the sensor's sensitivity × the ADC gain), in
 // units per count: 2.0 for the pressure derivative (Pa/s), 20.0 for the pressure (Pa).
@@ -103,7 +108,10 @@ void TestVR7WorkingConfiguration::pendingConfigurationLeavesTheRecordsAsStreamed
     VR7SourceFixture fixture;
     QVERIFY(fixture.createTcpSource());
     QVERIFY(fixture.connectSource());
+    LogCapture capture;
     QVERIFY(fixture.reconnectWithConfigurationAwaitingRestart(configuration));
+    // The operator hears why the records do not follow the page.
+    QCOMPARE(capture.count(LogLevels::WarnToast, AwaitingRestart), 1);
 
     // The page shows the configuration as set...
     const QList<QByteArray> set = configuration.split(',');
@@ -123,7 +131,9 @@ void TestVR7WorkingConfiguration::pendingConfigurationLeavesTheRecordsAsStreamed
     QTRY_VERIFY_WITH_TIMEOUT(fixture.sentencesSince(before).contains("PVR7BOOT"), 5000);
     fixture.source->disconnectDataSource();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getConnectionState(), DISCONNECTED, 5000);
+    capture.clear();
     QVERIFY(fixture.connectSource());
+    QCOMPARE(capture.count(LogLevels::WarnToast, AwaitingRestart), 0);
     fault = checkLiveRecords(fixture, channel, unit, sensitivity, rate);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
@@ -151,7 +161,9 @@ void TestVR7WorkingConfiguration::anotherDeviceIsReadByItsOwnConfiguration()
     other.state().serialNumber = "VR7SIM000077";
     QVERIFY(other.listenTcp());
     fixture.source->setConfiguration(tcpConfiguration(other.tcpPort()));
+    LogCapture capture;
     QVERIFY(fixture.connectSource());
+    QCOMPARE(capture.count(LogLevels::WarnToast, AwaitingRestart), 0);
     QCOMPARE(fixture.source->getInternalConfiguration()->getADCGain(), QStringLiteral("2"));
     fault = checkLiveRecords(fixture, QStringLiteral("BDF"), QStringLiteral("Pa"), pressureSensitivity(false, 2), 50.0);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
