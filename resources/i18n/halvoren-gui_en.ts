@@ -2619,12 +2619,12 @@ p, li { white-space: pre-wrap; }
         <translation>Command %1 sent, invalid answer from the VR7 (checksum)</translation>
     </message>
     <message>
-        <source>Une configuration attend le redémarrage du VR7 pour être mise en service : ses voies gardent leurs codes d&apos;avant jusque-là.</source>
-        <translation>A configuration waits for the VR7&apos;s restart to come into service: its channels keep their former codes until then.</translation>
-    </message>
-    <message>
         <source>initialisation de la connexion interrompue</source>
         <translation>connection set-up interrupted</translation>
+    </message>
+    <message>
+        <source>Une configuration attend le redémarrage du VR7 pour être mise en service : ses voies gardent jusque-là leurs codes, leur cadence, leur unité et leur gain d&apos;avant.</source>
+        <translation>A configuration waits for the VR7&apos;s restart to come into service: until then its channels keep their former codes, rate, unit and gain.</translation>
     </message>
 </context>
 <context>

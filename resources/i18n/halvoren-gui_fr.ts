@@ -2614,11 +2614,11 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Une configuration attend le redémarrage du VR7 pour être mise en service : ses voies gardent leurs codes d&apos;avant jusque-là.</source>
+        <source>initialisation de la connexion interrompue</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>initialisation de la connexion interrompue</source>
+        <source>Une configuration attend le redémarrage du VR7 pour être mise en service : ses voies gardent jusque-là leurs codes, leur cadence, leur unité et leur gain d&apos;avant.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

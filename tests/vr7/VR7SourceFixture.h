@@ -90,6 +90,37 @@ public:
         return QTest::qWaitFor([this] { return source->getConnectionState() == CONNECTED; }, 5000);
     }
 
+    // The device takes a configuration sent as the operator's own sentence, which restarts
+    // nothing: it is answered as set and put in service at the device's next restart. The
+    // source then connects again and finds it waiting.
+    bool reconnectWithConfigurationAwaitingRestart(const QByteArray& configurationFields)
+    {
+        const QByteArray body = "PVR7SCONF," + configurationFields;
+        const int before = simulator->receivedSentences().size();
+        source->sendManualCommand(Vr7Simulator::controlSentence(body));
+        if (!QTest::qWaitFor([&] { return sentencesSince(before).contains(body); }, 5000))
+            return false;
+        source->disconnectDataSource();
+        if (!QTest::qWaitFor([this] { return source->getConnectionState() == DISCONNECTED; }, 5000))
+            return false;
+        return connectSource();
+    }
+
+    // A channel of the device's station in the source's tree; null when it has none.
+    DataSourceNode channelNode(const QString& name) const
+    {
+        const DataSourceNode network = source->getAvailableNodes().value(0);
+        const DataSourceNode station = network ? network->getNodes().value(0) : DataSourceNode();
+        const DataSourceNode location = station ? station->getNodes().value(0) : DataSourceNode();
+        if (!location)
+            return DataSourceNode();
+        for (const DataSourceNode& channel : location->getNodes()) {
+            if (channel->getName() == name)
+                return channel;
+        }
+        return DataSourceNode();
+    }
+
     bool startRealTimeAcquisition()
     {
         ParamAcquisitionData parameters;

@@ -8,6 +8,7 @@
 #include "Calibration/SinusCalibration.h"
 #include "DataSourceController.h"
 #include "calibration/CalibrationManager.h"
+#include "records/VR7InternalConfiguration.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -218,13 +219,19 @@ void TestVR7Calibration::timedCalibrationReportsItsWindow_data()
     QTest::addColumn<int>("firstValue");
     QTest::addColumn<QByteArray>("sentence");
     QTest::addColumn<qint64>("expectedDuration");
+    // A rate the device took but puts in service only at its restart; empty for none.
+    QTest::addColumn<QByteArray>("pendingRate");
 
     // 100 Hz: (2^2 − 1) × 1 samples last 30 ms.
     QTest::newRow("MLS") << int(MLSCalibrationIdentifier) << MLSCalibrationParameter::ORDER_KEY << 2
-                         << QByteArray("PVR7CALMLSSTART,2,150,1") << qint64(30 + 3000);
+                         << QByteArray("PVR7CALMLSSTART,2,150,1") << qint64(30 + 3000) << QByteArray();
+    // The device samples at 100 Hz until its restart: not 150 ms at 20 Hz.
+    QTest::newRow("MLS, 20 Hz awaiting the restart")
+        << int(MLSCalibrationIdentifier) << MLSCalibrationParameter::ORDER_KEY << 2
+        << QByteArray("PVR7CALMLSSTART,2,150,1") << qint64(30 + 3000) << QByteArray("20");
     // One period of 50 Hz lasts 20 ms.
     QTest::newRow("sine") << int(SinusCalibrationIdentifier) << SinusCalibrationParameter::FREQUENCY_KEY << 50000
-                          << QByteArray("PVR7CALSINSTART,50000,150,1") << qint64(20 + 3000);
+                          << QByteArray("PVR7CALSINSTART,50000,150,1") << qint64(20 + 3000) << QByteArray();
 }
 
 void TestVR7Calibration::timedCalibrationReportsItsWindow()
@@ -234,8 +241,13 @@ void TestVR7Calibration::timedCalibrationReportsItsWindow()
     QFETCH(int, firstValue);
     QFETCH(QByteArray, sentence);
     QFETCH(qint64, expectedDuration);
+    QFETCH(QByteArray, pendingRate);
 
     QVERIFY(m_fixture->connectSource());
+    if (!pendingRate.isEmpty()) {
+        QVERIFY(m_fixture->reconnectWithConfigurationAwaitingRestart(pendingRate + ",4,1,9600,NX,LX,SX,0,BDF,0"));
+        QCOMPARE(m_fixture->source->getInternalConfiguration()->getSampleRate().toLatin1(), pendingRate);
+    }
     const CalibrationConfiguration configuration{{firstKey, firstValue},
                                                 {MLSCalibrationParameter::AMPLITUDE_KEY, 150},
                                                 {MLSCalibrationParameter::REPEAT_KEY, 1},

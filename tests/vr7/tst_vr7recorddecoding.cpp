@@ -219,6 +219,7 @@ private Q_SLOTS:
     void unitAndSensitivity();
     void rawCountsFallbackIsWarnedOncePerAcquisition();
     void laterAnswersChangeTheNextPackets();
+    void workingConfigurationWithTheHostSensitivities();
     void acquisitionStartTimeFilter_data();
     void acquisitionStartTimeFilter();
     void damagedRecordsAreDropped_data();
@@ -396,6 +397,40 @@ void TestVR7RecordDecoding::laterAnswersChangeTheNextPackets()
     fixture.frameManager.setAcquiredNodesMap({{1, fixture.frameManager.getChannelNodeByName("NX", "SX_LX", "LDO")}});
     QCOMPARE(fixture.decode(dataRecord("BDF")).nodeId, UnknownNodeIdentifier);
     QCOMPARE(fixture.decode(dataRecord("LDO")).nodeId, NodeIdentifier(1));
+}
+
+// The records are taken with the channel, input, gain and rate the device works with, and
+// scaled by the host's own sensitivities, kept with the configuration as set.
+void TestVR7RecordDecoding::workingConfigurationWithTheHostSensitivities()
+{
+    // Set since, awaiting the restart: the pressure channel renamed, its input and gain.
+    Fixture fixture("HDF", "8", "1");
+    fixture.configuration->setNumerisorGainNominal(4.712);
+    fixture.configuration->setDerivPressure(4.0);
+    QSharedPointer<VR7InternalConfiguration> working(new VR7InternalConfiguration);
+    working->beginUpdate();
+    working->setSampleRate(QStringLiteral("50"));
+    working->setADCGain(QStringLiteral("4"));
+    working->setADCEntry(QStringLiteral("0"));
+    working->setBDFChannel(QStringLiteral("BDF"));
+    working->endUpdate();
+    QCOMPARE(fixture.frameManager.getFe(), 100);
+    fixture.frameManager.setWorkingConfiguration(working);
+    QCOMPARE(fixture.frameManager.getFe(), 50);
+    fixture.frameManager.addNewChannel("NX", "SX_LX", "BDF");
+    fixture.frameManager.setAcquiredNodesMap({{1, fixture.frameManager.getChannelNodeByName("NX", "SX_LX", "BDF")},
+                                              {2, fixture.frameManager.getChannelNodeByName("NX", "SX_LX", "HDF")}});
+
+    // 4.712 / (1 × 4.0 × 4) × 0.001
+    DataPacket packet = fixture.decode(dataRecord("BDF"));
+    QCOMPARE(packet.unit, QStringLiteral("Pa/s"));
+    QCOMPARE(packet.sensibility, 0.0002945);
+    // A name the device does not stream under is no pressure channel yet.
+    QCOMPARE(fixture.decode(dataRecord("HDF")).unit, QStringLiteral("lsb"));
+    // The working configuration changes (a new connection's): the next records follow it.
+    working->setADCGain(QStringLiteral("2"));
+    packet = fixture.decode(dataRecord("BDF"));
+    QCOMPARE(packet.sensibility, 0.000589);
 }
 
 void TestVR7RecordDecoding::acquisitionStartTimeFilter_data()

@@ -26,6 +26,7 @@ VR7DataSource::VR7DataSource(QObject* parent)
 {
     d->m_frameMgr->initialize(d->m_device.internalConfiguration(), d->m_device.internalState(),
                               d->m_device.periodicCalibrationParameters());
+    d->m_frameMgr->setWorkingConfiguration(d->m_device.workingConfiguration());
     // The states are told in the source's thread, where they change.
     connect(d->m_states, &VR7LinkStates::connectionStateChanged, this,
             [this] { Q_EMIT dataSourceEvent(ConnectionStateChanged, QVariantMap()); }, Qt::DirectConnection);

@@ -34,9 +34,9 @@ QSharedPointer<VR7InternalConfiguration> VR7DeviceKnowledge::internalConfigurati
     return m_internalConfig;
 }
 
-const VR7InternalConfiguration& VR7DeviceKnowledge::workingConfiguration() const
+QSharedPointer<const VR7InternalConfiguration> VR7DeviceKnowledge::workingConfiguration() const
 {
-    return *m_workingConfig;
+    return m_workingConfig;
 }
 
 void VR7DeviceKnowledge::setWorkingConfiguration(const QList<QByteArray>& fields)

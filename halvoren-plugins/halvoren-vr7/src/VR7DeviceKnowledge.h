@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QScopedPointer>
 #include <QSharedPointer>
 
 class QObject;
@@ -38,9 +37,9 @@ public:
     // change the device took puts in service only at its restart.
     QSharedPointer<VR7InternalConfiguration> internalConfiguration() const;
     // The configuration the device works with on this connection, as its handshake asked it:
-    // the codes and rate it streams under, whatever was set since. What judges the stream
-    // reads this one.
-    const VR7InternalConfiguration& workingConfiguration() const;
+    // the codes, rate, input and gain it streams with, whatever was set since. What judges
+    // or decodes the stream reads this one; the same object for the source's life.
+    QSharedPointer<const VR7InternalConfiguration> workingConfiguration() const;
     // The working configuration's answer fields, from a handshake that succeeded.
     void setWorkingConfiguration(const QList<QByteArray>& fields);
     VR7InternalState* internalState() const;
@@ -75,7 +74,7 @@ private:
     VR7InternalState* m_internalState;
     VR7PeriodicCalibrationParameters* m_periodicCalibrationParameters;
     QSharedPointer<VR7InternalConfiguration> m_internalConfig;
-    QScopedPointer<VR7InternalConfiguration> m_workingConfig;
+    QSharedPointer<VR7InternalConfiguration> m_workingConfig;
     // One per connection, fed by what the device sends, forgotten with the device.
     VR7DeviceClock m_deviceClock;
     // Tells each step of that clock that a stream's records show.

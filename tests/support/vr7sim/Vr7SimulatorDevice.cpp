@@ -66,7 +66,8 @@ Vr7ControlOutcome Vr7SimulatorDevice::answer(const QByteArray& word, const QList
     if (word == "PVR7WCONF" || word == "PVR7STOP")
         return {"PVR7OK"};
     if (word == "PVR7CALSINSTART" || word == "PVR7CALMLSSTART") {
-        const bool started = m_calibration.start(word, fields, nowMs(), m_state.sampleRate.toInt());
+        // The excitation is paced by the rate the device samples at, not by one set since.
+        const bool started = m_calibration.start(word, fields, nowMs(), streamSettings().sampleRate.toInt());
         return {started ? QByteArrayLiteral("PVR7OK") : QByteArrayLiteral("PVR7ERROR,CAL")};
     }
     if (word == "PVR7QSTAT")
@@ -116,15 +117,16 @@ QList<QByteArray> Vr7SimulatorDevice::periodicLogAnswers(double atMs) const
 
 Vr7StreamSettings Vr7SimulatorDevice::configuredSettings() const
 {
-    return {m_state.network, m_state.station, m_state.location, m_state.pressureChannel, m_state.sampleRate};
+    return {m_state.network,    m_state.station, m_state.location, m_state.pressureChannel,
+            m_state.sampleRate, m_state.adcGain, m_state.adcEntry};
 }
 
 QByteArray Vr7SimulatorDevice::configurationBody(const Vr7StreamSettings& settings) const
 {
     const Vr7SimulatorState& s = m_state;
-    return QByteArrayList{"PVR7CONF",          s.configurationMode, settings.sampleRate, s.adcGain,
+    return QByteArrayList{"PVR7CONF",          s.configurationMode, settings.sampleRate, settings.adcGain,
                           s.ledEnabled ? "1" : "0", s.baudRate,     settings.network,    settings.location,
-                          settings.station,    s.adcEntry,          settings.pressureChannel, s.autoname}
+                          settings.station,    settings.adcEntry,   settings.pressureChannel, s.autoname}
         .join(',');
 }
 

@@ -8,7 +8,8 @@
 #include <QByteArray>
 #include <QList>
 
-// What the streams are made of: the operating configuration as the device started with it.
+// What the streams are made of: the operating configuration as the device started with it,
+// its digitizer's gain and input included (what the samples' counts mean).
 struct Vr7StreamSettings
 {
     QByteArray network;
@@ -16,11 +17,14 @@ struct Vr7StreamSettings
     QByteArray location;
     QByteArray pressureChannel;
     QByteArray sampleRate;
+    QByteArray adcGain;
+    QByteArray adcEntry;
 
     bool operator==(const Vr7StreamSettings& other) const
     {
         return network == other.network && station == other.station && location == other.location
-               && pressureChannel == other.pressureChannel && sampleRate == other.sampleRate;
+               && pressureChannel == other.pressureChannel && sampleRate == other.sampleRate
+               && adcGain == other.adcGain && adcEntry == other.adcEntry;
     }
     bool operator!=(const Vr7StreamSettings& other) const { return !(*this == other); }
 };

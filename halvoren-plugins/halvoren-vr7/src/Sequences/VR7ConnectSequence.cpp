@@ -115,14 +115,15 @@ void VR7ConnectSequence::tellConfigurationAwaitingRestart(const QList<QList<QByt
         return;
     const QList<QByteArray>& working = configurations.first();
     const QList<QByteArray>& set = configurations.last();
-    // Rate, network, location, station and pressure channel: what names and paces the stream.
-    for (const int field : {1, 5, 6, 7, 9}) {
+    // Rate, ADC gain, network, location, station, ADC input and pressure channel: what names,
+    // paces and scales the stream.
+    for (const int field : {1, 2, 5, 6, 7, 8, 9}) {
         if (field >= working.size() || field >= set.size())
             return;
         if (working.at(field) != set.at(field)) {
             HALVOREN_LOG(m_logger, LogLevels::WarnToast,
                          tr("Une configuration attend le redémarrage du VR7 pour être mise en service : ses voies "
-                            "gardent leurs codes d'avant jusque-là."));
+                            "gardent jusque-là leurs codes, leur cadence, leur unité et leur gain d'avant."));
             return;
         }
     }

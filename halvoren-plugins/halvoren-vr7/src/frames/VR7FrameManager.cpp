@@ -48,6 +48,7 @@ VR7FrameManager::VR7FrameManager(QObject* parent)
     qRegisterMetaType<VR7Frame>("NMEAFrame");
     // The frame manager works on a record of its own until the data source hands its own.
     d->m_internConfig.reset(new VR7InternalConfiguration);
+    d->m_workingConfig = d->m_internConfig;
     d->m_logChannelInfo.healthStateStr.gain = 1;
     d->m_logChannelInfo.adcEnvStr.LKOName = CHANNELLKO;
     d->m_logChannelInfo.adcEnvStr.LDOName = CHANNELLDO;
@@ -58,12 +59,22 @@ VR7FrameManager::~VR7FrameManager() = default;
 void VR7FrameManager::initialize(QSharedPointer<VR7InternalConfiguration> intconf, VR7InternalState* vr7InternalState,
                                  VR7PeriodicCalibrationParameters* periodicCalibrationParameters)
 {
-    if (intconf)
+    if (intconf) {
         d->m_internConfig = intconf;
+        d->m_workingConfig = intconf;
+    }
     // Units and sensitivities come from the configuration.
     connect(d->m_internConfig.data(), &VR7InternalConfiguration::configChanged, this, [this] { d->forgetDecodings(); });
     d->m_internalState = vr7InternalState;
     d->m_periodicCalibrationParameters = periodicCalibrationParameters;
+}
+
+void VR7FrameManager::setWorkingConfiguration(QSharedPointer<const VR7InternalConfiguration> working)
+{
+    if (!working || working == d->m_workingConfig)
+        return;
+    d->m_workingConfig = working;
+    connect(working.data(), &VR7InternalConfiguration::configChanged, this, [this] { d->forgetDecodings(); });
 }
 
 void VR7FrameManager::setLogger(HalvorenLogger logger)
@@ -588,7 +599,7 @@ VR7HealthChannelStr VR7FrameManager::getLogChannelInfo() const
 int VR7FrameManager::getFe() const
 {
     bool ok = false;
-    const int sampleRate = d->m_internConfig->getSampleRate().toInt(&ok, 10);
+    const int sampleRate = d->m_workingConfig->getSampleRate().toInt(&ok, 10);
     return ok ? sampleRate : 0;
 }
 

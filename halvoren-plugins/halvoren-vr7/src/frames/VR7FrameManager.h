@@ -44,6 +44,11 @@ public:
     // The records that the answers write; they belong to the data source.
     void initialize(QSharedPointer<VR7InternalConfiguration> intconf, VR7InternalState* vr7InternalState,
                     VR7PeriodicCalibrationParameters* periodicCalibrationParameters);
+    // The configuration the device streams with, which a change it took leaves as it was
+    // until its restart: the records' pressure channel, input and gain, and the rate, are
+    // read from it; the host's own sensitivities stay those of the configuration as set.
+    // Without one, the configuration answered is taken as the one streamed.
+    void setWorkingConfiguration(QSharedPointer<const VR7InternalConfiguration> working);
     // Also the logger of the sentence builder.
     void setLogger(HalvorenLogger logger);
     const VR7SentenceBuilder& sentences() const;
@@ -101,7 +106,8 @@ public:
 
     // The last value of every answer.
     VR7HealthChannelStr getLogChannelInfo() const;
-    // The configured sample rate in Hz; 0 when it is not a number.
+    // The rate the device samples at, in Hz, from the configuration it streams with; 0 when
+    // it is not a number.
     int getFe() const;
     QString getFirmwareVersion() const;
     QString getDatationSource() const;

@@ -432,15 +432,18 @@ bool VR7FrameManagerPrivate::hasConsistentSamples(const VR7MiniSeedRecord& recor
 
 void VR7FrameManagerPrivate::unitAndSensitivity(const QString& channel, QString& unit, double& sensitivity)
 {
-    if (channel == m_internConfig->getBDFChannel()) {
+    // The records were taken with the channel, input and gain the device works with; the
+    // sensors' sensitivities and the digitizer's nominal gain are the host's own values.
+    const VR7InternalConfiguration& streamed = *m_workingConfig;
+    if (channel == streamed.getBDFChannel()) {
         const double nominalGain = m_internConfig->getNumerisorGainNominal(); // µV per count
         const double statusGain = m_logChannelInfo.healthStateStr.gain;
         bool isNumber = false;
-        double adcGain = m_internConfig->getADCGain().toDouble(&isNumber);
+        double adcGain = streamed.getADCGain().toDouble(&isNumber);
         if (!isNumber)
             adcGain = 0.0;
         // ADC input "0" is the pressure-derivative sensor, any other the pressure sensor.
-        const bool derivative = m_internConfig->getADCEntry() == QLatin1String("0");
+        const bool derivative = streamed.getADCEntry() == QLatin1String("0");
         unit = derivative ? QStringLiteral("Pa/s") : QStringLiteral("Pa");
         const double sensorSensitivity = derivative ? m_internConfig->getDerivPressure() : m_internConfig->getPressure();
         sensitivity = nominalGain / (statusGain * sensorSensitivity * adcGain) * 0.001;

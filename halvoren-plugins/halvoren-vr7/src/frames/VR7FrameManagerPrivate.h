@@ -142,6 +142,9 @@ public:
     static QString sentenceText(const QByteArray& sentence);
 
     QSharedPointer<VR7InternalConfiguration> m_internConfig;
+    // The configuration the device streams with: m_internConfig unless the data source
+    // handed its own.
+    QSharedPointer<const VR7InternalConfiguration> m_workingConfig;
     VR7InternalState* m_internalState = nullptr;
     VR7PeriodicCalibrationParameters* m_periodicCalibrationParameters = nullptr;
     VR7HealthChannelStr m_logChannelInfo;
