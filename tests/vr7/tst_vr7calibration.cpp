@@ -480,6 +480,13 @@ void TestVR7Calibration::runAcrossAClockStepIsNeverComplete_data()
     const QString stepped = QStringLiteral("Étalonnage non terminé : l'horloge du VR7 a sauté de 300 s ");
     QTest::newRow("sine, clock 5 min ahead") << int(SinusCalibrationIdentifier) << 300 << stepped + "en avant";
     QTest::newRow("sine, clock 5 min back") << int(SinusCalibrationIdentifier) << -300 << stepped + "en arrière";
+    // Ahead: the device dates what it records next beyond the window's end, and closes it.
+    QTest::newRow("noise window, clock 5 min ahead")
+        << int(NoiseSensorCalibrationIdentifier) << 300
+        << QStringLiteral("Étalonnage non terminé : le VR7 a clos la fenêtre de temps sans ses données du ");
+    // Back: the window's span comes a second time.
+    QTest::newRow("noise window, clock 5 min back") << int(NoiseSensorCalibrationIdentifier) << -300
+                                                    << stepped + "en arrière";
 }
 
 // The device's clock steps while a run's records come: the run ends as not complete, the
@@ -495,10 +502,26 @@ void TestVR7Calibration::runAcrossAClockStepIsNeverComplete()
     state.streamTickMs = 5;
     state.sampleRate = "20";
     state.samplesPerRecord = 4;
+    const bool noise = operation == NoiseSensorCalibrationIdentifier;
+    if (noise) {
+        // The window's slow channels would hold its closing back by their long records.
+        state.environmentSampleRate = 0.0;
+        // The quarter of an hour asked before the window comes at once.
+        state.windowRecordsPerTick = 1000;
+    }
     QVERIFY(m_fixture->connectSource());
     LogCapture capture;
 
-    const ParamAcquisitionData acquisition = realTime();
+    ParamAcquisitionData acquisition = realTime();
+    // A window that began a moment ago and ends well after the step: its records come as
+    // the device records them.
+    QDateTime windowStart = QDateTime::currentDateTimeUtc().addSecs(-2);
+    windowStart.setTime(QTime(windowStart.time().hour(), windowStart.time().minute(), windowStart.time().second()));
+    if (noise) {
+        acquisition.mode = DIFFERED_TIME_ACQ_MODE;
+        acquisition.startDateTime = windowStart;
+        acquisition.durationTime = 20000.0;
+    }
     const CalibrationConfiguration configuration{{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
                                                 {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
                                                 {SinusCalibrationParameter::REPEAT_KEY, 8}};
@@ -513,6 +536,11 @@ void TestVR7Calibration::runAcrossAClockStepIsNeverComplete()
     };
     const int before = recordsOf("BDF");
     QTRY_VERIFY_WITH_TIMEOUT(recordsOf("BDF") >= before + 10, 5000);
+    if (noise) {
+        // Stepped once the window's records come as they are recorded.
+        const double recordedMs = double(windowStart.toMSecsSinceEpoch()) + 2500.0;
+        QTRY_VERIFY_WITH_TIMEOUT(m_fixture->simulator->sentRecords().last().startTimeMs > recordedMs, 10000);
+    }
 
     const qint64 stepMs = stepSeconds * 1000LL;
     m_fixture->simulator->setClockOffset(stepMs);
