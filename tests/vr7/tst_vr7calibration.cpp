@@ -89,6 +89,8 @@ private Q_SLOTS:
     void noiseCalibrationSpansItsWindow_data();
     void noiseCalibrationSpansItsWindow();
     void unansweredStartIsStopped();
+    void windowOfADeviceOfUnknownTimeIsAwaited_data();
+    void windowOfADeviceOfUnknownTimeIsAwaited();
     void runAcrossAClockStepIsNeverComplete_data();
     void runAcrossAClockStepIsNeverComplete();
     void polarityFollowsTheOperator();
@@ -573,6 +575,51 @@ void TestVR7Calibration::runAcrossAClockStepIsNeverComplete()
         QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("L'horloge du VR7 a sauté")), 1);
     }
     QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
+}
+
+void TestVR7Calibration::windowOfADeviceOfUnknownTimeIsAwaited_data()
+{
+    QTest::addColumn<bool>("timeBoard");
+    QTest::addColumn<bool>("awaited");
+
+    // Its answer tells no time: it may be hours behind, its first records will tell.
+    QTest::newRow("no time board") << false << true;
+    // Its answer tells its time: the window is judged on its clock.
+    QTest::newRow("time board") << true << false;
+}
+
+// A noise window that ended a moment ago on the computer's clock, asked of a device 20 min
+// behind: the core is told how much later the device may reach it when nothing tells its time,
+// before anything of the window comes.
+void TestVR7Calibration::windowOfADeviceOfUnknownTimeIsAwaited()
+{
+    QFETCH(bool, timeBoard);
+    QFETCH(bool, awaited);
+    Vr7SimulatorState& state = m_fixture->simulator->state();
+    state.fullTimeReference = timeBoard;
+    state.clockOffsetMs = -20 * 60 * 1000LL;
+    state.environmentSampleRate = 0.0;
+    QVERIFY(m_fixture->connectSource());
+    ParamAcquisitionData window;
+    window.mode = DIFFERED_TIME_ACQ_MODE;
+    window.startDateTime = QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch() / 1000 * 1000 - 12000,
+                                                          Qt::UTC);
+    window.durationTime = 10000.0;
+    m_fixture->source->startCalibration(window, AcquisitionNodes(), NoiseSensorCalibrationIdentifier,
+                                        CalibrationConfiguration());
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->simulator->isStreaming(), 5000);
+    const auto awaitedDoubts = [this] {
+        QList<qint64> doubts;
+        for (const auto& event : m_fixture->events) {
+            if (event.first == CalibrationWindowAwaited)
+                doubts << event.second.value(CalibrationWindowAwaitedArgs::DOUBT_KEY).toLongLong();
+        }
+        return doubts;
+    };
+    // Told as the window is asked, before the device took the request.
+    QCOMPARE(awaitedDoubts(), awaited ? QList<qint64>{24 * 3600 * 1000LL} : QList<qint64>());
+    QVERIFY(m_fixture->calibrationEvents().isEmpty());
+    QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_ON);
 }
 
 // A start the frozen device does not answer may still be taken once it thaws: the operator

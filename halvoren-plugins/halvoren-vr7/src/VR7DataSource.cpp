@@ -34,6 +34,9 @@ VR7DataSource::VR7DataSource(QObject* parent)
     connect(d->m_states, &VR7LinkStates::acquisitionStopRequested, this, &VR7DataSource::acquisitionStopRequired,
             Qt::DirectConnection);
     // What the duties announce is the source's to tell.
+    connect(d->m_calibration, &VR7CalibrationRunner::windowAwaited, this, [this](qint64 doubtMs) {
+        Q_EMIT dataSourceEvent(CalibrationWindowAwaited, {{CalibrationWindowAwaitedArgs::DOUBT_KEY, doubtMs}});
+    }, Qt::DirectConnection);
     connect(d->m_calibration, &VR7CalibrationRunner::stateChanged, this,
             [this](const QVariantMap& eventArgs) { Q_EMIT dataSourceEvent(CalibrationStateChanged, eventArgs); },
             Qt::DirectConnection);
