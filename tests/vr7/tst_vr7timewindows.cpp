@@ -728,10 +728,11 @@ void TestVR7TimeWindows::silentPendingWindowAsksTheDevicesTime()
     window.durationTime = 2000.0;
     LogCapture capture;
     fixture.source->startAcquisition(window, {{1, pressure}});
-    QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::InfoToast,
-                                            QStringLiteral("La fenêtre de temps commence le %1 UTC à l'heure du VR7")
-                                                .arg(window.startDateTime.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))),
-                              1, 5000);
+    const QString startText = window.startDateTime.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        capture.count(LogLevels::InfoToast,
+                      QStringLiteral("La fenêtre de temps commence le %1 UTC à l'heure du VR7").arg(startText)),
+        1, 5000);
     // The records before the window came; its time board locks.
     QTRY_VERIFY_WITH_TIMEOUT(!fixture.simulator->sentRecords().isEmpty(), 5000);
     const int first = fixture.simulator->receivedSentences().size();
@@ -742,7 +743,7 @@ void TestVR7TimeWindows::silentPendingWindowAsksTheDevicesTime()
     QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::InfoToast,
                                             QStringLiteral("Le VR7 n'envoie rien : son horloge n'a pas encore atteint "
                                                            "la fenêtre de temps, qui commence le %1 UTC")
-                                                .arg(window.startDateTime.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))),
+                                                .arg(startText)),
                               1, 15000);
     QCOMPARE(fixture.sentencesSince(first), QList<QByteArray>{"PVR7QPPS"});
     QCOMPARE(capture.count(LogLevels::WarnToast, SilenceWarning), 0);
