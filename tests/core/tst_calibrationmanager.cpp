@@ -674,6 +674,7 @@ void TestCalibrationManager::windowOnADeviceOfUnknownTimeIsAwaitedThenBounded()
     QVERIFY(error.wait(5000));
     QVERIFY2(sinceStart.elapsed() < 3000, qPrintable(QString::number(sinceStart.elapsed())));
     QCOMPARE(log.count(LogLevels::ErrorToast, "Étalonnage abandonné : les données de la fenêtre jusqu'au"), 1);
+    fakeSource()->setAnswering(true);
 }
 
 void TestCalibrationManager::expectedDurations_data()
