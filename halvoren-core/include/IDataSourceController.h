@@ -107,6 +107,9 @@ Q_SIGNALS:
     void dataSourceDisconnectionRequested();
     void paramAcquisitionChanged();
     void dataSourceCalibrationStateChanged(QVariantMap args);
+    // A calibration's time window waits on a device whose time is unknown: it may reach the
+    // window up to doubtMs later than the computer's clock does.
+    void dataSourceCalibrationWindowAwaited(qint64 doubtMs);
     // The channels a time window still waits for once another channel's records reached its
     // end; empty once none is awaited.
     void dataSourceAwaitedChannelsChanged(QStringList channels);

@@ -531,6 +531,9 @@ void DataSourceController::onDataSourceEvent(DataSourceEventType type, QVariantM
         emit dataSourceAwaitedChannelsChanged(
             args.value(AcquisitionProgressChangedArgs::AWAITED_CHANNELS_KEY).toStringList());
         break;
+    case CalibrationWindowAwaited:
+        emit dataSourceCalibrationWindowAwaited(args.value(CalibrationWindowAwaitedArgs::DOUBT_KEY).toLongLong());
+        break;
     }
 }
 

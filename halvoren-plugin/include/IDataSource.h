@@ -38,7 +38,11 @@ enum DataSourceEventType
     AvailableNodesChanged = 2,
     CalibrationStateChanged = 3,
     // A time window's progress as the stream delivered it; see AcquisitionProgressChangedArgs.
-    AcquisitionProgressChanged = 4
+    AcquisitionProgressChanged = 4,
+    // A calibration's time window was asked of a device whose time the source does not know:
+    // the device may reach the window later than the computer's clock does, by as much as
+    // CalibrationWindowAwaitedArgs::DOUBT_KEY; its first records will tell.
+    CalibrationWindowAwaited = 5
 };
 
 // Keys of the argument map of a CalibrationStateChanged event.
@@ -52,9 +56,18 @@ static const QString CANCELED_KEY = QStringLiteral("Canceled");
 // With an end (CALIBRATION_OFF) and true: the source refused the calibration before sending
 // anything, having told the operator why.
 static const QString REFUSED_KEY = QStringLiteral("Refused");
-// With a start (CALIBRATION_ON), when the source knows it: the device's own time as it
-// announced the start (ms since 1970-01-01 UTC), by which it serves a time window.
+// With a start (CALIBRATION_ON), whenever the device told a time: the device's own time as
+// the source announced the start (ms since 1970-01-01 UTC), by which it serves a time window.
+// While the device's time is unknown, the least time the window's first records show it has
+// reached; absent when nothing told a time of the device's.
 static const QString DEVICE_TIME_KEY = QStringLiteral("DeviceTime");
+}
+
+// Keys of the argument map of a CalibrationWindowAwaited event.
+namespace CalibrationWindowAwaitedArgs
+{
+// qint64: how much later than the computer's clock the device may reach the window (ms).
+static const QString DOUBT_KEY = QStringLiteral("Doubt");
 }
 
 // Keys of the argument map of an AcquisitionProgressChanged event.

@@ -12,6 +12,7 @@
 #include "settings/FileSettings.h"
 #include "settings/HalvorenSettings.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void cancelBetweenStepsStartsNoFurtherStep();
     void cancelWithoutRun();
     void silentDeviceIsBoundedThenStopped();
+    void windowOnADeviceOfUnknownTimeIsAwaitedThenBounded();
     void expectedDurations_data();
     void expectedDurations();
 
@@ -629,6 +631,49 @@ void TestCalibrationManager::silentDeviceIsBoundedThenStopped()
     QVERIFY(log.contains(LogLevels::ErrorToast, "Étalonnage abandonné : la fin de l'étalonnage et ses données"));
     // Stopping the acquisition stops the device's calibration.
     QVERIFY(waitForCommand("stopAcquisition"));
+    fakeSource()->setAnswering(true);
+}
+
+// A window asked of a device whose time is unknown: the device may reach it long after the
+// computer's clock did. The run waits for it, as the source announces, then is bounded by what
+// is left on the device's clock once its first records came.
+void TestCalibrationManager::windowOnADeviceOfUnknownTimeIsAwaitedThenBounded()
+{
+    connectSource();
+    // The device's news come as the test sends them.
+    fakeSource()->setAnswering(false);
+    LogCapture log;
+    const qint64 windowStartMs = QDateTime::currentMSecsSinceEpoch() / 1000 * 1000 - 12000;
+    ParamAcquisitionData window;
+    window.mode = DIFFERED_TIME_ACQ_MODE;
+    window.startDateTime = QDateTime::fromMSecsSinceEpoch(windowStartMs, Qt::UTC);
+    window.durationTime = 1000;
+    DoCalibrationStep step;
+    step.setDataSourceController(m_controller.data());
+    step.setCalibrationType(NoiseSensorCalibrationIdentifier);
+    step.setAcquisitionConfiguration(window);
+    step.setEndTimeMargin(200);
+    QSignalSpy error(&step, &CalibrationStep::errorDetected);
+    QSignalSpy started(&step, &DoCalibrationStep::calibrationStarted);
+    step.execute();
+    QVERIFY(waitForCommand("startCalibration"));
+    // On the computer's clock the window ended: the run alone would be given up 2.2 s in.
+    fakeSource()->sendEvent(CalibrationWindowAwaited, {{CalibrationWindowAwaitedArgs::DOUBT_KEY, 24 * 3600 * 1000LL}});
+    QVERIFY(!error.wait(4000));
+    QVERIFY(!log.contains(LogLevels::ErrorToast, "Étalonnage abandonné"));
+
+    // The window's first records: the device stands half a second before the window's end.
+    fakeSource()->sendEvent(CalibrationStateChanged,
+                            {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_ON)},
+                             {CalibrationStateChangedArgs::TIMESTAMP_KEY, double(windowStartMs)},
+                             {CalibrationStateChangedArgs::DEVICE_TIME_KEY, windowStartMs + 500}});
+    QVERIFY(started.wait(5000));
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    // The device never closes the window: the run is given up by its own clock's bound.
+    QVERIFY(error.wait(5000));
+    QVERIFY2(sinceStart.elapsed() < 3000, qPrintable(QString::number(sinceStart.elapsed())));
+    QCOMPARE(log.count(LogLevels::ErrorToast, "Étalonnage abandonné : les données de la fenêtre jusqu'au"), 1);
     fakeSource()->setAnswering(true);
 }
 

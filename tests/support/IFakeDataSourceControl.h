@@ -33,6 +33,8 @@ public:
     virtual void changeAcquisitionState(AcquisitionState state) = 0;
     virtual void changeCalibrationState(CalibrationState state, double timestamp) = 0;
     virtual void announceAvailableNodesChanged() = 0;
+    // Any other news of the source's, as a driver sends it.
+    virtual void sendEvent(DataSourceEventType type, const QVariantMap& args) = 0;
     // The node tree the source offers from now on (none at creation).
     virtual void setAvailableNodes(const QList<DataSourceNode>& nodes) = 0;
     // What getProperty answers from now on (an invalid QVariant at creation).

@@ -90,6 +90,8 @@ private Q_SLOTS:
     void noiseCalibrationSpansItsWindow_data();
     void noiseCalibrationSpansItsWindow();
     void unansweredStartIsStopped();
+    void windowOfADeviceOfUnknownTimeIsAwaited_data();
+    void windowOfADeviceOfUnknownTimeIsAwaited();
     void runAcrossAClockStepIsNeverComplete_data();
     void runAcrossAClockStepIsNeverComplete();
     void polarityFollowsTheOperator();
@@ -492,6 +494,13 @@ void TestVR7Calibration::runAcrossAClockStepIsNeverComplete_data()
     const QString stepped = QStringLiteral("Étalonnage non terminé : l'horloge du VR7 a sauté de 300 s ");
     QTest::newRow("sine, clock 5 min ahead") << int(SinusCalibrationIdentifier) << 300 << stepped + "en avant";
     QTest::newRow("sine, clock 5 min back") << int(SinusCalibrationIdentifier) << -300 << stepped + "en arrière";
+    // Ahead: the device dates what it records next beyond the window's end, and closes it.
+    QTest::newRow("noise window, clock 5 min ahead")
+        << int(NoiseSensorCalibrationIdentifier) << 300
+        << QStringLiteral("Étalonnage non terminé : le VR7 a clos la fenêtre de temps sans ses données du ");
+    // Back: the window's span comes a second time.
+    QTest::newRow("noise window, clock 5 min back") << int(NoiseSensorCalibrationIdentifier) << -300
+                                                    << stepped + "en arrière";
 }
 
 // The device's clock steps while a run's records come: the run ends as not complete, the
@@ -507,10 +516,26 @@ void TestVR7Calibration::runAcrossAClockStepIsNeverComplete()
     state.streamTickMs = 5;
     state.sampleRate = "20";
     state.samplesPerRecord = 4;
+    const bool noise = operation == NoiseSensorCalibrationIdentifier;
+    if (noise) {
+        // The window's slow channels would hold its closing back by their long records.
+        state.environmentSampleRate = 0.0;
+        // The quarter of an hour asked before the window comes at once.
+        state.windowRecordsPerTick = 1000;
+    }
     QVERIFY(m_fixture->connectSource());
     LogCapture capture;
 
-    const ParamAcquisitionData acquisition = realTime();
+    ParamAcquisitionData acquisition = realTime();
+    // A window that began a moment ago and ends well after the step: its records come as
+    // the device records them.
+    QDateTime windowStart = QDateTime::currentDateTimeUtc().addSecs(-2);
+    windowStart.setTime(QTime(windowStart.time().hour(), windowStart.time().minute(), windowStart.time().second()));
+    if (noise) {
+        acquisition.mode = DIFFERED_TIME_ACQ_MODE;
+        acquisition.startDateTime = windowStart;
+        acquisition.durationTime = 20000.0;
+    }
     const CalibrationConfiguration configuration{{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
                                                 {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
                                                 {SinusCalibrationParameter::REPEAT_KEY, 8}};
@@ -525,6 +550,11 @@ void TestVR7Calibration::runAcrossAClockStepIsNeverComplete()
     };
     const int before = recordsOf("BDF");
     QTRY_VERIFY_WITH_TIMEOUT(recordsOf("BDF") >= before + 10, 5000);
+    if (noise) {
+        // Stepped once the window's records come as they are recorded.
+        const double recordedMs = double(windowStart.toMSecsSinceEpoch()) + 2500.0;
+        QTRY_VERIFY_WITH_TIMEOUT(m_fixture->simulator->sentRecords().last().startTimeMs > recordedMs, 10000);
+    }
 
     const qint64 stepMs = stepSeconds * 1000LL;
     m_fixture->simulator->setClockOffset(stepMs);
@@ -557,6 +587,51 @@ void TestVR7Calibration::runAcrossAClockStepIsNeverComplete()
         QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("L'horloge du VR7 a sauté")), 1);
     }
     QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
+}
+
+void TestVR7Calibration::windowOfADeviceOfUnknownTimeIsAwaited_data()
+{
+    QTest::addColumn<bool>("timeBoard");
+    QTest::addColumn<bool>("awaited");
+
+    // Its answer tells no time: it may be hours behind, its first records will tell.
+    QTest::newRow("no time board") << false << true;
+    // Its answer tells its time: the window is judged on its clock.
+    QTest::newRow("time board") << true << false;
+}
+
+// A noise window that ended a moment ago on the computer's clock, asked of a device 20 min
+// behind: the core is told how much later the device may reach it when nothing tells its time,
+// before anything of the window comes.
+void TestVR7Calibration::windowOfADeviceOfUnknownTimeIsAwaited()
+{
+    QFETCH(bool, timeBoard);
+    QFETCH(bool, awaited);
+    Vr7SimulatorState& state = m_fixture->simulator->state();
+    state.fullTimeReference = timeBoard;
+    state.clockOffsetMs = -20 * 60 * 1000LL;
+    state.environmentSampleRate = 0.0;
+    QVERIFY(m_fixture->connectSource());
+    ParamAcquisitionData window;
+    window.mode = DIFFERED_TIME_ACQ_MODE;
+    window.startDateTime = QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch() / 1000 * 1000 - 12000,
+                                                          Qt::UTC);
+    window.durationTime = 10000.0;
+    m_fixture->source->startCalibration(window, AcquisitionNodes(), NoiseSensorCalibrationIdentifier,
+                                        CalibrationConfiguration());
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->simulator->isStreaming(), 5000);
+    const auto awaitedDoubts = [this] {
+        QList<qint64> doubts;
+        for (const auto& event : m_fixture->events) {
+            if (event.first == CalibrationWindowAwaited)
+                doubts << event.second.value(CalibrationWindowAwaitedArgs::DOUBT_KEY).toLongLong();
+        }
+        return doubts;
+    };
+    // Told as the window is asked, before the device took the request.
+    QCOMPARE(awaitedDoubts(), awaited ? QList<qint64>{24 * 3600 * 1000LL} : QList<qint64>());
+    QVERIFY(m_fixture->calibrationEvents().isEmpty());
+    QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_ON);
 }
 
 // A start the frozen device does not answer may still be taken once it thaws: the operator

@@ -159,6 +159,7 @@ private Q_SLOTS:
     void clockSetRightDuringTheConnectionIsFollowed_data();
     void clockSetRightDuringTheConnectionIsFollowed();
     void clockSteppingDuringALiveStreamIsFollowed();
+    void silentPendingWindowAsksTheDevicesTime();
     void logRecordsOfTheMemoryTellNoTimeNow();
     void unansweredTimeQuestionIsTold();
     void pendingRenameLeavesTheStreamedChannelsAwaited();
@@ -696,6 +697,59 @@ void TestVR7TimeWindows::clockSteppingDuringALiveStreamIsFollowed()
                                           "le %1 UTC, après l'heure actuelle ; le VR7 n'en a encore rien enregistré")
                                .arg(start.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))),
              1);
+}
+
+// A deferred window announced on a device an hour ahead, whose clock is set right before the
+// window begins: the program, not told, sees the window's start pass on the clock it learnt.
+// Before it blames the device or the link for the silence, it asks the device's time, and
+// tells the wait the answer shows.
+void TestVR7TimeWindows::silentPendingWindowAsksTheDevicesTime()
+{
+    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
+    VR7SourceFixture fixture;
+    Vr7SimulatorState& state = fixture.simulator->state();
+    state.sampleRate = "20";
+    state.environmentSampleRate = 0.0;
+    state.samplesPerRecord = 4;
+    state.logPeriodMs = 0;
+    state.streamTickMs = 5;
+    state.windowRecordsPerTick = 1024;
+    state.clockOffsetMs = 3600 * 1000LL;
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    const DataSourceNode pressure = childNamed(
+        fixture.source->getAvailableNodes().value(0)->getNodes().value(0)->getNodes().value(0)->getNodes(), "BDF");
+    QVERIFY(pressure);
+    // A few seconds ahead on the device's clock.
+    const qint64 startMs = (QDateTime::currentMSecsSinceEpoch() / 1000 + 3600 + 5) * 1000;
+    ParamAcquisitionData window;
+    window.mode = DIFFERED_TIME_ACQ_MODE;
+    window.startDateTime = QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC);
+    window.durationTime = 2000.0;
+    LogCapture capture;
+    fixture.source->startAcquisition(window, {{1, pressure}});
+    const QString startText = window.startDateTime.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        capture.count(LogLevels::InfoToast,
+                      QStringLiteral("La fenêtre de temps commence le %1 UTC à l'heure du VR7").arg(startText)),
+        1, 5000);
+    // The records before the window came; its time board locks.
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.simulator->sentRecords().isEmpty(), 5000);
+    const int first = fixture.simulator->receivedSentences().size();
+    fixture.simulator->setClockOffset(0);
+
+    // Once the window's start passed on the clock learnt, the device's time is asked, and the
+    // wait told on the clock it answered.
+    QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::InfoToast,
+                                            QStringLiteral("Le VR7 n'envoie rien : son horloge n'a pas encore atteint "
+                                                           "la fenêtre de temps, qui commence le %1 UTC")
+                                                .arg(startText)),
+                              1, 15000);
+    QCOMPARE(fixture.sentencesSince(first), QList<QByteArray>{"PVR7QPPS"});
+    QCOMPARE(capture.count(LogLevels::WarnToast, SilenceWarning), 0);
+    QCOMPARE(fixture.source->getAcquisitionState(), ACQUISITION_ON);
+    fixture.source->stopAcquisition();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getAcquisitionState(), ACQUISITION_OFF, 5000);
 }
 
 void TestVR7TimeWindows::logRecordsOfTheMemoryTellNoTimeNow()

@@ -28,6 +28,10 @@ DataSourceControllerRelay::DataSourceControllerRelay(IDataSourceController* cont
         if (m_watching)
             Q_EMIT calibrationStateChanged(args);
     });
+    connect(controller, &IDataSourceController::dataSourceCalibrationWindowAwaited, this, [this](qint64 doubtMs) {
+        if (m_watching)
+            Q_EMIT calibrationWindowAwaited(doubtMs);
+    });
 }
 
 void DataSourceControllerRelay::watch(std::function<void(IDataSourceController*)> command)

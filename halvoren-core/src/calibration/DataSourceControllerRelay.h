@@ -56,6 +56,7 @@ Q_SIGNALS:
     void watchStarted(DataSourceStates states);
     void acquisitionStateChanged(DataSourceStates states);
     void calibrationStateChanged(QVariantMap args);
+    void calibrationWindowAwaited(qint64 doubtMs);
     // The operator asked to stop the acquisition or to disconnect (a run's own stop says it is
     // the run's): the end that follows is wanted.
     void endRequested();

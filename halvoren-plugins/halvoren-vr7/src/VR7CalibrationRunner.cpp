@@ -146,6 +146,16 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     m_streamStarted = false;
     connect(sequence.data(), &VR7AcquireSequence::acqStarted, this, [this] { m_streamStarted = true; });
     connect(sequence.data(), &VR7AcquireSequence::acqStarted, procedure, &ICalibration::exec);
+    if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE) {
+        // Until the window's first records tell the device's time, the run is bounded as a
+        // window on any clock the device may run.
+        const qint64 windowEndMs = VR7TimeWindow::endMs(paramAcquisition.startDateTime, paramAcquisition.durationTime);
+        connect(sequence.data(), &VR7AcquireSequence::acqStarted, this, [this, windowEndMs] {
+            const VR7DeviceClock& clock = m_device->deviceClock();
+            if (!clock.hasToldTime() && clock.hasReached(windowEndMs) == VR7DeviceClock::Reached::Unknown)
+                Q_EMIT windowAwaited(VR7DeviceClock::DoubtMs);
+        });
+    }
     m_dialogue->startSequence(sequence);
 }
 

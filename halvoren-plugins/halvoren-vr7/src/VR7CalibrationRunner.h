@@ -50,6 +50,9 @@ public:
 Q_SIGNALS:
     // The arguments of the core's CalibrationStateChanged event.
     void stateChanged(const QVariantMap& eventArgs);
+    // The run's time window was asked of a device whose time nothing told: it may reach the
+    // window up to doubtMs after the computer's clock did.
+    void windowAwaited(qint64 doubtMs);
 
 private Q_SLOTS:
     void onCalibrationStarted(double timestamp);

@@ -35,6 +35,9 @@ VR7DataSource::VR7DataSource(QObject* parent)
     connect(d->m_states, &VR7LinkStates::acquisitionStopRequested, this, &VR7DataSource::acquisitionStopRequired,
             Qt::DirectConnection);
     // What the duties announce is the source's to tell.
+    connect(d->m_calibration, &VR7CalibrationRunner::windowAwaited, this, [this](qint64 doubtMs) {
+        Q_EMIT dataSourceEvent(CalibrationWindowAwaited, {{CalibrationWindowAwaitedArgs::DOUBT_KEY, doubtMs}});
+    }, Qt::DirectConnection);
     connect(d->m_calibration, &VR7CalibrationRunner::stateChanged, this,
             [this](const QVariantMap& eventArgs) { Q_EMIT dataSourceEvent(CalibrationStateChanged, eventArgs); },
             Qt::DirectConnection);
@@ -60,6 +63,9 @@ VR7DataSource::VR7DataSource(QObject* parent)
     // record of the window's end is full; its records and its time answers tell its clock.
     connect(d->m_frameMgr, &VR7FrameManager::frameReceived, this,
             [this](const VR7Frame& frame) { d->m_device.onDeviceFrame(frame); });
+    // A window's silence is judged on the device's time as it answers.
+    connect(d->m_device.streamWatchdog(), &VR7StreamWatchdog::deviceTimeWanted, this,
+            [this] { d->m_dialogue->askDeviceTimeInStream(); });
     // The progress display names what the window still waits for.
     connect(d->m_device.streamWatchdog(), &VR7StreamWatchdog::awaitedChannelsChanged, this,
             [this](const QStringList& channels) {

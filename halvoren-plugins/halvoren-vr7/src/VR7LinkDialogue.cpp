@@ -116,6 +116,13 @@ VR7LinkDialogue::TimeAnswer VR7LinkDialogue::askDeviceTime(QString* cause)
     return TimeAnswer::Unanswered;
 }
 
+bool VR7LinkDialogue::askDeviceTimeInStream()
+{
+    if (m_frameManager->getBufferType() != SEEDLINK)
+        return false;
+    return m_deviceManager->sendCommand(m_frameManager->sentences().getRequestPPSCommand(), 0);
+}
+
 QSharedPointer<VR7Sequence> VR7LinkDialogue::activeSequence() const
 {
     return m_activeSequence;

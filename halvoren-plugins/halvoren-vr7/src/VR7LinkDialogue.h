@@ -70,6 +70,10 @@ public:
     // the device's clock as it is decoded. A device without a time board answers without a
     // time.
     TimeAnswer askDeviceTime(QString* cause);
+    // Asks the device for its time inside the data stream it sends, where its answer comes as
+    // a log record and sets the clock as it is decoded; nothing waits for it. False outside a
+    // stream or when the question could not be sent.
+    bool askDeviceTimeInStream();
     // The sequence that decodes what the device sends; null when none does.
     QSharedPointer<VR7Sequence> activeSequence() const;
     void releaseSequence(QObject* sequence);

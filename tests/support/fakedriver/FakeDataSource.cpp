@@ -165,6 +165,11 @@ void FakeDataSource::announceAvailableNodesChanged()
     inSourceThread([this] { emit dataSourceEvent(AvailableNodesChanged, QVariantMap()); });
 }
 
+void FakeDataSource::sendEvent(DataSourceEventType type, const QVariantMap& args)
+{
+    inSourceThread([this, type, args] { emit dataSourceEvent(type, args); });
+}
+
 void FakeDataSource::setAvailableNodes(const QList<DataSourceNode>& nodes)
 {
     QMutexLocker locker(&m_mutex);

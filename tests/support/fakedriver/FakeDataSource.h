@@ -48,6 +48,7 @@ public:
     void changeAcquisitionState(AcquisitionState state) override;
     void changeCalibrationState(CalibrationState state, double timestamp) override;
     void announceAvailableNodesChanged() override;
+    void sendEvent(DataSourceEventType type, const QVariantMap& args) override;
     void setAvailableNodes(const QList<DataSourceNode>& nodes) override;
     void setSourceProperty(IDataSource::DataSourceProperty property, const QVariant& value) override;
     void sendPacket(const DataPacket& packet) override;

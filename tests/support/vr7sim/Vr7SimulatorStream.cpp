@@ -147,7 +147,9 @@ void Vr7SimulatorStream::sendPeriodicLog()
 
 void Vr7SimulatorStream::sendLogText(const QByteArray& text)
 {
-    send(m_recordMaker.logRecord(timeMs(), text));
+    // An answer is written as it is given: during a window, at the device's time now, not at
+    // the window's place.
+    send(m_recordMaker.logRecord(m_mode == Mode::Window ? m_device.nowMs() : timeMs(), text));
 }
 
 QList<Vr7SimulatorRecord> Vr7SimulatorStream::sentRecords() const
@@ -227,6 +229,14 @@ bool Vr7SimulatorStream::sendNextItem(bool realTime, double limitMs)
     Channel* earliest = nullptr;
     double earliestStart = 0.0;
     for (Channel& channel : m_channels) {
+        // A clock set back before the window's beginning records nothing of the window: the
+        // device sends nothing until its clock reaches the window again.
+        while (!realTime && samples > 0
+               && Vr7KnownSignal::sampleTimeMs(channel.nextIndex + samples, channel.rate) <= m_clockMs
+               && Vr7KnownSignal::sampleTimeMs(channel.nextIndex + samples, channel.rate) <= now) {
+            channel.nextIndex += samples;
+            applyDueStep(channel);
+        }
         const double start = Vr7KnownSignal::sampleTimeMs(channel.nextIndex, channel.rate);
         const double full = Vr7KnownSignal::sampleTimeMs(channel.nextIndex + samples, channel.rate);
         const bool ready = realTime ? full <= limitMs : start < limitMs && full <= now;

@@ -17,6 +17,8 @@ void DataSourceCalibrationStep::setDataSourceController(IDataSourceController* c
     connect(m_relay, &DataSourceControllerRelay::endRequested, this, [this] { m_endRequested = true; });
     connect(m_relay, &DataSourceControllerRelay::calibrationStateChanged, this,
             [this](QVariantMap args) { onDataSourceCalibrationStateChanged(args); });
+    connect(m_relay, &DataSourceControllerRelay::calibrationWindowAwaited, this,
+            [this](qint64 doubtMs) { onDataSourceCalibrationWindowAwaited(doubtMs); });
 }
 
 void DataSourceCalibrationStep::watchDataSource(std::function<void(IDataSourceController*)> command)

@@ -28,6 +28,7 @@ protected:
     void watchDataSource(std::function<void(IDataSourceController*)> command);
     virtual void onDataSourceAcquisitionStateChanged(const DataSourceStates& states) { Q_UNUSED(states) }
     virtual void onDataSourceCalibrationStateChanged(QVariantMap args) { Q_UNUSED(args) }
+    virtual void onDataSourceCalibrationWindowAwaited(qint64 doubtMs) { Q_UNUSED(doubtMs) }
 
     // Runs the command in the controller's thread, after the current event.
     void sendToController(std::function<void(IDataSourceController*)> command);

@@ -37,6 +37,8 @@ public:
     // Finished, failed or cancelled: the events that follow (the end of the window's
     // acquisition, the device's stop) are no concern of the step's any more.
     bool m_ended = false;
+    // The source announced the calibration's start.
+    bool m_started = false;
 
     bool isWindowRun() const
     {
@@ -46,10 +48,11 @@ public:
     {
         return m_acqConfig.startDateTime.toMSecsSinceEpoch() + static_cast<qint64>(m_acqConfig.durationTime);
     }
-    // Twice what is left leaves room for a slow link delivering a recorded window.
-    void startEndTimer(qint64 left)
+    // Twice what is left leaves room for a slow link delivering a recorded window; a device
+    // may also reach the window up to `lateMs` after the computer's clock does.
+    void startEndTimer(qint64 left, qint64 lateMs = 0)
     {
-        const qint64 bound = 2 * std::max<qint64>(0, left) + m_endTimeMargin;
+        const qint64 bound = 2 * std::max<qint64>(0, left) + m_endTimeMargin + std::max<qint64>(0, lateMs);
         m_endTimer->start(static_cast<int>(std::min<qint64>(bound, INT_MAX)));
     }
 };
@@ -113,6 +116,7 @@ qint64 DoCalibrationStep::expectedDuration() const
 void DoCalibrationStep::execute()
 {
     d->m_ended = false;
+    d->m_started = false;
     d->startEndTimer(expectedDuration());
 
     const ParamAcquisitionData acquisition = d->m_acqConfig;
@@ -136,6 +140,7 @@ void DoCalibrationStep::onDataSourceCalibrationStateChanged(QVariantMap args)
         if (d->isWindowRun() && args.contains(CalibrationStateChangedArgs::DEVICE_TIME_KEY))
             d->startEndTimer(d->windowEndMs() - args.value(CalibrationStateChangedArgs::DEVICE_TIME_KEY).toLongLong());
         d->m_startDateTime = time;
+        d->m_started = true;
         Q_EMIT calibrationStarted(time);
     } else if (state == CALIBRATION_OFF && !args.contains(CalibrationStateChangedArgs::TIMESTAMP_KEY)) {
         // The source tells a completed calibration by its end time: without one it refused,
@@ -159,6 +164,16 @@ void DoCalibrationStep::onDataSourceCalibrationStateChanged(QVariantMap args)
     } else {
         finish();
     }
+}
+
+void DoCalibrationStep::onDataSourceCalibrationWindowAwaited(qint64 doubtMs)
+{
+    // Until its first records, the device's clock may stand that much behind the window's:
+    // the run is not given up while the device may still be reaching the window. Its start
+    // bounds what is left on the device's own clock.
+    if (d->m_ended || d->m_started || !d->isWindowRun())
+        return;
+    d->startEndTimer(d->windowEndMs() - QDateTime::currentMSecsSinceEpoch(), doubtMs);
 }
 
 void DoCalibrationStep::onDataSourceAcquisitionStateChanged(const DataSourceStates& states)

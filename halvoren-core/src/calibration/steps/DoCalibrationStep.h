@@ -50,6 +50,7 @@ Q_SIGNALS:
 protected:
     void onDataSourceAcquisitionStateChanged(const DataSourceStates& states) override;
     void onDataSourceCalibrationStateChanged(QVariantMap args) override;
+    void onDataSourceCalibrationWindowAwaited(qint64 doubtMs) override;
 
 private:
     void onEndTimeExpired();

@@ -36,6 +36,8 @@ public:
     // -1 while no channel reached that end, or none is awaited. The channels awaited are
     // named in `awaited`.
     double closingRecordsDueMs(QStringList& awaited) const;
+    // Whether a record holding a part of the window itself came, not only those before it.
+    bool windowDataCame() const;
 
     HalvorenLogger m_logger = SilentLogger::instance();
     const VR7DeviceClock* m_clock = nullptr;
@@ -50,6 +52,8 @@ public:
     bool m_windowClosingTold = false;
     // The operator heard that the device's clock has not reached the window.
     bool m_windowAheadTold = false;
+    // The device's time was asked since the window was awaited.
+    bool m_timeAsked = false;
     // The device's data channels and their configured rates (Hz, 0 when unknown).
     QHash<QString, double> m_streamRates;
     // The span of each channel's last record, whatever the stream, until the device changes.
@@ -94,6 +98,15 @@ double VR7StreamWatchdogPrivate::expectedSpanMs(const QString& channel) const
         return knownSpanMs;
     const double rateHz = m_streamRates.value(channel);
     return VR7StreamWatchdog::SamplesPerRecord * 1000.0 / (rateHz > 0.0 ? rateHz : VR7StreamWatchdog::SlowestRateHz);
+}
+
+bool VR7StreamWatchdogPrivate::windowDataCame() const
+{
+    for (const ChannelProgress& progress : m_channels) {
+        if (progress.endMs > static_cast<double>(m_windowStartMs))
+            return true;
+    }
+    return false;
 }
 
 double VR7StreamWatchdogPrivate::closingRecordsDueMs(QStringList& awaited) const
@@ -165,6 +178,7 @@ void VR7StreamWatchdog::setWindow(qint64 windowStartMs, qint64 windowEndMs)
     d->m_windowStartMs = windowStartMs;
     d->m_windowEndMs = windowEndMs;
     d->m_windowAheadTold = false;
+    d->m_timeAsked = false;
     switch (d->m_clock->hasReached(windowStartMs)) {
     case VR7DeviceClock::Reached::Yes:
         break;
@@ -283,6 +297,16 @@ void VR7StreamWatchdog::onSilence()
                 }
             }
             d->m_timer->start(static_cast<int>(qMin(waitMs + d->delayMs(), double(std::numeric_limits<int>::max()))));
+            return;
+        }
+        // The clock as last told reached a window that was awaited, and nothing of it came:
+        // the device may have been set right meanwhile. Its answer restarts the silence, and
+        // a wait it shows is told anew, on the clock it answered.
+        if (d->m_windowAheadTold && !d->m_timeAsked && !d->windowDataCame()) {
+            d->m_timeAsked = true;
+            d->m_windowAheadTold = false;
+            Q_EMIT deviceTimeWanted();
+            d->m_timer->start(d->delayMs());
             return;
         }
         QStringList awaited;

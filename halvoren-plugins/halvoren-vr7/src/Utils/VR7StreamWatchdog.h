@@ -19,6 +19,8 @@ class VR7StreamWatchdogPrivate;
 // on the device's clock: once a channel's records reach the window's end, the device still
 // fills the records of its slower channels that hold that end, seen yet or not, before it
 // closes the window; a silence is excused until those records are due, and by nothing else.
+// Before a window that was awaited begins, the device's time is asked once before a silence
+// is told: a clock set right meanwhile may not have reached the window yet.
 class VR7StreamWatchdog : public QObject
 {
     Q_OBJECT
@@ -60,6 +62,11 @@ Q_SIGNALS:
     // The channels whose records have not reached the window's end yet, once another's did;
     // empty again once they all did.
     void awaitedChannelsChanged(const QStringList& channels);
+    // A window announced as not begun has not come when the device's clock, as last told,
+    // reached it: its time is wanted before the silence is blamed on the device or the link
+    // (its clock may have been set right meanwhile). The answer sets the clock; the silence is
+    // judged again after the delay.
+    void deviceTimeWanted();
 
 private Q_SLOTS:
     void onSilence();
