@@ -357,10 +357,12 @@ void TestCalibrationManager::connectionLossFailsTheRun()
     QVERIFY(waitForCommand("startCalibration"));
     fakeSource()->changeConnectionState(DISCONNECTED);
     QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
-    QVERIFY(log.contains(LogLevels::Error, "Perte de connexion avec la source de données !"));
-    QVERIFY(log.contains(LogLevels::Error, "Erreur détectée lors de l'opération d'étalonnage"));
-    // A banner tells the operator.
+    QVERIFY(log.contains(LogLevels::Debug, "Perte de connexion avec la source de données !"));
+    QVERIFY(log.contains(LogLevels::Debug, "Erreur détectée lors de l'opération d'étalonnage"));
+    // A banner tells the operator, and nothing else does.
     QCOMPARE(log.count(LogLevels::ErrorToast, "a été perdue pendant l'étalonnage MLS : il est interrompu."), 1);
+    QCOMPARE(log.count(LogLevels::ErrorToast), 1);
+    QCOMPARE(log.count(LogLevels::Error), 0);
     waitUntilIdle();
     // The device's later end reaches nobody.
     QSignalSpy calibrationEvent(m_controller.data(), &DataSourceController::dataSourceCalibrationStateChanged);
@@ -382,7 +384,10 @@ void TestCalibrationManager::endWithoutTimeFailsTheRun()
     // The source refused or stopped the calibration: its end carries no time.
     fakeSource()->changeCalibrationState(CALIBRATION_OFF, qQNaN());
     QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
-    QVERIFY(log.contains(LogLevels::Error, "Erreur détectée lors de l'opération d'étalonnage"));
+    // One failure, told once, by its cause.
+    QCOMPARE(log.count(LogLevels::Error, "La source de données a refusé ou interrompu l'étalonnage"), 1);
+    QCOMPARE(log.count(LogLevels::Error), 1);
+    QVERIFY(log.contains(LogLevels::Debug, "Erreur détectée lors de l'opération d'étalonnage"));
     QVERIFY(!log.contains(LogLevels::Info, "Opération d'étalonnage finie"));
     QVERIFY(completed.isEmpty());
     // Nothing ran: there is nothing to centre on.
@@ -515,8 +520,10 @@ void TestCalibrationManager::operatorEndCancelsTheRun()
         QCOMPARE(log.count(LogLevels::Warn), 0);
         QCOMPARE(log.count(LogLevels::Error), 0);
     } else {
-        QVERIFY(log.contains(LogLevels::Error, "L'acquisition s'est arrêtée avant la fin de l'étalonnage"));
-        QVERIFY(log.contains(LogLevels::Error, "Erreur détectée lors de l'opération d'étalonnage"));
+        // One failure, told once, by its cause.
+        QCOMPARE(log.count(LogLevels::Error, "L'acquisition s'est arrêtée avant la fin de l'étalonnage"), 1);
+        QCOMPARE(log.count(LogLevels::Error), 1);
+        QVERIFY(log.contains(LogLevels::Debug, "Erreur détectée lors de l'opération d'étalonnage"));
     }
 }
 
@@ -527,7 +534,8 @@ void TestCalibrationManager::refusedStartLeavesTheManagerIdle()
     QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
     m_manager->executeCalibration("MLS", {});
     QTRY_COMPARE_WITH_TIMEOUT(state.count(), 1, 5000);
-    QVERIFY(log.contains(LogLevels::Error, "la source de données n'est pas connectée."));
+    QCOMPARE(log.count(LogLevels::Error, "la source de données n'est pas connectée."), 1);
+    QCOMPARE(log.count(LogLevels::Error), 1);
     QVERIFY(!log.contains(LogLevels::Info, "Opération d'étalonnage démarrée"));
     waitUntilIdle();
 
