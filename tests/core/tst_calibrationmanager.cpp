@@ -86,6 +86,7 @@ private Q_SLOTS:
     void deferredAcquisitionIsStoppedBeforeACalibration();
     void realTimeAcquisitionGoesOnDuringACalibration();
     void connectionLossFailsTheRun();
+    void sourceEndAfterTheLossIsToldByTheBannerAlone();
     void endWithoutTimeFailsTheRun();
     void noiseRunWithoutStartDateSendsNothing_data();
     void noiseRunWithoutStartDateSendsNothing();
@@ -371,6 +372,24 @@ void TestCalibrationManager::connectionLossFailsTheRun()
     QCoreApplication::processEvents();
     QVERIFY(m_views->views.isEmpty());
     QCOMPARE(state.count(), 2);
+}
+
+// The source ends the calibration as its link goes: the run's end is the loss's, told once.
+void TestCalibrationManager::sourceEndAfterTheLossIsToldByTheBannerAlone()
+{
+    connectSource();
+    QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    m_manager->executeCalibration("MLS", {});
+    QVERIFY(waitForCommand("startCalibration"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager->isCalibrationRunning(), 5000);
+    LogCapture log;
+    fakeSource()->changeConnectionState(DISCONNECTED);
+    fakeSource()->changeCalibrationState(CALIBRATION_OFF, qQNaN());
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
+    waitUntilIdle();
+    QCOMPARE(log.count(LogLevels::ErrorToast, "a été perdue pendant l'étalonnage MLS : il est interrompu."), 1);
+    QCOMPARE(log.count(LogLevels::ErrorToast), 1);
+    QCOMPARE(log.count(LogLevels::Error), 0);
 }
 
 void TestCalibrationManager::endWithoutTimeFailsTheRun()

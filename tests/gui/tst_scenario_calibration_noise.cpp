@@ -216,6 +216,10 @@ void TestScenarioCalibrationNoise::linkLostAfterTheRunsOwnStopIsALoss()
     QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 20000);
     QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("a été perdue pendant l'étalonnage")), 1);
     QVERIFY(!log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage annulée")));
+    // The run's end is told by that banner alone; the link tells its own loss.
+    QCOMPARE(log.count(LogLevels::ErrorToast), 1);
+    for (const LogCapture::Entry& entry : log.entries())
+        QVERIFY2(entry.level != LogLevels::Error, qPrintable(entry.message));
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioCalibrationNoise)
