@@ -218,10 +218,6 @@
         <translation>Calibration operation finished</translation>
     </message>
     <message>
-        <source>Erreur détectée lors de l&apos;opération d&apos;étalonnage</source>
-        <translation>Error detected during the calibration operation</translation>
-    </message>
-    <message>
         <source>Opération d&apos;étalonnage annulée</source>
         <translation>Calibration operation cancelled</translation>
     </message>
@@ -263,14 +259,6 @@
     <message>
         <source>Etape de l&apos;étalonnage nulle !</source>
         <translation>Null calibration step!</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors de l&apos;execution d&apos;une étape d&apos;étalonnage inconnue</source>
-        <translation>An error occurred while running an unknown calibration step</translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors de l&apos;execution de l&apos;étape d&apos;étalonnage %1</source>
-        <translation>An error occurred while running the calibration step %1</translation>
     </message>
     <message>
         <source>La source de données à changée !</source>
@@ -2636,10 +2624,6 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Dump Mode : acquisition en temps réel impossible</source>
         <translation>Dump mode: real-time acquisition impossible</translation>
-    </message>
-    <message>
-        <source>Opération de calibration en échec !</source>
-        <translation>Calibration operation failed!</translation>
     </message>
     <message>
         <source>Réinitialisation du VR7 : débrancher et rebrancher la prise USB avant de reconnecter le pilote.</source>

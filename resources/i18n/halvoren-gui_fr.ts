@@ -218,10 +218,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Erreur détectée lors de l&apos;opération d&apos;étalonnage</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Opération d&apos;étalonnage annulée</source>
         <translation type="unfinished"></translation>
     </message>
@@ -262,14 +258,6 @@
     </message>
     <message>
         <source>Etape de l&apos;étalonnage nulle !</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors de l&apos;execution d&apos;une étape d&apos;étalonnage inconnue</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Une erreur est survenue lors de l&apos;execution de l&apos;étape d&apos;étalonnage %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2630,10 +2618,6 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Dump Mode : acquisition en temps réel impossible</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Opération de calibration en échec !</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -87,6 +87,7 @@ private Q_SLOTS:
     void deferredAcquisitionIsStoppedBeforeACalibration();
     void realTimeAcquisitionGoesOnDuringACalibration();
     void connectionLossFailsTheRun();
+    void sourceEndAfterTheLossIsToldByTheBannerAlone();
     void endWithoutTimeFailsTheRun();
     void noiseRunWithoutStartDateSendsNothing_data();
     void noiseRunWithoutStartDateSendsNothing();
@@ -359,10 +360,12 @@ void TestCalibrationManager::connectionLossFailsTheRun()
     QVERIFY(waitForCommand("startCalibration"));
     fakeSource()->changeConnectionState(DISCONNECTED);
     QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
-    QVERIFY(log.contains(LogLevels::Error, "Perte de connexion avec la source de données !"));
-    QVERIFY(log.contains(LogLevels::Error, "Erreur détectée lors de l'opération d'étalonnage"));
-    // A banner tells the operator.
+    QVERIFY(log.contains(LogLevels::Debug, "Perte de connexion avec la source de données !"));
+    QVERIFY(log.contains(LogLevels::Debug, "Erreur détectée lors de l'opération d'étalonnage"));
+    // A banner tells the operator, and nothing else does.
     QCOMPARE(log.count(LogLevels::ErrorToast, "a été perdue pendant l'étalonnage MLS : il est interrompu."), 1);
+    QCOMPARE(log.count(LogLevels::ErrorToast), 1);
+    QCOMPARE(log.count(LogLevels::Error), 0);
     waitUntilIdle();
     // The device's later end reaches nobody.
     QSignalSpy calibrationEvent(m_controller.data(), &DataSourceController::dataSourceCalibrationStateChanged);
@@ -371,6 +374,24 @@ void TestCalibrationManager::connectionLossFailsTheRun()
     QCoreApplication::processEvents();
     QVERIFY(m_views->views.isEmpty());
     QCOMPARE(state.count(), 2);
+}
+
+// The source ends the calibration as its link goes: the run's end is the loss's, told once.
+void TestCalibrationManager::sourceEndAfterTheLossIsToldByTheBannerAlone()
+{
+    connectSource();
+    QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    m_manager->executeCalibration("MLS", {});
+    QVERIFY(waitForCommand("startCalibration"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager->isCalibrationRunning(), 5000);
+    LogCapture log;
+    fakeSource()->changeConnectionState(DISCONNECTED);
+    fakeSource()->changeCalibrationState(CALIBRATION_OFF, qQNaN());
+    QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
+    waitUntilIdle();
+    QCOMPARE(log.count(LogLevels::ErrorToast, "a été perdue pendant l'étalonnage MLS : il est interrompu."), 1);
+    QCOMPARE(log.count(LogLevels::ErrorToast), 1);
+    QCOMPARE(log.count(LogLevels::Error), 0);
 }
 
 void TestCalibrationManager::endWithoutTimeFailsTheRun()
@@ -384,7 +405,10 @@ void TestCalibrationManager::endWithoutTimeFailsTheRun()
     // The source refused or stopped the calibration: its end carries no time.
     fakeSource()->changeCalibrationState(CALIBRATION_OFF, qQNaN());
     QTRY_COMPARE_WITH_TIMEOUT(state.count(), 2, 5000);
-    QVERIFY(log.contains(LogLevels::Error, "Erreur détectée lors de l'opération d'étalonnage"));
+    // One failure, told once, by its cause.
+    QCOMPARE(log.count(LogLevels::Error, "La source de données a refusé ou interrompu l'étalonnage"), 1);
+    QCOMPARE(log.count(LogLevels::Error), 1);
+    QVERIFY(log.contains(LogLevels::Debug, "Erreur détectée lors de l'opération d'étalonnage"));
     QVERIFY(!log.contains(LogLevels::Info, "Opération d'étalonnage finie"));
     QVERIFY(completed.isEmpty());
     // Nothing ran: there is nothing to centre on.
@@ -517,8 +541,10 @@ void TestCalibrationManager::operatorEndCancelsTheRun()
         QCOMPARE(log.count(LogLevels::Warn), 0);
         QCOMPARE(log.count(LogLevels::Error), 0);
     } else {
-        QVERIFY(log.contains(LogLevels::Error, "L'acquisition s'est arrêtée avant la fin de l'étalonnage"));
-        QVERIFY(log.contains(LogLevels::Error, "Erreur détectée lors de l'opération d'étalonnage"));
+        // One failure, told once, by its cause.
+        QCOMPARE(log.count(LogLevels::Error, "L'acquisition s'est arrêtée avant la fin de l'étalonnage"), 1);
+        QCOMPARE(log.count(LogLevels::Error), 1);
+        QVERIFY(log.contains(LogLevels::Debug, "Erreur détectée lors de l'opération d'étalonnage"));
     }
 }
 
@@ -529,7 +555,8 @@ void TestCalibrationManager::refusedStartLeavesTheManagerIdle()
     QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
     m_manager->executeCalibration("MLS", {});
     QTRY_COMPARE_WITH_TIMEOUT(state.count(), 1, 5000);
-    QVERIFY(log.contains(LogLevels::Error, "la source de données n'est pas connectée."));
+    QCOMPARE(log.count(LogLevels::Error, "la source de données n'est pas connectée."), 1);
+    QCOMPARE(log.count(LogLevels::Error), 1);
     QVERIFY(!log.contains(LogLevels::Info, "Opération d'étalonnage démarrée"));
     waitUntilIdle();
 

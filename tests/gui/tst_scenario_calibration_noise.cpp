@@ -186,17 +186,9 @@ void TestScenarioCalibrationNoise::unansweredNoiseStartIsBannered()
     QCOMPARE(log.count(LogLevels::ErrorToast,
                        QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage")),
              1);
-    // The driver tells it by the banner alone, and the run's end follows: nothing had
-    // started, so nothing stopped early.
+    // The banner and the run's end, once: nothing had started, so nothing stopped early.
     QCoreApplication::processEvents();
-    QStringList driverFailures;
-    for (const LogCapture::Entry& entry : log.entries()) {
-        if (entry.level >= LogLevels::Warn && entry.loggerName == QLatin1String("DriverLogger"))
-            driverFailures << entry.message;
-    }
-    QCOMPARE(driverFailures.size(), 1);
-    QVERIFY2(driverFailures.first().startsWith(QStringLiteral("Le VR7 n'a pas répondu")),
-             qPrintable(driverFailures.first()));
+    verifyToldByTheBannerAndOneLine(log);
     QCOMPARE(log.count(-1, QStringLiteral("L'acquisition s'est arrêtée avant la fin de l'étalonnage")), 0);
 }
 
@@ -224,6 +216,10 @@ void TestScenarioCalibrationNoise::linkLostAfterTheRunsOwnStopIsALoss()
     QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 20000);
     QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("a été perdue pendant l'étalonnage")), 1);
     QVERIFY(!log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage annulée")));
+    // The run's end is told by that banner alone; the link tells its own loss.
+    QCOMPARE(log.count(LogLevels::ErrorToast), 1);
+    for (const LogCapture::Entry& entry : log.entries())
+        QVERIFY2(entry.level != LogLevels::Error, qPrintable(entry.message));
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioCalibrationNoise)

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void runWithLostRecordsIsRefusedNamingTheHoles();
     void slowChannelIsRecordedOnceItsClosingRecordCame();
     void overriddenChannelRecordAndPicturesAgree();
+    void unansweredSineStartIsBannered();
 };
 
 void TestScenarioCalibrationSine::sineCalibrationValidatedAndReported()
@@ -714,6 +715,30 @@ void TestScenarioCalibrationSine::overriddenChannelRecordAndPicturesAgree()
                 dark += qGray(picture.pixel(x, y)) < 100;
         QVERIFY2(dark > 10, name);
     }
+}
+
+// The device streams, but leaves the sine's start unanswered: the operator reads the banner
+// and the run's end, once each, as for the other runs' unanswered starts.
+void TestScenarioCalibrationSine::unansweredSineStartIsBannered()
+{
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
+    commands()->startAcquisitionAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
+    m_simulator->state().answerOverrides.insert("PVR7CALSINSTART", QByteArray());
+    m_simulator->clearHistory();
+    LogCapture log;
+    QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
+    runFromTheDock(QStringLiteral("Sinus"),
+                   {{SinusCalibrationParameter::FREQUENCY_KEY, 2000}, {SinusCalibrationParameter::REPEAT_KEY, 2}}, 2);
+    QVERIFY(completed.isEmpty());
+    // The device is told to stop, in case it took the start all the same.
+    QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSTOP"), 10000);
+    QCoreApplication::processEvents();
+    verifyToldByTheBannerAndOneLine(log);
+    // The live stream goes on.
+    QCOMPARE(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON);
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioCalibrationSine)

@@ -293,7 +293,11 @@ void TestVR7Calibration::startRefusedByTheDeviceEndsAtOnce()
     const QVariantMap ended = waitForCalibrationEvent(0);
     QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
     QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
-    QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Opération de calibration en échec !")));
+    // The device's refusal is told once, as it came; the end without a time tells the core
+    // the run did not complete, and the core tells the operator.
+    QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("PVR7ERROR,CAL")), 1);
+    QCOMPARE(capture.count(LogLevels::Error), 1);
+    QCOMPARE(capture.count(LogLevels::Debug, QStringLiteral("Opération de calibration en échec !")), 1);
     QCOMPARE(m_fixture->calibrationEvents().size(), 1);
 
     // Nothing is left behind: the next calibration runs on the same stream.
@@ -651,8 +655,12 @@ void TestVR7Calibration::unansweredStartIsStopped()
     const QVariantMap ended = waitForCalibrationEvent(0, 20000);
     QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
     QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
-    QVERIFY(capture.contains(LogLevels::ErrorToast,
-                             QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage")));
+    // Told by its banner alone; its end tells the core the rest.
+    QCOMPARE(capture.count(LogLevels::ErrorToast,
+                           QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage")),
+             1);
+    QCOMPARE(capture.count(LogLevels::ErrorToast), 1);
+    QCOMPARE(capture.count(LogLevels::Error), 0);
     const QList<QByteArray> sent = m_fixture->simulator->receivedSentences();
     const int start = sent.indexOf("PVR7CALMLSSTART,15,100,10");
     QVERIFY2(start >= 0, sent.join(' ').constData());
@@ -819,8 +827,10 @@ void TestVR7Calibration::calibrationWithoutAStreamIsAnnouncedAndReleased()
     m_fixture->source->startCalibration(window, AcquisitionNodes(), NoiseSensorCalibrationIdentifier,
                                         CalibrationConfiguration());
     QCOMPARE(waitForCalibrationEvent(1, 30000).value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
-    // The unanswered start is told by its banner alone.
-    QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("Opération de calibration en échec !")), 1);
+    // The refused stream is told by its reason above, the unanswered start by its banner
+    // alone: neither adds a failure line of the runner's.
+    QCOMPARE(capture.count(LogLevels::Debug, QStringLiteral("Opération de calibration en échec !")), 2);
+    QCOMPARE(capture.count(LogLevels::Error), 0);
     QCOMPARE(capture.count(LogLevels::ErrorToast,
                            QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage")),
              1);

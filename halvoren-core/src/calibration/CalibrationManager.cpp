@@ -304,7 +304,8 @@ void CalibrationManager::onCalibrationError()
 {
     if (sender() != d->m_activeCalibration)
         return;
-    HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Erreur détectée lors de l'opération d'étalonnage"));
+    // The run told its cause when it failed; only a lost link is told here.
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Erreur détectée lors de l'opération d'étalonnage"));
     // A link lost under a running calibration is told whichever view is in front.
     if (d->m_runState == CalibrationManagerPrivate::Running && !d->m_sourceLeftByOperator && d->m_dataSourceController
         && d->m_dataSourceController->getDataSourceConnectedState() != CONNECTED)

@@ -177,17 +177,14 @@ void VR7CalibrationRunner::onStreamFinished(const VR7AcquireSequence* stream)
     // A stream that ends before it started leaves the calibration nothing to run on.
     if (!m_current || stream != m_stream || m_streamStarted)
         return;
-    if (!stream->wasUnanswered()) {
-        onCalibrationError();
-        return;
+    if (stream->wasUnanswered()) {
+        // Every kind of run tells a start the device left unanswered alike, by its banner.
+        HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
+                     QCoreApplication::translate("VR7DataSource",
+                                                 "Le VR7 n'a pas répondu à la commande de démarrage de "
+                                                 "l'étalonnage : l'étalonnage n'a pas commencé."));
     }
-    // Every kind of run tells a start the device left unanswered alike, by its banner alone.
-    HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
-                 QCoreApplication::translate("VR7DataSource",
-                                             "Le VR7 n'a pas répondu à la commande de démarrage de "
-                                             "l'étalonnage : l'étalonnage n'a pas commencé."));
-    setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}});
-    release();
+    onCalibrationError();
 }
 
 void VR7CalibrationRunner::setState(CalibrationState state, const QVariantMap& eventArgs)
@@ -198,8 +195,9 @@ void VR7CalibrationRunner::setState(CalibrationState state, const QVariantMap& e
 
 void VR7CalibrationRunner::announceFailure()
 {
-    HALVOREN_LOG(m_logger, LogLevels::Error, QCoreApplication::translate("VR7DataSource",
-                                                                         "Opération de calibration en échec !"));
+    // The procedure told its cause, if it knew one; the core tells the operator the run is
+    // not complete when it hears of this end.
+    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Opération de calibration en échec !"));
     setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}});
 }
 

@@ -1,5 +1,6 @@
 #include "CalibrationScenarioFixture.h"
 
+#include "LogCapture.h"
 #include "ProgramFixture.h"
 
 #include "actions/ActionManager.h"
@@ -27,6 +28,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+using namespace Halvoren::Core::Log;
 
 double curveCoverage(const QImage& picture)
 {
@@ -185,6 +188,21 @@ void CalibrationScenarioFixture::verifyRefused(const QString& reason, int warnin
     QVERIFY2(warnings.last().text.contains(reason), qPrintable(warnings.last().text));
     QCOMPARE(child<QLabel>(validationDock(), "validationStateLabel")->text(),
              QStringLiteral("La validation n'a pas été enregistrée"));
+}
+
+void CalibrationScenarioFixture::verifyToldByTheBannerAndOneLine(const LogCapture& log)
+{
+    QStringList told;
+    for (const LogCapture::Entry& entry : log.entries()) {
+        if (entry.level >= LogLevels::Warn)
+            told << entry.message;
+    }
+    QVERIFY2(told.size() == 2, qPrintable(told.join(QLatin1Char('\n'))));
+    QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de "
+                                                            "l'étalonnage")),
+             1);
+    QCOMPARE(log.count(LogLevels::Error, QStringLiteral("La source de données a refusé ou interrompu l'étalonnage")),
+             1);
 }
 
 void CalibrationScenarioFixture::emptyTheSaveFolder()

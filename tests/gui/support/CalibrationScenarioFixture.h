@@ -10,6 +10,7 @@
 #include <QString>
 
 class CalibrationManager;
+class LogCapture;
 class QImage;
 class QMessageBox;
 class QSignalSpy;
@@ -78,6 +79,9 @@ protected:
     void verifyRecordHoldsTheSpan(const Span& span, const QString& code = QStringLiteral("BDF"));
     // The last warning shown contains that text.
     void verifyRefused(const QString& reason, int warningsBefore);
+    // A start the device left unanswered is told by its banner and by the run's end, once
+    // each: nothing else at WARN or above.
+    static void verifyToldByTheBannerAndOneLine(const LogCapture& log);
 };
 
 #endif // CALIBRATIONSCENARIOFIXTURE_H

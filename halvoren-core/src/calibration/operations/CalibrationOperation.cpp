@@ -171,12 +171,13 @@ void CalibrationOperation::onErrorDetected()
     // A cancelled run hears of the device's stop too: it is no failure.
     if (d->m_ended)
         return;
-    if (d->m_pendingSteps.isEmpty()) {
-        fail(tr("Une erreur est survenue lors de l'execution d'une étape d'étalonnage inconnue"));
-        return;
-    }
-    fail(tr("Une erreur est survenue lors de l'execution de l'étape d'étalonnage %1")
-             .arg(QString::fromLatin1(d->m_pendingSteps.first()->metaObject()->className())));
+    // The step told the operator its cause.
+    const QString step = d->m_pendingSteps.isEmpty()
+        ? QStringLiteral("inconnue")
+        : QString::fromLatin1(d->m_pendingSteps.first()->metaObject()->className());
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Une erreur est survenue lors de l'execution de l'étape d'étalonnage %1").arg(step));
+    endAsFailed();
 }
 
 void CalibrationOperation::onDataSourceChanged()
@@ -200,6 +201,12 @@ void CalibrationOperation::onDataSourceConnectionStateChanged()
         endAsCanceled();
         return;
     }
+    // A run that started is told lost by the manager's banner, which names it.
+    if (d->m_running) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Perte de connexion avec la source de données !"));
+        endAsFailed();
+        return;
+    }
     fail(tr("Perte de connexion avec la source de données !"));
 }
 
@@ -220,6 +227,11 @@ void CalibrationOperation::cancelExcecution()
 void CalibrationOperation::fail(const QString& message)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Error, message);
+    endAsFailed();
+}
+
+void CalibrationOperation::endAsFailed()
+{
     d->m_running = false;
     d->m_ended = true;
     Q_EMIT error();

@@ -19,6 +19,8 @@ class IDataSourceController;
 // The run fails when the data source loses its connection, and ends with exactly one of
 // finished(), error() or canceled(); what happens to the source after that end is no concern
 // of it. An end the operator asked for (a stop, a disconnection, another source) cancels it.
+// A failure is told once, at ERROR, by whoever knows its cause: a step's by the step, a lost
+// link under a running run by the manager's banner; error() itself tells nothing more.
 class HALVOREN_CORE_EXPORT CalibrationOperation : public QObject
 {
     Q_OBJECT
@@ -70,7 +72,10 @@ protected:
     void createRealTimeSteps(CalibrationStepFactory* factory);
 
 private:
+    // Tells the cause at ERROR, then ends as failed.
     void fail(const QString& message);
+    // Ends as failed; the cause was told, or is told by the one who acts on error().
+    void endAsFailed();
     void endAsCanceled();
     void endAsRefused();
 

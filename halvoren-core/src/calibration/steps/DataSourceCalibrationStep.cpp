@@ -11,10 +11,13 @@ void DataSourceCalibrationStep::setDataSourceController(IDataSourceController* c
     connect(m_relay, &DataSourceControllerRelay::watchStarted, this,
             [this](DataSourceStates states) { checkStopped(states); });
     connect(m_relay, &DataSourceControllerRelay::acquisitionStateChanged, this, [this](DataSourceStates states) {
+        noteLink(states);
         checkStopped(states);
         onDataSourceAcquisitionStateChanged(states);
     });
     connect(m_relay, &DataSourceControllerRelay::endRequested, this, [this] { m_endRequested = true; });
+    connect(m_relay, &DataSourceControllerRelay::connectionStateChanged, this,
+            [this](DataSourceStates states) { noteLink(states); });
     connect(m_relay, &DataSourceControllerRelay::calibrationStateChanged, this,
             [this](QVariantMap args) { onDataSourceCalibrationStateChanged(args); });
     connect(m_relay, &DataSourceControllerRelay::calibrationWindowAwaited, this,
@@ -44,6 +47,12 @@ void DataSourceCalibrationStep::stopAcquisitionWhile(std::function<bool(const Da
         if (mustStop(DataSourceControllerRelay::statesOf(controller)))
             controller->stopAcquisition(origin);
     });
+}
+
+void DataSourceCalibrationStep::noteLink(const DataSourceStates& states)
+{
+    if (states.connection != CONNECTED)
+        m_linkLost = true;
 }
 
 void DataSourceCalibrationStep::checkStopped(const DataSourceStates& states)

@@ -39,15 +39,19 @@ protected:
     // The operator asked to stop the acquisition or to disconnect since the step was made (the
     // run's own stops say they are the run's).
     bool isEndRequested() const { return m_endRequested; }
+    // The controller's link went down since the step was made, as its events told.
+    bool isLinkLost() const { return m_linkLost; }
 
     IDataSourceController* m_dataSourceController = nullptr;
 
 private:
+    void noteLink(const DataSourceStates& states);
     void checkStopped(const DataSourceStates& states);
 
     DataSourceControllerRelay* m_relay = nullptr;
     std::function<bool(const DataSourceStates&)> m_mustStop;
     bool m_endRequested = false;
+    bool m_linkLost = false;
 };
 
 #endif // HALVOREN_DATASOURCECALIBRATIONSTEP_H

@@ -154,9 +154,7 @@ void DoCalibrationStep::onDataSourceCalibrationStateChanged(QVariantMap args)
             Q_EMIT canceled();
             return;
         }
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("La source de données a refusé ou interrompu l'étalonnage : il n'est pas terminé"));
-        Q_EMIT errorDetected();
+        tellFailure(tr("La source de données a refusé ou interrompu l'étalonnage : il n'est pas terminé"));
     } else if (state == CALIBRATION_OFF) {
         d->m_endDateTime = time;
         Q_EMIT calibrationFinished(time);
@@ -188,8 +186,13 @@ void DoCalibrationStep::onDataSourceAcquisitionStateChanged(const DataSourceStat
         Q_EMIT canceled();
         return;
     }
-    HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                 tr("L'acquisition s'est arrêtée avant la fin de l'étalonnage : il n'est pas terminé"));
+    tellFailure(tr("L'acquisition s'est arrêtée avant la fin de l'étalonnage : il n'est pas terminé"));
+}
+
+void DoCalibrationStep::tellFailure(const QString& cause)
+{
+    // A run cut by the lost link is told so by the manager's banner, which names it.
+    HALVOREN_LOG(d->m_logger, isLinkLost() ? LogLevels::Debug : LogLevels::Error, cause);
     Q_EMIT errorDetected();
 }
 

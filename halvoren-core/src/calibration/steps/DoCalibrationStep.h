@@ -57,6 +57,8 @@ private:
     // The step's outcome is settled: later events are ignored.
     void endWatch();
     void finish();
+    // Logs the cause of the run's failure, then fails it.
+    void tellFailure(const QString& cause);
 
     QScopedPointer<DoCalibrationStepPrivate> d;
 };
