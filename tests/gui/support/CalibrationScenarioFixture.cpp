@@ -222,9 +222,11 @@ void CalibrationScenarioFixture::runFromTheDock(const QString& name, const Calib
     QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
     QSignalSpy state(calibrations(), &CalibrationManager::calibrationStateChanged);
     QTest::mouseClick(execute, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(state.size() >= stateChanges, 30000);
+    // A run that awaits its slow channels' closing records lasts about half a minute on its
+    // own; the thread sanitizer makes it longer.
+    QTRY_VERIFY_WITH_TIMEOUT(state.size() >= stateChanges, 90000);
     if (stateChanges > 1)
-        QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 90000);
 }
 
 void CalibrationScenarioFixture::pressSave()
