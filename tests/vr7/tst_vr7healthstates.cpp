@@ -98,6 +98,7 @@ private Q_SLOTS:
     void periodicLogRecords_data();
     void periodicLogRecords();
     void refreshPacketOnlyForAListenedStation();
+    void healthStatesTellTheWorkingConfiguration();
     void valuesJudgedInFrenchWhateverTheLanguage_data();
     void valuesJudgedInFrenchWhateverTheLanguage();
 };
@@ -277,6 +278,40 @@ void TestVR7HealthStates::refreshPacketOnlyForAListenedStation()
     QCOMPARE(healthStates.count(), 1);
     QCOMPARE(healthStates.first().first().value<HealthStatePacket>().nodeId, NodeIdentifier(5));
     QCOMPARE(healthStates.first().first().value<HealthStatePacket>().timeStamp, 1000.0);
+}
+
+// With a change awaiting the device's restart (gain 8, pressure channel HDF), the log
+// record's configuration line is the one in service: it tells the health states and leaves
+// the configuration as set alone. The LED's switch is in service as soon as it is answered.
+void TestVR7HealthStates::healthStatesTellTheWorkingConfiguration()
+{
+    Fixture fixture;
+    QSharedPointer<VR7InternalConfiguration> working(new VR7InternalConfiguration);
+    fixture.frameManager.setWorkingConfiguration(working);
+    fixture.frameManager.setWorkingConfigurationAsked(true);
+    fixture.answer("PVR7CONF,1,100,4,1,9600,NX,LX,SX,0,BDF,0");
+    fixture.frameManager.setWorkingConfigurationAsked(false);
+    fixture.answer("PVR7CONF,1,100,8,1,9600,NX,LX,SX,0,HDF,0");
+    fixture.frameManager.setHealthStateNodesMap({{5, fixture.frameManager.getStationNodeByName("NX", "SX_LX")}});
+    QSignalSpy healthStates(&fixture.frameManager, &VR7FrameManager::newHealthStateAvailable);
+
+    fixture.frameManager.processLogPacket(
+        "#VR7#LOGPERIODIC\n" + logLine("PVR7CONF,1,100,4,1,9600,NX,LX,SX,0,BDF,0") + "\n", 3, 1401616800000);
+    QCOMPARE(healthStates.count(), 1);
+    QCOMPARE(fixture.configuration->getBDFChannel(), QStringLiteral("HDF"));
+    QCOMPARE(fixture.configuration->getADCGain(), QStringLiteral("8"));
+    QCOMPARE(working->getBDFChannel(), QStringLiteral("BDF"));
+    const HealthStatePacket logged = healthStates.last().first().value<HealthStatePacket>();
+    QCOMPARE(fixture.category(logged, "Configuration").value("Gain ADC").toString(), QStringLiteral("4"));
+
+    // The LED switched off, as set: in service at once.
+    fixture.answer("PVR7CONF,1,100,8,0,9600,NX,LX,SX,0,HDF,0");
+    fixture.frameManager.sendHealthStatePacket(1000);
+    QCOMPARE(healthStates.count(), 2);
+    const HealthStatePacket refreshed = healthStates.last().first().value<HealthStatePacket>();
+    QCOMPARE(fixture.category(refreshed, "Système").value("LED").toString(), QStringLiteral("Inactive"));
+    QCOMPARE(fixture.category(refreshed, "Configuration").value("Gain ADC").toString(), QStringLiteral("4"));
+    QCOMPARE(working->getBDFChannel(), QStringLiteral("BDF"));
 }
 
 // The validation rules are written in the French interface's words: the English program

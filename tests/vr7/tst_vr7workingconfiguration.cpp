@@ -4,6 +4,8 @@
 
 #include "records/VR7InternalConfiguration.h"
 
+#include <QSignalSpy>
+
 #include <cmath>
 
 // The stream read by the configuration the device works with: a configuration it took but
@@ -63,6 +65,54 @@ QString checkLiveRecords(VR7SourceFixture& fixture, const QString& channel, cons
     return QString();
 }
 
+// A health refresh of the station, outside the stream: the "Configuration" category of the
+// packet it brings, empty when none came.
+QMap<QString, QVariant> refreshedConfiguration(VR7SourceFixture& fixture)
+{
+    QSignalSpy packets(fixture.source.data(), &VR7DataSource::healthStateAvailable);
+    const DataSourceNode network = fixture.source->getAvailableNodes().value(0);
+    const DataSourceNode code = network ? network->getNodes().value(0) : DataSourceNode();
+    const DataSourceNode station = code ? code->getNodes().value(0) : DataSourceNode();
+    if (!station)
+        return QMap<QString, QVariant>();
+    // Listened to for the first time on a connection, the station has its states refreshed.
+    fixture.source->setListenedHealthStateNodes({{11, station}});
+    if (packets.isEmpty())
+        fixture.source->updateHealthStates();
+    if (packets.isEmpty() && !packets.wait(5000))
+        return QMap<QString, QVariant>();
+    for (const Category& category : packets.last().at(0).value<HealthStatePacket>().categories) {
+        if (category.name == QLatin1String("Configuration"))
+            return category.healthStates;
+    }
+    return QMap<QString, QVariant>();
+}
+
+// The configuration page's record against the configuration sentence's fields, then the
+// health packet of a refresh against the configuration the device streams with.
+QString checkAfterRefresh(VR7SourceFixture& fixture, const QByteArray& setFields, const QByteArray& streamedFields)
+{
+    const QMap<QString, QVariant> health = refreshedConfiguration(fixture);
+    const QList<QByteArray> set = setFields.split(',');
+    const QSharedPointer<VR7InternalConfiguration> shown = fixture.source->getInternalConfiguration();
+    const QStringList page{shown->getSampleRate(), shown->getADCGain(), shown->getADCEntry(), shown->getBDFChannel()};
+    const QStringList expectedPage{QString::fromLatin1(set.at(0)), QString::fromLatin1(set.at(1)),
+                                   QString::fromLatin1(set.at(7)), QString::fromLatin1(set.at(8))};
+    if (page != expectedPage)
+        return QStringLiteral("the page shows %1, not %2").arg(page.join(','), expectedPage.join(','));
+    const QList<QByteArray> streamed = streamedFields.split(',');
+    const QStringList told{health.value(QStringLiteral("Fréquence d'échantillonage")).toString(),
+                           health.value(QStringLiteral("Gain ADC")).toString(),
+                           health.value(QStringLiteral("Entrée")).toString()};
+    const QStringList expectedTold{QString::fromLatin1(streamed.at(0)) + QStringLiteral(" Hz"),
+                                   QString::fromLatin1(streamed.at(1)),
+                                   streamed.at(7) == "1" ? QStringLiteral("Pression")
+                                                         : QStringLiteral("Dérivée de pression")};
+    if (told != expectedTold)
+        return QStringLiteral("the health states tell %1, not %2").arg(told.join(','), expectedTold.join(','));
+    return QString();
+}
+
 } // namespace
 
 class TestVR7WorkingConfiguration : public QObject
@@ -72,6 +122,8 @@ class TestVR7WorkingConfiguration : public QObject
 private Q_SLOTS:
     void pendingConfigurationLeavesTheRecordsAsStreamed_data();
     void pendingConfigurationLeavesTheRecordsAsStreamed();
+    void healthRefreshKeepsThePendingConfiguration_data();
+    void healthRefreshKeepsThePendingConfiguration();
     void anotherDeviceIsReadByItsOwnConfiguration();
 };
 
@@ -134,6 +186,55 @@ void TestVR7WorkingConfiguration::pendingConfigurationLeavesTheRecordsAsStreamed
     capture.clear();
     QVERIFY(fixture.connectSource());
     QCOMPARE(capture.count(LogLevels::WarnToast, AwaitingRestart), 0);
+    fault = checkLiveRecords(fixture, channel, unit, sensitivity, rate);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestVR7WorkingConfiguration::healthRefreshKeepsThePendingConfiguration_data()
+{
+    pendingConfigurationLeavesTheRecordsAsStreamed_data();
+}
+
+// The refresh asks the configuration the device works with: its answer tells the health
+// states and leaves the configuration as set, on the page, as it was; and so do the
+// configuration lines of the stream's log records.
+void TestVR7WorkingConfiguration::healthRefreshKeepsThePendingConfiguration()
+{
+    QFETCH(QByteArray, configuration);
+    QFETCH(QString, channel);
+    QFETCH(QString, unit);
+    QFETCH(double, sensitivity);
+    QFETCH(double, rate);
+    const QByteArray streamed("100,4,1,9600,NX,LX,SX,0,BDF,0");
+
+    VR7SourceFixture fixture;
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    QVERIFY(fixture.reconnectWithConfigurationAwaitingRestart(configuration));
+    QString fault = checkAfterRefresh(fixture, configuration, streamed);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    fault = checkLiveRecords(fixture, QStringLiteral("BDF"), QStringLiteral("Pa/s"), pressureSensitivity(true, 4),
+                             100.0);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    fault = checkAfterRefresh(fixture, configuration, streamed);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    // A new connection to the device not yet restarted finds both as they were.
+    fixture.source->disconnectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getConnectionState(), DISCONNECTED, 5000);
+    QVERIFY(fixture.connectSource());
+    fault = checkAfterRefresh(fixture, configuration, streamed);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    // Restarted, the device works with the configuration set.
+    const int before = fixture.simulator->receivedSentences().size();
+    fixture.source->sendManualCommand(Vr7Simulator::controlSentence("PVR7BOOT"));
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.sentencesSince(before).contains("PVR7BOOT"), 5000);
+    fixture.source->disconnectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getConnectionState(), DISCONNECTED, 5000);
+    QVERIFY(fixture.connectSource());
+    fault = checkAfterRefresh(fixture, configuration, configuration);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     fault = checkLiveRecords(fixture, channel, unit, sensitivity, rate);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }

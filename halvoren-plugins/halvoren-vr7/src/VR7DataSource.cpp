@@ -472,9 +472,6 @@ void VR7DataSource::onConnectionSequenceFinished()
     // The boot monitor speaks none of the device's sentences: the factory mode keeps the
     // maintenance pages from offering them until a status answer (firmware running) clears
     // it. Set before the connection is announced, so the pages see it at once.
-    // The stream is judged by the configuration the device works with, not by one set since.
-    if (const auto* handshake = qobject_cast<const VR7ConnectSequence*>(sender()))
-        d->m_device.setWorkingConfiguration(handshake->workingConfiguration());
     if (d->m_deviceMgr->isManufactoryFirmware()) {
         d->m_device.internalState()->setFirmware(tr("Firmware usine"));
         d->m_device.internalState()->setMode(VR7InternalState::MANUFACTORY_MODE);

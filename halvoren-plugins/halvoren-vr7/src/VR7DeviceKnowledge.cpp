@@ -34,15 +34,9 @@ QSharedPointer<VR7InternalConfiguration> VR7DeviceKnowledge::internalConfigurati
     return m_internalConfig;
 }
 
-QSharedPointer<const VR7InternalConfiguration> VR7DeviceKnowledge::workingConfiguration() const
+QSharedPointer<VR7InternalConfiguration> VR7DeviceKnowledge::workingConfiguration() const
 {
     return m_workingConfig;
-}
-
-void VR7DeviceKnowledge::setWorkingConfiguration(const QList<QByteArray>& fields)
-{
-    if (processConfigurationPacket(fields, m_workingConfig.data()))
-        m_workingConfig->setConfiguration(Configuration());
 }
 
 VR7InternalState* VR7DeviceKnowledge::internalState() const

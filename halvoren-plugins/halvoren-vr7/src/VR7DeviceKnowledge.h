@@ -36,12 +36,11 @@ public:
     // The configuration as last set and answered: the one the pages show and edit, which a
     // change the device took puts in service only at its restart.
     QSharedPointer<VR7InternalConfiguration> internalConfiguration() const;
-    // The configuration the device works with on this connection, as its handshake asked it:
-    // the codes, rate, input and gain it streams with, whatever was set since. What judges
-    // or decodes the stream reads this one; the same object for the source's life.
-    QSharedPointer<const VR7InternalConfiguration> workingConfiguration() const;
-    // The working configuration's answer fields, from a handshake that succeeded.
-    void setWorkingConfiguration(const QList<QByteArray>& fields);
+    // The configuration the device works with on this connection, as the handshake and each
+    // health refresh ask it: the codes, rate, input and gain it streams with, whatever was
+    // set since. What judges or decodes the stream, and the health states, read this one;
+    // the frame manager writes it. The same object for the source's life.
+    QSharedPointer<VR7InternalConfiguration> workingConfiguration() const;
     VR7InternalState* internalState() const;
     VR7PeriodicCalibrationParameters* periodicCalibrationParameters() const;
     // The device's clock on this connection, which windows, downloads and runs are judged by.

@@ -112,7 +112,7 @@ Vr7StreamSettings Vr7SimulatorDevice::streamSettings() const
 
 QList<QByteArray> Vr7SimulatorDevice::periodicLogAnswers(double atMs) const
 {
-    return {statusBody(), configurationBody(configuredSettings()), flashBody(), timeReferenceBody(atMs), scheduleBody()};
+    return {statusBody(), configurationBody(streamSettings()), flashBody(), timeReferenceBody(atMs), scheduleBody()};
 }
 
 Vr7StreamSettings Vr7SimulatorDevice::configuredSettings() const

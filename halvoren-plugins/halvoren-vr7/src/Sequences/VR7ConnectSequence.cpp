@@ -70,7 +70,10 @@ void VR7ConnectSequence::doConnect()
         command.setCommand(step.sentence);
         command.setExpectedFrameType(step.answer, true);
         const int refusedBefore = m_frameManager->refusedSentenceCount();
+        // The first configuration asked is the one the device works with.
+        m_frameManager->setWorkingConfigurationAsked(step.answer == CONF_FRAME && configurations.isEmpty());
         executeCmd(command);
+        m_frameManager->setWorkingConfigurationAsked(false);
         ok = command.result() == VR7Command::Ok;
         if (ok && step.answer == CONF_FRAME)
             configurations << command.response().fields;
@@ -103,8 +106,6 @@ void VR7ConnectSequence::doConnect()
         Q_EMIT error();
         return;
     }
-    if (!configurations.isEmpty())
-        m_workingConfiguration = configurations.first();
     tellConfigurationAwaitingRestart(configurations);
     Q_EMIT finished();
 }
@@ -154,11 +155,6 @@ bool VR7ConnectSequence::processFrameBuffer()
 QString VR7ConnectSequence::failureCause() const
 {
     return m_failureCause;
-}
-
-QList<QByteArray> VR7ConnectSequence::workingConfiguration() const
-{
-    return m_workingConfiguration;
 }
 
 bool VR7ConnectSequence::sendLeaveSeedLink()

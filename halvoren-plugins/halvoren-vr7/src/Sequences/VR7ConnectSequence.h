@@ -20,10 +20,6 @@ public:
     // The failed step's own words once the dialogue failed; empty before, and when the
     // link itself failed (the device manager says why).
     QString failureCause() const;
-    // The fields of the configuration the device works with, as it answered them once the
-    // dialogue succeeded: the stream's codes and rate until its next restart. Empty before,
-    // and for a boot monitor.
-    QList<QByteArray> workingConfiguration() const;
 
 public Q_SLOTS:
     void start() override;
@@ -39,7 +35,6 @@ private:
     void tellConfigurationAwaitingRestart(const QList<QList<QByteArray>>& configurations);
 
     QString m_failureCause;
-    QList<QByteArray> m_workingConfiguration;
 };
 
 #endif // VR7CONNECTSEQUENCE_H

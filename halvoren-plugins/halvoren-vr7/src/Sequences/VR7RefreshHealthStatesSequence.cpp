@@ -32,7 +32,12 @@ void VR7RefreshHealthStatesSequence::start()
     for (const QByteArray& query : queries) {
         VR7Command command;
         command.setCommand(query);
+        // The health states tell the configuration the device works with; the one set,
+        // which a change may have left awaiting the restart, stays as it is.
+        const bool working = query == m_frameManager->sentences().getRequestWorkConfCommand();
+        m_frameManager->setWorkingConfigurationAsked(working);
         executeCmd(command);
+        m_frameManager->setWorkingConfigurationAsked(false);
     }
     m_frameManager->sendHealthStatePacket(QDateTime::currentMSecsSinceEpoch());
     Q_EMIT finished();

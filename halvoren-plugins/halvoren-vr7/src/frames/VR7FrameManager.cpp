@@ -69,12 +69,17 @@ void VR7FrameManager::initialize(QSharedPointer<VR7InternalConfiguration> intcon
     d->m_periodicCalibrationParameters = periodicCalibrationParameters;
 }
 
-void VR7FrameManager::setWorkingConfiguration(QSharedPointer<const VR7InternalConfiguration> working)
+void VR7FrameManager::setWorkingConfiguration(QSharedPointer<VR7InternalConfiguration> working)
 {
     if (!working || working == d->m_workingConfig)
         return;
     d->m_workingConfig = working;
     connect(working.data(), &VR7InternalConfiguration::configChanged, this, [this] { d->forgetDecodings(); });
+}
+
+void VR7FrameManager::setWorkingConfigurationAsked(bool asked)
+{
+    d->m_workingConfigurationAsked = asked;
 }
 
 void VR7FrameManager::setLogger(HalvorenLogger logger)
@@ -189,7 +194,9 @@ VR7Frame VR7FrameManager::decodeSentence(const QByteArray& frame, qint64 timesta
     FRAMETYPE type = UNKNOWN_FRAME;
     QString invalidText;
     if (header == VR7Frames::CONF_RESPONSE) {
-        if (processConfPacket(split.fields))
+        // A log record's configuration line is the one the device works with, as its
+        // status query answers.
+        if (processConfPacket(split.fields, periodicLog || d->m_workingConfigurationAsked))
             invalidText = tr("La trame $PVR7CONF n'est pas valide : %1");
         else
             type = CONF_FRAME;
@@ -447,7 +454,7 @@ void VR7FrameManager::processLogPacket(const QByteArray& data, NodeIdentifier no
 void VR7FrameManager::sendHealthStatePacket(NodeIdentifier nodeId, qint64 time)
 {
     Q_EMIT newHealthStateAvailable(VR7HealthStatePacketBuilder::build(
-        nodeId, time, QDateTime::currentMSecsSinceEpoch(), d->m_logChannelInfo, *d->m_internConfig,
+        nodeId, time, QDateTime::currentMSecsSinceEpoch(), d->m_logChannelInfo, *d->m_workingConfig,
         d->m_internalState, d->m_periodicCalibrationParameters));
 }
 
@@ -463,10 +470,13 @@ void VR7FrameManager::sendHealthStatePacket(qint64 time)
         sendHealthStatePacket(nodeId, time);
 }
 
-bool VR7FrameManager::processConfPacket(QList<QByteArray> fields)
+bool VR7FrameManager::processConfPacket(QList<QByteArray> fields, bool working)
 {
-    if (processConfigurationPacket(fields, d->m_internConfig.data()))
+    if (processConfigurationPacket(fields, working ? d->m_workingConfig.data() : d->m_internConfig.data()))
         return true;
+    // The LED's switch, unlike the rest, is in service as soon as it is answered.
+    if (!working && d->m_workingConfig != d->m_internConfig && !d->m_workingConfig->isEmpty())
+        d->m_workingConfig->setLEDEnable(d->m_internConfig->isLEDEnable());
     // The device streams under the codes it started with: the first answer of a connection
     // names them. A later one naming others tells a change taken but in effect only once the
     // device restarts (and the connection with it), so the tree stays as the stream is.

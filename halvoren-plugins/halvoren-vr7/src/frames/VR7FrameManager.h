@@ -47,8 +47,13 @@ public:
     // The configuration the device streams with, which a change it took leaves as it was
     // until its restart: the records' pressure channel, input and gain, and the rate, are
     // read from it; the host's own sensitivities stay those of the configuration as set.
-    // Without one, the configuration answered is taken as the one streamed.
-    void setWorkingConfiguration(QSharedPointer<const VR7InternalConfiguration> working);
+    // The answer to its question, and the configuration lines of the log records, write it;
+    // the health states show it. Without one, the configuration answered is taken as the
+    // one streamed.
+    void setWorkingConfiguration(QSharedPointer<VR7InternalConfiguration> working);
+    // While the working configuration is asked, a configuration answer is that one, not the
+    // configuration as set (both answers read alike).
+    void setWorkingConfigurationAsked(bool asked);
     // Also the logger of the sentence builder.
     void setLogger(HalvorenLogger logger);
     const VR7SentenceBuilder& sentences() const;
@@ -96,7 +101,8 @@ public:
 
     // Answer parsers: each takes the fields after the header and returns true when the
     // answer is malformed (nothing is then written).
-    bool processConfPacket(QList<QByteArray> fields);
+    // A configuration answer goes to the configuration as set unless it is the working one.
+    bool processConfPacket(QList<QByteArray> fields, bool working = false);
     bool processOKPacket(QList<QByteArray> fields);
     bool processFirmwareChecksumPacket(QList<QByteArray> fields);
     bool processStatPacket(QList<QByteArray> fields);

@@ -144,7 +144,8 @@ public:
     QSharedPointer<VR7InternalConfiguration> m_internConfig;
     // The configuration the device streams with: m_internConfig unless the data source
     // handed its own.
-    QSharedPointer<const VR7InternalConfiguration> m_workingConfig;
+    QSharedPointer<VR7InternalConfiguration> m_workingConfig;
+    bool m_workingConfigurationAsked = false;
     VR7InternalState* m_internalState = nullptr;
     VR7PeriodicCalibrationParameters* m_periodicCalibrationParameters = nullptr;
     VR7HealthChannelStr m_logChannelInfo;
