@@ -477,9 +477,11 @@ void TestVR7Download::clockStepDuringADownloadIsTold()
     QVERIFY(m_fixture->connectSource());
     const QString path = m_folder->filePath(QStringLiteral("memory.mseed"));
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch() / 1000 * 1000;
-    const QDateTime start = QDateTime::fromMSecsSinceEpoch(nowMs - 4000, Qt::UTC);
+    // Recorded from 8 s ago to 5 s ahead: a step back of 5 s once the device sends what it
+    // records lands inside the window, whose part before its start the device never sends.
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(nowMs - 8000, Qt::UTC);
     LogCapture capture;
-    m_fixture->source->downloadData({"BDF"}, start, 9000.0, path);
+    m_fixture->source->downloadData({"BDF"}, start, 13000.0, path);
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON}), 5000);
     // Past the window's recorded part, into what the device records as it goes.
     QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->simulator->sentRecords().isEmpty()

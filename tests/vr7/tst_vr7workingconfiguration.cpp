@@ -113,6 +113,18 @@ QString checkAfterRefresh(VR7SourceFixture& fixture, const QByteArray& setFields
     return QString();
 }
 
+// The device told to restart (PVR7BOOT taken), then the link closed: the next connection
+// finds the configuration set in service.
+bool restartAndDisconnect(VR7SourceFixture& fixture)
+{
+    const int before = fixture.simulator->receivedSentences().size();
+    fixture.source->sendManualCommand(Vr7Simulator::controlSentence("PVR7BOOT"));
+    if (!QTest::qWaitFor([&] { return fixture.sentencesSince(before).contains("PVR7BOOT"); }, 5000))
+        return false;
+    fixture.source->disconnectDataSource();
+    return QTest::qWaitFor([&] { return fixture.source->getConnectionState() == DISCONNECTED; }, 5000);
+}
+
 } // namespace
 
 class TestVR7WorkingConfiguration : public QObject
@@ -178,11 +190,7 @@ void TestVR7WorkingConfiguration::pendingConfigurationLeavesTheRecordsAsStreamed
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
     // Restarted, the device streams with the configuration set.
-    const int before = fixture.simulator->receivedSentences().size();
-    fixture.source->sendManualCommand(Vr7Simulator::controlSentence("PVR7BOOT"));
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.sentencesSince(before).contains("PVR7BOOT"), 5000);
-    fixture.source->disconnectDataSource();
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getConnectionState(), DISCONNECTED, 5000);
+    QVERIFY(restartAndDisconnect(fixture));
     capture.clear();
     QVERIFY(fixture.connectSource());
     QCOMPARE(capture.count(LogLevels::WarnToast, AwaitingRestart), 0);
@@ -227,11 +235,7 @@ void TestVR7WorkingConfiguration::healthRefreshKeepsThePendingConfiguration()
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
     // Restarted, the device works with the configuration set.
-    const int before = fixture.simulator->receivedSentences().size();
-    fixture.source->sendManualCommand(Vr7Simulator::controlSentence("PVR7BOOT"));
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.sentencesSince(before).contains("PVR7BOOT"), 5000);
-    fixture.source->disconnectDataSource();
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getConnectionState(), DISCONNECTED, 5000);
+    QVERIFY(restartAndDisconnect(fixture));
     QVERIFY(fixture.connectSource());
     fault = checkAfterRefresh(fixture, configuration, configuration);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
