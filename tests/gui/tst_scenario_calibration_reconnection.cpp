@@ -217,6 +217,7 @@ void TestScenarioCalibrationReconnection::slowChannelsOfAClosedLinkAreRefusedSay
     selectChannels({QStringLiteral("BDF"), QStringLiteral("LKO")}, Qt::Checked);
     // A run of 20 s whose closing record of the temperature has not come yet (it may have, a
     // time in eight, by the time the run is seen complete); its earlier records have.
+    ValidationManager* validations = m_program->application()->getValidationManager();
     Span span;
     for (int run = 0; run < 5 && (run == 0 || sentUntil(*m_simulator, "LKO") > span.end); ++run) {
         QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
@@ -225,6 +226,9 @@ void TestScenarioCalibrationReconnection::slowChannelsOfAClosedLinkAreRefusedSay
                        2);
         QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 40000);
         span = spanOf(completed);
+        // The pressure's closing record, 80 ms long, comes at once: the link closes after it.
+        QTRY_VERIFY2_WITH_TIMEOUT(!validations->saveRefusal().contains(QStringLiteral("/BDF")),
+                                  qPrintable(validations->saveRefusal()), 5000);
     }
     QVERIFY2(sentUntil(*m_simulator, "LKO") <= span.end,
              qPrintable(QStringLiteral("temperature sent until %1 ms, run ended at %2 ms")
@@ -234,7 +238,6 @@ void TestScenarioCalibrationReconnection::slowChannelsOfAClosedLinkAreRefusedSay
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 10000);
     const QString closed = QStringLiteral("ne sont pas toutes arrivées avant la fermeture de la liaison qui les "
                                           "apportait : elles ne viendront plus");
-    ValidationManager* validations = m_program->application()->getValidationManager();
     QVERIFY2(validations->saveRefusal().contains(closed), qPrintable(validations->saveRefusal()));
     QVERIFY2(validations->saveRefusal().contains(QStringLiteral("/LKO")), qPrintable(validations->saveRefusal()));
 
