@@ -223,17 +223,22 @@ void TestVR7Calibration::timedCalibrationReportsItsWindow_data()
     QTest::addColumn<qint64>("expectedDuration");
     // A rate the device took but puts in service only at its restart; empty for none.
     QTest::addColumn<QByteArray>("pendingRate");
+    // A live stream ran first, with the device's periodic log records telling the rate set.
+    QTest::addColumn<bool>("logRecordsFirst");
 
     // 100 Hz: (2^2 − 1) × 1 samples last 30 ms.
     QTest::newRow("MLS") << int(MLSCalibrationIdentifier) << MLSCalibrationParameter::ORDER_KEY << 2
-                         << QByteArray("PVR7CALMLSSTART,2,150,1") << qint64(30 + 3000) << QByteArray();
+                         << QByteArray("PVR7CALMLSSTART,2,150,1") << qint64(30 + 3000) << QByteArray() << false;
     // The device samples at 100 Hz until its restart: not 150 ms at 20 Hz.
     QTest::newRow("MLS, 20 Hz awaiting the restart")
         << int(MLSCalibrationIdentifier) << MLSCalibrationParameter::ORDER_KEY << 2
-        << QByteArray("PVR7CALMLSSTART,2,150,1") << qint64(30 + 3000) << QByteArray("20");
+        << QByteArray("PVR7CALMLSSTART,2,150,1") << qint64(30 + 3000) << QByteArray("20") << false;
+    QTest::newRow("MLS, 20 Hz awaiting the restart, told by the device's log records")
+        << int(MLSCalibrationIdentifier) << MLSCalibrationParameter::ORDER_KEY << 2
+        << QByteArray("PVR7CALMLSSTART,2,150,1") << qint64(30 + 3000) << QByteArray("20") << true;
     // One period of 50 Hz lasts 20 ms.
     QTest::newRow("sine") << int(SinusCalibrationIdentifier) << SinusCalibrationParameter::FREQUENCY_KEY << 50000
-                          << QByteArray("PVR7CALSINSTART,50000,150,1") << qint64(20 + 3000) << QByteArray();
+                          << QByteArray("PVR7CALSINSTART,50000,150,1") << qint64(20 + 3000) << QByteArray() << false;
 }
 
 void TestVR7Calibration::timedCalibrationReportsItsWindow()
@@ -244,11 +249,24 @@ void TestVR7Calibration::timedCalibrationReportsItsWindow()
     QFETCH(QByteArray, sentence);
     QFETCH(qint64, expectedDuration);
     QFETCH(QByteArray, pendingRate);
+    QFETCH(bool, logRecordsFirst);
 
     QVERIFY(m_fixture->connectSource());
     if (!pendingRate.isEmpty()) {
         QVERIFY(m_fixture->reconnectWithConfigurationAwaitingRestart(pendingRate + ",4,1,9600,NX,LX,SX,0,BDF,0"));
         QCOMPARE(m_fixture->source->getInternalConfiguration()->getSampleRate().toLatin1(), pendingRate);
+    }
+    if (logRecordsFirst) {
+        const auto logRecords = [this] {
+            const QList<Vr7SimulatorRecord> records = m_fixture->simulator->sentRecords();
+            return std::count_if(records.cbegin(), records.cend(),
+                                 [](const Vr7SimulatorRecord& record) { return record.channel == "LOG"; });
+        };
+        QVERIFY(m_fixture->startRealTimeAcquisition());
+        QTRY_VERIFY_WITH_TIMEOUT(logRecords() >= 2, 5000);
+        m_fixture->source->stopAcquisition();
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+        m_fixture->simulator->clearHistory();
     }
     const CalibrationConfiguration configuration{{firstKey, firstValue},
                                                 {MLSCalibrationParameter::AMPLITUDE_KEY, 150},

@@ -99,6 +99,8 @@ private Q_SLOTS:
     void periodicLogRecords();
     void refreshPacketOnlyForAListenedStation();
     void healthStatesTellTheWorkingConfiguration();
+    void configurationAnswerFiledByWhatItTells_data();
+    void configurationAnswerFiledByWhatItTells();
     void valuesJudgedInFrenchWhateverTheLanguage_data();
     void valuesJudgedInFrenchWhateverTheLanguage();
 };
@@ -280,17 +282,18 @@ void TestVR7HealthStates::refreshPacketOnlyForAListenedStation()
     QCOMPARE(healthStates.first().first().value<HealthStatePacket>().timeStamp, 1000.0);
 }
 
-// With a change awaiting the device's restart (gain 8, pressure channel HDF), the log
-// record's configuration line is the one in service: it tells the health states and leaves
-// the configuration as set alone. The LED's switch is in service as soon as it is answered.
+// With a change awaiting the device's restart (gain 8, pressure channel HDF), a log record's
+// configuration line naming the stream in service tells nothing new: the health states tell
+// the working configuration and the configuration as set stays. The LED's switch is in
+// service as soon as it is answered.
 void TestVR7HealthStates::healthStatesTellTheWorkingConfiguration()
 {
     Fixture fixture;
     QSharedPointer<VR7InternalConfiguration> working(new VR7InternalConfiguration);
     fixture.frameManager.setWorkingConfiguration(working);
-    fixture.frameManager.setWorkingConfigurationAsked(true);
+    fixture.frameManager.onSentenceSent(fixture.frameManager.sentences().getRequestWorkConfCommand());
+    fixture.frameManager.onSentenceSent(fixture.frameManager.sentences().getRequestOperationnalConfigCommand());
     fixture.answer("PVR7CONF,1,100,4,1,9600,NX,LX,SX,0,BDF,0");
-    fixture.frameManager.setWorkingConfigurationAsked(false);
     fixture.answer("PVR7CONF,1,100,8,1,9600,NX,LX,SX,0,HDF,0");
     fixture.frameManager.setHealthStateNodesMap({{5, fixture.frameManager.getStationNodeByName("NX", "SX_LX")}});
     QSignalSpy healthStates(&fixture.frameManager, &VR7FrameManager::newHealthStateAvailable);
@@ -312,6 +315,90 @@ void TestVR7HealthStates::healthStatesTellTheWorkingConfiguration()
     QCOMPARE(fixture.category(refreshed, "Système").value("LED").toString(), QStringLiteral("Inactive"));
     QCOMPARE(fixture.category(refreshed, "Configuration").value("Gain ADC").toString(), QStringLiteral("4"));
     QCOMPARE(working->getBDFChannel(), QStringLiteral("BDF"));
+}
+
+void TestVR7HealthStates::configurationAnswerFiledByWhatItTells_data()
+{
+    // What the device is sent and sends, in order: "sent:" a sentence, "answer:" an answer,
+    // "damaged:" an answer whose checksum fails, "live:" and "memory:" a log record's
+    // configuration line from the live stream or from the device's memory.
+    QTest::addColumn<QByteArrayList>("exchange");
+    // Gain and pressure channel of the working configuration, then of the one set.
+    QTest::addColumn<QString>("working");
+    QTest::addColumn<QString>("set");
+
+    const QByteArray working = "PVR7CONF,1,100,4,1,9600,NX,LX,SX,0,BDF,0";
+    const QByteArray set = "PVR7CONF,1,100,8,1,9600,NX,LX,SX,0,HDF,0";
+    const QByteArray other = "PVR7CONF,1,100,2,1,9600,NX,LX,SX,0,BDF,0";
+    QTest::newRow("asked by a refresh") << QByteArrayList{"sent:PVR7QCONF", "answer:" + working} << "4,BDF"
+                                        << "8,HDF";
+    QTest::newRow("asked as set") << QByteArrayList{"sent:PVR7QRUN", "answer:" + set} << "4,BDF" << "8,HDF";
+    QTest::newRow("late, after other questions")
+        << QByteArrayList{"sent:PVR7QCONF", "sent:PVR7QFLASH", "sent:PVR7QPPS", "answer:" + working} << "4,BDF"
+        << "8,HDF";
+    QTest::newRow("a refresh's, then a change's")
+        << QByteArrayList{"sent:PVR7QCONF", "sent:PVR7SCONF,100,2,1,9600,NX,LX,SX,0,BDF,0", "answer:" + working,
+                          "answer:" + other}
+        << "4,BDF" << "2,BDF";
+    QTest::newRow("a change back to the working one")
+        << QByteArrayList{"sent:PVR7SCONF,100,4,1,9600,NX,LX,SX,0,BDF,0", "answer:" + working} << "4,BDF"
+        << "4,BDF";
+    QTest::newRow("a refresh's refused, then a change's")
+        << QByteArrayList{"sent:PVR7QCONF", "sent:PVR7SCONF,100,2,1,9600,NX,LX,SX,0,BDF,0", "damaged:" + working,
+                          "answer:" + other}
+        << "4,BDF" << "2,BDF";
+    QTest::newRow("another stream answered to the working question")
+        << QByteArrayList{"sent:PVR7QCONF", "answer:" + other} << "4,BDF" << "2,BDF";
+    QTest::newRow("unasked, naming another stream") << QByteArrayList{"answer:" + other} << "4,BDF" << "2,BDF";
+    QTest::newRow("unasked, naming the working stream") << QByteArrayList{"answer:" + working} << "4,BDF"
+                                                        << "8,HDF";
+    QTest::newRow("live log telling the configuration set") << QByteArrayList{"live:" + other} << "4,BDF"
+                                                            << "2,BDF";
+    QTest::newRow("live log telling the working one") << QByteArrayList{"live:" + working} << "4,BDF" << "8,HDF";
+    QTest::newRow("log from memory") << QByteArrayList{"memory:" + other} << "4,BDF" << "8,HDF";
+    QTest::newRow("log from memory while a question waits")
+        << QByteArrayList{"sent:PVR7QCONF", "memory:" + other, "answer:" + working} << "4,BDF" << "8,HDF";
+}
+
+// Each configuration answer fills the record of the question it answers, in the order the
+// questions went, whenever it comes; a log record's line the configuration set when it
+// names another stream than the working one, nothing when it comes from memory.
+void TestVR7HealthStates::configurationAnswerFiledByWhatItTells()
+{
+    QFETCH(QByteArrayList, exchange);
+    QFETCH(QString, working);
+    QFETCH(QString, set);
+    Fixture fixture;
+    QSharedPointer<VR7InternalConfiguration> workingRecord(new VR7InternalConfiguration);
+    VR7FrameManager& frameManager = fixture.frameManager;
+    frameManager.setWorkingConfiguration(workingRecord);
+    // The handshake: the working configuration, then the one set, awaiting the restart.
+    frameManager.onSentenceSent(frameManager.sentences().getRequestWorkConfCommand());
+    frameManager.onSentenceSent(frameManager.sentences().getRequestOperationnalConfigCommand());
+    fixture.answer("PVR7CONF,1,100,4,1,9600,NX,LX,SX,0,BDF,0");
+    fixture.answer("PVR7CONF,1,100,8,1,9600,NX,LX,SX,0,HDF,0");
+    QVERIFY(frameManager.configurationAwaitsRestart());
+
+    const qint64 recordTime = 1401616800000;
+    for (const QByteArray& step : exchange) {
+        const QByteArray kind = step.left(step.indexOf(':'));
+        const QByteArray body = step.mid(kind.size() + 1);
+        if (kind == "sent") {
+            frameManager.onSentenceSent(frameManager.sentences().buildNMEACommand(body));
+        } else if (kind == "answer") {
+            fixture.answer(body);
+        } else if (kind == "damaged") {
+            QByteArray sentence = Vr7Simulator::controlSentence(body);
+            sentence[sentence.indexOf('*') + 1] = sentence.at(sentence.indexOf('*') + 1) == '0' ? '1' : '0';
+            frameManager.decodeNMEAFrame(sentence, -1);
+        } else {
+            // A live stream has no window's start; a stream of the memory has one.
+            frameManager.setAcquisitionStartTime(kind == "memory" ? recordTime - 60000 : 0);
+            frameManager.processLogPacket("#VR7#LOGPERIODIC\n" + logLine(body) + "\n", 3, recordTime);
+        }
+    }
+    QCOMPARE(workingRecord->getADCGain() + ',' + workingRecord->getBDFChannel(), working);
+    QCOMPARE(fixture.configuration->getADCGain() + ',' + fixture.configuration->getBDFChannel(), set);
 }
 
 // The validation rules are written in the French interface's words: the English program

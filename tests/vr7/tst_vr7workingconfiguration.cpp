@@ -1,11 +1,14 @@
 #include "LogCapture.h"
+#include "SimulatedVr7Memory.h"
 #include "TestSetup.h"
 #include "VR7SourceFixture.h"
 
 #include "records/VR7InternalConfiguration.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 // The stream read by the configuration the device works with: a configuration it took but
@@ -26,9 +29,10 @@ double pressureSensitivity(bool derivative, double adcGain)
 }
 
 // The records of one channel of a short live stream, as the source delivered them, against
-// the samples the simulated device took and the unit, factor and rate they must carry.
+// the samples the simulated device took and the unit, factor and rate they must carry. With
+// `logRecordsFirst`, three of them come after that many of the device's periodic log records.
 QString checkLiveRecords(VR7SourceFixture& fixture, const QString& channel, const QString& unit, double sensitivity,
-                         double rate)
+                         double rate, int logRecordsFirst = 0)
 {
     const DataSourceNode node = fixture.channelNode(channel);
     if (!node)
@@ -37,16 +41,34 @@ QString checkLiveRecords(VR7SourceFixture& fixture, const QString& channel, cons
     const QMetaObject::Connection collecting =
         QObject::connect(fixture.source.data(), &VR7DataSource::dataAvailable, fixture.source.data(),
                          [&packets](const DataPacket& packet) { packets.append(packet); });
+    fixture.simulator->clearHistory();
+    // The stream sends its records in time order: a record starting after a log record's
+    // time came after it.
+    const auto packetsAfterLogRecords = [&] {
+        QList<double> logTimes;
+        for (const Vr7SimulatorRecord& record : fixture.simulator->sentRecords()) {
+            if (record.channel == "LOG")
+                logTimes << record.startTimeMs;
+        }
+        if (logTimes.size() < logRecordsFirst)
+            return 0;
+        const double after = logRecordsFirst > 0 ? logTimes.at(logRecordsFirst - 1) : 0.0;
+        return static_cast<int>(std::count_if(packets.cbegin(), packets.cend(),
+                                              [after](const DataPacket& packet) { return packet.timestamp >= after; }));
+    };
     ParamAcquisitionData parameters;
     parameters.mode = REAL_TIME_ACQ_MODE;
     fixture.source->startAcquisition(parameters, {{1, node}});
-    const bool came = QTest::qWaitFor([&packets] { return packets.size() >= 3; }, 10000);
+    const bool came = QTest::qWaitFor([&] { return packetsAfterLogRecords() >= 3; }, 10000);
     QObject::disconnect(collecting);
     fixture.source->stopAcquisition();
     if (!QTest::qWaitFor([&fixture] { return fixture.source->getAcquisitionState() == ACQUISITION_OFF; }, 5000))
         return QStringLiteral("the stream did not stop");
     if (!came)
-        return QStringLiteral("%1 records of %2, not 3").arg(packets.size()).arg(channel);
+        return QStringLiteral("%1 records of %2, not 3 after %3 log records")
+            .arg(packets.size())
+            .arg(channel)
+            .arg(logRecordsFirst);
     for (const DataPacket& packet : qAsConst(packets)) {
         if (packet.unit != unit || std::abs(packet.sensibility - sensitivity) > 1e-12 * sensitivity)
             return QStringLiteral("%1 in %2 × %3, not in %4 × %5")
@@ -125,6 +147,37 @@ bool restartAndDisconnect(VR7SourceFixture& fixture)
     return QTest::qWaitFor([&] { return fixture.source->getConnectionState() == DISCONNECTED; }, 5000);
 }
 
+// The device takes a configuration through the configuration sequence, whose SCONF it
+// answers after the time-out: the sequence fails without WCONF nor restart, and the change
+// waits for the restart. The source then connects again and finds it waiting.
+bool reconnectAfterALateChange(VR7SourceFixture& fixture, const QByteArray& configurationFields)
+{
+    const QList<QByteArray> fields = configurationFields.split(',');
+    QSharedPointer<VR7InternalConfiguration> change(new VR7InternalConfiguration);
+    change->setConfiguration(fixture.source->getInternalConfiguration()->getConfiguration());
+    change->setSampleRate(fields.at(0));
+    change->setADCGain(fields.at(1));
+    change->setADCEntry(fields.at(7));
+    change->setBDFChannel(fields.at(8));
+    // Past the fixture's 2 s time-out.
+    fixture.simulator->state().answerDelaysMs.insert("PVR7SCONF", 3000);
+    QSignalSpy failed(fixture.source.data(), &VR7DataSource::configureSequenceFailed);
+    fixture.source->applyNewConfiguration(change, false);
+    // The late answer tells the change taken.
+    const QSharedPointer<VR7InternalConfiguration> set = fixture.source->getInternalConfiguration();
+    const auto taken = [&] {
+        return set->getSampleRate().toLatin1() == fields.at(0) && set->getADCGain().toLatin1() == fields.at(1)
+               && set->getADCEntry().toLatin1() == fields.at(7) && set->getBDFChannel().toLatin1() == fields.at(8);
+    };
+    if (!QTest::qWaitFor([&] { return !failed.isEmpty(); }, 5000) || !QTest::qWaitFor(taken, 5000))
+        return false;
+    fixture.simulator->state().answerDelaysMs.clear();
+    fixture.source->disconnectDataSource();
+    if (!QTest::qWaitFor([&] { return fixture.source->getConnectionState() == DISCONNECTED; }, 5000))
+        return false;
+    return fixture.connectSource();
+}
+
 } // namespace
 
 class TestVR7WorkingConfiguration : public QObject
@@ -137,6 +190,11 @@ private Q_SLOTS:
     void healthRefreshKeepsThePendingConfiguration_data();
     void healthRefreshKeepsThePendingConfiguration();
     void anotherDeviceIsReadByItsOwnConfiguration();
+    void deviceLogRecordsLeaveTheWorkingConfiguration_data();
+    void deviceLogRecordsLeaveTheWorkingConfiguration();
+    void lateWorkingAnswerLeavesTheConfigurationSet();
+    void memoryLogRecordsLeaveTheConfigurations_data();
+    void memoryLogRecordsLeaveTheConfigurations();
 };
 
 void TestVR7WorkingConfiguration::pendingConfigurationLeavesTheRecordsAsStreamed_data()
@@ -274,6 +332,136 @@ void TestVR7WorkingConfiguration::anotherDeviceIsReadByItsOwnConfiguration()
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     fixture.source->disconnectDataSource();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getConnectionState(), DISCONNECTED, 5000);
+}
+
+void TestVR7WorkingConfiguration::deviceLogRecordsLeaveTheWorkingConfiguration_data()
+{
+    QTest::addColumn<QByteArray>("configuration");
+    QTest::addColumn<bool>("lateChange");
+    // What the device's log records tell: the configuration set (waiting for the restart),
+    // or the one in service.
+    QTest::addColumn<bool>("logTellsSet");
+
+    const QList<QPair<const char*, QByteArray>> changes = {
+        {"pressure channel renamed", "100,4,1,9600,NX,LX,SX,0,HDF,0"},
+        {"ADC gain 8", "100,8,1,9600,NX,LX,SX,0,BDF,0"},
+        {"pressure instead of its derivative", "100,4,1,9600,NX,LX,SX,1,BDF,0"},
+        {"all at once, at 200 Hz", "200,8,1,9600,NX,LX,SX,1,HDF,0"},
+    };
+    for (const auto& change : changes) {
+        QTest::addRow("%s, SCONF without WCONF", change.first) << change.second << false << true;
+        QTest::addRow("%s, SCONF answered late", change.first) << change.second << true << true;
+    }
+    QTest::newRow("log records telling the stream in service")
+        << QByteArray("200,8,1,9600,NX,LX,SX,1,HDF,0") << false << false;
+}
+
+// A change waiting for the device's restart, then the live stream's periodic log records,
+// whose configuration line tells the change: the records go on being read by the
+// configuration the stream is in, and the page goes on showing the change.
+void TestVR7WorkingConfiguration::deviceLogRecordsLeaveTheWorkingConfiguration()
+{
+    QFETCH(QByteArray, configuration);
+    QFETCH(bool, lateChange);
+    QFETCH(bool, logTellsSet);
+
+    VR7SourceFixture fixture;
+    // A log record every simulated second, many within a second of the test.
+    fixture.simulator->state().logPeriodMs = 1000;
+    fixture.simulator->state().logTellsConfigurationAsSet = logTellsSet;
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    LogCapture capture;
+    if (lateChange)
+        QVERIFY(reconnectAfterALateChange(fixture, configuration));
+    else
+        QVERIFY(fixture.reconnectWithConfigurationAwaitingRestart(configuration));
+    QCOMPARE(capture.count(LogLevels::WarnToast, AwaitingRestart), 1);
+
+    QString fault = checkLiveRecords(fixture, QStringLiteral("BDF"), QStringLiteral("Pa/s"),
+                                     pressureSensitivity(true, 4), 100.0, 2);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    // Nothing refused, nothing read as raw counts.
+    QCOMPARE(capture.count(LogLevels::Warn), 0);
+    fault = checkAfterRefresh(fixture, configuration, "100,4,1,9600,NX,LX,SX,0,BDF,0");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    fault = checkLiveRecords(fixture, QStringLiteral("BDF"), QStringLiteral("Pa/s"), pressureSensitivity(true, 4),
+                             100.0, 1);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+// The working configuration asked by a health refresh and answered after its time-out is
+// still the working one: the configuration set, on the page, stays the change.
+void TestVR7WorkingConfiguration::lateWorkingAnswerLeavesTheConfigurationSet()
+{
+    const QByteArray configuration("100,8,1,9600,NX,LX,SX,0,HDF,0");
+    VR7SourceFixture fixture;
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    QVERIFY(fixture.reconnectWithConfigurationAwaitingRestart(configuration));
+    // Past the fixture's 2 s time-out; the last query's answer is slow too, so that the
+    // refresh is still waiting when the late answer comes.
+    fixture.simulator->state().answerDelaysMs.insert("PVR7QCONF", 3000);
+    fixture.simulator->state().answerDelaysMs.insert("PVR7QPERCAL", 1900);
+    const int before = fixture.simulator->receivedSentences().size();
+    fixture.source->updateHealthStates();
+    QVERIFY(fixture.sentencesSince(before).contains("PVR7QPERCAL"));
+    const QSharedPointer<VR7InternalConfiguration> shown = fixture.source->getInternalConfiguration();
+    QCOMPARE(shown->getADCGain(), QStringLiteral("8"));
+    QCOMPARE(shown->getBDFChannel(), QStringLiteral("HDF"));
+    fixture.simulator->state().answerDelaysMs.clear();
+    const QString fault = checkAfterRefresh(fixture, configuration, "100,4,1,9600,NX,LX,SX,0,BDF,0");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    const QString live = checkLiveRecords(fixture, QStringLiteral("BDF"), QStringLiteral("Pa/s"),
+                                          pressureSensitivity(true, 4), 100.0);
+    QVERIFY2(live.isEmpty(), qPrintable(live));
+}
+
+void TestVR7WorkingConfiguration::memoryLogRecordsLeaveTheConfigurations_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::newRow("download") << true;
+    QTest::newRow("deferred window") << false;
+}
+
+// Ten minutes of the device's memory recorded under ADC gain 8, then the live stream under
+// gain 4, whose first log record is minutes away: the memory's log records tell of their own
+// moment, and the live records are read at the gain the device works with.
+void TestVR7WorkingConfiguration::memoryLogRecordsLeaveTheConfigurations()
+{
+    QFETCH(bool, download);
+    VR7SourceFixture fixture;
+    Vr7SimulatorState& state = fixture.simulator->state();
+    SimulatedVr7Memory::fill(state, SimulatedVr7Memory::utcMs(0, 0), SimulatedVr7Memory::utcMs(10, 0),
+                             SimulatedVr7Memory::PressureEnvironmentAndLog);
+    state.earlierConfigurationUntilMs = SimulatedVr7Memory::utcMs(10, 0);
+    state.earlierConfiguration = "100,8,1,9600,NX,LX,SX,0,BDF,0";
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    QTemporaryDir folder;
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(SimulatedVr7Memory::utcMs(1, 0), Qt::UTC);
+    if (download) {
+        fixture.source->downloadData({"BDF"}, start, 4000.0, folder.filePath(QStringLiteral("memory.mseed")));
+    } else {
+        ParamAcquisitionData window;
+        window.mode = DIFFERED_TIME_ACQ_MODE;
+        window.startDateTime = start;
+        window.durationTime = 4000.0;
+        fixture.source->startAcquisition(window, {{1, fixture.channelNode(QStringLiteral("BDF"))}});
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                              10000);
+    int logRecords = 0;
+    for (const Vr7SimulatorRecord& record : fixture.simulator->sentRecords())
+        logRecords += record.channel == "LOG" ? 1 : 0;
+    QVERIFY(logRecords >= 2);
+
+    QCOMPARE(fixture.source->getInternalConfiguration()->getADCGain(), QStringLiteral("4"));
+    // The live stream's first log record comes ten minutes in.
+    state.logPeriodMs = 600000;
+    const QString fault = checkLiveRecords(fixture, QStringLiteral("BDF"), QStringLiteral("Pa/s"),
+                                           pressureSensitivity(true, 4), 100.0);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 HALVOREN_TEST_MAIN(TestVR7WorkingConfiguration)

@@ -57,6 +57,8 @@ VR7DataSource::VR7DataSource(QObject* parent)
             Qt::DirectConnection);
     connect(d->m_deviceMgr, &VR7DeviceManager::deviceDisconnected, this, &VR7DataSource::onDeviceDisconnected);
     connect(d->m_deviceMgr, &VR7DeviceManager::dataAvailable, this, &VR7DataSource::onDataAvailable);
+    connect(d->m_deviceMgr, &VR7DeviceManager::sentenceSent, d->m_frameMgr, &VR7FrameManager::onSentenceSent,
+            Qt::DirectConnection);
     connect(d->m_frameMgr, &VR7FrameManager::deviceNodesListChanged, this, &VR7DataSource::onAvailableNodesChanged);
     connect(d->m_frameMgr, &VR7FrameManager::newHealthStateAvailable, this, &VR7DataSource::healthStateAvailable);
     // Every channel the device streams, acquired or not, holds a window open until its

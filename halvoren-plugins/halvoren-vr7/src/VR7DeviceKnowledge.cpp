@@ -121,6 +121,7 @@ void VR7DeviceKnowledge::forget()
     m_streamWatchdog->forgetDevice();
     m_internalConfig->setConfiguration(Configuration());
     m_workingConfig->setConfiguration(Configuration());
+    m_frameManager->forgetAskedQuestions();
     m_internalState->reset();
     m_periodicCalibrationParameters->clear();
 }

@@ -39,7 +39,7 @@ public:
     // The configuration the device works with on this connection, as the handshake and each
     // health refresh ask it: the codes, rate, input and gain it streams with, whatever was
     // set since. What judges or decodes the stream, and the health states, read this one;
-    // the frame manager writes it. The same object for the source's life.
+    // the frame manager files the answers that write it. The same object for the source's life.
     QSharedPointer<VR7InternalConfiguration> workingConfiguration() const;
     VR7InternalState* internalState() const;
     VR7PeriodicCalibrationParameters* periodicCalibrationParameters() const;

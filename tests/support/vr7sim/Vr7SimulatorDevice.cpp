@@ -112,7 +112,12 @@ Vr7StreamSettings Vr7SimulatorDevice::streamSettings() const
 
 QList<QByteArray> Vr7SimulatorDevice::periodicLogAnswers(double atMs) const
 {
-    return {statusBody(), configurationBody(streamSettings()), flashBody(), timeReferenceBody(atMs), scheduleBody()};
+    QByteArray configuration;
+    if (atMs < m_state.earlierConfigurationUntilMs)
+        configuration = "PVR7CONF," + m_state.configurationMode + ',' + m_state.earlierConfiguration;
+    else
+        configuration = configurationBody(m_state.logTellsConfigurationAsSet ? configuredSettings() : streamSettings());
+    return {statusBody(), configuration, flashBody(), timeReferenceBody(atMs), scheduleBody()};
 }
 
 Vr7StreamSettings Vr7SimulatorDevice::configuredSettings() const

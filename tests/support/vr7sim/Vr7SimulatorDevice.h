@@ -55,8 +55,8 @@ public:
     // The settings the streams use: those of the last restart while a change waits for one.
     Vr7StreamSettings streamSettings() const;
     // The answers a periodic log record written at `atMs` (the device's clock) carries, in
-    // order: its time board's line tells that hour, its configuration line the settings in
-    // service, as the working configuration's query answers.
+    // order: its time board's line tells that hour, its configuration line the configuration
+    // of then (Vr7SimulatorState::logTellsConfigurationAsSet, earlierConfiguration).
     QList<QByteArray> periodicLogAnswers(double atMs) const;
 
 private:

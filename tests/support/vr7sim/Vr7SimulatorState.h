@@ -20,6 +20,14 @@ struct Vr7SimulatorState
     QByteArray adcEntry = "0";
     QByteArray pressureChannel = "BDF";
     QByteArray autoname = "0";
+    // The configuration line of a periodic log record: the configuration as set, a change
+    // waiting for the restart included (true), or the one the device works with.
+    bool logTellsConfigurationAsSet = true;
+    // What the device recorded before this time (ms since the epoch, on its clock) it
+    // recorded under an earlier configuration, which its log records of then tell: the
+    // configuration answer's fields after its mode ("100,8,1,9600,NX,LX,SX,0,BDF,0").
+    qint64 earlierConfigurationUntilMs = 0;
+    QByteArray earlierConfiguration;
 
     // Status answer; dumpMode makes it the single field "DUMPMODE".
     bool dumpMode = false;

@@ -62,7 +62,6 @@ void VR7ConnectSequence::doConnect()
         {m_frameManager->sentences().getRequestADCEnvCommand(), ADCENV_FRAME, QStringLiteral("ADCENV")},
         {m_frameManager->sentences().getRequestCardIdCommand(), ID_FRAME, QStringLiteral("SERIAL")},
     };
-    QList<QList<QByteArray>> configurations;
     for (const Step& step : steps) {
         if (!ok)
             break;
@@ -70,13 +69,8 @@ void VR7ConnectSequence::doConnect()
         command.setCommand(step.sentence);
         command.setExpectedFrameType(step.answer, true);
         const int refusedBefore = m_frameManager->refusedSentenceCount();
-        // The first configuration asked is the one the device works with.
-        m_frameManager->setWorkingConfigurationAsked(step.answer == CONF_FRAME && configurations.isEmpty());
         executeCmd(command);
-        m_frameManager->setWorkingConfigurationAsked(false);
         ok = command.result() == VR7Command::Ok;
-        if (ok && step.answer == CONF_FRAME)
-            configurations << command.response().fields;
         if (!ok) {
             // A device that took the command and kept silent is not a failed send, and an
             // answer refused for its checksum is not silence.
@@ -106,28 +100,12 @@ void VR7ConnectSequence::doConnect()
         Q_EMIT error();
         return;
     }
-    tellConfigurationAwaitingRestart(configurations);
-    Q_EMIT finished();
-}
-
-void VR7ConnectSequence::tellConfigurationAwaitingRestart(const QList<QList<QByteArray>>& configurations)
-{
-    if (configurations.size() != 2)
-        return;
-    const QList<QByteArray>& working = configurations.first();
-    const QList<QByteArray>& set = configurations.last();
-    // Rate, ADC gain, network, location, station, ADC input and pressure channel: what names,
-    // paces and scales the stream.
-    for (const int field : {1, 2, 5, 6, 7, 8, 9}) {
-        if (field >= working.size() || field >= set.size())
-            return;
-        if (working.at(field) != set.at(field)) {
-            HALVOREN_LOG(m_logger, LogLevels::WarnToast,
-                         tr("Une configuration attend le redémarrage du VR7 pour être mise en service : ses voies "
-                            "gardent jusque-là leurs codes, leur cadence, leur unité et leur gain d'avant."));
-            return;
-        }
+    if (m_frameManager->configurationAwaitsRestart()) {
+        HALVOREN_LOG(m_logger, LogLevels::WarnToast,
+                     tr("Une configuration attend le redémarrage du VR7 pour être mise en service : ses voies "
+                        "gardent jusque-là leurs codes, leur cadence, leur unité et leur gain d'avant."));
     }
+    Q_EMIT finished();
 }
 
 bool VR7ConnectSequence::processFrameBuffer()

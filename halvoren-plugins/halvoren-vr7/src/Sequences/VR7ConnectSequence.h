@@ -3,8 +3,7 @@
 
 #include "Sequences/VR7Sequence.h"
 
-#include <QByteArray>
-#include <QList>
+#include <QString>
 
 // Opens the link and identifies the device: leaves any SeedLink transaction, then asks
 // for the operating configuration, the status, the digitizer environment and the serial
@@ -30,9 +29,6 @@ protected Q_SLOTS:
 
 private:
     bool sendLeaveSeedLink();
-    // The working and the set configuration (the answers' fields) differ in what names or
-    // paces the stream: the operator hears that a change waits for the device's restart.
-    void tellConfigurationAwaitingRestart(const QList<QList<QByteArray>>& configurations);
 
     QString m_failureCause;
 };

@@ -28,16 +28,12 @@ void VR7RefreshHealthStatesSequence::start()
         m_frameManager->sentences().getRequestPPSCommand(), m_frameManager->sentences().getRequestPeriodicCalCommand(),
     };
     // Each query ends on the first answer or at the time-out; the answers fill the frame
-    // manager's records, whatever each command's own result.
+    // manager's records, whatever each command's own result. The health states tell the
+    // configuration the device works with, which QCONF asks.
     for (const QByteArray& query : queries) {
         VR7Command command;
         command.setCommand(query);
-        // The health states tell the configuration the device works with; the one set,
-        // which a change may have left awaiting the restart, stays as it is.
-        const bool working = query == m_frameManager->sentences().getRequestWorkConfCommand();
-        m_frameManager->setWorkingConfigurationAsked(working);
         executeCmd(command);
-        m_frameManager->setWorkingConfigurationAsked(false);
     }
     m_frameManager->sendHealthStatePacket(QDateTime::currentMSecsSinceEpoch());
     Q_EMIT finished();

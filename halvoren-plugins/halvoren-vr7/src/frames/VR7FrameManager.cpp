@@ -49,6 +49,7 @@ VR7FrameManager::VR7FrameManager(QObject* parent)
     // The frame manager works on a record of its own until the data source hands its own.
     d->m_internConfig.reset(new VR7InternalConfiguration);
     d->m_workingConfig = d->m_internConfig;
+    d->m_configurationFiling.setRecords(d->m_workingConfig, d->m_internConfig);
     d->m_logChannelInfo.healthStateStr.gain = 1;
     d->m_logChannelInfo.adcEnvStr.LKOName = CHANNELLKO;
     d->m_logChannelInfo.adcEnvStr.LDOName = CHANNELLDO;
@@ -62,6 +63,7 @@ void VR7FrameManager::initialize(QSharedPointer<VR7InternalConfiguration> intcon
     if (intconf) {
         d->m_internConfig = intconf;
         d->m_workingConfig = intconf;
+        d->m_configurationFiling.setRecords(d->m_workingConfig, d->m_internConfig);
     }
     // Units and sensitivities come from the configuration.
     connect(d->m_internConfig.data(), &VR7InternalConfiguration::configChanged, this, [this] { d->forgetDecodings(); });
@@ -74,12 +76,23 @@ void VR7FrameManager::setWorkingConfiguration(QSharedPointer<VR7InternalConfigur
     if (!working || working == d->m_workingConfig)
         return;
     d->m_workingConfig = working;
+    d->m_configurationFiling.setRecords(d->m_workingConfig, d->m_internConfig);
     connect(working.data(), &VR7InternalConfiguration::configChanged, this, [this] { d->forgetDecodings(); });
 }
 
-void VR7FrameManager::setWorkingConfigurationAsked(bool asked)
+void VR7FrameManager::onSentenceSent(const QByteArray& sentence)
 {
-    d->m_workingConfigurationAsked = asked;
+    d->m_configurationFiling.onSentenceSent(sentence);
+}
+
+void VR7FrameManager::forgetAskedQuestions()
+{
+    d->m_configurationFiling.forgetQuestions();
+}
+
+bool VR7FrameManager::configurationAwaitsRestart() const
+{
+    return d->m_configurationFiling.awaitsRestart();
 }
 
 void VR7FrameManager::setLogger(HalvorenLogger logger)
@@ -184,6 +197,8 @@ VR7Frame VR7FrameManager::decodeSentence(const QByteArray& frame, qint64 timesta
     // A corrupted answer must not reach the device records.
     if (!d->hasValidChecksum(frame)) {
         ++d->m_refusedSentenceCount;
+        if (split.header == VR7Frames::CONF_RESPONSE && !periodicLog)
+            d->m_configurationFiling.onRefusedAnswer();
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
                      tr("Somme de contrôle invalide, trame ignorée : %1").arg(sentence));
         return decoded;
@@ -194,9 +209,13 @@ VR7Frame VR7FrameManager::decodeSentence(const QByteArray& frame, qint64 timesta
     FRAMETYPE type = UNKNOWN_FRAME;
     QString invalidText;
     if (header == VR7Frames::CONF_RESPONSE) {
-        // A log record's configuration line is the one the device works with, as its
-        // status query answers.
-        if (processConfPacket(split.fields, periodicLog || d->m_workingConfigurationAsked))
+        // A log record's line tells the moment the record was written: of a stream of the
+        // device's memory, another one than now.
+        using Origin = VR7ConfigurationAnswerFiling::Origin;
+        const Origin origin = !periodicLog ? Origin::Answer
+                              : d->m_AcqStartTime != 0 ? Origin::MemoryLog
+                                                       : Origin::LiveLog;
+        if (processConfPacket(split.fields, origin))
             invalidText = tr("La trame $PVR7CONF n'est pas valide : %1");
         else
             type = CONF_FRAME;
@@ -470,13 +489,16 @@ void VR7FrameManager::sendHealthStatePacket(qint64 time)
         sendHealthStatePacket(nodeId, time);
 }
 
-bool VR7FrameManager::processConfPacket(QList<QByteArray> fields, bool working)
+bool VR7FrameManager::processConfPacket(QList<QByteArray> fields, VR7ConfigurationAnswerFiling::Origin origin)
 {
-    if (processConfigurationPacket(fields, working ? d->m_workingConfig.data() : d->m_internConfig.data()))
+    switch (d->m_configurationFiling.file(fields, origin)) {
+    case VR7ConfigurationAnswerFiling::Outcome::Unreadable:
         return true;
-    // The LED's switch, unlike the rest, is in service as soon as it is answered.
-    if (!working && d->m_workingConfig != d->m_internConfig && !d->m_workingConfig->isEmpty())
-        d->m_workingConfig->setLEDEnable(d->m_internConfig->isLEDEnable());
+    case VR7ConfigurationAnswerFiling::Outcome::Ignored:
+        return false;
+    case VR7ConfigurationAnswerFiling::Outcome::Filed:
+        break;
+    }
     // The device streams under the codes it started with: the first answer of a connection
     // names them. A later one naming others tells a change taken but in effect only once the
     // device restarts (and the connection with it), so the tree stays as the stream is.

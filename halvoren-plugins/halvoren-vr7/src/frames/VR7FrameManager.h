@@ -1,6 +1,7 @@
 #ifndef VR7FRAMEMANAGER_H
 #define VR7FRAMEMANAGER_H
 
+#include "frames/VR7ConfigurationAnswerFiling.h"
 #include "frames/VR7Frame.h"
 #include "frames/VR7HealthChannelStr.h"
 #include "frames/VR7SentenceBuilder.h"
@@ -47,13 +48,17 @@ public:
     // The configuration the device streams with, which a change it took leaves as it was
     // until its restart: the records' pressure channel, input and gain, and the rate, are
     // read from it; the host's own sensitivities stay those of the configuration as set.
-    // The answer to its question, and the configuration lines of the log records, write it;
-    // the health states show it. Without one, the configuration answered is taken as the
-    // one streamed.
+    // The answer to its question writes it (VR7ConfigurationAnswerFiling); the health states
+    // show it. Without one, the configuration answered is taken as the one streamed.
     void setWorkingConfiguration(QSharedPointer<VR7InternalConfiguration> working);
-    // While the working configuration is asked, a configuration answer is that one, not the
-    // configuration as set (both answers read alike).
-    void setWorkingConfigurationAsked(bool asked);
+    // A sentence went to the device: the configuration answers are filed by the question
+    // they answer.
+    void onSentenceSent(const QByteArray& sentence);
+    // The questions asked went with the link.
+    void forgetAskedQuestions();
+    // The configuration as set streams otherwise than the working one: it waits for the
+    // device's restart.
+    bool configurationAwaitsRestart() const;
     // Also the logger of the sentence builder.
     void setLogger(HalvorenLogger logger);
     const VR7SentenceBuilder& sentences() const;
@@ -89,6 +94,8 @@ public:
     qint64 processMSeedData(const QByteArray& mseedData, DataPacket& dp, bool save, const QStringList& channels,
                             QIODevice* outDevice);
     // Records starting before this time (ms since 1970-01-01 UTC) are dropped; 0 drops none.
+    // 0 for the live stream; a time window's start for a stream of the device's memory,
+    // whose log records tell of their own moment.
     void setAcquisitionStartTime(qint64 ms);
 
     // The text of one record of the log channel: a periodic log (several answer lines and
@@ -101,8 +108,9 @@ public:
 
     // Answer parsers: each takes the fields after the header and returns true when the
     // answer is malformed (nothing is then written).
-    // A configuration answer goes to the configuration as set unless it is the working one.
-    bool processConfPacket(QList<QByteArray> fields, bool working = false);
+    // A configuration answer, or a log record's configuration line, filed by what it tells of.
+    bool processConfPacket(QList<QByteArray> fields,
+                           VR7ConfigurationAnswerFiling::Origin origin = VR7ConfigurationAnswerFiling::Origin::Answer);
     bool processOKPacket(QList<QByteArray> fields);
     bool processFirmwareChecksumPacket(QList<QByteArray> fields);
     bool processStatPacket(QList<QByteArray> fields);

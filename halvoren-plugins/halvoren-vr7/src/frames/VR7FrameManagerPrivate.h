@@ -1,6 +1,7 @@
 #ifndef VR7FRAMEMANAGERPRIVATE_H
 #define VR7FRAMEMANAGERPRIVATE_H
 
+#include "frames/VR7ConfigurationAnswerFiling.h"
 #include "frames/VR7Frame.h"
 #include "frames/VR7HealthChannelStr.h"
 #include "frames/VR7MiniSeedRecord.h"
@@ -145,7 +146,7 @@ public:
     // The configuration the device streams with: m_internConfig unless the data source
     // handed its own.
     QSharedPointer<VR7InternalConfiguration> m_workingConfig;
-    bool m_workingConfigurationAsked = false;
+    VR7ConfigurationAnswerFiling m_configurationFiling;
     VR7InternalState* m_internalState = nullptr;
     VR7PeriodicCalibrationParameters* m_periodicCalibrationParameters = nullptr;
     VR7HealthChannelStr m_logChannelInfo;

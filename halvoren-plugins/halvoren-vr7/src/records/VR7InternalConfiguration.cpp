@@ -150,6 +150,14 @@ bool VR7InternalConfiguration::isEmpty() const
     return d->getConfiguration().isEmpty();
 }
 
+bool VR7InternalConfiguration::streamsAlike(const VR7InternalConfiguration& other) const
+{
+    return getNetwork() == other.getNetwork() && getStation() == other.getStation()
+           && getLocation() == other.getLocation() && getBDFChannel() == other.getBDFChannel()
+           && getSampleRate() == other.getSampleRate() && getADCGain() == other.getADCGain()
+           && getADCEntry() == other.getADCEntry();
+}
+
 Configuration VR7InternalConfiguration::getConfiguration() const
 {
     return d->getConfiguration();

@@ -61,6 +61,9 @@ public:
     bool isDefaultSerialNumber() const;
     // No value set: every getter gives its default, nothing was read from a device.
     bool isEmpty() const;
+    // Both name, pace and scale the stream alike: the same codes, pressure channel, rate,
+    // ADC gain and input.
+    bool streamsAlike(const VR7InternalConfiguration& other) const;
 
     Configuration getConfiguration() const;
     void setConfiguration(const Configuration& configuration);

@@ -218,8 +218,10 @@ bool VR7DeviceManager::sendCommand(QByteArray cmd, int nbTry)
                          .arg(commandText(cmd)));
         return false;
     }
-    if (device->writeCommand(cmd))
+    if (device->writeCommand(cmd)) {
+        Q_EMIT sentenceSent(cmd);
         return true;
+    }
     // The operator closed the link during the write: nothing more goes out, and the operation
     // that wrote tells its own end.
     if (d->m_linkOpened && isClosedOnRequest()) {

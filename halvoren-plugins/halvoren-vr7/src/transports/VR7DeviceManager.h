@@ -59,6 +59,8 @@ Q_SIGNALS:
     void deviceConnected();
     void deviceDisconnected();
     void dataAvailable(QByteArray data);
+    // A whole sentence went to the device (sendCommand), in the order written.
+    void sentenceSent(const QByteArray& sentence);
 
 private:
     QScopedPointer<VR7DeviceManagerPrivate> d;
