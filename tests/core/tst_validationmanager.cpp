@@ -177,6 +177,7 @@ private Q_SLOTS:
     void spectraResolveTheExcitedFrequency();
     void picturesNameAnOverride_data();
     void picturesNameAnOverride();
+    void plotPictureNamesADisplayFilter();
     void nodeNamesStayInsideTheSaveFolder();
     void watcherFollowsTheSaveFolder();
     void reportPathIsKeptInTheSettings();
@@ -879,6 +880,37 @@ void TestValidationManager::picturesNameAnOverride()
     }
     QVERIFY(m_manager->createSave(record));
     QVERIFY(readText(m_saves + "/STA/20240305.0704.STA.BDF/validation.ini").contains("Unit = Pa\n"));
+}
+
+// A curve drawn through the operator's display filter is not the measured one: its picture
+// says so.
+void TestValidationManager::plotPictureNamesADisplayFilter()
+{
+    offerChannels("STA", {"BDF"});
+    const NodeIdentifier id = selectChannel(0);
+    completeRun(0, 3900);
+    feed(id, 2);
+    QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).value(0);
+    QVERIFY(record);
+    QCOMPARE(record->getVisuImage().size(), QSize(320, 200));
+    QVERIFY(record->getVisuImage().text(QStringLiteral("Description")).isEmpty());
+
+    QTreeWidgetItem* item = m_dataManager->getDataSourceAvailableNodesItemsRoot().value(0);
+    for (int level = 0; item && level < 4; ++level)
+        item = item->child(0);
+    auto* channel = dynamic_cast<SelectionTreeWidgetItem*>(item);
+    QVERIFY(channel);
+    FilteringParameters lowPass;
+    lowPass.isFilteringEnabled = true;
+    lowPass.fmax = 1.0;
+    m_dataManager->setFilteringParameters(channel, lowPass);
+    record = m_manager->createValidations(panelConfiguration()).value(0);
+    QVERIFY(record);
+    const QImage plot = record->getVisuImage();
+    QCOMPARE(plot.width(), 320);
+    QVERIFY(plot.height() > 200);
+    QCOMPARE(plot.text(QStringLiteral("Description")),
+             QStringLiteral("Courbe tracée à travers le filtre d'affichage choisi par l'opérateur"));
 }
 
 void TestValidationManager::nodeNamesStayInsideTheSaveFolder()

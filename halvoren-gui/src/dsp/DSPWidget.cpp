@@ -6,6 +6,7 @@
 #include "dsp/DSPWidgetPrivate.h"
 #include "dsp/HalvorenDspInteractor.h"
 #include "dsp/HalvorenDspMarkerManager.h"
+#include "dsp/SpectrumNoteLabel.h"
 #include "qwt/AxisMagnifier.h"
 #include "qwt/HalvorenLogScaleEngine.h"
 #include "qwt/HalvorenLogTransform.h"
@@ -19,6 +20,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
@@ -159,6 +161,9 @@ DSPWidget::DSPWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DSPWidget), 
     d->m_udpateDisplayIndicator->startAnimation();
     d->m_udpateDisplayIndicator->hide();
 
+    d->m_notes = new SpectrumNoteLabel;
+    d->m_notes->attach(plot);
+
     d->m_keyButtons.insert(QKeySequence(Qt::CTRL + Qt::Key_Plus), ui->toolButtonZoomInX);
     d->m_keyButtons.insert(QKeySequence(Qt::CTRL + Qt::Key_Minus), ui->toolButtonZoomOutX);
     d->m_keyButtons.insert(QKeySequence(Qt::Key_Plus), ui->toolButtonZoomInY);
@@ -288,8 +293,14 @@ void DSPWidget::updateAvailableUnits()
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Mise à jour de la liste des unités disponibles"));
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Nb available curves : %1").arg(d->m_dspCurves.size()));
     QSet<QString> units;
-    for (const QSharedPointer<DSPCurve>& curve : qAsConst(d->m_dspCurves))
+    for (const QSharedPointer<DSPCurve>& curve : qAsConst(d->m_dspCurves)) {
+        // A channel that has sent nothing yet has no unit to offer; chosen, its empty unit
+        // would hide every spectrum there is.
+        const PDataContainer data = curve->getAssociatedDataContainer();
+        if (curve->unit().isEmpty() && (!data || data->pointsCount() == 0))
+            continue;
         units.insert(curve->unit());
+    }
     if (units == d->m_currentUnits)
         return;
 
@@ -342,6 +353,7 @@ void DSPWidget::on_comboBoxAvailableUnits_currentIndexChanged(const QString& uni
     }
     d->m_markerManager->updateMarkersVisibility();
     updateAttachedCurves();
+    updateNotes();
     ui->plot->replot();
     updateDspPatternComboBox();
     invalidateDSPs();
@@ -525,7 +537,25 @@ void DSPWidget::replot()
                      QStringLiteral("Réinitialisation du zoom par défaut avec x=[%1 - %2], y=[%3 - %4]")
                          .arg(number(rect.left()), number(rect.right()), number(rect.top()), number(rect.bottom())));
     d->recomputeMarker();
+    updateNotes();
     ui->plot->replot();
+}
+
+void DSPWidget::updateNotes()
+{
+    QStringList notes;
+    for (const QSharedPointer<DSPCurve>& curve : qAsConst(d->m_dspCurves)) {
+        if (curve->isVisible() && !curve->note().isEmpty())
+            notes << curve->note();
+    }
+    if (!d->m_settingsNote.isEmpty())
+        notes << d->m_settingsNote;
+    d->m_notes->setNotes(notes, font());
+}
+
+QStringList DSPWidget::notes() const
+{
+    return d->m_notes->notes();
 }
 
 void DSPWidget::setFMin(double fmin)
@@ -676,8 +706,10 @@ QImage DSPWidget::createSpanImage(const QList<SpanChannel>& channels, double tSt
     // The legend learns of its entries through layout requests, which only the event loop
     // would deliver.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QImage image = view.createImage();
+    QImage image = view.createImage();
     view.hide();
+    // Its words also in the file, for a reader of it.
+    image.setText(QStringLiteral("Comment"), view.notes().join(QLatin1Char('\n')));
     return image;
 }
 
@@ -730,6 +762,12 @@ void DSPWidget::showSpanSpectra(const DSPWidget& shown, const QList<SpanChannel>
         copy->attach(ui->plot);
         d->m_dspPatternCurves.append(copy);
     }
+    // The picture says how its spectra were computed: the dock's settings change after it.
+    d->m_settingsNote = tr("Fenêtre de %1 % des points (%2 s), recouvrement de %3 %, lissage par fraction d'octave : %4")
+                            .arg(QLocale().toString(window * 100.0, 'g', 3))
+                            .arg(QLocale().toString(window * (tEnd - tStart) / 1000.0, 'g', 4))
+                            .arg(QLocale().toString(overlap * 100.0, 'g', 3))
+                            .arg(ui->checkBoxSmoothing->isChecked() ? tr("oui") : tr("non"));
     replot();
 }
 

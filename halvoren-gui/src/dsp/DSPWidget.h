@@ -60,6 +60,9 @@ public:
     QList<QwtPlotCurve*> patternCurves() const;
     double fmin() const;
     bool isBusyIndicatorShown() const;
+    // The lines written on the canvas: per shown channel, why it has no spectrum or what of
+    // the range shown its spectrum leaves out.
+    QStringList notes() const;
 
 public Q_SLOTS:
     void invalidateDSPs();
@@ -95,6 +98,7 @@ private:
     void loadActivePattern();
     void updateAttachedCurves();
     void setFMin(double fmin);
+    void updateNotes();
     // Computes at once the spectra of the visible curves still to come (just shown, or the
     // pool busy): a picture asked now holds them. Costs their computation in the calling
     // thread, only for a picture asked.

@@ -28,6 +28,7 @@ class QAbstractButton;
 class QKeyEvent;
 class QwtPlotCurve;
 class QwtPlotPicker;
+class SpectrumNoteLabel;
 class WorkingWidget;
 
 // State of the spectral view: its curves, one per node, with the colours and styles handed
@@ -79,6 +80,10 @@ public:
     HalvorenDspMarkerManager* m_markerManager = nullptr;
     QwtPlotPicker* m_picker = nullptr;
     WorkingWidget* m_udpateDisplayIndicator = nullptr;
+    // Owned by the plot.
+    SpectrumNoteLabel* m_notes = nullptr;
+    // How a picture's spectra were computed, written under their notes; empty on screen.
+    QString m_settingsNote;
     // The keys of the view's zoom buttons: the window holds the same keys for the
     // time-series view, so the view claims them while the focus is inside it.
     QMap<QKeySequence, QAbstractButton*> m_keyButtons;
