@@ -69,6 +69,32 @@ QVector<double> readValues(QFile& file, int count)
     return values;
 }
 
+// The fields of the next "case" line of a reference table; empty at its end.
+QStringList nextCase(QFile& file)
+{
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1String("case ")))
+            return line.mid(5).split(QLatin1Char('|'));
+    }
+    return QStringList();
+}
+
+// The first bin whose level differs from the reference's, told; empty when none does.
+QString firstDifference(const QVector<double>& levels, const QVector<double>& reference)
+{
+    if (levels.size() != reference.size())
+        return QStringLiteral("%1 levels instead of %2").arg(levels.size()).arg(reference.size());
+    for (int k = 0; k < reference.size(); ++k) {
+        if (std::abs(levels.at(k) - reference.at(k)) > 1e-6)
+            return QStringLiteral("bin %1: %2 dB instead of %3 dB")
+                .arg(k)
+                .arg(levels.at(k), 0, 'g', 17)
+                .arg(reference.at(k), 0, 'g', 17);
+    }
+    return QString();
+}
+
 // A fixed-length run of a deterministic sine plus wobble, for tests that only need data.
 QVector<double> someSignal(int count)
 {
@@ -113,11 +139,7 @@ void TestDSPComputer::matchesScipyWelch_data()
 
     QFile file(TestSetup::testData("dsp/welch-levels.txt"));
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (!line.startsWith(QLatin1String("case ")))
-            continue;
-        const QStringList fields = line.mid(5).split(QLatin1Char('|'));
+    for (QStringList fields = nextCase(file); !fields.isEmpty(); fields = nextCase(file)) {
         QCOMPARE(fields.size(), 7);
         const QVector<double> levels = readValues(file, fields.at(6).toInt());
         QCOMPARE(levels.size(), fields.at(6).toInt());
@@ -147,14 +169,8 @@ void TestDSPComputer::matchesScipyWelch()
         const DSPResult result = compute(container, range.first, range.second, window, overlap, smoothing);
         QCOMPARE(result.resultCode, DSPResult::NO_ERROR);
         QCOMPARE(result.fe, 20.0);
-        QCOMPARE(result.data.size(), levels.size());
-        for (int k = 0; k < levels.size(); ++k) {
-            if (std::abs(result.data.at(k) - levels.at(k)) > 1e-6)
-                QFAIL(qPrintable(QStringLiteral("bin %1: %2 dB instead of %3 dB")
-                                     .arg(k)
-                                     .arg(result.data.at(k), 0, 'g', 17)
-                                     .arg(levels.at(k), 0, 'g', 17)));
-        }
+        const QString difference = firstDifference(result.data, levels);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 }
 
@@ -172,11 +188,7 @@ void TestDSPComputer::matchesScipyWelchOverUnbrokenRuns_data()
 
     QFile file(TestSetup::testData("dsp/welch-runs.txt"));
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (!line.startsWith(QLatin1String("case ")))
-            continue;
-        const QStringList fields = line.mid(5).split(QLatin1Char('|'));
+    for (QStringList fields = nextCase(file); !fields.isEmpty(); fields = nextCase(file)) {
         QCOMPARE(fields.size(), 14);
         QList<QVector<double>> runs;
         for (int r = 0; r < fields.at(9).toInt(); ++r) {
@@ -235,14 +247,8 @@ void TestDSPComputer::matchesScipyWelchOverUnbrokenRuns()
     }
     for (int r = 1; r < result.analysedRuns.size(); ++r)
         QVERIFY(result.analysedRuns.at(r - 1).tEnd < result.analysedRuns.at(r).tStart);
-    QCOMPARE(result.data.size(), levels.size());
-    for (int k = 0; k < levels.size(); ++k) {
-        if (std::abs(result.data.at(k) - levels.at(k)) > 1e-6)
-            QFAIL(qPrintable(QStringLiteral("bin %1: %2 dB instead of %3 dB")
-                                 .arg(k)
-                                 .arg(result.data.at(k), 0, 'g', 17)
-                                 .arg(levels.at(k), 0, 'g', 17)));
-    }
+    const QString difference = firstDifference(result.data, levels);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestDSPComputer::resultCodes_data()

@@ -185,6 +185,8 @@ private Q_SLOTS:
 private:
     void offerChannels(const QString& station, const QStringList& channels);
     NodeIdentifier selectChannel(int row);
+    // The tree item of the first channel offered.
+    SelectionTreeWidgetItem* firstChannelItem() const;
     void feed(NodeIdentifier id, int blocks);
     // A sine run over the fake source that completes, announcing its data from start to
     // end (ms after t0). The run starts an acquisition, which empties the channels.
@@ -840,10 +842,7 @@ void TestValidationManager::picturesNameAnOverride()
     QCOMPARE(asDrawn.first.size(), QSize(320, 200));
     QCOMPARE(asDrawn.second.size(), QSize(300, 180));
 
-    QTreeWidgetItem* item = m_dataManager->getDataSourceAvailableNodesItemsRoot().value(0);
-    for (int level = 0; item && level < 4; ++level)
-        item = item->child(0);
-    auto* channel = dynamic_cast<SelectionTreeWidgetItem*>(item);
+    SelectionTreeWidgetItem* channel = firstChannelItem();
     QVERIFY(channel);
     OverridingParameters overriding;
     overriding.isOverriddenUnit = true;
@@ -884,6 +883,14 @@ void TestValidationManager::picturesNameAnOverride()
 
 // A curve drawn through the operator's display filter is not the measured one: its picture
 // says so.
+SelectionTreeWidgetItem* TestValidationManager::firstChannelItem() const
+{
+    QTreeWidgetItem* item = m_dataManager->getDataSourceAvailableNodesItemsRoot().value(0);
+    for (int level = 0; item && level < 4; ++level)
+        item = item->child(0);
+    return dynamic_cast<SelectionTreeWidgetItem*>(item);
+}
+
 void TestValidationManager::plotPictureNamesADisplayFilter()
 {
     offerChannels("STA", {"BDF"});
@@ -895,10 +902,7 @@ void TestValidationManager::plotPictureNamesADisplayFilter()
     QCOMPARE(record->getVisuImage().size(), QSize(320, 200));
     QVERIFY(record->getVisuImage().text(QStringLiteral("Description")).isEmpty());
 
-    QTreeWidgetItem* item = m_dataManager->getDataSourceAvailableNodesItemsRoot().value(0);
-    for (int level = 0; item && level < 4; ++level)
-        item = item->child(0);
-    auto* channel = dynamic_cast<SelectionTreeWidgetItem*>(item);
+    SelectionTreeWidgetItem* channel = firstChannelItem();
     QVERIFY(channel);
     FilteringParameters lowPass;
     lowPass.isFilteringEnabled = true;
