@@ -665,18 +665,6 @@
         <source>Impossible de calculer la DSP, les données associées sont nulles</source>
         <translation>Cannot compute the PSD: its data are null</translation>
     </message>
-    <message>
-        <source>Fenêtre de %1 % des points (%2 s), recouvrement de %3 %, lissage par fraction d&apos;octave : %4</source>
-        <translation>Window of %1 % of the points (%2 s), overlap of %3 %, fractional-octave smoothing: %4</translation>
-    </message>
-    <message>
-        <source>oui</source>
-        <translation>yes</translation>
-    </message>
-    <message>
-        <source>non</source>
-        <translation>no</translation>
-    </message>
 </context>
 <context>
     <name>DataContainer</name>
@@ -2212,6 +2200,21 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Paramètres de calibration sinusoïdale invalides : fréquence %1 mHz, répétitions %2</source>
         <translation>Invalid sine calibration parameters: frequency %1 mHz, repetitions %2</translation>
+    </message>
+</context>
+<context>
+    <name>SpanSpectrumPicture</name>
+    <message>
+        <source>Fenêtre de %1 % des points (%2 s), recouvrement de %3 %, lissage par fraction d&apos;octave : %4</source>
+        <translation>Window of %1 % of the points (%2 s), overlap of %3 %, fractional-octave smoothing: %4</translation>
+    </message>
+    <message>
+        <source>oui</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>non</source>
+        <translation>no</translation>
     </message>
 </context>
 <context>

@@ -665,18 +665,6 @@
         <source>Impossible de calculer la DSP, les données associées sont nulles</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Fenêtre de %1 % des points (%2 s), recouvrement de %3 %, lissage par fraction d&apos;octave : %4</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>oui</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>non</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>DataContainer</name>
@@ -2206,6 +2194,21 @@ p, li { white-space: pre-wrap; }
     <name>SinusCalibration</name>
     <message>
         <source>Paramètres de calibration sinusoïdale invalides : fréquence %1 mHz, répétitions %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpanSpectrumPicture</name>
+    <message>
+        <source>Fenêtre de %1 % des points (%2 s), recouvrement de %3 %, lissage par fraction d&apos;octave : %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>oui</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>non</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -6,6 +6,7 @@
 #include "dsp/DSPWidgetPrivate.h"
 #include "dsp/HalvorenDspInteractor.h"
 #include "dsp/HalvorenDspMarkerManager.h"
+#include "dsp/SpanSpectrumPicture.h"
 #include "dsp/SpectrumNoteLabel.h"
 #include "qwt/AxisMagnifier.h"
 #include "qwt/HalvorenLogScaleEngine.h"
@@ -20,7 +21,6 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,9 +46,6 @@
 using namespace Halvoren::Core::Log;
 
 namespace {
-
-// The bin of the excitation's frequency in a span's spectra, at the least.
-const double SpanResolvedBins = 4.0;
 
 const QChar squareRootSign(0x221A);
 // Room left between the amplitude title and the ends of its axis.
@@ -164,11 +161,11 @@ DSPWidget::DSPWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DSPWidget), 
     d->m_notes = new SpectrumNoteLabel;
     d->m_notes->attach(plot);
 
-    d->m_keyButtons.insert(QKeySequence(Qt::CTRL + Qt::Key_Plus), ui->toolButtonZoomInX);
-    d->m_keyButtons.insert(QKeySequence(Qt::CTRL + Qt::Key_Minus), ui->toolButtonZoomOutX);
-    d->m_keyButtons.insert(QKeySequence(Qt::Key_Plus), ui->toolButtonZoomInY);
-    d->m_keyButtons.insert(QKeySequence(Qt::Key_Minus), ui->toolButtonZoomOutY);
-    d->m_keyButtons.insert(QKeySequence(Qt::Key_Escape), ui->toolButtonDefaultZoom);
+    d->m_zoomKeys.add(QKeySequence(Qt::CTRL + Qt::Key_Plus), ui->toolButtonZoomInX);
+    d->m_zoomKeys.add(QKeySequence(Qt::CTRL + Qt::Key_Minus), ui->toolButtonZoomOutX);
+    d->m_zoomKeys.add(QKeySequence(Qt::Key_Plus), ui->toolButtonZoomInY);
+    d->m_zoomKeys.add(QKeySequence(Qt::Key_Minus), ui->toolButtonZoomOutY);
+    d->m_zoomKeys.add(QKeySequence(Qt::Key_Escape), ui->toolButtonDefaultZoom);
 
     ui->comboBoxAvailableUnits->clear();
 }
@@ -482,9 +479,9 @@ void DSPWidget::recomputeDSP()
 
 void DSPWidget::computeSpectrum(NodeIdentifier plot, DSPCurve& curve, bool atOnce)
 {
-    const double window = ui->doubleSpinBoxWindowDuration->value() / 100.0;
-    const double overlap = ui->doubleSpinBoxWindowOverlap->value() / 100.0;
-    const bool smoothing = ui->checkBoxSmoothing->isChecked();
+    const double window = windowPercent() / 100.0;
+    const double overlap = overlapPercent() / 100.0;
+    const bool smoothing = isSmoothing();
     const QRectF view = d->m_visulizationController->getCurrentView(plot);
     if (atOnce)
         curve.computeDSPNow(view.left(), view.right(), window, overlap, smoothing);
@@ -548,8 +545,8 @@ void DSPWidget::updateNotes()
         if (curve->isVisible() && !curve->note().isEmpty())
             notes << curve->note();
     }
-    if (!d->m_settingsNote.isEmpty())
-        notes << d->m_settingsNote;
+    if (!d->m_pictureNote.isEmpty())
+        notes << d->m_pictureNote;
     d->m_notes->setNotes(notes, font());
 }
 
@@ -605,7 +602,7 @@ bool DSPWidget::event(QEvent* event)
 {
     // The window's commands hold the same keys for the time-series view: while the focus
     // is inside this view they are its own, and reach keyPressEvent instead.
-    if (event->type() == QEvent::ShortcutOverride && d->zoomButtonFor(static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && d->m_zoomKeys.buttonFor(static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }
@@ -614,7 +611,7 @@ bool DSPWidget::event(QEvent* event)
 
 void DSPWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (QAbstractButton* button = d->zoomButtonFor(event)) {
+    if (QAbstractButton* button = d->m_zoomKeys.buttonFor(event)) {
         button->click();
         return;
     }
@@ -695,80 +692,67 @@ QImage DSPWidget::createImage(int width, int height)
 QImage DSPWidget::createSpanImage(const QList<SpanChannel>& channels, double tStart, double tEnd,
                                   double resolvedFrequency)
 {
-    // A view of its own, laid out but never on screen, so that the image holds the span's
-    // spectra whatever this view shows, frozen or hidden.
-    DSPWidget view;
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.setDataManager(d->m_dataManager);
-    view.resize(size());
-    view.show();
-    view.showSpanSpectra(*this, channels, tStart, tEnd, resolvedFrequency);
-    // The legend learns of its entries through layout requests, which only the event loop
-    // would deliver.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QImage image = view.createImage();
-    view.hide();
-    // Its words also in the file, for a reader of it.
-    image.setText(QStringLiteral("Comment"), view.notes().join(QLatin1Char('\n')));
-    return image;
+    return SpanSpectrumPicture::draw(*this, channels, tStart, tEnd, resolvedFrequency);
 }
 
-double DSPWidget::spanWindowSize(double tStart, double tEnd, double resolvedFrequency) const
+// ---- Building blocks of a picture apart from the screen
+
+double DSPWidget::windowPercent() const
 {
-    // The live view's window suits a scrolling view; the span's spectra must show the
-    // excitation's line, some bins above the lowest.
-    const double spanMs = tEnd - tStart;
-    const double resolvingWindow = resolvedFrequency > 0.0 && spanMs > 0.0
-        ? SpanResolvedBins * 1000.0 / resolvedFrequency / spanMs
-        : 0.0;
-    return std::min(1.0, std::max(ui->doubleSpinBoxWindowDuration->value() / 100.0, resolvingWindow));
+    return ui->doubleSpinBoxWindowDuration->value();
 }
 
-void DSPWidget::showSpanSpectra(const DSPWidget& shown, const QList<SpanChannel>& channels, double tStart,
-                                double tEnd, double resolvedFrequency)
+double DSPWidget::overlapPercent() const
 {
-    ui->doubleSpinBoxWindowDuration->setValue(shown.ui->doubleSpinBoxWindowDuration->value());
-    ui->doubleSpinBoxWindowOverlap->setValue(shown.ui->doubleSpinBoxWindowOverlap->value());
-    ui->checkBoxSmoothing->setChecked(shown.ui->checkBoxSmoothing->isChecked());
-    const double window = shown.spanWindowSize(tStart, tEnd, resolvedFrequency);
-    const double overlap = ui->doubleSpinBoxWindowOverlap->value() / 100.0;
-    for (const SpanChannel& channel : channels) {
-        const QSharedPointer<DSPCurve> curve = d->addCurve(channel.id, channel.name, channel.data);
-        if (const QSharedPointer<DSPCurve> twin = shown.d->getCurve(channel.id))
-            curve->setColor(twin->getPlotCurve()->pen().color());
-        curve->setPlot(ui->plot);
-    }
+    return ui->doubleSpinBoxWindowOverlap->value();
+}
+
+bool DSPWidget::isSmoothing() const
+{
+    return ui->checkBoxSmoothing->isChecked();
+}
+
+void DSPWidget::setSpectrumSettings(double windowPercent, double overlapPercent, bool smoothing)
+{
+    ui->doubleSpinBoxWindowDuration->setValue(windowPercent);
+    ui->doubleSpinBoxWindowOverlap->setValue(overlapPercent);
+    ui->checkBoxSmoothing->setChecked(smoothing);
+}
+
+QSharedPointer<DSPCurve> DSPWidget::addChannel(const SpanChannel& channel)
+{
+    const QSharedPointer<DSPCurve> curve = d->addCurve(channel.id, channel.name, channel.data);
+    connect(curve.data(), &DSPCurve::curveChanged, this, &DSPWidget::replot);
+    curve->setPlot(ui->plot);
+    return curve;
+}
+
+void DSPWidget::showUnit(const QString& unit)
+{
     updateAvailableUnits();
-    const QSharedPointer<DSPCurve> first =
-        d->getCurve(channels.isEmpty() ? UnknownNodeIdentifier : channels.first().id);
-    const QString unit = first ? first->unit() : QString();
     ui->comboBoxAvailableUnits->setCurrentIndex(ui->comboBoxAvailableUnits->findText(unit));
-    for (const QSharedPointer<DSPCurve>& curve : qAsConst(d->m_dspCurves)) {
-        if (curve->isVisible())
-            curve->computeDSPNow(tStart, tEnd, window, overlap, ui->checkBoxSmoothing->isChecked());
-    }
-    // The reference pattern as it is drawn there, when of that unit.
-    for (const QwtPlotCurve* pattern : qAsConst(shown.d->m_dspPatternCurves)) {
-        if (pattern->plot() != shown.ui->plot || shown.selectedUnit() != unit)
-            continue;
-        QVector<QPointF> points;
-        points.reserve(int(pattern->dataSize()));
-        for (size_t i = 0; i < pattern->dataSize(); ++i)
-            points.append(pattern->sample(int(i)));
-        auto* copy = new QwtPlotCurve(pattern->title());
-        copy->setSamples(points);
-        copy->setLegendAttribute(QwtPlotCurve::LegendShowLine);
-        copy->setPen(pattern->pen());
-        copy->attach(ui->plot);
-        d->m_dspPatternCurves.append(copy);
-    }
-    // The picture says how its spectra were computed: the dock's settings change after it.
-    d->m_settingsNote = tr("Fenêtre de %1 % des points (%2 s), recouvrement de %3 %, lissage par fraction d'octave : %4")
-                            .arg(QLocale().toString(window * 100.0, 'g', 3))
-                            .arg(QLocale().toString(window * (tEnd - tStart) / 1000.0, 'g', 4))
-                            .arg(QLocale().toString(overlap * 100.0, 'g', 3))
-                            .arg(ui->checkBoxSmoothing->isChecked() ? tr("oui") : tr("non"));
+}
+
+void DSPWidget::addPatternCurve(const QwtPlotCurve& pattern)
+{
+    QVector<QPointF> points;
+    points.reserve(int(pattern.dataSize()));
+    for (size_t i = 0; i < pattern.dataSize(); ++i)
+        points.append(pattern.sample(int(i)));
+    auto* copy = new QwtPlotCurve(pattern.title());
+    copy->setSamples(points);
+    copy->setLegendAttribute(QwtPlotCurve::LegendShowLine);
+    copy->setPen(pattern.pen());
+    copy->attach(ui->plot);
+    d->m_dspPatternCurves.append(copy);
     replot();
+}
+
+void DSPWidget::setPictureNote(const QString& note)
+{
+    d->m_pictureNote = note;
+    updateNotes();
+    ui->plot->replot();
 }
 
 void DSPWidget::on_toolButtonPrint_clicked()

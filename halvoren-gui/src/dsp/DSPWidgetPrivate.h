@@ -3,11 +3,11 @@
 
 #include "HalvorenPluginTypes.h"
 #include "data/DataContainer.h"
+#include "dsp/DSPZoomKeys.h"
 
 #include "ILogger.h"
 
 #include <QColor>
-#include <QKeySequence>
 #include <QList>
 #include <QMap>
 #include <QRectF>
@@ -24,8 +24,6 @@ class IDataManager;
 class IDspPatternManager;
 class IVisualizationController;
 class PlotZoomer;
-class QAbstractButton;
-class QKeyEvent;
 class QwtPlotCurve;
 class QwtPlotPicker;
 class SpectrumNoteLabel;
@@ -52,12 +50,6 @@ public:
     QSharedPointer<DSPCurve> getCurve(NodeIdentifier node) const;
     void recomputeMarker();
 
-    // The zoom button a key stands for, matched as the window's shortcut map matches keys:
-    // a keypad key as its main-keyboard twin, and a character typed with Shift as the
-    // character ("+" is Shift and "=" on US and French keyboards, so Ctrl, Shift and "="
-    // is "Ctrl++"). Shift still counts on other keys: Shift and Esc is not Esc.
-    QAbstractButton* zoomButtonFor(const QKeyEvent* event) const;
-
     void clearPatternCurves();
 
     QString yTitleFormat;
@@ -82,11 +74,9 @@ public:
     WorkingWidget* m_udpateDisplayIndicator = nullptr;
     // Owned by the plot.
     SpectrumNoteLabel* m_notes = nullptr;
-    // How a picture's spectra were computed, written under their notes; empty on screen.
-    QString m_settingsNote;
-    // The keys of the view's zoom buttons: the window holds the same keys for the
-    // time-series view, so the view claims them while the focus is inside it.
-    QMap<QKeySequence, QAbstractButton*> m_keyButtons;
+    // Written under the curves' notes on a picture drawn apart from the screen; empty on screen.
+    QString m_pictureNote;
+    DSPZoomKeys m_zoomKeys;
     // Set while the pattern list is rebuilt: the changes it makes are not the operator's
     // choice and must not overwrite the remembered pattern.
     bool m_refillingPatterns = false;
