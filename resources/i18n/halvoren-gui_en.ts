@@ -2203,6 +2203,86 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>SpanSpectrumPicture</name>
+    <message>
+        <source>Fenêtre de %1 % des points (%2 s), recouvrement de %3 %, lissage par fraction d&apos;octave : %4</source>
+        <translation>Window of %1 % of the points (%2 s), overlap of %3 %, fractional-octave smoothing: %4</translation>
+    </message>
+    <message>
+        <source>oui</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>non</source>
+        <translation>no</translation>
+    </message>
+</context>
+<context>
+    <name>SpectrumNote</name>
+    <message>
+        <source>aucune donnée dans la plage affichée</source>
+        <translation>no data in the range shown</translation>
+    </message>
+    <message>
+        <source>pas de spectre, trop peu de points pour une fenêtre</source>
+        <translation>no spectrum, too few points for one window</translation>
+    </message>
+    <message>
+        <source>pas de spectre, la taille ou le recouvrement de la fenêtre n&apos;est pas valide</source>
+        <translation>no spectrum, the window size or overlap is not valid</translation>
+    </message>
+    <message>
+        <source>pas de spectre, toutes les fenêtres contiennent des valeurs non finies (NaN ou infini)</source>
+        <translation>no spectrum, every window holds non-finite values (NaN or infinity)</translation>
+    </message>
+    <message>
+        <source>pas de spectre, le signal est nul sur toute la plage affichée</source>
+        <translation>no spectrum, the signal is zero over the whole range shown</translation>
+    </message>
+    <message>
+        <source>pas de spectre, le calcul a échoué</source>
+        <translation>no spectrum, the computation failed</translation>
+    </message>
+    <message>
+        <source>moyenne de %1 segments continus, sans les trous entre eux</source>
+        <translation>average of %1 unbroken runs, without the gaps between them</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n segment(s) plus court(s) qu&apos;une fenêtre écarté(s) %1</source>
+        <translation>
+            <numerusform>%n run shorter than one window left out %1</numerusform>
+            <numerusform>%n runs shorter than one window left out %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>spectre à %1 Hz seulement, données à %2 Hz écartées %3</source>
+        <translation>spectrum at %1 Hz only, data at %2 Hz left out %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fenêtre(s) écartée(s), valeurs non finies (NaN ou infini)</source>
+        <translation>
+            <numerusform>%n window left out, non-finite values (NaN or infinity)</numerusform>
+            <numerusform>%n windows left out, non-finite values (NaN or infinity)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>valeurs passées par le filtre d&apos;affichage</source>
+        <translation>values passed through the display filter</translation>
+    </message>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source> ; </source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>du %1 au %2 UTC</source>
+        <translation>from %1 to %2 UTC</translation>
+    </message>
+</context>
+<context>
     <name>StartAcquisitionAction</name>
     <message>
         <source>Démarrer l&apos;acquisition</source>
@@ -4326,6 +4406,10 @@ management</translation>
     <message>
         <source>%1 : %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Courbe tracée à travers le filtre d&apos;affichage choisi par l&apos;opérateur</source>
+        <translation>Curve drawn through the display filter the operator chose</translation>
     </message>
 </context>
 <context>

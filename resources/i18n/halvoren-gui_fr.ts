@@ -2198,6 +2198,86 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>SpanSpectrumPicture</name>
+    <message>
+        <source>Fenêtre de %1 % des points (%2 s), recouvrement de %3 %, lissage par fraction d&apos;octave : %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>oui</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>non</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpectrumNote</name>
+    <message>
+        <source>aucune donnée dans la plage affichée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pas de spectre, trop peu de points pour une fenêtre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pas de spectre, la taille ou le recouvrement de la fenêtre n&apos;est pas valide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pas de spectre, toutes les fenêtres contiennent des valeurs non finies (NaN ou infini)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pas de spectre, le signal est nul sur toute la plage affichée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pas de spectre, le calcul a échoué</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>moyenne de %1 segments continus, sans les trous entre eux</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n segment(s) plus court(s) qu&apos;une fenêtre écarté(s) %1</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>spectre à %1 Hz seulement, données à %2 Hz écartées %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fenêtre(s) écartée(s), valeurs non finies (NaN ou infini)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>valeurs passées par le filtre d&apos;affichage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> ; </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>du %1 au %2 UTC</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>StartAcquisitionAction</name>
     <message>
         <source>Démarrer l&apos;acquisition</source>
@@ -4316,6 +4396,10 @@ mémoire</source>
     </message>
     <message>
         <source>%1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Courbe tracée à travers le filtre d&apos;affichage choisi par l&apos;opérateur</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -5,6 +5,7 @@
 #include "processing/filter/IFilterInstance.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void samplesOnAnIrregularGridAreFound();
     void rangeStatistics_data();
     void rangeStatistics();
+    void rangeStatisticsLeaveNonFiniteValuesOut_data();
+    void rangeStatisticsLeaveNonFiniteValuesOut();
     void iteratorWalksEverySample();
     void filterAppliesToEveryBlockAndIsRemoved();
     void filterRunsOnAcrossAppendedBlocks();
@@ -301,6 +304,47 @@ void TestContinuousDataPacket::rangeStatistics()
     QCOMPARE(info.nbPoints, count);
     QCOMPARE(info.min, min);
     QCOMPARE(info.max, max);
+}
+
+void TestContinuousDataPacket::rangeStatisticsLeaveNonFiniteValuesOut_data()
+{
+    QTest::addColumn<QVector<double>>("first"); // a block at 0 ms, 10 Hz
+    QTest::addColumn<QVector<double>>("second"); // the next block
+    QTest::addColumn<double>("t1");
+    QTest::addColumn<double>("t2");
+    QTest::addColumn<int>("count"); // of finite values
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const QVector<double> clean{1, 2, 3, 4};
+    QTest::newRow("NaN first in a whole block") << QVector<double>{nan, 5, -2, 1} << clean << -100.0 << 900.0 << 7
+                                                << -2.0 << 5.0;
+    QTest::newRow("infinities in a whole block") << QVector<double>{3, inf, -inf, 0} << clean << -100.0 << 900.0
+                                                 << 6 << 0.0 << 4.0;
+    QTest::newRow("NaN in part of a block") << QVector<double>{7, nan, -3, 1} << clean << 150.0 << 250.0 << 2 << -3.0
+                                            << 1.0;
+    QTest::newRow("a block of NaN alone") << QVector<double>{nan, nan, nan, nan} << clean << -100.0 << 900.0 << 4
+                                          << 1.0 << 4.0;
+    QTest::newRow("nothing finite") << QVector<double>{nan, inf, nan, -inf} << QVector<double>{nan, nan, nan, nan}
+                                    << -100.0 << 900.0 << 0 << 0.0 << 0.0;
+}
+
+// Samples that are not numbers (a damaged record, a sensor's overflow) have no place on an
+// amplitude scale: the range's extremes are those of its finite values.
+void TestContinuousDataPacket::rangeStatisticsLeaveNonFiniteValuesOut()
+{
+    QFETCH(QVector<double>, first);
+    QFETCH(QVector<double>, second);
+    QFETCH(double, t1);
+    QFETCH(double, t2);
+    ContinuousDataPacket chain;
+    chain.addData(block(0, 10, first));
+    chain.addData(block(400, 10, second));
+    const ContinuousDataPacketInfo info = chain.getInfo(t1, t2);
+    QTEST(info.nbPoints, "count");
+    QTEST(info.min, "min");
+    QTEST(info.max, "max");
 }
 
 void TestContinuousDataPacket::iteratorWalksEverySample()

@@ -19,12 +19,10 @@ namespace {
 const double startTime = 1.6e12; // ms since the epoch
 const double alpha = 2.3548200450309493;
 
-// A container holding `values` (physical) as one chain at `fe`, delivered in blocks of 100
+// Files `values` (physical) into the container as a run at `fe`, delivered in blocks of 100
 // samples whose raw values are twice the physical ones (sensitivity 0.5).
-QSharedPointer<DataContainer> chainOf(const QVector<double>& values, double fe, double start = startTime)
+void addRun(DataContainer& container, const QVector<double>& values, double fe, double start)
 {
-    QSharedPointer<DataContainer> container(new DataContainer);
-    container->setNodeIdentifier(1);
     QList<DataPacket> packets;
     for (int first = 0; first < values.size(); first += 100) {
         DataPacket packet;
@@ -37,7 +35,15 @@ QSharedPointer<DataContainer> chainOf(const QVector<double>& values, double fe, 
             packet.values.append(value * 2.0);
         packets.append(packet);
     }
-    container->addPackets(packets);
+    container.addPackets(packets);
+}
+
+// A container holding `values` as one chain.
+QSharedPointer<DataContainer> chainOf(const QVector<double>& values, double fe, double start = startTime)
+{
+    QSharedPointer<DataContainer> container(new DataContainer);
+    container->setNodeIdentifier(1);
+    addRun(*container, values, fe, start);
     return container;
 }
 
@@ -63,6 +69,32 @@ QVector<double> readValues(QFile& file, int count)
     return values;
 }
 
+// The fields of the next "case" line of a reference table; empty at its end.
+QStringList nextCase(QFile& file)
+{
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1String("case ")))
+            return line.mid(5).split(QLatin1Char('|'));
+    }
+    return QStringList();
+}
+
+// The first bin whose level differs from the reference's, told; empty when none does.
+QString firstDifference(const QVector<double>& levels, const QVector<double>& reference)
+{
+    if (levels.size() != reference.size())
+        return QStringLiteral("%1 levels instead of %2").arg(levels.size()).arg(reference.size());
+    for (int k = 0; k < reference.size(); ++k) {
+        if (std::abs(levels.at(k) - reference.at(k)) > 1e-6)
+            return QStringLiteral("bin %1: %2 dB instead of %3 dB")
+                .arg(k)
+                .arg(levels.at(k), 0, 'g', 17)
+                .arg(reference.at(k), 0, 'g', 17);
+    }
+    return QString();
+}
+
 // A fixed-length run of a deterministic sine plus wobble, for tests that only need data.
 QVector<double> someSignal(int count)
 {
@@ -80,14 +112,16 @@ class TestDSPComputer : public QObject
 private Q_SLOTS:
     void matchesScipyWelch_data();
     void matchesScipyWelch();
+    void matchesScipyWelchOverUnbrokenRuns_data();
+    void matchesScipyWelchOverUnbrokenRuns();
     void resultCodes_data();
     void resultCodes();
-    void usesTheChainWithOneSamplingFrequency();
+    void eachRateIsARunOfItsOwn();
     void windowPlanning_data();
     void windowPlanning();
     void lastPointEntersTheWindow();
     void constantSignalPutsItsPowerAtZeroHertz();
-    void silenceStaysAtTheFloor();
+    void silenceIsToldNotDrawn();
     void windowsWithNonFiniteSamplesAreLeftOut_data();
     void windowsWithNonFiniteSamplesAreLeftOut();
     void rangeInsideTheChain();
@@ -105,11 +139,7 @@ void TestDSPComputer::matchesScipyWelch_data()
 
     QFile file(TestSetup::testData("dsp/welch-levels.txt"));
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (!line.startsWith(QLatin1String("case ")))
-            continue;
-        const QStringList fields = line.mid(5).split(QLatin1Char('|'));
+    for (QStringList fields = nextCase(file); !fields.isEmpty(); fields = nextCase(file)) {
         QCOMPARE(fields.size(), 7);
         const QVector<double> levels = readValues(file, fields.at(6).toInt());
         QCOMPARE(levels.size(), fields.at(6).toInt());
@@ -139,15 +169,86 @@ void TestDSPComputer::matchesScipyWelch()
         const DSPResult result = compute(container, range.first, range.second, window, overlap, smoothing);
         QCOMPARE(result.resultCode, DSPResult::NO_ERROR);
         QCOMPARE(result.fe, 20.0);
-        QCOMPARE(result.data.size(), levels.size());
-        for (int k = 0; k < levels.size(); ++k) {
-            if (std::abs(result.data.at(k) - levels.at(k)) > 1e-6)
-                QFAIL(qPrintable(QStringLiteral("bin %1: %2 dB instead of %3 dB")
-                                     .arg(k)
-                                     .arg(result.data.at(k), 0, 'g', 17)
-                                     .arg(levels.at(k), 0, 'g', 17)));
-        }
+        const QString difference = firstDifference(result.data, levels);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
+}
+
+void TestDSPComputer::matchesScipyWelchOverUnbrokenRuns_data()
+{
+    QTest::addColumn<double>("window");
+    QTest::addColumn<double>("overlap");
+    QTest::addColumn<double>("viewStart"); // ms after the first run's origin
+    QTest::addColumn<double>("viewEnd");
+    QTest::addColumn<QList<QVector<double>>>("runs"); // each: fe, start (ms), samples...
+    QTest::addColumn<double>("fe");
+    QTest::addColumn<int>("windowLength");
+    QTest::addColumn<QVector<int>>("counts"); // analysed, short, other rate, windows
+    QTest::addColumn<QVector<double>>("levels");
+
+    QFile file(TestSetup::testData("dsp/welch-runs.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    for (QStringList fields = nextCase(file); !fields.isEmpty(); fields = nextCase(file)) {
+        QCOMPARE(fields.size(), 14);
+        QList<QVector<double>> runs;
+        for (int r = 0; r < fields.at(9).toInt(); ++r) {
+            const QStringList run = QString::fromUtf8(file.readLine()).trimmed().mid(4).split(QLatin1Char('|'));
+            QCOMPARE(run.size(), 3);
+            QVector<double> samples = readValues(file, run.at(2).toInt());
+            QCOMPARE(samples.size(), run.at(2).toInt());
+            samples.prepend(run.at(1).toDouble());
+            samples.prepend(run.at(0).toDouble());
+            runs.append(samples);
+        }
+        const QVector<double> levels = readValues(file, fields.at(8).toInt());
+        QCOMPARE(levels.size(), fields.at(8).toInt());
+        QTest::newRow(qPrintable(fields.at(0)))
+            << fields.at(1).toDouble() << fields.at(2).toDouble() << fields.at(3).toDouble() << fields.at(4).toDouble()
+            << runs << fields.at(7).toDouble() << fields.at(5).toInt()
+            << QVector<int>{fields.at(10).toInt(), fields.at(11).toInt(), fields.at(12).toInt(), fields.at(13).toInt()}
+            << levels;
+    }
+}
+
+// Views with gaps and with a change of rate: every unbroken run of the rate that covers most
+// of the view counts, each with its own windows, none across a gap; an independent Welch on
+// the same runs gives the same levels.
+void TestDSPComputer::matchesScipyWelchOverUnbrokenRuns()
+{
+    QFETCH(double, window);
+    QFETCH(double, overlap);
+    QFETCH(double, viewStart);
+    QFETCH(double, viewEnd);
+    QFETCH(QList<QVector<double>>, runs);
+    QFETCH(double, fe);
+    QFETCH(QVector<int>, counts);
+    QFETCH(QVector<double>, levels);
+
+    QSharedPointer<DataContainer> container(new DataContainer);
+    container->setNodeIdentifier(1);
+    for (const QVector<double>& run : runs)
+        addRun(*container, run.mid(2), run.at(0), startTime + run.at(1));
+
+    LogCapture log;
+    const DSPResult result = compute(container, startTime + viewStart, startTime + viewEnd, window, overlap, false);
+    QCOMPARE(result.resultCode, DSPResult::NO_ERROR);
+    QCOMPARE(result.fe, fe);
+    QTEST(int(result.fftLength), "windowLength");
+    QCOMPARE(log.count(LogLevels::Trace, QStringLiteral(" -> FFT count : %1").arg(counts.at(3))), 1);
+    QCOMPARE(result.analysedRuns.size(), counts.at(0));
+    QCOMPARE(result.shortRuns.size(), counts.at(1));
+    QCOMPARE(result.otherRateRuns.size(), counts.at(2));
+    // What the levels cover lies in the view, in time order.
+    QVector<DSPResult::Run> covered = result.analysedRuns;
+    covered << result.shortRuns << result.otherRateRuns;
+    for (const DSPResult::Run& run : qAsConst(covered)) {
+        QVERIFY(run.tStart >= startTime + viewStart && run.tEnd <= startTime + viewEnd);
+        QVERIFY(run.tStart <= run.tEnd);
+    }
+    for (int r = 1; r < result.analysedRuns.size(); ++r)
+        QVERIFY(result.analysedRuns.at(r - 1).tEnd < result.analysedRuns.at(r).tStart);
+    const QString difference = firstDifference(result.data, levels);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void TestDSPComputer::resultCodes_data()
@@ -195,7 +296,7 @@ void TestDSPComputer::resultCodes()
     QVERIFY(computer.result().data.isEmpty());
 }
 
-void TestDSPComputer::usesTheChainWithOneSamplingFrequency()
+void TestDSPComputer::eachRateIsARunOfItsOwn()
 {
     // One chain whose second block runs at another rate (it starts within the first
     // block's continuity allowance), and a clean chain 10 s later at 50 Hz.
@@ -209,16 +310,28 @@ void TestDSPComputer::usesTheChainWithOneSamplingFrequency()
     container->addPackets(packets);
     QCOMPARE(container->count(), 2);
 
+    // The 50-Hz run covers the longest time (1.28 s against 1.25 s and 1 s).
     LogCapture log;
     DSPResult result = compute(container, startTime, startTime + 20000.0, 1.0, 0.0, false);
     QCOMPARE(result.resultCode, DSPResult::NO_ERROR);
     QCOMPARE(result.fe, 50.0);
     QCOMPARE(result.data.size(), 33);
-    QCOMPARE(log.count(LogLevels::Debug, "la fréquence d'échnatillonage n'est pas la même pour tous les paquets"), 1);
+    QCOMPARE(result.analysedRuns.size(), 1);
+    QCOMPARE(result.otherRateRuns.size(), 2);
+    QCOMPARE(result.otherRateRuns.at(0).fe, 100.0);
+    QCOMPARE(result.otherRateRuns.at(0).tStart, startTime);
+    QCOMPARE(result.otherRateRuns.at(0).tEnd, startTime + 990.0);
+    QCOMPARE(result.otherRateRuns.at(1).fe, 80.0);
+    QCOMPARE(result.otherRateRuns.at(1).tEnd, startTime + 1000.0 + 99 * 12.5);
+    QCOMPARE(log.count(LogLevels::Debug, "Changement de fréquence d'échantillonnage de 100 Hz à 80 Hz"), 1);
 
+    // A view holding 1 s at 100 Hz and half a second at 80 Hz: the spectrum of the 100-Hz
+    // block, as if it were alone.
     result = compute(container, startTime, startTime + 1500.0, 1.0, 0.0, false);
-    QCOMPARE(result.resultCode, DSPResult::DIFFERENT_FE);
-    QVERIFY(result.data.isEmpty());
+    QCOMPARE(result.resultCode, DSPResult::NO_ERROR);
+    QCOMPARE(result.fe, 100.0);
+    QCOMPARE(result.data, computeWhole(chainOf(someSignal(100), 100.0), 1.0, 0.0, false).data);
+    QCOMPARE(result.otherRateRuns.size(), 1);
 }
 
 void TestDSPComputer::windowPlanning_data()
@@ -289,15 +402,21 @@ void TestDSPComputer::constantSignalPutsItsPowerAtZeroHertz()
         QVERIFY(result.data.at(k) < result.data.at(0) - 60.0);
 }
 
-void TestDSPComputer::silenceStaysAtTheFloor()
+void TestDSPComputer::silenceIsToldNotDrawn()
 {
+    // A dead input has no level to draw on a decibel scale: a code says so.
     for (bool smoothing : {false, true}) {
         const DSPResult result = computeWhole(chainOf(QVector<double>(500, 0.0), 100.0), 0.5, 0.5, smoothing);
-        QCOMPARE(result.resultCode, DSPResult::NO_ERROR);
-        QCOMPARE(result.data.size(), 126);
-        for (double level : result.data)
-            QCOMPARE(level, DSPComputer::minimumLevel);
+        QCOMPARE(result.resultCode, DSPResult::ZERO_SIGNAL);
+        QVERIFY(result.data.isEmpty());
     }
+    // A single non-zero sample is a spectrum, its empty bins at the floor.
+    QVector<double> impulse(500, 0.0);
+    impulse[250] = 1e-3;
+    const DSPResult result = computeWhole(chainOf(impulse, 100.0), 1.0, 0.0, false);
+    QCOMPARE(result.resultCode, DSPResult::NO_ERROR);
+    for (double level : result.data)
+        QVERIFY(level > DSPComputer::minimumLevel);
 }
 
 void TestDSPComputer::rangeInsideTheChain()

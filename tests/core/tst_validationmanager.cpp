@@ -177,6 +177,7 @@ private Q_SLOTS:
     void spectraResolveTheExcitedFrequency();
     void picturesNameAnOverride_data();
     void picturesNameAnOverride();
+    void plotPictureNamesADisplayFilter();
     void nodeNamesStayInsideTheSaveFolder();
     void watcherFollowsTheSaveFolder();
     void reportPathIsKeptInTheSettings();
@@ -184,6 +185,8 @@ private Q_SLOTS:
 private:
     void offerChannels(const QString& station, const QStringList& channels);
     NodeIdentifier selectChannel(int row);
+    // The tree item of the first channel offered.
+    SelectionTreeWidgetItem* firstChannelItem() const;
     void feed(NodeIdentifier id, int blocks);
     // A sine run over the fake source that completes, announcing its data from start to
     // end (ms after t0). The run starts an acquisition, which empties the channels.
@@ -839,10 +842,7 @@ void TestValidationManager::picturesNameAnOverride()
     QCOMPARE(asDrawn.first.size(), QSize(320, 200));
     QCOMPARE(asDrawn.second.size(), QSize(300, 180));
 
-    QTreeWidgetItem* item = m_dataManager->getDataSourceAvailableNodesItemsRoot().value(0);
-    for (int level = 0; item && level < 4; ++level)
-        item = item->child(0);
-    auto* channel = dynamic_cast<SelectionTreeWidgetItem*>(item);
+    SelectionTreeWidgetItem* channel = firstChannelItem();
     QVERIFY(channel);
     OverridingParameters overriding;
     overriding.isOverriddenUnit = true;
@@ -879,6 +879,42 @@ void TestValidationManager::picturesNameAnOverride()
     }
     QVERIFY(m_manager->createSave(record));
     QVERIFY(readText(m_saves + "/STA/20240305.0704.STA.BDF/validation.ini").contains("Unit = Pa\n"));
+}
+
+// A curve drawn through the operator's display filter is not the measured one: its picture
+// says so.
+SelectionTreeWidgetItem* TestValidationManager::firstChannelItem() const
+{
+    QTreeWidgetItem* item = m_dataManager->getDataSourceAvailableNodesItemsRoot().value(0);
+    for (int level = 0; item && level < 4; ++level)
+        item = item->child(0);
+    return dynamic_cast<SelectionTreeWidgetItem*>(item);
+}
+
+void TestValidationManager::plotPictureNamesADisplayFilter()
+{
+    offerChannels("STA", {"BDF"});
+    const NodeIdentifier id = selectChannel(0);
+    completeRun(0, 3900);
+    feed(id, 2);
+    QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).value(0);
+    QVERIFY(record);
+    QCOMPARE(record->getVisuImage().size(), QSize(320, 200));
+    QVERIFY(record->getVisuImage().text(QStringLiteral("Description")).isEmpty());
+
+    SelectionTreeWidgetItem* channel = firstChannelItem();
+    QVERIFY(channel);
+    FilteringParameters lowPass;
+    lowPass.isFilteringEnabled = true;
+    lowPass.fmax = 1.0;
+    m_dataManager->setFilteringParameters(channel, lowPass);
+    record = m_manager->createValidations(panelConfiguration()).value(0);
+    QVERIFY(record);
+    const QImage plot = record->getVisuImage();
+    QCOMPARE(plot.width(), 320);
+    QVERIFY(plot.height() > 200);
+    QCOMPARE(plot.text(QStringLiteral("Description")),
+             QStringLiteral("Courbe tracée à travers le filtre d'affichage choisi par l'opérateur"));
 }
 
 void TestValidationManager::nodeNamesStayInsideTheSaveFolder()

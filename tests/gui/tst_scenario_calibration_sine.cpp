@@ -13,6 +13,7 @@
 #include "validation/ValidationWidget.h"
 #include "dsp/DSPCurve.h"
 #include "dsp/DSPWidget.h"
+#include "dsp/SpanSpectrumPicture.h"
 #include "DataSourceController.h"
 #include "IDataManager.h"
 #include "processing/dsp/DSPComputer.h"
@@ -691,7 +692,7 @@ void TestScenarioCalibrationSine::overriddenChannelRecordAndPicturesAgree()
     QVERIFY(spectra);
     DSPComputer computer;
     computer.setDataContainer(DataSourceController::instance()->getDataManager()->getData(deviceNode(QStringLiteral("BDF"))));
-    computer.computeDSP(span.start, span.end, spectra->spanWindowSize(span.start, span.end, 1.0),
+    computer.computeDSP(span.start, span.end, SpanSpectrumPicture::windowSize(spectra->windowPercent() / 100.0, span.start, span.end, 1.0),
                         child<QDoubleSpinBox>(spectra, "doubleSpinBoxWindowOverlap")->value() / 100.0,
                         child<QCheckBox>(spectra, "checkBoxSmoothing")->isChecked());
     const DSPResult spectrum = computer.result();

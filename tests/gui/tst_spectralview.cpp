@@ -6,6 +6,7 @@
 #include "dsp/DSPSeriesData.h"
 #include "dsp/DSPWidget.h"
 #include "dsp/DSPWorker.h"
+#include "processing/filter/CFilterFactory.h"
 #include "qwt/HalvorenLogScaleEngine.h"
 #include "qwt/HalvorenLogTransform.h"
 #include "qwt/PlotZoomer.h"
@@ -30,6 +31,17 @@
 
 using namespace Halvoren::Core::Log;
 
+// Records as a node receives them: runs of `records` records of 112 samples at `rate`, the
+// first at `start` (ms after T0), each record's sample 57 replaced by `bad` when it is not 0.
+struct Records
+{
+    double start;
+    double rate;
+    int records;
+    double bad;
+};
+Q_DECLARE_METATYPE(Records)
+
 namespace {
 
 const QString PaTitle = QString::fromUtf8("Modèles de bruit infrason IDC (Pa)");
@@ -50,12 +62,15 @@ private Q_SLOTS:
 
     void freshView();
     void unitListShowsOnlyTheMatchingCurves();
+    void channelWithoutRecordsHidesNoSpectrum();
     void amplitudeTitleStandsWholeInALowView();
     void patternListOfTheCurrentUnitWithTheShippedNoiseModels();
     void rememberedPatternSurvivesTheRefills();
     void oneRequestPerStaleVisibleCurvePerTick();
     void noRequestWhileHidden();
     void workerComputesTheLatestRequestFirst();
+    void viewSaysWhatTheSpectrumCovers_data();
+    void viewSaysWhatTheSpectrumCovers();
     void spectrumPointsLieOnTheComputerBins();
     void drawnFrequenciesFollowTheWindowLength_data();
     void drawnFrequenciesFollowTheWindowLength();
@@ -138,6 +153,27 @@ void TestSpectralView::unitListShowsOnlyTheMatchingCurves()
     QVERIFY(m_view->curve(1)->isVisible());
     QVERIFY(log.contains(LogLevels::Debug, QStringLiteral("selection de la 1ère unité : V")));
     QVERIFY(m_view->plot()->axisTitle(QwtPlot::yLeft).text().contains(QStringLiteral("dB V")));
+}
+
+// A slow channel that has sent no record yet has no unit: it offers none, and the live
+// channel's unit stays chosen and shown.
+void TestSpectralView::channelWithoutRecordsHidesNoSpectrum()
+{
+    m_manager->addNode(1, VisualizationTestDataManager::File);
+    addNode(2, QStringLiteral("Pa"));
+    selectAndWaitForSpectra({2});
+    auto* units = m_view->findChild<QComboBox*>(QStringLiteral("comboBoxAvailableUnits"));
+    QCOMPARE(units->count(), 1);
+    QCOMPARE(m_view->selectedUnit(), QStringLiteral("Pa"));
+    QVERIFY(m_view->curve(2)->isVisible());
+    QVERIFY(!m_view->curve(1)->isVisible());
+
+    // Its first record brings its unit, offered beside the chosen one.
+    m_manager->addSamples(1, T0, 1.0, signal(112, 1.0, 0.05), QStringLiteral("Pa/s"));
+    m_controller->plotDataChanged(1);
+    QTRY_COMPARE_WITH_TIMEOUT(units->count(), 2, 5000);
+    QCOMPARE(m_view->selectedUnit(), QStringLiteral("Pa"));
+    QVERIFY(m_view->curve(2)->isVisible());
 }
 
 // The dock as low as a 1280×720 screen leaves it: the amplitude axis still holds its title
@@ -273,6 +309,78 @@ void TestSpectralView::noRequestWhileHidden()
     m_view->show();
     QTRY_VERIFY_WITH_TIMEOUT(!m_view->curve(1)->needRecompute(), 5000);
     QCOMPARE(log.count(LogLevels::Debug, QStringLiteral("worker: enqueu du job")), 1);
+}
+
+void TestSpectralView::viewSaysWhatTheSpectrumCovers_data()
+{
+    QTest::addColumn<QList<Records>>("runs");
+    QTest::addColumn<bool>("drawn");
+    QTest::addColumn<QString>("note"); // empty: none
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double record = 112 * 1000.0 / 20.0;
+    QTest::newRow("unbroken") << QList<Records>{{0.0, 20.0, 20, 0.0}} << true << QString();
+    QTest::newRow("one gap") << QList<Records>{{0.0, 20.0, 10, 0.0}, {10 * record + 10000.0, 20.0, 10, 0.0}}
+                             << true << QStringLiteral("moyenne de 2 segments continus, sans les trous entre eux");
+    QTest::newRow("several gaps")
+        << QList<Records>{{0.0, 20.0, 6, 0.0}, {7 * record, 20.0, 6, 0.0}, {14 * record, 20.0, 6, 0.0}} << true
+        << QStringLiteral("moyenne de 3 segments continus");
+    // 60 s at 100 Hz, then 134 s at 20 Hz right after: the 20-Hz part covers most of the view.
+    QTest::newRow("rate change")
+        << QList<Records>{{0.0, 100.0, 54, 0.0}, {54 * 1120.0, 20.0, 24, 0.0}} << true
+        << QStringLiteral("spectre à 20 Hz seulement, données à 100 Hz écartées du 14/11/2023 22:13:20 au 22:14:20 UTC");
+    QTest::newRow("dead input") << QList<Records>{{0.0, 20.0, 20, 0.0}} << false
+                                << QStringLiteral("pas de spectre, le signal est nul sur toute la plage affichée");
+    QTest::newRow("NaN in every record")
+        << QList<Records>{{0.0, 20.0, 40, nan}} << false
+        << QStringLiteral("pas de spectre, toutes les fenêtres contiennent des valeurs non finies (NaN ou infini)");
+    QTest::newRow("display filter") << QList<Records>{{0.0, 20.0, 20, 0.0}} << true
+                                    << QStringLiteral("valeurs passées par le filtre d'affichage");
+    QTest::newRow("infinity in one record")
+        << QList<Records>{{0.0, 20.0, 40, 0.0}, {40 * record, 20.0, 1, inf}, {41 * record, 20.0, 40, 0.0}} << true
+        << QStringLiteral("fenêtre(s) écartée(s), valeurs non finies (NaN ou infini)");
+}
+
+void TestSpectralView::viewSaysWhatTheSpectrumCovers()
+{
+    QFETCH(QList<Records>, runs);
+    QFETCH(bool, drawn);
+    QFETCH(QString, note);
+    const bool dead = QTest::currentDataTag() == QByteArray("dead input");
+
+    m_manager->addNode(1, VisualizationTestDataManager::File);
+    for (const Records& run : runs) {
+        for (int r = 0; r < run.records; ++r) {
+            QVector<double> samples = dead ? QVector<double>(112, 0.0) : signal(112, run.rate, 2.0);
+            if (run.bad != 0.0)
+                samples[57] = run.bad;
+            m_manager->addSamples(1, T0 + run.start + r * 112 * 1000.0 / run.rate, run.rate, samples);
+        }
+    }
+    if (QTest::currentDataTag() == QByteArray("display filter")) {
+        FilteringParameters lowPass;
+        lowPass.fmax = 1.0;
+        const PDataContainer data = m_manager->getData(1);
+        DataContainer::WriteLocker writer(*data);
+        data->setFilter(CFilterFactory().createFilter(lowPass));
+    }
+    m_manager->select();
+    emit m_manager->dataChanged(1);
+    QVERIFY(m_view->curve(1));
+    if (drawn)
+        QTRY_VERIFY_WITH_TIMEOUT(m_view->curve(1)->getPlotCurve()->dataSize() > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_view->isBusyIndicatorShown() && !m_view->curve(1)->needRecompute(), 10000);
+    if (note.isEmpty()) {
+        QCOMPARE(m_view->notes(), QStringList());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_view->notes().size(), 1, 10000);
+    const QString shown = m_view->notes().first();
+    QVERIFY2(shown.startsWith(QStringLiteral("VR7/XX/STA_00/voie1 : ")), qPrintable(shown));
+    QVERIFY2(shown.contains(note), qPrintable(shown));
+    if (!drawn)
+        QCOMPARE(m_view->curve(1)->getPlotCurve()->dataSize(), size_t(0));
 }
 
 void TestSpectralView::workerComputesTheLatestRequestFirst()

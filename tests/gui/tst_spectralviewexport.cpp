@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -21,6 +22,8 @@
 #include <qwt_legend.h>
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
+
+#include <limits>
 
 using namespace Halvoren::Core::Log;
 
@@ -37,6 +40,8 @@ private Q_SLOTS:
 
     void imageLayout();
     void imageHoldsTheSpectraNotComputedYet();
+    void spanPictureSaysWhatItCoversAndHow_data();
+    void spanPictureSaysWhatItCoversAndHow();
     void exportBySuffix_data();
     void exportBySuffix();
     void exportThatCannotBeWrittenKeepsTheFormerImage_data();
@@ -94,6 +99,42 @@ void TestSpectralViewExport::imageHoldsTheSpectraNotComputedYet()
     pool.release();
     QTRY_VERIFY_WITH_TIMEOUT(!m_view->curve(1)->isComputingDSP() && !m_view->isBusyIndicatorShown(), 10000);
     QCOMPARE(early, m_view->createImage(800, 500));
+}
+
+void TestSpectralViewExport::spanPictureSaysWhatItCoversAndHow_data()
+{
+    QTest::addColumn<QVector<double>>("samples");
+    QTest::addColumn<QString>("note");
+    QVector<double> dead(2000, 0.0);
+    QVector<double> nonFinite = signal(2000, 20.0, 2.0);
+    for (int i = 50; i < nonFinite.size(); i += 112)
+        nonFinite[i] = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("measured") << signal(2000, 20.0, 2.0) << QString();
+    QTest::newRow("dead input") << dead << QStringLiteral("le signal est nul sur toute la plage affichée");
+    QTest::newRow("NaN in every record") << nonFinite << QStringLiteral("valeurs non finies");
+}
+
+// A validation's spectrum picture: what no spectrum could be drawn for, and the settings its
+// spectra were computed with, which the dock may have changed since, are written on it.
+void TestSpectralViewExport::spanPictureSaysWhatItCoversAndHow()
+{
+    QFETCH(QVector<double>, samples);
+    QFETCH(QString, note);
+    m_manager->addNode(1, VisualizationTestDataManager::File);
+    m_manager->addSamples(1, T0, 20.0, samples);
+    m_view->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxWindowDuration"))->setValue(10.0);
+    const QList<SpanChannel> channels{{1, QStringLiteral("VR7/XX/STA_00/BDF"), m_manager->getData(1)}};
+    const QImage picture = m_view->createSpanImage(channels, T0, T0 + 100000.0, 0.0);
+    const QStringList words = picture.text(QStringLiteral("Comment")).split(QLatin1Char('\n'));
+    QCOMPARE(words.last(),
+             QStringLiteral("Fenêtre de 10 % des points (10 s), recouvrement de 50 %, lissage par fraction d'octave : non"));
+    if (note.isEmpty()) {
+        QCOMPARE(words.size(), 1);
+        return;
+    }
+    QCOMPARE(words.size(), 2);
+    QVERIFY2(words.first().startsWith(QStringLiteral("VR7/XX/STA_00/BDF : pas de spectre, ")), qPrintable(words.first()));
+    QVERIFY2(words.first().contains(note), qPrintable(words.first()));
 }
 
 void TestSpectralViewExport::exportBySuffix_data()

@@ -22,7 +22,7 @@ struct HALVOREN_CORE_EXPORT Range
     int idx2 = -1;
 };
 
-// Number, minimum and maximum of the served values of a time range.
+// Number, minimum and maximum of the finite served values of a time range.
 struct HALVOREN_CORE_EXPORT ContinuousDataPacketInfo
 {
     int nbPoints = 0;

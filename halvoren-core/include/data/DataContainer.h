@@ -58,6 +58,8 @@ public:
     // Takes ownership; null removes the filter.
     void setFilter(IFilter* filter);
     void removeFilter();
+    // The samples are served through a display filter; the caller holds the lock.
+    bool isFiltered() const;
 
     QString unit() const;
     QString defaultUnit() const;

@@ -23,10 +23,10 @@ double positionInBlock(const Data& block, double t)
     return std::abs(position - nearest) < PositionTolerance ? nearest : position;
 }
 
-// Folds the served values from..to of one block into the range statistics.
+// Folds the finite served values from..to of one block into the range statistics.
 void getDataBlocInfo(const Data& block, int from, int to, ContinuousDataPacketInfo& info)
 {
-    const int n = to - from + 1;
+    int n = to - from + 1;
     if (n <= 0)
         return;
     double blockMin;
@@ -41,6 +41,21 @@ void getDataBlocInfo(const Data& block, int from, int to, ContinuousDataPacketIn
             blockMin = v < blockMin ? v : blockMin;
             blockMax = v > blockMax ? v : blockMax;
         }
+    }
+    // A value that is not finite (NaN, an overflow) has no place on a scale: the block is
+    // walked again for its finite values alone.
+    if (!std::isfinite(blockMin) || !std::isfinite(blockMax)) {
+        n = 0;
+        for (int i = from; i <= to; ++i) {
+            const double v = block.value(i);
+            if (!std::isfinite(v))
+                continue;
+            blockMin = n == 0 || v < blockMin ? v : blockMin;
+            blockMax = n == 0 || v > blockMax ? v : blockMax;
+            ++n;
+        }
+        if (n == 0)
+            return;
     }
     if (info.nbPoints == 0) {
         info.min = blockMin;

@@ -554,6 +554,11 @@ void DataContainer::removeFilter()
     setFilter(nullptr);
 }
 
+bool DataContainer::isFiltered() const
+{
+    return d->m_filter != nullptr;
+}
+
 void DataContainer::lockForRead()
 {
     d->m_locker.lockForRead();

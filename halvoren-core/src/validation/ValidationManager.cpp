@@ -69,12 +69,14 @@ public:
     ValidationSource::Place placeOf(DataSourceNode node) const;
     QString computeValidationFileName(const ValidationSource::Place& place, double tStart) const;
     double getDefaultSensitivity(NodeIdentifier id) const;
-    // The picture with, below it, the unit and sensitivity it was drawn in when the operator
-    // overrode the device's: the record keeps the device's, as stored files expect. The
-    // override is the one the run's own samples are drawn in, whatever node stands for the
-    // channel now.
-    QImage withOverrideNoted(const QImage& picture, const OverridingParameters& overriding, const QString& deviceUnit,
-                             double deviceSensitivity) const;
+    // The unit and sensitivity a picture is drawn in when the operator overrode the device's
+    // (the record keeps the device's, as stored files expect); empty without an override.
+    // The override is the one the run's own samples are drawn in, whatever node stands for
+    // the channel now.
+    QString overrideNote(const OverridingParameters& overriding, const QString& deviceUnit,
+                         double deviceSensitivity) const;
+    // The picture with these notes below it, and in its text for a reader of the file.
+    QImage withNotes(const QImage& picture, const QStringList& notes) const;
     // The codes the run's place gives the records of the channel.
     ValidationRecordWriter::SeedCodes seedCodes(NodeIdentifier id) const;
 
@@ -208,17 +210,23 @@ double ValidationManagerPrivate::getDefaultSensitivity(NodeIdentifier id) const
     return sensitivity;
 }
 
-QImage ValidationManagerPrivate::withOverrideNoted(const QImage& picture, const OverridingParameters& overriding,
-                                                   const QString& deviceUnit, double deviceSensitivity) const
+QString ValidationManagerPrivate::overrideNote(const OverridingParameters& overriding, const QString& deviceUnit,
+                                               double deviceSensitivity) const
 {
-    if (picture.isNull() || (!overriding.isOverriddenUnit && !overriding.isOverriddenSensitivity))
-        return picture;
+    if (!overriding.isOverriddenUnit && !overriding.isOverriddenSensitivity)
+        return QString();
     const QString unit = overriding.isOverriddenUnit ? overriding.unit : deviceUnit;
     const double sensitivity = overriding.isOverriddenSensitivity ? overriding.sensitivity : deviceSensitivity;
-    const QString note = tr("Tracé en %1 avec la sensibilité %2 choisies par l'opérateur ; données enregistrées en %3 "
-                            "avec la sensibilité %4 de l'appareil")
-                             .arg(unit, QString::number(sensitivity, 'g', 15), deviceUnit,
-                                  QString::number(deviceSensitivity, 'g', 15));
+    return tr("Tracé en %1 avec la sensibilité %2 choisies par l'opérateur ; données enregistrées en %3 "
+              "avec la sensibilité %4 de l'appareil")
+        .arg(unit, QString::number(sensitivity, 'g', 15), deviceUnit, QString::number(deviceSensitivity, 'g', 15));
+}
+
+QImage ValidationManagerPrivate::withNotes(const QImage& picture, const QStringList& notes) const
+{
+    if (picture.isNull() || notes.isEmpty())
+        return picture;
+    const QString note = notes.join(QLatin1Char('\n'));
     QFont font;
     font.setPixelSize(12);
     const QFontMetrics metrics(font);
@@ -553,10 +561,12 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
         const PDataContainer container = drawn.at(i).data;
         QString unit;
         OverridingParameters overriding;
+        bool filtered = false;
         if (container) {
             container->lockForRead();
             unit = container->defaultUnit();
             overriding = container->overridingParameters();
+            filtered = container->isFiltered();
             container->unlock();
         }
         const double sensitivity = d->getDefaultSensitivity(id);
@@ -583,8 +593,15 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
         const QImage plot = visualizationController
             ? visualizationController->createSpanImage(drawn.at(i), tStart, tEnd)
             : QImage();
-        validation->setDspImage(d->withOverrideNoted(spectrum, overriding, unit, sensitivity));
-        validation->setVisuImage(d->withOverrideNoted(plot, overriding, unit, sensitivity));
+        QStringList notes;
+        const QString overridden = d->overrideNote(overriding, unit, sensitivity);
+        if (!overridden.isEmpty())
+            notes << overridden;
+        // The spectrum picture says it of each of its curves itself.
+        validation->setDspImage(d->withNotes(spectrum, notes));
+        if (filtered)
+            notes << tr("Courbe tracée à travers le filtre d'affichage choisi par l'opérateur");
+        validation->setVisuImage(d->withNotes(plot, notes));
         validations.append(validation);
     }
     return validations;

@@ -2,6 +2,7 @@
 
 #include "dsp/DSPSeriesData.h"
 #include "dsp/DSPWorker.h"
+#include "dsp/SpectrumNote.h"
 
 #include "log/LoggerFactory.h"
 #include "processing/dsp/DSPComputer.h"
@@ -38,6 +39,7 @@ public:
             data->setResult(result.data, result.fe / result.fftLength);
         else
             data->clearResult();
+        note = SpectrumNote::of(result, curve->title().text());
     }
 
     HalvorenLogger m_logger;
@@ -48,6 +50,8 @@ public:
     DSPSeriesData* data;
     PDataContainer associatedDataContainer;
     QString unit;
+    // What the view tells beside the last spectrum shown; empty before the first.
+    QString note;
     bool visible = false;
     bool needRecompute = false;
 };
@@ -192,6 +196,11 @@ void DSPCurve::setColor(QColor color)
 QString DSPCurve::unit() const
 {
     return d->unit;
+}
+
+QString DSPCurve::note() const
+{
+    return d->note;
 }
 
 QRectF DSPCurve::boundingRect() const

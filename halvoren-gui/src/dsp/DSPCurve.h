@@ -53,6 +53,9 @@ public:
     void setTitle(QString title);
     void setColor(QColor color);
     QString unit() const;
+    // Why the last spectrum is missing, or what of its range it leaves out; empty when it is
+    // the spectrum of the whole range.
+    QString note() const;
     QRectF boundingRect() const;
 
 public Q_SLOTS:

@@ -6,6 +6,8 @@
 #include "dsp/DSPWidgetPrivate.h"
 #include "dsp/HalvorenDspInteractor.h"
 #include "dsp/HalvorenDspMarkerManager.h"
+#include "dsp/SpanSpectrumPicture.h"
+#include "dsp/SpectrumNoteLabel.h"
 #include "qwt/AxisMagnifier.h"
 #include "qwt/HalvorenLogScaleEngine.h"
 #include "qwt/HalvorenLogTransform.h"
@@ -44,9 +46,6 @@
 using namespace Halvoren::Core::Log;
 
 namespace {
-
-// The bin of the excitation's frequency in a span's spectra, at the least.
-const double SpanResolvedBins = 4.0;
 
 const QChar squareRootSign(0x221A);
 // Room left between the amplitude title and the ends of its axis.
@@ -159,11 +158,14 @@ DSPWidget::DSPWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DSPWidget), 
     d->m_udpateDisplayIndicator->startAnimation();
     d->m_udpateDisplayIndicator->hide();
 
-    d->m_keyButtons.insert(QKeySequence(Qt::CTRL + Qt::Key_Plus), ui->toolButtonZoomInX);
-    d->m_keyButtons.insert(QKeySequence(Qt::CTRL + Qt::Key_Minus), ui->toolButtonZoomOutX);
-    d->m_keyButtons.insert(QKeySequence(Qt::Key_Plus), ui->toolButtonZoomInY);
-    d->m_keyButtons.insert(QKeySequence(Qt::Key_Minus), ui->toolButtonZoomOutY);
-    d->m_keyButtons.insert(QKeySequence(Qt::Key_Escape), ui->toolButtonDefaultZoom);
+    d->m_notes = new SpectrumNoteLabel;
+    d->m_notes->attach(plot);
+
+    d->m_zoomKeys.add(QKeySequence(Qt::CTRL + Qt::Key_Plus), ui->toolButtonZoomInX);
+    d->m_zoomKeys.add(QKeySequence(Qt::CTRL + Qt::Key_Minus), ui->toolButtonZoomOutX);
+    d->m_zoomKeys.add(QKeySequence(Qt::Key_Plus), ui->toolButtonZoomInY);
+    d->m_zoomKeys.add(QKeySequence(Qt::Key_Minus), ui->toolButtonZoomOutY);
+    d->m_zoomKeys.add(QKeySequence(Qt::Key_Escape), ui->toolButtonDefaultZoom);
 
     ui->comboBoxAvailableUnits->clear();
 }
@@ -288,8 +290,14 @@ void DSPWidget::updateAvailableUnits()
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Mise à jour de la liste des unités disponibles"));
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Nb available curves : %1").arg(d->m_dspCurves.size()));
     QSet<QString> units;
-    for (const QSharedPointer<DSPCurve>& curve : qAsConst(d->m_dspCurves))
+    for (const QSharedPointer<DSPCurve>& curve : qAsConst(d->m_dspCurves)) {
+        // A channel that has sent nothing yet has no unit to offer; chosen, its empty unit
+        // would hide every spectrum there is.
+        const PDataContainer data = curve->getAssociatedDataContainer();
+        if (curve->unit().isEmpty() && (!data || data->pointsCount() == 0))
+            continue;
         units.insert(curve->unit());
+    }
     if (units == d->m_currentUnits)
         return;
 
@@ -342,6 +350,7 @@ void DSPWidget::on_comboBoxAvailableUnits_currentIndexChanged(const QString& uni
     }
     d->m_markerManager->updateMarkersVisibility();
     updateAttachedCurves();
+    updateNotes();
     ui->plot->replot();
     updateDspPatternComboBox();
     invalidateDSPs();
@@ -470,9 +479,9 @@ void DSPWidget::recomputeDSP()
 
 void DSPWidget::computeSpectrum(NodeIdentifier plot, DSPCurve& curve, bool atOnce)
 {
-    const double window = ui->doubleSpinBoxWindowDuration->value() / 100.0;
-    const double overlap = ui->doubleSpinBoxWindowOverlap->value() / 100.0;
-    const bool smoothing = ui->checkBoxSmoothing->isChecked();
+    const double window = windowPercent() / 100.0;
+    const double overlap = overlapPercent() / 100.0;
+    const bool smoothing = isSmoothing();
     const QRectF view = d->m_visulizationController->getCurrentView(plot);
     if (atOnce)
         curve.computeDSPNow(view.left(), view.right(), window, overlap, smoothing);
@@ -525,7 +534,25 @@ void DSPWidget::replot()
                      QStringLiteral("Réinitialisation du zoom par défaut avec x=[%1 - %2], y=[%3 - %4]")
                          .arg(number(rect.left()), number(rect.right()), number(rect.top()), number(rect.bottom())));
     d->recomputeMarker();
+    updateNotes();
     ui->plot->replot();
+}
+
+void DSPWidget::updateNotes()
+{
+    QStringList notes;
+    for (const QSharedPointer<DSPCurve>& curve : qAsConst(d->m_dspCurves)) {
+        if (curve->isVisible() && !curve->note().isEmpty())
+            notes << curve->note();
+    }
+    if (!d->m_pictureNote.isEmpty())
+        notes << d->m_pictureNote;
+    d->m_notes->setNotes(notes, font());
+}
+
+QStringList DSPWidget::notes() const
+{
+    return d->m_notes->notes();
 }
 
 void DSPWidget::setFMin(double fmin)
@@ -575,7 +602,7 @@ bool DSPWidget::event(QEvent* event)
 {
     // The window's commands hold the same keys for the time-series view: while the focus
     // is inside this view they are its own, and reach keyPressEvent instead.
-    if (event->type() == QEvent::ShortcutOverride && d->zoomButtonFor(static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && d->m_zoomKeys.buttonFor(static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }
@@ -584,7 +611,7 @@ bool DSPWidget::event(QEvent* event)
 
 void DSPWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (QAbstractButton* button = d->zoomButtonFor(event)) {
+    if (QAbstractButton* button = d->m_zoomKeys.buttonFor(event)) {
         button->click();
         return;
     }
@@ -665,72 +692,67 @@ QImage DSPWidget::createImage(int width, int height)
 QImage DSPWidget::createSpanImage(const QList<SpanChannel>& channels, double tStart, double tEnd,
                                   double resolvedFrequency)
 {
-    // A view of its own, laid out but never on screen, so that the image holds the span's
-    // spectra whatever this view shows, frozen or hidden.
-    DSPWidget view;
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.setDataManager(d->m_dataManager);
-    view.resize(size());
-    view.show();
-    view.showSpanSpectra(*this, channels, tStart, tEnd, resolvedFrequency);
-    // The legend learns of its entries through layout requests, which only the event loop
-    // would deliver.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QImage image = view.createImage();
-    view.hide();
-    return image;
+    return SpanSpectrumPicture::draw(*this, channels, tStart, tEnd, resolvedFrequency);
 }
 
-double DSPWidget::spanWindowSize(double tStart, double tEnd, double resolvedFrequency) const
+// ---- Building blocks of a picture apart from the screen
+
+double DSPWidget::windowPercent() const
 {
-    // The live view's window suits a scrolling view; the span's spectra must show the
-    // excitation's line, some bins above the lowest.
-    const double spanMs = tEnd - tStart;
-    const double resolvingWindow = resolvedFrequency > 0.0 && spanMs > 0.0
-        ? SpanResolvedBins * 1000.0 / resolvedFrequency / spanMs
-        : 0.0;
-    return std::min(1.0, std::max(ui->doubleSpinBoxWindowDuration->value() / 100.0, resolvingWindow));
+    return ui->doubleSpinBoxWindowDuration->value();
 }
 
-void DSPWidget::showSpanSpectra(const DSPWidget& shown, const QList<SpanChannel>& channels, double tStart,
-                                double tEnd, double resolvedFrequency)
+double DSPWidget::overlapPercent() const
 {
-    ui->doubleSpinBoxWindowDuration->setValue(shown.ui->doubleSpinBoxWindowDuration->value());
-    ui->doubleSpinBoxWindowOverlap->setValue(shown.ui->doubleSpinBoxWindowOverlap->value());
-    ui->checkBoxSmoothing->setChecked(shown.ui->checkBoxSmoothing->isChecked());
-    const double window = shown.spanWindowSize(tStart, tEnd, resolvedFrequency);
-    const double overlap = ui->doubleSpinBoxWindowOverlap->value() / 100.0;
-    for (const SpanChannel& channel : channels) {
-        const QSharedPointer<DSPCurve> curve = d->addCurve(channel.id, channel.name, channel.data);
-        if (const QSharedPointer<DSPCurve> twin = shown.d->getCurve(channel.id))
-            curve->setColor(twin->getPlotCurve()->pen().color());
-        curve->setPlot(ui->plot);
-    }
+    return ui->doubleSpinBoxWindowOverlap->value();
+}
+
+bool DSPWidget::isSmoothing() const
+{
+    return ui->checkBoxSmoothing->isChecked();
+}
+
+void DSPWidget::setSpectrumSettings(double windowPercent, double overlapPercent, bool smoothing)
+{
+    ui->doubleSpinBoxWindowDuration->setValue(windowPercent);
+    ui->doubleSpinBoxWindowOverlap->setValue(overlapPercent);
+    ui->checkBoxSmoothing->setChecked(smoothing);
+}
+
+QSharedPointer<DSPCurve> DSPWidget::addChannel(const SpanChannel& channel)
+{
+    const QSharedPointer<DSPCurve> curve = d->addCurve(channel.id, channel.name, channel.data);
+    connect(curve.data(), &DSPCurve::curveChanged, this, &DSPWidget::replot);
+    curve->setPlot(ui->plot);
+    return curve;
+}
+
+void DSPWidget::showUnit(const QString& unit)
+{
     updateAvailableUnits();
-    const QSharedPointer<DSPCurve> first =
-        d->getCurve(channels.isEmpty() ? UnknownNodeIdentifier : channels.first().id);
-    const QString unit = first ? first->unit() : QString();
     ui->comboBoxAvailableUnits->setCurrentIndex(ui->comboBoxAvailableUnits->findText(unit));
-    for (const QSharedPointer<DSPCurve>& curve : qAsConst(d->m_dspCurves)) {
-        if (curve->isVisible())
-            curve->computeDSPNow(tStart, tEnd, window, overlap, ui->checkBoxSmoothing->isChecked());
-    }
-    // The reference pattern as it is drawn there, when of that unit.
-    for (const QwtPlotCurve* pattern : qAsConst(shown.d->m_dspPatternCurves)) {
-        if (pattern->plot() != shown.ui->plot || shown.selectedUnit() != unit)
-            continue;
-        QVector<QPointF> points;
-        points.reserve(int(pattern->dataSize()));
-        for (size_t i = 0; i < pattern->dataSize(); ++i)
-            points.append(pattern->sample(int(i)));
-        auto* copy = new QwtPlotCurve(pattern->title());
-        copy->setSamples(points);
-        copy->setLegendAttribute(QwtPlotCurve::LegendShowLine);
-        copy->setPen(pattern->pen());
-        copy->attach(ui->plot);
-        d->m_dspPatternCurves.append(copy);
-    }
+}
+
+void DSPWidget::addPatternCurve(const QwtPlotCurve& pattern)
+{
+    QVector<QPointF> points;
+    points.reserve(int(pattern.dataSize()));
+    for (size_t i = 0; i < pattern.dataSize(); ++i)
+        points.append(pattern.sample(int(i)));
+    auto* copy = new QwtPlotCurve(pattern.title());
+    copy->setSamples(points);
+    copy->setLegendAttribute(QwtPlotCurve::LegendShowLine);
+    copy->setPen(pattern.pen());
+    copy->attach(ui->plot);
+    d->m_dspPatternCurves.append(copy);
     replot();
+}
+
+void DSPWidget::setPictureNote(const QString& note)
+{
+    d->m_pictureNote = note;
+    updateNotes();
+    ui->plot->replot();
 }
 
 void DSPWidget::on_toolButtonPrint_clicked()

@@ -45,12 +45,22 @@ public:
     // The plot and its legend side by side, at the view's size or at the given one.
     QImage createImage() override;
     QImage createImage(int width, int height);
+    // SpanSpectrumPicture's.
     QImage createSpanImage(const QList<SpanChannel>& channels, double tStart, double tEnd,
                            double resolvedFrequency) override;
-    // The window of createSpanImage's spectra, as a fraction of the span's points: this
-    // view's, widened to hold SpanResolvedBins periods of the frequency to resolve (Hz; 0
-    // for none).
-    double spanWindowSize(double tStart, double tEnd, double resolvedFrequency) const;
+
+    // The spectra's settings: window and overlap in percent, and the smoothing.
+    double windowPercent() const;
+    double overlapPercent() const;
+    bool isSmoothing() const;
+    void setSpectrumSettings(double windowPercent, double overlapPercent, bool smoothing);
+    // For a picture drawn apart from the screen: a curve of a channel's samples under its
+    // name, computed only when asked; the unit shown; a copy of a pattern curve; the words
+    // written under the curves' notes.
+    QSharedPointer<DSPCurve> addChannel(const SpanChannel& channel);
+    void showUnit(const QString& unit);
+    void addPatternCurve(const QwtPlotCurve& pattern);
+    void setPictureNote(const QString& note);
 
     QwtPlot* plot() const;
     PlotZoomer* zoomer() const;
@@ -60,6 +70,9 @@ public:
     QList<QwtPlotCurve*> patternCurves() const;
     double fmin() const;
     bool isBusyIndicatorShown() const;
+    // The lines written on the canvas: per shown channel, why it has no spectrum or what of
+    // the range shown its spectrum leaves out.
+    QStringList notes() const;
 
 public Q_SLOTS:
     void invalidateDSPs();
@@ -95,6 +108,7 @@ private:
     void loadActivePattern();
     void updateAttachedCurves();
     void setFMin(double fmin);
+    void updateNotes();
     // Computes at once the spectra of the visible curves still to come (just shown, or the
     // pool busy): a picture asked now holds them. Costs their computation in the calling
     // thread, only for a picture asked.
@@ -102,11 +116,6 @@ private:
     // Computes the spectrum of the plot's curve over the plot's view with the dock's window,
     // overlap and smoothing: on a pool worker, or `atOnce` in the calling thread.
     void computeSpectrum(NodeIdentifier plot, DSPCurve& curve, bool atOnce);
-    // Shows the spectra of these channels over the span in the unit of the first, computed
-    // at once with the parameters, colours and pattern curves of `shown`: for a view that is
-    // never on screen, with the window spanWindowSize() gives.
-    void showSpanSpectra(const DSPWidget& shown, const QList<SpanChannel>& channels, double tStart, double tEnd,
-                         double resolvedFrequency);
 
     Ui::DSPWidget* ui;
     QScopedPointer<DSPWidgetPrivate> d;

@@ -7,8 +7,6 @@
 #include "IDataManager.h"
 #include "log/LoggerFactory.h"
 
-#include <QKeyEvent>
-
 #include <qwt_plot_curve.h>
 
 using namespace Halvoren::Core::Log;
@@ -82,17 +80,6 @@ QSharedPointer<DSPCurve> DSPWidgetPrivate::getCurve(NodeIdentifier node) const
 void DSPWidgetPrivate::recomputeMarker()
 {
     m_markerManager->recomputeMarkers();
-}
-
-QAbstractButton* DSPWidgetPrivate::zoomButtonFor(const QKeyEvent* event) const
-{
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (QAbstractButton* button = m_keyButtons.value(QKeySequence(event->key() | int(modifiers))))
-        return button;
-    const bool typedCharacter = event->key() < Qt::Key_Escape;
-    if (typedCharacter && (modifiers & Qt::ShiftModifier))
-        return m_keyButtons.value(QKeySequence(event->key() | int(modifiers & ~Qt::ShiftModifier)));
-    return nullptr;
 }
 
 void DSPWidgetPrivate::clearPatternCurves()

@@ -3,11 +3,11 @@
 
 #include "HalvorenPluginTypes.h"
 #include "data/DataContainer.h"
+#include "dsp/DSPZoomKeys.h"
 
 #include "ILogger.h"
 
 #include <QColor>
-#include <QKeySequence>
 #include <QList>
 #include <QMap>
 #include <QRectF>
@@ -24,10 +24,9 @@ class IDataManager;
 class IDspPatternManager;
 class IVisualizationController;
 class PlotZoomer;
-class QAbstractButton;
-class QKeyEvent;
 class QwtPlotCurve;
 class QwtPlotPicker;
+class SpectrumNoteLabel;
 class WorkingWidget;
 
 // State of the spectral view: its curves, one per node, with the colours and styles handed
@@ -51,12 +50,6 @@ public:
     QSharedPointer<DSPCurve> getCurve(NodeIdentifier node) const;
     void recomputeMarker();
 
-    // The zoom button a key stands for, matched as the window's shortcut map matches keys:
-    // a keypad key as its main-keyboard twin, and a character typed with Shift as the
-    // character ("+" is Shift and "=" on US and French keyboards, so Ctrl, Shift and "="
-    // is "Ctrl++"). Shift still counts on other keys: Shift and Esc is not Esc.
-    QAbstractButton* zoomButtonFor(const QKeyEvent* event) const;
-
     void clearPatternCurves();
 
     QString yTitleFormat;
@@ -79,9 +72,11 @@ public:
     HalvorenDspMarkerManager* m_markerManager = nullptr;
     QwtPlotPicker* m_picker = nullptr;
     WorkingWidget* m_udpateDisplayIndicator = nullptr;
-    // The keys of the view's zoom buttons: the window holds the same keys for the
-    // time-series view, so the view claims them while the focus is inside it.
-    QMap<QKeySequence, QAbstractButton*> m_keyButtons;
+    // Owned by the plot.
+    SpectrumNoteLabel* m_notes = nullptr;
+    // Written under the curves' notes on a picture drawn apart from the screen; empty on screen.
+    QString m_pictureNote;
+    DSPZoomKeys m_zoomKeys;
     // Set while the pattern list is rebuilt: the changes it makes are not the operator's
     // choice and must not overwrite the remembered pattern.
     bool m_refillingPatterns = false;

@@ -16,8 +16,10 @@ class DataContainer;
 class DSPComputerPrivate;
 
 // Power spectral density of one node's samples over a time range, by Welch's method:
-// Hann-weighted overlapping windows of one gap-free chain, averaged periodograms scaled
-// to a one-sided density in unit²/Hz, optionally smoothed over a tenth of an octave, in dB.
+// Hann-weighted overlapping windows, none across a gap or a change of rate, taken from every
+// unbroken run of the range at the rate that covers most of it, averaged periodograms
+// scaled to a one-sided density in unit²/Hz, optionally smoothed over a tenth of an octave,
+// in dB. The result names the runs it covers and those it leaves out.
 // One computer is used by one thread at a time; several computers may run at once.
 class HALVOREN_CORE_EXPORT DSPComputer : public QObject
 {

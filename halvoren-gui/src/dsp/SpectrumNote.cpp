@@ -1,0 +1,70 @@
+#include "dsp/SpectrumNote.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QStringList>
+
+QString SpectrumNote::of(const DSPResult& result, const QString& channel)
+{
+    QStringList parts;
+    switch (result.resultCode) {
+    case DSPResult::NO_ERROR:
+        break;
+    case DSPResult::NO_DATA:
+        parts << tr("aucune donnée dans la plage affichée");
+        break;
+    case DSPResult::NOT_ENOUGH_DATA:
+        parts << tr("pas de spectre, trop peu de points pour une fenêtre");
+        break;
+    case DSPResult::INVALID_PARAMETERS:
+        parts << tr("pas de spectre, la taille ou le recouvrement de la fenêtre n'est pas valide");
+        break;
+    case DSPResult::NON_FINITE_DATA:
+        parts << tr("pas de spectre, toutes les fenêtres contiennent des valeurs non finies (NaN ou infini)");
+        break;
+    case DSPResult::ZERO_SIGNAL:
+        parts << tr("pas de spectre, le signal est nul sur toute la plage affichée");
+        break;
+    case DSPResult::UNKNOWN_ERROR:
+        parts << tr("pas de spectre, le calcul a échoué");
+        break;
+    }
+
+    if (result.analysedRuns.size() > 1)
+        parts << tr("moyenne de %1 segments continus, sans les trous entre eux").arg(result.analysedRuns.size());
+    if (!result.shortRuns.isEmpty())
+        parts << tr("%n segment(s) plus court(s) qu'une fenêtre écarté(s) %1", nullptr, result.shortRuns.size())
+                     .arg(span(result.shortRuns.first().tStart, result.shortRuns.last().tEnd));
+    QMap<double, QPair<double, double>> otherRates;
+    for (const DSPResult::Run& run : result.otherRateRuns) {
+        auto it = otherRates.find(run.fe);
+        if (it == otherRates.end())
+            otherRates.insert(run.fe, qMakePair(run.tStart, run.tEnd));
+        else
+            it->second = run.tEnd;
+    }
+    for (auto it = otherRates.cbegin(); it != otherRates.cend(); ++it)
+        parts << tr("spectre à %1 Hz seulement, données à %2 Hz écartées %3")
+                     .arg(QString::number(result.fe, 'g', 6), QString::number(it.key(), 'g', 6),
+                          span(it.value().first, it.value().second));
+    if (result.resultCode == DSPResult::NO_ERROR && result.excludedWindowCount > 0)
+        parts << tr("%n fenêtre(s) écartée(s), valeurs non finies (NaN ou infini)", nullptr,
+                    int(result.excludedWindowCount));
+
+    if (result.displayFiltered)
+        parts << tr("valeurs passées par le filtre d'affichage");
+
+    if (parts.isEmpty())
+        return QString();
+    return tr("%1 : %2").arg(channel, parts.join(tr(" ; ")));
+}
+
+QString SpectrumNote::span(double tStart, double tEnd)
+{
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(qint64(tStart), Qt::UTC);
+    const QDateTime end = QDateTime::fromMSecsSinceEpoch(qint64(tEnd), Qt::UTC);
+    const QString endFormat =
+        start.date() == end.date() ? QStringLiteral("HH:mm:ss") : QStringLiteral("dd/MM/yyyy HH:mm:ss");
+    return tr("du %1 au %2 UTC")
+        .arg(start.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), end.toString(endFormat));
+}

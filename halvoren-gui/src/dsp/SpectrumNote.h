@@ -1,0 +1,25 @@
+#ifndef HALVOREN_SPECTRUMNOTE_H
+#define HALVOREN_SPECTRUMNOTE_H
+
+#include "processing/dsp/DSPResult.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+// What the spectral view tells of one channel's spectrum beside its curve: why there is no
+// curve, what of the range shown the curve leaves out (gaps, runs shorter than a window,
+// samples at another rate, windows holding non-finite values), and a display filter the
+// values went through. Empty for the spectrum of the whole range, in one unbroken run, of
+// the values as measured.
+class SpectrumNote
+{
+    Q_DECLARE_TR_FUNCTIONS(SpectrumNote)
+public:
+    static QString of(const DSPResult& result, const QString& channel);
+
+private:
+    // "du … au … UTC", the day left out of the end when it is the start's.
+    static QString span(double tStart, double tEnd);
+};
+
+#endif // HALVOREN_SPECTRUMNOTE_H
