@@ -1,6 +1,6 @@
 #include "io/WorkingFileLock.h"
 
-#include <QFile>
+#include "LinkFollowRule.h"
 
 #include <cerrno>
 
@@ -17,11 +17,8 @@ int WorkingFileLock::take(const QString& fileName, bool create)
 {
     release();
     // Read-only is enough to lock: a leftover the user can no longer write is still seen.
-    const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (create ? O_CREAT : 0);
-    int descriptor = -1;
-    do
-        descriptor = ::open(QFile::encodeName(fileName).constData(), flags, 0666);
-    while (descriptor < 0 && errno == EINTR);
+    const int flags = O_RDONLY | O_NOCTTY | O_NONBLOCK | (create ? O_CREAT : 0);
+    const int descriptor = LinkFollowRule::open(fileName, flags);
     if (descriptor < 0)
         return errno;
     int locked = -1;

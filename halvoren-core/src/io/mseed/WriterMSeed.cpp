@@ -1,5 +1,6 @@
 #include "io/mseed/WriterMSeed.h"
 
+#include "io/LinkFollowRule.h"
 #include "io/WriteFailureCause.h"
 #include "log/LoggerFactory.h"
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,7 +67,15 @@ public:
     // Opened for reading too, so that what a vanished file held can be carried over.
     bool open(bool truncate)
     {
-        ofp = std::fopen(QFile::encodeName(m_fileName).constData(), truncate ? "w+b" : "a+b");
+        // A link another account planted where the file goes is not followed.
+        const int descriptor =
+            LinkFollowRule::open(m_fileName, O_RDWR | O_CREAT | (truncate ? O_TRUNC : O_APPEND));
+        ofp = descriptor >= 0 ? ::fdopen(descriptor, truncate ? "w+b" : "a+b") : nullptr;
+        if (descriptor >= 0 && !ofp) {
+            const int error = errno;
+            ::close(descriptor);
+            errno = error;
+        }
         m_written = false;
         if (!ofp) {
             m_error = WriteFailureCause::ofOpening(errno);

@@ -1,5 +1,6 @@
 #include "io/packet/IOPackets.h"
 
+#include "io/LinkFollowRule.h"
 #include "io/WorkingFileLock.h"
 #include "io/WriteFailureCause.h"
 #include "log/LoggerFactory.h"
@@ -12,7 +13,9 @@
 #include <cerrno>
 #include <climits>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Halvoren::Core::Log;
 
@@ -65,7 +68,19 @@ public:
                && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
     }
 
-    bool openForWriting() { return m_file.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered); }
+    // A link another account planted where the file goes is not followed.
+    bool open(int flags, QIODevice::OpenMode mode)
+    {
+        m_file.setFileName(m_fileName);
+        const int descriptor = LinkFollowRule::open(m_fileName, flags);
+        if (descriptor >= 0 && m_file.open(descriptor, mode, QFileDevice::AutoCloseHandle))
+            return true;
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return false;
+    }
+
+    bool openForWriting() { return open(O_RDWR | O_CREAT | O_TRUNC, QIODevice::ReadWrite | QIODevice::Unbuffered); }
 
     // Makes the file again at its path, with its folders, holding what the vanished one held.
     bool reopenVanishedFile()
@@ -215,7 +230,7 @@ bool IOPackets::writeData(DataPacket packet)
 
 bool IOPackets::startReading()
 {
-    return d->m_file.open(QIODevice::ReadOnly);
+    return d->open(O_RDONLY, QIODevice::ReadOnly);
 }
 
 QList<DataPacket> IOPackets::readData()
