@@ -80,7 +80,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         IOPackets io;
         io.setFileName(dir.filePath(QStringLiteral("p.temp")));
-        QVERIFY(io.startWriting());
+        QVERIFY(io.startWriting({QStringLiteral("AB"), QStringLiteral("C")}));
         DataPacket withUnit = packet(7, 1234.5, 3, 10.0, QStringLiteral("°C"), 0.25);
         DataPacket nullUnit = packet(8, 99.0, 0, 1.0, QString());
         io.writeData(withUnit);
@@ -88,11 +88,19 @@ private Q_SLOTS:
         QVERIFY(io.close());
         QVERIFY(!io.close());
 
+        // The codes first, from the first byte: a mark, then each as a data-stream text.
+        const QByteArray head = QByteArray("\x89HVPK\r\n\x1a", 8) + QByteArray("\x00\x00\x00\x04\x00" "A\x00" "B", 8)
+            + QByteArray("\x00\x00\x00\x02\x00" "C", 6);
         const QByteArray bytes = readAll(io.getFileName());
-        QCOMPARE(bytes.size(), (36 + 4 + 24) + 36);
-        QCOMPARE(bytes.mid(20, 4), QByteArray("\x00\x00\x00\x04", 4));
-        QCOMPARE(bytes.mid(64 + 20, 4), QByteArray("\xff\xff\xff\xff"));
+        QCOMPARE(bytes.left(head.size()), head);
+        QCOMPARE(bytes.size(), head.size() + (36 + 4 + 24) + 36);
+        QCOMPARE(bytes.mid(head.size() + 20, 4), QByteArray("\x00\x00\x00\x04", 4));
+        QCOMPARE(bytes.mid(head.size() + 64 + 20, 4), QByteArray("\xff\xff\xff\xff"));
         QCOMPARE(io.size(), qint64(bytes.size()));
+        IOPackets::Names codes;
+        QVERIFY(io.codes(&codes));
+        QCOMPARE(codes.station, QStringLiteral("AB"));
+        QCOMPARE(codes.channel, QStringLiteral("C"));
 
         QVERIFY(io.startReading());
         const QList<DataPacket> back = io.readData();

@@ -97,14 +97,18 @@ public:
         ofp = nullptr;
     }
 
-    // Whether the path still names the open file: once its folder is removed, the stream goes
-    // on writing into a file nobody can reach.
-    bool pathNamesOpenFile() const
+    // Whether the path no longer reaches the open file (its folder removed): the stream would go
+    // on writing into a file nobody can reach. A folder the system refuses to look into still
+    // holds it.
+    bool pathLost() const
     {
         struct stat open = {};
         struct stat named = {};
-        return fstat(fileno(ofp), &open) == 0 && stat(QFile::encodeName(m_fileName).constData(), &named) == 0
-               && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+        if (fstat(fileno(ofp), &open) != 0)
+            return false;
+        if (stat(QFile::encodeName(m_fileName).constData(), &named) != 0)
+            return errno == ENOENT || errno == ENOTDIR;
+        return open.st_dev != named.st_dev || open.st_ino != named.st_ino;
     }
 
     // Makes the file again at its path, with its folders. A file already there again was made
@@ -226,7 +230,7 @@ bool WriterMSeed::write()
                          .arg(d->m_fileName));
         return false;
     }
-    if (!d->pathNamesOpenFile() && !d->reopenVanishedFile())
+    if (d->pathLost() && !d->reopenVanishedFile())
         return false;
 
     MSTrace* trace = mst_init(nullptr);
