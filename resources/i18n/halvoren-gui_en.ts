@@ -2068,6 +2068,10 @@ Click Ok once this is done.</translation>
         <source>Le fichier temporaire %1 n&apos;a pu être converti en fichier Zelvo : il reste lisible par l&apos;import et sera converti au prochain enregistrement dans ce dossier</source>
         <translation>The temporary file %1 could not be converted into a Zelvo file: import can still read it, and it will be converted at the next recording in this folder</translation>
     </message>
+    <message>
+        <source>Conversion du fichier temporaire %1 laissé par un enregistrement précédent, sans les codes de sa station et de sa voie : le fichier Zelvo est récupéré sans codes</source>
+        <translation>Converting the temporary file %1 left by an earlier recording, without its station and channel codes: the Zelvo file is recovered without codes</translation>
+    </message>
 </context>
 <context>
     <name>SelectAllGraphVisualizationAction</name>

@@ -2067,6 +2067,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>Le fichier temporaire %1 n&apos;a pu être converti en fichier Zelvo : il reste lisible par l&apos;import et sera converti au prochain enregistrement dans ce dossier</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Conversion du fichier temporaire %1 laissé par un enregistrement précédent, sans les codes de sa station et de sa voie : le fichier Zelvo est récupéré sans codes</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SelectAllGraphVisualizationAction</name>

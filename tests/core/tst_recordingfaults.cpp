@@ -1,3 +1,4 @@
+#include "FailingDisk.h"
 #include "LogCapture.h"
 #include "RecordingDataManager.h"
 #include "RecordingFixtures.h"
@@ -29,6 +30,8 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -348,7 +351,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("ABC13015.00temp"));
         IOPackets file;
         file.setFileName(path);
-        QVERIFY(file.startWriting());
+        QVERIFY(file.startWriting({QStringLiteral("ABC_1"), QStringLiteral("PDF")}));
         for (int i = 0; i < 3; ++i)
             QVERIFY(file.writeData(second(i, 0.0)));
         file.close();
@@ -360,8 +363,9 @@ private Q_SLOTS:
         reader->readInfo();
         const QList<DataSourceNode> stations = reader->getNode()->getNodes();
         QCOMPARE(stations.size(), 1);
-        QCOMPARE(stations[0]->getName(), QStringLiteral("ABC1"));
-        QCOMPARE(stations[0]->getNodes().value(0)->getName(), QStringLiteral("1"));
+        // Under the codes the file carries.
+        QCOMPARE(stations[0]->getName(), QStringLiteral("ABC_1"));
+        QCOMPARE(stations[0]->getNodes().value(0)->getName(), QStringLiteral("PDF"));
 
         LogCapture log;
         QCOMPARE(importedSamples(path), samplesOf({0, 1}));
@@ -418,6 +422,71 @@ private Q_SLOTS:
         QCOMPARE(back, samplesOf({0, 1, 2, 3, 4, 5}));
         QCOMPARE(log.count(LogLevels::Error, QStringLiteral("n'existe plus à son emplacement")), 1);
         QCOMPARE(filesUnder(folder), QStringList(file));
+    }
+
+    void recordFolderLosesItsPermissionsDuringARecording_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QList<QList<int> > >("samples");
+        // Zelvo: the open file is written on; the next one, after the gap, is refused, then
+        // made once the folder is back.
+        QTest::newRow("Zelvo") << int(ZELVO_SINGLE_FILE) << QStringLiteral("2024-123/05")
+                               << QStringList({QStringLiteral("2024-123/05/STA13000.00c"),
+                                               QStringLiteral("2024-123/05/STA13011.00c")})
+                               << QList<QList<int> >({{0, 1, 2, 3, 4}, {11, 12}});
+        QTest::newRow("SDS") << int(MSEED_SDS) << QStringLiteral("2024/XX/STA/PDF.D")
+                             << QStringList(QStringLiteral("2024/XX/STA/PDF.D/XX.STA.00.PDF.D.2024.123"))
+                             << QList<QList<int> >({{0, 1, 2, 3, 4, 10, 11, 12}});
+    }
+
+    // The folder a recording writes into made unreadable for a while, as an operator's chmod
+    // 000 does: the cause told is the system's, the open file is written on and converted, and
+    // nothing is taken for gone.
+    void recordFolderLosesItsPermissionsDuringARecording()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, files);
+        QFETCH(QList<QList<int> >, samples);
+        QTemporaryDir dir;
+        // An ordinary user writes, whom the permissions bind.
+        QVERIFY(!FailingDisk::canGiveAway() || FailingDisk::giveTo(dir.path(), FailingDisk::userId(), FailingDisk::groupId()));
+        const QString recording = dir.filePath(QStringLiteral("recording"));
+        const QByteArray locked = QFile::encodeName(QDir(recording).filePath(folder));
+        const Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("STA"), QStringLiteral("00"), QStringLiteral("PDF"));
+        const double start = utcMs(QStringLiteral("2024-05-02T05:30:00"));
+        const ChildRun run = inChild([&](QStringList& notes) {
+            // For good, the real user too, as a program an ordinary user started: the system
+            // answers some questions for the real user.
+            if (FailingDisk::canGiveAway()
+                && (::setgroups(0, nullptr) != 0 || ::setresgid(FailingDisk::groupId(), FailingDisk::groupId(), FailingDisk::groupId()) != 0
+                    || ::setresuid(FailingDisk::userId(), FailingDisk::userId(), FailingDisk::userId()) != 0))
+                return;
+            QScopedPointer<SaveData> writer(writerFor(FormatType(format)));
+            writer->setRecordFolder(recording);
+            writer->updateAcquisitionMap({{1, tree.channel}});
+            for (int i : {0, 1, 2})
+                writer->onDataPacketToSave(second(i, start));
+            notes.append(QString::number(::chmod(locked.constData(), 0)));
+            for (int i : {3, 4, 10})
+                writer->onDataPacketToSave(second(i, start));
+            notes.append(QString::number(::chmod(locked.constData(), 0755)));
+            for (int i : {11, 12})
+                writer->onDataPacketToSave(second(i, start));
+            writer->onStopRecording();
+        });
+        QVERIFY(run.finished);
+        QCOMPARE(run.notes, QStringList({QStringLiteral("0"), QStringLiteral("0")}));
+        QCOMPARE(filesUnder(recording), files);
+        for (int i = 0; i < files.size(); ++i) {
+            const QString path = QDir(recording).filePath(files.at(i));
+            QCOMPARE(format == MSEED_SDS ? mseedSamples(path) : importedSamples(path), samplesOf(samples.at(i)));
+        }
+        QCOMPARE(run.count(LogLevels::Error, QStringLiteral("n'existe plus à son emplacement")), 0);
+        if (format != MSEED_SDS)
+            QCOMPARE(run.count(LogLevels::ErrorToast, QStringLiteral("permission refusée")), 1);
     }
 
     // Channels starting in the same second share one file: it comes back once, not once per channel.

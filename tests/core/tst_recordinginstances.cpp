@@ -7,9 +7,11 @@
 #include "io/SaveData.h"
 #include "io/mseed/SaveMSeedData.h"
 #include "io/mseed/SaveMSeedSDSData.h"
+#include "io/packet/IOPackets.h"
 #include "io/zelvo/SaveZelvoData.h"
 #include "io/zelvo/SaveZelvoTreeData.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -21,7 +23,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 using namespace RecordingFixtures;
 using namespace Halvoren::Core::Log;
@@ -126,6 +130,13 @@ public:
             m_log.append(said.mid(4));
         }
         return m_process.waitForFinished(30000) && m_process.exitCode() == 0;
+    }
+
+    // Ends the instance as a crash or a power cut does, in the middle of its recording.
+    bool kill()
+    {
+        m_process.kill();
+        return m_process.waitForFinished(30000);
     }
 
     // Its log lines at WARN and above, each "level text".
@@ -276,6 +287,122 @@ private Q_SLOTS:
         QMap<QString, QVector<double> > expected;
         expected.insert(QStringLiteral("STA_A.PDF"), wholeRun(0.0, 1));
         QCOMPARE(samplesByCodes(folder.path()), expected);
+    }
+
+    // An instance killed in the middle of its recording leaves its temporary file: the next
+    // recording into the folder converts it once, whole, under the codes it was recorded under.
+    void killedInstanceLeftoverKeepsItsCodes_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("Zelvo") << int(ZELVO_SINGLE_FILE);
+        QTest::newRow("Zelvo tree") << int(ZELVO_TREE);
+    }
+
+    void killedInstanceLeftoverKeepsItsCodes()
+    {
+        QFETCH(int, format);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const double firstOfKilled = 100000.0;
+        {
+            OtherInstance killed(FormatType(format), folder.path(), QStringLiteral("STA_B"), firstOfKilled);
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(killed.record(i));
+            QVERIFY(killed.kill());
+        }
+        LogCapture log;
+        {
+            Recording recording(FormatType(format), folder.path(), QStringLiteral("STA_A"));
+            recording.writer->onDataPacketToSave(second(10, 0.0));
+            recording.writer->onStopRecording();
+        }
+        QCOMPARE(log.count(LogLevels::Warn, QStringLiteral("laissé par un enregistrement précédent")), 1);
+        QMap<QString, QVector<double> > expected;
+        expected.insert(QStringLiteral("STA_A.PDF"), second(10, 0.0).values);
+        expected.insert(QStringLiteral("STA_B.PDF"), wholeRun(firstOfKilled, 3));
+        const QMap<QString, QVector<double> > found = samplesByCodes(folder.path());
+        QVERIFY2(found == expected, qPrintable(filesUnder(folder.path()).join(QLatin1Char(' ')) + QStringLiteral(" / ")
+                                               + found.keys().join(QLatin1Char(' '))));
+    }
+
+    // A temporary file of an earlier version carries no codes: it is converted, whole, under
+    // none, and said to be recovered, never under codes made up from its name.
+    void leftoverWithoutCodesIsRecoveredWithoutCodes()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile old(folder.filePath(QStringLiteral("2024-123/05/STA13000.00temp")));
+        QVERIFY(QDir().mkpath(QFileInfo(old).absolutePath()));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        {
+            // Records alone, as earlier versions wrote them.
+            QDataStream stream(&old);
+            const DataPacket p = second(0, 500.0);
+            stream << p.nodeId << p.frequency << p.timestamp << p.unit << p.sensibility << quint32(p.values.size());
+            for (double value : p.values)
+                stream << value;
+        }
+        old.close();
+        LogCapture log;
+        {
+            Recording recording(ZELVO_SINGLE_FILE, folder.path(), QStringLiteral("STA_A"));
+            recording.writer->onDataPacketToSave(second(10, 0.0));
+            recording.writer->onStopRecording();
+        }
+        QCOMPARE(log.count(LogLevels::Warn, QStringLiteral("sans les codes de sa station et de sa voie")), 1);
+        QMap<QString, QVector<double> > expected;
+        expected.insert(QStringLiteral("STA_A.PDF"), second(10, 0.0).values);
+        // No codes: the import names it by its file.
+        expected.insert(QStringLiteral("2024-123/05/STA13000.00c"), second(0, 500.0).values);
+        const QMap<QString, QVector<double> > found = samplesByCodes(folder.path());
+        QVERIFY2(found == expected, qPrintable(filesUnder(folder.path()).join(QLatin1Char(' ')) + QStringLiteral(" / ")
+                                               + found.keys().join(QLatin1Char(' '))));
+    }
+
+    // A recording looking for leftovers while another starts its temporary file never takes
+    // the living file: whatever the moment, the file its writer writes is the one its path
+    // names, and it is held.
+    void leftoverSearchDuringTheMakingOfAFile()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("STA13000.00temp"));
+        std::atomic<bool> searching{true};
+        std::atomic<int> removed{0};
+        // What the search for leftovers does with a file it finds empty and free.
+        std::thread search([&] {
+            while (searching) {
+                IOPackets found;
+                found.setFileName(path);
+                if (found.claim() && found.size() == 0 && found.destroy())
+                    ++removed;
+            }
+        });
+        LogCapture log;
+        int started = 0;
+        int lost = 0;
+        for (int attempt = 0; attempt < 2000; ++attempt) {
+            IOPackets living;
+            living.setFileName(path);
+            // The name taken meanwhile: a recording takes the next one.
+            if (!living.startWriting()) {
+                QVERIFY(living.isHeldByAnother());
+                continue;
+            }
+            ++started;
+            QVERIFY(living.writeData(second(attempt, 0.0)));
+            IOPackets other;
+            other.setFileName(path);
+            lost += other.claim() ? 1 : 0;
+            other.setFileName(QString());
+            living.destroy();
+        }
+        searching = false;
+        search.join();
+        QVERIFY(started > 0);
+        QCOMPARE(lost, 0);
+        QCOMPARE(log.count(LogLevels::Error, QStringLiteral("n'existe plus à son emplacement")), 0);
+        qInfo("%d files started, %d removed by the search", started, int(removed));
     }
 };
 

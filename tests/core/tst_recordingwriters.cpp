@@ -1,3 +1,4 @@
+#include "FailingDisk.h"
 #include "LogCapture.h"
 #include "RecordingFixtures.h"
 #include "TestFileNode.h"
@@ -13,8 +14,13 @@
 
 #include <libmseed.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopedPointer>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -74,7 +80,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         IOPackets io;
         io.setFileName(dir.filePath(QStringLiteral("p.temp")));
-        QVERIFY(io.startWriting());
+        QVERIFY(io.startWriting({QStringLiteral("AB"), QStringLiteral("C")}));
         DataPacket withUnit = packet(7, 1234.5, 3, 10.0, QStringLiteral("°C"), 0.25);
         DataPacket nullUnit = packet(8, 99.0, 0, 1.0, QString());
         io.writeData(withUnit);
@@ -82,11 +88,19 @@ private Q_SLOTS:
         QVERIFY(io.close());
         QVERIFY(!io.close());
 
+        // The codes first, from the first byte: a mark, then each as a data-stream text.
+        const QByteArray head = QByteArray("\x89HVPK\r\n\x1a", 8) + QByteArray("\x00\x00\x00\x04\x00" "A\x00" "B", 8)
+            + QByteArray("\x00\x00\x00\x02\x00" "C", 6);
         const QByteArray bytes = readAll(io.getFileName());
-        QCOMPARE(bytes.size(), (36 + 4 + 24) + 36);
-        QCOMPARE(bytes.mid(20, 4), QByteArray("\x00\x00\x00\x04", 4));
-        QCOMPARE(bytes.mid(64 + 20, 4), QByteArray("\xff\xff\xff\xff"));
+        QCOMPARE(bytes.left(head.size()), head);
+        QCOMPARE(bytes.size(), head.size() + (36 + 4 + 24) + 36);
+        QCOMPARE(bytes.mid(head.size() + 20, 4), QByteArray("\x00\x00\x00\x04", 4));
+        QCOMPARE(bytes.mid(head.size() + 64 + 20, 4), QByteArray("\xff\xff\xff\xff"));
         QCOMPARE(io.size(), qint64(bytes.size()));
+        IOPackets::Names codes;
+        QVERIFY(io.codes(&codes));
+        QCOMPARE(codes.station, QStringLiteral("AB"));
+        QCOMPARE(codes.channel, QStringLiteral("C"));
 
         QVERIFY(io.startReading());
         const QList<DataPacket> back = io.readData();
@@ -443,6 +457,76 @@ private Q_SLOTS:
         QCOMPARE(readMSeed(oldName).size(), 1);
         QCOMPARE(readMSeed(sdsName).size(), 2);
         QCOMPARE(log.count(LogLevels::Warn, oldName), 1);
+    }
+
+    // As root, into a record folder every account may write (sticky, as /tmp or a shared
+    // station folder): a link another account planted where a file of the recording goes
+    // leads nowhere, the writer's own link is followed.
+    void linkPlantedInASharedRecordFolder_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("others");
+        const QList<std::tuple<const char*, FormatType, QString>> files = {
+            {"Zelvo, health states", ZELVO_SINGLE_FILE, QStringLiteral("2024-123/05/healthState.ini")},
+            {"Zelvo tree, health states", ZELVO_TREE, QStringLiteral("2024-123/05/healthState.ini")},
+            {"miniSEED, data", MSEED_SINGLE_FILE, QStringLiteral("save_20240502_053015.mseed")},
+            {"miniSEED, health states", MSEED_SINGLE_FILE, QStringLiteral("healthState.ini")},
+            {"SDS, data", MSEED_SDS, QStringLiteral("2024/XX/ABC/PDF.D/XX.ABC.00.PDF.D.2024.123")},
+            {"SDS, health states", MSEED_SDS, QStringLiteral("2024/XX/ABC/healthState.ini")}};
+        for (const auto& row : files) {
+            for (bool others : {true, false}) {
+                QTest::addRow("%s, %s", std::get<0>(row), others ? "another account's link" : "own link")
+                    << int(std::get<1>(row)) << std::get<2>(row) << others;
+            }
+        }
+    }
+
+    void linkPlantedInASharedRecordFolder()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, file);
+        QFETCH(bool, others);
+        if (!FailingDisk::canGiveAway())
+            QSKIP("only root can make a link of another account");
+        QTemporaryDir dir;
+        const QString secret = dir.filePath(QStringLiteral("root/fichier"));
+        QVERIFY(QDir().mkpath(QFileInfo(secret).path()));
+        QVERIFY(::chmod(QFile::encodeName(QFileInfo(secret).path()).constData(), 0700) == 0);
+        const QByteArray former("à root seul\n");
+        QVERIFY(FailingDisk::write(secret, former));
+        const QString record = dir.filePath(QStringLiteral("partage"));
+        const QString link = record + QLatin1Char('/') + file;
+        // Each folder on the way shared as the record folder is.
+        for (QString folder = QFileInfo(link).path(); folder.startsWith(record); folder = QFileInfo(folder).path()) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
+        }
+        QVERIFY(QFile::link(secret, link));
+        QVERIFY(FailingDisk::giveTo(link, others ? FailingDisk::otherMember() : ::geteuid(),
+                                    others ? FailingDisk::sharedGroup() : ::getegid()));
+
+        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("ABC"), QStringLiteral("00"), QStringLiteral("PDF"));
+        QScopedPointer<SaveData> writer(writerFor(FormatType(format)));
+        writer->setRecordFolder(record);
+        writer->updateAcquisitionMap({{1, tree.channel}, {2, tree.station}});
+        LogCapture log;
+        writer->onDataPacketToSave(packet(1, utcMs(QStringLiteral("2024-05-02T05:30:15.100")), 10));
+        HealthStatePacket health;
+        health.nodeId = 2;
+        health.timeStamp = utcMs(QStringLiteral("2024-05-02T05:30:15.100"));
+        health.categories.append({QStringLiteral("GPS"), {{QStringLiteral("fix"), 1}}});
+        writer->onHealthStatePacketToSave(health);
+        writer->onStopRecording();
+
+        QVERIFY(QFileInfo(link).isSymLink());
+        if (others) {
+            QCOMPARE(readAll(secret), former);
+            // The cause told is the system's own for such a link.
+            QVERIFY(log.contains(-1, QStringLiteral("permission refusée")));
+        } else {
+            QVERIFY(readAll(secret).size() > former.size());
+        }
     }
 };
 

@@ -572,12 +572,17 @@ void TestValidationManager::killedSaveLeavesNothingForGood()
     const QString living = station + "/.20240305.0500.STA.BDF.halvoren-writing";
     const QString young = station + "/.20240305.0400.STA.BDF.halvoren-writing";
     const QString users = station + "/.mes-notes.writing";
-    for (const QString& made : {killed, living, young, users})
+    // Named with the writer's mark, but the user's: only the save's own files go from it.
+    const QString usersMarked = station + "/.x.halvoren-writing";
+    for (const QString& made : {killed, living, young, users, usersMarked})
         QVERIFY(QDir().mkpath(made));
     QVERIFY(FailingDisk::write(killed + "/validation.ini", "Sensitivity = 1\n"));
+    QVERIFY(FailingDisk::write(killed + "/.plot.png.halvoren-k1ll3d00.part", "\x89PNG"));
     QVERIFY(FailingDisk::write(users + "/notes.txt", "à garder\n"));
+    QVERIFY(FailingDisk::write(usersMarked + "/notes.txt", "à garder aussi\n"));
+    QVERIFY(FailingDisk::write(usersMarked + "/dsp.png", "\x89PNG"));
     const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
-    for (const QString& aged : {killed, living, users})
+    for (const QString& aged : {killed, living, users, usersMarked})
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(aged).constData(), anHourAgo, 0), 0);
     const int held = ::open(QFile::encodeName(living).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QVERIFY(held >= 0);
@@ -588,8 +593,10 @@ void TestValidationManager::killedSaveLeavesNothingForGood()
     QVERIFY(saved);
     QCOMPARE(FailingDisk::entries(station),
              (QStringList{".20240305.0400.STA.BDF.halvoren-writing", ".20240305.0500.STA.BDF.halvoren-writing",
-                          ".mes-notes.writing", "20240305.0704.STA.BDF"}));
+                          ".mes-notes.writing", ".x.halvoren-writing", "20240305.0704.STA.BDF"}));
     QCOMPARE(FailingDisk::read(users + "/notes.txt"), QByteArray("à garder\n"));
+    QCOMPARE(FailingDisk::entries(usersMarked), QStringList{"notes.txt"});
+    QCOMPARE(FailingDisk::read(usersMarked + "/notes.txt"), QByteArray("à garder aussi\n"));
 }
 
 // Another program holds the station folder locked for as long as it likes: the save neither

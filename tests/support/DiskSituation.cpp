@@ -46,6 +46,8 @@ const char* const lockedWhole = "file locked by another process (flock)";
 const char* const lockedRecord = "file locked by another process (lockf)";
 const char* const likeLeftovers = "user files named like leftovers";
 const char* const appendOnlyFolder = "append-only folder";
+const char* const othersLinkInSharedFolder = "link of another account in a shared sticky folder";
+const char* const ownLinkInSharedFolder = "own link in a shared sticky folder";
 
 const QString inUse = QStringLiteral("fichier verrouillé par un autre programme");
 
@@ -118,7 +120,8 @@ void DiskSituation::addRows(Targets targets)
     QTest::addColumn<QString>("situation");
     for (const char* situation : {earlierEmptyList, chainOfLinks, folderTakingNoFile, otherOwner, longName, leftover,
                                   fullDisk, readOnlyDisk, protectedFile, accessList, hardLinks, bindMounted,
-                                  lockedWhole, lockedRecord, likeLeftovers, appendOnlyFolder})
+                                  lockedWhole, lockedRecord, likeLeftovers, appendOnlyFolder,
+                                  othersLinkInSharedFolder, ownLinkInSharedFolder})
         QTest::newRow(situation) << QString::fromLatin1(situation);
     for (const char* node : {characterDevice, fifoWithReader}) {
         const QString situation = QString::fromLatin1(node) + QLatin1String(targets == AlsoNodesRefused ? readFirst : "");
@@ -158,6 +161,9 @@ DiskSituation::DiskSituation(const QString& folder, const QString& fileName, con
         for (const QString& link : qAsConst(m_symbolicLinks))
             giveToUser(link);
         m_path = m_symbolicLinks.first();
+    } else if (m_situation == QLatin1String(othersLinkInSharedFolder)
+               || m_situation == QLatin1String(ownLinkInSharedFolder)) {
+        makeLinkInSharedFolder(name);
     } else if (m_situation == QLatin1String(leftover)) {
         const QString part = m_folder + QStringLiteral("/.") + name + QStringLiteral(".halvoren-k1ll3d00.part");
         FailingDisk::write(part, m_former.repeated(8));
@@ -214,6 +220,26 @@ DiskSituation::~DiskSituation()
     if (!m_mounted.isEmpty())
         ::umount2(QFile::encodeName(m_mounted).constData(), MNT_DETACH);
     setMode(m_folder, 0755);
+}
+
+// The name given in a folder every account may write, sticky as /tmp, a link to the writer's
+// file in a folder no other account reaches: planted by another account, or the writer's own.
+void DiskSituation::makeLinkInSharedFolder(const QString& name)
+{
+    const bool others = m_situation == QLatin1String(othersLinkInSharedFolder);
+    const QString shared = QFileInfo(m_folder).absolutePath() + QStringLiteral("/partage");
+    QDir().mkpath(shared);
+    setMode(shared, 01777);
+    setMode(m_folder, 0700);
+    m_path = shared + QLatin1Char('/') + name;
+    QFile::link(m_target, m_path);
+    m_symbolicLinks = QStringList{m_path};
+    if (!FailingDisk::giveTo(m_path, others ? FailingDisk::otherMember() : FailingDisk::userId(),
+                             others ? FailingDisk::sharedGroup() : FailingDisk::groupId()))
+        m_unavailable = QStringLiteral("only root can make a link of another account");
+    // The system would not follow it: nothing goes into the writer's file.
+    if (others)
+        m_cause = refused;
 }
 
 // A device node or a FIFO in place of the file.

@@ -67,6 +67,7 @@ public:
     void verify(bool written, const QStringList& told, const std::function<bool(const QByteArray&)>& isNew) const;
 
 private:
+    void makeLinkInSharedFolder(const QString& name);
     void makeNode();
     void makeLinkedOrMounted();
     void makeGuarded();

@@ -56,7 +56,7 @@ bool CarriedAttributes::carryOwnerAndMode(const struct stat& existing, int descr
 bool CarriedAttributes::carryExtendedAttributes(const QByteArray& path, int descriptor)
 {
     QByteArray names;
-    if (!readSized(&names, [&path](char* into, size_t size) { return ::listxattr(path.constData(), into, size); }))
+    if (!readSized(&names, [&path](char* into, size_t size) { return ::llistxattr(path.constData(), into, size); }))
         return false;
     const QList<QByteArray> kept = names.split('\0');
     // What the folder gave the new file by default (its default access list) and the former
@@ -73,7 +73,7 @@ bool CarriedAttributes::carryExtendedAttributes(const QByteArray& path, int desc
             continue;
         QByteArray value;
         if (!readSized(&value, [&](char* into, size_t size) {
-                return ::getxattr(path.constData(), name.constData(), into, size);
+                return ::lgetxattr(path.constData(), name.constData(), into, size);
             }))
             return false;
         if (::fsetxattr(descriptor, name.constData(), value.constData(), size_t(value.size()), 0) != 0)

@@ -163,7 +163,7 @@ QString InPlaceWriter::writeFile(int source, qint64 size)
 QString InPlaceWriter::writeNode(int source, qint64 size)
 {
     // Without a reader a FIFO is refused at once rather than waited on for good.
-    const int descriptor = ::open(m_target.path().constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int descriptor = ::open(m_target.path().constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
         return WriteFailureCause::ofOpening(errno);
     int error = ::fcntl(descriptor, F_SETFL, 0) == 0 ? 0 : errno;

@@ -8,6 +8,8 @@
 // another instance of the program, leaves a held file alone and takes only a free one for the
 // leftover of an earlier run. The system lets go of the locks of a process however it ends.
 // It is a lock of the open file (flock), so two objects of one process exclude each other too.
+// A lock is only ever taken on the file its path names: one removed meanwhile (another
+// recording took it, still empty, for a leftover) is let go and the path tried again.
 class WorkingFileLock
 {
 public:
@@ -16,15 +18,23 @@ public:
     WorkingFileLock(const WorkingFileLock&) = delete;
     WorkingFileLock& operator=(const WorkingFileLock&) = delete;
 
-    // Takes the lock of the file without waiting, making the file (empty) when `create` and it
-    // is missing. 0 once held, EWOULDBLOCK while another holder has it, or the system's error.
-    int take(const QString& fileName, bool create);
+    // Makes the file, which must not exist yet, already held: no other recording ever sees it
+    // free. 0 once held, with descriptor() open for reading and writing; EEXIST when the name
+    // is taken; or the system's error.
+    int create(const QString& fileName);
+    // Takes the lock of an existing file without waiting. 0 once held, with descriptor() open
+    // for reading; EWOULDBLOCK while another holder has it; or the system's error.
+    int take(const QString& fileName);
     void release();
     bool isHeld() const { return m_descriptor >= 0; }
+    // The held file, -1 while none is.
+    int descriptor() const { return m_descriptor; }
     // The other's lock becomes this one's, with no moment where the file is free.
     void takeOver(WorkingFileLock& other);
 
 private:
+    int lock(const QString& fileName, int flags);
+
     int m_descriptor = -1;
 };
 

@@ -1,5 +1,6 @@
 #include "WriteTarget.h"
 
+#include "LinkFollowRule.h"
 #include "TargetLock.h"
 #include "io/WriteFailureCause.h"
 
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
 
 #include <fcntl.h>
@@ -17,9 +17,6 @@
 
 namespace
 {
-// The system's own limit on a chain of links.
-const int linkHops = 40;
-
 // Inode flags a file made anew would not have: set by the user (chattr) on this file.
 const int ownInodeFlags = FS_SECRM_FL | FS_UNRM_FL | FS_COMPR_FL | FS_SYNC_FL | FS_NODUMP_FL | FS_NOATIME_FL
     | FS_JOURNAL_DATA_FL | FS_NOTAIL_FL | FS_NOCOW_FL | FS_PROJINHERIT_FL
@@ -28,22 +25,6 @@ const int ownInodeFlags = FS_SECRM_FL | FS_UNRM_FL | FS_COMPR_FL | FS_SYNC_FL | 
 #endif
     ;
 
-// The file at the end of a chain of symbolic links; a missing end is where the file is made.
-QByteArray resolvedTarget(const QString& fileName)
-{
-    QByteArray path = QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
-    for (int hop = 0; hop < linkHops; ++hop) {
-        char link[PATH_MAX];
-        const ssize_t size = ::readlink(path.constData(), link, sizeof link);
-        if (size < 0)
-            return path;
-        const QByteArray next(link, int(size));
-        path = next.startsWith('/') ? next : path.left(path.lastIndexOf('/') + 1) + next;
-    }
-    // Still a link: opening it tells the loop.
-    return path;
-}
-
 bool sameNode(const struct stat& one, const struct stat& other)
 {
     return one.st_ino == other.st_ino && one.st_dev == other.st_dev;
@@ -51,9 +32,12 @@ bool sameNode(const struct stat& one, const struct stat& other)
 }
 
 WriteTarget::WriteTarget(const QString& fileName, Use use)
-    : m_path(resolvedTarget(fileName))
+    : m_fileName(fileName)
     , m_use(use)
 {
+    // Known before the first look too, for the folder's questions; a refused link is refused there.
+    if (LinkFollowRule::resolve(fileName, &m_path) != 0)
+        m_path = QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
 }
 
 WriteTarget::~WriteTarget()
@@ -76,9 +60,16 @@ WriteTarget::Way WriteTarget::inspect()
 {
     release();
     m_refusal.clear();
-    m_exists = ::stat(m_path.constData(), &m_status) == 0;
+    m_exists = false;
+    // Resolved at each look: a link put in the target's place since the last one is judged too.
+    if (const int refused = LinkFollowRule::resolve(m_fileName, &m_path))
+        return refuse(WriteFailureCause::ofOpening(refused));
+    m_exists = ::lstat(m_path.constData(), &m_status) == 0;
     if (!m_exists && errno != ENOENT)
         return refuse(WriteFailureCause::ofOpening(errno));
+    // A link put there since the path was resolved is never followed.
+    if (m_exists && S_ISLNK(m_status.st_mode))
+        return refuse(WriteFailureCause::ofOpening(ELOOP));
     if (!m_exists)
         return decide(folderRefusesRenames() ? Way::InPlace : Way::Beside);
     if (S_ISDIR(m_status.st_mode))
@@ -139,7 +130,7 @@ int WriteTarget::hold()
     const int mode = m_use == Use::ReadFirst ? O_RDWR : O_WRONLY;
     // A few times at most: another writer may put a new file in its place meanwhile.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int descriptor = ::open(m_path.constData(), mode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int descriptor = ::open(m_path.constData(), mode | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
         if (descriptor < 0)
             return errno;
         // A writer that reads first keeps its change and tries again: it waits only briefly.
@@ -147,7 +138,7 @@ int WriteTarget::hold()
                                                                                 : TargetLock::writerWaitMSecs);
         struct stat held{};
         struct stat named{};
-        if (locked == 0 && ::fstat(descriptor, &held) == 0 && ::stat(m_path.constData(), &named) == 0
+        if (locked == 0 && ::fstat(descriptor, &held) == 0 && ::lstat(m_path.constData(), &named) == 0
             && sameNode(held, named)) {
             m_held = descriptor;
             m_status = held;
@@ -186,7 +177,7 @@ bool WriteTarget::folderRefusesRenames() const
 bool WriteTarget::heldOpenElsewhere() const
 {
     // Non-blocking: a lease another process holds is not broken, the open is refused.
-    const int descriptor = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int descriptor = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
         return errno == EWOULDBLOCK;
     bool held = false;
@@ -206,7 +197,7 @@ bool WriteTarget::heldOpenElsewhere() const
 // it would not have them.
 bool WriteTarget::hasInodeFlags() const
 {
-    const int descriptor = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int descriptor = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
         return false;
     int flags = 0;

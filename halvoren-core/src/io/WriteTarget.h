@@ -20,7 +20,9 @@
 //  - into the node: a device or a FIFO, written as it is, as the shell's ">" does;
 //  - refused: a folder, a socket, a file this user may not write, and for a writer that
 //    reads its target first, any node but a regular file (a FIFO would wait for a writer).
-// A target reached through symbolic links is the file at the end of the chain.
+// A target reached through symbolic links is the file at the end of the chain, each link
+// followed only where the system would follow it (LinkFollowRule); a link put in the
+// resolved target's place meanwhile is never followed.
 class WriteTarget
 {
     Q_DECLARE_TR_FUNCTIONS(WriteTarget)
@@ -80,6 +82,9 @@ private:
     bool heldOpenElsewhere() const;
     bool hasInodeFlags() const;
 
+    QString m_fileName;
+    // The target's path with every link in it followed under the rule: no link is left in it.
+    // Resolved again at each look.
     QByteArray m_path;
     Use m_use;
     Way m_way = Way::Refused;

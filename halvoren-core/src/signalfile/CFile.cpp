@@ -4,6 +4,9 @@
 #include "FilePaths.h"
 #include "MemoryHelpers.h"
 #include "SignalFileLog.h"
+#include "io/LinkFollowRule.h"
+
+#include <QFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -104,7 +107,8 @@ int CFile::Open(const char* mode, int flags)
     if (!found)
         return ErrParam;
 
-    const int handle = IsEmpty() ? -1 : ::open(Buf(), found->flags | flags | O_CLOEXEC, NewFileMode);
+    // A link another account planted is followed only where the system would follow it.
+    const int handle = IsEmpty() ? -1 : LinkFollowRule::open(QFile::decodeName(Buf()), found->flags | flags, NewFileMode);
     if (handle < 0) {
         const int error = IsEmpty() ? ENOENT : errno;
         const int code = openErrorCode(error);

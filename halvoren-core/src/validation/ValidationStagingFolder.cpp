@@ -17,6 +17,33 @@ namespace
 // The writer's own mark: a user's hidden folder that merely ends in ".writing" is not one.
 const QString stagingSuffix = QStringLiteral(".halvoren-writing");
 
+// What a save puts into its folder: the record's files, and the hidden files the file writer
+// keeps beside each while it writes it.
+const QStringList savedFiles = {QStringLiteral("validation.ini"), QStringLiteral("dsp.png"), QStringLiteral("plot.png")};
+
+bool isSavedFile(const QString& name)
+{
+    if (savedFiles.contains(name))
+        return true;
+    for (const QString& saved : savedFiles) {
+        if (name.startsWith(QLatin1Char('.') + saved + QStringLiteral(".halvoren-")) && name.endsWith(QStringLiteral(".part")))
+            return true;
+    }
+    return false;
+}
+
+// Removes what a dead save left in its folder, then the folder once empty: whatever else is
+// there is not the program's, and stays with the folder.
+void removeSavedFiles(const QString& path)
+{
+    QDir folder(path);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (isSavedFile(name))
+            folder.remove(name);
+    }
+    QDir().rmdir(path);
+}
+
 int openFolder(const QString& path)
 {
     return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -59,6 +86,6 @@ void ValidationStagingFolder::removeDeadOnes() const
         const QString path = station.filePath(name);
         WriterLeftover found(QFile::encodeName(path));
         if (found.isDead())
-            QDir(path).removeRecursively();
+            removeSavedFiles(path);
     }
 }

@@ -6,7 +6,8 @@
 // The hidden folder ".<record>.halvoren-writing" a record is written into before it takes its
 // place, beside the station's records. It is held locked while its save lives, so that the
 // next save of any record of the station removes those of saves killed half-way, and only
-// those (WriterLeftover): never a user's folder, nor one another save is still writing.
+// those (WriterLeftover): never one another save is still writing. Of a dead one only the
+// save's own files go, and the folder once empty: a user's folder named like one keeps his.
 class ValidationStagingFolder
 {
 public:

@@ -1,5 +1,6 @@
 #include "io/healthState/WriterHealthState.h"
 
+#include "io/LinkFollowRule.h"
 #include "io/WriteFailureCause.h"
 #include "log/LoggerFactory.h"
 
@@ -7,6 +8,9 @@
 #include <QTextStream>
 
 #include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Halvoren::Core::Log;
 
@@ -39,10 +43,15 @@ QString WriterHealthState::getFileName() const
 
 bool WriterHealthState::startWriting()
 {
-    d->m_file.setFileName(d->m_fileName);
-    errno = 0;
-    if (!d->m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        d->m_error = errno != 0 ? WriteFailureCause::ofOpening(errno) : d->m_file.errorString();
+    // A link another account planted where the file goes is not followed.
+    const int descriptor = LinkFollowRule::open(d->m_fileName, O_RDWR | O_CREAT);
+    if (descriptor < 0) {
+        d->m_error = WriteFailureCause::ofOpening(errno);
+        return false;
+    }
+    if (!d->m_file.open(descriptor, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        d->m_error = d->m_file.errorString();
         return false;
     }
     if (!d->m_file.seek(d->m_file.size())) {
@@ -88,8 +97,8 @@ bool WriterHealthState::writeHealthState(HealthStatePacket packet)
         return true;
     // A write cut short leaves the file without an error of its own: the system's tells why.
     d->m_error = errno != 0 ? WriteFailureCause::ofWriting(errno) : d->m_file.errorString();
+    d->m_file.resize(start);
     d->m_file.close();
-    QFile::resize(d->m_fileName, start);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "io/mseed/WriterMSeed.h"
 
+#include "io/LinkFollowRule.h"
 #include "io/WriteFailureCause.h"
 #include "log/LoggerFactory.h"
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,7 +67,15 @@ public:
     // Opened for reading too, so that what a vanished file held can be carried over.
     bool open(bool truncate)
     {
-        ofp = std::fopen(QFile::encodeName(m_fileName).constData(), truncate ? "w+b" : "a+b");
+        // A link another account planted where the file goes is not followed.
+        const int descriptor =
+            LinkFollowRule::open(m_fileName, O_RDWR | O_CREAT | (truncate ? O_TRUNC : O_APPEND));
+        ofp = descriptor >= 0 ? ::fdopen(descriptor, truncate ? "w+b" : "a+b") : nullptr;
+        if (descriptor >= 0 && !ofp) {
+            const int error = errno;
+            ::close(descriptor);
+            errno = error;
+        }
         m_written = false;
         if (!ofp) {
             m_error = WriteFailureCause::ofOpening(errno);
@@ -87,14 +97,18 @@ public:
         ofp = nullptr;
     }
 
-    // Whether the path still names the open file: once its folder is removed, the stream goes
-    // on writing into a file nobody can reach.
-    bool pathNamesOpenFile() const
+    // Whether the path no longer reaches the open file (its folder removed): the stream would go
+    // on writing into a file nobody can reach. A folder the system refuses to look into still
+    // holds it.
+    bool pathLost() const
     {
         struct stat open = {};
         struct stat named = {};
-        return fstat(fileno(ofp), &open) == 0 && stat(QFile::encodeName(m_fileName).constData(), &named) == 0
-               && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+        if (fstat(fileno(ofp), &open) != 0)
+            return false;
+        if (stat(QFile::encodeName(m_fileName).constData(), &named) != 0)
+            return errno == ENOENT || errno == ENOTDIR;
+        return open.st_dev != named.st_dev || open.st_ino != named.st_ino;
     }
 
     // Makes the file again at its path, with its folders. A file already there again was made
@@ -216,7 +230,7 @@ bool WriterMSeed::write()
                          .arg(d->m_fileName));
         return false;
     }
-    if (!d->pathNamesOpenFile() && !d->reopenVanishedFile())
+    if (d->pathLost() && !d->reopenVanishedFile())
         return false;
 
     MSTrace* trace = mst_init(nullptr);

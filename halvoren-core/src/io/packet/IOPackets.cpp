@@ -1,5 +1,6 @@
 #include "io/packet/IOPackets.h"
 
+#include "io/LinkFollowRule.h"
 #include "io/WorkingFileLock.h"
 #include "io/WriteFailureCause.h"
 #include "log/LoggerFactory.h"
@@ -12,37 +13,52 @@
 #include <cerrno>
 #include <climits>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Halvoren::Core::Log;
 
 namespace {
 constexpr quint32 NullText = 0xFFFFFFFF;
+// What a file that carries its record's codes begins with: no record begins so, since no
+// record's rate reads as these bytes.
+const QByteArray CodesMark("\x89HVPK\r\n\x1a", 8);
 }
 
 class IOPacketsPrivate
 {
 public:
+    // A text as the data stream writes it (a byte count, then UTF-16 big-endian); false when
+    // the file does not hold it whole.
+    bool readText(QDataStream& stream, QString* text)
+    {
+        quint32 bytes = 0;
+        stream >> bytes;
+        if (stream.status() != QDataStream::Ok)
+            return false;
+        if (bytes == NullText) {
+            *text = QString();
+            return true;
+        }
+        if (bytes % 2 != 0 || bytes > remaining())
+            return false;
+        const QByteArray read = m_file.read(bytes);
+        if (read.size() != int(bytes))
+            return false;
+        text->resize(read.size() / 2);
+        for (int i = 0; i < text->size(); ++i)
+            (*text)[i] = QChar(uchar(read.at(2 * i + 1)), uchar(read.at(2 * i)));
+        return true;
+    }
+
     // Reads one record; false when the file holds no whole record from here (a record cut
     // short, or counts that run past the end of the file).
     bool readRecord(QDataStream& stream, DataPacket& packet)
     {
-        quint32 unitBytes = 0;
-        stream >> packet.nodeId >> packet.frequency >> packet.timestamp >> unitBytes;
-        if (stream.status() != QDataStream::Ok)
+        stream >> packet.nodeId >> packet.frequency >> packet.timestamp;
+        if (stream.status() != QDataStream::Ok || !readText(stream, &packet.unit))
             return false;
-        if (unitBytes == NullText) {
-            packet.unit = QString();
-        } else {
-            if (unitBytes % 2 != 0 || unitBytes > remaining())
-                return false;
-            const QByteArray text = m_file.read(unitBytes);
-            if (text.size() != int(unitBytes))
-                return false;
-            packet.unit.resize(text.size() / 2);
-            for (int i = 0; i < packet.unit.size(); ++i)
-                packet.unit[i] = QChar(uchar(text.at(2 * i + 1)), uchar(text.at(2 * i)));
-        }
         quint32 count = 0;
         stream >> packet.sensibility >> count;
         if (stream.status() != QDataStream::Ok || quint64(count) * sizeof(double) > remaining())
@@ -53,19 +69,91 @@ public:
         return stream.status() == QDataStream::Ok;
     }
 
+    // From the start of the open file: the codes it carries, the file then positioned at its
+    // first record; false for a file without them, then positioned at its start.
+    bool readCodes(IOPackets::Names* codes)
+    {
+        m_file.seek(0);
+        if (m_file.read(CodesMark.size()) == CodesMark) {
+            QDataStream stream(&m_file);
+            if (readText(stream, &codes->station) && readText(stream, &codes->channel))
+                return true;
+        }
+        m_file.seek(0);
+        return false;
+    }
+
     quint64 remaining() const { return quint64(m_file.size() - m_file.pos()); }
 
-    // Whether the path still names the open file: once its folder is removed, writing goes on
-    // into a file nobody can reach.
-    bool pathNamesOpenFile() const
+    // Whether the path no longer reaches the open file (its folder removed): writing would go
+    // on into a file nobody can reach. A folder the system refuses to look into still holds it.
+    bool pathLost() const
     {
         struct stat open = {};
         struct stat named = {};
-        return fstat(m_file.handle(), &open) == 0 && stat(QFile::encodeName(m_fileName).constData(), &named) == 0
-               && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+        if (fstat(m_file.handle(), &open) != 0)
+            return false;
+        if (stat(QFile::encodeName(m_fileName).constData(), &named) != 0)
+            return errno == ENOENT || errno == ENOTDIR;
+        return open.st_dev != named.st_dev || open.st_ino != named.st_ino;
     }
 
-    bool openForWriting() { return m_file.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered); }
+    // A link another account planted where the file lies is not followed.
+    bool openByName()
+    {
+        m_file.setFileName(m_fileName);
+        const int descriptor = LinkFollowRule::open(m_fileName, O_RDONLY);
+        if (descriptor >= 0 && m_file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return true;
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return false;
+    }
+
+    // The file this object holds, read from its start whatever now lies at its path.
+    bool openHeld(QIODevice::OpenMode mode)
+    {
+        m_file.setFileName(m_fileName);
+        const int descriptor = ::fcntl(m_lock.descriptor(), F_DUPFD_CLOEXEC, 0);
+        if (descriptor >= 0 && m_file.open(descriptor, mode, QFileDevice::AutoCloseHandle))
+            return m_file.seek(0);
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return false;
+    }
+
+    // Makes the file, held from its making: no other recording ever finds it free.
+    bool createHeld()
+    {
+        const int error = m_lock.create(m_fileName);
+        if (error == 0)
+            return true;
+        m_heldByAnother = error == EEXIST || error == EWOULDBLOCK;
+        m_error = m_heldByAnother ? IOPackets::tr("fichier en cours d'écriture par un autre enregistrement")
+                                  : WriteFailureCause::ofOpening(error);
+        return false;
+    }
+
+    // Opens the held file for writing, emptied, and writes the codes first: a file a crash
+    // leaves tells whose samples it holds. A file that could not take them goes.
+    bool startWithCodes(const IOPackets::Names& codes)
+    {
+        QByteArray head = CodesMark;
+        {
+            QDataStream stream(&head, QIODevice::WriteOnly | QIODevice::Append);
+            stream << codes.station << codes.channel;
+        }
+        // Unbuffered: each record goes to the disk in one write, so a refused one is seen at once.
+        errno = 0;
+        if (openHeld(QIODevice::ReadWrite | QIODevice::Unbuffered) && m_file.resize(0)
+            && m_file.write(head) == head.size())
+            return true;
+        m_error = errno != 0 ? WriteFailureCause::ofWriting(errno) : m_file.errorString();
+        m_file.close();
+        QFile::remove(m_fileName);
+        m_lock.release();
+        return false;
+    }
 
     // Makes the file again at its path, with its folders, holding what the vanished one held.
     bool reopenVanishedFile()
@@ -79,10 +167,14 @@ public:
         m_file.close();
         if (!WriteFailureCause::makeFolderOf(m_fileName, &m_error))
             return false;
-        // Claimed before anything is written to it, as the vanished one was.
-        m_lock.take(m_fileName, true);
+        // Held from its making, as the vanished one was.
+        const int error = m_lock.create(m_fileName);
+        if (error != 0) {
+            m_error = WriteFailureCause::ofOpening(error);
+            return false;
+        }
         errno = 0;
-        if (!openForWriting()) {
+        if (!openHeld(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
             m_error = errno != 0 ? WriteFailureCause::ofOpening(errno) : m_file.errorString();
             return false;
         }
@@ -123,31 +215,16 @@ QString IOPackets::getFileName() const
     return d->m_fileName;
 }
 
-bool IOPackets::startWriting()
+bool IOPackets::startWriting(const Names& codes)
 {
-    // The file is locked before anything is written to it: a recording looking for leftovers
-    // meanwhile finds it held, or empty and free, and then this one picks another name.
     d->m_heldByAnother = false;
-    if (!d->m_lock.isHeld()) {
-        const int error = d->m_lock.take(d->m_fileName, true);
-        if (error == EWOULDBLOCK) {
-            d->m_heldByAnother = true;
-            d->m_error = tr("fichier en cours d'écriture par un autre enregistrement");
-            return false;
-        }
-        // A file system without locks has no holder to meet: the samples are written anyway.
-    }
-    // Unbuffered: each record goes to the disk in one write, so a refused one is seen at once.
-    errno = 0;
-    if (d->openForWriting())
-        return true;
-    d->m_error = errno != 0 ? WriteFailureCause::ofOpening(errno) : d->m_file.errorString();
-    return false;
+    d->m_file.close();
+    return (d->m_lock.isHeld() || d->createHeld()) && d->startWithCodes(codes);
 }
 
 bool IOPackets::claim()
 {
-    return d->m_lock.isHeld() || d->m_lock.take(d->m_fileName, false) == 0;
+    return d->m_lock.isHeld() || d->m_lock.take(d->m_fileName) == 0;
 }
 
 bool IOPackets::isHeldByAnother() const
@@ -191,7 +268,7 @@ bool IOPackets::writeData(DataPacket packet)
         return false;
     }
     // A file of that name made meanwhile by someone else is never emptied.
-    if (!d->pathNamesOpenFile() && !QFileInfo::exists(d->m_fileName) && !d->reopenVanishedFile())
+    if (d->pathLost() && !QFileInfo::exists(d->m_fileName) && !d->reopenVanishedFile())
         return false;
     QByteArray record;
     {
@@ -215,7 +292,12 @@ bool IOPackets::writeData(DataPacket packet)
 
 bool IOPackets::startReading()
 {
-    return d->m_file.open(QIODevice::ReadOnly);
+    // The held file is read whatever now lies at its path.
+    if (!(d->m_lock.isHeld() ? d->openHeld(QIODevice::ReadOnly) : d->openByName()))
+        return false;
+    Names codes;
+    d->readCodes(&codes);
+    return true;
 }
 
 QList<DataPacket> IOPackets::readData()
@@ -284,20 +366,16 @@ qint64 IOPackets::size() const
     return d->m_file.isOpen() ? d->m_file.size() : QFileInfo(d->m_fileName).size();
 }
 
-IOPackets::Names IOPackets::namesFromFile() const
+bool IOPackets::codes(Names* codes) const
 {
-    // The recorders name a file after the abbreviation, minute and second of its first packet.
-    constexpr int MinuteSecondLength = 4;
-    Names names;
-    const QString baseName = QFileInfo(d->m_fileName).fileName().section(QLatin1Char('.'), 0, 0);
-    names.station = baseName.size() > MinuteSecondLength ? baseName.chopped(MinuteSecondLength) : baseName;
-    QFile file(d->m_fileName);
-    if (file.open(QIODevice::ReadOnly)) {
-        QDataStream stream(&file);
-        quint32 nodeId = 0;
-        stream >> nodeId;
-        if (stream.status() == QDataStream::Ok)
-            names.channel = QString::number(nodeId);
-    }
-    return names;
+    const bool wasOpen = d->m_file.isOpen();
+    const qint64 position = d->m_file.pos();
+    if (!wasOpen && !(d->m_lock.isHeld() ? d->openHeld(QIODevice::ReadOnly) : d->openByName()))
+        return false;
+    const bool carried = d->readCodes(codes);
+    if (wasOpen)
+        d->m_file.seek(position);
+    else
+        d->m_file.close();
+    return carried;
 }

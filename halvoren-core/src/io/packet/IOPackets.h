@@ -11,7 +11,9 @@
 class IOPacketsPrivate;
 
 // A temporary file of data packets, serialised one after the other with Qt's data stream,
-// where the Zelvo recorders park a channel's samples until its signal file is written.
+// where the Zelvo recorders park a channel's samples until its signal file is written. It
+// begins with the codes of the station and channel its samples are recorded under, so that a
+// file a crash leaves is converted under them; files of earlier versions have none.
 class HALVOREN_CORE_EXPORT IOPackets : public QObject
 {
     Q_OBJECT
@@ -27,14 +29,16 @@ public:
 
     void setFileName(QString fileName);
     QString getFileName() const;
-    // Claims the file, making it when missing, and opens it for writing, emptying it; false
-    // when it cannot be, and then isHeldByAnother() tells whether another recording has it.
-    bool startWriting();
+    // Makes the file, claimed from its making, opens it for writing and writes `codes` first;
+    // false when it cannot be, and then isHeldByAnother() tells whether another recording
+    // took the name.
+    bool startWriting(const Names& codes = Names());
     // Appends one record; false when it did not reach the file whole, and then nothing of it is
     // left there. A file whose path no longer names it (its folder removed) is made again there
     // first, with what it held.
     bool writeData(DataPacket packet);
     bool isOpen() const;
+    // Opens the file for reading at its first record: the claimed file itself when claimed.
     bool startReading();
     // Every whole record from the current position to the end of the file.
     QList<DataPacket> readData();
@@ -53,9 +57,9 @@ public:
     // Takes the other's file and its claim, with no moment where the file is free; the other is
     // left without a file, ready for its next one.
     void takeOver(IOPackets& other);
-    // What the file tells of its channel without the recording that wrote it: the station's
-    // abbreviation its name begins with, and the node identifier of its first record.
-    Names namesFromFile() const;
+    // The codes the file carries from its first byte; false for a file without them (written
+    // by an earlier version, or cut short within them).
+    bool codes(Names* codes) const;
 
 private:
     QScopedPointer<IOPacketsPrivate> d;

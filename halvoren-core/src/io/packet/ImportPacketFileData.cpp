@@ -19,6 +19,26 @@ const QString TempSuffix = QStringLiteral("temp");
 constexpr quint32 NullText = 0xFFFFFFFF;
 // Longer unit texts are no unit the recorders wrote: the bytes are something else.
 constexpr quint32 MaxUnitBytes = 1024;
+
+// What a file of an earlier version, which carries no codes, tells of its channel: the
+// station's abbreviation its name begins with, and the node identifier of its first record.
+IOPackets::Names namesOfUncodedFile(const QString& path)
+{
+    // The recorders name a file after the abbreviation, minute and second of its first packet.
+    constexpr int MinuteSecondLength = 4;
+    IOPackets::Names names;
+    const QString baseName = QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0);
+    names.station = baseName.size() > MinuteSecondLength ? baseName.chopped(MinuteSecondLength) : baseName;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        QDataStream stream(&file);
+        quint32 nodeId = 0;
+        stream >> nodeId;
+        if (stream.status() == QDataStream::Ok)
+            names.channel = QString::number(nodeId);
+    }
+    return names;
+}
 }
 
 class ImportPacketFileDataPrivate
@@ -52,6 +72,11 @@ bool ImportPacketFileData::fileMatch(const QString& path)
 {
     if (!path.endsWith(TempSuffix))
         return false;
+    IOPackets packets;
+    packets.setFileName(path);
+    IOPackets::Names codes;
+    if (packets.codes(&codes))
+        return true;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -97,7 +122,9 @@ void ImportPacketFileData::readInfo()
     const QString path = d->m_fileInfo.canonicalFilePath();
     IOPackets file;
     file.setFileName(path);
-    const IOPackets::Names names = file.namesFromFile();
+    IOPackets::Names names;
+    if (!file.codes(&names))
+        names = namesOfUncodedFile(path);
     if (!names.station.isEmpty() && !names.channel.isEmpty()) {
         QSharedPointer<ImportZelvoStationNode> station(new ImportZelvoStationNode(names.station));
         station->setCompletFileName(path);

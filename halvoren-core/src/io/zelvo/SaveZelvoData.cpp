@@ -133,6 +133,7 @@ QString SaveZelvoDataPrivate::createAbbr(const QString& station)
 
 void SaveZelvoDataPrivate::initTempFile(QSharedPointer<IOPackets> ioPackets, const DataPacket& packet)
 {
+    const NodeInfo info = m_nodeIdsToNodeInfo.value(packet.nodeId);
     QString fileName;
     QString folderFault;
     bool folderMade = false;
@@ -143,7 +144,7 @@ void SaveZelvoDataPrivate::initTempFile(QSharedPointer<IOPackets> ioPackets, con
         fileName = computeFileName(packet);
         folderMade = WriteFailureCause::makeFolderOf(fileName, &folderFault);
         ioPackets->setFileName(fileName);
-        started = folderMade && ioPackets->startWriting();
+        started = folderMade && ioPackets->startWriting({info.station, info.channel});
         if (!started && !ioPackets->isHeldByAnother())
             break;
     }
@@ -281,12 +282,20 @@ void SaveZelvoDataPrivate::convertLeftovers()
                     leftover->destroy();
                     continue;
                 }
-                HALVOREN_LOG(m_logger, LogLevels::Warn,
-                             tr("Conversion du fichier temporaire %1 laissé par un enregistrement précédent")
-                                 .arg(leftover->getFileName()));
-                const IOPackets::Names names = leftover->namesFromFile();
-                if (!convertTempFileToZelvo(leftover, names.station, names.channel)) {
-                    m_pendingConversions.append({leftover, names.station, names.channel});
+                // A file of an earlier version carries no codes: none are made up for it.
+                IOPackets::Names codes;
+                if (leftover->codes(&codes)) {
+                    HALVOREN_LOG(m_logger, LogLevels::Warn,
+                                 tr("Conversion du fichier temporaire %1 laissé par un enregistrement précédent")
+                                     .arg(leftover->getFileName()));
+                } else {
+                    HALVOREN_LOG(m_logger, LogLevels::Warn,
+                                 tr("Conversion du fichier temporaire %1 laissé par un enregistrement précédent, sans "
+                                    "les codes de sa station et de sa voie : le fichier Zelvo est récupéré sans codes")
+                                     .arg(leftover->getFileName()));
+                }
+                if (!convertTempFileToZelvo(leftover, codes.station, codes.channel)) {
+                    m_pendingConversions.append({leftover, codes.station, codes.channel});
                     m_sinceLastRetry.start();
                 }
             }
