@@ -14,6 +14,7 @@
 #include "tree/SelectionTreeWidgetItem.h"
 #include "validation/ValidationManager.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void validationAfterAReconnection();
     void overriddenRunSavedAfterAReconnection();
     void slowChannelsOfAClosedLinkAreRefusedSayingSo();
+    void runCutByALostLinkIsStoppedAtTheNextConnection();
 
 private:
     // The link closed with the command and opened again, the channels ticked again.
@@ -249,6 +251,45 @@ void TestScenarioCalibrationReconnection::slowChannelsOfAClosedLinkAreRefusedSay
     pressSave();
     verifyRefused(closed, warnings);
     QVERIFY(filesUnder(validations->getSaveDirectoryPath()).isEmpty());
+}
+
+// The device runs a sine on its own clock: cut by a lost link, the operator hears that it may
+// still run, and the next connection stops it before asking anything else.
+void TestScenarioCalibrationReconnection::runCutByALostLinkIsStoppedAtTheNextConnection()
+{
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    ValidationWidget* validation = validationDock();
+    // A hundred seconds: the device would run it on long after the link was lost.
+    chooseCalibration(validation, QStringLiteral("Sinus"),
+                      {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 100}});
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    QSignalSpy started(controller(), &DataSourceController::dataSourceCalibrationStateChanged);
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->isCalibrating() && !started.isEmpty(), 20000);
+
+    LogCapture log;
+    m_simulator->closeConnection();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 10000);
+    QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("perdue pendant l'étalonnage Sinus : il est interrompu, "
+                                                             "mais l'appareil exécute peut-être encore son excitation")),
+             1);
+    QCOMPARE(log.count(LogLevels::ErrorToast), 1);
+    // The link was lost, not never opened; the stop is owed, not failed.
+    QVERIFY(!log.contains(LogLevels::Error, QStringLiteral("connexion non initialisée")));
+    QVERIFY(!log.contains(LogLevels::Error, QStringLiteral("PVR7CALSTOP")));
+    QVERIFY(m_simulator->isCalibrating());
+
+    const int before = m_simulator->receivedSentences().size();
+    commands()->connectAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 10000);
+    QVERIFY(!m_simulator->isCalibrating());
+    QList<QByteArray> asked = m_simulator->receivedSentences().mid(before);
+    asked.removeAll("BYE");
+    QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
+    QCOMPARE(log.count(LogLevels::InfoToast, QStringLiteral("est arrêté sur le VR7")), 1);
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioCalibrationReconnection)

@@ -3,6 +3,7 @@
 #include "Calibration/CalibrationFactory.h"
 #include "Calibration/ICalibration.h"
 #include "frames/VR7FrameManager.h"
+#include "records/VR7InternalConfiguration.h"
 #include "Sequences/VR7AcquireSequence.h"
 #include "Utils/SilentLogger.h"
 #include "Utils/VR7DeviceClock.h"
@@ -126,6 +127,7 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
 
     calibration->setParent(parent());
     m_current = calibration;
+    m_runDevice = m_device->internalConfiguration()->getSerialNumber();
     connect(calibration.data(), &ICalibration::started, this, &VR7CalibrationRunner::onCalibrationStarted);
     connect(calibration.data(), &ICalibration::finished, this, &VR7CalibrationRunner::onCalibrationFinished);
     connect(calibration.data(), &ICalibration::error, this, &VR7CalibrationRunner::onCalibrationError);
@@ -170,6 +172,16 @@ void VR7CalibrationRunner::stopOnDisconnection()
     // The sequences end on their own.
     if (m_current)
         m_current->stopCalib();
+}
+
+QString VR7CalibrationRunner::owedStopDevice() const
+{
+    return m_owedStopDevice;
+}
+
+void VR7CalibrationRunner::onOwedStopHeard()
+{
+    m_owedStopDevice.clear();
 }
 
 void VR7CalibrationRunner::onStreamFinished(const VR7AcquireSequence* stream)
@@ -245,6 +257,10 @@ void VR7CalibrationRunner::onCalibrationCanceled()
     QVariantMap args{{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}};
     if (m_current && m_current->wasCanceledByOperator())
         args.insert(CalibrationStateChangedArgs::CANCELED_KEY, true);
+    if (m_current && m_current->isLeftRunningOnTheDevice()) {
+        m_owedStopDevice = m_runDevice;
+        args.insert(CalibrationStateChangedArgs::LEFT_RUNNING_KEY, true);
+    }
     setState(CALIBRATION_OFF, args);
     release();
 }
