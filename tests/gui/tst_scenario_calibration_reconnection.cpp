@@ -39,6 +39,7 @@ class TestScenarioCalibrationReconnection : public CalibrationScenarioFixture
 private Q_SLOTS:
     void validationAfterAReconnection();
     void overriddenRunSavedAfterAReconnection();
+    void slowChannelsOfAClosedLinkAreRefusedSayingSo_data();
     void slowChannelsOfAClosedLinkAreRefusedSayingSo();
     void runCutByALostLinkIsStoppedAtTheNextConnection();
 
@@ -206,29 +207,44 @@ void TestScenarioCalibrationReconnection::overriddenRunSavedAfterAReconnection()
              qPrintable(plot.text(QStringLiteral("title"))));
 }
 
-// The temperature at 1 Hz in records of 8 s: the device hangs up before the record that
-// closes the run's span came. The refusal says that link will bring nothing more, before and
-// after a reconnection.
+void TestScenarioCalibrationReconnection::slowChannelsOfAClosedLinkAreRefusedSayingSo_data()
+{
+    QTest::addColumn<int>("samplesPerRecord");
+    QTest::addColumn<int>("repeat");
+    QTest::addColumn<bool>("earlierRecords");
+
+    // A run of 20 s whose closing record of the temperature (8 s long) has not come yet (it
+    // may have, a time in eight, by the time the run is seen complete); its earlier ones have.
+    QTest::newRow("earlier records came") << 8 << 20 << true;
+    // A run of 5 s done before the temperature's first record (20 s long) came.
+    QTest::newRow("no record came") << 20 << 2 << false;
+}
+
+// The temperature at 1 Hz: the device hangs up before the record that closes the run's span
+// came. The refusal says that link will bring nothing more, before and after a reconnection,
+// whether or not the channel's earlier records came.
 void TestScenarioCalibrationReconnection::slowChannelsOfAClosedLinkAreRefusedSayingSo()
 {
+    QFETCH(int, samplesPerRecord);
+    QFETCH(int, repeat);
+    QFETCH(bool, earlierRecords);
     emptyTheSaveFolder();
     m_simulator->state().speed = 1.0;
     m_simulator->state().environmentSampleRate = 1.0;
-    m_simulator->state().samplesPerRecord = 8;
+    m_simulator->state().samplesPerRecord = samplesPerRecord;
     connectOverTcp();
     selectChannels({QStringLiteral("BDF"), QStringLiteral("LKO")}, Qt::Checked);
-    // A run of 20 s whose closing record of the temperature has not come yet (it may have, a
-    // time in eight, by the time the run is seen complete); its earlier records have.
     ValidationManager* validations = m_program->application()->getValidationManager();
     Span span;
     for (int run = 0; run < 5 && (run == 0 || sentUntil(*m_simulator, "LKO") > span.end); ++run) {
         QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
-        runFromTheDock(QStringLiteral("Sinus"),
-                       {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 20}},
-                       2);
+        runFromTheDock(
+            QStringLiteral("Sinus"),
+            {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, repeat}}, 2);
         QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 40000);
         span = spanOf(completed);
-        // The pressure's closing record, 80 ms long, comes at once: the link closes after it.
+        // The pressure's closing record, a fraction of a second long, comes at once: the link
+        // closes after it.
         QTRY_VERIFY2_WITH_TIMEOUT(!validations->saveRefusal().contains(QStringLiteral("/BDF")),
                                   qPrintable(validations->saveRefusal()), 5000);
     }
@@ -236,6 +252,7 @@ void TestScenarioCalibrationReconnection::slowChannelsOfAClosedLinkAreRefusedSay
              qPrintable(QStringLiteral("temperature sent until %1 ms, run ended at %2 ms")
                             .arg(sentUntil(*m_simulator, "LKO"), 0, 'f', 0)
                             .arg(span.end, 0, 'f', 0)));
+    QCOMPARE(sentUntil(*m_simulator, "LKO") > 0.0, earlierRecords);
     m_simulator->closeConnection();
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 10000);
     const QString closed = QStringLiteral("ne sont pas toutes arrivées avant la fermeture de la liaison qui les "

@@ -106,6 +106,8 @@ public:
     // without any, and its news may come late, together (a closing and an opening read as
     // the state they found).
     quint64 m_linkGeneration = 0;
+    // Each acquisition begun counts one: it releases the samples of the runs before it.
+    quint64 m_acquisitionGeneration = 0;
     QList<NodeIdentifier> m_dataSourceNodeIds;
     QTimer* m_validationWatcherTimer = nullptr;
     bool m_isExistValidations = false;
@@ -440,6 +442,7 @@ void ValidationManager::setDataSourceController(IDataSourceController* controlle
         return;
     connect(controller, &IDataSourceController::dataSourceChanged, this, [this] { ++d->m_sourceGeneration; });
     connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this, [this] { ++d->m_linkGeneration; });
+    connect(controller, &IDataSourceController::paramAcquisitionChanged, this, [this] { ++d->m_acquisitionGeneration; });
 }
 
 void ValidationManager::onCalibrationStateChanged()
@@ -462,7 +465,7 @@ void ValidationManager::onCalibrationCompleted(const QString& name, const Calibr
     // A sine excites its frequency, given in mHz; the other runs a broad band.
     const double frequency =
         configuration.value(SinusCalibrationParameter::FREQUENCY_KEY).toDouble() / 1000.0;
-    d->m_runUnderWay.complete(start, end, std::max(0.0, frequency));
+    d->m_runUnderWay.complete(start, end, std::max(0.0, frequency), d->m_acquisitionGeneration);
     d->m_source = d->m_runUnderWay;
     d->m_runUnderWay.clear();
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
@@ -476,7 +479,7 @@ QString ValidationManager::saveRefusal() const
 {
     const bool linkClosed = d->m_linkGeneration != d->m_source.linkGeneration()
         || (d->m_dataSourceController && d->m_dataSourceController->getDataSourceConnectedState() != CONNECTED);
-    return d->m_source.refusal(d->m_dataManager, d->m_sourceGeneration, linkClosed);
+    return d->m_source.refusal(d->m_dataManager, d->m_sourceGeneration, linkClosed, d->m_acquisitionGeneration);
 }
 
 bool ValidationManager::canRegister() const
