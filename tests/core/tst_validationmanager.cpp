@@ -174,6 +174,8 @@ private Q_SLOTS:
     void everySampleOfTheSpanIsHeld();
     void lastSamplesComeNoMoreOnceTheirLinkClosed_data();
     void lastSamplesComeNoMoreOnceTheirLinkClosed();
+    void unsavedRunReplacedIsTold_data();
+    void unsavedRunReplacedIsTold();
     void spectraResolveTheExcitedFrequency();
     void picturesNameAnOverride_data();
     void picturesNameAnOverride();
@@ -802,6 +804,32 @@ void TestValidationManager::lastSamplesComeNoMoreOnceTheirLinkClosed()
     LogCapture log;
     QVERIFY(m_manager->createValidations(panelConfiguration()).isEmpty());
     QVERIFY(log.contains(LogLevels::Warn, cause));
+}
+
+void TestValidationManager::unsavedRunReplacedIsTold_data()
+{
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("saved") << true;
+    QTest::newRow("left unsaved") << false;
+}
+
+// Only the last completed run can be recorded: the operator hears of one he did not save
+// when the next takes its place.
+void TestValidationManager::unsavedRunReplacedIsTold()
+{
+    QFETCH(bool, saved);
+    LogCapture log;
+    runOnOneChannel(0, 3900, 2);
+    if (saved) {
+        const QList<QSharedPointer<Validation> > records = m_manager->createValidations(panelConfiguration());
+        QCOMPARE(records.size(), 1);
+        QVERIFY(m_manager->createSave(records.first()));
+    }
+    QCOMPARE(log.count(LogLevels::InfoToast), 0);
+    completeRun(4000, 7900);
+    QCOMPARE(log.count(LogLevels::InfoToast, "L'étalonnage précédent (05/03/2024 07:04:00.000 - 05/03/2024 "
+                                             "07:04:03.900 UTC) n'a pas été enregistré"),
+             saved ? 0 : 1);
 }
 
 void TestValidationManager::spectraResolveTheExcitedFrequency()

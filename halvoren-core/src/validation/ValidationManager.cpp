@@ -101,6 +101,8 @@ public:
     // of source counts one. A run that does not complete leaves the last completed one.
     ValidationSource m_source;
     ValidationSource m_runUnderWay;
+    // A record of the last completed run was saved.
+    bool m_sourceSaved = false;
     quint64 m_sourceGeneration = 0;
     // Each news of the link's state counts one: the link a run streamed over stays open
     // without any, and its news may come late, together (a closing and an opening read as
@@ -466,7 +468,14 @@ void ValidationManager::onCalibrationCompleted(const QString& name, const Calibr
     const double frequency =
         configuration.value(SinusCalibrationParameter::FREQUENCY_KEY).toDouble() / 1000.0;
     d->m_runUnderWay.complete(start, end, std::max(0.0, frequency), d->m_acquisitionGeneration);
+    // Only the last completed run can be recorded: one the operator did not save goes.
+    if (d->m_source.isComplete() && d->m_source.hasSpan() && !d->m_sourceSaved)
+        HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
+                     tr("L'étalonnage précédent (%1 - %2 UTC) n'a pas été enregistré : il ne peut plus l'être, "
+                        "l'étalonnage qui vient de se terminer le remplace.")
+                         .arg(formatLogTime(d->m_source.tStart()), formatLogTime(d->m_source.tEnd())));
     d->m_source = d->m_runUnderWay;
+    d->m_sourceSaved = false;
     d->m_runUnderWay.clear();
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Etalonnage %1 terminé : données de %2 à %3 sur %4 voies")
@@ -652,6 +661,8 @@ bool ValidationManager::createSave(QSharedPointer<Validation> validation) const
     }
 
     d->m_lastValidationFileName = QDir::cleanPath(QFileInfo(writer.mseedFileName()).absoluteFilePath());
+    if (validation->getTStart() == d->m_source.tStart() && validation->getTEnd() == d->m_source.tEnd())
+        d->m_sourceSaved = true;
     d->m_dataManager->updateSavePath();
     return true;
 }
