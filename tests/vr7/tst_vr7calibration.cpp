@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void mlsLengthRefusedBeforeAnyStream_data();
     void mlsLengthRefusedBeforeAnyStream();
     void refusedTimeWindowEndsTheRunAtOnce();
+    void busyLinkRefusesTheRunInOneLine();
     void stopAwaitsTheDeviceAnswer();
     void noiseCalibrationEndsWithTheStream();
     void noiseCalibrationSpansItsWindow_data();
@@ -320,6 +322,8 @@ void TestVR7Calibration::invalidParametersSendNothing()
     m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), SinusCalibrationIdentifier, configuration);
     QCOMPARE(m_fixture->calibrationEvents().size(), 1);
     QCOMPARE(m_fixture->calibrationEvents().first().value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    // Nothing was sent: a refusal, told by its reason alone.
+    QVERIFY(m_fixture->calibrationEvents().first().value(QStringLiteral("Refused")).toBool());
     QVERIFY(capture.contains(LogLevels::WarnToast, QStringLiteral("Paramètres de calibration sinusoïdale invalides : fréquence 0 mHz")));
     for (const QByteArray& sentence : m_fixture->simulator->receivedSentences())
         QVERIFY(!sentence.startsWith("PVR7CAL"));
@@ -398,6 +402,30 @@ void TestVR7Calibration::refusedTimeWindowEndsTheRunAtOnce()
                              QStringLiteral("Le VR7 a refusé la demande d'acquisition (réponse ERROR à TIME ")));
     QVERIFY(!capture.contains(LogLevels::WarnToast, QStringLiteral("Aucune donnée reçue")));
     QCOMPARE(m_fixture->calibrationEvents().size(), 1);
+}
+
+// The link still busy with a configuration the device is slow to answer: the run is refused
+// before anything is sent, told once by its cause.
+void TestVR7Calibration::busyLinkRefusesTheRunInOneLine()
+{
+    QVERIFY(m_fixture->connectSource());
+    m_fixture->simulator->state().answerDelaysMs.insert("PVR7SCONF", 1000);
+    LogCapture capture;
+    const int before = m_fixture->simulator->receivedSentences().size();
+    QTimer::singleShot(200, m_fixture.data(), [this] {
+        const CalibrationConfiguration configuration{{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
+                                                    {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
+                                                    {SinusCalibrationParameter::REPEAT_KEY, 10}};
+        m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), SinusCalibrationIdentifier,
+                                            configuration);
+    });
+    m_fixture->source->applyNewConfiguration(m_fixture->source->getInternalConfiguration(), false);
+    const QVariantMap ended = waitForCalibrationEvent(0);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(ended.value(QStringLiteral("Refused")).toBool());
+    QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("une séquence est déjà active")), 1);
+    for (const QByteArray& sentence : m_fixture->sentencesSince(before))
+        QVERIFY2(!sentence.startsWith("HELLO") && !sentence.startsWith("PVR7CAL"), sentence.constData());
 }
 
 void TestVR7Calibration::stopAwaitsTheDeviceAnswer()
@@ -936,7 +964,8 @@ void TestVR7Calibration::calibrationWithoutAStreamIsAnnouncedAndReleased()
     QCOMPARE(waitForCalibrationEvent(1, 30000).value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
     // The refused stream is told by its reason above, the unanswered start by its banner
     // alone: neither adds a failure line of the runner's.
-    QCOMPARE(capture.count(LogLevels::Debug, QStringLiteral("Opération de calibration en échec !")), 2);
+    QCOMPARE(capture.count(LogLevels::Debug, QStringLiteral("Opération de calibration refusée")), 1);
+    QCOMPARE(capture.count(LogLevels::Debug, QStringLiteral("Opération de calibration en échec !")), 1);
     QCOMPARE(capture.count(LogLevels::Error), 0);
     QCOMPARE(capture.count(LogLevels::ErrorToast,
                            QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage")),

@@ -80,10 +80,7 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     // Parameters the device cannot run are refused before anything is sent, the stream a
     // calibration would need included.
     if (!calibration->canRun()) {
-        HALVOREN_LOG(m_logger, LogLevels::Debug,
-                     QStringLiteral("Opération de calibration refusée : rien n'a été envoyé au VR7"));
-        setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
-                                   {CalibrationStateChangedArgs::REFUSED_KEY, true}});
+        announceRefusal();
         return;
     }
     // A window is judged on the device's clock: what it told may be out of date. A device
@@ -118,9 +115,10 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
         if (linkFree)
             sequence = m_newAcquisition(paramAcquisition);
         if (!sequence) {
-            // Refused before anything was sent: a later stop has nothing of it to stop.
+            // Refused before anything was sent, its cause told: a later stop has nothing of it
+            // to stop.
             disconnect(m_states, nullptr, calibration.data(), nullptr);
-            announceFailure();
+            announceRefusal();
             return;
         }
     }
@@ -203,6 +201,13 @@ void VR7CalibrationRunner::setState(CalibrationState state, const QVariantMap& e
 {
     m_state = state;
     Q_EMIT stateChanged(eventArgs);
+}
+
+void VR7CalibrationRunner::announceRefusal()
+{
+    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Opération de calibration refusée : rien n'a été envoyé au VR7"));
+    setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
+                               {CalibrationStateChangedArgs::REFUSED_KEY, true}});
 }
 
 void VR7CalibrationRunner::announceFailure()

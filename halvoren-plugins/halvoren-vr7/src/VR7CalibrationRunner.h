@@ -67,6 +67,8 @@ private Q_SLOTS:
 
 private:
     void setState(CalibrationState state, const QVariantMap& eventArgs);
+    // Nothing was sent for the calibration, and the reason was logged.
+    void announceRefusal();
     void announceFailure();
     void release();
 
