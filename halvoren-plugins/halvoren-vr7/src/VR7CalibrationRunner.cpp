@@ -205,7 +205,8 @@ void VR7CalibrationRunner::setState(CalibrationState state, const QVariantMap& e
 
 void VR7CalibrationRunner::announceRefusal()
 {
-    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Opération de calibration refusée : rien n'a été envoyé au VR7"));
+    HALVOREN_LOG(m_logger, LogLevels::Debug,
+                 QStringLiteral("Opération de calibration refusée : rien n'a été envoyé au VR7"));
     setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
                                {CalibrationStateChangedArgs::REFUSED_KEY, true}});
 }
