@@ -444,7 +444,8 @@ void ValidationManager::setDataSourceController(IDataSourceController* controlle
         return;
     connect(controller, &IDataSourceController::dataSourceChanged, this, [this] { ++d->m_sourceGeneration; });
     connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this, [this] { ++d->m_linkGeneration; });
-    connect(controller, &IDataSourceController::paramAcquisitionChanged, this, [this] { ++d->m_acquisitionGeneration; });
+    connect(controller, &IDataSourceController::paramAcquisitionChanged, this,
+            [this] { ++d->m_acquisitionGeneration; });
 }
 
 void ValidationManager::onCalibrationStateChanged()

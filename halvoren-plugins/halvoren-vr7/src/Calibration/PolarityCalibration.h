@@ -8,8 +8,8 @@
 
 // The polarity check: the operator turns the sensor over while an instruction box is
 // shown; the calibration spans from its own start, told once the stream's first record
-// placed it on the device's clock, to the moment the operator closed the box. Cancelling the box cancels the calibration, and the
-// box goes whenever the calibration ends otherwise.
+// placed it on the device's clock, to the moment the operator closed the box. Cancelling
+// the box cancels the calibration, and the box goes whenever the calibration ends otherwise.
 class PolarityCalibration : public ICalibration
 {
     Q_OBJECT

@@ -220,7 +220,8 @@ bool VR7DeviceManager::sendCommand(QByteArray cmd, int nbTry)
                              .arg(commandText(cmd)));
         else
             HALVOREN_LOG(d->m_logger, level,
-                         tr("Impossible d'envoyer la commande %1 : connexion non initialisée !").arg(commandText(cmd)));
+                         tr("Impossible d'envoyer la commande %1 : connexion non initialisée !")
+                             .arg(commandText(cmd)));
         return false;
     }
     if (!device->isConnected()) {
