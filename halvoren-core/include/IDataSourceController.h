@@ -25,12 +25,14 @@ class HALVOREN_CORE_EXPORT IDataSourceController : public QObject
 public:
     // Who asks for an end of the acquisition, and why: the operator (through any command of
     // his), or a calibration run of a kind, for one of its own steps, whose end is no one
-    // else's. Every stop names its origin: none is taken for the operator's by default.
+    // else's. Every stop names its origin: a stop of unknown origin is refused.
     class RequestOrigin
     {
     public:
         enum class Reason
         {
+            // No one said: what a default-made origin holds.
+            Unknown,
             // Any command of the operator's, a cancel of his run included.
             OperatorCommand,
             // A run that measures a time window of the device's takes the stream for it.
@@ -47,9 +49,11 @@ public:
         {
             return RequestOrigin(run, reason);
         }
-        // For Qt's value handling (queued signals) only: an operator's stop.
+        // For Qt's value handling (queued signals) only: an origin no one named, which a stop
+        // refuses.
         RequestOrigin() = default;
 
+        bool isKnown() const { return m_reason != Reason::Unknown; }
         bool isOperator() const { return m_reason == Reason::OperatorCommand; }
         // The run's kind; unknown for the operator's stops.
         CalibrationOperationIdentifier run() const { return m_run; }
@@ -59,7 +63,7 @@ public:
         RequestOrigin(CalibrationOperationIdentifier run, Reason reason) : m_run(run), m_reason(reason) {}
 
         CalibrationOperationIdentifier m_run = UnknownCalibratonIdentifier;
-        Reason m_reason = Reason::OperatorCommand;
+        Reason m_reason = Reason::Unknown;
     };
 
     explicit IDataSourceController(QObject* parent = nullptr) : QObject(parent) {}

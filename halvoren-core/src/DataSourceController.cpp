@@ -409,6 +409,12 @@ void DataSourceController::startAcquisition(ParamAcquisitionData parameters)
 void DataSourceController::stopAcquisition(RequestOrigin origin)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Arret de l'acquisition en cours demandé"));
+    // Whose stop it is decides what the end of the acquisition is told as.
+    if (!origin.isKnown()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Impossible d'arrêter l'acquisition : la demande ne dit pas qui la fait"));
+        return;
+    }
     if (!d->hasActiveSource(LogLevels::Error,
                             QT_TR_NOOP("Impossible d'arrêter l'acquisition : Aucune source de données active !")))
         return;

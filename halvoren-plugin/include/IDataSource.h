@@ -56,6 +56,10 @@ static const QString CANCELED_KEY = QStringLiteral("Canceled");
 // With an end (CALIBRATION_OFF) and true: the source refused the calibration before sending
 // anything, having told the operator why.
 static const QString REFUSED_KEY = QStringLiteral("Refused");
+// With an end (CALIBRATION_OFF) and true: the link was lost before the device could be told to
+// stop, and it may still run what it runs for the calibration (an excitation) until the
+// source tells it to stop, at its next connection to that device.
+static const QString LEFT_RUNNING_KEY = QStringLiteral("LeftRunning");
 // With a start (CALIBRATION_ON), whenever the device told a time: the device's own time as
 // the source announced the start (ms since 1970-01-01 UTC), by which it serves a time window.
 // While the device's time is unknown, the least time the window's first records show it has

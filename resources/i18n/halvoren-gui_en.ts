@@ -225,6 +225,10 @@
         <source>La liaison avec la source de données a été perdue pendant l&apos;étalonnage %1 : il est interrompu.</source>
         <translation>The link with the data source was lost during the %1 calibration: it is interrupted.</translation>
     </message>
+    <message>
+        <source>La liaison avec la source de données a été perdue pendant l&apos;étalonnage %1 : il est interrompu, mais l&apos;appareil exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé dès la prochaine connexion.</source>
+        <translation>The link with the data source was lost during the %1 calibration: it is interrupted, but the device may still be running its excitation; it will be told to stop at the next connection.</translation>
+    </message>
 </context>
 <context>
     <name>CalibrationOperation</name>
@@ -897,6 +901,10 @@
     <message>
         <source>Etat de l&apos;étalonnage inconnu : %1</source>
         <translation>Unknown calibration state: %1</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;arrêter l&apos;acquisition : la demande ne dit pas qui la fait</source>
+        <translation>Cannot stop the acquisition: the request does not say who makes it</translation>
     </message>
 </context>
 <context>
@@ -2698,6 +2706,14 @@ p, li { white-space: pre-wrap; }
         <source>Une configuration attend le redémarrage du VR7 pour être mise en service : ses voies gardent jusque-là leurs codes, leur cadence, leur unité et leur gain d&apos;avant.</source>
         <translation>A configuration waits for the VR7&apos;s restart to come into service: until then its channels keep their former codes, rate, unit and gain.</translation>
     </message>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu à l&apos;arrêt de l&apos;étalonnage que la perte de la liaison avait interrompu : il exécute peut-être encore son excitation.</source>
+        <translation>The VR7 did not answer the stop of the calibration the lost link had interrupted: it may still be running its excitation.</translation>
+    </message>
+    <message>
+        <source>L&apos;étalonnage que la perte de la liaison avait interrompu est arrêté sur le VR7 : il n&apos;exécute plus son excitation.</source>
+        <translation>The calibration the lost link had interrupted is stopped on the VR7: it no longer runs its excitation.</translation>
+    </message>
 </context>
 <context>
     <name>VR7DataSource</name>
@@ -2978,6 +2994,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Commande %1 non envoyée : le VR7 n&apos;a pas de logiciel interne, seul son moniteur de démarrage répond</source>
         <translation>Command %1 not sent: the VR7 has no firmware, only its boot monitor answers</translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;envoyer la commande %1 : la liaison avec le VR7 a été perdue.</source>
+        <translation>Cannot send the command %1: the link with the VR7 was lost.</translation>
     </message>
 </context>
 <context>
@@ -4414,6 +4434,10 @@ management</translation>
     <message>
         <source>Courbe tracée à travers le filtre d&apos;affichage choisi par l&apos;opérateur</source>
         <translation>Curve drawn through the display filter the operator chose</translation>
+    </message>
+    <message>
+        <source>L&apos;étalonnage précédent (%1 - %2 UTC) n&apos;a pas été enregistré : il ne peut plus l&apos;être, l&apos;étalonnage qui vient de se terminer le remplace.</source>
+        <translation>The previous calibration (%1 - %2 UTC) was not saved: it can no longer be, the calibration that has just ended replaces it.</translation>
     </message>
 </context>
 <context>

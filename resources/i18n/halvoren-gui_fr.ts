@@ -225,6 +225,10 @@
         <source>La liaison avec la source de données a été perdue pendant l&apos;étalonnage %1 : il est interrompu.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>La liaison avec la source de données a été perdue pendant l&apos;étalonnage %1 : il est interrompu, mais l&apos;appareil exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé dès la prochaine connexion.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalibrationOperation</name>
@@ -896,6 +900,10 @@
     </message>
     <message>
         <source>Etat de l&apos;étalonnage inconnu : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;arrêter l&apos;acquisition : la demande ne dit pas qui la fait</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2693,6 +2701,14 @@ p, li { white-space: pre-wrap; }
         <source>Une configuration attend le redémarrage du VR7 pour être mise en service : ses voies gardent jusque-là leurs codes, leur cadence, leur unité et leur gain d&apos;avant.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu à l&apos;arrêt de l&apos;étalonnage que la perte de la liaison avait interrompu : il exécute peut-être encore son excitation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;étalonnage que la perte de la liaison avait interrompu est arrêté sur le VR7 : il n&apos;exécute plus son excitation.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7DataSource</name>
@@ -2972,6 +2988,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Commande %1 non envoyée : le VR7 n&apos;a pas de logiciel interne, seul son moniteur de démarrage répond</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible d&apos;envoyer la commande %1 : la liaison avec le VR7 a été perdue.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4404,6 +4424,10 @@ mémoire</source>
     </message>
     <message>
         <source>Courbe tracée à travers le filtre d&apos;affichage choisi par l&apos;opérateur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;étalonnage précédent (%1 - %2 UTC) n&apos;a pas été enregistré : il ne peut plus l&apos;être, l&apos;étalonnage qui vient de se terminer le remplace.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

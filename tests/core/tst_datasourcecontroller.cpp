@@ -258,10 +258,19 @@ void TestDataSourceController::connectStartStopDisconnectInOrder()
                                            "debut: 02/01/2024 10:00:00.000, durée 60000 ms"));
     QVERIFY(log.contains(LogLevels::Debug, "2 noeuds sélectionnés pour l'acquisition"));
 
+    // A stop that names no origin is no one's, the operator's least of all: refused.
+    QSignalSpy stopRequested(m_controller.data(), &DataSourceController::dataSourceStopRequested);
+    m_controller->stopAcquisition({});
+    QVERIFY(log.contains(LogLevels::Error, "Impossible d'arrêter l'acquisition : la demande ne dit pas qui la fait"));
+    QVERIFY(stopRequested.isEmpty());
+    QCOMPARE(m_controller->getDataSourceAcquisitionState(), ACQUISITION_ON);
+
     QSignalSpy acquisition(m_controller.data(), &DataSourceController::dataSourceAcquisitionStateChanged);
     m_controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
     QVERIFY(acquisition.wait(5000));
     QCOMPARE(m_controller->getDataSourceAcquisitionState(), ACQUISITION_OFF);
+    QCOMPARE(stopRequested.size(), 1);
+    QVERIFY(stopRequested.first().first().value<IDataSourceController::RequestOrigin>().isOperator());
 
     QSignalSpy connection(m_controller.data(), &DataSourceController::dataSourceConnectionStateChanged);
     m_controller->disconnectDataSource();

@@ -174,6 +174,8 @@ private Q_SLOTS:
     void everySampleOfTheSpanIsHeld();
     void lastSamplesComeNoMoreOnceTheirLinkClosed_data();
     void lastSamplesComeNoMoreOnceTheirLinkClosed();
+    void unsavedRunReplacedIsTold_data();
+    void unsavedRunReplacedIsTold();
     void spectraResolveTheExcitedFrequency();
     void picturesNameAnOverride_data();
     void picturesNameAnOverride();
@@ -774,8 +776,13 @@ void TestValidationManager::lastSamplesComeNoMoreOnceTheirLinkClosed_data()
     QTest::newRow("last block still coming") << 3900.0 << QList<int>{0} << "open" << coming;
     QTest::newRow("last block, link closed") << 3900.0 << QList<int>{0} << "closed" << closed;
     QTest::newRow("last block, link opened again") << 3900.0 << QList<int>{0} << "reopened" << closed;
-    // An empty container does not tell whether it awaits its first records or was emptied.
-    QTest::newRow("nothing yet, link closed") << 3900.0 << QList<int>{} << "closed" << coming;
+    // Nothing came of the channel since the run, and nothing released its samples: they
+    // will not come either.
+    QTest::newRow("nothing yet, link closed") << 3900.0 << QList<int>{} << "closed" << closed;
+    QTest::newRow("nothing yet, link opened again") << 3900.0 << QList<int>{} << "reopened" << closed;
+    // A new acquisition emptied the container: the samples came, and went.
+    QTest::newRow("emptied by a new acquisition, link closed")
+        << 3900.0 << QList<int>{0, 1} << "acquisition, closed" << coming;
     // A block lost on the way is no more to come on an open link than on a closed one.
     QTest::newRow("block lost, link closed") << 5900.0 << QList<int>{0, 2} << "closed" << coming;
 }
@@ -794,6 +801,10 @@ void TestValidationManager::lastSamplesComeNoMoreOnceTheirLinkClosed()
     for (int index : blocks)
         m_fake->sendPacket(block(id, index));
     QTRY_COMPARE_WITH_TIMEOUT(m_dataManager->getData(id)->pointsCount(), 20 * blocks.size(), 5000);
+    if (link.startsWith(QLatin1String("acquisition"))) {
+        m_controller->startAcquisition(ParamAcquisitionData());
+        QTRY_COMPARE_WITH_TIMEOUT(m_dataManager->getData(id)->pointsCount(), 0, 5000);
+    }
     if (link != QLatin1String("open"))
         closeTheLink(link == QLatin1String("reopened"));
 
@@ -803,6 +814,32 @@ void TestValidationManager::lastSamplesComeNoMoreOnceTheirLinkClosed()
     LogCapture log;
     QVERIFY(m_manager->createValidations(panelConfiguration()).isEmpty());
     QVERIFY(log.contains(LogLevels::Warn, cause));
+}
+
+void TestValidationManager::unsavedRunReplacedIsTold_data()
+{
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("saved") << true;
+    QTest::newRow("left unsaved") << false;
+}
+
+// Only the last completed run can be recorded: the operator hears of one he did not save
+// when the next takes its place.
+void TestValidationManager::unsavedRunReplacedIsTold()
+{
+    QFETCH(bool, saved);
+    LogCapture log;
+    runOnOneChannel(0, 3900, 2);
+    if (saved) {
+        const QList<QSharedPointer<Validation> > records = m_manager->createValidations(panelConfiguration());
+        QCOMPARE(records.size(), 1);
+        QVERIFY(m_manager->createSave(records.first()));
+    }
+    QCOMPARE(log.count(LogLevels::InfoToast), 0);
+    completeRun(4000, 7900);
+    QCOMPARE(log.count(LogLevels::InfoToast, "L'étalonnage précédent (05/03/2024 07:04:00.000 - 05/03/2024 "
+                                             "07:04:03.900 UTC) n'a pas été enregistré"),
+             saved ? 0 : 1);
 }
 
 void TestValidationManager::spectraResolveTheExcitedFrequency()

@@ -11,11 +11,15 @@
 #include "validation/ValidationManager.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Halvoren::Core::Log;
 
@@ -26,7 +30,23 @@ class TestScenarioCalibrationPolarity : public CalibrationScenarioFixture
 
 private Q_SLOTS:
     void polarityRecordHoldsTheTurnOfAFrozenDevice();
+    void spanStartsAtTheRunsOwnStart_data();
+    void spanStartsAtTheRunsOwnStart();
+
+private:
+    // Connected over TCP, the pressure ticked, the polarity run chosen: its execute button,
+    // once enabled.
+    QAbstractButton* polarityReadyOnThePressure();
 };
+
+QAbstractButton* TestScenarioCalibrationPolarity::polarityReadyOnThePressure()
+{
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    chooseCalibration(validationDock(), QStringLiteral("Polarité"), {});
+    auto* execute = child<QAbstractButton>(validationDock(), "executeToolButton");
+    return QTest::qWaitFor([execute] { return execute && execute->isEnabled(); }, 20000) ? execute : nullptr;
+}
 
 // The device freezes while the operator turns the sensor over, and delivers late: the run
 // ends at his confirmation on the device's clock, and its record holds the turn or is
@@ -36,12 +56,9 @@ void TestScenarioCalibrationPolarity::polarityRecordHoldsTheTurnOfAFrozenDevice(
     emptyTheSaveFolder();
     // The device's clock runs as ours.
     m_simulator->state().speed = 1.0;
-    connectOverTcp();
-    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    QAbstractButton* execute = polarityReadyOnThePressure();
+    QVERIFY(execute);
     ValidationWidget* validation = validationDock();
-    chooseCalibration(validation, QStringLiteral("Polarité"), {});
-    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
-    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
     QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
     QTest::mouseClick(execute, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(instructionBox(), 20000);
@@ -77,6 +94,81 @@ void TestScenarioCalibrationPolarity::polarityRecordHoldsTheTurnOfAFrozenDevice(
                               QStringLiteral("La validation a été enregistrée"), 10000);
     verifyRecordHoldsTheSpan(span);
     QVERIFY(contentsOf(savedFile(QStringLiteral("validation.ini"))).startsWith("CalibrationType = Polarité\n"));
+}
+
+void TestScenarioCalibrationPolarity::spanStartsAtTheRunsOwnStart_data()
+{
+    QTest::addColumn<bool>("acquiring");
+    QTest::newRow("acquisition stopped") << false;
+    QTest::newRow("acquisition running") << true;
+}
+
+// The device keeps its records at fixed places: the environment's, 1000 s long, and the
+// pressure's, 10 s long, complete together. ▶ comes in the pressure record before: the first
+// record after it is the environment's, begun a quarter of an hour earlier. The run spans
+// from its own start, and its record holds nothing from before it.
+void TestScenarioCalibrationPolarity::spanStartsAtTheRunsOwnStart()
+{
+    QFETCH(bool, acquiring);
+    emptyTheSaveFolder();
+    Vr7SimulatorState& state = m_simulator->state();
+    state.speed = 1.0;
+    state.recordsAtFixedPlaces = true;
+    state.sampleRate = "10";
+    state.environmentSampleRate = 0.1;
+    // No log record comes between: the first record after ▶ is the slow channel's.
+    state.logPeriodMs = 0;
+    const double pressureRecordMs = state.samplesPerRecord * 100.0;
+    const double environmentRecordMs = state.samplesPerRecord * 10000.0;
+    QAbstractButton* execute = polarityReadyOnThePressure();
+    QVERIFY(execute);
+    ValidationWidget* validation = validationDock();
+
+    // Both records complete at the device's time `closing`; its clock is set while nothing
+    // streams, as its time board may lock.
+    const double computerNow = double(QDateTime::currentMSecsSinceEpoch());
+    const double closing = (std::floor(computerNow / environmentRecordMs) + 1.0) * environmentRecordMs;
+    const double lead = acquiring ? 2.5 * pressureRecordMs : 0.5 * pressureRecordMs;
+    m_simulator->setClockOffset(qint64(closing - lead - computerNow));
+    const auto deviceNow = [this] {
+        return double(QDateTime::currentMSecsSinceEpoch() + m_simulator->state().clockOffsetMs);
+    };
+    if (acquiring) {
+        commands()->startAcquisitionAction()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
+        // The pressure record before the closing one came: the next comes with the environment's.
+        QTRY_VERIFY_WITH_TIMEOUT(sentUntil(*m_simulator, "BDF") >= closing - pressureRecordMs, 30000);
+    }
+    QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
+    const int sentBefore = m_simulator->sentRecords().size();
+    const double clicked = deviceNow();
+    QVERIFY2(clicked < closing - 1000.0, "the run must start before the records complete");
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(instructionBox(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(sentUntil(*m_simulator, "BDF") >= closing, 30000);
+    QVERIFY2(sentUntil(*m_simulator, "LDO") >= closing,
+             qPrintable(QStringLiteral("clicked %1 ms before the records complete; first record at %2 ms")
+                            .arg(closing - clicked, 0, 'f', 0)
+                            .arg(m_simulator->sentRecords().value(sentBefore).startTimeMs - closing, 0, 'f', 0)));
+    // The scene as meant: the run's first data record is a slow channel's.
+    const QList<Vr7SimulatorRecord> sent = m_simulator->sentRecords();
+    const auto firstData = std::find_if(sent.cbegin() + sentBefore, sent.cend(), [](const Vr7SimulatorRecord& record) {
+        return record.channel == "BDF" || record.channel == "LDO" || record.channel == "LKO";
+    });
+    QVERIFY(firstData != sent.cend() && firstData->channel != "BDF");
+    instructionBox()->button(QMessageBox::Ok)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 30000);
+    const Span span = spanOf(completed);
+    // The device's clock as the stream told it: late by a record's way at most.
+    QVERIFY2(span.start >= clicked - 1000.0 && span.start < closing,
+             qPrintable(QStringLiteral("the run starts %1 ms after ▶").arg(span.start - clicked, 0, 'f', 0)));
+
+    ValidationManager* validations = m_program->application()->getValidationManager();
+    QTRY_VERIFY2_WITH_TIMEOUT(validations->saveRefusal().isEmpty(), qPrintable(validations->saveRefusal()), 30000);
+    pressSave();
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validation, "validationStateLabel")->text(),
+                              QStringLiteral("La validation a été enregistrée"), 10000);
+    verifyRecordHoldsTheSpan(span);
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioCalibrationPolarity)

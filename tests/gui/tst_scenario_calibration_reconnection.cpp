@@ -14,6 +14,7 @@
 #include "tree/SelectionTreeWidgetItem.h"
 #include "validation/ValidationManager.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -38,7 +39,9 @@ class TestScenarioCalibrationReconnection : public CalibrationScenarioFixture
 private Q_SLOTS:
     void validationAfterAReconnection();
     void overriddenRunSavedAfterAReconnection();
+    void slowChannelsOfAClosedLinkAreRefusedSayingSo_data();
     void slowChannelsOfAClosedLinkAreRefusedSayingSo();
+    void runCutByALostLinkIsStoppedAtTheNextConnection();
 
 private:
     // The link closed with the command and opened again, the channels ticked again.
@@ -204,29 +207,44 @@ void TestScenarioCalibrationReconnection::overriddenRunSavedAfterAReconnection()
              qPrintable(plot.text(QStringLiteral("title"))));
 }
 
-// The temperature at 1 Hz in records of 8 s: the device hangs up before the record that
-// closes the run's span came. The refusal says that link will bring nothing more, before and
-// after a reconnection.
+void TestScenarioCalibrationReconnection::slowChannelsOfAClosedLinkAreRefusedSayingSo_data()
+{
+    QTest::addColumn<int>("samplesPerRecord");
+    QTest::addColumn<int>("repeat");
+    QTest::addColumn<bool>("earlierRecords");
+
+    // A run of 20 s whose closing record of the temperature (8 s long) has not come yet (it
+    // may have, a time in eight, by the time the run is seen complete); its earlier ones have.
+    QTest::newRow("earlier records came") << 8 << 20 << true;
+    // A run of 5 s done before the temperature's first record (20 s long) came.
+    QTest::newRow("no record came") << 20 << 2 << false;
+}
+
+// The temperature at 1 Hz: the device hangs up before the record that closes the run's span
+// came. The refusal says that link will bring nothing more, before and after a reconnection,
+// whether or not the channel's earlier records came.
 void TestScenarioCalibrationReconnection::slowChannelsOfAClosedLinkAreRefusedSayingSo()
 {
+    QFETCH(int, samplesPerRecord);
+    QFETCH(int, repeat);
+    QFETCH(bool, earlierRecords);
     emptyTheSaveFolder();
     m_simulator->state().speed = 1.0;
     m_simulator->state().environmentSampleRate = 1.0;
-    m_simulator->state().samplesPerRecord = 8;
+    m_simulator->state().samplesPerRecord = samplesPerRecord;
     connectOverTcp();
     selectChannels({QStringLiteral("BDF"), QStringLiteral("LKO")}, Qt::Checked);
-    // A run of 20 s whose closing record of the temperature has not come yet (it may have, a
-    // time in eight, by the time the run is seen complete); its earlier records have.
     ValidationManager* validations = m_program->application()->getValidationManager();
     Span span;
     for (int run = 0; run < 5 && (run == 0 || sentUntil(*m_simulator, "LKO") > span.end); ++run) {
         QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
-        runFromTheDock(QStringLiteral("Sinus"),
-                       {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 20}},
-                       2);
+        runFromTheDock(
+            QStringLiteral("Sinus"),
+            {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, repeat}}, 2);
         QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 40000);
         span = spanOf(completed);
-        // The pressure's closing record, 80 ms long, comes at once: the link closes after it.
+        // The pressure's closing record, a fraction of a second long, comes at once: the link
+        // closes after it.
         QTRY_VERIFY2_WITH_TIMEOUT(!validations->saveRefusal().contains(QStringLiteral("/BDF")),
                                   qPrintable(validations->saveRefusal()), 5000);
     }
@@ -234,6 +252,7 @@ void TestScenarioCalibrationReconnection::slowChannelsOfAClosedLinkAreRefusedSay
              qPrintable(QStringLiteral("temperature sent until %1 ms, run ended at %2 ms")
                             .arg(sentUntil(*m_simulator, "LKO"), 0, 'f', 0)
                             .arg(span.end, 0, 'f', 0)));
+    QCOMPARE(sentUntil(*m_simulator, "LKO") > 0.0, earlierRecords);
     m_simulator->closeConnection();
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 10000);
     const QString closed = QStringLiteral("ne sont pas toutes arrivées avant la fermeture de la liaison qui les "
@@ -249,6 +268,45 @@ void TestScenarioCalibrationReconnection::slowChannelsOfAClosedLinkAreRefusedSay
     pressSave();
     verifyRefused(closed, warnings);
     QVERIFY(filesUnder(validations->getSaveDirectoryPath()).isEmpty());
+}
+
+// The device runs a sine on its own clock: cut by a lost link, the operator hears that it may
+// still run, and the next connection stops it before asking anything else.
+void TestScenarioCalibrationReconnection::runCutByALostLinkIsStoppedAtTheNextConnection()
+{
+    connectOverTcp();
+    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    ValidationWidget* validation = validationDock();
+    // A hundred seconds: the device would run it on long after the link was lost.
+    chooseCalibration(validation, QStringLiteral("Sinus"),
+                      {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 100}});
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    QSignalSpy started(controller(), &DataSourceController::dataSourceCalibrationStateChanged);
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->isCalibrating() && !started.isEmpty(), 20000);
+
+    LogCapture log;
+    m_simulator->closeConnection();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 10000);
+    QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("perdue pendant l'étalonnage Sinus : il est interrompu, "
+                                                             "mais l'appareil exécute peut-être encore son excitation")),
+             1);
+    QCOMPARE(log.count(LogLevels::ErrorToast), 1);
+    // The link was lost, not never opened; the stop is owed, not failed.
+    QVERIFY(!log.contains(LogLevels::Error, QStringLiteral("connexion non initialisée")));
+    QVERIFY(!log.contains(LogLevels::Error, QStringLiteral("PVR7CALSTOP")));
+    QVERIFY(m_simulator->isCalibrating());
+
+    const int before = m_simulator->receivedSentences().size();
+    commands()->connectAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 10000);
+    QVERIFY(!m_simulator->isCalibrating());
+    QList<QByteArray> asked = m_simulator->receivedSentences().mid(before);
+    asked.removeAll("BYE");
+    QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
+    QCOMPARE(log.count(LogLevels::InfoToast, QStringLiteral("est arrêté sur le VR7")), 1);
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioCalibrationReconnection)

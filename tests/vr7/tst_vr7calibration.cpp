@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -85,11 +86,14 @@ private Q_SLOTS:
     void mlsLengthRefusedBeforeAnyStream_data();
     void mlsLengthRefusedBeforeAnyStream();
     void refusedTimeWindowEndsTheRunAtOnce();
+    void busyLinkRefusesTheRunInOneLine();
     void stopAwaitsTheDeviceAnswer();
     void noiseCalibrationEndsWithTheStream();
     void noiseCalibrationSpansItsWindow_data();
     void noiseCalibrationSpansItsWindow();
     void unansweredStartIsStopped();
+    void runCutByALostLinkIsStoppedAtTheNextConnection_data();
+    void runCutByALostLinkIsStoppedAtTheNextConnection();
     void windowOfADeviceOfUnknownTimeIsAwaited_data();
     void windowOfADeviceOfUnknownTimeIsAwaited();
     void runAcrossAClockStepIsNeverComplete_data();
@@ -336,6 +340,8 @@ void TestVR7Calibration::invalidParametersSendNothing()
     m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), SinusCalibrationIdentifier, configuration);
     QCOMPARE(m_fixture->calibrationEvents().size(), 1);
     QCOMPARE(m_fixture->calibrationEvents().first().value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    // Nothing was sent: a refusal, told by its reason alone.
+    QVERIFY(m_fixture->calibrationEvents().first().value(QStringLiteral("Refused")).toBool());
     QVERIFY(capture.contains(LogLevels::WarnToast, QStringLiteral("Paramètres de calibration sinusoïdale invalides : fréquence 0 mHz")));
     for (const QByteArray& sentence : m_fixture->simulator->receivedSentences())
         QVERIFY(!sentence.startsWith("PVR7CAL"));
@@ -414,6 +420,30 @@ void TestVR7Calibration::refusedTimeWindowEndsTheRunAtOnce()
                              QStringLiteral("Le VR7 a refusé la demande d'acquisition (réponse ERROR à TIME ")));
     QVERIFY(!capture.contains(LogLevels::WarnToast, QStringLiteral("Aucune donnée reçue")));
     QCOMPARE(m_fixture->calibrationEvents().size(), 1);
+}
+
+// The link still busy with a configuration the device is slow to answer: the run is refused
+// before anything is sent, told once by its cause.
+void TestVR7Calibration::busyLinkRefusesTheRunInOneLine()
+{
+    QVERIFY(m_fixture->connectSource());
+    m_fixture->simulator->state().answerDelaysMs.insert("PVR7SCONF", 1000);
+    LogCapture capture;
+    const int before = m_fixture->simulator->receivedSentences().size();
+    QTimer::singleShot(200, m_fixture.data(), [this] {
+        const CalibrationConfiguration configuration{{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
+                                                    {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
+                                                    {SinusCalibrationParameter::REPEAT_KEY, 10}};
+        m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), SinusCalibrationIdentifier,
+                                            configuration);
+    });
+    m_fixture->source->applyNewConfiguration(m_fixture->source->getInternalConfiguration(), false);
+    const QVariantMap ended = waitForCalibrationEvent(0);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(ended.value(QStringLiteral("Refused")).toBool());
+    QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("une séquence est déjà active")), 1);
+    for (const QByteArray& sentence : m_fixture->sentencesSince(before))
+        QVERIFY2(!sentence.startsWith("HELLO") && !sentence.startsWith("PVR7CAL"), sentence.constData());
 }
 
 void TestVR7Calibration::stopAwaitsTheDeviceAnswer()
@@ -690,6 +720,111 @@ void TestVR7Calibration::unansweredStartIsStopped()
     QVERIFY(!m_fixture->simulator->isCalibrating());
 }
 
+void TestVR7Calibration::runCutByALostLinkIsStoppedAtTheNextConnection_data()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<bool>("anotherDeviceFirst");
+
+    // Minutes long: the device would run it on long after the link was lost.
+    QTest::newRow("sine, TCP reset") << false << int(SinusCalibrationIdentifier)
+                                     << QByteArray("PVR7CALSINSTART,1000,100,100") << false;
+    QTest::newRow("MLS, TCP reset") << false << int(MLSCalibrationIdentifier)
+                                    << QByteArray("PVR7CALMLSSTART,15,100,10") << false;
+    QTest::newRow("sine, serial port gone") << true << int(SinusCalibrationIdentifier)
+                                            << QByteArray("PVR7CALSINSTART,1000,100,100") << false;
+    QTest::newRow("another device answers first") << false << int(SinusCalibrationIdentifier)
+                                                  << QByteArray("PVR7CALSINSTART,1000,100,100") << true;
+}
+
+// The device runs the excitation on its own clock: a run cut by a lost link is stopped at
+// the next connection to that device before anything else is asked of it, and never on
+// another device met on the same way.
+void TestVR7Calibration::runCutByALostLinkIsStoppedAtTheNextConnection()
+{
+    QFETCH(bool, serial);
+    QFETCH(int, operation);
+    QFETCH(QByteArray, start);
+    QFETCH(bool, anotherDeviceFirst);
+    // The ports the system lists, the device's own among them until its cable is pulled.
+    QSharedPointer<VR7SourceFixture::PortLister> ports;
+    QList<SerialPortDescription> plugged;
+    if (serial) {
+        m_fixture.reset(new VR7SourceFixture);
+        QVERIFY(m_fixture->createUsbSource(false));
+        ports = m_fixture->usbPortLister(false).staticCast<VR7SourceFixture::PortLister>();
+        plugged = ports->ports;
+        m_fixture->source->setSerialPortLister(ports);
+    }
+    Vr7Simulator& device = *m_fixture->simulator;
+    QVERIFY(m_fixture->connectSource());
+    const QList<QByteArray> parameters = start.split(',').mid(1);
+    const CalibrationConfiguration configuration =
+        operation == SinusCalibrationIdentifier
+            ? CalibrationConfiguration{{SinusCalibrationParameter::FREQUENCY_KEY, parameters.at(0).toInt()},
+                                       {SinusCalibrationParameter::AMPLITUDE_KEY, parameters.at(1).toInt()},
+                                       {SinusCalibrationParameter::REPEAT_KEY, parameters.at(2).toInt()}}
+            : CalibrationConfiguration{{MLSCalibrationParameter::ORDER_KEY, parameters.at(0).toInt()},
+                                       {MLSCalibrationParameter::AMPLITUDE_KEY, parameters.at(1).toInt()},
+                                       {MLSCalibrationParameter::REPEAT_KEY, parameters.at(2).toInt()}};
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(),
+                                        static_cast<CalibrationOperationIdentifier>(operation), configuration);
+    QCOMPARE(waitForCalibrationEvent(0).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
+    QCOMPARE(device.startedCalibrations(), QList<QByteArray>{start});
+
+    LogCapture capture;
+    if (serial) {
+        // The cable pulled: the port goes from the system's list, the device knows nothing.
+        ports->ports.clear();
+    } else {
+        device.closeConnection();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
+    const QVariantMap ended = waitForCalibrationEvent(1);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
+    QVERIFY(ended.value(QStringLiteral("LeftRunning")).toBool());
+    QVERIFY(device.isCalibrating());
+    // The stop was not sent, and nothing says the link was never opened.
+    QVERIFY(!capture.contains(LogLevels::Error, QStringLiteral("PVR7CALSTOP")));
+    QVERIFY(!capture.contains(LogLevels::Error, QStringLiteral("connexion non initialisée")));
+
+    const auto reconnect = [this, serial, &ports, &plugged, &device] {
+        if (serial)
+            ports->ports = plugged;
+        const int before = device.receivedSentences().size();
+        [&] { QVERIFY(m_fixture->connectSource()); }();
+        QList<QByteArray> asked;
+        for (const QByteArray& sentence : m_fixture->sentencesSince(before)) {
+            if (sentence != "BYE")
+                asked << sentence.split(',').first();
+        }
+        return asked;
+    };
+    if (anotherDeviceFirst) {
+        // Another VR7 on the same address: it is asked who it is, and nothing of the run.
+        const QByteArray serialNumber = device.state().serialNumber;
+        device.state().serialNumber = "VR7SIM000077";
+        const QList<QByteArray> asked = reconnect();
+        QVERIFY2(!asked.contains("PVR7CALSTOP"), asked.join(' ').constData());
+        QVERIFY(device.isCalibrating());
+        m_fixture->source->disconnectDataSource();
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
+        device.state().serialNumber = serialNumber;
+    }
+    // The device is asked who it is, then told to stop, before anything else.
+    QList<QByteArray> asked = reconnect();
+    QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
+    QVERIFY(!device.isCalibrating());
+    QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("est arrêté sur le VR7")), 1);
+    // Once heard, the stop is owed no more.
+    m_fixture->source->disconnectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
+    asked = reconnect();
+    QVERIFY2(!asked.contains("PVR7CALSTOP"), asked.join(' ').constData());
+}
+
 void TestVR7Calibration::polarityEndsAtTheConfirmationOnTheDeviceClock()
 {
     // The device's clock runs as ours.
@@ -847,7 +982,8 @@ void TestVR7Calibration::calibrationWithoutAStreamIsAnnouncedAndReleased()
     QCOMPARE(waitForCalibrationEvent(1, 30000).value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
     // The refused stream is told by its reason above, the unanswered start by its banner
     // alone: neither adds a failure line of the runner's.
-    QCOMPARE(capture.count(LogLevels::Debug, QStringLiteral("Opération de calibration en échec !")), 2);
+    QCOMPARE(capture.count(LogLevels::Debug, QStringLiteral("Opération de calibration refusée")), 1);
+    QCOMPARE(capture.count(LogLevels::Debug, QStringLiteral("Opération de calibration en échec !")), 1);
     QCOMPARE(capture.count(LogLevels::Error), 0);
     QCOMPARE(capture.count(LogLevels::ErrorToast,
                            QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage")),

@@ -306,12 +306,22 @@ void CalibrationManager::onCalibrationError()
         return;
     // The run told its cause when it failed; only a lost link is told here.
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Erreur détectée lors de l'opération d'étalonnage"));
-    // A link lost under a running calibration is told whichever view is in front.
-    if (d->m_runState == CalibrationManagerPrivate::Running && !d->m_sourceLeftByOperator && d->m_dataSourceController
-        && d->m_dataSourceController->getDataSourceConnectedState() != CONNECTED)
+    // A link lost under a running calibration is told whichever view is in front, and so is
+    // a device left running the excitation it was sent, started or not.
+    const auto* calibrate = d->m_activeCalibration->findChild<DoCalibrationStep*>();
+    const bool leftRunning = calibrate && calibrate->isLeftRunningOnTheDevice();
+    if ((d->m_runState == CalibrationManagerPrivate::Running || leftRunning) && !d->m_sourceLeftByOperator
+        && d->m_dataSourceController && d->m_dataSourceController->getDataSourceConnectedState() != CONNECTED) {
         HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
-                     tr("La liaison avec la source de données a été perdue pendant l'étalonnage %1 : il est interrompu.")
-                         .arg(d->m_lastExecutedCalibrationName));
+                     leftRunning
+                         ? tr("La liaison avec la source de données a été perdue pendant l'étalonnage %1 : il est "
+                              "interrompu, mais l'appareil exécute peut-être encore son excitation ; l'arrêt lui sera "
+                              "envoyé dès la prochaine connexion.")
+                               .arg(d->m_lastExecutedCalibrationName)
+                         : tr("La liaison avec la source de données a été perdue pendant l'étalonnage %1 : il est "
+                              "interrompu.")
+                               .arg(d->m_lastExecutedCalibrationName));
+    }
     d->disposeOfRun();
     Q_EMIT calibrationStateChanged();
 }

@@ -103,11 +103,15 @@ public:
     // of source counts one. A run that does not complete leaves the last completed one.
     ValidationSource m_source;
     ValidationSource m_runUnderWay;
+    // A record of the last completed run was saved.
+    bool m_sourceSaved = false;
     quint64 m_sourceGeneration = 0;
     // Each news of the link's state counts one: the link a run streamed over stays open
     // without any, and its news may come late, together (a closing and an opening read as
     // the state they found).
     quint64 m_linkGeneration = 0;
+    // Each acquisition begun counts one: it releases the samples of the runs before it.
+    quint64 m_acquisitionGeneration = 0;
     QList<NodeIdentifier> m_dataSourceNodeIds;
     QTimer* m_validationWatcherTimer = nullptr;
     bool m_isExistValidations = false;
@@ -448,6 +452,8 @@ void ValidationManager::setDataSourceController(IDataSourceController* controlle
         return;
     connect(controller, &IDataSourceController::dataSourceChanged, this, [this] { ++d->m_sourceGeneration; });
     connect(controller, &IDataSourceController::dataSourceConnectionStateChanged, this, [this] { ++d->m_linkGeneration; });
+    connect(controller, &IDataSourceController::paramAcquisitionChanged, this,
+            [this] { ++d->m_acquisitionGeneration; });
 }
 
 void ValidationManager::onCalibrationStateChanged()
@@ -470,8 +476,15 @@ void ValidationManager::onCalibrationCompleted(const QString& name, const Calibr
     // A sine excites its frequency, given in mHz; the other runs a broad band.
     const double frequency =
         configuration.value(SinusCalibrationParameter::FREQUENCY_KEY).toDouble() / 1000.0;
-    d->m_runUnderWay.complete(start, end, std::max(0.0, frequency));
+    d->m_runUnderWay.complete(start, end, std::max(0.0, frequency), d->m_acquisitionGeneration);
+    // Only the last completed run can be recorded: one the operator did not save goes.
+    if (d->m_source.isComplete() && d->m_source.hasSpan() && !d->m_sourceSaved)
+        HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
+                     tr("L'étalonnage précédent (%1 - %2 UTC) n'a pas été enregistré : il ne peut plus l'être, "
+                        "l'étalonnage qui vient de se terminer le remplace.")
+                         .arg(formatLogTime(d->m_source.tStart()), formatLogTime(d->m_source.tEnd())));
     d->m_source = d->m_runUnderWay;
+    d->m_sourceSaved = false;
     d->m_runUnderWay.clear();
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Etalonnage %1 terminé : données de %2 à %3 sur %4 voies")
@@ -484,7 +497,7 @@ QString ValidationManager::saveRefusal() const
 {
     const bool linkClosed = d->m_linkGeneration != d->m_source.linkGeneration()
         || (d->m_dataSourceController && d->m_dataSourceController->getDataSourceConnectedState() != CONNECTED);
-    return d->m_source.refusal(d->m_dataManager, d->m_sourceGeneration, linkClosed);
+    return d->m_source.refusal(d->m_dataManager, d->m_sourceGeneration, linkClosed, d->m_acquisitionGeneration);
 }
 
 bool ValidationManager::canRegister() const
@@ -666,6 +679,8 @@ bool ValidationManager::createSave(QSharedPointer<Validation> validation) const
     }
 
     d->m_lastValidationFileName = QDir::cleanPath(QFileInfo(writer.mseedFileName()).absoluteFilePath());
+    if (validation->getTStart() == d->m_source.tStart() && validation->getTEnd() == d->m_source.tEnd())
+        d->m_sourceSaved = true;
     d->m_dataManager->updateSavePath();
     return true;
 }

@@ -16,11 +16,13 @@ void ValidationSource::begin(const QList<Channel>& channels, quint64 sourceGener
     m_begun = true;
 }
 
-void ValidationSource::complete(const QDateTime& start, const QDateTime& end, double excitedFrequency)
+void ValidationSource::complete(const QDateTime& start, const QDateTime& end, double excitedFrequency,
+                                quint64 acquisitionGeneration)
 {
     if (!m_begun)
         return;
     m_complete = true;
+    m_acquisitionGeneration = acquisitionGeneration;
     m_excitedFrequency = excitedFrequency;
     m_tStart = start.isValid() ? static_cast<double>(start.toMSecsSinceEpoch()) : 0.0;
     m_tEnd = end.isValid() ? static_cast<double>(end.toMSecsSinceEpoch()) : 0.0;
@@ -31,7 +33,7 @@ void ValidationSource::clear()
     *this = ValidationSource();
 }
 
-bool ValidationSource::isHeldBy(const PDataContainer& container, QList<Hole>* holes) const
+bool ValidationSource::isHeldBy(const PDataContainer& container, QList<Hole>* holes, bool released) const
 {
     if (!hasSpan())
         return false;
@@ -71,9 +73,9 @@ bool ValidationSource::isHeldBy(const PDataContainer& container, QList<Hole>* ho
             break;
     }
     if (std::isinf(reached))
-        // An empty container may wait for its first records, or have been emptied by a new
-        // acquisition: only held samples tell the span's are still to come.
-        missing.append({m_tStart, m_tEnd, container->count() > 0 && container->tEnd() < m_tStart});
+        // Samples held before the span, or none since the run while nothing released them:
+        // the span's are still to come.
+        missing.append({m_tStart, m_tEnd, container->count() > 0 ? container->tEnd() < m_tStart : !released});
     else if (reached + period <= m_tEnd + resolution)
         missing.append({reached + period, m_tEnd, true});
     if (holes)
@@ -81,7 +83,8 @@ bool ValidationSource::isHeldBy(const PDataContainer& container, QList<Hole>* ho
     return missing.isEmpty();
 }
 
-QString ValidationSource::refusal(const IDataManager* dataManager, quint64 sourceGeneration, bool linkClosed) const
+QString ValidationSource::refusal(const IDataManager* dataManager, quint64 sourceGeneration, bool linkClosed,
+                                  quint64 acquisitionGeneration) const
 {
     if (!m_complete)
         return tr("Aucun étalonnage n'a été mené à son terme : il n'y a pas de validation à enregistrer.");
@@ -95,7 +98,8 @@ QString ValidationSource::refusal(const IDataManager* dataManager, quint64 sourc
         return tr("L'étalonnage ne portait sur aucune voie : il n'y a pas de validation à enregistrer.");
     for (const Channel& channel : m_channels) {
         QList<Hole> holes;
-        if (isHeldBy(dataManager ? dataManager->getData(channel.id) : PDataContainer(), &holes))
+        if (isHeldBy(dataManager ? dataManager->getData(channel.id) : PDataContainer(), &holes,
+                     acquisitionGeneration != m_acquisitionGeneration))
             continue;
         const auto utc = [](double time) {
             return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::floor(time)), Qt::UTC)

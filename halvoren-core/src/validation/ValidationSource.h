@@ -46,8 +46,10 @@ public:
     // link known by its own (each news of the link's state counts one).
     void begin(const QList<Channel>& channels, quint64 sourceGeneration, quint64 linkGeneration);
     // The run that began went through to its end, announcing that span; it excited that
-    // frequency (Hz; 0 for a broad band or none).
-    void complete(const QDateTime& start, const QDateTime& end, double excitedFrequency = 0.0);
+    // frequency (Hz; 0 for a broad band or none). The acquisitions are counted by a generation
+    // of their own: a later one releases the run's samples.
+    void complete(const QDateTime& start, const QDateTime& end, double excitedFrequency,
+                  quint64 acquisitionGeneration);
     void clear();
 
     bool isBegun() const { return m_begun; }
@@ -72,19 +74,23 @@ public:
     // Whether the container holds every sample of the span: a later acquisition, a change of
     // source or the scrolling of live data may have released some, records may have been
     // lost on the way, and those of a slow channel may still be coming. Every hole, in time
-    // order, is given when not.
-    bool isHeldBy(const PDataContainer& container, QList<Hole>* holes = nullptr) const;
+    // order, is given when not. An empty container awaits the span's samples unless an
+    // acquisition since the run released them.
+    bool isHeldBy(const PDataContainer& container, QList<Hole>* holes = nullptr, bool released = false) const;
     quint64 linkGeneration() const { return m_linkGeneration; }
     // Why the run cannot be recorded now, with the data manager's data, the current
-    // generation of the data source and whether its link is closed now; empty when it can.
-    // A channel no longer among the source's acquired nodes gets nothing more over the link
-    // it streamed on either (a reconnection acquires it as another node).
-    QString refusal(const IDataManager* dataManager, quint64 sourceGeneration, bool linkClosed) const;
+    // generations of the data source and of the acquisitions and whether its link is closed
+    // now; empty when it can. A channel no longer among the source's acquired nodes gets
+    // nothing more over the link it streamed on either (a reconnection acquires it as
+    // another node).
+    QString refusal(const IDataManager* dataManager, quint64 sourceGeneration, bool linkClosed,
+                    quint64 acquisitionGeneration) const;
 
 private:
     QList<Channel> m_channels;
     quint64 m_sourceGeneration = 0;
     quint64 m_linkGeneration = 0;
+    quint64 m_acquisitionGeneration = 0;
     double m_tStart = 0.0;
     double m_tEnd = 0.0;
     double m_excitedFrequency = 0.0;

@@ -3,6 +3,7 @@
 #include "Calibration/CalibrationFactory.h"
 #include "Calibration/ICalibration.h"
 #include "frames/VR7FrameManager.h"
+#include "records/VR7InternalConfiguration.h"
 #include "Sequences/VR7AcquireSequence.h"
 #include "Utils/SilentLogger.h"
 #include "Utils/VR7DeviceClock.h"
@@ -79,10 +80,7 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     // Parameters the device cannot run are refused before anything is sent, the stream a
     // calibration would need included.
     if (!calibration->canRun()) {
-        HALVOREN_LOG(m_logger, LogLevels::Debug,
-                     QStringLiteral("Opération de calibration refusée : rien n'a été envoyé au VR7"));
-        setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
-                                   {CalibrationStateChangedArgs::REFUSED_KEY, true}});
+        announceRefusal();
         return;
     }
     // A window is judged on the device's clock: what it told may be out of date. A device
@@ -117,15 +115,17 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
         if (linkFree)
             sequence = m_newAcquisition(paramAcquisition);
         if (!sequence) {
-            // Refused before anything was sent: a later stop has nothing of it to stop.
+            // Refused before anything was sent, its cause told: a later stop has nothing of it
+            // to stop.
             disconnect(m_states, nullptr, calibration.data(), nullptr);
-            announceFailure();
+            announceRefusal();
             return;
         }
     }
 
     calibration->setParent(parent());
     m_current = calibration;
+    m_runDevice = m_device->internalConfiguration()->getSerialNumber();
     connect(calibration.data(), &ICalibration::started, this, &VR7CalibrationRunner::onCalibrationStarted);
     connect(calibration.data(), &ICalibration::finished, this, &VR7CalibrationRunner::onCalibrationFinished);
     connect(calibration.data(), &ICalibration::error, this, &VR7CalibrationRunner::onCalibrationError);
@@ -172,6 +172,16 @@ void VR7CalibrationRunner::stopOnDisconnection()
         m_current->stopCalib();
 }
 
+QString VR7CalibrationRunner::owedStopDevice() const
+{
+    return m_owedStopDevice;
+}
+
+void VR7CalibrationRunner::onOwedStopHeard()
+{
+    m_owedStopDevice.clear();
+}
+
 void VR7CalibrationRunner::onStreamFinished(const VR7AcquireSequence* stream)
 {
     // A stream that ends before it started leaves the calibration nothing to run on.
@@ -191,6 +201,14 @@ void VR7CalibrationRunner::setState(CalibrationState state, const QVariantMap& e
 {
     m_state = state;
     Q_EMIT stateChanged(eventArgs);
+}
+
+void VR7CalibrationRunner::announceRefusal()
+{
+    HALVOREN_LOG(m_logger, LogLevels::Debug,
+                 QStringLiteral("Opération de calibration refusée : rien n'a été envoyé au VR7"));
+    setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
+                               {CalibrationStateChangedArgs::REFUSED_KEY, true}});
 }
 
 void VR7CalibrationRunner::announceFailure()
@@ -245,6 +263,10 @@ void VR7CalibrationRunner::onCalibrationCanceled()
     QVariantMap args{{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}};
     if (m_current && m_current->wasCanceledByOperator())
         args.insert(CalibrationStateChangedArgs::CANCELED_KEY, true);
+    if (m_current && m_current->isLeftRunningOnTheDevice()) {
+        m_owedStopDevice = m_runDevice;
+        args.insert(CalibrationStateChangedArgs::LEFT_RUNNING_KEY, true);
+    }
     setState(CALIBRATION_OFF, args);
     release();
 }

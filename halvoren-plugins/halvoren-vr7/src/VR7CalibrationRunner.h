@@ -42,6 +42,11 @@ public:
     void stopOnTheDeviceBeforeClose();
     // A calibration cannot outlive its link.
     void stopOnDisconnection();
+    // The device a run cut by a lost link was left running on (its serial number), which is
+    // owed a calibration stop at the next connection to it; empty when none is owed.
+    QString owedStopDevice() const;
+    // The device heard the stop it was owed.
+    void onOwedStopHeard();
     // One of the source's streams ended; told before the stream's end is announced, so that
     // a run whose stream ended before it started ends first, as its own failure, and the
     // stream's end then cuts no run short.
@@ -62,6 +67,8 @@ private Q_SLOTS:
 
 private:
     void setState(CalibrationState state, const QVariantMap& eventArgs);
+    // Nothing was sent for the calibration, and the reason was logged.
+    void announceRefusal();
     void announceFailure();
     void release();
 
@@ -76,6 +83,9 @@ private:
     // The stream the current calibration started, and whether it started streaming.
     const VR7AcquireSequence* m_stream = nullptr;
     bool m_streamStarted = false;
+    // The serial number of the device the current run was sent to, and of the one owed a stop.
+    QString m_runDevice;
+    QString m_owedStopDevice;
     // Read from any thread.
     std::atomic<int> m_state{CALIBRATION_OFF};
 };

@@ -78,6 +78,11 @@ struct Vr7SimulatorState
     int streamTickMs = 100;             // wall time between stream steps
     double speed = 1.0;                 // data ms streamed per wall ms in real time
     int windowRecordsPerTick = 64;      // records sent per step of a time window
+    // The device samples without pause and keeps its records at fixed places (every
+    // samplesPerRecord samples from 1970-01-01): a live stream begins, on each channel, with
+    // the record being filled, which holds samples from before DATA (up to a whole record,
+    // minutes on a slow channel). Otherwise each channel's first record starts at DATA.
+    bool recordsAtFixedPlaces = false;
 
     // Faults. The device hangs up once it has sent this many data records of a stream,
     // all of their bytes read by the peer (0: never).

@@ -43,6 +43,12 @@ void Vr7SimulatorStream::startRealTime()
     stop();
     m_clockMs = m_device.nowMs();
     m_channels = channels(m_clockMs);
+    const qint64 recordLength = std::max(1, m_device.state().samplesPerRecord);
+    if (m_device.state().recordsAtFixedPlaces) {
+        // The record that holds the last sample taken before DATA.
+        for (Channel& channel : m_channels)
+            channel.nextIndex = (channel.nextIndex - 1) / recordLength * recordLength;
+    }
     start(Mode::RealTime);
 }
 

@@ -67,6 +67,11 @@ bool ICalibration::canRun() const
     return true;
 }
 
+bool ICalibration::isLeftRunningOnTheDevice() const
+{
+    return false;
+}
+
 void ICalibration::setLogger(HalvorenLogger logger)
 {
     m_logger = SilentLogger::orSilent(logger);

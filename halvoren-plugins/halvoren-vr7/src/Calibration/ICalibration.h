@@ -40,6 +40,8 @@ public:
     // Whether the configured parameters can run, the reason logged when not: asked before
     // anything is sent for the calibration.
     virtual bool canRun() const;
+    // Stopped while the device could not be told: it may still run what it was asked to.
+    virtual bool isLeftRunningOnTheDevice() const;
     void setLogger(HalvorenLogger logger);
 
 public Q_SLOTS:

@@ -25,6 +25,7 @@ PolarityCalibration::~PolarityCalibration()
 
 void PolarityCalibration::exec()
 {
+    m_sinceStart.start();
     if (m_frameManager)
         connect(m_frameManager, &VR7FrameManager::frameReceived, this, &PolarityCalibration::onFrameReceived,
                 Qt::UniqueConnection);
@@ -44,11 +45,17 @@ void PolarityCalibration::onFrameReceived(VR7Frame frame)
     // Only records of the stream carry a time; the stream's other lines tell nothing.
     if (frame.type != SEEDLINK_FRAME || frame.timestamp < 0)
         return;
-    const auto time = static_cast<double>(frame.timestamp);
     if (!m_bFirstFrameReceieved) {
+        // A log record holds no sample: the run's data start with a channel's record.
+        if (frame.channel.isEmpty())
+            return;
         m_bFirstFrameReceieved = true;
-        m_startTime = time;
-        Q_EMIT started(time);
+        // The first record may be a slow channel's, begun minutes before the run: the run
+        // starts when it started, on the device's clock, which that record has just told.
+        // The stream starts with the run when the device sends no sample from before it.
+        m_startTime = std::max(static_cast<double>(frame.timestamp),
+                               static_cast<double>(deviceNowMs() - m_sinceStart.elapsed()));
+        Q_EMIT started(m_startTime);
     }
     if (m_bMessageBoxClosed)
         finish();
@@ -73,9 +80,13 @@ void PolarityCalibration::onMsgBoxCanceled()
 void PolarityCalibration::finish()
 {
     m_bMessageBoxClosed = false;
-    const qint64 nowMs = m_deviceClock ? m_deviceClock->nowMs() : QDateTime::currentMSecsSinceEpoch();
-    const auto confirmationTime = static_cast<double>(nowMs - m_sinceConfirmation.elapsed());
+    const auto confirmationTime = static_cast<double>(deviceNowMs() - m_sinceConfirmation.elapsed());
     Q_EMIT finished(std::max(m_startTime, confirmationTime));
+}
+
+qint64 PolarityCalibration::deviceNowMs() const
+{
+    return m_deviceClock ? m_deviceClock->nowMs() : QDateTime::currentMSecsSinceEpoch();
 }
 
 void PolarityCalibration::stopCalib()

@@ -7,9 +7,9 @@
 #include <QElapsedTimer>
 
 // The polarity check: the operator turns the sensor over while an instruction box is
-// shown; the calibration starts on the stream's first record and ends when the operator
-// closed the box, on the device's clock. Cancelling the box cancels the calibration, and the
-// box goes whenever the calibration ends otherwise.
+// shown; the calibration spans from its own start, told once the stream's first record
+// placed it on the device's clock, to the moment the operator closed the box. Cancelling
+// the box cancels the calibration, and the box goes whenever the calibration ends otherwise.
 class PolarityCalibration : public ICalibration
 {
     Q_OBJECT
@@ -32,11 +32,15 @@ private Q_SLOTS:
 
 private:
     void finish();
+    // ms since 1970-01-01 UTC, as far as the device told its clock.
+    qint64 deviceNowMs() const;
 
     bool m_bFirstFrameReceieved = false;
     bool m_bMessageBoxClosed = false;
     // ms since 1970-01-01 UTC, on the device's clock.
     double m_startTime = 0.0;
+    // Since the run started: the moment is placed on the device's clock once a record told it.
+    QElapsedTimer m_sinceStart;
     // Since the operator closed the box: the moment is placed on the device's clock as the
     // run ends, once the stream told it.
     QElapsedTimer m_sinceConfirmation;

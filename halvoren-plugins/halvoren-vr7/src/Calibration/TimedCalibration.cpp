@@ -99,7 +99,11 @@ void TimedCalibration::stopCalib()
     const QPointer<TimedCalibration> self(this);
     // Whatever the device answers, the calibration is over for us. A stop under way (its
     // answer awaited while the link closes) or written before the close is not repeated.
-    if (!m_stopWritten) {
+    if (!m_stopWritten && !(m_deviceManager && m_deviceManager->hasOpenLink())) {
+        // The link is lost: a device that took the start runs the excitation on its own
+        // clock, and hears of its stop at the next connection.
+        m_stopLeftUnsent = m_startWritten;
+    } else if (!m_stopWritten) {
         m_stopWritten = true;
         runOkExchange(m_frameManager, m_deviceManager,
                       m_frameManager ? m_frameManager->sentences().getStopCalibCommand() : QByteArray());
@@ -108,6 +112,11 @@ void TimedCalibration::stopCalib()
     }
     m_bCanceled = true;
     Q_EMIT canceled();
+}
+
+bool TimedCalibration::isLeftRunningOnTheDevice() const
+{
+    return m_stopLeftUnsent;
 }
 
 void TimedCalibration::stopOnTheDeviceBeforeClose()

@@ -23,6 +23,7 @@ public:
     ~TimedCalibration() override;
 
     bool canRun() const override;
+    bool isLeftRunningOnTheDevice() const override;
 
 public Q_SLOTS:
     void exec() override;
@@ -60,6 +61,8 @@ private:
     bool m_startWritten = false;
     // The stop sentence was written: one is enough, and none may follow a closed link.
     bool m_stopWritten = false;
+    // The start was written, and the link lost before the stop could be.
+    bool m_stopLeftUnsent = false;
     // The run's records stepped out of their time line: it ends as a failure, never complete.
     bool m_clockStepped = false;
 };

@@ -45,6 +45,8 @@ void VR7ConnectSequence::doConnect()
         m_frameManager->setBufferType(NMEA);
     else
         m_failureCause = tr("Echec de l'envoi de la commande BYE");
+    if (ok && !m_owedStopDevice.isEmpty())
+        sendOwedCalibrationStop();
 
     struct Step
     {
@@ -133,6 +135,39 @@ bool VR7ConnectSequence::processFrameBuffer()
 QString VR7ConnectSequence::failureCause() const
 {
     return m_failureCause;
+}
+
+void VR7ConnectSequence::setOwedCalibrationStop(const QString& serialNumber)
+{
+    m_owedStopDevice = serialNumber;
+}
+
+void VR7ConnectSequence::sendOwedCalibrationStop()
+{
+    // Another device may answer on the same port or address: it runs no run of ours, and
+    // may run its own scheduled calibration.
+    VR7Command identity;
+    identity.setCommand(m_frameManager->sentences().getRequestCardIdCommand());
+    identity.setExpectedFrameType(ID_FRAME, true);
+    executeCmd(identity);
+    if (identity.result() != VR7Command::Ok
+        || QString::fromLatin1(identity.response().fields.value(0)) != m_owedStopDevice)
+        return;
+    VR7Command stop;
+    stop.setCommand(m_frameManager->sentences().getStopCalibCommand());
+    stop.setExpectedFrameType(OK_FRAME, false);
+    executeCmd(stop);
+    // A refusal says as well that the device runs no calibration now.
+    if (stop.result() != VR7Command::Ok && stop.result() != VR7Command::Error) {
+        HALVOREN_LOG(m_logger, LogLevels::WarnToast,
+                     tr("Le VR7 n'a pas répondu à l'arrêt de l'étalonnage que la perte de la liaison avait "
+                        "interrompu : il exécute peut-être encore son excitation."));
+        return;
+    }
+    HALVOREN_LOG(m_logger, LogLevels::InfoToast,
+                 tr("L'étalonnage que la perte de la liaison avait interrompu est arrêté sur le VR7 : il n'exécute "
+                    "plus son excitation."));
+    Q_EMIT owedCalibrationStopHeard();
 }
 
 bool VR7ConnectSequence::sendLeaveSeedLink()

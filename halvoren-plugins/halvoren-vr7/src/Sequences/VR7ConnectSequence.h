@@ -19,6 +19,13 @@ public:
     // The failed step's own words once the dialogue failed; empty before, and when the
     // link itself failed (the device manager says why).
     QString failureCause() const;
+    // A run cut by a lost link left the device of that serial number running its excitation:
+    // if this link reaches it, it is told to stop before anything else is asked of it.
+    void setOwedCalibrationStop(const QString& serialNumber);
+
+Q_SIGNALS:
+    // The device owed a calibration stop heard it.
+    void owedCalibrationStopHeard();
 
 public Q_SLOTS:
     void start() override;
@@ -29,8 +36,11 @@ protected Q_SLOTS:
 
 private:
     bool sendLeaveSeedLink();
+    // Asks who the device is and, when it is the one owed a stop, stops its calibration.
+    void sendOwedCalibrationStop();
 
     QString m_failureCause;
+    QString m_owedStopDevice;
 };
 
 #endif // VR7CONNECTSEQUENCE_H

@@ -23,6 +23,8 @@ public:
     QString m_linkFailureCause;
     // A link was opened once: stopping after its end is no fault.
     bool m_linkOpened = false;
+    // The current or last link came up: its end, unless asked for, is a loss.
+    bool m_linkCameUp = false;
     QSharedPointer<ISerialPortLister> m_serialPortLister{new SystemSerialPortLister};
 };
 
@@ -138,6 +140,7 @@ bool VR7DeviceManager::startConnection()
 
     d->m_currentDevice = device;
     d->m_linkOpened = true;
+    d->m_linkCameUp = false;
     device->setLogger(d->m_logger);
     device->setTimeout(getTimeout());
     connect(device.data(), &VR7Device::connected, this, &VR7DeviceManager::onDeviceConnected);
@@ -185,6 +188,16 @@ QString VR7DeviceManager::linkFailureCause() const
     return d->m_linkFailureCause;
 }
 
+bool VR7DeviceManager::isLinkLost() const
+{
+    return !d->m_currentDevice && d->m_linkCameUp && !d->m_linkFailureCause.isEmpty();
+}
+
+bool VR7DeviceManager::hasOpenLink() const
+{
+    return d->m_currentDevice && d->m_currentDevice->isConnected();
+}
+
 bool VR7DeviceManager::isClosedOnRequest() const
 {
     return !d->m_currentDevice && d->m_linkFailureCause.isEmpty();
@@ -200,8 +213,15 @@ bool VR7DeviceManager::sendCommand(QByteArray cmd, int nbTry)
     if (!device) {
         // After the operator closed the link, the operation that still had this to send tells
         // its own end.
-        HALVOREN_LOG(d->m_logger, d->m_linkOpened && isClosedOnRequest() ? LogLevels::Debug : LogLevels::Error,
-                     tr("Impossible d'envoyer la commande %1 : connexion non initialisée !").arg(commandText(cmd)));
+        const LogLevel level = d->m_linkOpened && isClosedOnRequest() ? LogLevels::Debug : LogLevels::Error;
+        if (isLinkLost())
+            HALVOREN_LOG(d->m_logger, level,
+                         tr("Impossible d'envoyer la commande %1 : la liaison avec le VR7 a été perdue.")
+                             .arg(commandText(cmd)));
+        else
+            HALVOREN_LOG(d->m_logger, level,
+                         tr("Impossible d'envoyer la commande %1 : connexion non initialisée !")
+                             .arg(commandText(cmd)));
         return false;
     }
     if (!device->isConnected()) {
@@ -302,6 +322,7 @@ void VR7DeviceManager::read(int count)
 
 void VR7DeviceManager::onDeviceConnected()
 {
+    d->m_linkCameUp = true;
     Q_EMIT deviceConnected();
 }
 

@@ -40,6 +40,10 @@ public:
     // No link is open and the last one was closed on request (a disconnection, a change of
     // source, the program's end): what waited for the device ended by the operator's choice.
     bool isClosedOnRequest() const;
+    // The link came up, then ended without being asked to.
+    bool isLinkLost() const;
+    // A link is open: what is written may reach the device.
+    bool hasOpenLink() const;
     // Writes one whole sentence, retrying a failed write nbTry more times; refused on a boot
     // monitor.
     bool sendCommand(QByteArray cmd, int nbTry);
