@@ -4,12 +4,9 @@
 #include <QtGlobal>
 
 // libhalvoren-core is built with hidden default visibility: only what is marked with this
-// macro is exported. The plug-in compiles the signal waiter from the core's sources into
-// itself, where nothing of the core is exported.
+// macro is exported, to the program, the plug-ins and the tests.
 #if defined(HALVOREN_CORE_LIBRARY)
 #define HALVOREN_CORE_EXPORT Q_DECL_EXPORT
-#elif defined(HALVOREN_CORE_EMBEDDED)
-#define HALVOREN_CORE_EXPORT
 #else
 #define HALVOREN_CORE_EXPORT Q_DECL_IMPORT
 #endif

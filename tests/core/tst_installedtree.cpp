@@ -26,6 +26,7 @@ private Q_SLOTS:
     void holdsTheStagedFiles();
     void binariesFindOurLibrariesInsideTheTree_data();
     void binariesFindOurLibrariesInsideTheTree();
+    void pluginHoldsNoCopyOfTheCoreUtilities();
     void coreLoadsTheInstalledDriver();
 
 private:
@@ -86,8 +87,9 @@ void TestInstalledTree::binariesFindOurLibrariesInsideTheTree_data()
     QTest::addColumn<QString>("library");
     QTest::newRow("program") << "bin/halvoren-gui"
                              << "libhalvoren-core.so";
+    // The plug-in takes the utilities it shares with the program from the core's one copy.
     QTest::newRow("plug-in") << "plugins/libHalvoren-VR7.so"
-                             << "libc.so";
+                             << "libhalvoren-core.so";
 }
 
 void TestInstalledTree::binariesFindOurLibrariesInsideTheTree()
@@ -115,6 +117,24 @@ void TestInstalledTree::binariesFindOurLibrariesInsideTheTree()
         const QString path = line.section(QStringLiteral("=> "), 1).section(QLatin1Char(' '), 0, 0);
         QVERIFY2(QDir::cleanPath(path).startsWith(inTree), qPrintable(line));
     }
+}
+
+// A utility compiled into the plug-in as well would be two classes in one process, each to
+// be mended apart: the plug-in only refers to the core's.
+void TestInstalledTree::pluginHoldsNoCopyOfTheCoreUtilities()
+{
+    const QString nm = QStandardPaths::findExecutable(QStringLiteral("nm"));
+    if (nm.isEmpty())
+        QSKIP("nm is not installed");
+    QProcess process;
+    process.start(nm, {QStringLiteral("--demangle"), QStringLiteral("--defined-only"),
+                       m_prefix + QStringLiteral("/plugins/libHalvoren-VR7.so")});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString symbols = QString::fromLocal8Bit(process.readAllStandardOutput());
+    for (const char* utility : {" SignalWaiter::", " TypedNumberReader::", " DecimalSpinBox::",
+                                " IntegerSpinBox::", " ReplacingFileWriter::", " SettingsFileWriter::"})
+        QVERIFY2(!symbols.contains(QLatin1String(utility)), utility);
 }
 
 void TestInstalledTree::coreLoadsTheInstalledDriver()

@@ -47,6 +47,7 @@ private Q_SLOTS:
     void twoInstancesKeepEveryLineAcrossRotations();
     void fifoNeverHoldsTheProgram_data();
     void fifoNeverHoldsTheProgram();
+    void fifoReadAgainTakesTheLinesAgain();
     void lockFileHeldForGoodHoldsNeitherWindowNorLines();
     void lockFileTakenForEachLineIsWaitedFor();
 
@@ -601,6 +602,44 @@ void TestLogFileLoss::fifoNeverHoldsTheProgram()
     QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Echec de l'écriture du journal")), toldAtStart + 1);
     QCOMPARE(capture.count(LogLevels::ErrorToast, failure), toldAtStart + 1);
     QVERIFY(QFileInfo(logFile).exists() && !QFileInfo(logFile).isFile());
+}
+
+// A FIFO whose reader stopped reading and then reads again: the lines come again, after the
+// mark that tells how many were lost.
+void TestLogFileLoss::fifoReadAgainTakesTheLinesAgain()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString logFile = folder.filePath(QStringLiteral("halvoren.log"));
+    const QByteArray path = QFile::encodeName(logFile);
+    QCOMPARE(::mkfifo(path.constData(), 0664), 0);
+    const int reading = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reading >= 0);
+    QVERIFY(configure(folder.path(), logFile));
+    LogCapture capture;
+    const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("Program"));
+    // Past what a pipe holds while nobody reads.
+    for (int line = 1; line <= 100; ++line)
+        HALVOREN_LOG(logger, LogLevels::Info, QStringLiteral("ligne %1 %2").arg(line).arg(lineFiller));
+    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Echec de l'écriture du journal")), 1);
+
+    QByteArray received;
+    char block[65536];
+    for (ssize_t got; (got = ::read(reading, block, sizeof block)) > 0;)
+        received.append(block, int(got));
+    HALVOREN_LOG(logger, LogLevels::Info, QStringLiteral("reprise"));
+    QByteArray resumed;
+    for (ssize_t got; (got = ::read(reading, block, sizeof block)) > 0;)
+        resumed.append(block, int(got));
+    ::close(reading);
+
+    QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("fonctionne de nouveau")), 1);
+    const QList<QByteArray> lines = resumed.split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines.at(0).contains("WARN") && lines.at(0).contains("fonctionne de nouveau"), lines.at(0).constData());
+    QVERIFY2(lines.at(1).endsWith("Program - reprise"), lines.at(1).constData());
+    // Every line the pipe took before is whole.
+    QVERIFY(received.endsWith('\n'));
 }
 
 int main(int argc, char** argv)

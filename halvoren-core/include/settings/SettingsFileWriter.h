@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "HalvorenCoreExport.h"
+
 class QTextCodec;
 
 // Stores changes into a settings file in Qt's INI format so that a failure leaves the former
@@ -16,7 +18,7 @@ class QTextCodec;
 // only, is read again under them, so a QSettings writer (or another process, one appending
 // under its lock) beside us keeps what it stored, as two QSettings writers do. An entry
 // QSettings would not give back as it reads it is left out with a warning.
-class SettingsFileWriter
+class HALVOREN_CORE_EXPORT SettingsFileWriter
 {
     Q_DECLARE_TR_FUNCTIONS(SettingsFileWriter)
 
@@ -24,7 +26,7 @@ public:
     // Applies `changes` to what the file holds now: an invalid value removes its key, every
     // other entry stays as it was. False with the cause, in the program's language. What the
     // caller should log (an entry dropped) comes in `warning`: the plug-in that shares this
-    // writer has no logger of the core's.
+    // writer logs it under its own logger.
     // `held` tells that another program held the file or its lock longer than a moment: the
     // caller keeps the changes and tries again later.
     static bool update(const QString& fileName, const QVariantMap& changes, QString* cause,

@@ -6,6 +6,8 @@
 #include "ILogger.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 #include <log4cplus/layout.h>
 #include <log4cplus/logger.h>
@@ -18,8 +20,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -35,108 +39,78 @@ const char* const loggerName = "ReportingRollingFileAppender";
 // their lines let go well within it.
 const std::chrono::milliseconds lockWaitBound(200);
 
+// The sizes log4cplus's rolling appender takes, so that a configuration means the same to both.
+const long long defaultMaxFileSize = 10LL * 1024 * 1024;
+const long long smallestMaxFileSize = 200LL * 1024;
+
 qint64 toMSecsSinceEpoch(const log4cplus::helpers::Time& time)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
 }
 
-bool isFifo(const std::string& fileName)
+// "10MB", "200KB" or a number of bytes, as log4cplus reads it.
+long long fileSizeOf(const log4cplus::helpers::Properties& properties)
 {
-    struct stat status{};
-    return ::stat(fileName.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+    const QString text = QString::fromStdString(properties.getProperty(LOG4CPLUS_TEXT("MaxFileSize"))).trimmed().toUpper();
+    if (text.isEmpty())
+        return defaultMaxFileSize;
+    long long size = std::atoll(text.toStdString().c_str());
+    if (text.endsWith(QLatin1String("MB")))
+        size *= 1024 * 1024;
+    else if (text.endsWith(QLatin1String("KB")))
+        size *= 1024;
+    return std::max(size, smallestMaxFileSize);
 }
 
-// The descriptor of the stream's open file, which libstdc++ keeps in its file buffer.
-struct StreamDescriptor : std::filebuf
+// The base appender is given no lock file: it would wait on it without end, for each line,
+// while another program holds it. This appender takes the same lock itself, bounded.
+log4cplus::helpers::Properties withoutLockFile(log4cplus::helpers::Properties properties)
 {
-    static int of(std::filebuf* buffer) { return (buffer->*&StreamDescriptor::_M_file).fd(); }
-};
-
-// Opening a FIFO for writing waits for a reader: while this object lives, it is one (it reads
-// nothing), so log4cplus's own opening returns at once. Nothing for a file of another kind.
-class StandInReader
-{
-public:
-    explicit StandInReader(const std::string& fileName)
-        : m_descriptor(isFifo(fileName) ? ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1)
-    {
-    }
-
-    ~StandInReader()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-
-    StandInReader(const StandInReader&) = delete;
-    StandInReader& operator=(const StandInReader&) = delete;
-
-private:
-    int m_descriptor;
-};
-
-// Every instance of the program writes the same file: unless told otherwise, they take turns
-// through log4cplus's lock file, which also lets each follow the file another one rotated.
-bool usesLockFile(const log4cplus::helpers::Properties& properties)
-{
-    bool used = true;
-    properties.getBool(used, LOG4CPLUS_TEXT("UseLockFile"));
-    return used;
+    properties.removeProperty(LOG4CPLUS_TEXT("UseLockFile"));
+    properties.removeProperty(LOG4CPLUS_TEXT("LockFile"));
+    return properties;
 }
 
-// What log4cplus's constructor is given. It would open the file under its lock file, waited
-// for without end: the appender takes that lock itself, bounded, and log4cplus none. And
-// log4cplus opens the file in its constructor, where a FIFO nobody reads would hold the
-// program for good before any window exists: a reader stands in for that moment; the appender
-// then opens it again itself and tells what it meets.
-class BaseConstruction
+std::string backupName(const std::string& fileName, int index)
 {
-public:
-    explicit BaseConstruction(const log4cplus::helpers::Properties& properties)
-        : m_properties(withoutLockFile(properties))
-        , m_reader(m_properties.getProperty(LOG4CPLUS_TEXT("File")))
-    {
-    }
-
-    const log4cplus::helpers::Properties& properties() const { return m_properties; }
-
-private:
-    static log4cplus::helpers::Properties withoutLockFile(log4cplus::helpers::Properties properties)
-    {
-        properties.setProperty(LOG4CPLUS_TEXT("UseLockFile"), LOG4CPLUS_TEXT("false"));
-        return properties;
-    }
-
-    log4cplus::helpers::Properties m_properties;
-    StandInReader m_reader;
-};
+    return fileName + '.' + std::to_string(index);
+}
 
 } // namespace
 
 ReportingRollingFileAppender::ReportingRollingFileAppender(const log4cplus::helpers::Properties& properties)
-    : log4cplus::RollingFileAppender(BaseConstruction(properties).properties())
+    : log4cplus::Appender(withoutLockFile(properties))
+    , m_fileName(properties.getProperty(LOG4CPLUS_TEXT("File")))
+    , m_maxFileSize(fileSizeOf(properties))
 {
-    // log4cplus's lock waits on the lock file without end, and so would every line while
-    // another program holds it: the same lock is taken here, bounded. log4cplus still knows
-    // the file is shared: its rotation checks whether another program rotated it already.
-    useLockFile = usesLockFile(properties);
-    if (useLockFile && lockFileName.empty())
-        lockFileName = filename + LOG4CPLUS_TEXT(".lock");
-    m_lock.reset(new LogFileLock(useLockFile ? lockFileName : std::string()));
-    // Unbuffered, each line goes to the disk in one write of its own: a refused line leaves
-    // nothing behind in a buffer that a later flush would write again, glued to what follows.
-    // A stream takes this only while closed, so the file log4cplus opened is opened again.
-    out.close();
-    out.clear();
-    out.rdbuf()->pubsetbuf(nullptr, 0);
-    open(fileOpenMode);
+    properties.getBool(m_createFolders, LOG4CPLUS_TEXT("CreateDirs"));
+    properties.getInt(m_maxBackupIndex, LOG4CPLUS_TEXT("MaxBackupIndex"));
+    m_maxBackupIndex = std::max(m_maxBackupIndex, 1);
+    unsigned reopenDelay = 1;
+    properties.getUInt(reopenDelay, LOG4CPLUS_TEXT("ReopenDelay"));
+    m_reopenDelay = std::chrono::seconds(reopenDelay);
+    // Every instance of the program writes the same file: unless told otherwise, they take
+    // turns through the lock file, which also lets each follow the file another one rotated.
+    bool useLockFile = true;
+    properties.getBool(useLockFile, LOG4CPLUS_TEXT("UseLockFile"));
+    if (useLockFile) {
+        m_lockFileName = properties.getProperty(LOG4CPLUS_TEXT("LockFile"));
+        if (m_lockFileName.empty())
+            m_lockFileName = m_fileName + ".lock";
+    }
+    if (m_createFolders)
+        QDir().mkpath(QFileInfo(fileName()).absolutePath());
+    m_lock.reset(new LogFileLock(m_lockFileName));
     // A file that cannot be opened loses the lines from the start: said now, once, rather
     // than by the first line's failure after another part of the program found it.
-    if (!out.is_open())
+    if (!openFile())
         startLoss(QDateTime::currentMSecsSinceEpoch(), WriteFailureCause::ofOpening(m_openError), 0);
 }
 
-ReportingRollingFileAppender::~ReportingRollingFileAppender() = default;
+ReportingRollingFileAppender::~ReportingRollingFileAppender()
+{
+    destructorImpl();
+}
 
 void ReportingRollingFileAppender::registerFactory()
 {
@@ -148,34 +122,29 @@ void ReportingRollingFileAppender::registerFactory()
     registered = true;
 }
 
-void ReportingRollingFileAppender::open(std::ios_base::openmode mode)
+void ReportingRollingFileAppender::close()
+{
+    const log4cplus::thread::MutexGuard guard(access_mutex);
+    closeFile();
+    closed = true;
+}
+
+bool ReportingRollingFileAppender::openFile()
 {
     // Always appended to, never emptied: another instance of the program writes the same file,
-    // and may have made the new one after a rotation already.
-    mode = (mode & ~std::ios_base::trunc) | std::ios_base::out | std::ios_base::app;
-    // A FIFO is opened for writing only when a reader is there, looked for without waiting; a
-    // reader that leaves meanwhile is told by the first line, not waited for.
-    const bool fifo = isFifo(filename);
-    if (fifo) {
-        const int probe = ::open(filename.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (probe < 0) {
-            m_openError = errno;
-            out.setstate(std::ios_base::failbit);
-            return;
-        }
-        ::close(probe);
-    }
-    {
-        const StandInReader reader(filename);
-        errno = 0;
-        log4cplus::RollingFileAppender::open(mode);
-        m_openError = out.good() ? 0 : errno;
-    }
-    // A reader that no longer reads fills the pipe: a line then fails instead of waiting.
-    if (fifo && out.is_open()) {
-        const int descriptor = StreamDescriptor::of(out.rdbuf());
-        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) | O_NONBLOCK);
-    }
+    // and may have made the new one after a rotation already. Without waiting: a FIFO nobody
+    // reads refuses at once, and one whose reader no longer reads makes the line fail; a plain
+    // file is not concerned.
+    m_descriptor = ::open(m_fileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    m_openError = m_descriptor < 0 ? errno : 0;
+    return m_descriptor >= 0;
+}
+
+void ReportingRollingFileAppender::closeFile()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+    m_descriptor = -1;
 }
 
 void ReportingRollingFileAppender::append(const log4cplus::spi::InternalLoggingEvent& event)
@@ -210,7 +179,7 @@ bool ReportingRollingFileAppender::takeLock(const log4cplus::spi::InternalLoggin
     // rotation, which moves files the other program may be using, waits for the lock.
     const QString text = tr("Le fichier de verrou %1 du journal est tenu par un autre programme : les lignes "
                             "sont écrites sans attendre leur tour et la rotation du journal attend sa libération")
-                             .arg(QString::fromStdString(lockFileName));
+                             .arg(QString::fromStdString(m_lockFileName));
     if (!m_losing)
         static_cast<void>(write(format(record(LogLevels::Warn, text, event)), nullptr));
     tell(LogLevels::WarnToast, text);
@@ -225,15 +194,8 @@ void ReportingRollingFileAppender::appendLine(const log4cplus::spi::InternalLogg
         return;
     }
 
-    // Another instance may have written since: the size is the file's, not this one's share.
-    // A FIFO has no end to seek to, which is no fault of the stream.
-    if (out.good()) {
-        out.seekp(0, std::ios_base::end);
-        out.clear();
-    }
     // Past its size, or rotated away by another instance (and then larger than the size too),
-    // the file is rotated: log4cplus then either moves it aside or, under its lock file,
-    // finds it moved already and opens the new one.
+    // the file is rotated or the new one opened.
     rolloverPastSize();
     QString cause;
     if (!write(format(event), &cause)) {
@@ -246,14 +208,35 @@ void ReportingRollingFileAppender::appendLine(const log4cplus::spi::InternalLogg
 void ReportingRollingFileAppender::rolloverPastSize()
 {
     // Without the lock, another program may be moving the files: the rotation waits.
-    if (m_holdingLock && out.tellp() > maxFileSize)
-        rollover(true);
+    struct stat own{};
+    if (!m_holdingLock || m_descriptor < 0 || ::fstat(m_descriptor, &own) != 0 || !S_ISREG(own.st_mode) ||
+        own.st_size <= m_maxFileSize)
+        return;
+    // Another instance may have rotated it already: the name then holds a newer file, which
+    // is only opened.
+    struct stat named{};
+    const bool stillNamed =
+        ::stat(m_fileName.c_str(), &named) == 0 && named.st_dev == own.st_dev && named.st_ino == own.st_ino;
+    if (stillNamed) {
+        for (int index = m_maxBackupIndex - 1; index >= 1; --index)
+            static_cast<void>(std::rename(backupName(m_fileName, index).c_str(), backupName(m_fileName, index + 1).c_str()));
+        static_cast<void>(std::rename(m_fileName.c_str(), backupName(m_fileName, 1).c_str()));
+    }
+    closeFile();
+    // A new file that cannot be opened is told by the next line.
+    static_cast<void>(openFile());
 }
 
 bool ReportingRollingFileAppender::resume(const log4cplus::spi::InternalLoggingEvent& event)
 {
-    // The file is opened again: the one that failed may have been removed to free space.
-    if (!reopen())
+    // Tried again once the delay given passed: the file is opened again, since the one that
+    // failed may have been removed to free space, or the FIFO's reader come back.
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_nextReopen)
+        return false;
+    m_nextReopen = now + m_reopenDelay;
+    closeFile();
+    if (!openFile())
         return false;
 
     const QString text = tr("L'écriture du journal %1 fonctionne de nouveau : %2 lignes perdues depuis %3 (%4)")
@@ -290,6 +273,7 @@ void ReportingRollingFileAppender::startLoss(qint64 sinceMSecs, const QString& c
     m_loss.lines = lines;
     m_loss.sinceMSecs = sinceMSecs;
     m_loss.cause = cause;
+    m_nextReopen = std::chrono::steady_clock::now() + m_reopenDelay;
     tell(LogLevels::ErrorToast, lossText());
 }
 
@@ -308,29 +292,38 @@ QString ReportingRollingFileAppender::lossText() const
 
 bool ReportingRollingFileAppender::write(const std::string& text, QString* cause)
 {
-    // The kernel writes what the disk takes of a line and refuses the rest: that start is
-    // taken back, so the file holds whole lines only.
-    struct stat before{};
-    const bool regular = ::stat(filename.c_str(), &before) == 0 && S_ISREG(before.st_mode);
-    errno = 0;
+    if (m_descriptor < 0) {
+        if (cause)
+            *cause = WriteFailureCause::ofOpening(m_openError);
+        return false;
+    }
+    struct stat status{};
+    const bool regular = ::fstat(m_descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    std::size_t written = 0;
+    int writeError = 0;
     {
         const PipeSignalHold pipeSignalHeld;
-        out.write(text.data(), std::streamsize(text.size()));
-        if (immediateFlush)
-            out.flush();
+        while (written < text.size()) {
+            const ssize_t part = ::write(m_descriptor, text.data() + written, text.size() - written);
+            if (part > 0) {
+                written += std::size_t(part);
+            } else if (part < 0 && errno == EINTR) {
+                continue;
+            } else {
+                writeError = part < 0 ? errno : ENOSPC;
+                break;
+            }
+        }
     }
-    if (out.good())
+    if (written == text.size())
         return true;
-    const int writeError = errno;
-    // Where it cannot be, the mark that ends the loss starts on a line of its own.
-    if (regular && out.is_open())
-        static_cast<void>(::truncate(filename.c_str(), before.st_size) == 0);
-    errno = writeError;
+    // The kernel wrote what the disk took of the line, at the file's end, and refused the
+    // rest: that start is taken back, so the file holds whole lines only.
+    if (regular && written > 0 && ::fstat(m_descriptor, &status) == 0)
+        static_cast<void>(::ftruncate(m_descriptor, status.st_size - off_t(written)) == 0);
     if (!cause)
         return false;
-    if (!out.is_open())
-        *cause = WriteFailureCause::ofOpening(m_openError);
-    else if (!regular && writeError == EAGAIN)
+    if (!regular && writeError == EAGAIN)
         *cause = tr("écriture impossible : le programme qui reçoit les données ne les lit plus");
     else
         *cause = WriteFailureCause::ofWriting(writeError);
@@ -348,9 +341,9 @@ bool ReportingRollingFileAppender::fileEndsInsideALine() const
 {
     // Only a plain file can be read back; opening a FIFO for reading would wait for a writer.
     struct stat status{};
-    if (::stat(filename.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::stat(m_fileName.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    std::ifstream file(filename, std::ios_base::binary | std::ios_base::ate);
+    std::ifstream file(m_fileName, std::ios_base::binary | std::ios_base::ate);
     if (!file || file.tellg() <= 0)
         return false;
     file.seekg(-1, std::ios_base::end);
@@ -361,7 +354,7 @@ bool ReportingRollingFileAppender::fileEndsInsideALine() const
 
 QString ReportingRollingFileAppender::fileName() const
 {
-    return QString::fromStdString(filename);
+    return QString::fromStdString(m_fileName);
 }
 
 void ReportingRollingFileAppender::tell(int level, const QString& text)

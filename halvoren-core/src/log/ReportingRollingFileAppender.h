@@ -4,10 +4,11 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include <log4cplus/fileappender.h>
+#include <log4cplus/appender.h>
 
-#include <ios>
+#include <chrono>
 #include <memory>
+#include <string>
 
 namespace Halvoren {
 namespace Core {
@@ -15,18 +16,19 @@ namespace Log {
 
 class LogFileLock;
 
-// The program's log file: log4cplus's rolling file appender, which on its own cuts the line a
-// full disk refuses, glues the next one to it and drops the lines in between with a word on
-// the console only. This one writes each line whole or not at all, tells the operator once
-// (an error toast) that the file can no longer be written and why, and when writing works
-// again marks the gap in the file with the number of lines lost and since when. Every instance
-// of the program appends to the same file, taking turns through log4cplus's lock file, and
-// none empties a file another one made; a FIFO is never waited for. The lock file is waited for
-// a moment only: held longer by another program, the lines go on without it (told once) and
-// the rotation waits for it.
-// The configuration names it "Halvoren::ReportingRollingFileAppender"; it takes the
-// properties of log4cplus::RollingFileAppender.
-class ReportingRollingFileAppender : public log4cplus::RollingFileAppender
+// The program's log file, written through a plain descriptor opened for appending. Each line
+// is written whole or not at all: a full disk never leaves a line cut and glued to the next.
+// The operator is told once (an error toast) that the file can no longer be written and why,
+// and when writing works again the gap is marked in the file with the number of lines lost and
+// since when. Every instance of the program appends to the same file, taking turns through the
+// lock file log4cplus's own writers take (so they exclude each other), and none empties a file
+// another one made; the file is rotated past its size, by whichever instance finds it so. A
+// FIFO is never waited for. The lock file is waited for a moment only: held longer by another
+// program, the lines go on without it (told once) and the rotation waits for it.
+// The configuration names it "Halvoren::ReportingRollingFileAppender" and gives it log4cplus's
+// rolling file properties: File, CreateDirs, MaxFileSize, MaxBackupIndex, UseLockFile,
+// LockFile, ReopenDelay, and an Appender's own (layout, Threshold, filters).
+class ReportingRollingFileAppender : public log4cplus::Appender
 {
     Q_DECLARE_TR_FUNCTIONS(ReportingRollingFileAppender)
 
@@ -41,9 +43,10 @@ public:
     // before the program's window existed reached no banner and no log dock.
     void tellOngoingLoss();
 
+    void close() override;
+
 protected:
     void append(const log4cplus::spi::InternalLoggingEvent& event) override;
-    void open(std::ios_base::openmode mode) override;
 
 private:
     // Lines that did not reach the file since writing failed.
@@ -54,6 +57,9 @@ private:
         QString cause;
     };
 
+    // Opens the file for appending, never waiting for a FIFO's reader; false with the error kept.
+    bool openFile();
+    void closeFile();
     // Takes the lock file within a bound; told once when another program holds it longer.
     bool takeLock(const log4cplus::spi::InternalLoggingEvent& event);
     void appendLine(const log4cplus::spi::InternalLoggingEvent& event);
@@ -76,10 +82,19 @@ private:
     // Logs to every other appender; this one counts the record among the lost lines.
     void tell(int level, const QString& text);
 
+    std::string m_fileName;
+    bool m_createFolders = false;
+    long long m_maxFileSize = 0;
+    int m_maxBackupIndex = 1;
+    std::chrono::seconds m_reopenDelay{1};
+    std::chrono::steady_clock::time_point m_nextReopen;
+    int m_descriptor = -1;
+    int m_openError = 0;
+
     bool m_losing = false;
     Loss m_loss;
     bool m_telling = false;
-    int m_openError = 0;
+    std::string m_lockFileName;
     std::unique_ptr<LogFileLock> m_lock;
     bool m_holdingLock = false;
     bool m_lockHeldElsewhere = false;
