@@ -130,6 +130,17 @@ QString checkCoverage(const QList<Block>& blocks, Vr7Simulator::ChannelRole role
     return QString();
 }
 
+// Records of 0.2 s of pressure alone, sent as the device records them, without log records.
+void streamShortPressureRecords(Vr7SimulatorState& state)
+{
+    state.sampleRate = "20";
+    state.samplesPerRecord = 4;
+    state.environmentSampleRate = 0.0;
+    state.logPeriodMs = 0;
+    state.streamTickMs = 5;
+    state.speed = 1.0;
+}
+
 DataSourceNode childNamed(const QList<DataSourceNode>& nodes, const QString& name)
 {
     for (const DataSourceNode& node : nodes) {
@@ -161,7 +172,8 @@ private Q_SLOTS:
     void clockSteppingDuringALiveStreamIsFollowed();
     void silentPendingWindowAsksTheDevicesTime();
     void logRecordsOfTheMemoryTellNoTimeNow();
-    void unansweredTimeQuestionIsTold();
+    void timeAnswerThatDoesNotReadIsNoAnswer_data();
+    void timeAnswerThatDoesNotReadIsNoAnswer();
     void pendingRenameLeavesTheStreamedChannelsAwaited();
 };
 
@@ -784,30 +796,108 @@ void TestVR7TimeWindows::logRecordsOfTheMemoryTellNoTimeNow()
     QVERIFY(!capture.contains(LogLevels::WarnToast, QStringLiteral("Impossible de télécharger")));
 }
 
-void TestVR7TimeWindows::unansweredTimeQuestionIsTold()
+void TestVR7TimeWindows::timeAnswerThatDoesNotReadIsNoAnswer_data()
 {
+    QTest::addColumn<bool>("download");
+    // The body of the device's answer to the question of its time; empty for its own answer.
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("answered");
+    // What the operator is told of the answer; empty when it reads.
+    QTest::addColumn<QString>("cause");
+    const QByteArray today = QDateTime::currentDateTimeUtc().date().toString(QStringLiteral("d,M,yyyy")).toLatin1();
+    const QByteArray rest = ",0,0,448,0,0,9,0,0,0,3,0.0";
+    const QString unread = QStringLiteral("commande QPPS envoyée, réponse du VR7 illisible : $PVR7PPS,");
+    for (const bool download : {true, false}) {
+        const QByteArray operation = download ? "download, " : "window, ";
+        QTest::newRow(operation + "valid answer") << download << QByteArray() << true << QString();
+        QTest::newRow(operation + "impossible time and date")
+            << download << QByteArray("PVR7PPS,12,999999,31,2,2026") + rest << true << unread;
+        QTest::newRow(operation + "empty fields") << download << QByteArray("PVR7PPS,,") << true << unread;
+        QTest::newRow(operation + "empty hour") << download << "PVR7PPS,12,," + today + rest << true << unread;
+        QTest::newRow(operation + "letters in the hour")
+            << download << "PVR7PPS,12,1O2O3O," + today + rest << true << unread;
+        QTest::newRow(operation + "unanswered")
+            << download << QByteArray() << false
+            << QStringLiteral("commande QPPS envoyée, aucune réponse du VR7 en 2000 ms");
+    }
+}
+
+// The device's clock, an hour ahead when a stream told it, is set right while nothing streams;
+// a window half an hour ahead is then asked for. An answer that does not read, or none, leaves
+// the device's time unknown: told once, and the window judged as for an unknown time, never
+// on the clock the answer was meant to check.
+void TestVR7TimeWindows::timeAnswerThatDoesNotReadIsNoAnswer()
+{
+    QFETCH(bool, download);
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, answered);
+    QFETCH(QString, cause);
     VR7SourceFixture fixture;
+    Vr7SimulatorState& state = fixture.simulator->state();
+    streamShortPressureRecords(state);
+    state.clockOffsetMs = 3600 * 1000LL;
     QVERIFY(fixture.createTcpSource());
     QVERIFY(fixture.connectSource());
-    // Frozen before it answers the question of its time.
-    fixture.simulator->state().answerOverrides.insert("PVR7QPPS", QByteArray());
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("memory.mseed"));
+    QVERIFY(fixture.startRealTimeAcquisition());
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.simulator->sentRecords().size() >= 5, 5000);
+    fixture.source->stopAcquisition();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+    fixture.simulator->setClockOffset(0);
+    if (!answered)
+        state.answerOverrides.insert("PVR7QPPS", QByteArray());
+    else if (!answer.isEmpty())
+        state.answerBodyOverrides.insert("PVR7QPPS", answer);
+    fixture.events.clear();
+
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 1800, Qt::UTC);
+    const QString startText = start.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     const int first = fixture.simulator->receivedSentences().size();
     LogCapture capture;
-    fixture.source->downloadData({"BDF"}, QDateTime::currentDateTimeUtc().addSecs(-600), 60000.0, path);
+    QTemporaryDir folder;
+    if (download) {
+        fixture.source->downloadData({"BDF"}, start, 60000.0, folder.filePath(QStringLiteral("memory.mseed")));
+    } else {
+        const DataSourceNode pressure = fixture.channelNode(QStringLiteral("BDF"));
+        QVERIFY(pressure);
+        ParamAcquisitionData window;
+        window.mode = DIFFERED_TIME_ACQ_MODE;
+        window.startDateTime = start;
+        window.durationTime = 60000.0;
+        fixture.source->startAcquisition(window, {{1, pressure}});
+    }
 
-    // Told once, where the operator looks, as the device's silence; nothing else was sent.
-    QCOMPARE(capture.count(LogLevels::ErrorToast,
-                           QStringLiteral("Impossible de télécharger les données : le VR7 n'a pas donné son heure "
-                                          "(commande QPPS envoyée, aucune réponse du VR7 en 2000 ms)")),
-             1);
-    QVERIFY(!capture.contains(-1, QStringLiteral("Echec de l'ouverture de la transaction SEEDLink")));
-    QVERIFY(!capture.contains(-1, QStringLiteral("Erreur détectée lors du téléchargement")));
-    QCOMPARE(fixture.sentencesSince(first), QList<QByteArray>{"PVR7QPPS"});
-    QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
-    QVERIFY(!QFile::exists(path));
-    QVERIFY(fixture.source->isAvailable());
+    QCOMPARE(fixture.sentencesSince(first).value(0), QByteArray("PVR7QPPS"));
+    QCOMPARE(fixture.sentencesSince(first).count("PVR7QPPS"), 1);
+    const QString noTime = QStringLiteral("Le VR7 n'a pas donné son heure (");
+    const QString unknownTime = QStringLiteral("L'heure du VR7 est inconnue : s'il n'a pas encore atteint la fenêtre "
+                                               "de temps commençant le %1 UTC")
+                                    .arg(startText);
+    if (cause.isEmpty()) {
+        QCOMPARE(capture.count(-1, noTime), 0);
+        if (download) {
+            QCOMPARE(capture.count(LogLevels::WarnToast,
+                                   QStringLiteral("Impossible de télécharger les données : la fenêtre de temps "
+                                                  "demandée commence le %1 UTC, après l'heure actuelle")
+                                       .arg(startText)),
+                     1);
+            QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(
+                capture.count(LogLevels::InfoToast, QStringLiteral("La fenêtre de temps commence le %1 UTC").arg(startText)),
+                1, 5000);
+        }
+    } else {
+        QCOMPARE(capture.count(-1, noTime), 1);
+        QCOMPARE(capture.count(LogLevels::WarnToast, noTime + cause), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::InfoToast, unknownTime), 1, 5000);
+        QVERIFY(!capture.contains(-1, QStringLiteral("Impossible de télécharger")));
+        QVERIFY(!capture.contains(-1, QStringLiteral("La fenêtre de temps commence")));
+    }
+    if (!fixture.states(AcquisitionStateChanged).isEmpty()) {
+        QCOMPARE(fixture.states(AcquisitionStateChanged).first(), int(ACQUISITION_ON));
+        fixture.source->stopAcquisition();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+    }
 }
 
 // A new name for the pressure channel that the device took late waits for its restart: after

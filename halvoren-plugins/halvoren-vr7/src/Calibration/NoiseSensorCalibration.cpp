@@ -2,8 +2,8 @@
 
 #include "frames/VR7FrameManager.h"
 #include "Utils/VR7TimeWindow.h"
+#include "Utils/VR7UtcText.h"
 
-#include <QDateTime>
 #include <QStringList>
 
 NoiseSensorCalibration::NoiseSensorCalibration(QObject* parent)
@@ -93,13 +93,10 @@ bool NoiseSensorCalibration::windowIsWhole()
     if (shortChannels.isEmpty())
         return true;
     shortChannels.sort();
-    const auto utc = [](double ms) {
-        return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC)
-            .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
-    };
     HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
                  tr("Étalonnage non terminé : le VR7 a clos la fenêtre de temps sans ses données du %1 au %2 UTC "
                     "(voies %3, à l'heure du VR7) ; son horloge a pu sauter en avant au-delà de la fin de la fenêtre")
-                     .arg(utc(stopsAtMs), utc(static_cast<double>(windowEndMs)), shortChannels.join(QStringLiteral(", "))));
+                     .arg(VR7UtcText::toMillisecond(stopsAtMs), VR7UtcText::toMillisecond(static_cast<double>(windowEndMs)),
+                          shortChannels.join(QStringLiteral(", "))));
     return false;
 }

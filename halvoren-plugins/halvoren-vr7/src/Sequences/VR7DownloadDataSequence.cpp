@@ -4,6 +4,7 @@
 #include "Sequences/VR7DownloadFile.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/VR7OperatorEnd.h"
+#include "Utils/VR7UtcText.h"
 
 #include "HalvorenPluginTypes.h"
 
@@ -13,11 +14,6 @@ namespace {
 
 // "SL", six digits of sequence, the 512-byte record.
 const int SeedLinkPacketSize = 520;
-
-QString windowText(const QDateTime& dateTime)
-{
-    return dateTime.toUTC().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
-}
 
 QDateTime wholeSecond(const QDateTime& dateTime)
 {
@@ -137,7 +133,8 @@ bool VR7DownloadDataSequence::openOutput()
     d->outputDevice = file;
     HALVOREN_LOG(m_logger, LogLevels::Info,
                  tr("Téléchargement des données demandé pour les canaux %1 sur la plage de temps  [%2 - %3]")
-                     .arg(d->channels.join(QLatin1Char(',')), windowText(d->startDateTime), windowText(d->endDateTime)));
+                     .arg(d->channels.join(QLatin1Char(',')), VR7UtcText::toMillisecond(d->startDateTime.toMSecsSinceEpoch()),
+                          VR7UtcText::toMillisecond(d->endDateTime.toMSecsSinceEpoch())));
     return true;
 }
 
@@ -282,8 +279,8 @@ QString VR7DownloadDataSequence::channelsText(int& written) const
             perChannel << tr("%1 : %2 du %3 au %4")
                                   .arg(code)
                                   .arg(span.records)
-                                  .arg(windowText(QDateTime::fromMSecsSinceEpoch(span.firstSampleMs, Qt::UTC)),
-                                       windowText(QDateTime::fromMSecsSinceEpoch(span.lastSampleMs, Qt::UTC)))
+                                  .arg(VR7UtcText::toMillisecond(span.firstSampleMs),
+                                       VR7UtcText::toMillisecond(span.lastSampleMs))
                               + timeLineText(span);
         } else {
             perChannel << tr("%1 : %2").arg(code).arg(span.records);
@@ -296,8 +293,7 @@ QString VR7DownloadDataSequence::timeLineText(const VR7DownloadFile::ChannelSpan
 {
     const auto spanText = [](const QPair<qint64, qint64>& times) {
         return tr("du %1 au %2")
-            .arg(windowText(QDateTime::fromMSecsSinceEpoch(times.first, Qt::UTC)),
-                 windowText(QDateTime::fromMSecsSinceEpoch(times.second, Qt::UTC)));
+            .arg(VR7UtcText::toMillisecond(times.first), VR7UtcText::toMillisecond(times.second));
     };
     QStringList parts;
     if (span.repeatedRecords > 0) {
@@ -362,7 +358,8 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
         parts << tr("%1 enregistrements écrits dans %2 (%3)").arg(written).arg(d->outputFilePath, perChannel);
     } else if (outcome == Outcome::Complete) {
         parts << tr("aucune donnée dans la fenêtre [%1 - %2], %3 n'a pas été écrit")
-                     .arg(windowText(d->startDateTime), windowText(d->endDateTime), d->outputFilePath);
+                     .arg(VR7UtcText::toMillisecond(d->startDateTime.toMSecsSinceEpoch()),
+                          VR7UtcText::toMillisecond(d->endDateTime.toMSecsSinceEpoch()), d->outputFilePath);
     } else {
         parts << tr("aucun enregistrement reçu, %1 n'a pas été écrit").arg(d->outputFilePath);
     }

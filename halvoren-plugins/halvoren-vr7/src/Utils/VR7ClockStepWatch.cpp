@@ -2,8 +2,7 @@
 
 #include "frames/VR7Frame.h"
 #include "Utils/SilentLogger.h"
-
-#include <QDateTime>
+#include "Utils/VR7UtcText.h"
 
 #include <cmath>
 
@@ -15,12 +14,6 @@ namespace {
 // may differ by a second or so from a fast one's.
 constexpr double SameStepMs = 1500.0;
 constexpr int StepsKept = 8;
-
-QString utcText(double ms)
-{
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC)
-        .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
-}
 
 } // namespace
 
@@ -56,9 +49,9 @@ void VR7ClockStepWatch::onFrame(const VR7Frame& frame)
         m_told.removeFirst();
     const double previousEndMs = m_timeLine.previousEndMs(frame.channel);
     const QString span = stepMs < 0.0 ? tr("les temps du %1 au %2 UTC reviennent une seconde fois")
-                                            .arg(utcText(static_cast<double>(frame.timestamp)), utcText(previousEndMs))
+                                            .arg(VR7UtcText::toMillisecond(static_cast<double>(frame.timestamp)), VR7UtcText::toMillisecond(previousEndMs))
                                       : tr("rien n'est daté du %1 au %2 UTC")
-                                            .arg(utcText(previousEndMs), utcText(static_cast<double>(frame.timestamp)));
+                                            .arg(VR7UtcText::toMillisecond(previousEndMs), VR7UtcText::toMillisecond(static_cast<double>(frame.timestamp)));
     HALVOREN_LOG(m_logger, LogLevels::WarnToast,
                  tr("L'horloge du VR7 a sauté de %1 (voie %2) : les données suivantes sont datées à sa nouvelle "
                     "heure, %3 à l'heure du VR7")

@@ -3,6 +3,7 @@
 #include "Utils/SilentLogger.h"
 #include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7PluginSettings.h"
+#include "Utils/VR7UtcText.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -191,11 +192,9 @@ void VR7StreamWatchdog::setWindow(qint64 windowStartMs, qint64 windowEndMs)
         break;
     case VR7DeviceClock::Reached::Unknown:
         HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
-                     tr("L'heure du VR7 est inconnue, sans référence de temps ni flux reçu : s'il n'a pas encore "
-                        "atteint la fenêtre de temps commençant le %1 UTC, il enverra ses enregistrements à mesure "
-                        "qu'il les enregistrera")
-                         .arg(QDateTime::fromMSecsSinceEpoch(windowStartMs, Qt::UTC)
-                                  .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))));
+                     tr("L'heure du VR7 est inconnue : s'il n'a pas encore atteint la fenêtre de temps commençant "
+                        "le %1 UTC, il enverra ses enregistrements à mesure qu'il les enregistrera")
+                         .arg(VR7UtcText::toSecond(windowStartMs)));
         break;
     }
     d->m_windowClosingTold = false;
