@@ -174,6 +174,8 @@ private Q_SLOTS:
     void logRecordsOfTheMemoryTellNoTimeNow();
     void timeAnswerThatDoesNotReadIsNoAnswer_data();
     void timeAnswerThatDoesNotReadIsNoAnswer();
+    void windowClosedByAStepAheadIsToldShort_data();
+    void windowClosedByAStepAheadIsToldShort();
     void pendingRenameLeavesTheStreamedChannelsAwaited();
 };
 
@@ -898,6 +900,70 @@ void TestVR7TimeWindows::timeAnswerThatDoesNotReadIsNoAnswer()
         fixture.source->stopAcquisition();
         QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getAcquisitionState(), ACQUISITION_OFF, 5000);
     }
+}
+
+void TestVR7TimeWindows::windowClosedByAStepAheadIsToldShort_data()
+{
+    QTest::addColumn<bool>("download");
+    // Seconds of the window's own records before the step; 0 steps as soon as the stream starts.
+    QTest::addColumn<int>("stepAfterS");
+    QTest::newRow("deferred window, step at its start") << false << 0;
+    QTest::newRow("deferred window, step inside it") << false << 3;
+    QTest::newRow("download, step inside it") << true << 3;
+}
+
+// The device's clock steps 5 min ahead during a window it records as it goes: past the
+// window's end, the device closes it. What came is told as short of the rest, with the span
+// the records left out, never as a whole window.
+void TestVR7TimeWindows::windowClosedByAStepAheadIsToldShort()
+{
+    QFETCH(bool, download);
+    QFETCH(int, stepAfterS);
+    VR7SourceFixture fixture;
+    Vr7SimulatorState& state = fixture.simulator->state();
+    streamShortPressureRecords(state);
+    state.windowRecordsPerTick = 1000;
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    const qint64 startMs = QDateTime::currentMSecsSinceEpoch() / 1000 * 1000 - 1000;
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC);
+    const qint64 endMs = startMs + 20000;
+    LogCapture capture;
+    QTemporaryDir folder;
+    if (download) {
+        fixture.source->downloadData({"BDF"}, start, 20000.0, folder.filePath(QStringLiteral("memory.mseed")));
+    } else {
+        ParamAcquisitionData window;
+        window.mode = DIFFERED_TIME_ACQ_MODE;
+        window.startDateTime = start;
+        window.durationTime = 20000.0;
+        fixture.source->startAcquisition(window, {{1, fixture.channelNode(QStringLiteral("BDF"))}});
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON}), 5000);
+    // The device streams the window.
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.simulator->sentRecords().isEmpty()
+                                 && fixture.simulator->sentRecords().last().startTimeMs
+                                        >= double(startMs + stepAfterS * 1000) - 900.0 * 1000.0 * (stepAfterS == 0),
+                             10000);
+    fixture.simulator->setClockOffset(300 * 1000LL);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                              15000);
+
+    // The records of the pressure the device sent end where the span left out begins.
+    double receivedUntilMs = double(startMs);
+    for (const Vr7SimulatorRecord& record : fixture.simulator->sentRecords()) {
+        if (record.channel == "BDF")
+            receivedUntilMs = qMax(receivedUntilMs, record.startTimeMs + record.samples.size() * 1000.0 / record.sampleRate);
+    }
+    QVERIFY2(receivedUntilMs < double(endMs) - 10000.0, qPrintable(QString::number(receivedUntilMs)));
+    const QString span =
+        QStringLiteral("le VR7 a clos la fenêtre de temps sans ses données du %1 au %2 UTC (voies BDF, à l'heure du VR7)")
+            .arg(QDateTime::fromMSecsSinceEpoch(qint64(receivedUntilMs), Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz")),
+                 QDateTime::fromMSecsSinceEpoch(endMs, Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz")));
+    const QString head = download ? QStringLiteral("Téléchargement incomplet : ") : QStringLiteral("Acquisition incomplète : ");
+    QCOMPARE(capture.count(LogLevels::WarnToast, head), 1);
+    QCOMPARE(capture.count(LogLevels::WarnToast, span), 1);
+    QVERIFY(!capture.contains(-1, QStringLiteral("Téléchargement terminé")));
 }
 
 // A new name for the pressure channel that the device took late waits for its restart: after

@@ -5,6 +5,7 @@
 #include "transports/VR7DeviceManager.h"
 #include "Utils/VR7OperatorEnd.h"
 #include "Utils/VR7UtcText.h"
+#include "Utils/VR7WindowCoverage.h"
 
 #include "HalvorenPluginTypes.h"
 
@@ -42,6 +43,8 @@ public:
     qint64 m_lastRecordTime = -1;
     int m_damagedRecords = 0;
     QMap<QString, VR7DownloadFile::ChannelSpan> m_recordsWritten;
+    // What the records of the chosen channels covered of the window.
+    VR7WindowCoverage m_coverage;
     // Why the file could not be written; empty when it was, or was not to be.
     QString m_writeFailure;
     bool m_stoppedByWriteFailure = false;
@@ -173,8 +176,11 @@ bool VR7DownloadDataSequence::processFrameBuffer()
 
 void VR7DownloadDataSequence::onFrameReceived(VR7Frame frame)
 {
-    if (frame.type == SEEDLINK_FRAME)
-        d->m_lastRecordTime = frame.timestamp;
+    if (frame.type != SEEDLINK_FRAME)
+        return;
+    d->m_lastRecordTime = frame.timestamp;
+    if (d->m_acqRunning && d->channels.contains(frame.channel))
+        d->m_coverage.onFrame(frame);
 }
 
 void VR7DownloadDataSequence::countDamagedRecords(int consumed, FRAMETYPE type)
@@ -324,10 +330,16 @@ bool VR7DownloadDataSequence::hasTimeLineBreak() const
 
 void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
 {
+    // A device whose clock stepped ahead past the window's end closed it before its records
+    // reached the end.
+    const QString missing = outcome == Outcome::Complete
+                                ? d->m_coverage.missingSpan(d->startDateTime.toMSecsSinceEpoch(),
+                                                            d->endDateTime.toMSecsSinceEpoch())
+                                : QString();
     QString head;
     switch (outcome) {
     case Outcome::Complete:
-        head = tr("Téléchargement terminé");
+        head = missing.isEmpty() ? tr("Téléchargement terminé") : tr("Téléchargement incomplet");
         break;
     case Outcome::StoppedOnRequest:
         head = tr("Téléchargement arrêté à la demande");
@@ -363,6 +375,11 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
     } else {
         parts << tr("aucun enregistrement reçu, %1 n'a pas été écrit").arg(d->outputFilePath);
     }
+    if (!missing.isEmpty()) {
+        parts << tr("le VR7 a clos la fenêtre de temps sans ses données %1 ; son horloge a pu sauter en avant "
+                    "au-delà de la fin de la fenêtre")
+                     .arg(missing);
+    }
     if (d->m_damagedRecords > 0) {
         parts << tr("%1 enregistrements endommagés ignorés : le VR7 les conserve, téléchargez de nouveau la plage")
                      .arg(d->m_damagedRecords);
@@ -373,7 +390,7 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
     }
 
     // The operator's own end is no fault, whatever the file lacks; damaged records still are.
-    const bool sound = d->m_damagedRecords == 0 && !hasTimeLineBreak()
+    const bool sound = d->m_damagedRecords == 0 && !hasTimeLineBreak() && missing.isEmpty()
                        && (outcome == Outcome::StoppedOnRequest || (outcome != Outcome::Interrupted && written > 0));
     HALVOREN_LOG(m_logger, sound ? LogLevels::InfoToast : LogLevels::WarnToast,
                  tr("%1 : %2").arg(head, parts.join(QStringLiteral(" ; "))));
