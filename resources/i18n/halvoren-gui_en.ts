@@ -2494,6 +2494,14 @@ p, li { white-space: pre-wrap; }
         <source>L&apos;horloge du VR7 a sauté de %1 (voie %2) : les données suivantes sont datées à sa nouvelle heure, %3 à l&apos;heure du VR7</source>
         <translation>The VR7 clock jumped %1 (channel %2): the following data are dated by its new time, %3 in VR7 time</translation>
     </message>
+    <message>
+        <source>les temps du %1 au %2 UTC, qui n&apos;étaient pas venus, arrivent maintenant</source>
+        <translation>the times from %1 to %2 UTC, which had not come, arrive now</translation>
+    </message>
+    <message>
+        <source>les temps du %1 au %2 UTC, déjà venus, sont sautés</source>
+        <translation>the times from %1 to %2 UTC, which came already, are skipped</translation>
+    </message>
 </context>
 <context>
     <name>VR7Configuration</name>

@@ -2489,6 +2489,14 @@ p, li { white-space: pre-wrap; }
         <source>L&apos;horloge du VR7 a sauté de %1 (voie %2) : les données suivantes sont datées à sa nouvelle heure, %3 à l&apos;heure du VR7</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>les temps du %1 au %2 UTC, qui n&apos;étaient pas venus, arrivent maintenant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>les temps du %1 au %2 UTC, déjà venus, sont sautés</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7Configuration</name>

@@ -141,6 +141,29 @@ void streamShortPressureRecords(Vr7SimulatorState& state)
     state.speed = 1.0;
 }
 
+// Waits until the device sent `count` more records.
+bool waitForMoreRecords(const Vr7Simulator& simulator, int count)
+{
+    const int records = simulator.sentRecords().size();
+    return QTest::qWaitFor([&] { return simulator.sentRecords().size() >= records + count; }, 10000);
+}
+
+// The device's clock steps 5 min ahead, then back two seconds of records later.
+bool stepAheadThenBack(Vr7Simulator& simulator)
+{
+    simulator.setClockOffset(300 * 1000LL);
+    if (!waitForMoreRecords(simulator, 10))
+        return false;
+    simulator.setClockOffset(0);
+    return waitForMoreRecords(simulator, 10);
+}
+
+// A time as the program writes a record's.
+QString utcText(double ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
+}
+
 DataSourceNode childNamed(const QList<DataSourceNode>& nodes, const QString& name)
 {
     for (const DataSourceNode& node : nodes) {
@@ -170,6 +193,8 @@ private Q_SLOTS:
     void clockSetRightDuringTheConnectionIsFollowed_data();
     void clockSetRightDuringTheConnectionIsFollowed();
     void clockSteppingDuringALiveStreamIsFollowed();
+    void stepBackAfterAStepAheadTellsWhatComesTwice();
+    void downloadReportTellsTheHolesAStepBackLeft();
     void silentPendingWindowAsksTheDevicesTime();
     void logRecordsOfTheMemoryTellNoTimeNow();
     void timeAnswerThatDoesNotReadIsNoAnswer_data();
@@ -675,18 +700,14 @@ void TestVR7TimeWindows::clockSteppingDuringALiveStreamIsFollowed()
     QVERIFY(fixture.connectSource());
     LogCapture capture;
     QVERIFY(fixture.startRealTimeAcquisition());
-    const auto moreRecords = [&fixture](int count) {
-        const int records = fixture.simulator->sentRecords().size();
-        return QTest::qWaitFor([&] { return fixture.simulator->sentRecords().size() >= records + count; }, 10000);
-    };
-    QVERIFY(moreRecords(5));
+    QVERIFY(waitForMoreRecords(*fixture.simulator, 5));
     // The device's clock jumps 5 min ahead, then back.
     fixture.simulator->setClockOffset(300 * 1000LL);
-    QVERIFY(moreRecords(10));
+    QVERIFY(waitForMoreRecords(*fixture.simulator, 10));
     const double aheadRecordMs = fixture.simulator->sentRecords().last().startTimeMs;
     QVERIFY2(aheadRecordMs > QDateTime::currentMSecsSinceEpoch() + 250000.0, qPrintable(QString::number(aheadRecordMs)));
     fixture.simulator->setClockOffset(0);
-    QVERIFY(moreRecords(10));
+    QVERIFY(waitForMoreRecords(*fixture.simulator, 10));
     QCOMPARE(capture.count(LogLevels::WarnToast, SilenceWarning), 0);
 
     // A freeze after it is told after the delay.
@@ -711,6 +732,92 @@ void TestVR7TimeWindows::clockSteppingDuringALiveStreamIsFollowed()
                                           "le %1 UTC, après l'heure actuelle ; le VR7 n'en a encore rien enregistré")
                                .arg(start.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))),
              1);
+}
+
+// The clock steps 5 min ahead, then back a few seconds later: the step back brings again only
+// the seconds received since the step ahead; the rest of the span it covers never came and
+// fills the hole the step ahead left.
+void TestVR7TimeWindows::stepBackAfterAStepAheadTellsWhatComesTwice()
+{
+    VR7SourceFixture fixture;
+    streamShortPressureRecords(fixture.simulator->state());
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    LogCapture capture;
+    QVERIFY(fixture.startRealTimeAcquisition());
+    QVERIFY(waitForMoreRecords(*fixture.simulator, 5));
+    QVERIFY(stepAheadThenBack(*fixture.simulator));
+    fixture.source->stopAcquisition();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getAcquisitionState(), ACQUISITION_OFF, 10000);
+
+    // Where the records the device sent step ahead and back.
+    double beforeAheadEndMs = 0.0, aheadStartMs = 0.0, beforeBackEndMs = 0.0, backStartMs = 0.0, endMs = 0.0;
+    for (const Vr7SimulatorRecord& record : fixture.simulator->sentRecords()) {
+        const double startMs = record.startTimeMs;
+        if (endMs > 0.0 && startMs > endMs + 1000.0) {
+            beforeAheadEndMs = endMs;
+            aheadStartMs = startMs;
+        } else if (endMs > 0.0 && startMs < endMs - 1000.0) {
+            beforeBackEndMs = endMs;
+            backStartMs = startMs;
+        }
+        endMs = startMs + record.samples.size() * 1000.0 / record.sampleRate;
+    }
+    QVERIFY(aheadStartMs > 0.0 && backStartMs > beforeAheadEndMs);
+    QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("rien n'est daté du %1 au %2 UTC")
+                                                     .arg(utcText(beforeAheadEndMs), utcText(aheadStartMs))),
+             1);
+    QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("les temps du %1 au %2 UTC reviennent une seconde fois")
+                                                     .arg(utcText(aheadStartMs), utcText(beforeBackEndMs))),
+             1);
+    QCOMPARE(capture.count(LogLevels::WarnToast,
+                           QStringLiteral("les temps du %1 au %2 UTC, qui n'étaient pas venus, arrivent maintenant")
+                               .arg(utcText(backStartMs), utcText(aheadStartMs))),
+             1);
+    QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("L'horloge du VR7 a sauté")), 2);
+}
+
+// The same steps during a download stopped before the device's clock reached the step ahead
+// again: the file holds no time twice, and lacks only what no record covers.
+void TestVR7TimeWindows::downloadReportTellsTheHolesAStepBackLeft()
+{
+    VR7SourceFixture fixture;
+    streamShortPressureRecords(fixture.simulator->state());
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("memory.mseed"));
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch() / 1000 * 1000;
+    LogCapture capture;
+    fixture.source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(nowMs - 8000, Qt::UTC), 600000.0, path);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON}), 5000);
+    // Into what the device records as it goes.
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.simulator->sentRecords().isEmpty()
+                                 && fixture.simulator->sentRecords().last().startTimeMs
+                                        > double(QDateTime::currentMSecsSinceEpoch()) - 1500.0,
+                             10000);
+    QVERIFY(stepAheadThenBack(*fixture.simulator));
+    fixture.source->stopAcquisition();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                              10000);
+
+    // Where the records written step ahead and back, and where the last one ends.
+    double beforeAheadEndMs = 0.0, aheadStartMs = 0.0, backStartMs = 0.0, endMs = 0.0;
+    for (const Block& block : decodeFile(path).value(QStringLiteral("BDF"))) {
+        if (endMs > 0.0 && block.startMs > endMs + 1000.0) {
+            beforeAheadEndMs = endMs;
+            aheadStartMs = block.startMs;
+        } else if (endMs > 0.0 && block.startMs < endMs - 1000.0) {
+            backStartMs = block.startMs;
+        }
+        endMs = block.startMs + block.values.size() * 1000.0 / block.rate;
+    }
+    QVERIFY(aheadStartMs > 0.0 && backStartMs > beforeAheadEndMs && endMs < aheadStartMs);
+    QCOMPARE(capture.count(LogLevels::WarnToast,
+                           QStringLiteral("(aucune donnée du %1 au %2, du %3 au %4)")
+                               .arg(utcText(beforeAheadEndMs), utcText(backStartMs), utcText(endMs), utcText(aheadStartMs))),
+             1);
+    QVERIFY(!capture.contains(-1, QStringLiteral("répètent")));
 }
 
 // A deferred window announced on a device an hour ahead, whose clock is set right before the
@@ -958,8 +1065,7 @@ void TestVR7TimeWindows::windowClosedByAStepAheadIsToldShort()
     QVERIFY2(receivedUntilMs < double(endMs) - 10000.0, qPrintable(QString::number(receivedUntilMs)));
     const QString span =
         QStringLiteral("le VR7 a clos la fenêtre de temps sans ses données du %1 au %2 UTC (voies BDF, à l'heure du VR7)")
-            .arg(QDateTime::fromMSecsSinceEpoch(qint64(receivedUntilMs), Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz")),
-                 QDateTime::fromMSecsSinceEpoch(endMs, Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz")));
+            .arg(utcText(receivedUntilMs), utcText(double(endMs)));
     const QString head = download ? QStringLiteral("Téléchargement incomplet : ") : QStringLiteral("Acquisition incomplète : ");
     QCOMPARE(capture.count(LogLevels::WarnToast, head), 1);
     QCOMPARE(capture.count(LogLevels::WarnToast, span), 1);

@@ -136,7 +136,8 @@ bool VR7DownloadDataSequence::openOutput()
     d->outputDevice = file;
     HALVOREN_LOG(m_logger, LogLevels::Info,
                  tr("Téléchargement des données demandé pour les canaux %1 sur la plage de temps  [%2 - %3]")
-                     .arg(d->channels.join(QLatin1Char(',')), VR7UtcText::toMillisecond(d->startDateTime.toMSecsSinceEpoch()),
+                     .arg(d->channels.join(QLatin1Char(',')),
+                          VR7UtcText::toMillisecond(d->startDateTime.toMSecsSinceEpoch()),
                           VR7UtcText::toMillisecond(d->endDateTime.toMSecsSinceEpoch())));
     return true;
 }
@@ -297,22 +298,23 @@ QString VR7DownloadDataSequence::channelsText(int& written) const
 
 QString VR7DownloadDataSequence::timeLineText(const VR7DownloadFile::ChannelSpan& span)
 {
-    const auto spanText = [](const QPair<qint64, qint64>& times) {
+    const auto spanText = [](const VR7ReceivedTimes::Span& times) {
         return tr("du %1 au %2")
             .arg(VR7UtcText::toMillisecond(times.first), VR7UtcText::toMillisecond(times.second));
     };
     QStringList parts;
     if (span.repeatedRecords > 0) {
         QStringList spans;
-        for (const auto& times : span.repeatedSpans)
+        for (const VR7ReceivedTimes::Span& times : span.repeatedSpans())
             spans << spanText(times);
         parts << tr("dont %1 répètent les temps %2, l'horloge du VR7 ayant reculé")
                      .arg(span.repeatedRecords)
                      .arg(spans.join(QStringLiteral(", ")));
     }
-    if (!span.missingSpans.isEmpty()) {
+    const QList<VR7ReceivedTimes::Span> missing = span.missingSpans();
+    if (!missing.isEmpty()) {
         QStringList spans;
-        for (const auto& times : span.missingSpans)
+        for (const VR7ReceivedTimes::Span& times : missing)
             spans << spanText(times);
         parts << tr("aucune donnée %1").arg(spans.join(QStringLiteral(", ")));
     }
@@ -322,7 +324,7 @@ QString VR7DownloadDataSequence::timeLineText(const VR7DownloadFile::ChannelSpan
 bool VR7DownloadDataSequence::hasTimeLineBreak() const
 {
     for (const VR7DownloadFile::ChannelSpan& span : d->m_recordsWritten) {
-        if (span.repeatedRecords > 0 || !span.missingSpans.isEmpty())
+        if (span.repeatedRecords > 0 || !span.missingSpans().isEmpty())
             return true;
     }
     return false;
