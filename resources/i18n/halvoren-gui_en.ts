@@ -1672,8 +1672,8 @@ Click Ok once this is done.</translation>
 <context>
     <name>NoiseSensorCalibration</name>
     <message>
-        <source>Étalonnage non terminé : le VR7 a clos la fenêtre de temps sans ses données du %1 au %2 UTC (voies %3, à l&apos;heure du VR7) ; son horloge a pu sauter en avant au-delà de la fin de la fenêtre</source>
-        <translation>Calibration not complete: the VR7 closed the time window without its data from %1 to %2 UTC (channels %3, VR7 time); its clock may have jumped ahead past the end of the window</translation>
+        <source>Étalonnage non terminé : le VR7 a clos la fenêtre de temps sans ses données %1 ; son horloge a pu sauter en avant au-delà de la fin de la fenêtre</source>
+        <translation>Calibration not complete: the VR7 closed the time window without its data %1; its clock may have jumped ahead past the end of the window</translation>
     </message>
 </context>
 <context>
@@ -2455,6 +2455,10 @@ p, li { white-space: pre-wrap; }
         <source>Connexion fermée à la demande : fin de l&apos;acquisition</source>
         <translation>Connection closed on request: acquisition ended</translation>
     </message>
+    <message>
+        <source>Acquisition incomplète : le VR7 a clos la fenêtre de temps sans ses données %1 ; son horloge a pu sauter en avant au-delà de la fin de la fenêtre</source>
+        <translation>Acquisition incomplete: the VR7 closed the time window without its data %1; its clock may have jumped ahead past the end of the window</translation>
+    </message>
 </context>
 <context>
     <name>VR7BaseUploadFirmwareSequence</name>
@@ -2581,6 +2585,14 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>L&apos;horloge du VR7 a sauté de %1 (voie %2) : les données suivantes sont datées à sa nouvelle heure, %3 à l&apos;heure du VR7</source>
         <translation>The VR7 clock jumped %1 (channel %2): the following data are dated by its new time, %3 in VR7 time</translation>
+    </message>
+    <message>
+        <source>les temps du %1 au %2 UTC, qui n&apos;étaient pas venus, arrivent maintenant</source>
+        <translation>the times from %1 to %2 UTC, which had not come, arrive now</translation>
+    </message>
+    <message>
+        <source>les temps du %1 au %2 UTC, déjà venus, sont sautés</source>
+        <translation>the times from %1 to %2 UTC, which came already, are skipped</translation>
     </message>
 </context>
 <context>
@@ -2914,14 +2926,6 @@ p, li { white-space: pre-wrap; }
         <translation>QPPS command sent, no answer from the VR7 within %1 ms</translation>
     </message>
     <message>
-        <source>Impossible de télécharger les données : le VR7 n&apos;a pas donné son heure (%1)</source>
-        <translation>Cannot download the data: the VR7 did not give its time (%1)</translation>
-    </message>
-    <message>
-        <source>les données n&apos;ont pas été téléchargées</source>
-        <translation>the data were not downloaded</translation>
-    </message>
-    <message>
         <source> (heure du VR7 inconnue ; heure de l&apos;ordinateur : %1 UTC)</source>
         <translation> (VR7 time unknown; computer time: %1 UTC)</translation>
     </message>
@@ -2932,6 +2936,14 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage : l&apos;étalonnage n&apos;a pas commencé.</source>
         <translation>The VR7 did not answer the calibration start command: the calibration did not start.</translation>
+    </message>
+    <message>
+        <source>commande QPPS envoyée, le VR7 a répondu par une autre trame</source>
+        <translation>QPPS command sent, the VR7 answered with another sentence</translation>
+    </message>
+    <message>
+        <source>commande QPPS envoyée, réponse du VR7 illisible : %1</source>
+        <translation>QPPS command sent, unreadable answer from the VR7: %1</translation>
     </message>
 </context>
 <context>
@@ -2998,6 +3010,13 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Impossible d&apos;envoyer la commande %1 : la liaison avec le VR7 a été perdue.</source>
         <translation>Cannot send the command %1: the link with the VR7 was lost.</translation>
+    </message>
+</context>
+<context>
+    <name>VR7DeviceTimeQuestion</name>
+    <message>
+        <source>Le VR7 n&apos;a pas donné son heure (%1) : elle est tenue pour inconnue</source>
+        <translation>The VR7 did not give its time (%1): it is taken as unknown</translation>
     </message>
 </context>
 <context>
@@ -3101,6 +3120,14 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>aucune donnée %1</source>
         <translation>no data %1</translation>
+    </message>
+    <message>
+        <source>Téléchargement incomplet</source>
+        <translation>Download incomplete</translation>
+    </message>
+    <message>
+        <source>le VR7 a clos la fenêtre de temps sans ses données %1 ; son horloge a pu sauter en avant au-delà de la fin de la fenêtre</source>
+        <translation>the VR7 closed the time window without its data %1; its clock may have jumped ahead past the end of the window</translation>
     </message>
 </context>
 <context>
@@ -4108,12 +4135,12 @@ management</translation>
         <translation>The VR7 sends nothing: its clock has not reached the time window yet, which begins %1; it will send its records as it records them</translation>
     </message>
     <message>
-        <source>L&apos;heure du VR7 est inconnue, sans référence de temps ni flux reçu : s&apos;il n&apos;a pas encore atteint la fenêtre de temps commençant le %1 UTC, il enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
-        <translation>The VR7&apos;s time is unknown, with no time reference and no stream received: if it has not reached the time window beginning on %1 UTC yet, it will send its records as it records them</translation>
-    </message>
-    <message>
         <source>Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de ses voies lentes qui la couvrent sont complets (voies attendues : %1, au plus tard %2)</source>
         <translation>End of the time window reached: the VR7 closes it once the records of its slow channels that cover it are complete (channels awaited: %1, at the latest %2)</translation>
+    </message>
+    <message>
+        <source>L&apos;heure du VR7 est inconnue : s&apos;il n&apos;a pas encore atteint la fenêtre de temps commençant le %1 UTC, il enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
+        <translation>The VR7&apos;s time is unknown: if it has not reached the time window beginning on %1 UTC yet, it will send its records as it records them</translation>
     </message>
 </context>
 <context>
@@ -4267,6 +4294,13 @@ management</translation>
     <message>
         <source>%1 sec</source>
         <translation>%1 s</translation>
+    </message>
+</context>
+<context>
+    <name>VR7WindowCoverage</name>
+    <message>
+        <source>du %1 au %2 UTC (voies %3, à l&apos;heure du VR7)</source>
+        <translation>from %1 to %2 UTC (channels %3, VR7 time)</translation>
     </message>
 </context>
 <context>

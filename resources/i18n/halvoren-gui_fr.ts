@@ -1671,7 +1671,7 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
 <context>
     <name>NoiseSensorCalibration</name>
     <message>
-        <source>Étalonnage non terminé : le VR7 a clos la fenêtre de temps sans ses données du %1 au %2 UTC (voies %3, à l&apos;heure du VR7) ; son horloge a pu sauter en avant au-delà de la fin de la fenêtre</source>
+        <source>Étalonnage non terminé : le VR7 a clos la fenêtre de temps sans ses données %1 ; son horloge a pu sauter en avant au-delà de la fin de la fenêtre</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2450,6 +2450,10 @@ p, li { white-space: pre-wrap; }
         <source>Connexion fermée à la demande : fin de l&apos;acquisition</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Acquisition incomplète : le VR7 a clos la fenêtre de temps sans ses données %1 ; son horloge a pu sauter en avant au-delà de la fin de la fenêtre</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7BaseUploadFirmwareSequence</name>
@@ -2575,6 +2579,14 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>L&apos;horloge du VR7 a sauté de %1 (voie %2) : les données suivantes sont datées à sa nouvelle heure, %3 à l&apos;heure du VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>les temps du %1 au %2 UTC, qui n&apos;étaient pas venus, arrivent maintenant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>les temps du %1 au %2 UTC, déjà venus, sont sautés</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2909,14 +2921,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de télécharger les données : le VR7 n&apos;a pas donné son heure (%1)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>les données n&apos;ont pas été téléchargées</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source> (heure du VR7 inconnue ; heure de l&apos;ordinateur : %1 UTC)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2926,6 +2930,14 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage : l&apos;étalonnage n&apos;a pas commencé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>commande QPPS envoyée, le VR7 a répondu par une autre trame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>commande QPPS envoyée, réponse du VR7 illisible : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2992,6 +3004,13 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Impossible d&apos;envoyer la commande %1 : la liaison avec le VR7 a été perdue.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7DeviceTimeQuestion</name>
+    <message>
+        <source>Le VR7 n&apos;a pas donné son heure (%1) : elle est tenue pour inconnue</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3095,6 +3114,14 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>aucune donnée %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Téléchargement incomplet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>le VR7 a clos la fenêtre de temps sans ses données %1 ; son horloge a pu sauter en avant au-delà de la fin de la fenêtre</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4095,15 +4122,15 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>L&apos;heure du VR7 est inconnue, sans référence de temps ni flux reçu : s&apos;il n&apos;a pas encore atteint la fenêtre de temps commençant le %1 UTC, il enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de ses voies lentes qui la couvrent sont complets (voies attendues : %1, au plus tard %2)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Le VR7 n&apos;envoie rien : son horloge n&apos;a pas encore atteint la fenêtre de temps, qui commence %1 ; il enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;heure du VR7 est inconnue : s&apos;il n&apos;a pas encore atteint la fenêtre de temps commençant le %1 UTC, il enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4257,6 +4284,13 @@ mémoire</source>
     </message>
     <message>
         <source>%1 sec</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7WindowCoverage</name>
+    <message>
+        <source>du %1 au %2 UTC (voies %3, à l&apos;heure du VR7)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

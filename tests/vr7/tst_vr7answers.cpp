@@ -65,6 +65,8 @@ private Q_SLOTS:
     void dumpAnswerChangesOnlyTheMode();
     void flashAnswer();
     void timeReferenceAnswer();
+    void timeReferenceAnswerReadsOnlyARealTime_data();
+    void timeReferenceAnswerReadsOnlyARealTime();
     void scheduleAnswerUpdatesTheSchedule();
     void identifierAnswerSetsTheSerialNumber();
     void environmentAnswerAddsItsChannels();
@@ -323,6 +325,41 @@ void TestVR7Answers::timeReferenceAnswer()
 
     QVERIFY(processPPSPacket({"A", "B"}, &pps));
     QCOMPARE(pps.ppsInfo, QStringLiteral("NOPPS"));
+}
+
+void TestVR7Answers::timeReferenceAnswerReadsOnlyARealTime_data()
+{
+    // The last status's time (hhmmss), day, month, year and the satellites in use.
+    QTest::addColumn<QList<QByteArray>>("fields");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("a time") << QList<QByteArray>{"102030", "7", "3", "2014", "9"} << true;
+    QTest::newRow("the day's last second, a leap day")
+        << QList<QByteArray>{"235959", "29", "2", "2024", "0"} << true;
+    QTest::newRow("midnight") << QList<QByteArray>{"0", "1", "1", "2027", "4"} << true;
+    QTest::newRow("impossible time") << QList<QByteArray>{"999999", "16", "12", "2026", "9"} << false;
+    QTest::newRow("impossible date") << QList<QByteArray>{"120000", "31", "2", "2026", "9"} << false;
+    QTest::newRow("hour 24") << QList<QByteArray>{"240000", "16", "12", "2026", "9"} << false;
+    QTest::newRow("day 0") << QList<QByteArray>{"120000", "0", "12", "2026", "9"} << false;
+    QTest::newRow("empty time") << QList<QByteArray>{"", "16", "12", "2026", "9"} << false;
+    QTest::newRow("empty year") << QList<QByteArray>{"120000", "16", "12", "", "9"} << false;
+    QTest::newRow("letters in the time") << QList<QByteArray>{"1O2O3O", "16", "12", "2026", "9"} << false;
+    QTest::newRow("negative month") << QList<QByteArray>{"120000", "16", "-12", "2026", "9"} << false;
+    QTest::newRow("letters in the satellites") << QList<QByteArray>{"120000", "16", "12", "2026", "n/a"} << false;
+}
+
+void TestVR7Answers::timeReferenceAnswerReadsOnlyARealTime()
+{
+    QFETCH(QList<QByteArray>, fields);
+    QFETCH(bool, reads);
+    VR7PPSStr pps;
+    QVERIFY(!processPPSPacket({"NOPPS"}, &pps));
+    const QList<QByteArray> answer = {"12", fields.at(0), fields.at(1), fields.at(2), fields.at(3), "0", "0", "448",
+                                      "0",  "0",          fields.at(4), "0",          "0",          "0", "3", "0.0"};
+    QCOMPARE(processPPSPacket(answer, &pps), !reads);
+    // An answer that does not read leaves what was told before as it was.
+    QCOMPARE(pps.ppsInfo, reads ? QStringLiteral("INFO") : QStringLiteral("NOPPS"));
+    QCOMPARE(pps.hour, reads ? fields.at(0).toUInt() : 0u);
+    QCOMPARE(pps.year, reads ? fields.at(3).toUInt() : 0u);
 }
 
 void TestVR7Answers::scheduleAnswerUpdatesTheSchedule()

@@ -51,6 +51,8 @@ private Q_SLOTS:
 
     void freezeIsToldAfterTheSilenceDelay_data();
     void freezeIsToldAfterTheSilenceDelay();
+    void freezeBeforeTheFirstRecordIsToldWhateverTheDevicesTime_data();
+    void freezeBeforeTheFirstRecordIsToldWhateverTheDevicesTime();
     void deferredWindowShorterThanASlowRecordClosesWithoutWarning();
     void timedCalibrationRunIsNotCompleteDuringAFreeze();
 };
@@ -124,6 +126,66 @@ void TestVR7FrozenDevice::freezeIsToldAfterTheSilenceDelay()
     QVERIFY2(sinceFrozen.elapsed() >= 800, qPrintable(QString::number(sinceFrozen.elapsed())));
 
     state.freezeAfterRecords = 0;
+    state.frozen = false;
+    fixture.source->stopAcquisition();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                              10000);
+    QCOMPARE(capture.count(LogLevels::WarnToast, SilenceWarning), 1);
+}
+
+void TestVR7FrozenDevice::freezeBeforeTheFirstRecordIsToldWhateverTheDevicesTime_data()
+{
+    QTest::addColumn<bool>("download");
+    // Whether a time board tells the device's time when the window is asked for.
+    QTest::addColumn<bool>("timeBoard");
+    for (const bool download : {false, true}) {
+        for (const bool timeBoard : {true, false}) {
+            QTest::addRow("%s, %s", download ? "memory download" : "time window",
+                          timeBoard ? "time board" : "no time board")
+                << download << timeBoard;
+        }
+    }
+}
+
+// A device 20 min ahead freezes as soon as it is asked for a window of the last minutes: a
+// device without a time board may as well wait for the window to begin on its own clock, but
+// its silence is told after the delay all the same.
+void TestVR7FrozenDevice::freezeBeforeTheFirstRecordIsToldWhateverTheDevicesTime()
+{
+    QFETCH(bool, download);
+    QFETCH(bool, timeBoard);
+    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
+    VR7SourceFixture fixture;
+    Vr7SimulatorState& state = fixture.simulator->state();
+    state.logPeriodMs = 0;
+    state.clockOffsetMs = 20 * 60 * 1000LL;
+    state.fullTimeReference = timeBoard;
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    QElapsedTimer sinceFrozen;
+    connect(fixture.simulator.data(), &Vr7Simulator::sentenceReceived, this, [&](const QByteArray& body) {
+        if (body.startsWith("TIME")) {
+            state.frozen = true;
+            sinceFrozen.start();
+        }
+    });
+    LogCapture capture;
+    QTemporaryDir folder;
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-60);
+    if (download) {
+        fixture.source->downloadData({"BDF"}, start, 30000.0, folder.filePath(QStringLiteral("memory.mseed")));
+    } else {
+        ParamAcquisitionData window;
+        window.mode = DIFFERED_TIME_ACQ_MODE;
+        window.startDateTime = start;
+        window.durationTime = 30000.0;
+        fixture.source->startAcquisition(window, stationNodes(*fixture.source, {"BDF"}));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(state.frozen, 5000);
+
+    // Three spans of the pressure's records at 100 Hz make the delay: 3.4 s.
+    QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, SilenceWarning), 1, 30000);
+    QVERIFY2(sinceFrozen.elapsed() >= 3000, qPrintable(QString::number(sinceFrozen.elapsed())));
     state.frozen = false;
     fixture.source->stopAcquisition();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),

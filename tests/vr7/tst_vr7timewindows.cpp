@@ -130,6 +130,40 @@ QString checkCoverage(const QList<Block>& blocks, Vr7Simulator::ChannelRole role
     return QString();
 }
 
+// Records of 0.2 s of pressure alone, sent as the device records them, without log records.
+void streamShortPressureRecords(Vr7SimulatorState& state)
+{
+    state.sampleRate = "20";
+    state.samplesPerRecord = 4;
+    state.environmentSampleRate = 0.0;
+    state.logPeriodMs = 0;
+    state.streamTickMs = 5;
+    state.speed = 1.0;
+}
+
+// Waits until the device sent `count` more records.
+bool waitForMoreRecords(const Vr7Simulator& simulator, int count)
+{
+    const int records = simulator.sentRecords().size();
+    return QTest::qWaitFor([&] { return simulator.sentRecords().size() >= records + count; }, 10000);
+}
+
+// The device's clock steps 5 min ahead, then back two seconds of records later.
+bool stepAheadThenBack(Vr7Simulator& simulator)
+{
+    simulator.setClockOffset(300 * 1000LL);
+    if (!waitForMoreRecords(simulator, 10))
+        return false;
+    simulator.setClockOffset(0);
+    return waitForMoreRecords(simulator, 10);
+}
+
+// A time as the program writes a record's.
+QString utcText(double ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
+}
+
 DataSourceNode childNamed(const QList<DataSourceNode>& nodes, const QString& name)
 {
     for (const DataSourceNode& node : nodes) {
@@ -159,9 +193,14 @@ private Q_SLOTS:
     void clockSetRightDuringTheConnectionIsFollowed_data();
     void clockSetRightDuringTheConnectionIsFollowed();
     void clockSteppingDuringALiveStreamIsFollowed();
+    void stepBackAfterAStepAheadTellsWhatComesTwice();
+    void downloadReportTellsTheHolesAStepBackLeft();
     void silentPendingWindowAsksTheDevicesTime();
     void logRecordsOfTheMemoryTellNoTimeNow();
-    void unansweredTimeQuestionIsTold();
+    void timeAnswerThatDoesNotReadIsNoAnswer_data();
+    void timeAnswerThatDoesNotReadIsNoAnswer();
+    void windowClosedByAStepAheadIsToldShort_data();
+    void windowClosedByAStepAheadIsToldShort();
     void pendingRenameLeavesTheStreamedChannelsAwaited();
 };
 
@@ -661,18 +700,14 @@ void TestVR7TimeWindows::clockSteppingDuringALiveStreamIsFollowed()
     QVERIFY(fixture.connectSource());
     LogCapture capture;
     QVERIFY(fixture.startRealTimeAcquisition());
-    const auto moreRecords = [&fixture](int count) {
-        const int records = fixture.simulator->sentRecords().size();
-        return QTest::qWaitFor([&] { return fixture.simulator->sentRecords().size() >= records + count; }, 10000);
-    };
-    QVERIFY(moreRecords(5));
+    QVERIFY(waitForMoreRecords(*fixture.simulator, 5));
     // The device's clock jumps 5 min ahead, then back.
     fixture.simulator->setClockOffset(300 * 1000LL);
-    QVERIFY(moreRecords(10));
+    QVERIFY(waitForMoreRecords(*fixture.simulator, 10));
     const double aheadRecordMs = fixture.simulator->sentRecords().last().startTimeMs;
     QVERIFY2(aheadRecordMs > QDateTime::currentMSecsSinceEpoch() + 250000.0, qPrintable(QString::number(aheadRecordMs)));
     fixture.simulator->setClockOffset(0);
-    QVERIFY(moreRecords(10));
+    QVERIFY(waitForMoreRecords(*fixture.simulator, 10));
     QCOMPARE(capture.count(LogLevels::WarnToast, SilenceWarning), 0);
 
     // A freeze after it is told after the delay.
@@ -697,6 +732,92 @@ void TestVR7TimeWindows::clockSteppingDuringALiveStreamIsFollowed()
                                           "le %1 UTC, après l'heure actuelle ; le VR7 n'en a encore rien enregistré")
                                .arg(start.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))),
              1);
+}
+
+// The clock steps 5 min ahead, then back a few seconds later: the step back brings again only
+// the seconds received since the step ahead; the rest of the span it covers never came and
+// fills the hole the step ahead left.
+void TestVR7TimeWindows::stepBackAfterAStepAheadTellsWhatComesTwice()
+{
+    VR7SourceFixture fixture;
+    streamShortPressureRecords(fixture.simulator->state());
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    LogCapture capture;
+    QVERIFY(fixture.startRealTimeAcquisition());
+    QVERIFY(waitForMoreRecords(*fixture.simulator, 5));
+    QVERIFY(stepAheadThenBack(*fixture.simulator));
+    fixture.source->stopAcquisition();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getAcquisitionState(), ACQUISITION_OFF, 10000);
+
+    // Where the records the device sent step ahead and back.
+    double beforeAheadEndMs = 0.0, aheadStartMs = 0.0, beforeBackEndMs = 0.0, backStartMs = 0.0, endMs = 0.0;
+    for (const Vr7SimulatorRecord& record : fixture.simulator->sentRecords()) {
+        const double startMs = record.startTimeMs;
+        if (endMs > 0.0 && startMs > endMs + 1000.0) {
+            beforeAheadEndMs = endMs;
+            aheadStartMs = startMs;
+        } else if (endMs > 0.0 && startMs < endMs - 1000.0) {
+            beforeBackEndMs = endMs;
+            backStartMs = startMs;
+        }
+        endMs = startMs + record.samples.size() * 1000.0 / record.sampleRate;
+    }
+    QVERIFY(aheadStartMs > 0.0 && backStartMs > beforeAheadEndMs);
+    QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("rien n'est daté du %1 au %2 UTC")
+                                                     .arg(utcText(beforeAheadEndMs), utcText(aheadStartMs))),
+             1);
+    QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("les temps du %1 au %2 UTC reviennent une seconde fois")
+                                                     .arg(utcText(aheadStartMs), utcText(beforeBackEndMs))),
+             1);
+    QCOMPARE(capture.count(LogLevels::WarnToast,
+                           QStringLiteral("les temps du %1 au %2 UTC, qui n'étaient pas venus, arrivent maintenant")
+                               .arg(utcText(backStartMs), utcText(aheadStartMs))),
+             1);
+    QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("L'horloge du VR7 a sauté")), 2);
+}
+
+// The same steps during a download stopped before the device's clock reached the step ahead
+// again: the file holds no time twice, and lacks only what no record covers.
+void TestVR7TimeWindows::downloadReportTellsTheHolesAStepBackLeft()
+{
+    VR7SourceFixture fixture;
+    streamShortPressureRecords(fixture.simulator->state());
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("memory.mseed"));
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch() / 1000 * 1000;
+    LogCapture capture;
+    fixture.source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(nowMs - 8000, Qt::UTC), 600000.0, path);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON}), 5000);
+    // Into what the device records as it goes.
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.simulator->sentRecords().isEmpty()
+                                 && fixture.simulator->sentRecords().last().startTimeMs
+                                        > double(QDateTime::currentMSecsSinceEpoch()) - 1500.0,
+                             10000);
+    QVERIFY(stepAheadThenBack(*fixture.simulator));
+    fixture.source->stopAcquisition();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                              10000);
+
+    // Where the records written step ahead and back, and where the last one ends.
+    double beforeAheadEndMs = 0.0, aheadStartMs = 0.0, backStartMs = 0.0, endMs = 0.0;
+    for (const Block& block : decodeFile(path).value(QStringLiteral("BDF"))) {
+        if (endMs > 0.0 && block.startMs > endMs + 1000.0) {
+            beforeAheadEndMs = endMs;
+            aheadStartMs = block.startMs;
+        } else if (endMs > 0.0 && block.startMs < endMs - 1000.0) {
+            backStartMs = block.startMs;
+        }
+        endMs = block.startMs + block.values.size() * 1000.0 / block.rate;
+    }
+    QVERIFY(aheadStartMs > 0.0 && backStartMs > beforeAheadEndMs && endMs < aheadStartMs);
+    QCOMPARE(capture.count(LogLevels::WarnToast,
+                           QStringLiteral("(aucune donnée du %1 au %2, du %3 au %4)")
+                               .arg(utcText(beforeAheadEndMs), utcText(backStartMs), utcText(endMs), utcText(aheadStartMs))),
+             1);
+    QVERIFY(!capture.contains(-1, QStringLiteral("répètent")));
 }
 
 // A deferred window announced on a device an hour ahead, whose clock is set right before the
@@ -784,30 +905,171 @@ void TestVR7TimeWindows::logRecordsOfTheMemoryTellNoTimeNow()
     QVERIFY(!capture.contains(LogLevels::WarnToast, QStringLiteral("Impossible de télécharger")));
 }
 
-void TestVR7TimeWindows::unansweredTimeQuestionIsTold()
+void TestVR7TimeWindows::timeAnswerThatDoesNotReadIsNoAnswer_data()
 {
+    QTest::addColumn<bool>("download");
+    // The body of the device's answer to the question of its time; empty for its own answer.
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("answered");
+    // What the operator is told of the answer; empty when it reads.
+    QTest::addColumn<QString>("cause");
+    const QByteArray today = QDateTime::currentDateTimeUtc().date().toString(QStringLiteral("d,M,yyyy")).toLatin1();
+    const QByteArray rest = ",0,0,448,0,0,9,0,0,0,3,0.0";
+    const QString unread = QStringLiteral("commande QPPS envoyée, réponse du VR7 illisible : $PVR7PPS,");
+    for (const bool download : {true, false}) {
+        const QByteArray operation = download ? "download, " : "window, ";
+        QTest::newRow(operation + "valid answer") << download << QByteArray() << true << QString();
+        QTest::newRow(operation + "impossible time and date")
+            << download << QByteArray("PVR7PPS,12,999999,31,2,2026") + rest << true << unread;
+        QTest::newRow(operation + "empty fields") << download << QByteArray("PVR7PPS,,") << true << unread;
+        QTest::newRow(operation + "empty hour") << download << "PVR7PPS,12,," + today + rest << true << unread;
+        QTest::newRow(operation + "letters in the hour")
+            << download << "PVR7PPS,12,1O2O3O," + today + rest << true << unread;
+        QTest::newRow(operation + "unanswered")
+            << download << QByteArray() << false
+            << QStringLiteral("commande QPPS envoyée, aucune réponse du VR7 en 2000 ms");
+    }
+}
+
+// The device's clock, an hour ahead when a stream told it, is set right while nothing streams;
+// a window half an hour ahead is then asked for. An answer that does not read, or none, leaves
+// the device's time unknown: told once, and the window judged as for an unknown time, never
+// on the clock the answer was meant to check.
+void TestVR7TimeWindows::timeAnswerThatDoesNotReadIsNoAnswer()
+{
+    QFETCH(bool, download);
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, answered);
+    QFETCH(QString, cause);
     VR7SourceFixture fixture;
+    Vr7SimulatorState& state = fixture.simulator->state();
+    streamShortPressureRecords(state);
+    state.clockOffsetMs = 3600 * 1000LL;
     QVERIFY(fixture.createTcpSource());
     QVERIFY(fixture.connectSource());
-    // Frozen before it answers the question of its time.
-    fixture.simulator->state().answerOverrides.insert("PVR7QPPS", QByteArray());
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("memory.mseed"));
+    QVERIFY(fixture.startRealTimeAcquisition());
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.simulator->sentRecords().size() >= 5, 5000);
+    fixture.source->stopAcquisition();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+    fixture.simulator->setClockOffset(0);
+    if (!answered)
+        state.answerOverrides.insert("PVR7QPPS", QByteArray());
+    else if (!answer.isEmpty())
+        state.answerBodyOverrides.insert("PVR7QPPS", answer);
+    fixture.events.clear();
+
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 1800, Qt::UTC);
+    const QString startText = start.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     const int first = fixture.simulator->receivedSentences().size();
     LogCapture capture;
-    fixture.source->downloadData({"BDF"}, QDateTime::currentDateTimeUtc().addSecs(-600), 60000.0, path);
+    QTemporaryDir folder;
+    if (download) {
+        fixture.source->downloadData({"BDF"}, start, 60000.0, folder.filePath(QStringLiteral("memory.mseed")));
+    } else {
+        const DataSourceNode pressure = fixture.channelNode(QStringLiteral("BDF"));
+        QVERIFY(pressure);
+        ParamAcquisitionData window;
+        window.mode = DIFFERED_TIME_ACQ_MODE;
+        window.startDateTime = start;
+        window.durationTime = 60000.0;
+        fixture.source->startAcquisition(window, {{1, pressure}});
+    }
 
-    // Told once, where the operator looks, as the device's silence; nothing else was sent.
-    QCOMPARE(capture.count(LogLevels::ErrorToast,
-                           QStringLiteral("Impossible de télécharger les données : le VR7 n'a pas donné son heure "
-                                          "(commande QPPS envoyée, aucune réponse du VR7 en 2000 ms)")),
-             1);
-    QVERIFY(!capture.contains(-1, QStringLiteral("Echec de l'ouverture de la transaction SEEDLink")));
-    QVERIFY(!capture.contains(-1, QStringLiteral("Erreur détectée lors du téléchargement")));
-    QCOMPARE(fixture.sentencesSince(first), QList<QByteArray>{"PVR7QPPS"});
-    QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
-    QVERIFY(!QFile::exists(path));
-    QVERIFY(fixture.source->isAvailable());
+    QCOMPARE(fixture.sentencesSince(first).value(0), QByteArray("PVR7QPPS"));
+    QCOMPARE(fixture.sentencesSince(first).count("PVR7QPPS"), 1);
+    const QString noTime = QStringLiteral("Le VR7 n'a pas donné son heure (");
+    const QString unknownTime = QStringLiteral("L'heure du VR7 est inconnue : s'il n'a pas encore atteint la fenêtre "
+                                               "de temps commençant le %1 UTC")
+                                    .arg(startText);
+    if (cause.isEmpty()) {
+        QCOMPARE(capture.count(-1, noTime), 0);
+        if (download) {
+            QCOMPARE(capture.count(LogLevels::WarnToast,
+                                   QStringLiteral("Impossible de télécharger les données : la fenêtre de temps "
+                                                  "demandée commence le %1 UTC, après l'heure actuelle")
+                                       .arg(startText)),
+                     1);
+            QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(
+                capture.count(LogLevels::InfoToast, QStringLiteral("La fenêtre de temps commence le %1 UTC").arg(startText)),
+                1, 5000);
+        }
+    } else {
+        QCOMPARE(capture.count(-1, noTime), 1);
+        QCOMPARE(capture.count(LogLevels::WarnToast, noTime + cause), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::InfoToast, unknownTime), 1, 5000);
+        QVERIFY(!capture.contains(-1, QStringLiteral("Impossible de télécharger")));
+        QVERIFY(!capture.contains(-1, QStringLiteral("La fenêtre de temps commence")));
+    }
+    if (!fixture.states(AcquisitionStateChanged).isEmpty()) {
+        QCOMPARE(fixture.states(AcquisitionStateChanged).first(), int(ACQUISITION_ON));
+        fixture.source->stopAcquisition();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+    }
+}
+
+void TestVR7TimeWindows::windowClosedByAStepAheadIsToldShort_data()
+{
+    QTest::addColumn<bool>("download");
+    // Seconds of the window's own records before the step; 0 steps as soon as the stream starts.
+    QTest::addColumn<int>("stepAfterS");
+    QTest::newRow("deferred window, step at its start") << false << 0;
+    QTest::newRow("deferred window, step inside it") << false << 3;
+    QTest::newRow("download, step inside it") << true << 3;
+}
+
+// The device's clock steps 5 min ahead during a window it records as it goes: past the
+// window's end, the device closes it. What came is told as short of the rest, with the span
+// the records left out, never as a whole window.
+void TestVR7TimeWindows::windowClosedByAStepAheadIsToldShort()
+{
+    QFETCH(bool, download);
+    QFETCH(int, stepAfterS);
+    VR7SourceFixture fixture;
+    Vr7SimulatorState& state = fixture.simulator->state();
+    streamShortPressureRecords(state);
+    state.windowRecordsPerTick = 1000;
+    QVERIFY(fixture.createTcpSource());
+    QVERIFY(fixture.connectSource());
+    const qint64 startMs = QDateTime::currentMSecsSinceEpoch() / 1000 * 1000 - 1000;
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC);
+    const qint64 endMs = startMs + 20000;
+    LogCapture capture;
+    QTemporaryDir folder;
+    if (download) {
+        fixture.source->downloadData({"BDF"}, start, 20000.0, folder.filePath(QStringLiteral("memory.mseed")));
+    } else {
+        ParamAcquisitionData window;
+        window.mode = DIFFERED_TIME_ACQ_MODE;
+        window.startDateTime = start;
+        window.durationTime = 20000.0;
+        fixture.source->startAcquisition(window, {{1, fixture.channelNode(QStringLiteral("BDF"))}});
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON}), 5000);
+    // The device streams the window.
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.simulator->sentRecords().isEmpty()
+                                 && fixture.simulator->sentRecords().last().startTimeMs
+                                        >= double(startMs + stepAfterS * 1000) - 900.0 * 1000.0 * (stepAfterS == 0),
+                             10000);
+    fixture.simulator->setClockOffset(300 * 1000LL);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                              15000);
+
+    // The records of the pressure the device sent end where the span left out begins.
+    double receivedUntilMs = double(startMs);
+    for (const Vr7SimulatorRecord& record : fixture.simulator->sentRecords()) {
+        if (record.channel == "BDF")
+            receivedUntilMs = qMax(receivedUntilMs, record.startTimeMs + record.samples.size() * 1000.0 / record.sampleRate);
+    }
+    QVERIFY2(receivedUntilMs < double(endMs) - 10000.0, qPrintable(QString::number(receivedUntilMs)));
+    const QString span =
+        QStringLiteral("le VR7 a clos la fenêtre de temps sans ses données du %1 au %2 UTC (voies BDF, à l'heure du VR7)")
+            .arg(utcText(receivedUntilMs), utcText(double(endMs)));
+    const QString head = download ? QStringLiteral("Téléchargement incomplet : ") : QStringLiteral("Acquisition incomplète : ");
+    QCOMPARE(capture.count(LogLevels::WarnToast, head), 1);
+    QCOMPARE(capture.count(LogLevels::WarnToast, span), 1);
+    QVERIFY(!capture.contains(-1, QStringLiteral("Téléchargement terminé")));
 }
 
 // A new name for the pressure channel that the device took late waits for its restart: after

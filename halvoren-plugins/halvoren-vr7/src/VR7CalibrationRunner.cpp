@@ -9,12 +9,12 @@
 #include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7TimeWindow.h"
 #include "VR7DeviceKnowledge.h"
+#include "VR7DeviceTimeQuestion.h"
 #include "VR7LinkDialogue.h"
 #include "VR7LinkParts.h"
 #include "VR7LinkStates.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 
 using namespace Halvoren::Core::Log;
 
@@ -26,6 +26,7 @@ VR7CalibrationRunner::VR7CalibrationRunner(const VR7LinkParts& link, Acquisition
       m_device(link.device),
       m_deviceManager(link.deviceManager),
       m_frameManager(link.frameManager),
+      m_timeQuestion(link.timeQuestion),
       m_newAcquisition(std::move(newAcquisition)),
       m_logger(SilentLogger::instance())
 {
@@ -83,18 +84,13 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
         announceRefusal();
         return;
     }
-    // A window is judged on the device's clock: what it told may be out of date. A device
-    // that does not answer does not answer the stream's start either, which tells.
-    if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE && !m_states->isAcquiring()
-        && m_device->deviceClock().needsAskingFor(
-            paramAcquisition.startDateTime.toMSecsSinceEpoch(),
-            VR7TimeWindow::endMs(paramAcquisition.startDateTime, paramAcquisition.durationTime))) {
-        const QPointer<VR7CalibrationRunner> alive(this);
-        QString cause;
-        m_dialogue->askDeviceTime(&cause);
-        // The operator may have acted meanwhile: the link closed, another run started.
-        if (!alive)
+    // A window is judged on the device's clock.
+    if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE && !m_states->isAcquiring()) {
+        if (!m_timeQuestion->askBefore(
+                paramAcquisition.startDateTime.toMSecsSinceEpoch(),
+                VR7TimeWindow::endMs(paramAcquisition.startDateTime, paramAcquisition.durationTime)))
             return;
+        // The operator may have acted meanwhile: the link closed, another run started.
         if (!m_states->isConnected() || m_current) {
             announceFailure();
             return;

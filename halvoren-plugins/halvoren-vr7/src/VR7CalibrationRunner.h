@@ -14,6 +14,7 @@ class ICalibration;
 class VR7AcquireSequence;
 class VR7DeviceKnowledge;
 class VR7DeviceManager;
+class VR7DeviceTimeQuestion;
 class VR7FrameManager;
 class VR7LinkDialogue;
 class VR7LinkStates;
@@ -77,6 +78,7 @@ private:
     const VR7DeviceKnowledge* m_device;
     VR7DeviceManager* m_deviceManager;
     VR7FrameManager* m_frameManager;
+    VR7DeviceTimeQuestion* m_timeQuestion;
     AcquisitionFactory m_newAcquisition;
     HalvorenLogger m_logger;
     QSharedPointer<ICalibration> m_current;

@@ -6,7 +6,6 @@
 #include "Sequences/VR7ConnectSequence.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
-#include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7StreamWatchdog.h"
 #include "Utils/VR7TimeWindow.h"
 #include "VR7CalibrationRunner.h"
@@ -17,7 +16,6 @@
 #include "VR7MemoryTransfers.h"
 
 #include <QMutexLocker>
-#include <QPointer>
 
 using namespace Halvoren::Core::Log;
 
@@ -270,18 +268,13 @@ void VR7DataSource::startAcquisition(ParamAcquisitionData paramAcquisition, Acqu
                             "une seconde"));
             return;
         }
-        // The window is judged on the device's clock: what it told may be out of date. A
-        // device that does not answer does not answer the stream's start either, which tells.
-        const VR7DeviceClock& clock = d->m_device.deviceClock();
-        if (clock.needsAskingFor(paramAcquisition.startDateTime.toMSecsSinceEpoch(),
-                                 VR7TimeWindow::endMs(paramAcquisition.startDateTime, paramAcquisition.durationTime))) {
-            const QPointer<VR7DataSource> alive(this);
-            QString cause;
-            d->m_dialogue->askDeviceTime(&cause);
-            // The operator may have acted meanwhile.
-            if (!alive || refusesNotReady())
-                return;
-        }
+        // The window is judged on the device's clock. The operator may act during the
+        // question.
+        if (!d->m_timeQuestion.askBefore(
+                paramAcquisition.startDateTime.toMSecsSinceEpoch(),
+                VR7TimeWindow::endMs(paramAcquisition.startDateTime, paramAcquisition.durationTime))
+            || refusesNotReady())
+            return;
     }
     // The nodes change only for a stream that starts.
     if (!d->m_dialogue->canStartSequence()) {
@@ -346,6 +339,7 @@ void VR7DataSource::initialize(HalvorenLogger logger)
     d->m_deviceMgr->setLogger(d->m_logger);
     d->m_device.setLogger(d->m_logger);
     d->m_dialogue->setLogger(d->m_logger);
+    d->m_timeQuestion.setLogger(d->m_logger);
     d->m_calibration->setLogger(d->m_logger);
     d->m_transfers->setLogger(d->m_logger);
     d->m_deviceActions->setLogger(d->m_logger);

@@ -27,6 +27,7 @@ VR7DataSourcePrivate::VR7DataSourcePrivate(VR7DataSource* owner)
       m_device(m_frameMgr, owner),
       m_states(new VR7LinkStates(owner)),
       m_dialogue(new VR7LinkDialogue(m_deviceMgr, m_frameMgr, m_states, owner)),
+      m_timeQuestion(m_dialogue, &m_device, m_deviceMgr),
       m_calibration(new VR7CalibrationRunner(
           linkParts(),
           [this](const ParamAcquisitionData& paramAcquisition) { return newAcquireSequence(paramAcquisition); },
@@ -38,7 +39,7 @@ VR7DataSourcePrivate::VR7DataSourcePrivate(VR7DataSource* owner)
 
 VR7LinkParts VR7DataSourcePrivate::linkParts()
 {
-    return {m_states, m_dialogue, &m_device, m_deviceMgr, m_frameMgr};
+    return {m_states, m_dialogue, &m_device, m_deviceMgr, m_frameMgr, &m_timeQuestion};
 }
 
 VR7DataSourcePrivate::~VR7DataSourcePrivate() = default;

@@ -3,6 +3,7 @@
 
 #include "IDataSource.h"
 #include "VR7DeviceKnowledge.h"
+#include "VR7DeviceTimeQuestion.h"
 #include "VR7LinkParts.h"
 
 #include <QMutex>
@@ -54,6 +55,7 @@ public:
     VR7DeviceKnowledge m_device;
     VR7LinkStates* m_states;
     VR7LinkDialogue* m_dialogue;
+    VR7DeviceTimeQuestion m_timeQuestion;
     // The duties, owned by the source as its children so that they follow it into its
     // thread; the source's destructor deletes them first, before the parts they reach.
     VR7CalibrationRunner* m_calibration;

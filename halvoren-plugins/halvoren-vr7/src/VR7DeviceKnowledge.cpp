@@ -114,6 +114,11 @@ void VR7DeviceKnowledge::onBytesReceived()
     m_streamWatchdog->onBytesReceived();
 }
 
+void VR7DeviceKnowledge::forgetDeviceTime()
+{
+    m_deviceClock.forget();
+}
+
 void VR7DeviceKnowledge::forget()
 {
     m_deviceClock.forget();

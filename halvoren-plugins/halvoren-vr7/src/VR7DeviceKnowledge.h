@@ -60,6 +60,9 @@ public:
     void onDeviceFrame(const VR7Frame& frame);
     // Bytes came from the device.
     void onBytesReceived();
+    // The device was asked its time and did not give it: nothing it told of its clock
+    // holds until it tells it again.
+    void forgetDeviceTime();
     // What a device told holds for that device and that link only: forgotten at each new
     // connection and at disconnection, so that nothing of it is taken for the next one's.
     void forget();

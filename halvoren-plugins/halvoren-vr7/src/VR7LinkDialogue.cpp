@@ -2,6 +2,7 @@
 
 #include "commands/VR7Command.h"
 #include "frames/VR7FrameManager.h"
+#include "frames/VR7Frames.h"
 #include "Sequences/VR7AcquireSequence.h"
 #include "Sequences/VR7RefreshHealthStatesSequence.h"
 #include "transports/VR7DeviceManager.h"
@@ -94,6 +95,17 @@ VR7LinkDialogue::TimeAnswer VR7LinkDialogue::askDeviceTime(QString* cause)
     command.setCommand(m_frameManager->sentences().getRequestPPSCommand());
     command.setExpectedFrameType(PPS_FRAME, true);
     connect(m_frameManager, &VR7FrameManager::frameReceived, &command, &VR7Command::onFrameReceived);
+    // An answer that does not read is no answer, but it came: the wait ends with it.
+    QString unread;
+    connect(m_frameManager, &VR7FrameManager::unreadAnswerReceived, &command,
+            [&command, &unread](const QByteArray& header, const QString& sentence) {
+                if (header != VR7Frames::PPS_RESPONSE)
+                    return;
+                unread = sentence;
+                VR7Frame failed;
+                failed.type = ERROR_FRAME;
+                command.onFrameReceived(failed);
+            });
     command.setDeviceManager(m_deviceManager);
     const int refusedBefore = m_frameManager->refusedSentenceCount();
     // The wait lets the operator act meanwhile, up to unloading the source with this object.
@@ -103,16 +115,28 @@ VR7LinkDialogue::TimeAnswer VR7LinkDialogue::askDeviceTime(QString* cause)
     if (!alive)
         return TimeAnswer::Gone;
     m_askingTime = false;
-    if (command.result() == VR7Command::Ok)
+    switch (command.result()) {
+    case VR7Command::Ok:
         return TimeAnswer::Answered;
-    if (command.result() != VR7Command::Timeout)
+    case VR7Command::SendError:
         *cause = QCoreApplication::translate("VR7DataSource", "échec de l'envoi de la commande QPPS");
-    else if (m_frameManager->refusedSentenceCount() > refusedBefore)
-        *cause = QCoreApplication::translate("VR7DataSource",
-                                             "commande QPPS envoyée, réponse du VR7 invalide (somme de contrôle)");
-    else
-        *cause = QCoreApplication::translate("VR7DataSource", "commande QPPS envoyée, aucune réponse du VR7 en %1 ms")
-                     .arg(m_deviceManager->getTimeout());
+        break;
+    case VR7Command::Error:
+        *cause = unread.isEmpty()
+                     ? QCoreApplication::translate("VR7DataSource",
+                                                   "commande QPPS envoyée, le VR7 a répondu par une autre trame")
+                     : QCoreApplication::translate("VR7DataSource", "commande QPPS envoyée, réponse du VR7 illisible : %1")
+                           .arg(unread);
+        break;
+    case VR7Command::Timeout:
+        *cause = m_frameManager->refusedSentenceCount() > refusedBefore
+                     ? QCoreApplication::translate("VR7DataSource",
+                                                   "commande QPPS envoyée, réponse du VR7 invalide (somme de contrôle)")
+                     : QCoreApplication::translate("VR7DataSource",
+                                                   "commande QPPS envoyée, aucune réponse du VR7 en %1 ms")
+                           .arg(m_deviceManager->getTimeout());
+        break;
+    }
     return TimeAnswer::Unanswered;
 }
 

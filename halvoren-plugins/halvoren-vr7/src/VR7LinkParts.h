@@ -3,6 +3,7 @@
 
 class VR7DeviceKnowledge;
 class VR7DeviceManager;
+class VR7DeviceTimeQuestion;
 class VR7FrameManager;
 class VR7LinkDialogue;
 class VR7LinkStates;
@@ -16,6 +17,8 @@ struct VR7LinkParts
     VR7DeviceKnowledge* device;
     VR7DeviceManager* deviceManager;
     VR7FrameManager* frameManager;
+    // Asked before a window is judged on the device's clock.
+    VR7DeviceTimeQuestion* timeQuestion;
 };
 
 #endif // VR7LINKPARTS_H

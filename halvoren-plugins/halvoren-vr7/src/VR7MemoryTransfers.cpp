@@ -7,10 +7,11 @@
 #include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
 #include "Utils/VR7DeviceClock.h"
-#include "Utils/VR7OperatorEnd.h"
 #include "Utils/VR7PluginSettings.h"
 #include "Utils/VR7TimeWindow.h"
+#include "Utils/VR7UtcText.h"
 #include "VR7DeviceKnowledge.h"
+#include "VR7DeviceTimeQuestion.h"
 #include "VR7LinkDialogue.h"
 #include "VR7LinkParts.h"
 #include "VR7LinkStates.h"
@@ -27,6 +28,7 @@ VR7MemoryTransfers::VR7MemoryTransfers(const VR7LinkParts& link, QObject* source
       m_device(link.device),
       m_deviceManager(link.deviceManager),
       m_frameManager(link.frameManager),
+      m_timeQuestion(link.timeQuestion),
       m_logger(SilentLogger::instance())
 {
 }
@@ -80,8 +82,9 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
                                                  "cochez les voies à télécharger"));
         return;
     }
-    // The question waits for the device: the operator may have acted meanwhile.
-    if (!learnsDeviceTime(startDateTime, durationMs) || !isReadyForTransfer(notReady))
+    // The window is judged on the device's clock. The operator may act during the question.
+    if (!m_timeQuestion->askBefore(startDateTime.toMSecsSinceEpoch(), VR7TimeWindow::endMs(startDateTime, durationMs))
+        || !isReadyForTransfer(notReady))
         return;
     if (refusesWindowNotBegun(startDateTime))
         return;
@@ -107,33 +110,6 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     m_dialogue->startSequence(sequence);
 }
 
-bool VR7MemoryTransfers::learnsDeviceTime(const QDateTime& startDateTime, double durationMs)
-{
-    // What the device told of its clock may be out of date: its time is asked again when the
-    // window's judgement depends on it. The answer sets the clock as it is decoded; a device
-    // without a time board answers without a time, and its clock stays as it was told.
-    const qint64 windowStartMs = startDateTime.toMSecsSinceEpoch();
-    if (!m_device->deviceClock().needsAskingFor(windowStartMs, VR7TimeWindow::endMs(startDateTime, durationMs)))
-        return true;
-    const QPointer<VR7MemoryTransfers> alive(this);
-    QString cause;
-    const VR7LinkDialogue::TimeAnswer answer = m_dialogue->askDeviceTime(&cause);
-    if (!alive || answer == VR7LinkDialogue::TimeAnswer::Gone)
-        return false;
-    if (answer != VR7LinkDialogue::TimeAnswer::Unanswered)
-        return true;
-    // Nothing of the window was asked for: the download ends here, told as the device's
-    // silence it is, not as a failure of the stream.
-    VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::ErrorToast,
-                                QCoreApplication::translate("VR7DataSource",
-                                                            "Impossible de télécharger les données : le VR7 n'a pas "
-                                                            "donné son heure (%1)")
-                                    .arg(cause),
-                                QCoreApplication::translate("VR7DataSource",
-                                                            "les données n'ont pas été téléchargées"));
-    return false;
-}
-
 bool VR7MemoryTransfers::refusesWindowNotBegun(const QDateTime& startDateTime) const
 {
     // The device holds nothing of a window that has not begun on its own clock: it would
@@ -142,15 +118,14 @@ bool VR7MemoryTransfers::refusesWindowNotBegun(const QDateTime& startDateTime) c
     const VR7DeviceClock& clock = m_device->deviceClock();
     if (clock.hasReached(startDateTime.toMSecsSinceEpoch() / 1000 * 1000 + 1) != VR7DeviceClock::Reached::No)
         return false;
-    const QString start = startDateTime.toUTC().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    const QString start = VR7UtcText::toSecond(startDateTime.toMSecsSinceEpoch());
     QString refusal = QCoreApplication::translate("VR7DataSource",
                                                   "Impossible de télécharger les données : la fenêtre de temps "
                                                   "demandée commence le %1 UTC, après l'heure actuelle ; le VR7 "
                                                   "n'en a encore rien enregistré")
                           .arg(start);
     const qint64 computerNowMs = clock.computerNowMs();
-    const QString computerNow = QDateTime::fromMSecsSinceEpoch(computerNowMs, Qt::UTC)
-                                    .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    const QString computerNow = VR7UtcText::toSecond(computerNowMs);
     const qint64 deviceNowMs = clock.nowMs();
     // A second apart is the same time for the operator.
     if (!clock.isKnown()) {
@@ -160,8 +135,7 @@ bool VR7MemoryTransfers::refusesWindowNotBegun(const QDateTime& startDateTime) c
     } else if (qAbs(deviceNowMs - computerNowMs) >= 1000) {
         refusal += QCoreApplication::translate("VR7DataSource",
                                                " (heure du VR7 : %1 UTC ; heure de l'ordinateur : %2 UTC)")
-                       .arg(QDateTime::fromMSecsSinceEpoch(deviceNowMs, Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
-                            computerNow);
+                       .arg(VR7UtcText::toSecond(deviceNowMs), computerNow);
     }
     HALVOREN_LOG(m_logger, LogLevels::WarnToast, refusal);
     return true;

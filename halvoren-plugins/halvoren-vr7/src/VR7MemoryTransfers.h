@@ -12,6 +12,7 @@
 
 class VR7DeviceKnowledge;
 class VR7DeviceManager;
+class VR7DeviceTimeQuestion;
 class VR7FrameManager;
 class VR7LinkDialogue;
 class VR7LinkStates;
@@ -61,9 +62,6 @@ private:
     // A window that ends after now on the device's clock is sent as the device records it: the download lasts
     // until its end (ms since 1970-01-01 UTC), and the operator hears so.
     void announceWindowToCome(qint64 windowEndMs) const;
-    // Asks the device for its time when the window's judgement depends on it; false when
-    // the download ends there (the device did not answer, told; the source went meanwhile).
-    bool learnsDeviceTime(const QDateTime& startDateTime, double durationMs);
     // Refuses, with the reason, a window that has not begun on the device's clock; one that
     // may not have (the device's time unknown) is let through.
     bool refusesWindowNotBegun(const QDateTime& startDateTime) const;
@@ -74,6 +72,7 @@ private:
     VR7DeviceKnowledge* m_device;
     VR7DeviceManager* m_deviceManager;
     VR7FrameManager* m_frameManager;
+    VR7DeviceTimeQuestion* m_timeQuestion;
     HalvorenLogger m_logger;
     // Read from any thread.
     std::atomic<bool> m_isUploadingFirmware{false};

@@ -2,8 +2,7 @@
 
 #include "frames/VR7Frame.h"
 #include "Utils/SilentLogger.h"
-
-#include <QDateTime>
+#include "Utils/VR7UtcText.h"
 
 ICalibration::ICalibration(QObject* parent)
     : QObject(parent), m_logger(SilentLogger::instance())
@@ -95,15 +94,12 @@ bool ICalibration::followsTimeLine(const VR7Frame& frame)
         m_timeLine.follow(frame.channel, static_cast<double>(frame.timestamp), frame.endMs, frame.packetNumber);
     if (stepMs == 0.0)
         return true;
-    const auto utc = [](double ms) {
-        return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC)
-            .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
-    };
     HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
                  tr("Étalonnage non terminé : l'horloge du VR7 a sauté de %1 pendant l'étalonnage (voie %2 : un "
                     "enregistrement finit le %3 UTC, le suivant commence le %4 UTC, à l'heure du VR7) ; ses données "
                     "ne se suivent plus dans le temps")
                      .arg(VR7RecordTimeLine::stepText(stepMs), frame.channel,
-                          utc(m_timeLine.previousEndMs(frame.channel)), utc(static_cast<double>(frame.timestamp))));
+                          VR7UtcText::toMillisecond(m_timeLine.previousEndMs(frame.channel)),
+                          VR7UtcText::toMillisecond(static_cast<double>(frame.timestamp))));
     return false;
 }

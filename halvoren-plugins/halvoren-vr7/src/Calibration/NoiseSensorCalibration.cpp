@@ -3,9 +3,6 @@
 #include "frames/VR7FrameManager.h"
 #include "Utils/VR7TimeWindow.h"
 
-#include <QDateTime>
-#include <QStringList>
-
 NoiseSensorCalibration::NoiseSensorCalibration(QObject* parent)
     : ICalibration(parent)
 {
@@ -45,9 +42,8 @@ void NoiseSensorCalibration::onFrameReceived(VR7Frame frame)
         Q_EMIT error();
         return;
     }
+    m_coverage.onFrame(frame);
     if (frame.type == SEEDLINK_FRAME) {
-        if (!frame.channel.isEmpty())
-            m_channelEnds[frame.channel] = qMax(m_channelEnds.value(frame.channel), frame.endMs);
         if (frame.timestamp >= 0) {
             m_lastRecordTime = frame.timestamp;
             announceWindowStart();
@@ -81,25 +77,14 @@ void NoiseSensorCalibration::onFrameReceived(VR7Frame frame)
 
 bool NoiseSensorCalibration::windowIsWhole()
 {
-    const qint64 windowEndMs = VR7TimeWindow::endMs(m_acquisition.startDateTime, m_acquisition.durationTime);
-    QStringList shortChannels;
-    double stopsAtMs = static_cast<double>(windowEndMs);
-    for (auto channel = m_channelEnds.cbegin(); channel != m_channelEnds.cend(); ++channel) {
-        if (channel.value() < windowEndMs - VR7RecordTimeLine::ToleranceMs) {
-            shortChannels << channel.key();
-            stopsAtMs = qMin(stopsAtMs, channel.value());
-        }
-    }
-    if (shortChannels.isEmpty())
+    const QString missing =
+        m_coverage.missingSpan(m_acquisition.startDateTime.toMSecsSinceEpoch(),
+                               VR7TimeWindow::endMs(m_acquisition.startDateTime, m_acquisition.durationTime));
+    if (missing.isEmpty())
         return true;
-    shortChannels.sort();
-    const auto utc = [](double ms) {
-        return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC)
-            .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
-    };
     HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
-                 tr("Étalonnage non terminé : le VR7 a clos la fenêtre de temps sans ses données du %1 au %2 UTC "
-                    "(voies %3, à l'heure du VR7) ; son horloge a pu sauter en avant au-delà de la fin de la fenêtre")
-                     .arg(utc(stopsAtMs), utc(static_cast<double>(windowEndMs)), shortChannels.join(QStringLiteral(", "))));
+                 tr("Étalonnage non terminé : le VR7 a clos la fenêtre de temps sans ses données %1 ; son horloge a "
+                    "pu sauter en avant au-delà de la fin de la fenêtre")
+                     .arg(missing));
     return false;
 }

@@ -3,8 +3,7 @@
 
 #include "Calibration/ICalibration.h"
 #include "frames/VR7Frame.h"
-
-#include <QHash>
+#include "Utils/VR7WindowCoverage.h"
 
 // The sensor-noise measurement: nothing is sent; the calibration is the window of the
 // device's memory that the stream carries, and ends when the device closes that stream.
@@ -32,8 +31,7 @@ private:
 
     // The time of the last record the stream brought, ms since 1970-01-01 UTC; -1 before.
     qint64 m_lastRecordTime = -1;
-    // Just past the last sample each data channel's records brought.
-    QHash<QString, double> m_channelEnds;
+    VR7WindowCoverage m_coverage;
 };
 
 #endif // NOISESENSORCALIBRATION_H

@@ -3,6 +3,8 @@
 #include "frames/VR7FrameManager.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/VR7OperatorEnd.h"
+#include "Utils/VR7TimeWindow.h"
+#include "Utils/VR7WindowCoverage.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -40,6 +42,8 @@ public:
     bool m_leaving = false;
     QTimer m_quietTimer;
     QElapsedTimer m_leaveClock;
+    // What the records covered of a time window.
+    VR7WindowCoverage m_coverage;
 };
 
 VR7AcquireSequence::VR7AcquireSequence(QObject* parent)
@@ -69,6 +73,9 @@ void VR7AcquireSequence::start()
     m_frameManager->resetBuffer();
     connect(m_deviceManager, &VR7DeviceManager::deviceDisconnected, this, &VR7AcquireSequence::onLinkLost,
             Qt::UniqueConnection);
+    connect(m_frameManager, &VR7FrameManager::frameReceived, this, &VR7AcquireSequence::onFrameReceived,
+            Qt::UniqueConnection);
+    d->m_coverage.restart();
 
     const LogLevel unansweredLevel = d->m_ownerTellsUnanswered ? LogLevels::Debug : LogLevels::Error;
     if (openSeedLinkTransaction(unansweredLevel)) {
@@ -129,10 +136,12 @@ bool VR7AcquireSequence::processFrameBuffer()
         Q_EMIT dataAvailable(packet);
     if (type == SEEDLINK_CMD_END) {
         // The device ended its stream itself: the time window is over, or it took BYE.
-        if (d->m_leaving)
+        if (d->m_leaving) {
             finishLeaving();
-        else
+        } else {
+            tellWindowShort();
             leaveSeedLink();
+        }
     } else if (type == SEEDLINK_CMD_ERROR && d->m_acqRunning && !d->m_leaving) {
         // The device refused the start sentence: no record will come.
         HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
@@ -143,6 +152,27 @@ bool VR7AcquireSequence::processFrameBuffer()
         finishLeaving();
     }
     return type != UNKNOWN_FRAME;
+}
+
+void VR7AcquireSequence::onFrameReceived(const VR7Frame& frame)
+{
+    if (d->m_acqRunning)
+        d->m_coverage.onFrame(frame);
+}
+
+void VR7AcquireSequence::tellWindowShort()
+{
+    if (d->m_paramAcq.mode != DIFFERED_TIME_ACQ_MODE)
+        return;
+    const QString missing =
+        d->m_coverage.missingSpan(d->m_paramAcq.startDateTime.toMSecsSinceEpoch(),
+                                  VR7TimeWindow::endMs(d->m_paramAcq.startDateTime, d->m_paramAcq.durationTime));
+    if (missing.isEmpty())
+        return;
+    HALVOREN_LOG(m_logger, LogLevels::WarnToast,
+                 tr("Acquisition incomplète : le VR7 a clos la fenêtre de temps sans ses données %1 ; son horloge a "
+                    "pu sauter en avant au-delà de la fin de la fenêtre")
+                     .arg(missing));
 }
 
 void VR7AcquireSequence::stopAcquisition()

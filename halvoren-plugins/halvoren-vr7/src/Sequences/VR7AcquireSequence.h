@@ -1,6 +1,7 @@
 #ifndef VR7ACQUIRESEQUENCE_H
 #define VR7ACQUIRESEQUENCE_H
 
+#include "frames/VR7Frame.h"
 #include "Sequences/VR7Sequence.h"
 
 #include "HalvorenPluginTypes.h"
@@ -47,6 +48,10 @@ private:
     bool hasLeftSeedLink() const;
     // BYE and the end at once, when no stream is under way.
     void leaveSeedLink();
+    void onFrameReceived(const VR7Frame& frame);
+    // A time window the device closed before its records reached the window's end (its clock
+    // stepped ahead past it) is told short, with what it lacks.
+    void tellWindowShort();
     void finishLeaving();
     void onLinkLost();
 

@@ -4,6 +4,8 @@
 #include "Sequences/VR7DownloadFile.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/VR7OperatorEnd.h"
+#include "Utils/VR7UtcText.h"
+#include "Utils/VR7WindowCoverage.h"
 
 #include "HalvorenPluginTypes.h"
 
@@ -13,11 +15,6 @@ namespace {
 
 // "SL", six digits of sequence, the 512-byte record.
 const int SeedLinkPacketSize = 520;
-
-QString windowText(const QDateTime& dateTime)
-{
-    return dateTime.toUTC().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
-}
 
 QDateTime wholeSecond(const QDateTime& dateTime)
 {
@@ -46,6 +43,8 @@ public:
     qint64 m_lastRecordTime = -1;
     int m_damagedRecords = 0;
     QMap<QString, VR7DownloadFile::ChannelSpan> m_recordsWritten;
+    // What the records of the chosen channels covered of the window.
+    VR7WindowCoverage m_coverage;
     // Why the file could not be written; empty when it was, or was not to be.
     QString m_writeFailure;
     bool m_stoppedByWriteFailure = false;
@@ -137,7 +136,9 @@ bool VR7DownloadDataSequence::openOutput()
     d->outputDevice = file;
     HALVOREN_LOG(m_logger, LogLevels::Info,
                  tr("Téléchargement des données demandé pour les canaux %1 sur la plage de temps  [%2 - %3]")
-                     .arg(d->channels.join(QLatin1Char(',')), windowText(d->startDateTime), windowText(d->endDateTime)));
+                     .arg(d->channels.join(QLatin1Char(',')),
+                          VR7UtcText::toMillisecond(d->startDateTime.toMSecsSinceEpoch()),
+                          VR7UtcText::toMillisecond(d->endDateTime.toMSecsSinceEpoch())));
     return true;
 }
 
@@ -176,8 +177,11 @@ bool VR7DownloadDataSequence::processFrameBuffer()
 
 void VR7DownloadDataSequence::onFrameReceived(VR7Frame frame)
 {
-    if (frame.type == SEEDLINK_FRAME)
-        d->m_lastRecordTime = frame.timestamp;
+    if (frame.type != SEEDLINK_FRAME)
+        return;
+    d->m_lastRecordTime = frame.timestamp;
+    if (d->m_acqRunning && d->channels.contains(frame.channel))
+        d->m_coverage.onFrame(frame);
 }
 
 void VR7DownloadDataSequence::countDamagedRecords(int consumed, FRAMETYPE type)
@@ -282,8 +286,8 @@ QString VR7DownloadDataSequence::channelsText(int& written) const
             perChannel << tr("%1 : %2 du %3 au %4")
                                   .arg(code)
                                   .arg(span.records)
-                                  .arg(windowText(QDateTime::fromMSecsSinceEpoch(span.firstSampleMs, Qt::UTC)),
-                                       windowText(QDateTime::fromMSecsSinceEpoch(span.lastSampleMs, Qt::UTC)))
+                                  .arg(VR7UtcText::toMillisecond(span.firstSampleMs),
+                                       VR7UtcText::toMillisecond(span.lastSampleMs))
                               + timeLineText(span);
         } else {
             perChannel << tr("%1 : %2").arg(code).arg(span.records);
@@ -294,23 +298,23 @@ QString VR7DownloadDataSequence::channelsText(int& written) const
 
 QString VR7DownloadDataSequence::timeLineText(const VR7DownloadFile::ChannelSpan& span)
 {
-    const auto spanText = [](const QPair<qint64, qint64>& times) {
+    const auto spanText = [](const VR7ReceivedTimes::Span& times) {
         return tr("du %1 au %2")
-            .arg(windowText(QDateTime::fromMSecsSinceEpoch(times.first, Qt::UTC)),
-                 windowText(QDateTime::fromMSecsSinceEpoch(times.second, Qt::UTC)));
+            .arg(VR7UtcText::toMillisecond(times.first), VR7UtcText::toMillisecond(times.second));
     };
     QStringList parts;
     if (span.repeatedRecords > 0) {
         QStringList spans;
-        for (const auto& times : span.repeatedSpans)
+        for (const VR7ReceivedTimes::Span& times : span.repeatedSpans())
             spans << spanText(times);
         parts << tr("dont %1 répètent les temps %2, l'horloge du VR7 ayant reculé")
                      .arg(span.repeatedRecords)
                      .arg(spans.join(QStringLiteral(", ")));
     }
-    if (!span.missingSpans.isEmpty()) {
+    const QList<VR7ReceivedTimes::Span> missing = span.missingSpans();
+    if (!missing.isEmpty()) {
         QStringList spans;
-        for (const auto& times : span.missingSpans)
+        for (const VR7ReceivedTimes::Span& times : missing)
             spans << spanText(times);
         parts << tr("aucune donnée %1").arg(spans.join(QStringLiteral(", ")));
     }
@@ -320,7 +324,7 @@ QString VR7DownloadDataSequence::timeLineText(const VR7DownloadFile::ChannelSpan
 bool VR7DownloadDataSequence::hasTimeLineBreak() const
 {
     for (const VR7DownloadFile::ChannelSpan& span : d->m_recordsWritten) {
-        if (span.repeatedRecords > 0 || !span.missingSpans.isEmpty())
+        if (span.repeatedRecords > 0 || !span.missingSpans().isEmpty())
             return true;
     }
     return false;
@@ -328,10 +332,16 @@ bool VR7DownloadDataSequence::hasTimeLineBreak() const
 
 void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
 {
+    // A device whose clock stepped ahead past the window's end closed it before its records
+    // reached the end.
+    const QString missing = outcome == Outcome::Complete
+                                ? d->m_coverage.missingSpan(d->startDateTime.toMSecsSinceEpoch(),
+                                                            d->endDateTime.toMSecsSinceEpoch())
+                                : QString();
     QString head;
     switch (outcome) {
     case Outcome::Complete:
-        head = tr("Téléchargement terminé");
+        head = missing.isEmpty() ? tr("Téléchargement terminé") : tr("Téléchargement incomplet");
         break;
     case Outcome::StoppedOnRequest:
         head = tr("Téléchargement arrêté à la demande");
@@ -362,9 +372,15 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
         parts << tr("%1 enregistrements écrits dans %2 (%3)").arg(written).arg(d->outputFilePath, perChannel);
     } else if (outcome == Outcome::Complete) {
         parts << tr("aucune donnée dans la fenêtre [%1 - %2], %3 n'a pas été écrit")
-                     .arg(windowText(d->startDateTime), windowText(d->endDateTime), d->outputFilePath);
+                     .arg(VR7UtcText::toMillisecond(d->startDateTime.toMSecsSinceEpoch()),
+                          VR7UtcText::toMillisecond(d->endDateTime.toMSecsSinceEpoch()), d->outputFilePath);
     } else {
         parts << tr("aucun enregistrement reçu, %1 n'a pas été écrit").arg(d->outputFilePath);
+    }
+    if (!missing.isEmpty()) {
+        parts << tr("le VR7 a clos la fenêtre de temps sans ses données %1 ; son horloge a pu sauter en avant "
+                    "au-delà de la fin de la fenêtre")
+                     .arg(missing);
     }
     if (d->m_damagedRecords > 0) {
         parts << tr("%1 enregistrements endommagés ignorés : le VR7 les conserve, téléchargez de nouveau la plage")
@@ -376,7 +392,7 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
     }
 
     // The operator's own end is no fault, whatever the file lacks; damaged records still are.
-    const bool sound = d->m_damagedRecords == 0 && !hasTimeLineBreak()
+    const bool sound = d->m_damagedRecords == 0 && !hasTimeLineBreak() && missing.isEmpty()
                        && (outcome == Outcome::StoppedOnRequest || (outcome != Outcome::Interrupted && written > 0));
     HALVOREN_LOG(m_logger, sound ? LogLevels::InfoToast : LogLevels::WarnToast,
                  tr("%1 : %2").arg(head, parts.join(QStringLiteral(" ; "))));

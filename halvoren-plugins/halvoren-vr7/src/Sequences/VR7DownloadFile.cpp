@@ -1,7 +1,6 @@
 #include "Sequences/VR7DownloadFile.h"
 
 #include "frames/VR7MiniSeedRecord.h"
-#include "Utils/VR7RecordTimeLine.h"
 
 #include "io/ReplacingFileWriter.h"
 
@@ -57,22 +56,30 @@ void VR7DownloadFilePrivate::countRecord()
     const double endMs = m_decoder.lastSampleTimeUs() / 1000.0 + (rate > 0.0 ? 1000.0 / rate : 0.0);
     // A record of text (the log channel) has no sampling rate, so no time line to follow:
     // the sampled channels tell a step.
-    if (span.records > 0 && rate > 0.0) {
-        const double tolerance = VR7RecordTimeLine::ToleranceMs;
-        if (startMs < span.coveredUntilMs - tolerance) {
+    if (rate > 0.0) {
+        const QList<VR7ReceivedTimes::Span> repeated = span.writtenTimes.covered(startMs, endMs);
+        if (!repeated.isEmpty())
             ++span.repeatedRecords;
-            // Where the time line turns back, a new span of repeated times starts.
-            if (startMs < span.lastEndMs - tolerance)
-                span.repeatedSpans.append({firstMs, static_cast<qint64>(span.coveredUntilMs)});
-        } else if (startMs > span.lastEndMs + tolerance) {
-            span.missingSpans.append({static_cast<qint64>(span.lastEndMs), firstMs});
-        }
+        for (const VR7ReceivedTimes::Span& times : repeated)
+            span.repeatedTimes.add(times.first, times.second);
+        span.writtenTimes.add(startMs, endMs);
     }
-    span.coveredUntilMs = span.records == 0 ? endMs : qMax(span.coveredUntilMs, endMs);
-    span.lastEndMs = endMs;
     span.firstSampleMs = span.records == 0 ? firstMs : qMin(span.firstSampleMs, firstMs);
     span.lastSampleMs = span.records == 0 ? lastMs : qMax(span.lastSampleMs, lastMs);
     ++span.records;
+}
+
+QList<VR7ReceivedTimes::Span> VR7DownloadFile::ChannelSpan::repeatedSpans() const
+{
+    return repeatedTimes.spans();
+}
+
+QList<VR7ReceivedTimes::Span> VR7DownloadFile::ChannelSpan::missingSpans() const
+{
+    const QList<VR7ReceivedTimes::Span> written = writtenTimes.spans();
+    if (written.isEmpty())
+        return written;
+    return writtenTimes.uncovered(written.first().first, written.last().second);
 }
 
 VR7DownloadFile::VR7DownloadFile(const QString& path, QObject* parent)

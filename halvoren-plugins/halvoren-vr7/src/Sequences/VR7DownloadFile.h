@@ -1,10 +1,11 @@
 #ifndef VR7DOWNLOADFILE_H
 #define VR7DOWNLOADFILE_H
 
+#include "Utils/VR7ReceivedTimes.h"
+
 #include <QIODevice>
 #include <QList>
 #include <QMap>
-#include <QPair>
 #include <QScopedPointer>
 #include <QString>
 
@@ -42,17 +43,19 @@ public:
         // First and last sample, ms since 1970-01-01 UTC.
         qint64 firstSampleMs = 0;
         qint64 lastSampleMs = 0;
-        // The records stay as the device sent them, whatever their times. Those that start
-        // before the channel's records already written ended repeat times (the device's clock
-        // went back): their count, and each span whose times come twice. The spans no record
-        // covers between two records (the clock went ahead, or records were lost). Ms since
-        // 1970-01-01 UTC.
+        // The records stay as the device sent them, whatever their times. Those that hold
+        // times the channel's records already written held repeat them (the device's clock
+        // went back): their count.
         int repeatedRecords = 0;
-        QList<QPair<qint64, qint64> > repeatedSpans;
-        QList<QPair<qint64, qint64> > missingSpans;
-        // Just past the latest sample written, and just past the last record's.
-        double coveredUntilMs = 0.0;
-        double lastEndMs = 0.0;
+        // The times written more than once, and every time written (ms since 1970-01-01 UTC).
+        VR7ReceivedTimes repeatedTimes;
+        VR7ReceivedTimes writtenTimes;
+
+        // The spans whose times the file holds twice, and those no record covers between the
+        // first time written and the last (the clock went ahead, or records were lost), once
+        // every record is written: a later record may fill a span an earlier one left.
+        QList<VR7ReceivedTimes::Span> repeatedSpans() const;
+        QList<VR7ReceivedTimes::Span> missingSpans() const;
     };
 
     int recordCount() const;

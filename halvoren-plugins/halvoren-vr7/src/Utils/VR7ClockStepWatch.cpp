@@ -2,8 +2,9 @@
 
 #include "frames/VR7Frame.h"
 #include "Utils/SilentLogger.h"
+#include "Utils/VR7UtcText.h"
 
-#include <QDateTime>
+#include <QStringList>
 
 #include <cmath>
 
@@ -15,12 +16,6 @@ namespace {
 // may differ by a second or so from a fast one's.
 constexpr double SameStepMs = 1500.0;
 constexpr int StepsKept = 8;
-
-QString utcText(double ms)
-{
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC)
-        .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
-}
 
 } // namespace
 
@@ -37,32 +32,57 @@ void VR7ClockStepWatch::restart()
 {
     m_timeLine.restart();
     m_told.clear();
+    m_received.clear();
 }
 
 void VR7ClockStepWatch::onFrame(const VR7Frame& frame)
 {
     if (frame.type != SEEDLINK_FRAME)
         return;
-    const double stepMs =
-        m_timeLine.follow(frame.channel, static_cast<double>(frame.timestamp), frame.endMs, frame.packetNumber);
-    if (stepMs == 0.0)
+    const double startMs = static_cast<double>(frame.timestamp);
+    const double stepMs = m_timeLine.follow(frame.channel, startMs, frame.endMs, frame.packetNumber);
+    // The log's records count among the stream's packets, and have no time line of their own.
+    if (frame.channel.isEmpty())
         return;
-    if (Step* told = toldStep(frame.channel, stepMs)) {
-        told->shownBy.insert(frame.channel);
+    VR7ReceivedTimes& received = m_received[frame.channel];
+    if (stepMs != 0.0)
+        tellStep(frame.channel, stepMs, startMs, received);
+    received.add(startMs, frame.endMs);
+}
+
+void VR7ClockStepWatch::tellStep(const QString& channel, double stepMs, double startMs,
+                                 const VR7ReceivedTimes& received)
+{
+    if (Step* told = toldStep(channel, stepMs)) {
+        told->shownBy.insert(channel);
         return;
     }
-    m_told.append({stepMs, {frame.channel}});
+    m_told.append({stepMs, {channel}});
     if (m_told.size() > StepsKept)
         m_told.removeFirst();
-    const double previousEndMs = m_timeLine.previousEndMs(frame.channel);
-    const QString span = stepMs < 0.0 ? tr("les temps du %1 au %2 UTC reviennent une seconde fois")
-                                            .arg(utcText(static_cast<double>(frame.timestamp)), utcText(previousEndMs))
-                                      : tr("rien n'est daté du %1 au %2 UTC")
-                                            .arg(utcText(previousEndMs), utcText(static_cast<double>(frame.timestamp)));
+    // Between the channel's previous record and this one: back, the times the stream brought
+    // already come twice, and the others for the first time; ahead, the times it has not
+    // brought stay without data.
+    const double previousEndMs = m_timeLine.previousEndMs(channel);
+    const double fromMs = qMin(startMs, previousEndMs);
+    const double toMs = qMax(startMs, previousEndMs);
+    QStringList spans;
+    const auto spanTexts = [&spans](const QList<VR7ReceivedTimes::Span>& parts, const char* text) {
+        for (const VR7ReceivedTimes::Span& part : parts)
+            spans << tr(text).arg(VR7UtcText::toMillisecond(part.first), VR7UtcText::toMillisecond(part.second));
+    };
+    if (stepMs < 0.0) {
+        spanTexts(received.covered(fromMs, toMs), QT_TR_NOOP("les temps du %1 au %2 UTC reviennent une seconde fois"));
+        spanTexts(received.uncovered(fromMs, toMs),
+                  QT_TR_NOOP("les temps du %1 au %2 UTC, qui n'étaient pas venus, arrivent maintenant"));
+    } else {
+        spanTexts(received.uncovered(fromMs, toMs), QT_TR_NOOP("rien n'est daté du %1 au %2 UTC"));
+        spanTexts(received.covered(fromMs, toMs), QT_TR_NOOP("les temps du %1 au %2 UTC, déjà venus, sont sautés"));
+    }
     HALVOREN_LOG(m_logger, LogLevels::WarnToast,
                  tr("L'horloge du VR7 a sauté de %1 (voie %2) : les données suivantes sont datées à sa nouvelle "
                     "heure, %3 à l'heure du VR7")
-                     .arg(VR7RecordTimeLine::stepText(stepMs), frame.channel, span));
+                     .arg(VR7RecordTimeLine::stepText(stepMs), channel, spans.join(QStringLiteral(" ; "))));
 }
 
 VR7ClockStepWatch::Step* VR7ClockStepWatch::toldStep(const QString& channel, double sizeMs)

@@ -2,7 +2,10 @@
 #define VR7CLOCKSTEPWATCH_H
 
 #include "ILogger.h"
+#include "Utils/VR7ReceivedTimes.h"
 #include "Utils/VR7RecordTimeLine.h"
+
+#include <QHash>
 
 #include <QCoreApplication>
 #include <QList>
@@ -34,11 +37,15 @@ private:
 
     // A step told already that this channel shows now; null for a new one.
     Step* toldStep(const QString& channel, double sizeMs);
+    // Tells a new step, unless another channel told it already.
+    void tellStep(const QString& channel, double stepMs, double startMs, const VR7ReceivedTimes& received);
 
     HalvorenLogger m_logger;
     VR7RecordTimeLine m_timeLine;
     // The latest steps told, the oldest first.
     QList<Step> m_told;
+    // The times each channel's records of the stream covered.
+    QHash<QString, VR7ReceivedTimes> m_received;
 };
 
 #endif // VR7CLOCKSTEPWATCH_H

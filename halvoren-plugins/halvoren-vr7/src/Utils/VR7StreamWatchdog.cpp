@@ -3,6 +3,7 @@
 #include "Utils/SilentLogger.h"
 #include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7PluginSettings.h"
+#include "Utils/VR7UtcText.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -54,6 +55,8 @@ public:
     bool m_windowAheadTold = false;
     // The device's time was asked since the window was awaited.
     bool m_timeAsked = false;
+    // The device was asked its time during a silence, and nothing came since.
+    bool m_askedDuringSilence = false;
     // The device's data channels and their configured rates (Hz, 0 when unknown).
     QHash<QString, double> m_streamRates;
     // The span of each channel's last record, whatever the stream, until the device changes.
@@ -167,6 +170,7 @@ void VR7StreamWatchdog::start()
 {
     d->m_watching = true;
     d->m_silent = false;
+    d->m_askedDuringSilence = false;
     d->m_streamSpans.clear();
     d->m_settingDelayMs = VR7PluginSettings::silenceWarningDelaySeconds() * 1000.0;
     d->m_sinceLastBytes.start();
@@ -191,11 +195,9 @@ void VR7StreamWatchdog::setWindow(qint64 windowStartMs, qint64 windowEndMs)
         break;
     case VR7DeviceClock::Reached::Unknown:
         HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
-                     tr("L'heure du VR7 est inconnue, sans référence de temps ni flux reçu : s'il n'a pas encore "
-                        "atteint la fenêtre de temps commençant le %1 UTC, il enverra ses enregistrements à mesure "
-                        "qu'il les enregistrera")
-                         .arg(QDateTime::fromMSecsSinceEpoch(windowStartMs, Qt::UTC)
-                                  .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))));
+                     tr("L'heure du VR7 est inconnue : s'il n'a pas encore atteint la fenêtre de temps commençant "
+                        "le %1 UTC, il enverra ses enregistrements à mesure qu'il les enregistrera")
+                         .arg(VR7UtcText::toSecond(windowStartMs)));
         break;
     }
     d->m_windowClosingTold = false;
@@ -256,6 +258,7 @@ void VR7StreamWatchdog::onBytesReceived()
                      tr("Le VR7 envoie de nouveau des données, après %1 s de silence")
                          .arg(qRound(d->m_sinceLastBytes.elapsed() / 1000.0)));
     }
+    d->m_askedDuringSilence = false;
     d->m_sinceLastBytes.start();
     d->m_timer->start(d->delayMs());
 }
@@ -284,19 +287,25 @@ void VR7StreamWatchdog::onSilence()
         // memory came before (a clock set back since them); while its time is unknown, it
         // may not have begun until something of the window came.
         const VR7DeviceClock::Reached begun = d->m_clock->hasReached(d->m_windowStartMs);
-        if (begun == VR7DeviceClock::Reached::No || (begun == VR7DeviceClock::Reached::Unknown && d->m_channels.isEmpty())) {
-            double waitMs = 0.0;
-            if (begun == VR7DeviceClock::Reached::No) {
-                waitMs = double(d->m_windowStartMs - now);
-                if (!d->m_windowAheadTold) {
-                    d->m_windowAheadTold = true;
-                    HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
-                                 tr("Le VR7 n'envoie rien : son horloge n'a pas encore atteint la fenêtre de temps, qui "
-                                    "commence %1 ; il enverra ses enregistrements à mesure qu'il les enregistrera")
-                                     .arg(d->m_clock->describe(d->m_windowStartMs)));
-                }
+        if (begun == VR7DeviceClock::Reached::No) {
+            if (!d->m_windowAheadTold) {
+                d->m_windowAheadTold = true;
+                HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
+                             tr("Le VR7 n'envoie rien : son horloge n'a pas encore atteint la fenêtre de temps, qui "
+                                "commence %1 ; il enverra ses enregistrements à mesure qu'il les enregistrera")
+                                 .arg(d->m_clock->describe(d->m_windowStartMs)));
             }
-            d->m_timer->start(static_cast<int>(qMin(waitMs + d->delayMs(), double(std::numeric_limits<int>::max()))));
+            const double waitMs = double(d->m_windowStartMs - now) + d->delayMs();
+            d->m_timer->start(static_cast<int>(qMin(waitMs, double(std::numeric_limits<int>::max()))));
+            return;
+        }
+        // A device whose time nothing told may wait for the window, up to hours, or be gone:
+        // a question tells which. It answers, even without a time board, which restarts the
+        // silence; a silence that outlasts the question is the link's or the device's.
+        if (begun == VR7DeviceClock::Reached::Unknown && d->m_channels.isEmpty() && !d->m_askedDuringSilence) {
+            d->m_askedDuringSilence = true;
+            Q_EMIT deviceTimeWanted();
+            d->m_timer->start(d->delayMs());
             return;
         }
         // The clock as last told reached a window that was awaited, and nothing of it came:

@@ -65,7 +65,9 @@ Q_SIGNALS:
     // A window announced as not begun has not come when the device's clock, as last told,
     // reached it: its time is wanted before the silence is blamed on the device or the link
     // (its clock may have been set right meanwhile). The answer sets the clock; the silence is
-    // judged again after the delay.
+    // judged again after the delay. Also wanted when a window of a device whose time nothing
+    // told is silent: its answer shows the device waits for the window, its silence that the
+    // device or the link is gone.
     void deviceTimeWanted();
 
 private Q_SLOTS:

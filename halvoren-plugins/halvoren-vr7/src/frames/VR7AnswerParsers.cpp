@@ -3,6 +3,8 @@
 #include "records/VR7InternalConfiguration.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QTime>
 
 namespace {
 
@@ -65,18 +67,37 @@ bool processPPSPacket(QList<QByteArray> fields, VR7PPSStr* ppsStr)
     }
     if (fields.size() != 16)
         return true;
+    // The time and date of the board's last status are the device's time: an answer whose
+    // time does not read tells none, and leaves what was told before as it was.
+    bool allRead = true;
+    const auto number = [&fields, &allRead](int index) {
+        bool read = false;
+        const uint value = fields.at(index).toUInt(&read);
+        allRead = allRead && read;
+        return value;
+    };
+    const uint hour = number(1);
+    const uint day = number(2);
+    const uint month = number(3);
+    const uint year = number(4);
+    const uint satellites = number(10);
+    if (!allRead
+        || !QTime::isValid(static_cast<int>(hour / 10000), static_cast<int>(hour / 100 % 100),
+                           static_cast<int>(hour % 100))
+        || !QDate::isValid(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)))
+        return true;
     ppsStr->ppsInfo = QStringLiteral("INFO");
     ppsStr->firmVersion = text(fields.at(0));
-    ppsStr->hour = fields.at(1).toUInt();
-    ppsStr->day = fields.at(2).toUInt();
-    ppsStr->month = fields.at(3).toUInt();
-    ppsStr->year = fields.at(4).toUInt();
+    ppsStr->hour = hour;
+    ppsStr->day = day;
+    ppsStr->month = month;
+    ppsStr->year = year;
     ppsStr->field6 = text(fields.at(5));
     ppsStr->field7 = text(fields.at(6));
     ppsStr->dUTCandTrimble = text(fields.at(7));
     ppsStr->field9 = text(fields.at(8));
     ppsStr->field10 = text(fields.at(9));
-    ppsStr->satellites = fields.at(10).toUInt();
+    ppsStr->satellites = satellites;
     ppsStr->field12 = text(fields.at(11));
     ppsStr->field13 = text(fields.at(12));
     ppsStr->field14 = text(fields.at(13));

@@ -12,6 +12,8 @@ class VR7InternalConfiguration;
 // Parsers of the answers that fill a record only; each takes the fields after the header
 // and returns true when the answer is malformed (the record is then left untouched).
 bool processFlashPacket(QList<QByteArray> fields, VR7FlashStr* flashStr);
+// A full time answer whose time, date or satellite count is not a number, or names no real
+// time, is malformed.
 bool processPPSPacket(QList<QByteArray> fields, VR7PPSStr* ppsStr);
 // The operating configuration answer, its changes announced once.
 bool processConfigurationPacket(const QList<QByteArray>& fields, VR7InternalConfiguration* configuration);

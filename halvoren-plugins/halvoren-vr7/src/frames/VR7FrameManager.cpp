@@ -266,8 +266,12 @@ VR7Frame VR7FrameManager::decodeSentence(const QByteArray& frame, qint64 timesta
     } else {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Trame non traitée : %1").arg(sentence));
     }
-    if (!invalidText.isEmpty())
+    if (!invalidText.isEmpty()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, invalidText.arg(sentence));
+        // Whoever waits for this answer learns that it came, and did not read.
+        if (!periodicLog)
+            Q_EMIT unreadAnswerReceived(header, sentence);
+    }
 
     decoded.type = type;
     decoded.periodicLog = periodicLog;

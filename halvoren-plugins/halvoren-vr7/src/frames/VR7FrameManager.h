@@ -143,6 +143,9 @@ Q_SIGNALS:
     void frameReceived(VR7Frame frame);
     void deviceNodesListChanged();
     void newHealthStateAvailable(HealthStatePacket healthState);
+    // A direct answer came that did not read (`header`, the whole `sentence` as logged): it
+    // is not announced as a frame.
+    void unreadAnswerReceived(const QByteArray& header, const QString& sentence);
 
 private:
     VR7Frame decodeSentence(const QByteArray& frame, qint64 timestamp, bool periodicLog);

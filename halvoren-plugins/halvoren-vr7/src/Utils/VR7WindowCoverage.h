@@ -1,0 +1,31 @@
+#ifndef VR7WINDOWCOVERAGE_H
+#define VR7WINDOWCOVERAGE_H
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QString>
+
+struct VR7Frame;
+
+// What a time window's data records covered, channel by channel. The device closes a window
+// once its clock passes the window's end: a clock that steps ahead past the end closes it
+// before the records reach it, and the rest of the window never comes.
+class VR7WindowCoverage
+{
+    Q_DECLARE_TR_FUNCTIONS(VR7WindowCoverage)
+public:
+    // A new window: no record came yet.
+    void restart();
+    // Takes the data records among the frames.
+    void onFrame(const VR7Frame& frame);
+    // The span of the window (ms since 1970-01-01 UTC) that the channels' records left out,
+    // as the operator reads it ("du … au … UTC (voies …, à l'heure du VR7)"); empty when every
+    // channel's records reached the window's end.
+    QString missingSpan(qint64 windowStartMs, qint64 windowEndMs) const;
+
+private:
+    // Just past the last sample each data channel's records brought.
+    QHash<QString, double> m_channelEnds;
+};
+
+#endif // VR7WINDOWCOVERAGE_H

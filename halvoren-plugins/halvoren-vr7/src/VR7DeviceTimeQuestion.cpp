@@ -1,0 +1,39 @@
+#include "VR7DeviceTimeQuestion.h"
+
+#include "Utils/SilentLogger.h"
+#include "Utils/VR7DeviceClock.h"
+#include "Utils/VR7OperatorEnd.h"
+#include "VR7DeviceKnowledge.h"
+#include "VR7LinkDialogue.h"
+
+using namespace Halvoren::Core::Log;
+
+VR7DeviceTimeQuestion::VR7DeviceTimeQuestion(VR7LinkDialogue* dialogue, VR7DeviceKnowledge* device,
+                                             VR7DeviceManager* deviceManager)
+    : m_dialogue(dialogue), m_device(device), m_deviceManager(deviceManager), m_logger(SilentLogger::instance())
+{
+}
+
+void VR7DeviceTimeQuestion::setLogger(HalvorenLogger logger)
+{
+    m_logger = SilentLogger::orSilent(logger);
+}
+
+bool VR7DeviceTimeQuestion::askBefore(qint64 windowStartMs, qint64 windowEndMs)
+{
+    if (!m_device->deviceClock().needsAskingFor(windowStartMs, windowEndMs))
+        return true;
+    QString cause;
+    // The answer sets the clock as it is decoded; a device without a time board answers
+    // without a time, and its clock stays as it was told.
+    const VR7LinkDialogue::TimeAnswer answer = m_dialogue->askDeviceTime(&cause);
+    if (answer == VR7LinkDialogue::TimeAnswer::Gone)
+        return false;
+    if (answer != VR7LinkDialogue::TimeAnswer::Unanswered)
+        return true;
+    m_device->forgetDeviceTime();
+    // The operator's own end of the link is no silence of the device.
+    VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::WarnToast,
+                                tr("Le VR7 n'a pas donné son heure (%1) : elle est tenue pour inconnue").arg(cause));
+    return true;
+}
