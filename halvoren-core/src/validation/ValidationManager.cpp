@@ -11,6 +11,7 @@
 #include "log/LoggerFactory.h"
 #include "model/pattern/DspPatternManager.h"
 #include "settings/HalvorenSettings.h"
+#include "utils/qt/OffWindowWork.h"
 #include "utils/rtf/CRTFDocument.h"
 #include "utils/timeConversion/TimeConversion.h"
 #include "validation/Report.h"
@@ -754,13 +755,18 @@ bool ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items)
         report.addValidation(entry);
     }
 
-    // The document is written beside the report, which it replaces only once whole.
+    // The document is written beside the report, which it replaces only once whole; a report
+    // another program holds is waited for off the window's thread.
     CRTFDocument document;
-    if (document.Open(d->m_generateReportDirectoryPath)) {
-        report.exportToDoc(document);
-        if (document.Close())
-            return true;
-    }
+    bool written = false;
+    OffWindowWork::run([&] {
+        if (document.Open(d->m_generateReportDirectoryPath)) {
+            report.exportToDoc(document);
+            written = document.Close();
+        }
+    });
+    if (written)
+        return true;
     // A file held by another program never refuses a write here: the system's cause is the one.
     HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
                  tr("Impossible de générer le document %1 : %2").arg(d->m_generateReportDirectoryPath, document.errorString()));
