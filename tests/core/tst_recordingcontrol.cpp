@@ -39,6 +39,21 @@ using namespace RecordingFixtures;
 using namespace Halvoren::Core::Log;
 
 namespace {
+// The recording controller over the user's settings file `path`, as the program sets it up.
+struct RecordingPreferences
+{
+    explicit RecordingPreferences(const QString& path)
+    {
+        user.loadFile(path, false);
+        settings.setSettings(&user);
+        controller.setSettings(&settings);
+    }
+
+    FileSettings user;
+    HalvorenSettings settings;
+    RecordingController controller;
+};
+
 // A writer that notes every call it gets, with the thread; it can hold its first data packet
 // until the test lets it go, to fill the worker's queue meanwhile. It is called in the
 // worker's pool thread and read in the test's: its notes are kept under a lock.
@@ -461,17 +476,12 @@ private Q_SLOTS:
         {
             // Outlives the store, whose end tries again.
             FailingDisk::SizeLimit limit(1024);
-            FileSettings user;
-            user.loadFile(path, false);
-            HalvorenSettings settings;
-            settings.setSettings(&user);
-            RecordingController controller;
-            controller.setSettings(&settings);
-            controller.setFolder(dir.path());
-            controller.updateSettings();
+            RecordingPreferences preferences(path);
+            preferences.controller.setFolder(dir.path());
+            preferences.controller.updateSettings();
             QTRY_VERIFY_WITH_TIMEOUT(log.count(LogLevels::ErrorToast) > 0, 10000);
             // In effect meanwhile, and told once: the store's end adds nothing.
-            QCOMPARE(settings.getRecordingFolder(), dir.path());
+            QCOMPARE(preferences.settings.getRecordingFolder(), dir.path());
         }
         QCOMPARE(log.count(LogLevels::ErrorToast), 1);
         QVERIFY(log.contains(LogLevels::ErrorToast, QStringLiteral("préférences d'enregistrement")));
@@ -498,12 +508,9 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("halvoren.properties"));
         QVERIFY(FailingDisk::write(path, "[General]\nrecordingFolder=/avant\n"));
         LogCapture log;
-        FileSettings user;
-        user.loadFile(path, false);
-        HalvorenSettings settings;
-        settings.setSettings(&user);
-        RecordingController controller;
-        controller.setSettings(&settings);
+        RecordingPreferences preferences(path);
+        HalvorenSettings& settings = preferences.settings;
+        RecordingController& controller = preferences.controller;
         QScopedPointer<OtherProcessLock> lock;
         if (held) {
             lock.reset(new OtherProcessLock(path, OtherProcessLock::Kind::WholeFile));
