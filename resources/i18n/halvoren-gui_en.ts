@@ -1864,10 +1864,6 @@ Click Ok once this is done.</translation>
         <translation>disconnection of the data source requested</translation>
     </message>
     <message>
-        <source>Les préférences d&apos;enregistrement n&apos;ont pas pu être conservées : elles valent jusqu&apos;à la fermeture du programme (%1)</source>
-        <translation>The recording preferences could not be saved: they hold until the program closes (%1)</translation>
-    </message>
-    <message>
         <source>la source transfère sa mémoire, ce transfert n&apos;est pas enregistré</source>
         <translation>the source is transferring its memory, this transfer is not recorded</translation>
     </message>
@@ -1902,6 +1898,22 @@ Click Ok once this is done.</translation>
     <message>
         <source>l&apos;étalonnage %1 a été abandonné et son acquisition arrêtée</source>
         <translation>the %1 calibration was given up and its acquisition stopped</translation>
+    </message>
+    <message>
+        <source>Enregistrement des préférences d&apos;enregistrement en cours…</source>
+        <translation>Saving the recording preferences…</translation>
+    </message>
+    <message>
+        <source>Préférences d&apos;enregistrement enregistrées</source>
+        <translation>Recording preferences saved</translation>
+    </message>
+    <message>
+        <source>Les préférences d&apos;enregistrement ne sont pas encore enregistrées (%1) : elles s&apos;appliquent déjà et seront enregistrées dès que le fichier sera libre</source>
+        <translation>The recording preferences are not saved yet (%1): they already apply and will be saved as soon as the file is free</translation>
+    </message>
+    <message>
+        <source>Les préférences d&apos;enregistrement n&apos;ont pas pu être enregistrées (%1) : elles s&apos;appliquent déjà et seront essayées de nouveau au prochain changement de préférences et à la fermeture du programme</source>
+        <translation>The recording preferences could not be saved (%1): they already apply and will be tried again at the next change of preferences and when the program closes</translation>
     </message>
 </context>
 <context>

@@ -1863,10 +1863,6 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Les préférences d&apos;enregistrement n&apos;ont pas pu être conservées : elles valent jusqu&apos;à la fermeture du programme (%1)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>la source transfère sa mémoire, ce transfert n&apos;est pas enregistré</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1900,6 +1896,22 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
     <message>
         <source>l&apos;étalonnage %1 a été abandonné et son acquisition arrêtée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enregistrement des préférences d&apos;enregistrement en cours…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Préférences d&apos;enregistrement enregistrées</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les préférences d&apos;enregistrement ne sont pas encore enregistrées (%1) : elles s&apos;appliquent déjà et seront enregistrées dès que le fichier sera libre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les préférences d&apos;enregistrement n&apos;ont pas pu être enregistrées (%1) : elles s&apos;appliquent déjà et seront essayées de nouveau au prochain changement de préférences et à la fermeture du programme</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

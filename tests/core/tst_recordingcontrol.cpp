@@ -1,9 +1,12 @@
+#include "EventLoopStallMeter.h"
 #include "FailingDisk.h"
 #include "IFakeDataSourceControl.h"
 #include "IFakeDriverControl.h"
 #include "LogCapture.h"
+#include "OtherProcessLock.h"
 #include "RecordingDataManager.h"
 #include "RecordingFixtures.h"
+#include "SlowDisk.h"
 #include "TestSetup.h"
 
 #include "DataSourceController.h"
@@ -36,6 +39,21 @@ using namespace RecordingFixtures;
 using namespace Halvoren::Core::Log;
 
 namespace {
+// The recording controller over the user's settings file `path`, as the program sets it up.
+struct RecordingPreferences
+{
+    explicit RecordingPreferences(const QString& path)
+    {
+        user.loadFile(path, false);
+        settings.setSettings(&user);
+        controller.setSettings(&settings);
+    }
+
+    FileSettings user;
+    HalvorenSettings settings;
+    RecordingController controller;
+};
+
 // A writer that notes every call it gets, with the thread; it can hold its first data packet
 // until the test lets it go, to fill the worker's queue meanwhile. It is called in the
 // worker's pool thread and read in the test's: its notes are kept under a lock.
@@ -458,16 +476,12 @@ private Q_SLOTS:
         {
             // Outlives the store, whose end tries again.
             FailingDisk::SizeLimit limit(1024);
-            FileSettings user;
-            user.loadFile(path, false);
-            HalvorenSettings settings;
-            settings.setSettings(&user);
-            RecordingController controller;
-            controller.setSettings(&settings);
-            controller.setFolder(dir.path());
-            controller.updateSettings();
-            // In effect until the program closes, and told once: the store's end adds nothing.
-            QCOMPARE(settings.getRecordingFolder(), dir.path());
+            RecordingPreferences preferences(path);
+            preferences.controller.setFolder(dir.path());
+            preferences.controller.updateSettings();
+            QTRY_VERIFY_WITH_TIMEOUT(log.count(LogLevels::ErrorToast) > 0, 10000);
+            // In effect meanwhile, and told once: the store's end adds nothing.
+            QCOMPARE(preferences.settings.getRecordingFolder(), dir.path());
         }
         QCOMPARE(log.count(LogLevels::ErrorToast), 1);
         QVERIFY(log.contains(LogLevels::ErrorToast, QStringLiteral("préférences d'enregistrement")));
@@ -475,6 +489,58 @@ private Q_SLOTS:
                  qPrintable(log.entries().last().message));
         QCOMPARE(FailingDisk::read(path), former);
         QCOMPARE(FailingDisk::entries(dir.path()), QStringList{QStringLiteral("halvoren.properties")});
+    }
+
+    void preferenceSaveKeepsTheWindowAnswering_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("a disk with network-like delays") << false;
+        QTest::newRow("the file held by another program") << true;
+    }
+
+    // The operator's OK over a slow disk, or a file another program holds for a while: the
+    // window answers throughout, shows that the save runs and tells its end, also when the
+    // choice is stored only later.
+    void preferenceSaveKeepsTheWindowAnswering()
+    {
+        QFETCH(bool, held);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("halvoren.properties"));
+        QVERIFY(FailingDisk::write(path, "[General]\nrecordingFolder=/avant\n"));
+        LogCapture log;
+        RecordingPreferences preferences(path);
+        HalvorenSettings& settings = preferences.settings;
+        RecordingController& controller = preferences.controller;
+        QScopedPointer<OtherProcessLock> lock;
+        if (held) {
+            lock.reset(new OtherProcessLock(path, OtherProcessLock::Kind::WholeFile));
+            QVERIFY(lock->held());
+        }
+        QScopedPointer<SlowDisk> disk(new SlowDisk(dir.path(), 50, 200));
+
+        EventLoopStallMeter window;
+        controller.setFolder(dir.path());
+        controller.enableHealthStateRecording(true);
+        controller.updateSettings();
+        QVERIFY(log.contains(LogLevels::InfoToast, QStringLiteral("préférences d'enregistrement en cours")));
+        if (held) {
+            QTRY_VERIFY_WITH_TIMEOUT(log.contains(LogLevels::WarnToast, QStringLiteral("pas encore enregistrées")), 20000);
+            QVERIFY(log.contains(LogLevels::WarnToast, QStringLiteral("verrouillé par un autre programme")));
+            // Tried again meanwhile, without a word.
+            window.watch(2500);
+            QCOMPARE(settings.getRecordingFolder(), dir.path());
+            lock.reset();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(LogLevels::InfoToast, QStringLiteral("Préférences d'enregistrement enregistrées")),
+                                 60000);
+        const qint64 stall = window.longestMSecs();
+        QVERIFY2(stall < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the window stood still %1 ms").arg(stall)));
+        QVERIFY(disk->slowedCalls() > 0);
+        QCOMPARE(disk->slowedCallsOnThisThread(), 0);
+        disk.reset();
+        QCOMPARE(log.count(LogLevels::ErrorToast), 0);
+        QCOMPARE(log.count(LogLevels::WarnToast), held ? 1 : 0);
+        QVERIFY(FailingDisk::read(path).contains("recordingFolder=" + QFile::encodeName(dir.path())));
     }
 
     void settingsRefuseANullStore()

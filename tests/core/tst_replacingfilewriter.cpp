@@ -232,14 +232,22 @@ int runOtherWriter(const QStringList& arguments)
     for (const QString& writer : arguments.mid(3))
         sizes.insert(writer.at(0).toLatin1(), writer.mid(2).toInt());
     const QByteArray content = contentOf(letter, sizes.value(letter));
+    // A writer that waited its while for the others and refuses, saying so, keeps its promise
+    // (the file stays one whole content): on a loaded machine that happens. Anything else is a
+    // fault.
+    const QString refusal = WriteFailureCause::reason(EAGAIN);
     int faults = 0;
+    int written = 0;
     for (int round = 0; round < rounds; ++round) {
         QString cause;
         if (!ReplacingFileWriter::write(path, content, &cause)) {
-            ++faults;
-            fprintf(stderr, "%c: %s\n", letter, qPrintable(cause));
+            if (!cause.contains(refusal)) {
+                ++faults;
+                fprintf(stderr, "%c: %s\n", letter, qPrintable(cause));
+            }
             continue;
         }
+        ++written;
         const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         ::flock(descriptor, LOCK_SH);
         QByteArray read(1024 * 1024, '\0');
@@ -252,7 +260,10 @@ int runOtherWriter(const QStringList& arguments)
             fprintf(stderr, "%c: read %d bytes starting with %c\n", letter, int(read.size()), first);
         }
     }
-    return qMin(faults, 100);
+    // A writer that never got through was shut out, not merely kept waiting now and then.
+    if (written == 0)
+        fprintf(stderr, "%c: no write went through in %d rounds\n", letter, rounds);
+    return written == 0 ? 100 : qMin(faults, 100);
 }
 }
 

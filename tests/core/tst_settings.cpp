@@ -1,4 +1,5 @@
 #include "DiskSituation.h"
+#include "EventLoopStallMeter.h"
 #include "FailingDisk.h"
 #include "LineAppender.h"
 #include "LogCapture.h"
@@ -12,13 +13,11 @@
 #include "settings/SettingsFactory.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <ctime>
 
@@ -50,24 +49,6 @@ bool ageByAnHour(const QString& path)
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), written, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// The longest time the event loop went without running a 10 ms timer while `duringMSecs` pass.
-qint64 longestStall(qint64 duringMSecs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer tick;
-    tick.setInterval(10);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longest = qMax(longest, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
-    tick.start();
-    while (clock.elapsed() < duringMSecs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return qMax(longest, clock.elapsed() - last);
-}
 }
 
 class TestSettings : public QObject
@@ -737,8 +718,8 @@ void TestSettings::lockHeldByAnotherProcessKeepsTheWindowAnswering()
     FileSettings settings;
     settings.loadFile(path, false);
     QVERIFY(settings.setValue("i18n", "en"));
-    const qint64 stall = longestStall(3000);
-    QVERIFY2(stall < 1000, qPrintable(QString("the window stood still %1 ms").arg(stall)));
+    const qint64 stall = EventLoopStallMeter().watch(3000);
+    QVERIFY2(stall < EventLoopStallMeter::boundMSecs, qPrintable(QString("the window stood still %1 ms").arg(stall)));
     QCOMPARE(log.count(LogLevels::ErrorToast), 1);
     QVERIFY(log.contains(LogLevels::ErrorToast, cause));
     QCOMPARE(readFile(path), QByteArray("[General]\ni18n=fr\n"));

@@ -1,8 +1,10 @@
+#include "EventLoopStallMeter.h"
 #include "FailingDisk.h"
 #include "IFakeDataSourceControl.h"
 #include "IFakeDriverControl.h"
 #include "LogCapture.h"
 #include "OtherProcessLock.h"
+#include "SlowDisk.h"
 #include "TestFileNode.h"
 #include "TestSetup.h"
 
@@ -182,6 +184,7 @@ private Q_SLOTS:
     void plotPictureNamesADisplayFilter();
     void nodeNamesStayInsideTheSaveFolder();
     void watcherFollowsTheSaveFolder();
+    void watcherKeepsTheWindowAnsweringOnASlowDisk();
     void reportPathIsKeptInTheSettings();
 
 private:
@@ -200,6 +203,8 @@ private:
     // channel shown again as another node (the run's own node is gone from the tree).
     void closeTheLink(bool reopen);
     ValidationConfiguration panelConfiguration() const;
+    // One look of the watcher at the save folder, its answer taken.
+    void lookAtTheSaveFolder();
 
     IFakeDriverControl* m_driver = nullptr;
     IFakeDataSourceControl* m_fake = nullptr;
@@ -381,6 +386,13 @@ ValidationConfiguration TestValidationManager::panelConfiguration() const
             {ValidationParameter::ValidationStatus, QStringLiteral("Succès")}};
 }
 
+void TestValidationManager::lookAtTheSaveFolder()
+{
+    QSignalSpy checked(m_manager, &ValidationManager::savedValidationsChecked);
+    m_manager->checkForModifiedValidations();
+    QVERIFY(checked.wait(30000));
+}
+
 void TestValidationManager::capabilitiesFollowTheLivePlots()
 {
     QVERIFY(!m_manager->canRegister());
@@ -559,7 +571,7 @@ void TestValidationManager::failedSaveIsReportedAndLeavesNothing()
 
     // Nor does the watcher take the failed save for a saved one.
     QSignalSpy report(m_manager, &ValidationManager::canGenerateReportChanged);
-    m_manager->checkForModifiedValidations();
+    lookAtTheSaveFolder();
     QCOMPARE(report.count(), 0);
     QVERIFY(!m_manager->canGenerateReport());
 }
@@ -979,7 +991,7 @@ void TestValidationManager::watcherFollowsTheSaveFolder()
 {
     QSignalSpy report(m_manager, &ValidationManager::canGenerateReportChanged);
     QSignalSpy saveable(m_manager, &ValidationManager::canValidationBeSaved);
-    m_manager->checkForModifiedValidations();
+    lookAtTheSaveFolder();
     QCOMPARE(report.count(), 0);
     QCOMPARE(saveable.count(), 1); // nothing saved since start-up
 
@@ -991,22 +1003,40 @@ void TestValidationManager::watcherFollowsTheSaveFolder()
     linked.close();
     QDir().mkpath(m_saves + "/LNK");
     QVERIFY(QFile::link(outside.path() + "/v", m_saves + "/LNK/20240101.0000.LNK.BDF"));
-    m_manager->checkForModifiedValidations();
+    lookAtTheSaveFolder();
     QCOMPARE(report.count(), 0);
 
     runOnOneChannel(0, 1900, 1);
     QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
     saveable.clear();
-    m_manager->checkForModifiedValidations();
+    lookAtTheSaveFolder();
     QCOMPARE(report.count(), 1);
     QVERIFY(m_manager->canGenerateReport());
     QCOMPARE(saveable.count(), 0);
 
     QVERIFY(QDir(m_saves + "/STA").removeRecursively());
-    m_manager->checkForModifiedValidations();
+    lookAtTheSaveFolder();
     QCOMPARE(report.count(), 2);
     QVERIFY(!m_manager->canGenerateReport());
     QCOMPARE(saveable.count(), 1);
+}
+
+// The save folder on a disk that takes a second to list a folder: the window answers while
+// the watcher reads it, and the answer comes.
+void TestValidationManager::watcherKeepsTheWindowAnsweringOnASlowDisk()
+{
+    runOnOneChannel(0, 1900, 1);
+    QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
+    QSignalSpy report(m_manager, &ValidationManager::canGenerateReportChanged);
+    SlowDisk disk(m_saves, 50, 200, 1000);
+    EventLoopStallMeter window;
+    lookAtTheSaveFolder();
+    QCOMPARE(report.count(), 1);
+    QVERIFY(m_manager->canGenerateReport());
+    const qint64 stall = window.longestMSecs();
+    QVERIFY2(stall < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the window stood still %1 ms").arg(stall)));
+    QVERIFY(disk.slowedCalls() >= 3);
+    QCOMPARE(disk.slowedCallsOnThisThread(), 0);
 }
 
 void TestValidationManager::reportPathIsKeptInTheSettings()

@@ -1,5 +1,8 @@
+#include "EventLoopStallMeter.h"
+#include "FailingDisk.h"
 #include "HalvorenGuiTest.h"
 #include "LogCapture.h"
+#include "OtherProcessLock.h"
 #include "ProgramFixture.h"
 #include "RecordingDataManager.h"
 #include "RecordingFixtures.h"
@@ -41,6 +44,7 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void reportIsOpenedOnlyOnceWritten();
+    void reportAnotherProgramHoldsKeepsTheWindowAnswering();
     void openFileOffersAllFilesFirst();
     void removingSavedValidationsAsksWithTheirCount_data();
     void removingSavedValidationsAsksWithTheirCount();
@@ -99,6 +103,30 @@ void TestFileCommands::reportIsOpenedOnlyOnceWritten()
     report->writeReport({});
     QCOMPARE(prompter.openedUrls().size(), 1);
     QVERIFY(log.contains(LogLevels::Error, QStringLiteral("pas de nom de fichier de rapport")));
+}
+
+// Another program holds the report for good: the window answers while the writer waits for
+// it, then the cause is told and the former report stays.
+void TestFileCommands::reportAnotherProgramHoldsKeepsTheWindowAnswering()
+{
+    auto* report = qobject_cast<GenerateReportAction*>(commands()->generateReportAction());
+    QVERIFY(report);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("rapport.rtf"));
+    QVERIFY(FailingDisk::write(path, "rapport d'avant"));
+    OtherProcessLock holder(path, OtherProcessLock::Kind::WholeFile);
+    QVERIFY(holder.held());
+
+    LogCapture log;
+    ScriptedPrompter prompter;
+    prompter.answerFile(path);
+    EventLoopStallMeter window;
+    report->writeReport({});
+    const qint64 stall = window.longestMSecs();
+    QVERIFY2(stall < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the window stood still %1 ms").arg(stall)));
+    QVERIFY(log.contains(LogLevels::ErrorToast, QStringLiteral("verrouillé par un autre programme")));
+    QVERIFY(prompter.openedUrls().isEmpty());
+    QCOMPARE(FailingDisk::read(path), QByteArray("rapport d'avant"));
 }
 
 void TestFileCommands::openFileOffersAllFilesFirst()

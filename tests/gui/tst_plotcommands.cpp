@@ -1,8 +1,10 @@
 #include "DiskSituation.h"
+#include "EventLoopStallMeter.h"
 #include "FailingDisk.h"
 #include "FifoReader.h"
 #include "HalvorenGuiTest.h"
 #include "LogCapture.h"
+#include "OtherProcessLock.h"
 #include "ScriptedPrompter.h"
 #include "../core/VisualizationTestDataManager.h"
 
@@ -305,6 +307,8 @@ void TestPlotCommands::exportReportsAFailedWrite_data()
 
     QTest::newRow("missing folder") << "missing" << "fichier ou dossier introuvable";
     QTest::newRow("disk filling during the write") << "fills" << "taille de fichier maximale atteinte";
+    // Waited for a while off the window's thread, then refused.
+    QTest::newRow("image another program holds") << "held" << "verrouillé par un autre programme";
 }
 
 void TestPlotCommands::exportReportsAFailedWrite()
@@ -333,10 +337,16 @@ void TestPlotCommands::exportReportsAFailedWrite()
     LogCapture log;
     ScriptedPrompter prompter;
     prompter.answerFile(path);
+    EventLoopStallMeter window;
     {
         QScopedPointer<FailingDisk::SizeLimit> limit(disk == "fills" ? new FailingDisk::SizeLimit(16384) : nullptr);
+        QScopedPointer<OtherProcessLock> holder(
+            disk == "held" ? new OtherProcessLock(path, OtherProcessLock::Kind::WholeFile) : nullptr);
+        QVERIFY(!holder || holder->held());
         plots.commands.exportAsImageAction()->trigger();
     }
+    const qint64 stall = window.longestMSecs();
+    QVERIFY2(stall < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the window stood still %1 ms").arg(stall)));
     QCOMPARE(log.count(LogLevels::Error) + log.count(LogLevels::ErrorToast), 1);
     QVERIFY(log.contains(LogLevels::ErrorToast, path));
     QVERIFY2(log.contains(LogLevels::ErrorToast, cause), qPrintable(log.entries().last().message));

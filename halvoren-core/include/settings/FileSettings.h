@@ -9,9 +9,11 @@
 class FileSettingsPrivate;
 
 // A store over one file in Qt's INI format, optionally read-only. Changes reach the file when
-// the event loop runs, at flush() and at the latest when the store goes; the file is only
-// ever replaced whole, with this store's changes alone, so what another writer stored
-// meanwhile stays; a failure that no caller hears of is told to the operator.
+// the event loop runs, at save(), at flush() and at the latest when the store goes; the file
+// is only ever replaced whole, with this store's changes alone, so what another writer stored
+// meanwhile stays; a failure that no caller hears of is told to the operator. The writes the
+// event loop and save() start run on a thread of the store's own: a slow disk, or another
+// program holding the file, never holds the window.
 class HALVOREN_CORE_EXPORT FileSettings : public ISettings
 {
 public:
@@ -26,7 +28,9 @@ public:
     bool isValueDefined(const QString& key) const override;
     bool isWritable() const override;
     bool setValue(const QString& key, const QVariant& value) override;
+    // Writes on the caller's thread, after the write under way if any.
     bool flush(QString* cause) override;
+    void save(QObject* context, const SaveEnd& ended) override;
 
     // Takes the key out of the file; true when the store could take the change.
     bool removeValue(const QString& key);

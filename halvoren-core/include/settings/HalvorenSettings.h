@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
+
 class ISettings;
 class HalvorenSettingsPrivate;
 
@@ -27,6 +29,8 @@ public:
     // Puts the changes made so far on disk (they otherwise go when the event loop runs);
     // false with the cause when they could not be kept. True with no store.
     bool flush(QString* cause);
+    // The same off the window's thread, its end told to `ended` (ISettings::save).
+    void save(QObject* context, const std::function<void(bool stored, const QString& cause, bool retrying)>& ended);
 
     void setMainWindowStateUsine(const QByteArray& state);
     QByteArray getMainWindowStateUsine() const;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 // An abstract key/value store.
 class HALVOREN_CORE_EXPORT ISettings : public QObject
 {
@@ -23,6 +25,18 @@ public:
     {
         Q_UNUSED(cause)
         return true;
+    }
+
+    // How a save ended: stored, or not with the cause and whether the store keeps trying by
+    // itself (another program holds the file).
+    using SaveEnd = std::function<void(bool stored, const QString& cause, bool retrying)>;
+    // Puts the changes made so far on disk off the window's thread and tells `ended`, on this
+    // store's thread, how that went; after a failure, it is told again once the changes are
+    // stored. Nothing is told once `context` is gone.
+    virtual void save(QObject* context, const SaveEnd& ended)
+    {
+        Q_UNUSED(context)
+        ended(true, QString(), false);
     }
 };
 

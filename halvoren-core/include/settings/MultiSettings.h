@@ -26,6 +26,9 @@ public:
     bool setValue(const QString& key, const QVariant& value) override;
     // Flushes every store; the first failure's cause.
     bool flush(QString* cause) override;
+    // Saves the store that takes the writes (the first one when none does, so that its
+    // refusal is told).
+    void save(QObject* context, const SaveEnd& ended) override;
 
 private:
     QScopedPointer<MultiSettingsPrivate> d;

@@ -19,6 +19,7 @@ class IDataManager;
 class IDataSourceController;
 class IDspPatternManager;
 class IVisualizationController;
+class SavedValidationsScan;
 class SelectionTreeWidgetItem;
 class ValidationManagerPrivate;
 class ValidationTreeWidgetItem;
@@ -79,7 +80,8 @@ public:
     bool generateReport(QList<ValidationTreeWidgetItem*> items);
 
 public Q_SLOTS:
-    // One look at the save folder.
+    // One look at the save folder, read off the window's thread: its answer comes later,
+    // savedValidationsChecked() telling it came.
     void checkForModifiedValidations();
 
 Q_SIGNALS:
@@ -87,6 +89,8 @@ Q_SIGNALS:
     void canRegisterChanged();
     void canGenerateReportChanged();
     void canValidationBeSaved();
+    // A look at the save folder ended and its answer is taken.
+    void savedValidationsChecked();
 
 private Q_SLOTS:
     void onDataSourceNodesIdsChanged();
@@ -95,6 +99,8 @@ private Q_SLOTS:
                                 const QDateTime& start, const QDateTime& end);
 
 private:
+    void onSavedValidationsScanned(const SavedValidationsScan& scan);
+
     QScopedPointer<ValidationManagerPrivate> d;
     friend class ValidationManagerPrivate;
 };

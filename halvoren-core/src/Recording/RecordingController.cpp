@@ -199,13 +199,25 @@ void RecordingController::updateSettings()
     d->m_settings->saveRecordingFormat(text);
     d->m_settings->saveRecordingFolder(d->m_folder);
     d->m_settings->saveRecordingHealthStateEnable(d->m_enableHealthStateRecord);
-    // The operator learns now, not at the next start, that the choice will not come back.
-    QString cause;
-    if (!d->m_settings->flush(&cause))
-        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
-                     tr("Les préférences d'enregistrement n'ont pas pu être conservées : elles valent jusqu'à la "
-                        "fermeture du programme (%1)")
-                         .arg(cause));
+    // Written off the window's thread: the operator sees that it runs and hears how it ended,
+    // also when it is stored only later.
+    HALVOREN_LOG(d->m_logger, LogLevels::InfoToast, tr("Enregistrement des préférences d'enregistrement en cours…"));
+    const HalvorenLogger logger = d->m_logger;
+    d->m_settings->save(this, [logger](bool stored, const QString& cause, bool retrying) {
+        if (stored)
+            HALVOREN_LOG(logger, LogLevels::InfoToast, tr("Préférences d'enregistrement enregistrées"));
+        else if (retrying)
+            HALVOREN_LOG(logger, LogLevels::WarnToast,
+                         tr("Les préférences d'enregistrement ne sont pas encore enregistrées (%1) : elles "
+                            "s'appliquent déjà et seront enregistrées dès que le fichier sera libre")
+                             .arg(cause));
+        else
+            HALVOREN_LOG(logger, LogLevels::ErrorToast,
+                         tr("Les préférences d'enregistrement n'ont pas pu être enregistrées (%1) : elles "
+                            "s'appliquent déjà et seront essayées de nouveau au prochain changement de "
+                            "préférences et à la fermeture du programme")
+                             .arg(cause));
+    });
 }
 
 void RecordingController::loadSettings()

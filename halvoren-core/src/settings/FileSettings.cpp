@@ -7,26 +7,73 @@
 #include <QFile>
 #include <QSettings>
 #include <qplatformdefs.h>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <memory>
+#include <utility>
+
 using namespace Halvoren::Core::Log;
+
+// One write of the file: the changes it takes, and how it went.
+struct FileSettingsWrite
+{
+    QVariantMap changes;
+    // Written for a refused change, to tell why.
+    bool refusal = false;
+    bool written = false;
+    QString failure;
+    QString warning;
+    bool held = false;
+    // The file read afresh once written, handed to the store's thread, and whether it takes
+    // writes.
+    std::unique_ptr<QSettings> reread;
+    bool writable = false;
+};
+
+// A caller of save() waiting to hear how it went.
+struct FileSettingsSaveListener
+{
+    QPointer<QObject> context;
+    ISettings::SaveEnd ended;
+    bool failureTold = false;
+};
 
 class FileSettingsPrivate
 {
     Q_DECLARE_TR_FUNCTIONS(FileSettings)
 
 public:
-    // Writes the file whole with the changes; false with the cause, the changes kept.
+    explicit FileSettingsPrivate(FileSettings* q) : q(q) {}
+
+    // Writes the file whole with the changes on the caller's thread, after the write under way;
+    // false with the cause, the changes kept.
     bool write(QString* cause);
     // For the flushes no caller waits for: a failure is told once for the same changes.
     void writeAndTell();
+    // Starts a write of the changes on the store's own thread.
+    void startWrite();
+    // The end of the write started last, back on the store's thread.
+    void onWriteEnded(const std::shared_ptr<FileSettingsWrite>& write);
+    // Takes a write's outcome in: the changes it stored go, the file is read afresh.
+    bool take(FileSettingsWrite& write);
+    // Tells the callers of save() a stored state, or a failure once.
+    void tellListeners(bool stored, const QString& cause, bool retrying);
+    QString causeOf(const FileSettingsWrite& write) const;
     // Reads the file's text as its writer wrote it.
     static QSettings* openFile(const QString& path, QObject* parent);
+    // The write itself, on whatever thread runs it; the file read afresh goes to `home`.
+    static void run(FileSettingsWrite& write, const QString& fileName, QThread* home);
 
+    FileSettings* const q;
     QSettings* m_qtSettings = nullptr;
     // The file loaded, also when it is no regular file and so is not read.
     QString m_fileName;
     bool m_bReadOnly = true;
+    // What QSettings said of the file when it was last read: it opens the file to tell, which
+    // a slow disk makes long.
+    bool m_writable = false;
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("FileSettings"));
     // Changes not yet on disk, a removed key holding an invalid value. The file itself is only
     // ever written whole, so QSettings is never given a change to write.
@@ -38,25 +85,34 @@ public:
     bool m_failureTold = false;
     // A change refused by a file loaded for writing, told at the next flush.
     bool m_refused = false;
+    // One write at a time, in the order asked.
+    QThreadPool m_writer;
+    std::shared_ptr<FileSettingsWrite> m_writing;
+    // Changes came while a write ran: another follows it.
+    bool m_writeAgain = false;
+    QList<FileSettingsSaveListener> m_listeners;
 };
 
 FileSettings::FileSettings(QObject* parent)
     : ISettings(parent)
-    , d(new FileSettingsPrivate)
+    , d(new FileSettingsPrivate(this))
 {
+    d->m_writer.setMaxThreadCount(1);
     // Changes reach the disk once the event loop runs, as with QSettings.
     d->m_flushTimer = new QTimer(this);
     d->m_flushTimer->setSingleShot(true);
     d->m_flushTimer->setInterval(0);
-    connect(d->m_flushTimer, &QTimer::timeout, this, [this] { d->writeAndTell(); });
+    connect(d->m_flushTimer, &QTimer::timeout, this, [this] { d->startWrite(); });
     d->m_retryTimer = new QTimer(this);
     d->m_retryTimer->setSingleShot(true);
     d->m_retryTimer->setInterval(1000);
-    connect(d->m_retryTimer, &QTimer::timeout, this, [this] { d->writeAndTell(); });
+    connect(d->m_retryTimer, &QTimer::timeout, this, [this] { d->startWrite(); });
 }
 
 FileSettings::~FileSettings()
 {
+    // Nothing is told once the store goes.
+    d->m_listeners.clear();
     d->writeAndTell();
 }
 
@@ -77,6 +133,7 @@ void FileSettings::loadFile(const QString& path, bool readOnly)
         return;
     }
     d->m_qtSettings = FileSettingsPrivate::openFile(path, this);
+    d->m_writable = d->m_qtSettings->isWritable();
 
     switch (d->m_qtSettings->status()) {
     case QSettings::NoError:
@@ -112,7 +169,7 @@ bool FileSettings::isValueDefined(const QString& key) const
 
 bool FileSettings::isWritable() const
 {
-    return d->m_qtSettings && !d->m_bReadOnly && d->m_qtSettings->isWritable();
+    return d->m_qtSettings && !d->m_bReadOnly && d->m_writable;
 }
 
 bool FileSettings::setValue(const QString& key, const QVariant& value)
@@ -142,41 +199,161 @@ bool FileSettings::flush(QString* cause)
     return written;
 }
 
+void FileSettings::save(QObject* context, const SaveEnd& ended)
+{
+    d->m_listeners.append({context, ended, false});
+    d->startWrite();
+}
+
 bool FileSettingsPrivate::write(QString* cause)
 {
     m_flushTimer->stop();
     m_retryTimer->stop();
-    const bool refused = m_refused;
-    m_refused = false;
+    if (m_writing) {
+        m_writer.waitForDone();
+        const std::shared_ptr<FileSettingsWrite> running = std::move(m_writing);
+        take(*running);
+    }
+    m_writeAgain = false;
     // A refused change is written over again with what the file holds, which tells why.
-    if (m_changes.isEmpty() && !refused)
+    if (m_changes.isEmpty() && !m_refused) {
+        tellListeners(true, QString(), false);
         return true;
-    // Only the changes are written: what another writer (the plug-in's own settings, another
-    // instance of the program) stored since the file was read stays.
+    }
+    FileSettingsWrite write;
+    write.changes = m_changes;
+    write.refusal = std::exchange(m_refused, false);
+    run(write, m_fileName, q->thread());
+    const bool written = take(write);
+    if (written) {
+        tellListeners(true, QString(), false);
+        return true;
+    }
+    if (cause)
+        *cause = causeOf(write);
+    tellListeners(false, causeOf(write), write.held);
+    return false;
+}
+
+void FileSettingsPrivate::startWrite()
+{
+    m_flushTimer->stop();
+    m_retryTimer->stop();
+    if (m_writing) {
+        m_writeAgain = true;
+        return;
+    }
+    m_writeAgain = false;
+    if (m_changes.isEmpty() && !m_refused) {
+        tellListeners(true, QString(), false);
+        return;
+    }
+    auto write = std::make_shared<FileSettingsWrite>();
+    write->changes = m_changes;
+    write->refusal = std::exchange(m_refused, false);
+    m_writing = write;
     const QString fileName = m_fileName;
-    QString failure;
-    QString warning;
-    bool held = false;
-    const bool written = SettingsFileWriter::update(fileName, m_changes, &failure, &warning, &held);
-    if (!warning.isEmpty())
-        HALVOREN_LOG(m_logger, LogLevels::Warn, warning);
-    if (!written) {
+    QThread* const home = q->thread();
+    FileSettings* const store = q;
+    FileSettingsPrivate* const self = this;
+    // The store waits for this run before it goes, so it outlives the call back.
+    m_writer.start([write, fileName, home, store, self] {
+        run(*write, fileName, home);
+        QMetaObject::invokeMethod(store, [self, write] { self->onWriteEnded(write); }, Qt::QueuedConnection);
+    });
+}
+
+void FileSettingsPrivate::onWriteEnded(const std::shared_ptr<FileSettingsWrite>& write)
+{
+    // A flush on this thread took it in already.
+    if (m_writing != write)
+        return;
+    m_writing.reset();
+    const bool written = take(*write);
+    if (written && (m_writeAgain || !m_changes.isEmpty() || m_refused)) {
+        startWrite();
+        return;
+    }
+    if (written) {
+        m_writeAgain = false;
+        tellListeners(true, QString(), false);
+        return;
+    }
+    // Changes made meanwhile wait with the others for the retry or the next flush.
+    m_writeAgain = false;
+    if (!m_listeners.isEmpty())
+        tellListeners(false, causeOf(*write), write->held);
+    else if (!m_failureTold)
+        HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
+                     tr("Les préférences n'ont pas pu être enregistrées (%1)").arg(causeOf(*write)));
+    m_failureTold = true;
+}
+
+bool FileSettingsPrivate::take(FileSettingsWrite& write)
+{
+    if (!write.warning.isEmpty())
+        HALVOREN_LOG(m_logger, LogLevels::Warn, write.warning);
+    if (!write.written) {
         // The changes stay in effect and are tried again at the next flush, and soon when
-        // another program held the file.
-        if (held)
+        // another program held the file; a refusal is still to be told.
+        m_refused = m_refused || write.refusal;
+        if (write.held)
             m_retryTimer->start();
-        if (cause)
-            *cause = tr("fichier %1, %2").arg(fileName, failure);
         return false;
     }
+    // Only what was written goes: a change made since the write started waits for the next.
+    for (auto it = write.changes.constBegin(); it != write.changes.constEnd(); ++it) {
+        const auto change = m_changes.constFind(it.key());
+        if (change != m_changes.constEnd() && change->isValid() == it->isValid()
+            && (!it->isValid() || *change == *it))
+            m_changes.remove(it.key());
+    }
     // Read afresh from what is now on disk.
-    m_changes.clear();
-    if (m_qtSettings) {
+    if (m_qtSettings && write.reread) {
         QObject* parent = m_qtSettings->parent();
         delete m_qtSettings;
-        m_qtSettings = openFile(fileName, parent);
+        m_qtSettings = write.reread.release();
+        m_qtSettings->setParent(parent);
+        m_writable = write.writable;
     }
     return true;
+}
+
+void FileSettingsPrivate::tellListeners(bool stored, const QString& cause, bool retrying)
+{
+    // A listener may save again from its call.
+    const QList<FileSettingsSaveListener> listeners = std::exchange(m_listeners, {});
+    QList<FileSettingsSaveListener> waiting;
+    for (FileSettingsSaveListener listener : listeners) {
+        if (!listener.context)
+            continue;
+        if (stored) {
+            listener.ended(true, QString(), false);
+            continue;
+        }
+        if (!listener.failureTold)
+            listener.ended(false, cause, retrying);
+        listener.failureTold = true;
+        waiting.append(listener);
+    }
+    m_listeners = waiting + m_listeners;
+}
+
+QString FileSettingsPrivate::causeOf(const FileSettingsWrite& write) const
+{
+    return tr("fichier %1, %2").arg(m_fileName, write.failure);
+}
+
+void FileSettingsPrivate::run(FileSettingsWrite& write, const QString& fileName, QThread* home)
+{
+    // Only the changes are written: what another writer (the plug-in's own settings, another
+    // instance of the program) stored since the file was read stays.
+    write.written = SettingsFileWriter::update(fileName, write.changes, &write.failure, &write.warning, &write.held);
+    if (!write.written)
+        return;
+    write.reread.reset(openFile(fileName, nullptr));
+    write.writable = write.reread->isWritable();
+    write.reread->moveToThread(home);
 }
 
 QSettings* FileSettingsPrivate::openFile(const QString& path, QObject* parent)

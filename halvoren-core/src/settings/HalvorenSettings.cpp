@@ -73,6 +73,15 @@ bool HalvorenSettings::flush(QString* cause)
     return !d->m_settings || d->m_settings->flush(cause);
 }
 
+void HalvorenSettings::save(QObject* context,
+                            const std::function<void(bool stored, const QString& cause, bool retrying)>& ended)
+{
+    if (d->m_settings)
+        d->m_settings->save(context, ended);
+    else
+        ended(true, QString(), false);
+}
+
 void HalvorenSettings::setMainWindowStateUsine(const QByteArray& state)
 {
     d->setValue(SettingsKeys::MainWindowStateUsine, state);

@@ -77,3 +77,17 @@ bool MultiSettings::flush(QString* cause)
     }
     return flushed;
 }
+
+void MultiSettings::save(QObject* context, const SaveEnd& ended)
+{
+    for (ISettings* settings : d->m_settings) {
+        if (settings->isWritable()) {
+            settings->save(context, ended);
+            return;
+        }
+    }
+    if (d->m_settings.isEmpty())
+        ended(true, QString(), false);
+    else
+        d->m_settings.first()->save(context, ended);
+}

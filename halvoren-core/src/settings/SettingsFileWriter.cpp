@@ -20,8 +20,8 @@
 
 namespace
 {
-// QSettings waits for its lock as long as it takes; this writer runs on the window's thread:
-// a holder that takes longer than another writer's store is told, and the change kept.
+// QSettings waits for its lock as long as it takes; this writer does not: a holder that takes
+// longer than another writer's store is told, and the change kept to be tried again.
 const int lockWaitMSecs = 500;
 
 // QLockFile's own wait sleeps longer and longer between tries, and a writer that stores

@@ -11,10 +11,12 @@
 #include "log/LoggerFactory.h"
 #include "model/pattern/DspPatternManager.h"
 #include "settings/HalvorenSettings.h"
+#include "utils/qt/OffWindowWork.h"
 #include "utils/rtf/CRTFDocument.h"
 #include "utils/timeConversion/TimeConversion.h"
 #include "validation/Report.h"
 #include "validation/SavedValidationWords.h"
+#include "validation/SavedValidationsScan.h"
 #include "validation/ValidationRecordWriter.h"
 #include "validation/ValidationSource.h"
 #include "visualization/VisualizationController.h"
@@ -30,11 +32,13 @@
 #include <QImageReader>
 #include <QPointer>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <libmseed.h>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Halvoren::Core::Log;
 using namespace ValidationRecordFiles;
@@ -114,6 +118,10 @@ public:
     quint64 m_acquisitionGeneration = 0;
     QList<NodeIdentifier> m_dataSourceNodeIds;
     QTimer* m_validationWatcherTimer = nullptr;
+    // The looks at the save folder, one at a time; another is asked for while one runs.
+    QThreadPool m_scanner;
+    bool m_scanning = false;
+    bool m_scanAgain = false;
     bool m_isExistValidations = false;
     QString m_lastValidationFileName;
     QString m_saveDirectoryPath;
@@ -381,9 +389,14 @@ ValidationManager::ValidationManager(QObject* parent)
     : QObject(parent)
     , d(new ValidationManagerPrivate)
 {
+    d->m_scanner.setMaxThreadCount(1);
 }
 
-ValidationManager::~ValidationManager() = default;
+ValidationManager::~ValidationManager()
+{
+    // A look under way calls back into this manager.
+    d->m_scanner.waitForDone();
+}
 
 void ValidationManager::setSettings(HalvorenSettings* settings)
 {
@@ -707,44 +720,39 @@ QString ValidationManager::getGenerateReportDirectoryPath() const { return d->m_
 void ValidationManager::checkForModifiedValidations()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("On entre dans la détection de modification de validation"));
-    bool noneFound = true;
-    bool lastMissing = true;
-
-    // Validations lie two levels down (station, then validation folder): the walk looks no
-    // deeper and follows no link, so it stays short whatever the folder holds.
-    const QDir::Filters folders = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
-    if (!d->m_saveDirectoryPath.isEmpty()) {
-        const QFileInfoList stations = QDir(d->m_saveDirectoryPath).entryInfoList(folders, QDir::Unsorted);
-        for (const QFileInfo& station : stations) {
-            HALVOREN_LOG(d->m_logger, LogLevels::Trace,
-                         QStringLiteral("On entre dans le répertoire %1 de validation").arg(station.absoluteFilePath()));
-            const QFileInfoList validationFolders =
-                QDir(station.absoluteFilePath()).entryInfoList(folders, QDir::Unsorted);
-            for (const QFileInfo& validationFolder : validationFolders) {
-                HALVOREN_LOG(d->m_logger, LogLevels::Trace,
-                             QStringLiteral("On entre dans le répertoire %1 de validation")
-                                 .arg(validationFolder.absoluteFilePath()));
-                const QFileInfoList files = QDir(validationFolder.absoluteFilePath())
-                                                .entryInfoList({QStringLiteral("*.mseed")},
-                                                               QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
-                if (!files.isEmpty())
-                    noneFound = false;
-                for (const QFileInfo& file : files) {
-                    if (QDir::cleanPath(file.absoluteFilePath()) == d->m_lastValidationFileName)
-                        lastMissing = false;
-                }
-            }
-        }
+    // The save folder may lie on a slow disk: it is read off the window's thread.
+    if (d->m_scanning) {
+        d->m_scanAgain = true;
+        return;
     }
+    d->m_scanning = true;
+    d->m_scanAgain = false;
+    auto scan = std::make_shared<SavedValidationsScan>(d->m_saveDirectoryPath, d->m_lastValidationFileName);
+    // The manager waits for this run before it goes, so it outlives the call back.
+    d->m_scanner.start([this, scan] {
+        scan->run();
+        QMetaObject::invokeMethod(this, [this, scan] { onSavedValidationsScanned(*scan); }, Qt::QueuedConnection);
+    });
+}
 
-    if (d->m_isExistValidations != !noneFound) {
+void ValidationManager::onSavedValidationsScanned(const SavedValidationsScan& scan)
+{
+    d->m_scanning = false;
+    // The folder, or the last save, changed while it was read: what was read is no answer.
+    if (d->m_scanAgain || scan.saveFolder() != d->m_saveDirectoryPath
+        || scan.lastFileName() != d->m_lastValidationFileName) {
+        checkForModifiedValidations();
+        return;
+    }
+    if (d->m_isExistValidations != scan.anyFound()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                     QStringLiteral("L'état de l'existance de mofication a changé vers %1").arg(noneFound ? 0 : 1));
-        d->m_isExistValidations = !noneFound;
+                     QStringLiteral("L'état de l'existance de mofication a changé vers %1").arg(scan.anyFound() ? 1 : 0));
+        d->m_isExistValidations = scan.anyFound();
         Q_EMIT canGenerateReportChanged();
     }
-    if (lastMissing)
+    if (!scan.lastFound())
         Q_EMIT canValidationBeSaved();
+    Q_EMIT savedValidationsChecked();
 }
 
 bool ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items)
@@ -779,13 +787,18 @@ bool ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items)
         report.addValidation(entry);
     }
 
-    // The document is written beside the report, which it replaces only once whole.
+    // The document is written beside the report, which it replaces only once whole; a report
+    // another program holds is waited for off the window's thread.
     CRTFDocument document;
-    if (document.Open(d->m_generateReportDirectoryPath)) {
-        report.exportToDoc(document);
-        if (document.Close())
-            return true;
-    }
+    bool written = false;
+    OffWindowWork::run([&] {
+        if (document.Open(d->m_generateReportDirectoryPath)) {
+            report.exportToDoc(document);
+            written = document.Close();
+        }
+    });
+    if (written)
+        return true;
     // A file held by another program never refuses a write here: the system's cause is the one.
     HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
                  tr("Impossible de générer le document %1 : %2").arg(d->m_generateReportDirectoryPath, document.errorString()));

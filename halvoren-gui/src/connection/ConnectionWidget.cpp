@@ -10,6 +10,7 @@
 
 #include "DataSourceController.h"
 #include "io/ReplacingFileWriter.h"
+#include "utils/qt/OffWindowWork.h"
 #include "log/LoggerFactory.h"
 #include "settings/HalvorenSettings.h"
 
@@ -77,7 +78,10 @@ public:
     void writeFile(const QString& title, const QString& fileName, const QByteArray& content)
     {
         QString cause;
-        if (ReplacingFileWriter::write(fileName, content, &cause))
+        bool written = false;
+        // A file another program holds is waited for off the window's thread.
+        OffWindowWork::run([&] { written = ReplacingFileWriter::write(fileName, content, &cause); });
+        if (written)
             return;
         const QString message = ConnectionWidget::tr("Impossible d'écrire le fichier « %1 » : %2")
                                     .arg(QFileInfo(fileName).fileName(), cause);

@@ -245,7 +245,10 @@ bool Vr7SimulatorStream::sendNextItem(bool realTime, double limitMs)
         }
         const double start = Vr7KnownSignal::sampleTimeMs(channel.nextIndex, channel.rate);
         const double full = Vr7KnownSignal::sampleTimeMs(channel.nextIndex + samples, channel.rate);
-        const bool ready = realTime ? full <= limitMs : start < limitMs && full <= now;
+        // A record full before the clock stepped back is in the memory, though its end now lies
+        // after the device's time.
+        const bool recordedBeforeStep = channel.pendingStepSamples != 0 && channel.nextIndex < channel.stepFromIndex;
+        const bool ready = realTime ? full <= limitMs : start < limitMs && (full <= now || recordedBeforeStep);
         if (ready && (!earliest || start < earliestStart)) {
             earliest = &channel;
             earliestStart = start;

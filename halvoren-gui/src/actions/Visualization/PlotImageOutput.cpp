@@ -4,6 +4,7 @@
 #include "dialogs/Prompter.h"
 #include "io/ReplacingFileWriter.h"
 #include "log/LoggerFactory.h"
+#include "utils/qt/OffWindowWork.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -41,9 +42,12 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
             fileName += QLatin1Char('.') + QString::fromLatin1(format);
     }
 
-    // Written beside the file, which an earlier image keeps until the new one is whole.
+    // Written beside the file, which an earlier image keeps until the new one is whole; a
+    // file another program holds is waited for off the window's thread.
     QString cause;
-    if (!ReplacingFileWriter::writeImage(image, fileName, &cause, format)) {
+    bool written = false;
+    OffWindowWork::run([&] { written = ReplacingFileWriter::writeImage(image, fileName, &cause, format); });
+    if (!written) {
         HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("PlotImageOutput"));
         HALVOREN_LOG(logger, LogLevels::ErrorToast, tr("Impossible d'enregistrer l'image %1 : %2").arg(fileName, cause));
     }

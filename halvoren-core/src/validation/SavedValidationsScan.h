@@ -1,0 +1,29 @@
+#ifndef HALVOREN_SAVEDVALIDATIONSSCAN_H
+#define HALVOREN_SAVEDVALIDATIONSSCAN_H
+
+#include <QString>
+
+// One look at the save folder: whether it holds any saved validation, and whether the last
+// one saved is still there. Validations lie two levels down (station, then validation
+// folder): the walk looks no deeper and follows no link, so it stays short whatever the
+// folder holds; it reads the disk, so it runs off the window's thread.
+class SavedValidationsScan
+{
+public:
+    SavedValidationsScan(const QString& saveFolder, const QString& lastFileName);
+
+    void run();
+
+    QString saveFolder() const { return m_saveFolder; }
+    QString lastFileName() const { return m_lastFileName; }
+    bool anyFound() const { return m_anyFound; }
+    bool lastFound() const { return m_lastFound; }
+
+private:
+    QString m_saveFolder;
+    QString m_lastFileName;
+    bool m_anyFound = false;
+    bool m_lastFound = false;
+};
+
+#endif // HALVOREN_SAVEDVALIDATIONSSCAN_H

@@ -1,0 +1,28 @@
+#ifndef HALVOREN_EVENTLOOPSTALLMETER_H
+#define HALVOREN_EVENTLOOPSTALLMETER_H
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+// How long the window's event loop stood still at most: from its start, the longest time
+// that went without running a 10 ms timer, the gap running now included.
+class EventLoopStallMeter
+{
+public:
+    // The window answers within 100 ms; a loaded machine may hold a thread that long besides.
+    static constexpr qint64 boundMSecs = 250;
+
+    EventLoopStallMeter();
+
+    qint64 longestMSecs() const;
+    // Lets the event loop run `msecs` and gives the longest stall so far.
+    qint64 watch(qint64 msecs);
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+#endif // HALVOREN_EVENTLOOPSTALLMETER_H
