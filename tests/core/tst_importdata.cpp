@@ -902,11 +902,19 @@ private Q_SLOTS:
         QImage picture(16, 16, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QVERIFY(picture.save(image, "PNG"));
-        for (const QString& path : {text, empty, image, dir.filePath(QStringLiteral("absent.mseed"))}) {
+        for (const QString& path : {text, empty, image}) {
             controller.loadNodes(path);
             QVERIFY(log.contains(LogLevels::ErrorToast,
                                  QStringLiteral("Fichier %1 non importé : ce n'est ni un fichier miniSEED ni un fichier Zelvo lisible").arg(path)));
         }
+        // A path that names no file is told for what it is.
+        const QString absent = dir.filePath(QStringLiteral("absent.mseed"));
+        controller.loadNodes(absent);
+        QVERIFY(log.contains(LogLevels::ErrorToast, QStringLiteral("Fichier %1 non importé : il n'existe pas").arg(absent)));
+        controller.loadNodes(dir.path());
+        QVERIFY(log.contains(LogLevels::ErrorToast,
+                             QStringLiteral("%1 non importé : c'est un dossier, pas un fichier").arg(dir.path())));
+        QCOMPARE(log.count(LogLevels::ErrorToast), 5);
         QVERIFY(controller.getImportDataNodes().isEmpty());
 
         controller.loadNodes(QDir(mseedDir()).filePath(QStringLiteral("Steim2-AllDifferences-BE.mseed")));

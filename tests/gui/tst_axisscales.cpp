@@ -156,8 +156,9 @@ void TestAxisScales::timeLabelsPerInterval_data()
     QTest::newRow("hours") << utc("2026-03-14T10:07:00Z") << utc("2026-03-15T09:52:00Z") << int(QwtDate::Hour)
                            << "dd/MM/yyyy hh:mm" << "hh:mm" << QStringList{"14/03/2026 12:00", "15:00"};
     QTest::newRow("days") << utc("2026-03-14T10:07:00Z") << utc("2026-03-19T09:52:00Z") << int(QwtDate::Day)
-                          << "dd/MM/yyyy hh:mm" << "hh:mm:ss.zzz"
-                          << QStringList{"15/03/2026 00:00", "00:00:00.000"};
+                          << "dd/MM/yyyy hh:mm" << "dd/MM hh:mm" << QStringList{"15/03/2026 00:00", "16/03 00:00"};
+    QTest::newRow("weeks") << utc("2026-03-01T10:07:00Z") << utc("2026-05-19T09:52:00Z") << int(QwtDate::Week)
+                           << "dd/MM/yyyy" << "dd/MM/yyyy" << QStringList{"09/03/2026", "23/03/2026"};
 }
 
 // The first label carries the full date, the others the short time of the interval;

@@ -714,6 +714,9 @@ void TestVisualizationView::imageOfOneNode()
     QCOMPARE(natural.width(), widget->plot()->width() + minimal.width());
     QCOMPARE(natural.height(), std::max(widget->plot()->height(), minimal.height()));
     QCOMPARE(natural.text(QStringLiteral("title")).section('\n', 1), QStringLiteral("Pa"));
+    // The name an export proposes is the node's whole name, never its elided title.
+    QVERIFY(widget->titleLabel()->text().contains(QStringLiteral("…")));
+    QCOMPARE(natural.text(QStringLiteral("title")).section('\n', 0, 0), QStringLiteral("VR7/XX/STA_00/voie4"));
     QCOMPARE(m_view->createImage(4, 800, 0).size(), natural.size());
     QCOMPARE(m_view->createImage(4, 640, 480).size(), QSize(640, 480));
     // Six extra lines and two title lines.

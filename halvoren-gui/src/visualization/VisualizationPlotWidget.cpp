@@ -755,7 +755,8 @@ QImage VisualizationPlotWidget::createImage(int width, int height, int xSeparato
     if (result.isNull())
         return result;
     result.fill(palette().brush(backgroundRole()).color());
-    result.setText(TitleKey, title);
+    // The image is named after the whole node, whatever its title box leaves of it.
+    result.setText(TitleKey, QStringList{d->m_nodeName, d->m_unit}.join(QLatin1Char('\n')));
 
     QPainter painter(&result);
     // An imposed width narrower than the column leaves no room for the plot: the column alone.
