@@ -692,6 +692,10 @@
         <source> paquet précédent identique au paquet suivant, le paquet ne sera pas traité...</source>
         <translation> previous packet identical to the next packet: the packet is not processed...</translation>
     </message>
+    <message>
+        <source>seules les données du %1 au %2 (UTC) sont affichées, celles du %3 au %1 sont laissées de côté</source>
+        <translation>only the data from %1 to %2 (UTC) are shown, those from %3 to %1 are left out</translation>
+    </message>
 </context>
 <context>
     <name>DataManager</name>
@@ -1385,6 +1389,14 @@
         <source>Fichier %1 non importé : ce n&apos;est ni un fichier miniSEED ni un fichier Zelvo lisible</source>
         <translation>File %1 not imported: it is neither a readable miniSEED file nor a readable Zelvo file</translation>
     </message>
+    <message>
+        <source>Fichier %1 non importé : il n&apos;existe pas</source>
+        <translation>File %1 not imported: it does not exist</translation>
+    </message>
+    <message>
+        <source>%1 non importé : c&apos;est un dossier, pas un fichier</source>
+        <translation>%1 not imported: it is a folder, not a file</translation>
+    </message>
 </context>
 <context>
     <name>ImportMSeedData</name>
@@ -1457,12 +1469,12 @@
         <translation>The Zelvo file %1 announces an invalid number of samples: %2</translation>
     </message>
     <message>
-        <source>Le fichier Zelvo comprend plus de 5000000 de points. Seuls les 5000000 premier pints seront conservés.</source>
-        <translation>The Zelvo file holds more than 5000000 points. Only the first 5000000 points are kept.</translation>
+        <source>Le fichier Zelvo %1 comprend %2 points, plus que la limite de 5000000 : seules les données du %3 au %4 (UTC) sont affichées, celles du %5 au %6 sont laissées de côté</source>
+        <translation>The Zelvo file %1 holds %2 points, more than the limit of 5000000: only the data from %3 to %4 (UTC) are shown, those from %5 to %6 are left out</translation>
     </message>
     <message>
-        <source>Erreur de la lecture des échantillons du fichier zelvo %1, code d&apos;erreur %2 : %3 échantillons lus sur %4</source>
-        <translation>Error reading the samples of the Zelvo file %1, error code %2: %3 of %4 samples read</translation>
+        <source>Fichier Zelvo %1 endommagé à partir du %2 (UTC) : %3 échantillons lisibles sur %4 annoncés ; les échantillons lus sont conservés</source>
+        <translation>Zelvo file %1 damaged from %2 (UTC): %3 readable samples of %4 announced; the samples read are kept</translation>
     </message>
 </context>
 <context>
@@ -4485,6 +4497,10 @@ management</translation>
         <source>L&apos;étalonnage précédent (%1 - %2 UTC) n&apos;a pas été enregistré : il ne peut plus l&apos;être, l&apos;étalonnage qui vient de se terminer le remplace.</source>
         <translation>The previous calibration (%1 - %2 UTC) was not saved: it can no longer be, the calibration that has just ended replaces it.</translation>
     </message>
+    <message>
+        <source>Aucune validation dans ce rapport</source>
+        <translation>No validation in this report</translation>
+    </message>
 </context>
 <context>
     <name>ValidationSelectionDialog</name>
@@ -4666,6 +4682,10 @@ management</translation>
         <source>Impossible de calculer les bornes des données associées aux noeux demandés: le manager de donnée vaut null</source>
         <translation>Cannot compute the data bounds of the requested nodes: the data manager is null</translation>
     </message>
+    <message>
+        <source>La voie %1 a atteint la limite de nombre de point : %2</source>
+        <translation>The channel %1 reached the point limit: %2</translation>
+    </message>
 </context>
 <context>
     <name>VisualizationPlotWidget</name>
@@ -4712,6 +4732,10 @@ management</translation>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Limite de points atteinte : %1</source>
+        <translation>Point limit reached: %1</translation>
     </message>
 </context>
 <context>

@@ -692,6 +692,10 @@
         <source> paquet précédent identique au paquet suivant, le paquet ne sera pas traité...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>seules les données du %1 au %2 (UTC) sont affichées, celles du %3 au %1 sont laissées de côté</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DataManager</name>
@@ -1385,6 +1389,14 @@
         <source>Fichier %1 non importé : ce n&apos;est ni un fichier miniSEED ni un fichier Zelvo lisible</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Fichier %1 non importé : il n&apos;existe pas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 non importé : c&apos;est un dossier, pas un fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ImportMSeedData</name>
@@ -1457,11 +1469,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Le fichier Zelvo comprend plus de 5000000 de points. Seuls les 5000000 premier pints seront conservés.</source>
+        <source>Le fichier Zelvo %1 comprend %2 points, plus que la limite de 5000000 : seules les données du %3 au %4 (UTC) sont affichées, celles du %5 au %6 sont laissées de côté</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Erreur de la lecture des échantillons du fichier zelvo %1, code d&apos;erreur %2 : %3 échantillons lus sur %4</source>
+        <source>Fichier Zelvo %1 endommagé à partir du %2 (UTC) : %3 échantillons lisibles sur %4 annoncés ; les échantillons lus sont conservés</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4474,6 +4486,9 @@ mémoire</source>
     </message>
     <message>
         <source>L&apos;étalonnage précédent (%1 - %2 UTC) n&apos;a pas été enregistré : il ne peut plus l&apos;être, l&apos;étalonnage qui vient de se terminer le remplace.</source>
+    </message>
+    <message>
+        <source>Aucune validation dans ce rapport</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4656,6 +4671,10 @@ mémoire</source>
         <source>Impossible de calculer les bornes des données associées aux noeux demandés: le manager de donnée vaut null</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>La voie %1 a atteint la limite de nombre de point : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VisualizationPlotWidget</name>
@@ -4701,6 +4720,10 @@ mémoire</source>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limite de points atteinte : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -198,6 +198,8 @@ void TestDataContainer::capDropsOldestBlocksAndSignalsOnce()
     QCOMPARE(container.pointsCount(), 5000000);
     QCOMPARE(reached.count(), 0);
     QVERIFY(!container.isMaxNumberOfDrawablePointsReached());
+    QCOMPARE(container.leftOutStart(), -1.0);
+    QVERIFY(container.leftOutDescription().isEmpty());
 
     fill(5, 1);
     QCOMPARE(container.pointsCount(), 5000000);
@@ -205,14 +207,22 @@ void TestDataContainer::capDropsOldestBlocksAndSignalsOnce()
     QCOMPARE(reached.count(), 1);
     QCOMPARE(reached.first().first().toInt(), int(Node));
     QVERIFY(container.isMaxNumberOfDrawablePointsReached());
+    QCOMPARE(container.leftOutStart(), 0.0);
 
     fill(6, 1);
     QCOMPARE(container.pointsCount(), 5000000);
     QCOMPARE(container.tStart(), 2e9);
     QCOMPARE(reached.count(), 1);
+    // What is left out runs from the first sample ever filed to the first one kept.
+    QCOMPARE(container.leftOutStart(), 0.0);
+    QCOMPARE(container.leftOutDescription(),
+             QStringLiteral("seules les données du 24/01/1970 03:33:20.000 au 23/03/1970 00:26:39.000 (UTC) sont "
+                            "affichées, celles du 01/01/1970 00:00:00.000 au 24/01/1970 03:33:20.000 sont laissées de "
+                            "côté"));
 
     container.clear();
     QVERIFY(!container.isMaxNumberOfDrawablePointsReached());
+    QCOMPARE(container.leftOutStart(), -1.0);
     QCOMPARE(reached.count(), 1);
     fill(0, 6);
     QCOMPARE(reached.count(), 2);

@@ -611,7 +611,11 @@ void TestDataManager::importingWhileSixAreSelectedAcquiresTwo()
 void TestDataManager::aFileNoReaderRecognisesAddsNoTree()
 {
     LogCapture log;
-    const QString path = m_files.filePath(QStringLiteral("missing.nodes"));
+    const QString path = m_files.filePath(QStringLiteral("unknown.nodes"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("no format any reader knows\n");
+    file.close();
     m_import->loadNodes(path);
     QVERIFY(log.contains(LogLevels::ErrorToast, QStringLiteral("Fichier %1 non importé : ce n'est ni un fichier miniSEED ni un fichier Zelvo lisible").arg(path)));
     QVERIFY(m_import->getImportDataNodes().isEmpty());

@@ -13,6 +13,7 @@
 #include "io/mseed/WriterMSeed.h"
 #include "io/zelvo/ImportZelvoData.h"
 #include "io/zelvo/SaveZelvoData.h"
+#include "signalfile/SignalFile.h"
 #include "tree/SelectionTreeWidgetItem.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
+#include <QtEndian>
 
 #include <cstdlib>
 #include <cstring>
@@ -776,6 +778,112 @@ private Q_SLOTS:
         QVERIFY(log.contains(LogLevels::Error, QFileInfo(corrupt).canonicalFilePath()));
     }
 
+    // An interrupted copy or a full disk leaves a file that still announces its whole span:
+    // only the samples on disk are data, and where they stop is told.
+    void cutZelvoFilesKeepWhatWasRead_data()
+    {
+        QTest::addColumn<bool>("smooth");
+        QTest::addColumn<QString>("cut");
+        QTest::newRow("whole") << false << QStringLiteral("none");
+        QTest::newRow("in the file header") << false << QStringLiteral("header");
+        QTest::newRow("in the offset table") << false << QStringLiteral("table");
+        QTest::newRow("at a block's end") << false << QStringLiteral("block end");
+        QTest::newRow("in a block's first sample") << false << QStringLiteral("block start");
+        QTest::newRow("inside a block") << false << QStringLiteral("inside");
+        QTest::newRow("first half kept") << false << QStringLiteral("half");
+        // A quiet signal packs more than a sample per byte: half its bytes hold fewer samples than
+        // half its header's count.
+        QTest::newRow("first half of a quiet signal kept") << true << QStringLiteral("half");
+    }
+
+    void cutZelvoFilesKeepWhatWasRead()
+    {
+        QFETCH(bool, smooth);
+        QFETCH(QString, cut);
+        constexpr int Count = 60000;
+        constexpr int BlockSamples = 256;
+        constexpr int CutBlock = 117;
+        QVector<float> samples(Count);
+        quint32 noise = 12345;
+        for (int i = 0; i < Count; ++i) {
+            noise = noise * 1103515245u + 12345u;
+            samples[i] = smooth ? float(1000 + (i / 50) % 3) : float(int(noise >> 8) % 200000 - 100000);
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("STA0100.BDF"));
+        {
+            const QByteArray name = path.toUtf8();
+            int nameLength = name.size();
+            int year = 2024, month = 5, day = 2, hour = 10, minute = 0, debug = 0, error = 0, count = Count;
+            float second = 0.0f, sensitivity = 1.0f, frequency = 100.0f;
+            QCOMPARE(ecrSigElvo(&debug, name.constData(), &nameLength, &year, &month, &day, &hour, &minute, &second,
+                                &error, "STA01", "BDF", "Pa", &count, &sensitivity, &frequency, samples.data()),
+                     0);
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        const int H = qFromLittleEndian<qint16>(bytes.constData() + 6);
+        const auto blockAt = [&](int k) { return qFromLittleEndian<qint32>(bytes.constData() + H + 4 * k); };
+        const QMap<QString, qint64> cutAt{{QStringLiteral("none"), bytes.size()},
+                                         {QStringLiteral("header"), 20},
+                                         {QStringLiteral("table"), H + 8},
+                                         {QStringLiteral("block end"), blockAt(CutBlock)},
+                                         {QStringLiteral("block start"), blockAt(CutBlock) + 2},
+                                         {QStringLiteral("inside"), (blockAt(CutBlock) + blockAt(CutBlock + 1)) / 2},
+                                         {QStringLiteral("half"), bytes.size() / 2}};
+        QVERIFY(file.resize(cutAt.value(cut)));
+        file.close();
+
+        LogCapture log;
+        ImportZelvoData reader;
+        const QList<DataPacket> packets = readNode(&reader, path, QString());
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        const double t0 = utcMs(QStringLiteral("2024-05-02T10:00:00.000"));
+        QVector<double> written;
+        for (const float value : samples)
+            written.append(value);
+        if (cut == QLatin1String("none")) {
+            QCOMPARE(packets.size(), 1);
+            QCOMPARE(packets[0].values, written);
+            QCOMPARE(packets[0].timestamp, t0);
+            QCOMPARE(log.count(LogLevels::Error, canonical), 0);
+            return;
+        }
+        QCOMPARE(log.count(LogLevels::Error, canonical), 1);
+        if (cut == QLatin1String("header")) {
+            QVERIFY(packets.isEmpty());
+            QVERIFY(log.contains(LogLevels::Error, QStringLiteral("lecture du header")));
+            return;
+        }
+        const int read = packets.isEmpty() ? 0 : packets[0].values.size();
+        QVERIFY(packets.size() <= 1);
+        QVERIFY2(read < Count, qPrintable(QString::number(read)));
+        if (read > 0) {
+            QCOMPARE(packets[0].values, written.mid(0, read));
+            QCOMPARE(packets[0].timestamp, t0);
+        }
+        if (cut == QLatin1String("table"))
+            QCOMPARE(read, 0);
+        if (cut == QLatin1String("block end") || cut == QLatin1String("block start"))
+            QCOMPARE(read, CutBlock * BlockSamples);
+        if (cut == QLatin1String("inside")) {
+            QVERIFY(read > CutBlock * BlockSamples);
+            QVERIFY(read < (CutBlock + 1) * BlockSamples);
+        }
+        if (cut == QLatin1String("half"))
+            QVERIFY(read > Count / 4);
+        // Told from the time of the first sample missing, on the file's clock.
+        const QString stop = QDateTime::fromMSecsSinceEpoch(qint64(t0) + read * 10, Qt::UTC)
+                                 .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
+        QVERIFY2(log.contains(LogLevels::Error,
+                              QStringLiteral("Fichier Zelvo %1 endommagé à partir du %2 (UTC) : %3 échantillons "
+                                             "lisibles sur 60000 annoncés ; les échantillons lus sont conservés")
+                                  .arg(canonical, stop)
+                                  .arg(read)),
+                 qPrintable(stop));
+    }
+
     void controllerChoosesByContent()
     {
         QTemporaryDir dir;
@@ -794,11 +902,19 @@ private Q_SLOTS:
         QImage picture(16, 16, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QVERIFY(picture.save(image, "PNG"));
-        for (const QString& path : {text, empty, image, dir.filePath(QStringLiteral("absent.mseed"))}) {
+        for (const QString& path : {text, empty, image}) {
             controller.loadNodes(path);
             QVERIFY(log.contains(LogLevels::ErrorToast,
                                  QStringLiteral("Fichier %1 non importé : ce n'est ni un fichier miniSEED ni un fichier Zelvo lisible").arg(path)));
         }
+        // A path that names no file is told for what it is.
+        const QString absent = dir.filePath(QStringLiteral("absent.mseed"));
+        controller.loadNodes(absent);
+        QVERIFY(log.contains(LogLevels::ErrorToast, QStringLiteral("Fichier %1 non importé : il n'existe pas").arg(absent)));
+        controller.loadNodes(dir.path());
+        QVERIFY(log.contains(LogLevels::ErrorToast,
+                             QStringLiteral("%1 non importé : c'est un dossier, pas un fichier").arg(dir.path())));
+        QCOMPARE(log.count(LogLevels::ErrorToast), 5);
         QVERIFY(controller.getImportDataNodes().isEmpty());
 
         controller.loadNodes(QDir(mseedDir()).filePath(QStringLiteral("Steim2-AllDifferences-BE.mseed")));

@@ -352,7 +352,7 @@ private Q_SLOTS:
                                                << int(ErrFormat) << int(ErrFormat);
         h = good;
         h.endDay = h.beginDay + 20; // millions of samples announced by a header alone
-        QTest::newRow("count beyond the file") << headerBytes(h) << int(ErrFormat) << int(ErrFormat);
+        QTest::newRow("count beyond the file") << headerBytes(h) << 0 << int(ErrFile);
 
         h = good;
         h.samplesPerBlock = 4;
@@ -372,8 +372,14 @@ private Q_SLOTS:
         const int far = fieldAt<int>(valid, H + 4) + 5000;
         std::memcpy(huge.data() + H + 4, &far, 4);
         QTest::newRow("block too large") << huge << 0 << int(ErrFormat);
-        // A file cut inside its blocks still gives what it holds, at the right places.
-        QTest::newRow("data cut") << valid.left(valid.size() - 100) << 0 << 600;
+        // A file cut short gives what it holds and nothing past the cut.
+        const int thirdBlock = fieldAt<int>(valid, H + 8);
+        QTest::newRow("cut at a block's end") << valid.left(thirdBlock) << 0 << 512;
+        QTest::newRow("cut in a block's first sample") << valid.left(thirdBlock + 2) << 0 << 512;
+        Header raw = good;
+        raw.type = CSignal::Float;
+        const QByteArray floats = rawFile<float>(raw, QVector<float>(600, 1.5f));
+        QTest::newRow("raw samples cut") << floats.left(fieldAt<short>(floats, 6) + 4 * 300 + 2) << 0 << 300;
     }
 
     void damagedFilesGiveTheirCode()

@@ -261,6 +261,7 @@ void TestValidationReport::emptySelectionStillWritesADocument()
     const QByteArray content = rtf.readAll();
     QVERIFY(content.startsWith("{\\rtf1"));
     QVERIFY(!content.contains("Date d"));
+    QVERIFY(content.contains("Aucune validation dans ce rapport"));
 }
 
 void TestValidationReport::reportThatCannotBeWrittenKeepsTheFormerOne_data()

@@ -107,6 +107,8 @@ private Q_SLOTS:
     void pointLimitToast_data();
     void pointLimitToast();
     void pointLimitOfARealContainerIsToastedOnce();
+    void pointLimitNamesTheSpansKeptAndLeftOut_data();
+    void pointLimitNamesTheSpansKeptAndLeftOut();
 
 private:
     void addFileNodeWithRamp(NodeIdentifier id, double first = 0.0);
@@ -551,6 +553,8 @@ void TestVisualizationController::pointLimitToast()
     QFETCH(int, mode);
     QFETCH(int, toasts);
     m_manager->addNode(6, live ? VisualizationTestDataManager::Live : VisualizationTestDataManager::File);
+    // A file node beside it, always told: once it is, the first would have been too.
+    m_manager->addNode(7, VisualizationTestDataManager::File);
     m_manager->select();
     ParamAcquisitionData param;
     param.mode = static_cast<AcquisitionMode>(mode);
@@ -558,6 +562,8 @@ void TestVisualizationController::pointLimitToast()
 
     LogCapture log;
     Q_EMIT m_manager->maxNumberOfDrawablePointsReached(6);
+    Q_EMIT m_manager->maxNumberOfDrawablePointsReached(7);
+    QTRY_COMPARE(log.count(LogLevels::WarnToast, QStringLiteral("La voie VR7/XX/STA_00/voie7 a atteint")), 1);
     QCOMPARE(log.count(LogLevels::WarnToast,
                        QStringLiteral("La voie VR7/XX/STA_00/voie6 a atteint la limite de nombre de point")),
              toasts);
@@ -573,10 +579,51 @@ void TestVisualizationController::pointLimitOfARealContainerIsToastedOnce()
     LogCapture log;
     m_manager->addSamples(4, 0, 100.0, QVector<double>(half, 1.0));
     m_manager->addSamples(4, 1e8, 100.0, QVector<double>(half, 2.0));
-    QCOMPARE(log.count(LogLevels::WarnToast), 0);
     m_manager->addSamples(4, 2e8, 100.0, {3.0});
     m_manager->addSamples(4, 3e8, 100.0, QVector<double>(half, 4.0));
+    QTRY_COMPARE(log.count(LogLevels::WarnToast, QStringLiteral("La voie VR7/XX/STA_00/voie4 a atteint la limite")), 1);
+    // A later sample past the limit tells nothing new.
+    m_manager->addSamples(4, 4e8, 100.0, {5.0});
+    m_manager->addNode(5, VisualizationTestDataManager::File);
+    Q_EMIT m_manager->maxNumberOfDrawablePointsReached(5);
+    QTRY_COMPARE(log.count(LogLevels::WarnToast, QStringLiteral("La voie VR7/XX/STA_00/voie5 a atteint la limite")), 1);
     QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("La voie VR7/XX/STA_00/voie4 a atteint la limite")), 1);
+}
+
+void TestVisualizationController::pointLimitNamesTheSpansKeptAndLeftOut_data()
+{
+    QTest::addColumn<double>("frequency");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("leftOut");
+    // Read block by block as an import delivers them (86,400 samples each): whole oldest
+    // blocks go until the node is back within 5,000,000 points.
+    QTest::newRow("one day at 100 Hz") << 100.0 << 8640000
+                                       << QStringLiteral("du 02/05/2024 10:19:12.000 au 02/05/2024 23:59:59.990")
+                                       << QStringLiteral("du 02/05/2024 00:00:00.000 au 02/05/2024 10:19:12.000");
+    QTest::newRow("6.9 days at 10 Hz") << 10.0 << 5961600
+                                       << QStringLiteral("du 03/05/2024 04:48:00.000 au 08/05/2024 21:35:59.900")
+                                       << QStringLiteral("du 02/05/2024 00:00:00.000 au 03/05/2024 04:48:00.000");
+}
+
+void TestVisualizationController::pointLimitNamesTheSpansKeptAndLeftOut()
+{
+    QFETCH(double, frequency);
+    QFETCH(int, samples);
+    QFETCH(QString, kept);
+    QFETCH(QString, leftOut);
+    m_manager->addNode(4, VisualizationTestDataManager::File);
+    m_manager->select();
+    LogCapture log;
+    const double t0 = double(QDateTime(QDate(2024, 5, 2), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch());
+    const int block = 86400;
+    for (int first = 0; first < samples; first += block)
+        m_manager->addSamples(4, t0 + first * 1000.0 / frequency, frequency, QVector<double>(block, first));
+    const QString told = QStringLiteral("La voie VR7/XX/STA_00/voie4 a atteint la limite de nombre de point : seules "
+                                        "les données %1 (UTC) sont affichées, celles %2 sont laissées de côté")
+                             .arg(kept, leftOut);
+    QTRY_COMPARE_WITH_TIMEOUT(log.count(LogLevels::WarnToast, QStringLiteral("a atteint la limite")), 1, 10000);
+    QCOMPARE(log.count(LogLevels::WarnToast, told), 1);
 }
 
 HALVOREN_TEST_MAIN(TestVisualizationController)

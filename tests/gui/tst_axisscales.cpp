@@ -125,6 +125,8 @@ private Q_SLOTS:
     void offsetZeroDividesAsALinearAxis_data();
     void offsetZeroDividesAsALinearAxis();
     void ticksFallOnRoundValuesAroundTheOffset();
+    void aShortAxisKeepsTwoLabelledTicks_data();
+    void aShortAxisKeepsTwoLabelledTicks();
     void degenerateAndInvertedIntervals();
     void changingTheOffsetRebuildsTheLabels();
 };
@@ -156,8 +158,9 @@ void TestAxisScales::timeLabelsPerInterval_data()
     QTest::newRow("hours") << utc("2026-03-14T10:07:00Z") << utc("2026-03-15T09:52:00Z") << int(QwtDate::Hour)
                            << "dd/MM/yyyy hh:mm" << "hh:mm" << QStringList{"14/03/2026 12:00", "15:00"};
     QTest::newRow("days") << utc("2026-03-14T10:07:00Z") << utc("2026-03-19T09:52:00Z") << int(QwtDate::Day)
-                          << "dd/MM/yyyy hh:mm" << "hh:mm:ss.zzz"
-                          << QStringList{"15/03/2026 00:00", "00:00:00.000"};
+                          << "dd/MM/yyyy hh:mm" << "dd/MM hh:mm" << QStringList{"15/03/2026 00:00", "16/03 00:00"};
+    QTest::newRow("weeks") << utc("2026-03-01T10:07:00Z") << utc("2026-05-19T09:52:00Z") << int(QwtDate::Week)
+                           << "dd/MM/yyyy" << "dd/MM/yyyy" << QStringList{"09/03/2026", "23/03/2026"};
 }
 
 // The first label carries the full date, the others the short time of the interval;
@@ -241,6 +244,38 @@ void TestAxisScales::offsetZeroDividesAsALinearAxis()
 
     OffsetScaleDraw draw;
     QCOMPARE(draw.label(12.5).text(), QwtScaleDraw().label(12.5).text());
+}
+
+// A short plot asks for one or two steps; a signal around 0 still gets two labelled ticks,
+// not a lone "0".
+void TestAxisScales::aShortAxisKeepsTwoLabelledTicks_data()
+{
+    QTest::addColumn<double>("x1");
+    QTest::addColumn<double>("x2");
+    QTest::addColumn<int>("maxMajor");
+    QTest::addColumn<double>("offset");
+    QTest::newRow("two steps around 0") << -0.3 << 0.3 << 2 << 0.0;
+    QTest::newRow("one step around 0") << -0.3 << 0.3 << 1 << 0.0;
+    QTest::newRow("two steps, wide") << -1.1 << 1.1 << 2 << 0.0;
+    QTest::newRow("one step, centred") << 101.2 << 101.9 << 1 << 101.55;
+}
+
+void TestAxisScales::aShortAxisKeepsTwoLabelledTicks()
+{
+    QFETCH(double, x1);
+    QFETCH(double, x2);
+    QFETCH(int, maxMajor);
+    QFETCH(double, offset);
+    OffsetScaleEngine engine;
+    engine.setOffset(offset);
+    const QwtScaleDiv division = engine.divideScale(x1, x2, maxMajor, 5);
+    QList<double> inside;
+    for (double tick : division.ticks(QwtScaleDiv::MajorTick)) {
+        if (division.contains(tick))
+            inside << tick;
+    }
+    QVERIFY2(inside.size() >= 2, qPrintable(QString::number(inside.size())));
+    QVERIFY(inside.size() <= 4 * maxMajor + 5);
 }
 
 // An axis from 12.3 to 17.9 centred on 15.05: ticks on 15.05 + k * step, labels k * step.

@@ -258,6 +258,29 @@ private slots:
         QVERIFY(shownRow(QStringLiteral("a warning")).isValid());
     }
 
+    // An operator who steps away from a live stream comes back to the error it met.
+    void anErrorOutlastsTenMinutesOfFrames()
+    {
+        QAbstractButton* frames = child<QAbstractButton>("toolButtonFrameLogs");
+        QAbstractButton* errors = child<QAbstractButton>("toolButtonErrorLogs");
+        child<QAbstractButton>("toolButtonClearLogs")->click();
+        HALVOREN_LOG(m_logger, LogLevels::Error, QStringLiteral("the stream's error"));
+        QTRY_COMPARE(errors->text(), QStringLiteral("Erreurs [1]"));
+        // A record's frame about every 100 ms, for ten minutes, taken by the GUI as they come.
+        for (int i = 0; i < 6000; ++i) {
+            HALVOREN_LOG_FRAME(m_logger, LogLevels::Incoming, QStringLiteral("record %1").arg(i), QByteArray("SL"));
+            if (i % 1000 == 999)
+                QTRY_VERIFY(shownRow(QStringLiteral("record %1").arg(i)).isValid());
+        }
+        QTRY_COMPARE(frames->text(), QStringLiteral("Trames [100]"));
+        QCOMPARE(errors->text(), QStringLiteral("Erreurs [1]"));
+        QVERIFY(shownRow(QStringLiteral("the stream's error")).isValid());
+
+        child<QAbstractButton>("toolButtonClearLogs")->click();
+        QCOMPARE(errors->text(), QStringLiteral("Erreurs [0]"));
+        QVERIFY(!shownRow(QStringLiteral("the stream's error")).isValid());
+    }
+
     // Each provenance, on a plain row and on a bold error row, shows whole in its column.
     void provenanceColumnFitsItsTexts()
     {

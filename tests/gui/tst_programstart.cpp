@@ -116,12 +116,11 @@ private slots:
         roots.sort();
         QCOMPARE(roots, (QStringList{"Int32-512byte.mseed", "Steim2-AllDifferences-BE.mseed"}));
         // A file that cannot be read gets the banner it gets when chosen in the dialog.
-        for (const QString& unreadable : {missing, text}) {
-            QVERIFY(capture.contains(
-                LogLevels::ErrorToast,
-                QStringLiteral("Fichier %1 non importé : ce n'est ni un fichier miniSEED ni un fichier Zelvo lisible")
-                    .arg(unreadable)));
-        }
+        QVERIFY(capture.contains(LogLevels::ErrorToast,
+                                 QStringLiteral("Fichier %1 non importé : il n'existe pas").arg(missing)));
+        QVERIFY(capture.contains(
+            LogLevels::ErrorToast,
+            QStringLiteral("Fichier %1 non importé : ce n'est ni un fichier miniSEED ni un fichier Zelvo lisible").arg(text)));
         const QToolBar* banner = window->findChild<QToolBar*>(QStringLiteral("toastWidget"));
         QVERIFY(banner && banner->isVisible());
         QVERIFY(banner->findChild<QLabel*>(QStringLiteral("labelMessage"))->text().contains(QStringLiteral("non importé")));

@@ -151,16 +151,26 @@ private slots:
         QCOMPARE(holder.model->getRowLogLevel(2), TableLogMessageModel::UNDEFINED);
     }
 
-    void aBurstBeforeTheGuiRunsLeavesTheNewestRows()
+    // Each kind is bounded on its own, in the worker's queue as in the table: a burst of
+    // frames and messages leaves the newest of each, and the error before them.
+    void aBurstBeforeTheGuiRunsLeavesTheNewestRowsOfEachKind()
     {
         ModelHolder holder(100);
-        for (int i = 0; i < 150; ++i)
-            holder.log(i % 2 ? LogLevels::Info : LogLevels::Error, QString::number(i));
-        QTRY_COMPARE(holder.message(99), QStringLiteral("149"));
-        QCOMPARE(holder.model->rowCount(), 100);
-        QCOMPARE(holder.message(0), QStringLiteral("50"));
-        QCOMPARE(countSum(*holder.model), 100);
-        QCOMPARE(holder.model->getCount(TableLogMessageModel::ERRORS), 50);
+        holder.log(LogLevels::Error, QStringLiteral("e"));
+        for (int i = 0; i < 150; ++i) {
+            holder.log(LogLevels::Info, QStringLiteral("i%1").arg(i));
+            holder.logFrame(i % 2 ? LogLevels::Incoming : LogLevels::Outgoing, QStringLiteral("f%1").arg(i), "x");
+        }
+        QTRY_COMPARE(holder.message(holder.model->rowCount() - 1), QStringLiteral("f149"));
+        QCOMPARE(holder.model->rowCount(), 201);
+        QCOMPARE(holder.message(0), QStringLiteral("e"));
+        QCOMPARE(holder.message(1), QStringLiteral("i50"));
+        QCOMPARE(holder.message(2), QStringLiteral("f50"));
+        QCOMPARE(countSum(*holder.model), 201);
+        QCOMPARE(holder.model->getCount(TableLogMessageModel::ERRORS), 1);
+        QCOMPARE(holder.model->getCount(TableLogMessageModel::INFORMATIONS), 100);
+        QCOMPARE(holder.model->getCount(TableLogMessageModel::INCOMING_FRAMES), 50);
+        QCOMPARE(holder.model->getCount(TableLogMessageModel::OUTGOING_FRAMES), 50);
     }
 
     void rowsPushedOutLowerTheirKindsCounter()
@@ -168,14 +178,49 @@ private slots:
         ModelHolder holder(10);
         for (int i = 0; i < 7; ++i)
             holder.log(LogLevels::Error, QStringLiteral("e%1").arg(i));
-        QTRY_COMPARE(holder.model->rowCount(), 7);
         for (int i = 0; i < 7; ++i)
             holder.log(LogLevels::Incoming, QStringLiteral("f%1").arg(i));
-        QTRY_COMPARE(holder.message(9), QStringLiteral("f6"));
-        QCOMPARE(holder.model->rowCount(), 10);
-        QCOMPARE(holder.message(0), QStringLiteral("e4"));
-        QCOMPARE(holder.model->getCount(TableLogMessageModel::ERRORS), 3);
-        QCOMPARE(holder.model->getCount(TableLogMessageModel::INCOMING_FRAMES), 7);
+        QTRY_COMPARE(holder.model->rowCount(), 14);
+        for (int i = 7; i < 14; ++i)
+            holder.log(LogLevels::Outgoing, QStringLiteral("f%1").arg(i));
+        QTRY_COMPARE(holder.message(16), QStringLiteral("f13"));
+        QCOMPARE(holder.model->rowCount(), 17);
+        QCOMPARE(holder.message(6), QStringLiteral("e6"));
+        QCOMPARE(holder.message(7), QStringLiteral("f4"));
+        QCOMPARE(holder.model->getCount(TableLogMessageModel::ERRORS), 7);
+        QCOMPARE(holder.model->getCount(TableLogMessageModel::INCOMING_FRAMES), 3);
+        QCOMPARE(holder.model->getCount(TableLogMessageModel::OUTGOING_FRAMES), 7);
+    }
+
+    // A device streams a frame per record: ten minutes of them after one error leave the
+    // error counted and listed, until the operator clears the table.
+    void errorsOutlastALiveStream()
+    {
+        ModelHolder holder(100);
+        LogFilterModel filter;
+        filter.setTableLogMessageModel(holder.model);
+        holder.log(LogLevels::Error, QStringLiteral("the error"));
+        holder.log(LogLevels::Warn, QStringLiteral("the warning"));
+        const int frames = 10 * 60 * 10;
+        for (int i = 0; i < frames; ++i) {
+            holder.logFrame(LogLevels::Incoming, QStringLiteral("record %1").arg(i), "SL");
+            // The GUI thread takes batches as the stream goes on, as it does live.
+            if (i % 500 == 0)
+                QTRY_COMPARE(holder.message(holder.model->rowCount() - 1), QStringLiteral("record %1").arg(i));
+            if (i % 60 == 59)
+                holder.log(LogLevels::Info, QStringLiteral("info %1").arg(i));
+        }
+        QTRY_COMPARE(holder.message(holder.model->rowCount() - 1), QStringLiteral("info %1").arg(frames - 1));
+        QCOMPARE(holder.model->getCount(TableLogMessageModel::ERRORS), 2);
+        QCOMPARE(holder.model->getCount(TableLogMessageModel::INCOMING_FRAMES), 100);
+        QCOMPARE(holder.model->getCount(TableLogMessageModel::INFORMATIONS), 100);
+        QCOMPARE(holder.model->rowCount(), 202);
+        QCOMPARE(filter.data(filter.index(0, 1)).toString(), QStringLiteral("the error"));
+        QCOMPARE(filter.data(filter.index(1, 1)).toString(), QStringLiteral("the warning"));
+
+        holder.model->clear();
+        QCOMPARE(holder.model->getCount(TableLogMessageModel::ERRORS), 0);
+        QCOMPARE(filter.rowCount(), 0);
     }
 
     void clearDropsRowsAndPendingEvents()
@@ -214,15 +259,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(threads.begin(), threads.end(),
                                              [](const std::unique_ptr<QThread>& t) { return t->isFinished(); }),
                                  20000);
-        // Nothing is left behind in the queue: the record logged last ends the table.
+        // Nothing is left behind in the queue: the record logged last ends the table, and every
+        // warning stays beside the newest information messages.
         holder.log(LogLevels::Info, QStringLiteral("last"));
-        QTRY_COMPARE(holder.message(99), QStringLiteral("last"));
-        QCOMPARE(holder.model->rowCount(), 100);
-        QCOMPARE(countSum(*holder.model), 100);
+        QTRY_COMPARE(holder.message(holder.model->rowCount() - 1), QStringLiteral("last"));
+        QCOMPARE(holder.model->rowCount(), 100 + perThread);
+        QCOMPARE(countSum(*holder.model), 100 + perThread);
         int errors = 0;
-        for (int row = 0; row < 100; ++row)
+        for (int row = 0; row < holder.model->rowCount(); ++row)
             errors += holder.message(row).startsWith(QLatin1String("0-")) ? 1 : 0;
-        QCOMPARE(holder.model->getCount(TableLogMessageModel::ERRORS), errors);
+        QCOMPARE(errors, perThread);
+        QCOMPARE(holder.model->getCount(TableLogMessageModel::ERRORS), perThread);
+        QCOMPARE(holder.model->getCount(TableLogMessageModel::INFORMATIONS), 100);
     }
 
     void filterHidesAndShowsKinds()

@@ -318,8 +318,7 @@ private slots:
 
         m_program->application()->getImportDataController()->loadNodes(QStringLiteral("/no/such/record.txt"));
         QVERIFY(log.contains(40001, // the error toast level
-                             QStringLiteral("File /no/such/record.txt not imported: it is neither a readable miniSEED "
-                                            "file nor a readable Zelvo file")));
+                             QStringLiteral("File /no/such/record.txt not imported: it does not exist")));
 
         // A notice for the operator, shown in the window's banner.
         m_program->application()->getI18Manager()->changeCurrentLanguage(QStringLiteral("en"));

@@ -30,6 +30,7 @@
 
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
+#include <qwt_plot_textlabel.h>
 #include <qwt_scale_draw.h>
 #include <qwt_scale_widget.h>
 
@@ -154,6 +155,7 @@ private Q_SLOTS:
     void imposedPagesKeepEveryPlot();
     void imageOfOneNode();
     void imagesHoldTheCurveTheViewHasNotDrawnYet();
+    void thePlotNamesWhatItsPointLimitLeftOut();
 
 private:
     void addNodes(const QList<NodeIdentifier>& nodes);
@@ -712,6 +714,9 @@ void TestVisualizationView::imageOfOneNode()
     QCOMPARE(natural.width(), widget->plot()->width() + minimal.width());
     QCOMPARE(natural.height(), std::max(widget->plot()->height(), minimal.height()));
     QCOMPARE(natural.text(QStringLiteral("title")).section('\n', 1), QStringLiteral("Pa"));
+    // The name an export proposes is the node's whole name, never its elided title.
+    QVERIFY(widget->titleLabel()->text().contains(QStringLiteral("…")));
+    QCOMPARE(natural.text(QStringLiteral("title")).section('\n', 0, 0), QStringLiteral("VR7/XX/STA_00/voie4"));
     QCOMPARE(m_view->createImage(4, 800, 0).size(), natural.size());
     QCOMPARE(m_view->createImage(4, 640, 480).size(), QSize(640, 480));
     // Six extra lines and two title lines.
@@ -751,6 +756,29 @@ void TestVisualizationView::imagesHoldTheCurveTheViewHasNotDrawnYet()
     QCOMPARE(single, m_view->createImage(4, 0, 0));
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages.first(), m_view->createImage(0, 0).value(0));
+}
+
+// A file longer than the point limit: the plot itself says which span it shows and which
+// it left out, in the view and in its images.
+void TestVisualizationView::thePlotNamesWhatItsPointLimitLeftOut()
+{
+    m_manager->addNode(4, VisualizationTestDataManager::File);
+    m_manager->select();
+    QCoreApplication::sendPostedEvents();
+    const auto note = [this] {
+        const QwtPlotItemList labels = plot(4)->plot()->itemList(QwtPlotItem::Rtti_PlotTextLabel);
+        return labels.isEmpty() ? QString()
+                                : static_cast<QwtPlotTextLabel*>(labels.first())->text().text().simplified();
+    };
+    QCOMPARE(note(), QString());
+    // Six days of one sample a second, a day a block, from 1970-01-01: the first day goes.
+    const QVector<double> day(1000000, 1.0);
+    for (int k = 0; k < 6; ++k)
+        m_manager->addSamples(4, k * 1e9, 1.0, day);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(note(), QStringLiteral("Limite de points atteinte : seules les données du 12/01/1970 13:46:40.000 au "
+                                    "11/03/1970 10:39:59.000 (UTC) sont affichées, celles du 01/01/1970 00:00:00.000 "
+                                    "au 12/01/1970 13:46:40.000 sont laissées de côté"));
 }
 
 HALVOREN_TEST_MAIN(TestVisualizationView)

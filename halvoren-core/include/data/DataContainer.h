@@ -20,7 +20,7 @@ class IFilter;
 // chains, capped in size, optionally filtered for display, guarded by one read-write lock.
 //
 // Readers that use chain pointers or contents hold lockForRead() meanwhile; the list
-// queries do not lock. tStart(), tEnd(), count(), pointsCount(), unit() and defaultUnit()
+// queries do not lock. tStart(), tEnd(), leftOutStart(), count(), pointsCount(), unit() and defaultUnit()
 // may be read from any thread without the lock. The cursor lookups lock for themselves.
 class HALVOREN_CORE_EXPORT DataContainer : public QObject
 {
@@ -37,6 +37,11 @@ public:
     // -1 when empty.
     double tStart() const;
     double tEnd() const;
+    // Time of the earliest sample dropped to keep the node within its point limit: the samples
+    // from it until tStart() are left out. -1 while nothing was dropped.
+    double leftOutStart() const;
+    // The span kept and the span left out, in words; empty while nothing was dropped.
+    QString leftOutDescription() const;
     // Number of chains, and of samples over all chains.
     int count() const;
     int pointsCount() const;

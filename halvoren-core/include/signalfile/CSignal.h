@@ -156,6 +156,8 @@ private:
     void adoptSamples(char* samples, int count);
     // The samples the arithmetic works on: NbSample(), within what the buffer holds.
     int heldSamples() const;
+    // The most samples the file's data bytes can hold, whatever its header announces.
+    long long storableSamples() const;
     int readBlocks(int first, int count);
     int readRaw(int first, int count, int sampleSize);
     int writeBlocks(class CFile& file, int first, int count);

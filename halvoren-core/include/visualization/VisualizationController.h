@@ -87,6 +87,7 @@ private Q_SLOTS:
     void updateVisualizedNodeIds();
     void onPlotDataChanged(NodeIdentifier nodeId);
     void onMaxNumberOfDrawablePointsReached(int nodeId);
+    void tellPointLimits();
 
 private:
     void updateLastAcquisitionBoundingBox();

@@ -160,6 +160,8 @@ public:
     // Read without the container's lock by other threads.
     std::atomic<double> m_tstart{-1.0};
     std::atomic<double> m_tend{-1.0};
+    // Time of the earliest sample the cap dropped; -1 while nothing was dropped.
+    std::atomic<double> m_leftOutStart{-1.0};
     std::atomic<int> m_chainsCount{0};
     std::atomic<int> m_pointsCount{0};
     double m_precision = DefaultPrecision;
@@ -314,6 +316,10 @@ bool DataContainerPrivate::enforceCap()
     while (total > MaxNumberOfDrawablePoints) {
         if (m_datas.size() == 1 && (*byStart.begin())->datasCount() == 1)
             break;
+        const double dropped = (*byStart.begin())->tStart();
+        const double earliest = m_leftOutStart.load(std::memory_order_relaxed);
+        if (earliest < 0.0 || dropped < earliest)
+            m_leftOutStart.store(dropped, std::memory_order_release);
         total -= removeFirstPacket();
     }
     m_pointsCount.store(total, std::memory_order_release);
@@ -384,6 +390,25 @@ double DataContainer::tStart() const
 double DataContainer::tEnd() const
 {
     return d->m_tend.load(std::memory_order_acquire);
+}
+
+double DataContainer::leftOutStart() const
+{
+    return d->m_leftOutStart.load(std::memory_order_acquire);
+}
+
+QString DataContainer::leftOutDescription() const
+{
+    const double leftOut = leftOutStart();
+    const double start = tStart();
+    if (leftOut < 0.0 || start < 0.0)
+        return QString();
+    const auto utc = [](double ms) {
+        return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(ms)), Qt::UTC)
+            .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
+    };
+    return tr("seules les données du %1 au %2 (UTC) sont affichées, celles du %3 au %1 sont laissées de côté")
+        .arg(utc(start), utc(tEnd()), utc(leftOut));
 }
 
 int DataContainer::count() const
@@ -585,6 +610,7 @@ void DataContainer::clear()
         delete chain;
     d->m_datas.clear();
     d->m_isMaxNumberOfDrawablePointsReached = false;
+    d->m_leftOutStart.store(-1.0, std::memory_order_release);
     d->m_pointsCount.store(0, std::memory_order_release);
     d->updateRange();
 }

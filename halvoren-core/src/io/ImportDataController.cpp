@@ -8,6 +8,7 @@
 #include "io/zelvo/ImportZelvoData.h"
 #include "log/LoggerFactory.h"
 
+#include <QFileInfo>
 #include <QThread>
 
 using namespace Halvoren::Core::Log;
@@ -77,9 +78,19 @@ void ImportDataController::setDataManager(IDataManager* manager)
 
 void ImportDataController::loadNodes(const QString& path)
 {
+    // The operator chose this path: a refusal only the log dock shows goes unseen.
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast, tr("Fichier %1 non importé : il n'existe pas").arg(path));
+        return;
+    }
+    if (info.isDir()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
+                     tr("%1 non importé : c'est un dossier, pas un fichier").arg(path));
+        return;
+    }
     ImportData* reader = d->m_readerFactory.createReader(path);
     if (!reader) {
-        // The operator chose this file: a refusal only the log dock shows goes unseen.
         HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
                      tr("Fichier %1 non importé : ce n'est ni un fichier miniSEED ni un fichier Zelvo lisible")
                          .arg(path));

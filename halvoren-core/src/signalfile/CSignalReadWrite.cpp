@@ -44,8 +44,6 @@ int CSignal::ReadHeader(const char* name)
         logDiagnostic(Log::LogLevels::Warn, "- CSignal::ReadHeader - open error\n");
         return ErrFile;
     }
-    const long long fileSize = file.Size();
-
     char prefix[PrefixSize];
     if (file.ReadBloc(prefix, PrefixSize) != 0) {
         logDiagnostic(Log::LogLevels::Warn, "- CSignal::ReadHeader - read error\n");
@@ -135,13 +133,6 @@ int CSignal::ReadHeader(const char* name)
         m_state = Empty;
         return ErrFormat;
     }
-    // No coding stores more than two samples per byte: a larger count is not this file's.
-    const long long dataBytes = std::max(fileSize - headerLength, 0LL);
-    if (NbSampleFile() > 2 * dataBytes) {
-        logDiagnostic(Log::LogLevels::Warn, "- CSignal::ReadHeader - bad format\n");
-        m_state = Empty;
-        return ErrFormat;
-    }
     return 0;
 }
 
@@ -187,8 +178,9 @@ int CSignal::Read(const CTime& begin, const CTime& end, const char* name)
     const int first = MsToSample(b - m_fileBegin);
     const int count = MsToSample(e - b);
     // Only stored samples can be delivered: the buffer is sized for them, not for the
-    // part of the window that lies past the file's end.
-    const int stored = std::max(NbSampleFile() - first, 0);
+    // part of the window that lies past the file's end, nor for more than the bytes on
+    // disk can hold (a file cut short still announces its whole span).
+    const int stored = std::max(std::min<long long>(NbSampleFile(), storableSamples()) - first, 0LL);
     const int wanted = std::clamp(count, 0, stored);
     MemFree(m_samples);
     m_samples = nullptr;
@@ -206,6 +198,16 @@ int CSignal::Read(const CTime& begin, const CTime& end, const char* name)
     default:
         return readBlocks(first, wanted);
     }
+}
+
+long long CSignal::storableSamples() const
+{
+    CFile file(m_fileName.Buf());
+    if (file.Open("r") != 0)
+        return 0;
+    const long long dataBytes = std::max(file.Size() - m_headerLength, 0LL);
+    // No coding stores more than two samples per byte.
+    return m_sampleType == Float || m_sampleType == Double ? dataBytes / SampleSize() : 2 * dataBytes;
 }
 
 int CSignal::ReadFloat(int first, int count)
@@ -329,7 +331,10 @@ int CSignal::readBlocks(int first, int count)
         const int delivered = ExpandBloc(block, cursor, got, skip, wanted);
         if (delivered < 0)
             return ErrFormat;
-        // A short block leaves zeros, so that the samples after it keep their times.
+        // The file ends inside this block: what follows was never written.
+        if (delivered < wanted && entry(k + 1) > fileSize)
+            return position + delivered;
+        // A short block inside the file leaves zeros, so that the samples after it keep their times.
         position += wanted;
     }
     return position;

@@ -19,6 +19,12 @@ void Report::addValidation(const ReportValidation& validation)
 
 void Report::exportToDoc(CRTFDocument& document) const
 {
+    // An empty report says so, rather than leaving a blank page.
+    if (m_validationByDate.isEmpty()) {
+        document.insertCentralTitle(
+            1, QCoreApplication::translate("ValidationManager", "Aucune validation dans ce rapport"));
+        return;
+    }
     for (auto it = m_validationByDate.constBegin(); it != m_validationByDate.constEnd(); ++it) {
         const QDate& date = it.key();
         document.insertCentralTitle(1, QCoreApplication::translate("ValidationManager", "Date d'execution : %1/%2/%3")

@@ -8,17 +8,24 @@
 #include "visualization/VisualizationControllerPrivate.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace Halvoren::Core::Log;
 
 namespace {
 const QString ViewDateFormat = QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz");
+// A node's samples have settled when none came for this long.
+constexpr int PointLimitSettleMs = 500;
+constexpr qint64 PointLimitMaxWaitMs = 5000;
 }
 
 VisualizationController::VisualizationController(QObject* parent)
     : IVisualizationController(parent)
     , d(new VisualizationControllerPrivate(this))
 {
+    d->m_pointLimitTimer.setSingleShot(true);
+    d->m_pointLimitTimer.setInterval(PointLimitSettleMs);
+    connect(&d->m_pointLimitTimer, &QTimer::timeout, this, &VisualizationController::tellPointLimits);
 }
 
 VisualizationController::~VisualizationController() = default;
@@ -201,8 +208,29 @@ void VisualizationController::onMaxNumberOfDrawablePointsReached(int nodeId)
     // A live channel scrolling in real time is expected to drop its oldest blocks.
     if (d->acquisitionParam.mode == REAL_TIME_ACQ_MODE && d->m_dataManager->isDataSourceAcquiredNode(id))
         return;
-    HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
-                 tr("La voie %1 a atteint la limite de nombre de point").arg(d->m_dataManager->getCompleteName(id)));
+    // The spans are told once the node's samples stop coming: a file reaches the limit long
+    // before its last sample is read.
+    if (d->m_pointLimitNodes.isEmpty())
+        d->m_pointLimitWait.start();
+    d->m_pointLimitNodes.insert(id);
+    d->m_pointLimitTimer.start();
+}
+
+void VisualizationController::tellPointLimits()
+{
+    const QSet<NodeIdentifier> nodes = std::exchange(d->m_pointLimitNodes, {});
+    if (!d->m_dataManager)
+        return;
+    for (NodeIdentifier id : nodes) {
+        const QString name = d->m_dataManager->getCompleteName(id);
+        const PDataContainer data = d->container(id);
+        const QString spans = data ? data->leftOutDescription() : QString();
+        if (spans.isEmpty())
+            HALVOREN_LOG(d->m_logger, LogLevels::WarnToast, tr("La voie %1 a atteint la limite de nombre de point").arg(name));
+        else
+            HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                         tr("La voie %1 a atteint la limite de nombre de point : %2").arg(name, spans));
+    }
 }
 
 // Zoom stacks
@@ -525,6 +553,10 @@ void VisualizationController::onPlotDataChanged(NodeIdentifier nodeId)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Trace,
                  QStringLiteral("Mise à jour du graphique associé au noeud %1").arg(nodeId));
+    // A node past its limit is told once its samples settle, or after a bounded wait for a
+    // stream that never settles.
+    if (d->m_pointLimitNodes.contains(nodeId) && !d->m_pointLimitWait.hasExpired(PointLimitMaxWaitMs))
+        d->m_pointLimitTimer.start();
     // News still queued for a channel that left the views (its source disconnected or
     // changed, the channel unticked) has no view to update.
     if (!d->m_visualizedNodeIdlist.contains(nodeId))

@@ -10,7 +10,10 @@
 #include <QMap>
 #include <QMultiMap>
 #include <QPair>
+#include <QElapsedTimer>
 #include <QRectF>
+#include <QSet>
+#include <QTimer>
 
 class HalvorenSettings;
 class IVisualization;
@@ -86,6 +89,10 @@ public:
     double m_synchroTolerance = 0.1;
     double m_zoomInHFactor = 0.9;
     double m_zoomInVFactor = 0.9;
+    // Nodes past their point limit, told once their samples settle.
+    QSet<NodeIdentifier> m_pointLimitNodes;
+    QTimer m_pointLimitTimer;
+    QElapsedTimer m_pointLimitWait;
 };
 
 #endif // HALVOREN_VISUALIZATIONCONTROLLERPRIVATE_H

@@ -2,6 +2,8 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
+
 LogWorker::LogWorker(QObject* parent)
     : RunnableObject(parent)
 {
@@ -13,34 +15,30 @@ LogWorker::~LogWorker()
     stopAndWait();
 }
 
-void LogWorker::setQueueMaxSize(int maxSize)
-{
-    QMutexLocker locker(&m_queueLocker);
-    m_queueMaxSize = maxSize;
-    while (m_queue.size() > m_queueMaxSize)
-        m_queue.dequeue();
-}
-
-int LogWorker::getQueueMaxSize() const
-{
-    return m_queueMaxSize;
-}
-
-void LogWorker::push(log4cplus::spi::InternalLoggingEvent* event)
+void LogWorker::push(log4cplus::spi::InternalLoggingEvent* event, int group, int maxSize)
 {
     SharedLoggingEvent shared(event);
     QMutexLocker locker(&m_queueLocker);
-    m_queue.enqueue(shared);
-    if (m_queue.size() > m_queueMaxSize)
-        m_queue.dequeue();
+    m_queue.enqueue({group, shared});
+    int& count = m_groupCounts[group];
+    if (++count > maxSize) {
+        const auto oldest = std::find_if(m_queue.begin(), m_queue.end(),
+                                         [group](const QueuedEvent& queued) { return queued.group == group; });
+        m_queue.erase(oldest);
+        --count;
+    }
     processQueue.wakeAll();
 }
 
 QList<SharedLoggingEvent> LogWorker::takeEvents()
 {
     QMutexLocker locker(&m_queueLocker);
-    QList<SharedLoggingEvent> events = m_queue;
+    QList<SharedLoggingEvent> events;
+    events.reserve(m_queue.size());
+    for (const QueuedEvent& queued : qAsConst(m_queue))
+        events.append(queued.event);
     m_queue.clear();
+    m_groupCounts.clear();
     return events;
 }
 
@@ -48,6 +46,7 @@ void LogWorker::clean()
 {
     QMutexLocker locker(&m_queueLocker);
     m_queue.clear();
+    m_groupCounts.clear();
 }
 
 void LogWorker::stopWork()

@@ -3,6 +3,7 @@
 
 #include "utils/qt/RunnableObject.h"
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QQueue>
@@ -14,8 +15,9 @@
 typedef QSharedPointer<log4cplus::spi::InternalLoggingEvent> SharedLoggingEvent;
 
 // Carries log events from the threads that log to the GUI thread. Logging threads only
-// enqueue under a short mutex (the queue is bounded, the oldest event goes first); the
-// pool thread wakes the GUI, whose slot takes the whole queue at once.
+// enqueue under a short mutex (each group of events is bounded on its own, its oldest event
+// going first, so that a flood of one kind never pushes another out); the pool thread wakes
+// the GUI, whose slot takes the whole queue at once.
 class LogWorker : public RunnableObject
 {
     Q_OBJECT
@@ -27,11 +29,9 @@ public:
     explicit LogWorker(QObject* parent = nullptr);
     ~LogWorker() override;
 
-    void setQueueMaxSize(int maxSize);
-    int getQueueMaxSize() const;
-
-    // Takes ownership of the event; any thread.
-    void push(log4cplus::spi::InternalLoggingEvent* event);
+    // Takes ownership of the event; any thread. When the queue then holds more than maxSize
+    // events of the event's group, the oldest of them goes.
+    void push(log4cplus::spi::InternalLoggingEvent* event, int group, int maxSize);
     // Every queued event, oldest first; the queue is left empty.
     QList<SharedLoggingEvent> takeEvents();
     void clean();
@@ -50,12 +50,18 @@ protected:
 private:
     bool hasPendingWork();
 
-    QQueue<SharedLoggingEvent> m_queue;
+    struct QueuedEvent
+    {
+        int group;
+        SharedLoggingEvent event;
+    };
+
+    QQueue<QueuedEvent> m_queue;
+    QHash<int, int> m_groupCounts;
     QMutex m_queueLocker;
     QWaitCondition processQueue;
     // Woken by a stop only: paces the batches handed to the GUI thread.
     QWaitCondition m_pacing;
-    int m_queueMaxSize = 100;
 };
 
 #endif // LOGWORKER_H

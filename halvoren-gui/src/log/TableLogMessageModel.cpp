@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QReadLocker>
 #include <QReadWriteLock>
+#include <QVector>
 #include <QWriteLocker>
 
 using namespace Halvoren::Core::Log;
@@ -22,6 +23,10 @@ using namespace Halvoren::Core::Log;
 namespace {
 
 const char DriverLoggerName[] = "DriverLogger";
+
+// Errors and warnings stay until the operator clears them; this bound only keeps a flood of
+// them from exhausting memory.
+constexpr int MaxErrorRows = 10000;
 
 // The narrow-character log4cplus carries the texts as they were logged: UTF-8.
 QString fromLog4cplus(const log4cplus::tstring& text)
@@ -66,6 +71,45 @@ public:
         return TableLogMessageModel::INFORMATIONS;
     }
 
+    // Rows are bounded per group: the frames of a stream, however many, never push the
+    // information messages out, and neither pushes out an error.
+    enum RowGroup
+    {
+        FrameRows,
+        InformationRows,
+        ErrorRows,
+        RowGroupCount
+    };
+
+    static RowGroup groupOf(TableLogMessageModel::TableLogLevel kind)
+    {
+        switch (kind) {
+        case TableLogMessageModel::INCOMING_FRAMES:
+        case TableLogMessageModel::OUTGOING_FRAMES:
+            return FrameRows;
+        case TableLogMessageModel::ERRORS:
+            return ErrorRows;
+        default:
+            return InformationRows;
+        }
+    }
+
+    RowGroup groupOfEvent(const SharedLoggingEvent& event) const
+    {
+        return groupOf(getCorrespondingTableLogLevel(event->getLogLevel()));
+    }
+
+    int maxRows(RowGroup group) const { return group == ErrorRows ? MaxErrorRows : m_maxSize; }
+
+    // Under the read lock.
+    int heldRows(RowGroup group) const
+    {
+        int rows = 0;
+        for (auto it = m_levelCount.cbegin(); it != m_levelCount.cend(); ++it)
+            rows += groupOf(it.key()) == group ? it.value() : 0;
+        return rows;
+    }
+
     // Under the write lock.
     void appendRow(const SharedLoggingEvent& event)
     {
@@ -73,12 +117,13 @@ public:
         ++m_levelCount[getCorrespondingTableLogLevel(event->getLogLevel())];
     }
 
-    void removeFirstRow()
+    void removeRows(int first, int count)
     {
-        const TableLogMessageModel::TableLogLevel level =
-            getCorrespondingTableLogLevel(m_events.takeFirst()->getLogLevel());
-        int& count = m_levelCount[level];
-        count = qMax(0, count - 1);
+        for (int row = first; row < first + count; ++row) {
+            int& held = m_levelCount[getCorrespondingTableLogLevel(m_events.at(row)->getLogLevel())];
+            held = qMax(0, held - 1);
+        }
+        m_events.erase(m_events.begin() + first, m_events.begin() + first + count);
     }
 
     // Under the read lock.
@@ -140,10 +185,8 @@ TableLogMessageModel::~TableLogMessageModel()
 void TableLogMessageModel::setMaxSize(int maxSize)
 {
     d->m_maxSize = maxSize;
-    if (d->m_worker)
-        d->m_worker->setQueueMaxSize(maxSize);
     QWriteLocker locker(&d->m_eventListMutex);
-    d->m_events.reserve(maxSize);
+    d->m_events.reserve(2 * maxSize);
 }
 
 int TableLogMessageModel::rowCount(const QModelIndex& parent) const
@@ -260,26 +303,63 @@ void TableLogMessageModel::update()
 {
     if (!d->m_worker)
         return;
-    QList<SharedLoggingEvent> events = d->m_worker->takeEvents();
-    if (events.size() > d->m_maxSize)
-        events.erase(events.begin(), events.end() - d->m_maxSize);
-    const int n = events.size();
-    const int held = rowCount();
-    const int overflow = held + n - d->m_maxSize;
-    if (overflow > 0) {
-        beginRemoveRows(QModelIndex(), 0, overflow - 1);
-        for (int i = 0; i < overflow; ++i) {
+    using Group = TableLogMessageModelPrivate::RowGroup;
+    const QList<SharedLoggingEvent> events = d->m_worker->takeEvents();
+
+    // Rows of each group beyond its bound, oldest first: held rows, then the batch's own.
+    int excess[Group::RowGroupCount] = {};
+    {
+        int arriving[Group::RowGroupCount] = {};
+        for (const SharedLoggingEvent& event : events)
+            ++arriving[d->groupOfEvent(event)];
+        QReadLocker locker(&d->m_eventListMutex);
+        for (int g = 0; g < Group::RowGroupCount; ++g)
+            excess[g] = qMax(0, d->heldRows(Group(g)) + arriving[g] - d->maxRows(Group(g)));
+    }
+
+    // Held rows leave in runs of neighbours, the last run first, so that the rows before a
+    // run keep their numbers.
+    QVector<bool> leaving(rowCount(), false);
+    {
+        QReadLocker locker(&d->m_eventListMutex);
+        for (int row = 0; row < d->m_events.size(); ++row) {
+            int& left = excess[d->groupOfEvent(d->m_events.at(row))];
+            if (left > 0) {
+                leaving[row] = true;
+                --left;
+            }
+        }
+    }
+    for (int last = leaving.size() - 1; last >= 0; --last) {
+        if (!leaving[last])
+            continue;
+        int first = last;
+        while (first > 0 && leaving[first - 1])
+            --first;
+        beginRemoveRows(QModelIndex(), first, last);
+        {
             QWriteLocker locker(&d->m_eventListMutex);
-            d->removeFirstRow();
+            d->removeRows(first, last - first + 1);
         }
         endRemoveRows();
+        last = first;
     }
-    if (n > 0) {
-        const int first = held - qMax(0, overflow);
-        beginInsertRows(QModelIndex(), first, first + n - 1);
-        for (const SharedLoggingEvent& event : qAsConst(events)) {
+
+    QList<SharedLoggingEvent> kept;
+    for (const SharedLoggingEvent& event : events) {
+        int& left = excess[d->groupOfEvent(event)];
+        if (left > 0)
+            --left;
+        else
+            kept.append(event);
+    }
+    if (!kept.isEmpty()) {
+        const int held = rowCount();
+        beginInsertRows(QModelIndex(), held, held + kept.size() - 1);
+        {
             QWriteLocker locker(&d->m_eventListMutex);
-            d->appendRow(event);
+            for (const SharedLoggingEvent& event : qAsConst(kept))
+                d->appendRow(event);
         }
         endInsertRows();
     }
@@ -292,7 +372,8 @@ void TableLogMessageModel::append(const log4cplus::spi::InternalLoggingEvent& ev
         return;
     // clone() is virtual: a frame event keeps its frame.
     std::unique_ptr<log4cplus::spi::InternalLoggingEvent> copy = event.clone();
+    const auto group = d->groupOf(d->getCorrespondingTableLogLevel(event.getLogLevel()));
     QMutexLocker locker(&d->m_workerLink->mutex);
     if (d->m_workerLink->worker)
-        d->m_workerLink->worker->push(copy.release());
+        d->m_workerLink->worker->push(copy.release(), group, d->maxRows(group));
 }

@@ -13,8 +13,9 @@ class TableLogMessageModelPrivate;
 // The newest log messages of the whole system, device frames included, as a two-column
 // table (provenance, message); at once the appender that receives them. log4cplus calls
 // append() in whichever thread logs: the event is copied and queued for the log worker,
-// which has the GUI thread take the queue into the table in one batch. The table keeps
-// at most its size, dropping the oldest rows first, and counts its rows per kind.
+// which has the GUI thread take the queue into the table in one batch. Frames and
+// information messages are each kept up to the table's size, the oldest going first; errors
+// and warnings stay until the table is cleared. Rows are counted per kind.
 class TableLogMessageModel : public QAbstractTableModel, public log4cplus::Appender
 {
     Q_OBJECT
@@ -31,7 +32,8 @@ public:
     explicit TableLogMessageModel(QObject* parent = nullptr);
     ~TableLogMessageModel() override;
 
-    // Row limit, also the worker's queue limit; set before the appender is attached.
+    // Row limit of the frames and of the information messages, each; set before the appender
+    // is attached.
     void setMaxSize(int maxSize);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -31,7 +31,9 @@ void HalvornDateScaleDraw::drawLabel(QPainter* painter, double value) const
         return;
     }
 
-    QString format = QStringLiteral("hh:mm:ss.zzz");
+    // Ticks a day or more apart each carry their date: a time alone would read the same on
+    // every one of them.
+    QString format;
     switch (intervalType(scaleDiv())) {
     case QwtDate::Millisecond:
         format = QStringLiteral("ss.zzz");
@@ -43,7 +45,15 @@ void HalvornDateScaleDraw::drawLabel(QPainter* painter, double value) const
     case QwtDate::Hour:
         format = QStringLiteral("hh:mm");
         break;
-    default:
+    case QwtDate::Day:
+        format = QStringLiteral("dd/MM hh:mm");
+        break;
+    case QwtDate::Week:
+    case QwtDate::Month:
+        format = QStringLiteral("dd/MM/yyyy");
+        break;
+    case QwtDate::Year:
+        format = QStringLiteral("MM/yyyy");
         break;
     }
     const QString text = QwtDate::toString(toDateTime(value), format, week0Type());

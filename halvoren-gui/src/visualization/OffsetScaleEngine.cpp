@@ -2,6 +2,8 @@
 
 #include <qwt_interval.h>
 
+#include <cmath>
+
 OffsetScaleEngine::OffsetScaleEngine() : QwtLinearScaleEngine(10) {}
 
 void OffsetScaleEngine::setOffset(const double& offset)
@@ -21,6 +23,15 @@ QwtScaleDiv OffsetScaleEngine::divideScale(double x1, double x2, int maxMajorSte
         if (maxMajorSteps < 1)
             maxMajorSteps = 1;
         stepSize = divideInterval(interval.width(), maxMajorSteps);
+        // A short plot asks for few steps, and a round step can then leave a single tick
+        // in the interval: one label ("0") says nothing of the scale. Finer steps are taken
+        // until two ticks fall inside.
+        const auto ticksInside = [&interval](double step) {
+            return std::floor(interval.maxValue() / step) - std::ceil(interval.minValue() / step) + 1.0;
+        };
+        const int mostSteps = 4 * maxMajorSteps + 4;
+        for (int steps = maxMajorSteps + 1; stepSize > 0.0 && ticksInside(stepSize) < 2.0 && steps <= mostSteps; ++steps)
+            stepSize = divideInterval(interval.width(), steps);
     }
 
     QwtScaleDiv scaleDiv;

@@ -17,6 +17,7 @@
 #include "widgets/WorkingWidget.h"
 
 #include "IDataManager.h"
+#include "data/DataContainer.h"
 #include "log/LoggerFactory.h"
 #include "visualization/IVisualizationController.h"
 
@@ -33,6 +34,7 @@
 #include <qwt_plot_panner.h>
 #include <qwt_plot_picker.h>
 #include <qwt_plot_renderer.h>
+#include <qwt_plot_textlabel.h>
 #include <qwt_scale_div.h>
 #include <qwt_scale_draw.h>
 #include <qwt_scale_widget.h>
@@ -47,6 +49,20 @@ const int SmallestImageHeight = 100;
 const QString TitleKey = QStringLiteral("title");
 // Distance of the busy indicator from the canvas's top-left corner, clear of the scroll bars.
 const int IndicatorMargin = 4;
+
+// The words of text in lines no wider than width, as far as a word allows.
+QString wrappedText(const QString& text, const QFont& font, int width)
+{
+    const QFontMetrics metrics(font);
+    QStringList lines;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + QLatin1Char(' ') + word) <= width)
+            lines.last() += QLatin1Char(' ') + word;
+        else
+            lines.append(word);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 }
 
 VisualizationPlotWidget::VisualizationPlotWidget(QWidget* parent)
@@ -77,6 +93,10 @@ VisualizationPlotWidget::VisualizationPlotWidget(QWidget* parent)
     connect(d->m_qwtCurve, &HalvorenCurve::displayUpdated, this, &VisualizationPlotWidget::onCurveDisplayUpdated,
             Qt::QueuedConnection);
     d->m_plot->canvas()->installEventFilter(this);
+
+    d->m_leftOutNote = new QwtPlotTextLabel;
+    d->m_leftOutNote->setZ(d->m_qwtCurve->z() + 1.0);
+    d->m_leftOutNote->attach(d->m_plot);
 
     d->m_markerManager = new HalvorenPlotMarkerManager(this);
     d->m_markerManager->attach(d->m_plot);
@@ -216,6 +236,28 @@ void VisualizationPlotWidget::showData(const QString& name, const PDataContainer
     updateInfoLabel(ui->labelTitle);
     d->doReplot = true;
     d->m_qwtCurve->setContainer(data);
+    d->m_data = data;
+    updateLeftOutNote();
+}
+
+void VisualizationPlotWidget::updateLeftOutNote()
+{
+    const QString spans = d->m_data ? d->m_data->leftOutDescription() : QString();
+    QFont font = d->m_plot->axisFont(QwtPlot::xBottom);
+    // The label sizes its text unwrapped: the lines are broken here, at the plot's width.
+    const int width = d->m_plot->width() - d->m_plot->axisWidget(QwtPlot::yLeft)->width();
+    const QString note =
+        spans.isEmpty() ? QString() : wrappedText(tr("Limite de points atteinte : %1").arg(spans), font, width);
+    if (note == d->m_leftOutNote->text().text())
+        return;
+    QwtText text(note);
+    text.setFont(font);
+    text.setRenderFlags(Qt::AlignTop | Qt::AlignHCenter);
+    text.setBackgroundBrush(QColor(255, 255, 255, 210));
+    text.setBorderRadius(2.0);
+    d->m_leftOutNote->setText(text);
+    ++d->m_leftOutNoteRevision;
+    d->doReplot = true;
 }
 
 void VisualizationPlotWidget::setSeletected(bool selected)
@@ -296,6 +338,7 @@ void VisualizationPlotWidget::updatePlotData()
 {
     updateZoomStack();
     d->m_qwtCurve->dataHasChanged();
+    updateLeftOutNote();
     if (d->m_visualizationController) {
         d->m_qwtCurve->setDisplaySamplesEnabled(d->m_visualizationController->isDisplaySamplesEnabled());
         d->m_qwtCurve->setUpscaleEnabled(d->m_visualizationController->isUpscaleCurvesEnabled());
@@ -583,6 +626,7 @@ void VisualizationPlotWidget::resizeEvent(QResizeEvent* event)
     const int height = d->m_plot->height() - d->m_plot->axisWidget(QwtPlot::xBottom)->height();
     const int lineHeight = QFontMetrics(d->m_plot->axisFont(QwtPlot::yLeft)).height();
     d->m_plot->setAxisMaxMajor(QwtPlot::yLeft, qBound(1, height / (2 * lineHeight), 8));
+    updateLeftOutNote();
     d->doReplot = true;
 }
 
@@ -711,7 +755,8 @@ QImage VisualizationPlotWidget::createImage(int width, int height, int xSeparato
     if (result.isNull())
         return result;
     result.fill(palette().brush(backgroundRole()).color());
-    result.setText(TitleKey, title);
+    // The image is named after the whole node, whatever its title box leaves of it.
+    result.setText(TitleKey, QStringList{d->m_nodeName, d->m_unit}.join(QLatin1Char('\n')));
 
     QPainter painter(&result);
     // An imposed width narrower than the column leaves no room for the plot: the column alone.

@@ -107,6 +107,8 @@ private Q_SLOTS:
 private:
     void initPlot(QwtPlot* plot);
     void updateZoomStack();
+    // Names on the plot itself the span its point limit left out.
+    void updateLeftOutNote();
     void setScaleOffset(const double& offset);
     void updateInfoLabel(QLabel* label);
     void updateExtraInfoLabel(QLabel* label);

@@ -40,7 +40,7 @@ QVector<double> VisualizationPlotWidgetPrivate::canvasContent() const
         content << map.p1() << map.p2() << map.s1() << map.s2();
         appendDivision(content, m_plot->axisScaleDiv(axis));
     }
-    content << double(m_qwtCurve->revision());
+    content << double(m_qwtCurve->revision()) << double(m_leftOutNoteRevision);
     for (const HalvorenPlotMarker* marker : m_markerManager->markers()) {
         const QPointF value = marker->getValue();
         content << value.x() << value.y() << marker->getPriority() << double(marker->hasFocus())

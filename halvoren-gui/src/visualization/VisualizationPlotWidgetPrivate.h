@@ -2,6 +2,7 @@
 #define HALVOREN_VISUALIZATIONPLOTWIDGETPRIVATE_H
 
 #include "HalvorenPluginTypes.h"
+#include "IDataManager.h"
 #include "visualization/DisplayInfo.h"
 
 #include "ILogger.h"
@@ -23,6 +24,7 @@ class OffsetScaleEngine;
 class QwtPlot;
 class QwtPlotPanner;
 class QwtPlotPicker;
+class QwtPlotTextLabel;
 class ScrollZoomer;
 class WorkingWidget;
 
@@ -47,6 +49,11 @@ public:
     QwtPlotPicker* m_picker = nullptr;
     HalvorenPlotMarkerManager* m_markerManager = nullptr;
     HalvorenCurve* m_qwtCurve = nullptr;
+    PDataContainer m_data;
+    // What the node's point limit left out, written on the canvas; its revision counts the
+    // changes of its text.
+    QwtPlotTextLabel* m_leftOutNote = nullptr;
+    int m_leftOutNoteRevision = 0;
     NodeIdentifier m_nodeId = 0;
     bool doReplot = false;
     QString m_nodeName;

@@ -199,10 +199,17 @@ void ImportZelvoData::read()
         emit fileAtEnd();
         return;
     }
+    const auto utc = [&info](qint64 sample) {
+        return QDateTime::fromMSecsSinceEpoch(qint64(info.begin * 1000.0 + sample * 1000.0 / info.frequency), Qt::UTC)
+            .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
+    };
     if (info.sampleCount > MaxSamples) {
         HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
-                     tr("Le fichier Zelvo comprend plus de 5000000 de points. Seuls les 5000000 premier pints seront "
-                        "conservés."));
+                     tr("Le fichier Zelvo %1 comprend %2 points, plus que la limite de 5000000 : seules les données du "
+                        "%3 au %4 (UTC) sont affichées, celles du %5 au %6 sont laissées de côté")
+                         .arg(path)
+                         .arg(info.sampleCount)
+                         .arg(utc(0), utc(MaxSamples - 1), utc(MaxSamples), utc(info.sampleCount - 1)));
     }
     // Only the kept samples are read: the library stops at the end of the buffer.
     const int kept = std::min(info.sampleCount, MaxSamples);
@@ -224,15 +231,17 @@ void ImportZelvoData::read()
     const int result = litSigElvo(info.name.constData(), &nameLength, &year, &month, &day, &hour, &minute, &second,
                                   &duration, &bufferLength, &debug, &error, info.station, info.channel, info.unit,
                                   &samplesRead, &sensitivity, &frequency, buffer.data());
-    int count = kept;
-    if (result != 0) {
-        // What the library read before the fault is kept.
-        count = std::max(0, std::min(samplesRead, kept));
+    // Only what the library wrote is data: a file cut short (an interrupted copy, a full disk)
+    // still announces its whole span, and the buffer beyond the samples read holds no measure.
+    const int count = result == 0 ? std::max(0, std::min(samplesRead, kept)) : 0;
+    if (result != 0)
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("Lecture des échantillons du fichier zelvo %1 : code d'erreur %2").arg(path).arg(result));
+    if (count < kept) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Erreur de la lecture des échantillons du fichier zelvo %1, code d'erreur %2 : %3 échantillons "
-                        "lus sur %4")
-                         .arg(path)
-                         .arg(result)
+                     tr("Fichier Zelvo %1 endommagé à partir du %2 (UTC) : %3 échantillons lisibles sur %4 annoncés ; "
+                        "les échantillons lus sont conservés")
+                         .arg(path, utc(count))
                          .arg(count)
                          .arg(info.sampleCount));
     }
@@ -247,7 +256,7 @@ void ImportZelvoData::read()
     packet.sensibility = info.sensitivity;
     packet.unit = textOf(info.unit);
     packet.timestamp = info.begin * 1000.0;
-    if (result == 0 || count > 0)
+    if (count > 0 || count == kept)
         emit dataProduced(packet);
     emit fileAtEnd();
 }
