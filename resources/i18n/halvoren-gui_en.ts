@@ -1676,13 +1676,6 @@ Click Ok once this is done.</translation>
     </message>
 </context>
 <context>
-    <name>NumberEditorGuard</name>
-    <message>
-        <source>La valeur reste %1.</source>
-        <translation>The value stays %1.</translation>
-    </message>
-</context>
-<context>
     <name>OpenFileAction</name>
     <message>
         <source>Ouvrir un fichier signal...</source>
@@ -1776,6 +1769,10 @@ Click Ok once this is done.</translation>
     <message>
         <source>La sensibilité ne peut être nulle.</source>
         <translation>The sensitivity cannot be zero.</translation>
+    </message>
+    <message>
+        <source>Sensibilité</source>
+        <translation>Sensitivity</translation>
     </message>
 </context>
 <context>
@@ -1894,6 +1891,13 @@ Click Ok once this is done.</translation>
     <message>
         <source>l&apos;étalonnage %1 a été abandonné et son acquisition arrêtée</source>
         <translation>the %1 calibration was given up and its acquisition stopped</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFields</name>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -2311,6 +2315,25 @@ p, li { white-space: pre-wrap; }
         <source>« %1 » est ambigu : « %2 » peut séparer les milliers ou les décimales. Écrire le nombre sans séparateur de milliers.</source>
         <translation>“%1” is ambiguous: “%2” may separate thousands or decimals. Type the number without a thousands separator.</translation>
     </message>
+    <message>
+        <source>Réglage %1 = « %2 » : %3 La valeur %4 est utilisée.</source>
+        <translation>Setting %1 = “%2”: %3 The value %4 is used.</translation>
+    </message>
+</context>
+<context>
+    <name>TypedTextGuard</name>
+    <message>
+        <source>Échap reprend %1.</source>
+        <translation>Escape takes %1 back.</translation>
+    </message>
+    <message>
+        <source>Saisir une date.</source>
+        <translation>Type a date.</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas une date.</source>
+        <translation>“%1” is not a date.</translation>
+    </message>
 </context>
 <context>
     <name>UnselectAllGraphVisualizationAction</name>
@@ -2474,6 +2497,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Sinus</source>
         <translation>Sine</translation>
+    </message>
+    <message>
+        <source>Etalonnage programmé non appliqué</source>
+        <translation>Scheduled calibration not applied</translation>
     </message>
 </context>
 <context>
@@ -3775,6 +3802,10 @@ management</translation>
         <source>Le fichier %1 existe déjà. Le remplacer par les données téléchargées ?</source>
         <translation>The file %1 already exists. Replace it with the downloaded data?</translation>
     </message>
+    <message>
+        <source>Téléchargement non lancé</source>
+        <translation>Download not started</translation>
+    </message>
 </context>
 <context>
     <name>VR7MiniSeedRecord</name>
@@ -4445,6 +4476,10 @@ management</translation>
     <message>
         <source>Une sauvegarde existe déjà pour la validation %1 (%2). Voulez-vous l&apos;écraser ?</source>
         <translation>A save already exists for the validation %1 (%2). Overwrite it?</translation>
+    </message>
+    <message>
+        <source>Étalonnage non lancé</source>
+        <translation>Calibration not started</translation>
     </message>
 </context>
 <context>

@@ -1675,13 +1675,6 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
 </context>
 <context>
-    <name>NumberEditorGuard</name>
-    <message>
-        <source>La valeur reste %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>OpenFileAction</name>
     <message>
         <source>Ouvrir un fichier signal...</source>
@@ -1774,6 +1767,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
     <message>
         <source>La sensibilité ne peut être nulle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensibilité</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1892,6 +1889,13 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
     <message>
         <source>l&apos;étalonnage %1 a été abandonné et son acquisition arrêtée</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFields</name>
+    <message>
+        <source>%1 : %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2306,6 +2310,25 @@ p, li { white-space: pre-wrap; }
         <source>« %1 » est ambigu : « %2 » peut séparer les milliers ou les décimales. Écrire le nombre sans séparateur de milliers.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Réglage %1 = « %2 » : %3 La valeur %4 est utilisée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TypedTextGuard</name>
+    <message>
+        <source>Échap reprend %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saisir une date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas une date.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UnselectAllGraphVisualizationAction</name>
@@ -2468,6 +2491,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Sinus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etalonnage programmé non appliqué</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3766,6 +3793,10 @@ mémoire</source>
         <source>Le fichier %1 existe déjà. Le remplacer par les données téléchargées ?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Téléchargement non lancé</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7MiniSeedRecord</name>
@@ -4434,6 +4465,10 @@ mémoire</source>
     </message>
     <message>
         <source>Une sauvegarde existe déjà pour la validation %1 (%2). Voulez-vous l&apos;écraser ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Étalonnage non lancé</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
