@@ -71,6 +71,20 @@ class TestScenarioCalibrationSine : public CalibrationScenarioFixture
 {
     Q_OBJECT
 
+    // Connected, the dock's sine chosen (one repetition), and its frequency cell's editor open.
+    void openTheSineFrequencyCell(ValidationWidget*& validation, QTableWidget*& table, QAbstractSpinBox*& frequency)
+    {
+        connectOverTcp();
+        selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+        validation = m_program->window()->findChild<ValidationWidget*>();
+        QVERIFY(validation);
+        chooseCalibration(validation, QStringLiteral("Sinus"), {{SinusCalibrationParameter::REPEAT_KEY, 1}});
+        table = validation->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+        QVERIFY(table);
+        table->editItem(table->item(0, 1));
+        frequency = qobject_cast<QAbstractSpinBox*>(table->indexWidget(table->model()->index(0, 1)));
+    }
+
 private Q_SLOTS:
     void sineCalibrationValidatedAndReported();
     void frequencyTypedWithTheOtherMarkReachesTheDeviceAsMeant();
@@ -163,15 +177,10 @@ void TestScenarioCalibrationSine::sineCalibrationValidatedAndReported()
 void TestScenarioCalibrationSine::frequencyTypedWithTheOtherMarkReachesTheDeviceAsMeant()
 {
     TypedNumberCases::RowSettings french(QStringLiteral("fr_FR"), QStringLiteral("fr"));
-    connectOverTcp();
-    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    auto* validation = m_program->window()->findChild<ValidationWidget*>();
-    QVERIFY(validation);
-    chooseCalibration(validation, QStringLiteral("Sinus"), {{SinusCalibrationParameter::REPEAT_KEY, 1}});
-    auto* table = validation->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
-    QVERIFY(table);
-    table->editItem(table->item(0, 1));
-    auto* frequency = qobject_cast<QAbstractSpinBox*>(table->indexWidget(table->model()->index(0, 1)));
+    ValidationWidget* validation = nullptr;
+    QTableWidget* table = nullptr;
+    QAbstractSpinBox* frequency = nullptr;
+    openTheSineFrequencyCell(validation, table, frequency);
     QVERIFY(frequency);
     TypedNumberCases::typeAndReturn(frequency, QStringLiteral("0.5"));
     QTRY_COMPARE(table->item(0, 1)->data(Qt::DisplayRole).toDouble(), 0.5);
@@ -203,17 +212,12 @@ void TestScenarioCalibrationSine::refusedFrequencyIsNeverSent()
 {
     QFETCH(QString, ending);
     TypedNumberCases::RowSettings french(QStringLiteral("fr_FR"), QStringLiteral("fr"));
-    connectOverTcp();
-    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    auto* validation = m_program->window()->findChild<ValidationWidget*>();
-    QVERIFY(validation);
-    chooseCalibration(validation, QStringLiteral("Sinus"), {{SinusCalibrationParameter::REPEAT_KEY, 1}});
-    auto* table = validation->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
-    QVERIFY(table);
-    const double former = table->item(0, 1)->data(Qt::DisplayRole).toDouble();
-    table->editItem(table->item(0, 1));
-    auto* frequency = qobject_cast<QAbstractSpinBox*>(table->indexWidget(table->model()->index(0, 1)));
+    ValidationWidget* validation = nullptr;
+    QTableWidget* table = nullptr;
+    QAbstractSpinBox* frequency = nullptr;
+    openTheSineFrequencyCell(validation, table, frequency);
     QVERIFY(frequency);
+    const double former = table->item(0, 1)->data(Qt::DisplayRole).toDouble();
     frequency->setFocus();
     frequency->selectAll();
     QTest::keyClicks(frequency, QStringLiteral("0,125"));
