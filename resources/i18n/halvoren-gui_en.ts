@@ -1696,13 +1696,6 @@ Click Ok once this is done.</translation>
     </message>
 </context>
 <context>
-    <name>NumberEditorGuard</name>
-    <message>
-        <source>La valeur reste %1.</source>
-        <translation>The value stays %1.</translation>
-    </message>
-</context>
-<context>
     <name>OpenFileAction</name>
     <message>
         <source>Ouvrir un fichier signal...</source>
@@ -1796,6 +1789,10 @@ Click Ok once this is done.</translation>
     <message>
         <source>La sensibilité ne peut être nulle.</source>
         <translation>The sensitivity cannot be zero.</translation>
+    </message>
+    <message>
+        <source>Sensibilité</source>
+        <translation>Sensitivity</translation>
     </message>
 </context>
 <context>
@@ -1926,6 +1923,13 @@ Click Ok once this is done.</translation>
     <message>
         <source>Les préférences d&apos;enregistrement n&apos;ont pas pu être enregistrées (%1) : elles s&apos;appliquent déjà et seront essayées de nouveau au prochain changement de préférences et à la fermeture du programme</source>
         <translation>The recording preferences could not be saved (%1): they already apply and will be tried again at the next change of preferences and when the program closes</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFields</name>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -2427,6 +2431,25 @@ p, li { white-space: pre-wrap; }
         <source>« %1 » est ambigu : « %2 » peut séparer les milliers ou les décimales. Écrire le nombre sans séparateur de milliers.</source>
         <translation>“%1” is ambiguous: “%2” may separate thousands or decimals. Type the number without a thousands separator.</translation>
     </message>
+    <message>
+        <source>Réglage %1 = « %2 » : %3 La valeur %4 est utilisée.</source>
+        <translation>Setting %1 = “%2”: %3 The value %4 is used.</translation>
+    </message>
+</context>
+<context>
+    <name>TypedTextGuard</name>
+    <message>
+        <source>Échap reprend %1.</source>
+        <translation>Escape takes %1 back.</translation>
+    </message>
+    <message>
+        <source>Saisir une date.</source>
+        <translation>Type a date.</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas une date.</source>
+        <translation>“%1” is not a date.</translation>
+    </message>
 </context>
 <context>
     <name>UnselectAllGraphVisualizationAction</name>
@@ -2594,6 +2617,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Sinus</source>
         <translation>Sine</translation>
+    </message>
+    <message>
+        <source>Etalonnage programmé non appliqué</source>
+        <translation>Scheduled calibration not applied</translation>
     </message>
 </context>
 <context>
@@ -3930,6 +3957,10 @@ management</translation>
         <source>Le fichier %1 existe déjà. Le remplacer par les données téléchargées ?</source>
         <translation>The file %1 already exists. Replace it with the downloaded data?</translation>
     </message>
+    <message>
+        <source>Téléchargement non lancé</source>
+        <translation>Download not started</translation>
+    </message>
 </context>
 <context>
     <name>VR7MiniSeedRecord</name>
@@ -4619,6 +4650,10 @@ management</translation>
     <message>
         <source>Une sauvegarde existe déjà pour la validation %1 (%2). Voulez-vous l&apos;écraser ?</source>
         <translation>A save already exists for the validation %1 (%2). Overwrite it?</translation>
+    </message>
+    <message>
+        <source>Étalonnage non lancé</source>
+        <translation>Calibration not started</translation>
     </message>
 </context>
 <context>

@@ -1695,13 +1695,6 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
 </context>
 <context>
-    <name>NumberEditorGuard</name>
-    <message>
-        <source>La valeur reste %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>OpenFileAction</name>
     <message>
         <source>Ouvrir un fichier signal...</source>
@@ -1794,6 +1787,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
     <message>
         <source>La sensibilité ne peut être nulle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensibilité</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1924,6 +1921,13 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
     <message>
         <source>Les préférences d&apos;enregistrement n&apos;ont pas pu être enregistrées (%1) : elles s&apos;appliquent déjà et seront essayées de nouveau au prochain changement de préférences et à la fermeture du programme</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RefusedFields</name>
+    <message>
+        <source>%1 : %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2422,6 +2426,25 @@ p, li { white-space: pre-wrap; }
         <source>« %1 » est ambigu : « %2 » peut séparer les milliers ou les décimales. Écrire le nombre sans séparateur de milliers.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Réglage %1 = « %2 » : %3 La valeur %4 est utilisée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TypedTextGuard</name>
+    <message>
+        <source>Échap reprend %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saisir une date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas une date.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UnselectAllGraphVisualizationAction</name>
@@ -2588,6 +2611,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Sinus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Etalonnage programmé non appliqué</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3921,6 +3948,10 @@ mémoire</source>
         <source>Le fichier %1 existe déjà. Le remplacer par les données téléchargées ?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Téléchargement non lancé</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7MiniSeedRecord</name>
@@ -4607,6 +4638,10 @@ mémoire</source>
     </message>
     <message>
         <source>Une sauvegarde existe déjà pour la validation %1 (%2). Voulez-vous l&apos;écraser ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Étalonnage non lancé</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

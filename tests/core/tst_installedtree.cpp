@@ -132,8 +132,9 @@ void TestInstalledTree::pluginHoldsNoCopyOfTheCoreUtilities()
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 0);
     const QString symbols = QString::fromLocal8Bit(process.readAllStandardOutput());
-    for (const char* utility : {" SignalWaiter::", " TypedNumberReader::", " DecimalSpinBox::",
-                                " IntegerSpinBox::", " ReplacingFileWriter::", " SettingsFileWriter::"})
+    for (const char* utility : {" SignalWaiter::", " TypedNumberReader::", " TypedTextGuard::",
+                                " TypedCellDelegate::", " RefusedFields::", " ReplacingFileWriter::",
+                                " SettingsFileWriter::"})
         QVERIFY2(!symbols.contains(QLatin1String(utility)), utility);
 }
 

@@ -63,6 +63,8 @@ private Q_SLOTS:
     void storedValuesUseTheirExactKeys();
     void numbersThatDoNotConvertKeepTheirDefault_data();
     void numbersThatDoNotConvertKeepTheirDefault();
+    void numbersWrittenWithEitherMarkAreRead_data();
+    void numbersWrittenWithEitherMarkAreRead();
     void connexionsRoundTrip();
     void missingUserFileIsCreatedSoChangesPersist();
     void missingConfigFolderGivesDefaultsAndAnError();
@@ -221,6 +223,41 @@ void TestSettings::numbersThatDoNotConvertKeepTheirDefault()
     LogCapture capture;
     QCOMPARE((settings.*getter)(), expected);
     QVERIFY(capture.contains(LogLevels::Warn, key));
+}
+
+void TestSettings::numbersWrittenWithEitherMarkAreRead_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<double>("expected");
+    for (const char* locale : {"fr_FR", "en_US", "C"}) {
+        QTest::addRow("%s, 0,2", locale) << locale << "0,2" << 0.2;
+        QTest::addRow("%s, 0.2", locale) << locale << "0.2" << 0.2;
+    }
+    // Thousands or decimals: the default, with a word quoting the text as written.
+    QTest::newRow("en_US, 1,000") << "en_US" << "1,000" << 0.1;
+}
+
+// "synchronizationTolerance=0,2" written by hand: an INI file splits it at the comma.
+void TestSettings::numbersWrittenWithEitherMarkAreRead()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, written);
+    QFETCH(double, expected);
+    const QLocale formerLocale;
+    QLocale::setDefault(locale == QLatin1String("C") ? QLocale::c() : QLocale(locale));
+    const QString path = m_folder->filePath("user.properties");
+    writeFile(path, QStringLiteral("[General]\nsynchronizationTolerance=%1\n").arg(written).toUtf8());
+    FileSettings user;
+    user.loadFile(path, false);
+    HalvorenSettings settings;
+    settings.setSettings(&user);
+
+    LogCapture capture;
+    const double tolerance = settings.getSynchronizationTolerance();
+    QLocale::setDefault(formerLocale);
+    QCOMPARE(tolerance, expected);
+    QCOMPARE(capture.contains(LogLevels::Warn, QStringLiteral("« %1 »").arg(written)), expected == 0.1);
 }
 
 void TestSettings::connexionsRoundTrip()

@@ -144,6 +144,10 @@ private Q_SLOTS:
         QTest::newRow("integer, zero decimals") << true << -1 << "12,0" << 12.0;
         QTest::newRow("integer, comma decimal") << true << -1 << "0,5" << Refused;
         QTest::newRow("integer, point decimal") << true << -1 << "0.5" << Refused;
+        // In a whole-number field the French decimal mark may group thousands too.
+        QTest::newRow("integer, comma and three digits") << true << -1 << "1,000" << Refused;
+        QTest::newRow("integer, point and three digits") << true << -1 << "1.000" << Refused;
+        QTest::newRow("integer, comma and two zeros") << true << -1 << "1,00" << 1.0;
         QTest::newRow("two decimals kept") << false << 2 << "0,01" << 0.01;
         QTest::newRow("third decimal refused, not rounded") << false << 2 << "0,005" << Refused;
         QTest::newRow("above the range") << false << -1 << "61" << Refused;
@@ -168,6 +172,46 @@ private Q_SLOTS:
         } else {
             QCOMPARE(int(reading.state), int(QValidator::Acceptable));
             QCOMPARE(reading.value, expected);
+        }
+    }
+
+    void settingsReadAsTyped_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<double>("expected");
+        QTest::addColumn<QString>("written");
+
+        // An INI file gives "0,2" back as the list of "0" and "2".
+        const QVariant commaList = QStringList{QStringLiteral("0"), QStringLiteral("2")};
+        for (const char* locale : {"fr_FR", "en_US", "C"}) {
+            QTest::addRow("%s, 0,2 from an INI file", locale) << locale << commaList << 0.2 << "0,2";
+            QTest::addRow("%s, 0.2", locale) << locale << QVariant(QStringLiteral("0.2")) << 0.2 << "0.2";
+            QTest::addRow("%s, a number", locale) << locale << QVariant(0.5) << 0.5 << "0.5";
+            QTest::addRow("%s, a word", locale) << locale << QVariant(QStringLiteral("abc")) << Refused << "abc";
+        }
+        QTest::newRow("en_US, 1,000 from an INI file")
+            << "en_US" << QVariant(QStringList{QStringLiteral("1"), QStringLiteral("000")}) << Refused << "1,000";
+    }
+
+    // A number a hand wrote in a settings file, with either mark: read as typed, or the
+    // fallback with a word that quotes the text as written.
+    void settingsReadAsTyped()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QVariant, stored);
+        QFETCH(double, expected);
+        QFETCH(QString, written);
+
+        const TypedNumberReader::Reading reading =
+            TypedNumberReader(localeNamed(locale)).readSetting(QStringLiteral("synchronizationTolerance"), stored, 0.1);
+        if (std::isnan(expected)) {
+            QCOMPARE(reading.value, 0.1);
+            QVERIFY2(reading.refusal.startsWith(QStringLiteral("Réglage synchronizationTolerance = « %1 » : ").arg(written)),
+                     qPrintable(reading.refusal));
+        } else {
+            QCOMPARE(reading.value, expected);
+            QCOMPARE(reading.refusal, QString());
         }
     }
 };

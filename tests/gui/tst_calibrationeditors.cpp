@@ -1,5 +1,6 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
+#include "ScriptedPrompter.h"
 #include "TestSources.h"
 #include "Vr7Simulator.h"
 
@@ -9,11 +10,14 @@
 
 #include "DataSourceController.h"
 #include "calibration/CalibrationManager.h"
+#include "utils/qt/TypedCellDelegate.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -212,6 +216,61 @@ private Q_SLOTS:
         };
         QTRY_VERIFY_WITH_TIMEOUT(started(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(state.size() >= 2 && !calibrations->isCalibrationRunning(), 15000);
+    }
+
+    void refusedParameterIsNeitherAcceptedNorSent_data()
+    {
+        QTest::addColumn<QString>("ending");
+        for (const char* ending : {"Return", "Tab", "OK clicked"})
+            QTest::newRow(ending) << ending;
+    }
+
+    // A sine frequency with three decimals where the cell keeps two (under a French locale):
+    // the cell keeps the text, OK refuses it naming the parameter, and nothing starts.
+    void refusedParameterIsNeitherAcceptedNorSent()
+    {
+        QFETCH(QString, ending);
+        const QLocale formerLocale;
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        connectVr7();
+        ScriptedPrompter prompter;
+        ExecuteCalibrationDialog dialog;
+        dialog.setCalibrationManager(m_program->application()->getCalibrationManager());
+        dialog.findChild<QComboBox*>(QStringLiteral("calibrationComboBox"))->setCurrentText(QStringLiteral("Sinus"));
+        QVERIFY(shownEditors(dialog).value(0));
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTableWidget* table = nullptr;
+        for (QTableWidget* candidate : dialog.findChildren<QTableWidget*>())
+            if (candidate->isVisible())
+                table = candidate;
+        QVERIFY(table);
+        const QModelIndex frequency = table->model()->index(0, 1);
+        table->setCurrentIndex(frequency);
+        table->edit(frequency);
+        auto* box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(frequency));
+        QVERIFY(box);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("0,125"));
+        if (ending == QLatin1String("Return"))
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (ending == QLatin1String("Tab"))
+            QTest::keyClick(box, Qt::Key_Tab);
+        QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+        QLocale::setDefault(formerLocale);
+
+        QCOMPARE(accepted.count(), 0);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(frequency.data(TypedCellDelegate::RefusedTextRole).toString(), QStringLiteral("0,125"));
+        const QList<ScriptedPrompter::Prompt> warnings = prompter.prompts(ScriptedPrompter::Kind::Warning);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().text.startsWith(QStringLiteral("Fréquence : « 0,125 »")),
+                 qPrintable(warnings.first().text));
+        for (const QByteArray& sentence : m_simulator->receivedSentences())
+            QVERIFY(!sentence.startsWith("PVR7CALSINSTART"));
     }
 
 private:

@@ -81,9 +81,9 @@ private slots:
         ConnectionConfigurationPluginDialog dialog;
         dialog.setDriverName(QStringLiteral("NoSuchDriver"));
         QVERIFY(okButton(dialog)->isEnabled());
-        QVERIFY(dialog.findChild<QLabel*>());
-        QCOMPARE(dialog.findChild<QLabel*>()->text(),
-                 QStringLiteral("Aucune configuration n'est nécessaire pour ce pilote."));
+        const auto* notice = dialog.findChild<QLabel*>(QStringLiteral("labelNoConfiguration"));
+        QVERIFY(notice);
+        QCOMPARE(notice->text(), QStringLiteral("Aucune configuration n'est nécessaire pour ce pilote."));
         QVERIFY(!dialog.getConfiguration());
         dialog.recordRecentConfiguration();
         QCOMPARE(recent()->getNumberOfConnectionConfiguration(), 0);

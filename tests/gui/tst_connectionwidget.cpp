@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -402,6 +403,42 @@ private slots:
         connection->click();
         QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceConnectedState(), DISCONNECTED, 10000);
         QTRY_VERIFY(!connection->isChecked());
+    }
+
+    // Port 18,501 under a comma locale (18 or 18501?): Return, then OK, connect to nothing,
+    // least of all to the port the field held before; the field keeps the text and is named.
+    void aRefusedPortConnectsToNothing()
+    {
+        QVERIFY(m_simulator->listenTcp());
+        const QLocale formerLocale;
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        DataSourceController* controller = DataSourceController::instance();
+        ScriptedPrompter prompter;
+        const int port = m_simulator->tcpPort();
+        QString kept;
+        QString named;
+        prompter.answerDialog([port, &kept, &named](QDialog* dialog) {
+            auto* protocol = dialog->findChild<QComboBox*>(QStringLiteral("protocolComboBox"));
+            protocol->setCurrentIndex(protocol->findText(QStringLiteral("TCP/IP")));
+            dialog->findChild<QLineEdit*>(QStringLiteral("ipAddressLineEdit"))->setText(QStringLiteral("127.0.0.1"));
+            auto* field = dialog->findChild<QSpinBox*>(QStringLiteral("tcpPortSpinBox"));
+            field->setValue(port);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QStringLiteral("18,501"));
+            QTest::keyClick(field, Qt::Key_Return);
+            auto* ok = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok);
+            ok->click();
+            QMetaObject::invokeMethod(dialog, "accept");
+            kept = field->text();
+            named = dialog->findChild<QLabel*>(QStringLiteral("labelError"))->text();
+            return dialog->result();
+        });
+        child<QToolButton>("configurationButton")->click();
+        QLocale::setDefault(formerLocale);
+        QCOMPARE(kept, QStringLiteral("18,501"));
+        QVERIFY2(named.startsWith(QStringLiteral("Port TCP : « 18,501 »")), qPrintable(named));
+        QVERIFY(!controller->isDataSourceActive());
     }
 
     void theOnlyDriverGoesStraightToItsConnection()

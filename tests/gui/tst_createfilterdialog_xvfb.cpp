@@ -117,15 +117,26 @@ private slots:
                                    QStringLiteral("filter-dialog-ambiguous-number"))
                      .isEmpty());
 
+        // Return neither takes a value nor accepts the dialog: the text stays, marked, and the
+        // red line names the field; Escape takes the former value back.
         QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(field->text(), QStringLiteral("1.000"));
         QCOMPARE(dialog.getFMax(), 1.0);
         QVERIFY(QToolTip::isVisible());
-        QVERIFY2(QToolTip::text().contains(QStringLiteral("La valeur reste 1,00000")), qPrintable(QToolTip::text()));
-        QVERIFY(!error->isVisible());
-        QTRY_COMPARE(cutOff(dialog, QStringLiteral("label")), QString());
+        QVERIFY2(QToolTip::text().contains(QStringLiteral("Échap reprend 1,00000.")), qPrintable(QToolTip::text()));
+        QVERIFY(error->isVisible());
+        QVERIFY2(error->text().startsWith(QStringLiteral("Fréquence de coupure haute [Hz] : « 1.000 »")),
+                 qPrintable(error->text()));
+        QTRY_COMPARE(cutOff(dialog, QStringLiteral("labelError")), QString());
         QVERIFY(!Screenshots::save(dialog.grab().toImage(), QStringLiteral(HALVOREN_SCREENSHOT_DIR),
                                    QStringLiteral("filter-dialog-after-refusal"))
                      .isEmpty());
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(field->text(), QStringLiteral("1,00000"));
+        QVERIFY(!error->isVisible());
+        QTRY_COMPARE(cutOff(dialog, QStringLiteral("label")), QString());
     }
 };
 

@@ -103,7 +103,7 @@ private Q_SLOTS:
     {
         addColumns();
         addRows(QStringLiteral("default calibration editor, MLS order"),
-                {double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max()), 0});
+                {double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max()), 0, true});
     }
 
     void calibrationInteger()

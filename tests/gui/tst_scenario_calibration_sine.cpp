@@ -72,9 +72,25 @@ class TestScenarioCalibrationSine : public CalibrationScenarioFixture
 {
     Q_OBJECT
 
+    // Connected, the dock's sine chosen (one repetition), and its frequency cell's editor open.
+    void openTheSineFrequencyCell(ValidationWidget*& validation, QTableWidget*& table, QAbstractSpinBox*& frequency)
+    {
+        connectOverTcp();
+        selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+        validation = m_program->window()->findChild<ValidationWidget*>();
+        QVERIFY(validation);
+        chooseCalibration(validation, QStringLiteral("Sinus"), {{SinusCalibrationParameter::REPEAT_KEY, 1}});
+        table = validation->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+        QVERIFY(table);
+        table->editItem(table->item(0, 1));
+        frequency = qobject_cast<QAbstractSpinBox*>(table->indexWidget(table->model()->index(0, 1)));
+    }
+
 private Q_SLOTS:
     void sineCalibrationValidatedAndReported();
     void frequencyTypedWithTheOtherMarkReachesTheDeviceAsMeant();
+    void refusedFrequencyIsNeverSent_data();
+    void refusedFrequencyIsNeverSent();
     void validationDescribesTheRunOfItsData();
     void validationFilesCarryTheDeviceCodes_data();
     void validationFilesCarryTheDeviceCodes();
@@ -162,15 +178,10 @@ void TestScenarioCalibrationSine::sineCalibrationValidatedAndReported()
 void TestScenarioCalibrationSine::frequencyTypedWithTheOtherMarkReachesTheDeviceAsMeant()
 {
     TypedNumberCases::RowSettings french(QStringLiteral("fr_FR"), QStringLiteral("fr"));
-    connectOverTcp();
-    selectChannels({QStringLiteral("BDF")}, Qt::Checked);
-    auto* validation = m_program->window()->findChild<ValidationWidget*>();
-    QVERIFY(validation);
-    chooseCalibration(validation, QStringLiteral("Sinus"), {{SinusCalibrationParameter::REPEAT_KEY, 1}});
-    auto* table = validation->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
-    QVERIFY(table);
-    table->editItem(table->item(0, 1));
-    auto* frequency = qobject_cast<QAbstractSpinBox*>(table->indexWidget(table->model()->index(0, 1)));
+    ValidationWidget* validation = nullptr;
+    QTableWidget* table = nullptr;
+    QAbstractSpinBox* frequency = nullptr;
+    openTheSineFrequencyCell(validation, table, frequency);
     QVERIFY(frequency);
     TypedNumberCases::typeAndReturn(frequency, QStringLiteral("0.5"));
     QTRY_COMPARE(table->item(0, 1)->data(Qt::DisplayRole).toDouble(), 0.5);
@@ -187,6 +198,44 @@ void TestScenarioCalibrationSine::frequencyTypedWithTheOtherMarkReachesTheDevice
     QVERIFY2(start.startsWith("PVR7CALSINSTART,500,"), start.constData());
     QTest::mouseClick(child<QAbstractButton>(validation, "cancelToolButton"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 20000);
+}
+
+void TestScenarioCalibrationSine::refusedFrequencyIsNeverSent_data()
+{
+    QTest::addColumn<QString>("ending");
+    for (const char* ending : {"Return", "Tab", "the run button"})
+        QTest::newRow(ending) << ending;
+}
+
+// Three decimals where the cell keeps two: the cell keeps the text, the run refuses naming
+// the parameter, and the simulated VR7 hears of no sine at all, least of all the former one.
+void TestScenarioCalibrationSine::refusedFrequencyIsNeverSent()
+{
+    QFETCH(QString, ending);
+    TypedNumberCases::RowSettings french(QStringLiteral("fr_FR"), QStringLiteral("fr"));
+    ValidationWidget* validation = nullptr;
+    QTableWidget* table = nullptr;
+    QAbstractSpinBox* frequency = nullptr;
+    openTheSineFrequencyCell(validation, table, frequency);
+    QVERIFY(frequency);
+    const double former = table->item(0, 1)->data(Qt::DisplayRole).toDouble();
+    frequency->setFocus();
+    frequency->selectAll();
+    QTest::keyClicks(frequency, QStringLiteral("0,125"));
+    if (ending == QLatin1String("Return"))
+        QTest::keyClick(frequency, Qt::Key_Return);
+    else if (ending == QLatin1String("Tab"))
+        QTest::keyClick(frequency, Qt::Key_Tab);
+
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    const int warningsBefore = m_prompter->prompts(ScriptedPrompter::Kind::Warning).size();
+    m_simulator->clearHistory();
+    QTest::mouseClick(execute, Qt::LeftButton);
+    verifyRefused(QStringLiteral("Fréquence : « 0,125 » a plus de 2 décimales."), warningsBefore);
+    QCOMPARE(table->item(0, 1)->data(Qt::DisplayRole).toDouble(), former);
+    QVERIFY(!calibrations()->isCalibrationRunning());
+    QVERIFY(!received("PVR7CALSIN"));
 }
 
 void TestScenarioCalibrationSine::validationDescribesTheRunOfItsData()

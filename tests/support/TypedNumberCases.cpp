@@ -1,11 +1,15 @@
 #include "TypedNumberCases.h"
 
+#include "utils/qt/TypedCellDelegate.h"
+#include "utils/qt/TypedNumberReader.h"
+
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
+#include <QVector>
 
 #include <cmath>
 #include <limits>
@@ -25,12 +29,18 @@ const TypedText TypedTexts[] = {
     {"0.5", 0.5}, {"0,5", 0.5}, {"1 000,5", 1000.5}, {"1e-3", 0.001}, {"1 000", 1000.0},
 };
 
+const double Refused = std::numeric_limits<double>::quiet_NaN();
+
+// In a whole-number field either mark may group thousands, the locale's decimal mark too:
+// refused in every locale, never read as 1.
+const TypedText WholeNumberTexts[] = {{"1,000", Refused}, {"1.000", Refused}};
+
 const char* const Locales[] = {"fr_FR", "de_DE", "en_US", "C"};
 const char* const Languages[] = {"fr", "en"};
 
 bool takes(const TypedNumberCases::EditorRange& range, double value)
 {
-    if (value < range.minimum || value > range.maximum)
+    if (std::isnan(value) || value < range.minimum || value > range.maximum)
         return false;
     if (range.decimals < 0)
         return true;
@@ -55,8 +65,11 @@ void addRows(const QString& editor, const EditorRange& range)
 {
     for (const char* locale : Locales) {
         for (const char* language : Languages) {
-            for (const TypedText& typed : TypedTexts) {
-                const double expected = takes(range, typed.meant) ? typed.meant : std::numeric_limits<double>::quiet_NaN();
+            QVector<TypedText> texts(std::begin(TypedTexts), std::end(TypedTexts));
+            if (range.whole)
+                texts << WholeNumberTexts[0] << WholeNumberTexts[1];
+            for (const TypedText& typed : texts) {
+                const double expected = takes(range, typed.meant) ? typed.meant : Refused;
                 QTest::addRow("%s, %s, %s, \"%s\"", qPrintable(editor), locale, language, typed.text)
                     << QString::fromLatin1(locale) << QString::fromLatin1(language) << QString::fromLatin1(typed.text)
                     << expected;
@@ -97,8 +110,8 @@ void forgetShownWords()
     QToolTip::showText(QPoint(0, 0), NoWord);
 }
 
-void verifyOutcome(const std::function<double()>& valueNow, double before, const QString& typed, double expected,
-                   const QString& language)
+void verifyOutcome(const std::function<double()>& valueNow, const std::function<QString()>& kept, double before,
+                   const QString& typed, double expected, const QString& language)
 {
     if (!std::isnan(expected)) {
         QTRY_VERIFY2_WITH_TIMEOUT(std::abs(valueNow() - expected) < 1e-9 * std::max(1.0, std::abs(expected)),
@@ -112,6 +125,8 @@ void verifyOutcome(const std::function<double()>& valueNow, double before, const
     // French quotes are the French texts' own.
     QCOMPARE(word.contains(QStringLiteral("«")), language == QLatin1String("fr"));
     QTRY_COMPARE(valueNow(), before);
+    // The text stays where it was typed, for the operator to mend or to take back.
+    QTRY_COMPARE(kept(), typed);
 }
 
 void typeInto(QWidget& window, const char* boxName)
@@ -123,10 +138,15 @@ void typeInto(QWidget& window, const char* boxName)
     auto* box = window.findChild<QAbstractSpinBox*>(QString::fromLatin1(boxName));
     QVERIFY(box);
     const auto valueNow = [box] { return box->property("value").toDouble(); };
+    const auto kept = [box] {
+        return TypedNumberReader::withoutAffixes(box->findChild<QLineEdit*>()->text(),
+                                                 box->property("prefix").toString(),
+                                                 box->property("suffix").toString());
+    };
     const double before = valueNow();
     forgetShownWords();
     typeAndReturn(box, typed);
-    verifyOutcome(valueNow, before, typed, expected, language);
+    verifyOutcome(valueNow, kept, before, typed, expected, language);
 }
 
 void typeIntoCell(QWidget& editor, int row, const std::function<double()>& shown)
@@ -139,11 +159,16 @@ void typeIntoCell(QWidget& editor, int row, const std::function<double()>& shown
     QVERIFY(table);
     const double before = shown();
     table->editItem(table->item(row, 1));
-    auto* box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(table->model()->index(row, 1)));
+    const QModelIndex cell = table->model()->index(row, 1);
+    auto* box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(cell));
     QVERIFY(box);
     forgetShownWords();
     typeAndReturn(box, typed);
-    verifyOutcome(shown, before, typed, expected, language);
+    // The cell keeps the text once its editor closed, in place of the value it still holds.
+    const auto kept = [table, cell] {
+        return table->indexWidget(cell) ? QString() : cell.data(TypedCellDelegate::RefusedTextRole).toString();
+    };
+    verifyOutcome(shown, kept, before, typed, expected, language);
 }
 
 } // namespace TypedNumberCases

@@ -26,6 +26,8 @@ struct EditorRange
     double minimum;
     double maximum;
     int decimals;
+    // A whole-number field, where either mark may group thousands.
+    bool whole = false;
 };
 
 // Columns: locale, language, typed, expected (the value taken; NaN when refused).
@@ -52,10 +54,10 @@ void typeAndReturn(QAbstractSpinBox* box, const QString& text);
 // Before typing: forgets any word shown for an earlier row.
 void forgetShownWords();
 
-// The value taken is `expected`; a refused text leaves `before` and shows a word that names
-// the text, in the interface language.
-void verifyOutcome(const std::function<double()>& valueNow, double before, const QString& typed, double expected,
-                   const QString& language);
+// The value taken is `expected`; a refused text leaves `before`, shows a word that names
+// the text, in the interface language, and stays where it was typed (`kept`).
+void verifyOutcome(const std::function<double()>& valueNow, const std::function<QString()>& kept, double before,
+                   const QString& typed, double expected, const QString& language);
 
 // Types the row's text into the named spin box of the shown window and checks what it took.
 void typeInto(QWidget& window, const char* boxName);

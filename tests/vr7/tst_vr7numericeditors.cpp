@@ -55,7 +55,7 @@ private Q_SLOTS:
     void sineRepeat_data()
     {
         addColumns();
-        addRows(QStringLiteral("sine repetitions"), {1.0, 65535.0, 0});
+        addRows(QStringLiteral("sine repetitions"), {1.0, 65535.0, 0, true});
     }
 
     void sineRepeat()
@@ -70,7 +70,7 @@ private Q_SLOTS:
     void mlsOrder_data()
     {
         addColumns();
-        addRows(QStringLiteral("MLS order"), {2.0, 15.0, 0});
+        addRows(QStringLiteral("MLS order"), {2.0, 15.0, 0, true});
     }
 
     void mlsOrder()
@@ -85,7 +85,7 @@ private Q_SLOTS:
     void connectionTcpPort_data()
     {
         addColumns();
-        addRows(QStringLiteral("TCP port"), {0.0, 99999.0, 0});
+        addRows(QStringLiteral("TCP port"), {0.0, 99999.0, 0, true});
     }
 
     void connectionTcpPort()
@@ -100,7 +100,7 @@ private Q_SLOTS:
     void connectionTimeout_data()
     {
         addColumns();
-        addRows(QStringLiteral("answer timeout"), {100.0, 10000.0, 0});
+        addRows(QStringLiteral("answer timeout"), {100.0, 10000.0, 0, true});
     }
 
     void connectionTimeout()
@@ -115,7 +115,7 @@ private Q_SLOTS:
     void downloadDuration_data()
     {
         addColumns();
-        addRows(QStringLiteral("download duration"), {1.0, 10000.0, 0});
+        addRows(QStringLiteral("download duration"), {1.0, 10000.0, 0, true});
     }
 
     void downloadDuration()
@@ -130,7 +130,7 @@ private Q_SLOTS:
     void calibrationPeriodicity_data()
     {
         addColumns();
-        addRows(QStringLiteral("calibration periodicity"), {0.0, double(std::numeric_limits<qint32>::max() / 60), 0});
+        addRows(QStringLiteral("calibration periodicity"), {0.0, double(std::numeric_limits<qint32>::max() / 60), 0, true});
     }
 
     void calibrationPeriodicity()

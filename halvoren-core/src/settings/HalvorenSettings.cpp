@@ -3,6 +3,7 @@
 #include "log/LoggerFactory.h"
 #include "settings/ISettings.h"
 #include "settings/SettingsKeys.h"
+#include "utils/qt/TypedNumberReader.h"
 
 using namespace Halvoren::Core::Log;
 
@@ -23,16 +24,11 @@ public:
     // A stored text that is not a number keeps the default rather than reading as 0.
     double getNumber(const QString& key, double defaultValue) const
     {
-        const QVariant value = getValue(key, defaultValue);
-        bool ok = false;
-        const double number = value.toDouble(&ok);
-        if (ok)
-            return number;
-        HALVOREN_LOG(m_logger, LogLevels::Warn,
-                     QStringLiteral("Setting %1 = \"%2\" is not a number: using %3")
-                         .arg(key, value.toString())
-                         .arg(defaultValue));
-        return defaultValue;
+        const TypedNumberReader::Reading number =
+            TypedNumberReader().readSetting(key, getValue(key, defaultValue), defaultValue);
+        if (!number.refusal.isEmpty())
+            HALVOREN_LOG(m_logger, LogLevels::Warn, number.refusal);
+        return number.value;
     }
 
     static QString calibrationKey(const QString& driverName, const QString& operationName)

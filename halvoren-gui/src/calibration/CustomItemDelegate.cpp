@@ -1,7 +1,6 @@
 #include "CustomItemDelegate.h"
 
-#include "utils/qt/DecimalSpinBox.h"
-#include "utils/qt/IntegerSpinBox.h"
+#include "utils/qt/TypedNumberSpinBox.h"
 
 #include <QDateTimeEdit>
 #include <QTime>
@@ -15,7 +14,7 @@ const QString TimeFormat = QStringLiteral("HH:mm:ss");
 
 } // namespace
 
-CustomItemDelegate::CustomItemDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+CustomItemDelegate::CustomItemDelegate(QObject* parent) : TypedCellDelegate(parent) {}
 
 CustomItemDelegate::~CustomItemDelegate() = default;
 
@@ -49,13 +48,16 @@ QWidget* CustomItemDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     return editor;
 }
 
+void CustomItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    QStyledItemDelegate::setEditorData(editor, index);
+    showRefusedText(editor, index);
+}
+
 void CustomItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    // Leaving the cell commits before the editor judges its text: a text it does not take
-    // leaves the cell as it was.
-    if (auto* spinBox = qobject_cast<QAbstractSpinBox*>(editor); spinBox && !spinBox->hasAcceptableInput())
-        return;
-    QStyledItemDelegate::setModelData(editor, model, index);
+    if (!keepsRefusedText(editor, model, index))
+        QStyledItemDelegate::setModelData(editor, model, index);
 }
 
 QString CustomItemDelegate::displayText(const QVariant& value, const QLocale& locale) const

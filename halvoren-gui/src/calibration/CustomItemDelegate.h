@@ -1,11 +1,12 @@
 #ifndef CUSTOMITEMDELEGATE_H
 #define CUSTOMITEMDELEGATE_H
 
-#include <QStyledItemDelegate>
+#include "utils/qt/TypedCellDelegate.h"
 
 // Shows and edits the calibration parameters' times as hours, minutes and seconds, and
-// their dates in UTC, the device's time; numbers are edited with either decimal mark.
-class CustomItemDelegate : public QStyledItemDelegate
+// their dates in UTC, the device's time; numbers are edited with either decimal mark, and a
+// refused text stays in its cell.
+class CustomItemDelegate : public TypedCellDelegate
 {
     Q_OBJECT
 
@@ -14,6 +15,7 @@ public:
     ~CustomItemDelegate() override;
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     QString displayText(const QVariant& value, const QLocale& locale) const override;
 };

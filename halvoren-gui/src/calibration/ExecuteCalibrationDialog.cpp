@@ -5,7 +5,10 @@
 
 #include "ICalibrationConfigurationWidget.h"
 #include "calibration/CalibrationManager.h"
+#include "dialogs/IPrompter.h"
+#include "dialogs/Prompter.h"
 #include "log/LoggerFactory.h"
+#include "utils/qt/RefusedFields.h"
 
 #include <QPushButton>
 
@@ -42,6 +45,20 @@ CalibrationConfiguration ExecuteCalibrationDialog::getCalibrationConfiguration()
 {
     return d->m_activeCalibrationConfigurationWidget ? d->m_activeCalibrationConfigurationWidget->getConfiguration()
                                                      : CalibrationConfiguration();
+}
+
+void ExecuteCalibrationDialog::done(int result)
+{
+    if (result == Accepted) {
+        // Ends a cell edit still open, so that the run takes it, or refuses it.
+        ui->buttonBox->setFocus(Qt::OtherFocusReason);
+        const QString refused = RefusedFields::firstIn(this);
+        if (!refused.isEmpty()) {
+            Prompter::instance().warning(this, windowTitle(), refused, QMessageBox::Ok);
+            return;
+        }
+    }
+    QDialog::done(result);
 }
 
 void ExecuteCalibrationDialog::on_calibrationComboBox_currentIndexChanged(int)

@@ -29,6 +29,9 @@ public:
     // Empty when no editor is shown.
     CalibrationConfiguration getCalibrationConfiguration() const;
 
+    // OK takes only parameters the table holds as typed: a refused text is named and kept.
+    void done(int result) override;
+
 private slots:
     void on_calibrationComboBox_currentIndexChanged(int index);
 

@@ -7,6 +7,7 @@
 #include "DataSourceController.h"
 #include "IDataSourceConnectionConfigurationWidget.h"
 #include "log/LoggerFactory.h"
+#include "utils/qt/RefusedFields.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -32,6 +33,7 @@ ConnectionConfigurationPluginDialog::ConnectionConfigurationPluginDialog(QWidget
     : QDialog(parent), ui(new Ui::ConnectionConfigurationPluginDialog), d(new ConnectionConfigurationPluginDialogPrivate(this))
 {
     ui->setupUi(this);
+    ui->labelError->hide();
     setWindowFlags(Qt::WindowStaysOnTopHint);
 }
 
@@ -47,6 +49,7 @@ void ConnectionConfigurationPluginDialog::setDriverName(const QString& driverNam
         DataSourceController::instance()->createDataSourceConnectionConfigurationWidget(driverName, this);
     if (!d->m_dataSourceWidget) {
         auto* label = new QLabel(tr("Aucune configuration n'est nécessaire pour ce pilote."), this);
+        label->setObjectName(QStringLiteral("labelNoConfiguration"));
         label->setAlignment(Qt::AlignCenter);
         ui->dataSourceLayout->addWidget(label);
         return;
@@ -96,7 +99,25 @@ void ConnectionConfigurationPluginDialog::recordRecentConfiguration()
     recent->addConfiguration(d->m_driverName, version, configuration->getDescription(), map);
 }
 
+bool ConnectionConfigurationPluginDialog::takesInput() const
+{
+    return d->m_dataSourceWidget && d->m_dataSourceWidget->isValid() && RefusedFields::firstIn(this).isEmpty();
+}
+
 void ConnectionConfigurationPluginDialog::onConfigurationChanged()
 {
-    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(d->m_dataSourceWidget->isValid());
+    const QString refused = RefusedFields::firstIn(this);
+    ui->labelError->setText(refused);
+    ui->labelError->setVisible(!refused.isEmpty());
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(takesInput());
+}
+
+void ConnectionConfigurationPluginDialog::done(int result)
+{
+    // OK, clicked or by Return, connects only with what the fields show.
+    if (result == Accepted && d->m_dataSourceWidget && !takesInput()) {
+        onConfigurationChanged();
+        return;
+    }
+    QDialog::done(result);
 }

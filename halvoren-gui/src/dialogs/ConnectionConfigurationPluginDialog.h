@@ -12,7 +12,7 @@ class ConnectionConfigurationPluginDialog;
 class ConnectionConfigurationPluginDialogPrivate;
 
 // Frames a driver's own editor of connection settings: OK is enabled while the editor
-// reports a valid configuration, and the accepted input becomes a connection
+// reports a valid configuration and no field holds a refused text (named in red), and the accepted input becomes a connection
 // configuration. The caller records it among the recent ones once the data source was
 // created from it (recordRecentConfiguration), so junk never stands there.
 class ConnectionConfigurationPluginDialog : public QDialog
@@ -33,10 +33,15 @@ public:
     // active. An entry equal to it moves up instead of being repeated.
     void recordRecentConfiguration();
 
+    void done(int result) override;
+
 private Q_SLOTS:
     void onConfigurationChanged();
 
 private:
+    // Whether OK can take the editor's input: valid, and no field holding a refused text.
+    bool takesInput() const;
+
     Ui::ConnectionConfigurationPluginDialog* ui;
     QScopedPointer<ConnectionConfigurationPluginDialogPrivate> d;
 };

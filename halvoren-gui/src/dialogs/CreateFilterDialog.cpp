@@ -1,6 +1,8 @@
 #include "dialogs/CreateFilterDialog.h"
 #include "ui_CreateFilterDialog.h"
 
+#include "utils/qt/RefusedFields.h"
+
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,10 +92,10 @@ QString CreateFilterDialog::inputError() const
     const double fmax = getFMax();
     const bool usesFMin = type != LowPass;
     const bool usesFMax = type != HighPass;
-    if (usesFMin && !ui->doubleSpinBoxFMin->refusal().isEmpty())
-        return ui->doubleSpinBoxFMin->refusal();
-    if (usesFMax && !ui->doubleSpinBoxFMax->refusal().isEmpty())
-        return ui->doubleSpinBoxFMax->refusal();
+    // A field that is not used is disabled, and refuses nothing.
+    const QString refused = RefusedFields::firstIn(this);
+    if (!refused.isEmpty())
+        return refused;
     // A band-pass from 0 Hz is a low-pass whose filter design divides by its lower edge.
     if (usesFMin && fmin <= 0.0)
         return tr("La fréquence de coupure basse n'est pas valide.");
@@ -110,6 +112,16 @@ QString CreateFilterDialog::inputError() const
             .arg(m_nyquistFrequency);
     }
     return QString();
+}
+
+void CreateFilterDialog::done(int result)
+{
+    // OK, clicked or by Return, takes only what the fields show; Cancel always leaves.
+    if (result == Accepted && !inputError().isEmpty()) {
+        checkParameters();
+        return;
+    }
+    QDialog::done(result);
 }
 
 void CreateFilterDialog::checkParameters()

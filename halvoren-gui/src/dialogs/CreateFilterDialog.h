@@ -10,8 +10,8 @@ class CreateFilterDialog;
 }
 
 // Defines the display filter of one node: a Butterworth low-pass, high-pass or band-pass
-// and its cut-offs in hertz. OK is enabled only while the input describes a filter the
-// node's signal can have.
+// and its cut-offs in hertz. OK is enabled, and takes the input, only while the fields
+// show a filter the node's signal can have.
 class CreateFilterDialog : public QDialog
 {
     Q_OBJECT
@@ -29,6 +29,8 @@ public:
     FilterType getFilterType() const;
     double getFMin() const;
     double getFMax() const;
+
+    void done(int result) override;
 
 public Q_SLOTS:
     void on_comboBoxType_currentIndexChanged(int index);

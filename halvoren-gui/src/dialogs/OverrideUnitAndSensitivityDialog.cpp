@@ -1,6 +1,8 @@
 #include "dialogs/OverrideUnitAndSensitivityDialog.h"
 #include "ui_OverrideUnitAndSensitivityDialog.h"
 
+#include "utils/qt/RefusedFields.h"
+
 #include <QPushButton>
 
 OverrideUnitAndSensitivityDialog::OverrideUnitAndSensitivityDialog(QWidget* parent)
@@ -65,16 +67,33 @@ double OverrideUnitAndSensitivityDialog::getSentitivity() const
     return ui->sensitivityDoubleSpinBox->value();
 }
 
+void OverrideUnitAndSensitivityDialog::done(int result)
+{
+    // OK, clicked or by Return, takes only what the fields show; Cancel always leaves.
+    if (result == Accepted && !inputError().isEmpty()) {
+        checkInput();
+        return;
+    }
+    QDialog::done(result);
+}
+
+QString OverrideUnitAndSensitivityDialog::inputError() const
+{
+    if (isUnitOverridden() && getUnit().trimmed().isEmpty())
+        return tr("L'unité ne peut être vide.");
+    // The sensitivity field is disabled, and refuses nothing, while it is not overridden.
+    const QString refused = RefusedFields::firstIn(this);
+    if (!refused.isEmpty())
+        return refused;
+    // A negative sensitivity inverts the polarity, which is legitimate; zero would erase the signal.
+    if (isSensitivityOverridden() && getSentitivity() == 0.0)
+        return tr("La sensibilité ne peut être nulle.");
+    return QString();
+}
+
 void OverrideUnitAndSensitivityDialog::checkInput()
 {
-    QString error;
-    if (isUnitOverridden() && getUnit().trimmed().isEmpty())
-        error = tr("L'unité ne peut être vide.");
-    else if (isSensitivityOverridden() && !ui->sensitivityDoubleSpinBox->refusal().isEmpty())
-        error = ui->sensitivityDoubleSpinBox->refusal();
-    // A negative sensitivity inverts the polarity, which is legitimate; zero would erase the signal.
-    else if (isSensitivityOverridden() && getSentitivity() == 0.0)
-        error = tr("La sensibilité ne peut être nulle.");
+    const QString error = inputError();
     ui->labelError->setText(error);
     ui->labelError->setVisible(!error.isEmpty());
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(error.isEmpty());

@@ -27,7 +27,11 @@ public:
     void setSensitivity(double sensitivity);
     double getSentitivity() const;
 
+    void done(int result) override;
+
 private:
+    // Why OK cannot take the input; empty when it can.
+    QString inputError() const;
     void checkInput();
 
     Ui::OverrideUnitAndSensitivityDialog* ui;

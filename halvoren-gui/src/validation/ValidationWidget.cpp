@@ -11,6 +11,7 @@
 #include "log/LoggerFactory.h"
 #include "validation/Validation.h"
 #include "validation/ValidationManager.h"
+#include "utils/qt/RefusedFields.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -250,6 +251,14 @@ void ValidationWidget::on_executeToolButton_clicked()
     ui->executeToolButton->setFocus(Qt::MouseFocusReason);
     if (!d->m_calibrationManager)
         return;
+    // A parameter whose text was refused holds no value anybody typed: nothing is sent.
+    if (d->m_activeCalibrationConfigurationWidget) {
+        const QString refused = RefusedFields::firstIn(d->m_activeCalibrationConfigurationWidget);
+        if (!refused.isEmpty()) {
+            Prompter::instance().warning(this, tr("Étalonnage non lancé"), refused, QMessageBox::Ok);
+            return;
+        }
+    }
     const QString name = ui->calibrationComboBox->currentText();
     const CalibrationConfiguration configuration = d->m_activeCalibrationConfigurationWidget
                                                        ? d->m_activeCalibrationConfigurationWidget->getConfiguration()

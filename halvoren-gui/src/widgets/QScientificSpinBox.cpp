@@ -1,6 +1,6 @@
 #include "widgets/QScientificSpinBox.h"
 
-#include "utils/qt/NumberEditorGuard.h"
+#include "utils/qt/TypedTextGuard.h"
 #include "utils/qt/TypedNumberReader.h"
 
 #include <QFontMetrics>
@@ -19,6 +19,7 @@ public:
     double min = -std::numeric_limits<double>::max();
     double max = std::numeric_limits<double>::max();
     int decimals = 6;
+    TypedTextGuard* guard = nullptr;
 
     TypedNumberReader::Reading read(const QString& text, const QLocale& locale) const
     {
@@ -34,10 +35,14 @@ QScientificSpinBox::QScientificSpinBox(QWidget* parent)
     // The spin box's own signal: it keeps Return from its line edit, and covers focus-out too.
     connect(this, &QAbstractSpinBox::editingFinished, this, &QScientificSpinBox::onEditingFinished);
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    new NumberEditorGuard(this, [this] { return refusal(); });
+    m_p->guard = new TypedTextGuard(this, [this] { return refusal(); });
 }
 
-QScientificSpinBox::~QScientificSpinBox() = default;
+QScientificSpinBox::~QScientificSpinBox()
+{
+    // The guard reads the text through this class: it goes before this part of the box does.
+    delete m_p->guard;
+}
 
 double QScientificSpinBox::minimum() const
 {
@@ -108,7 +113,9 @@ QString QScientificSpinBox::textFromValue(double value) const
 
 void QScientificSpinBox::onEditingFinished()
 {
-    setValue(value());
+    // A refused text stays as typed (the guard marks it); a text taken is shown as the value.
+    if (refusal().isEmpty())
+        setValue(value());
 }
 
 QSize QScientificSpinBox::sizeHint() const
@@ -134,24 +141,13 @@ void QScientificSpinBox::fixup(QString& input) const
 
 void QScientificSpinBox::stepBy(int steps)
 {
-    if (steps == 0)
+    if (steps == 0 || m_p->guard->keepsRefusedText())
         return;
-    QString text = lineEdit()->text();
-    text.replace(QLatin1Char('E'), QLatin1Char('e'));
-    int exponent = 1;
-    QString mantissaText = text;
-    const int e = text.indexOf(QLatin1Char('e'));
-    if (e >= 0) {
-        bool ok = false;
-        exponent = text.mid(e + 1).toInt(&ok);
-        if (!ok)
-            exponent = 0;
-        mantissaText = text.left(e);
-    }
-    bool ok = false;
-    double mantissa = QLocale::c().toDouble(mantissaText.trimmed(), &ok);
-    if (!ok)
-        mantissa = 0.0;
+    // The step starts from the text as read, in the value's own notation (1 000 is 1e+03).
+    const QString shown = QLocale::c().toString(value(), 'e', m_p->decimals);
+    const int e = shown.indexOf(QLatin1Char('e'));
+    int exponent = shown.mid(e + 1).toInt();
+    const double mantissa = QLocale::c().toDouble(shown.left(e));
     double integral = 0.0;
     const double fractional = std::modf(mantissa, &integral);
     const bool negative = mantissa < 0.0;

@@ -4,8 +4,10 @@
 #include "transports/ISerialPortLister.h"
 #include "transports/SystemSerialPortLister.h"
 #include "VR7Configuration.h"
+#include "utils/qt/RefusedFields.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QStringList>
 #include <QStyle>
 
@@ -79,6 +81,10 @@ VR7ConfigurationWidget::VR7ConfigurationWidget(QSharedPointer<ISerialPortLister>
     connect(ui->ipAddressLineEdit, &QLineEdit::textChanged, this, &VR7ConfigurationWidget::configurationChanged);
     connect(ui->tcpPortSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &VR7ConfigurationWidget::configurationChanged);
+    // A text typed and refused holds the configuration back until it is mended.
+    for (const QSpinBox* field : {ui->tcpPortSpinBox, ui->timeoutSpinBox})
+        connect(field->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
+                &VR7ConfigurationWidget::configurationChanged);
 
     ui->ipAddressLineEdit->setInputMask(QStringLiteral("000.000.000.000"));
     // The field holds a whole address, its mask's blanks included, in the desktop's font.
@@ -146,6 +152,8 @@ DataSourceConnectionConfiguration VR7ConfigurationWidget::createDisplayedConfigu
 
 bool VR7ConfigurationWidget::isValid() const
 {
+    if (!RefusedFields::firstIn(this).isEmpty())
+        return false;
     // Without a port the link would open the devices folder itself.
     if (ui->protocolComboBox->currentData().toInt() != VR7Configuration::TCPIP)
         return !ui->serialPortComboBox->currentText().trimmed().isEmpty();

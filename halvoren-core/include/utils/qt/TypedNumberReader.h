@@ -36,6 +36,11 @@ public:
     void setDecimals(int decimals);
 
     Reading read(const QString& text) const;
+    // A number of a settings file as a hand wrote it, read as a typed text (an INI file
+    // splits a value at its commas: "0,2" comes back as a list of two). When it does not
+    // read, `fallback`, and a refusal that names the setting, the text as written and the
+    // value used instead.
+    Reading readSetting(const QString& key, const QVariant& value, double fallback) const;
 
     // A spin box's text without its prefix and suffix.
     static QString withoutAffixes(QString text, const QString& prefix, const QString& suffix);

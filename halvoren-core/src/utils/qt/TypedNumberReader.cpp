@@ -1,5 +1,7 @@
 #include "utils/qt/TypedNumberReader.h"
 
+#include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <cmath>
@@ -121,6 +123,20 @@ TypedNumberReader::Reading TypedNumberReader::read(const QString& text) const
     return reading;
 }
 
+TypedNumberReader::Reading TypedNumberReader::readSetting(const QString& key, const QVariant& value,
+                                                          double fallback) const
+{
+    const QString written = value.userType() == QMetaType::QStringList ? value.toStringList().join(Comma)
+                                                                        : value.toString();
+    Reading reading = read(written);
+    if (reading.state == QValidator::Acceptable)
+        return reading;
+    reading.refusal = tr("Réglage %1 = « %2 » : %3 La valeur %4 est utilisée.")
+                          .arg(key, written, reading.refusal, m_locale.toString(fallback));
+    reading.value = fallback;
+    return reading;
+}
+
 TypedNumberReader::Reading TypedNumberReader::readNumber(const QString& text) const
 {
     Reading reading;
@@ -197,7 +213,10 @@ TypedNumberReader::Reading TypedNumberReader::readNumber(const QString& text) co
         const QVector<int>& marks = points.isEmpty() ? commas : points;
         const QChar mark = mantissa.at(marks.first());
         if (marks.size() == 1) {
-            if (mark != m_locale.decimalPoint() && !spaced && couldGroupThousands(mantissa, marks.first())) {
+            // In a whole-number field even the locale's decimal mark may be meant to group
+            // thousands: "1,000" could be 1 or 1000 there too.
+            if ((mark != m_locale.decimalPoint() || m_integersOnly) && !spaced
+                && couldGroupThousands(mantissa, marks.first())) {
                 reading.refusal =
                     tr("« %1 » est ambigu : « %2 » peut séparer les milliers ou les décimales. "
                        "Écrire le nombre sans séparateur de milliers.")

@@ -1,13 +1,12 @@
 #include "CalibrationConfigurationWidgets/VR7CalibrationConfigurationItemDelegate.h"
 
-#include "utils/qt/DecimalSpinBox.h"
-#include "utils/qt/IntegerSpinBox.h"
+#include "utils/qt/TypedNumberSpinBox.h"
 
 #include <QComboBox>
 
 VR7CalibrationConfigurationItemDelegate::VR7CalibrationConfigurationItemDelegate(
     const QVector<VR7CalibrationParameterRow>& rows, QObject* parent)
-    : QStyledItemDelegate(parent),
+    : TypedCellDelegate(parent),
       m_rows(rows)
 {
 }
@@ -67,14 +66,13 @@ void VR7CalibrationConfigurationItemDelegate::setEditorData(QWidget* editor, con
     } else {
         QStyledItemDelegate::setEditorData(editor, index);
     }
+    showRefusedText(editor, index);
 }
 
 void VR7CalibrationConfigurationItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                                            const QModelIndex& index) const
 {
-    // Leaving the cell commits before the editor judges its text: a text it does not take
-    // leaves the cell as it was.
-    if (auto* spinBox = qobject_cast<QAbstractSpinBox*>(editor); spinBox && !spinBox->hasAcceptableInput())
+    if (keepsRefusedText(editor, model, index))
         return;
     if (auto* comboBox = qobject_cast<QComboBox*>(editor))
         model->setData(index, comboBox->currentData(), Qt::EditRole);
@@ -85,7 +83,7 @@ void VR7CalibrationConfigurationItemDelegate::setModelData(QWidget* editor, QAbs
 void VR7CalibrationConfigurationItemDelegate::initStyleOption(QStyleOptionViewItem* option,
                                                               const QModelIndex& index) const
 {
-    QStyledItemDelegate::initStyleOption(option, index);
+    TypedCellDelegate::initStyleOption(option, index);
     if (const VR7CalibrationParameterRow* parameter = row(index))
         option->text += parameter->suffix;
 }

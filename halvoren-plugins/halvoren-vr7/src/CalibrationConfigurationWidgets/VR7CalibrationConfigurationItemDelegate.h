@@ -3,11 +3,11 @@
 
 #include "CalibrationConfigurationWidgets/VR7CalibrationParameterRow.h"
 
-#include <QStyledItemDelegate>
+#include "utils/qt/TypedCellDelegate.h"
 
 // Edits the value column of a calibration parameter table with each row's own editor and
 // draws the row's unit after the value; the cell keeps the bare number.
-class VR7CalibrationConfigurationItemDelegate : public QStyledItemDelegate
+class VR7CalibrationConfigurationItemDelegate : public TypedCellDelegate
 {
     Q_OBJECT
 public:

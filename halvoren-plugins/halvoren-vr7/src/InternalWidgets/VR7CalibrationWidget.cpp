@@ -5,7 +5,11 @@
 #include "CalibrationConfigurationWidgets/VR7SinusCalibrationConfigurationWidget.h"
 #include "records/VR7InternalState.h"
 #include "records/VR7PeriodicCalibrationParameters.h"
+#include "Utils/IVR7Prompter.h"
+#include "Utils/VR7Prompter.h"
 #include "VR7DataSource.h"
+#include "utils/qt/RefusedFields.h"
+#include "utils/qt/TypedTextGuard.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -75,6 +79,7 @@ VR7CalibrationWidget::VR7CalibrationWidget(QWidget* parent)
     ui->firstExecutionDateTimeEdit->setTimeSpec(Qt::UTC);
     // The earliest date stands for no date at all: a blank until the device sends one.
     ui->firstExecutionDateTimeEdit->setSpecialValueText(QStringLiteral(" "));
+    TypedTextGuard::standBy(ui->firstExecutionDateTimeEdit);
     const QDateTime now = QDateTime::currentDateTime();
     ui->firstExecutionDateTimeEdit->setDateTime(QDateTime(now.date(), now.time(), Qt::UTC));
 
@@ -212,6 +217,13 @@ void VR7CalibrationWidget::on_applyPushButton_clicked()
 {
     if (!d->m_dataSource || d->m_dataSource->getConnectionState() != CONNECTED)
         return;
+    // Ends a cell edit still open, so that it is applied, or refused.
+    ui->applyPushButton->setFocus(Qt::OtherFocusReason);
+    const QString refused = RefusedFields::firstIn(this);
+    if (!refused.isEmpty()) {
+        VR7Prompter::instance().inform(this, QMessageBox::Warning, tr("Etalonnage programmé non appliqué"), refused);
+        return;
+    }
     QSharedPointer<VR7PeriodicCalibrationParameters> parameters(new VR7PeriodicCalibrationParameters);
     if (ui->periodicityComboBox->currentIndex() == VR7CalibrationWidgetPrivate::CustomPeriodictyIndex)
         parameters->setPeriodicity(ui->customPeriodicitySpinBox->value() * 60);

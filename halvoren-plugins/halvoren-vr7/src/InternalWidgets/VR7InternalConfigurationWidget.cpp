@@ -9,7 +9,7 @@
 #include "Utils/IVR7Prompter.h"
 #include "Utils/VR7Prompter.h"
 #include "VR7DataSource.h"
-#include "utils/qt/DecimalSpinBox.h"
+#include "utils/qt/TypedNumberSpinBox.h"
 
 #include <QComboBox>
 #include <QHeaderView>

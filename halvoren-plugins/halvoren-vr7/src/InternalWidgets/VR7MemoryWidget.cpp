@@ -6,6 +6,8 @@
 #include "Utils/IVR7Prompter.h"
 #include "Utils/VR7Prompter.h"
 #include "VR7DataSource.h"
+#include "utils/qt/RefusedFields.h"
+#include "utils/qt/TypedTextGuard.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -134,6 +136,7 @@ VR7MemoryWidget::VR7MemoryWidget(QWidget* parent)
     ui->setupUi(this);
     ui->startDateTimeEdit->setTimeSpec(Qt::UTC);
     ui->startDateTimeEdit->setDateTime(defaultStart());
+    TypedTextGuard::standBy(ui->startDateTimeEdit);
     ui->eraseDataPushButton->setEnabled(false);
     ui->eraseAllPushButton->setEnabled(false);
     ui->downloadPushButton->setEnabled(false);
@@ -249,6 +252,12 @@ void VR7MemoryWidget::on_downloadPushButton_clicked()
 {
     if (!d->m_dataSource)
         return;
+    // A start or a duration whose text was refused holds no value anybody typed.
+    const QString refused = RefusedFields::firstIn(this);
+    if (!refused.isEmpty()) {
+        VR7Prompter::instance().inform(this, QMessageBox::Warning, tr("Téléchargement non lancé"), refused);
+        return;
+    }
     const QString outputPath = ui->lineEditOutput->text();
     QStringList channels;
     const QList<QTreeWidgetItem*> leaves = VR7MemoryWidgetPrivate::leaves(ui->treeWidget);

@@ -1,5 +1,7 @@
 #include "Utils/VR7PluginSettings.h"
 
+#include "utils/qt/TypedNumberReader.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QScopedPointer>
@@ -28,10 +30,12 @@ QString VR7PluginSettings::firstStageFilePath()
     return settings->value(FirstStageFileKey, defaultPath).toString();
 }
 
-double VR7PluginSettings::silenceWarningDelaySeconds()
+double VR7PluginSettings::silenceWarningDelaySeconds(QString* refusal)
 {
     const QScopedPointer<QSettings> settings(openSettings());
-    bool isNumber = false;
-    const double seconds = settings->value(SilenceWarningDelayKey, DefaultSilenceWarningDelaySeconds).toDouble(&isNumber);
-    return isNumber && seconds > 0.0 ? seconds : DefaultSilenceWarningDelaySeconds;
+    const TypedNumberReader::Reading seconds = TypedNumberReader().readSetting(
+        SilenceWarningDelayKey, settings->value(SilenceWarningDelayKey, DefaultSilenceWarningDelaySeconds),
+        DefaultSilenceWarningDelaySeconds);
+    *refusal = seconds.refusal;
+    return seconds.value > 0.0 ? seconds.value : DefaultSilenceWarningDelaySeconds;
 }

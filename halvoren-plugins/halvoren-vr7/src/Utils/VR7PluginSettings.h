@@ -17,10 +17,11 @@ public:
 
     // How long, in seconds, the device may stay silent during an acquisition before the
     // operator is warned; 30 s by default. The warning waits at least three record
-    // durations of the fastest channel, which may be longer.
+    // durations of the fastest channel, which may be longer. A value written by hand is read
+    // as a typed number; one that does not read gives the default and `refusal` says why.
     static const QString SilenceWarningDelayKey;
 
-    static double silenceWarningDelaySeconds();
+    static double silenceWarningDelaySeconds(QString* refusal);
 };
 
 #endif // VR7PLUGINSETTINGS_H

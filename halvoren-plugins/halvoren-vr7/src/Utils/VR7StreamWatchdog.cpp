@@ -172,7 +172,10 @@ void VR7StreamWatchdog::start()
     d->m_silent = false;
     d->m_askedDuringSilence = false;
     d->m_streamSpans.clear();
-    d->m_settingDelayMs = VR7PluginSettings::silenceWarningDelaySeconds() * 1000.0;
+    QString refusal;
+    d->m_settingDelayMs = VR7PluginSettings::silenceWarningDelaySeconds(&refusal) * 1000.0;
+    if (!refusal.isEmpty())
+        HALVOREN_LOG(d->m_logger, LogLevels::Warn, refusal);
     d->m_sinceLastBytes.start();
     d->m_timer->start(d->delayMs());
 }

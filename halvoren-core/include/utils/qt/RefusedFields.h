@@ -1,0 +1,23 @@
+#ifndef HALVOREN_REFUSEDFIELDS_H
+#define HALVOREN_REFUSEDFIELDS_H
+
+#include "HalvorenCoreExport.h"
+#include <QCoreApplication>
+#include <QString>
+
+class QWidget;
+
+// What a dialog or a command asks of its fields before it acts: whether one holds a text its
+// editor refused (a number field, a table cell that kept the text, see TypedCellDelegate, a
+// date field cleared to its "no date"). Such a field holds no value anybody typed: nothing
+// goes on until it is mended.
+class HALVOREN_CORE_EXPORT RefusedFields
+{
+    Q_DECLARE_TR_FUNCTIONS(RefusedFields)
+public:
+    // The first field of `area` shown and open to input that holds a refused text, named as
+    // the operator reads it beside the field, with why; empty when none does.
+    static QString firstIn(const QWidget* area);
+};
+
+#endif // HALVOREN_REFUSEDFIELDS_H

@@ -1,0 +1,49 @@
+#ifndef HALVOREN_TYPEDTEXTGUARD_H
+#define HALVOREN_TYPEDTEXTGUARD_H
+
+#include "HalvorenCoreExport.h"
+#include <QObject>
+#include <QScopedPointer>
+
+#include <functional>
+
+class QAbstractSpinBox;
+class QDateTimeEdit;
+class TypedTextGuardPrivate;
+
+// Stands by a typed editor (a number, a date), as Qt's validators keep an Intermediate
+// text: when the operator ends his typing (Return, Tab, a click elsewhere, the window left or
+// hidden) on a text the editor refuses, the text stays as typed, marked, with the word why,
+// until he mends it or takes the former value back with Escape; no step starts from it. A
+// spin box left to itself would put the former value's text back in silence, and whoever
+// reads the field would take that value as typed; a dialog or a command asks RefusedFields
+// first.
+class HALVOREN_CORE_EXPORT TypedTextGuard : public QObject
+{
+    Q_OBJECT
+public:
+    // `refusal`: why the editor's current text is not taken, empty when it is. The guard is
+    // the editor's child.
+    TypedTextGuard(QAbstractSpinBox* editor, std::function<QString()> refusal);
+    ~TypedTextGuard() override;
+
+    // Stands by a date field: a text that is no whole date (a date cleared, or typed only in
+    // part) stays, marked, and is refused with a word.
+    static TypedTextGuard* standBy(QDateTimeEdit* field);
+
+    // Why the editor's text is refused; empty when it is taken, or the editor takes no input.
+    Q_INVOKABLE QString refusal() const;
+    // The same for any guarded editor, whichever copy of this class guards it (the plug-in
+    // compiles its own); empty for an editor without a guard.
+    static QString refusalOf(const QWidget* editor);
+    // Whether the editor holds a refused text; if so it is marked and the word shown: the
+    // editor's own action (a step) does not go on from it.
+    bool keepsRefusedText();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QScopedPointer<TypedTextGuardPrivate> d;
+};
+
+#endif // HALVOREN_TYPEDTEXTGUARD_H

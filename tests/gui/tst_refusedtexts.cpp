@@ -1,0 +1,345 @@
+#include "TestSetup.h"
+#include "TypedNumberCases.h"
+
+#include "calibration/CalibrationConfigurationWidget.h"
+#include "dialogs/CreateFilterDialog.h"
+#include "dialogs/OverrideUnitAndSensitivityDialog.h"
+#include "utils/qt/RefusedFields.h"
+#include "utils/qt/TypedCellDelegate.h"
+#include "utils/qt/TypedNumberSpinBox.h"
+#include "widgets/QScientificSpinBox.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QWheelEvent>
+
+#include <memory>
+
+// A text an editor refuses, however the typing ends (Return, Tab, a click elsewhere, OK, the
+// command that uses it): it stays where it was typed, marked and named, and nothing goes on
+// with another value; Escape takes the former value back. Stepping starts from the text as
+// read, in every locale.
+
+using TypedNumberCases::RowSettings;
+
+namespace {
+
+QLineEdit* textOf(QAbstractSpinBox* box)
+{
+    return box->findChild<QLineEdit*>();
+}
+
+// Ends the typing in `box` the way the row names; `elsewhere` takes the focus for a click.
+void endTyping(QAbstractSpinBox* box, QWidget* elsewhere, const QString& ending)
+{
+    if (ending == QLatin1String("Return"))
+        QTest::keyClick(box, Qt::Key_Return);
+    else if (ending == QLatin1String("Tab"))
+        QTest::keyClick(box, Qt::Key_Tab);
+    else if (ending == QLatin1String("click elsewhere"))
+        elsewhere->setFocus(Qt::MouseFocusReason);
+    else
+        QFAIL(qPrintable(ending));
+}
+
+void typeText(QAbstractSpinBox* box, const QString& text)
+{
+    box->setFocus();
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(box, text);
+}
+
+struct Dialog
+{
+    std::unique_ptr<QDialog> dialog;
+    QAbstractSpinBox* box = nullptr;
+    QString fieldName;
+};
+
+Dialog openDialog(const QString& name)
+{
+    Dialog opened;
+    if (name == QLatin1String("filter cut-off")) {
+        auto* filter = new CreateFilterDialog;
+        opened.dialog.reset(filter);
+        opened.box = filter->findChild<QAbstractSpinBox*>(QStringLiteral("doubleSpinBoxFMax"));
+        opened.fieldName = QStringLiteral("Fréquence de coupure haute [Hz]");
+    } else {
+        auto* override = new OverrideUnitAndSensitivityDialog;
+        override->setEnableSensitivityOverride(true);
+        opened.dialog.reset(override);
+        opened.box = override->findChild<QAbstractSpinBox*>(QStringLiteral("sensitivityDoubleSpinBox"));
+        opened.fieldName = QStringLiteral("Sensibilité");
+    }
+    return opened;
+}
+
+QString shownError(QDialog& dialog)
+{
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("labelError"));
+    return label->isVisibleTo(&dialog) ? label->text() : QString();
+}
+
+void sendWheelUp(QWidget* box)
+{
+    const QPointF centre(box->width() / 2.0, box->height() / 2.0);
+    QWheelEvent wheel(centre, box->mapToGlobal(centre.toPoint()), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(box, &wheel);
+}
+
+} // namespace
+
+class TestRefusedTexts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void dialogKeepsARefusedText_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("ending");
+
+        struct Refused
+        {
+            const char* dialog;
+            const char* locale;
+            const char* typed;
+        };
+        const Refused texts[] = {
+            {"filter cut-off", "fr_FR", "2.500"},      // the point may group thousands
+            {"filter cut-off", "C", "12,500"},         // the comma may group thousands
+            {"filter cut-off", "fr_FR", "0,123456"},   // more decimals than the field shows
+            {"filter cut-off", "de_DE", ""},           // nothing at all
+            // The scientific box reads as English does, whatever the locale.
+            {"sensitivity override", "fr_FR", "2,500"},
+            {"sensitivity override", "C", "2,500"},
+            {"sensitivity override", "de_DE", ""},
+        };
+        for (const Refused& text : texts)
+            for (const char* ending : {"Return", "Tab", "click elsewhere"})
+                QTest::addRow("%s, %s, \"%s\", %s", text.dialog, text.locale, text.typed, ending)
+                    << text.dialog << text.locale << text.typed << ending;
+    }
+
+    // Neither the ending, nor OK clicked, nor Return then, accepts the dialog: the text stays,
+    // and the red line names the field and the text.
+    void dialogKeepsARefusedText()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, ending);
+        RowSettings settings(locale, QStringLiteral("fr"));
+        Dialog opened = openDialog(dialog);
+        QDialog& window = *opened.dialog;
+        QSignalSpy accepted(&window, &QDialog::accepted);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QPushButton* ok = window.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QPushButton* cancel = window.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+
+        typeText(opened.box, typed);
+        endTyping(opened.box, cancel, ending);
+        QCOMPARE(textOf(opened.box)->text(), typed);
+        QVERIFY(!opened.box->hasAcceptableInput());
+        QVERIFY(!opened.box->toolTip().isEmpty());
+
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTest::keyClick(opened.box, Qt::Key_Return);
+        window.accept();
+        QCOMPARE(accepted.count(), 0);
+        QVERIFY(window.isVisible());
+        QVERIFY(!ok->isEnabled());
+        QCOMPARE(textOf(opened.box)->text(), typed);
+        const QString error = shownError(window);
+        QVERIFY2(error.startsWith(opened.fieldName + QStringLiteral(" : ")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("« %1 »").arg(typed)) || typed.isEmpty(), qPrintable(error));
+    }
+
+    void escapeTakesTheFormerValueBack_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("filter cut-off") << "filter cut-off" << "2.500";
+        QTest::newRow("sensitivity override") << "sensitivity override" << "2,500";
+    }
+
+    void escapeTakesTheFormerValueBack()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, typed);
+        RowSettings settings(QStringLiteral("fr_FR"), QStringLiteral("fr"));
+        Dialog opened = openDialog(dialog);
+        opened.dialog->show();
+        const QString former = textOf(opened.box)->text();
+        const double before = opened.box->property("value").toDouble();
+        typeText(opened.box, typed);
+        QTest::keyClick(opened.box, Qt::Key_Return);
+        QCOMPARE(textOf(opened.box)->text(), typed);
+        QVERIFY(opened.box->toolTip().contains(former));
+
+        QTest::keyClick(opened.box, Qt::Key_Escape);
+        QCOMPARE(textOf(opened.box)->text(), former);
+        QCOMPARE(opened.box->property("value").toDouble(), before);
+        QVERIFY(opened.box->hasAcceptableInput());
+        QVERIFY(opened.dialog->isVisible());
+        QCOMPARE(shownError(*opened.dialog), QString());
+        QVERIFY(opened.dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+    }
+
+    void cellKeepsARefusedText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("ending");
+        for (const char* locale : {"fr_FR", "de_DE", "en_US"}) {
+            // Three decimals where the cell keeps two; the point or the comma grouping thousands.
+            const char* ambiguous = QLatin1String(locale) == QLatin1String("en_US") ? "2,500" : "2.500";
+            for (const char* typed : {"0,125", ambiguous})
+                for (const char* ending : {"Return", "Tab", "click elsewhere"})
+                    QTest::addRow("%s, \"%s\", %s", locale, typed, ending) << locale << typed << ending;
+        }
+    }
+
+    // The cell shows the text, marked, keeps its value, and the table names it for the
+    // command; reopened, its editor holds the text; Escape takes the value back.
+    void cellKeepsARefusedText()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, ending);
+        RowSettings settings(locale, QStringLiteral("fr"));
+        CalibrationConfigurationWidget editor;
+        editor.setCalibrationType(SinusCalibrationIdentifier);
+        editor.setConfiguration({{QStringLiteral("Frequency"), 2.0}});
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto* table = editor.findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+        const QModelIndex cell = table->model()->index(0, 1);
+        table->setCurrentIndex(cell);
+        table->edit(cell);
+        auto* box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(cell));
+        QVERIFY(box);
+        typeText(box, typed);
+        endTyping(box, table, ending);
+        if (ending == QLatin1String("click elsewhere"))
+            table->setCurrentIndex(table->model()->index(1, 1));
+        QTRY_VERIFY(!table->indexWidget(cell));
+
+        QCOMPARE(cell.data(TypedCellDelegate::RefusedTextRole).toString(), typed);
+        QCOMPARE(editor.getConfiguration().value(QStringLiteral("Frequency")).toDouble(), 2.0);
+        const QString refused = RefusedFields::firstIn(&editor);
+        QVERIFY2(refused.startsWith(QStringLiteral("Fréquence : « %1 »").arg(typed)), qPrintable(refused));
+
+        table->setCurrentIndex(cell);
+        table->edit(cell);
+        box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(cell));
+        QVERIFY(box);
+        QCOMPARE(textOf(box)->text(), typed);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTRY_VERIFY(!table->indexWidget(cell));
+        QVERIFY(!cell.data(TypedCellDelegate::RefusedTextRole).isValid());
+        QCOMPARE(RefusedFields::firstIn(&editor), QString());
+        QCOMPARE(editor.getConfiguration().value(QStringLiteral("Frequency")).toDouble(), 2.0);
+    }
+
+    void stepStartsFromTheTextAsRead_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("shown");
+
+        struct Step
+        {
+            const char* editor;
+            const char* typed;
+            const char* shown; // the typed text itself when it is refused
+        };
+        const Step steps[] = {
+            {"scientific", "0,5", "6.000000e-01"},      {"scientific", "0.5", "6.000000e-01"},
+            {"scientific", "2", "3.000000e+00"},        {"scientific", "1 000", "2.000000e+03"},
+            {"scientific", "2,5e-3", "3.500000e-03"},   {"scientific", "1,5,5", "1,5,5"},
+            {"decimal", "0,5", "1,50"},                 {"decimal", "0.5", "1,50"},
+            {"decimal", "1 000", "1 001,00"},           {"decimal", "1,5,5", "1,5,5"},
+            {"decimal", "0,125", "0,125"},              {"whole", "1 000", "1 001"},
+            {"whole", "1,000", "1,000"},                {"whole", "1.000", "1.000"},
+        };
+        for (const char* locale : {"fr_FR", "de_DE", "en_US", "C"}) {
+            for (const Step& step : steps) {
+                for (const char* way : {"Up", "wheel"}) {
+                    QString shown = QString::fromUtf8(step.shown);
+                    // The decimal and whole boxes show the value in their own locale.
+                    if (QLatin1String(step.editor) != QLatin1String("scientific") && shown != QLatin1String(step.typed)) {
+                        const QLocale shownIn = QLatin1String(locale) == QLatin1String("C") ? QLocale::c()
+                                                                                            : QLocale(locale);
+                        const double value = QLocale(QLocale::French).toDouble(QString(shown).remove(' '));
+                        shown = QLatin1String(step.editor) == QLatin1String("decimal") ? shownIn.toString(value, 'f', 2)
+                                                                                       : shownIn.toString(int(value));
+                        shown.remove(shownIn.groupSeparator());
+                    }
+                    QTest::addRow("%s, %s, \"%s\", %s", step.editor, locale, step.typed, way)
+                        << step.editor << locale << step.typed << way << shown;
+                }
+            }
+        }
+    }
+
+    void stepStartsFromTheTextAsRead()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, way);
+        QFETCH(QString, shown);
+        RowSettings settings(locale, QStringLiteral("fr"));
+        QScopedPointer<QAbstractSpinBox> box;
+        if (editor == QLatin1String("scientific")) {
+            auto* scientific = new QScientificSpinBox;
+            scientific->setValue(7.0);
+            box.reset(scientific);
+        } else if (editor == QLatin1String("decimal")) {
+            auto* decimal = new DecimalSpinBox;
+            decimal->setRange(0.0, 10000.0);
+            decimal->setValue(7.0);
+            box.reset(decimal);
+        } else {
+            auto* whole = new IntegerSpinBox;
+            whole->setRange(0, 10000);
+            whole->setValue(7);
+            box.reset(whole);
+        }
+        box->show();
+        QApplication::setActiveWindow(box.data());
+        QVERIFY(QTest::qWaitForWindowActive(box.data()));
+        typeText(box.data(), typed);
+        if (way == QLatin1String("Up"))
+            QTest::keyClick(box.data(), Qt::Key_Up);
+        else
+            sendWheelUp(box.data());
+        QCOMPARE(textOf(box.data())->text(), shown);
+        if (shown == typed) {
+            // A refused text is not stepped from the value held before it.
+            QCOMPARE(box->property("value").toDouble(), 7.0);
+            QVERIFY(!box->toolTip().isEmpty());
+        }
+    }
+};
+
+HALVOREN_TEST_MAIN(TestRefusedTexts)
+
+#include "tst_refusedtexts.moc"
