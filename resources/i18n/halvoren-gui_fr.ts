@@ -4517,6 +4517,7 @@ mémoire</source>
     </message>
     <message>
         <source>L&apos;étalonnage précédent (%1 - %2 UTC) n&apos;a pas été enregistré : il ne peut plus l&apos;être, l&apos;étalonnage qui vient de se terminer le remplace.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Aucune validation dans ce rapport</source>
