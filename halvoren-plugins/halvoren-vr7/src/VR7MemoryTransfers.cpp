@@ -96,6 +96,7 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this, &VR7MemoryTransfers::onDownloadStarted);
     const qint64 windowStartMs = startDateTime.toMSecsSinceEpoch();
     const qint64 windowEndMs = VR7TimeWindow::endMs(startDateTime, durationMs);
+    sequence->setWindowEndRecorded(m_device->deviceClock().hasReached(windowEndMs) == VR7DeviceClock::Reached::Yes);
     m_device->expectStream();
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this,
             [this, windowStartMs, windowEndMs] { m_device->watchWindow(windowStartMs, windowEndMs); });

@@ -45,6 +45,7 @@ public:
     QMap<QString, VR7DownloadFile::ChannelSpan> m_recordsWritten;
     // What the records of the chosen channels covered of the window.
     VR7WindowCoverage m_coverage;
+    bool m_windowEndRecorded = false;
     // Why the file could not be written; empty when it was, or was not to be.
     QString m_writeFailure;
     bool m_stoppedByWriteFailure = false;
@@ -61,6 +62,11 @@ VR7DownloadDataSequence::~VR7DownloadDataSequence() = default;
 void VR7DownloadDataSequence::setChannels(const QStringList& channels)
 {
     d->channels = channels;
+}
+
+void VR7DownloadDataSequence::setWindowEndRecorded(bool recorded)
+{
+    d->m_windowEndRecorded = recorded;
 }
 
 void VR7DownloadDataSequence::setStartDateTime(const QDateTime& startDateTime)
@@ -334,7 +340,7 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
 {
     // A device whose clock stepped ahead past the window's end closed it before its records
     // reached the end.
-    const QString missing = outcome == Outcome::Complete
+    const QString missing = outcome == Outcome::Complete && !d->m_windowEndRecorded
                                 ? d->m_coverage.missingSpan(d->startDateTime.toMSecsSinceEpoch(),
                                                             d->endDateTime.toMSecsSinceEpoch())
                                 : QString();

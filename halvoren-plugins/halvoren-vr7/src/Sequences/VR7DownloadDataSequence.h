@@ -29,6 +29,10 @@ public:
     // Length of the window in ms.
     void setDuration(double durationMs);
     void setOutputFilePath(const QString& outputFilePath);
+    // The device's clock had passed the window's end when the download was asked: it streams
+    // what its memory holds of the window, and a tail it lacks is a hole of its memory, not a
+    // window closed early.
+    void setWindowEndRecorded(bool recorded);
 
     bool processFrameBuffer() override;
 
