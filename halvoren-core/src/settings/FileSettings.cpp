@@ -174,6 +174,10 @@ bool FileSettings::isWritable() const
 
 bool FileSettings::setValue(const QString& key, const QVariant& value)
 {
+    // The answer kept from the last read may have been taken while another program (or a
+    // disk refusing for a moment) held the file back: a refusal is only believed asked anew.
+    if (d->m_qtSettings && !d->m_bReadOnly && !d->m_writable)
+        d->m_writable = d->m_qtSettings->isWritable();
     if (!isWritable()) {
         d->m_refused = !d->m_fileName.isEmpty() && !d->m_bReadOnly;
         if (d->m_refused)
