@@ -4,6 +4,7 @@
 #include "ScriptedPrompter.h"
 #include "Vr7Simulator.h"
 #include "actions/ActionManager.h"
+#include "application/HalvorenApplication.h"
 #include "connection/ConnectionWidget.h"
 #include "log/LogFilterModel.h"
 
@@ -354,6 +355,10 @@ private slots:
             ScriptedPrompter prompter;
             prompter.answerMenu(QStringLiteral("Exporter le contenu"));
             prompter.answerFile(disk.path());
+            // A preference write still going when the disk turns to the ordinary user would be
+            // refused on the test's private installation, and its error would join the export.
+            QString cause;
+            QVERIFY2(HalvorenApplication::instance()->getSettings()->flush(&cause), qPrintable(cause));
             disk.run(click);
             QStringList told;
             for (const ScriptedPrompter::Prompt& warning : prompter.prompts(ScriptedPrompter::Kind::Warning)) {

@@ -337,15 +337,17 @@ void TestPlotCommands::exportReportsAFailedWrite()
     LogCapture log;
     ScriptedPrompter prompter;
     prompter.answerFile(path);
-    EventLoopStallMeter window;
+    qint64 stall = 0;
     {
         QScopedPointer<FailingDisk::SizeLimit> limit(disk == "fills" ? new FailingDisk::SizeLimit(16384) : nullptr);
         QScopedPointer<OtherProcessLock> holder(
             disk == "held" ? new OtherProcessLock(path, OtherProcessLock::Kind::WholeFile) : nullptr);
         QVERIFY(!holder || holder->held());
+        // Measured from the command on: starting the other program is the test's own wait.
+        EventLoopStallMeter window;
         plots.commands.exportAsImageAction()->trigger();
+        stall = window.longestMSecs();
     }
-    const qint64 stall = window.longestMSecs();
     QVERIFY2(stall < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the window stood still %1 ms").arg(stall)));
     QCOMPARE(log.count(LogLevels::Error) + log.count(LogLevels::ErrorToast), 1);
     QVERIFY(log.contains(LogLevels::ErrorToast, path));

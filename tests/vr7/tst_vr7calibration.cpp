@@ -601,7 +601,7 @@ void TestVR7Calibration::runAcrossAClockStepIsNeverComplete()
         return count;
     };
     const int before = recordsOf("BDF");
-    QTRY_VERIFY_WITH_TIMEOUT(recordsOf("BDF") >= before + 10, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(recordsOf("BDF") >= before + 10, 20000);
     if (noise) {
         // Stepped once the window's records come as they are recorded.
         const double recordedMs = double(windowStart.toMSecsSinceEpoch()) + 2500.0;

@@ -1,3 +1,4 @@
+#include "FunctionThread.h"
 #include "LogCapture.h"
 #include "TestSetup.h"
 #include "Vr7Simulator.h"
@@ -9,6 +10,7 @@
 #include "transports/VR7SerialDevice.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <pty.h>
 #include <termios.h>
@@ -112,6 +114,7 @@ private Q_SLOTS:
     void portNamedByItsPathIsPresentWhileItExists();
     void hangUpEndsTheLinkOnce();
     void stalledWriteTimesOut();
+    void sentenceWrittenInsideTheWaitOfAnother();
     void managerRetriesAFailedWrite();
     void managerWithoutAnOpenablePortKeepsNoLink();
     void lineSpeedOnlyForRS232_data();
@@ -286,6 +289,41 @@ void TestVR7SerialLink::stalledWriteTimesOut()
     QVERIFY(!device.writeCommand(QByteArray(256 * 1024, 'x')));
     QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Erreur : Temps écoulé pour la commande")));
     QVERIFY(device.isConnected()); // a failed write does not close the link
+    device.disconnect();
+}
+
+// A device still streaming from an earlier connection makes the link re-send BYE while the
+// handshake's first question is being written: both sentences share the port's buffer and
+// each write ends when its own bytes have left.
+void TestVR7SerialLink::sentenceWrittenInsideTheWaitOfAnother()
+{
+    SilentPty pty;
+    ListedSerialDevice link(pty.path);
+    VR7SerialDevice& device = link.device;
+    device.setTimeout(5000);
+    device.connect();
+    QVERIFY(device.isConnected());
+    // The far end reads, slower than the port writes: the long sentence leaves in many parts.
+    const QByteArray question(256 * 1024, 'q');
+    const QByteArray bye("BYE\r\n");
+    QByteArray received;
+    FunctionThread reader([&] {
+        char part[512];
+        while (received.size() < question.size() + bye.size()) {
+            const ssize_t got = ::read(pty.master, part, sizeof part);
+            if (got <= 0)
+                return;
+            received.append(part, int(got));
+        }
+    });
+    reader.start();
+    bool byeWritten = false;
+    QTimer::singleShot(0, &device, [&] { byeWritten = device.writeCommand(bye); });
+    QVERIFY(device.writeCommand(question));
+    QVERIFY(byeWritten);
+    QVERIFY(reader.wait(20000));
+    QCOMPARE(received.size(), question.size() + bye.size());
+    QVERIFY(received.endsWith(bye));
     device.disconnect();
 }
 

@@ -307,11 +307,14 @@ void CalibrationManager::onCalibrationError()
     // The run told its cause when it failed; only a lost link is told here.
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Erreur détectée lors de l'opération d'étalonnage"));
     // A link lost under a running calibration is told whichever view is in front, and so is
-    // a device left running the excitation it was sent, started or not.
+    // a device left running the excitation it was sent, started or not. Only a lost link
+    // leaves it running: the source may still be closing that link, so its state is not asked.
     const auto* calibrate = d->m_activeCalibration->findChild<DoCalibrationStep*>();
     const bool leftRunning = calibrate && calibrate->isLeftRunningOnTheDevice();
-    if ((d->m_runState == CalibrationManagerPrivate::Running || leftRunning) && !d->m_sourceLeftByOperator
-        && d->m_dataSourceController && d->m_dataSourceController->getDataSourceConnectedState() != CONNECTED) {
+    const bool linkDown =
+        d->m_dataSourceController && d->m_dataSourceController->getDataSourceConnectedState() != CONNECTED;
+    if (!d->m_sourceLeftByOperator
+        && (leftRunning || (d->m_runState == CalibrationManagerPrivate::Running && linkDown))) {
         HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
                      leftRunning
                          ? tr("La liaison avec la source de données a été perdue pendant l'étalonnage %1 : il est "

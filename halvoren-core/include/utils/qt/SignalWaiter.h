@@ -9,7 +9,7 @@
 class SignalWaiterPrivate;
 
 // Waits for one signal of one object, or a time-out, while the calling thread keeps
-// processing its events. The VR7 plug-in compiles this same source into itself.
+// processing its events.
 class HALVOREN_CORE_EXPORT SignalWaiter : public QObject
 {
     Q_OBJECT

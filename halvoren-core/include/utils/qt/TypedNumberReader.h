@@ -11,7 +11,7 @@
 // repeated or followed by the other, group thousands by three; scientific notation is
 // taken. A text that could mean two values ("1,000" where the comma is not the locale's
 // decimal mark) is refused with a word, never read either way in silence. Every numeric
-// editor of the program reads through it; the VR7 plug-in compiles this same source.
+// editor of the program and of the VR7 plug-in reads through it.
 class HALVOREN_CORE_EXPORT TypedNumberReader
 {
     Q_DECLARE_TR_FUNCTIONS(TypedNumberReader)

@@ -27,8 +27,11 @@ public:
     int m_baudRate = QSerialPort::Baud9600;
     QSerialPort* m_serialPort = nullptr;
     QTimer* m_checkPinoutSignalsTimer = nullptr;
-    qint64 m_expectedBytesWritten = 0;
-    qint64 m_nbBytesWritten = 0;
+    // Bytes handed to the port and bytes it wrote, since it opened. A sentence written inside
+    // the wait of another (a BYE re-sent on a stray record) shares the port's buffer: each
+    // write waits until the count passes its own last byte.
+    qint64 m_bytesQueued = 0;
+    qint64 m_bytesWritten = 0;
     QSharedPointer<ISerialPortLister> m_portLister{new SystemSerialPortLister};
     // The port is being closed: an error it reports meanwhile closes nothing more.
     bool m_closing = false;
@@ -132,6 +135,8 @@ void VR7SerialDevice::connect()
 {
     delete d->m_serialPort;
     d->m_serialPort = new QSerialPort(d->m_port, this);
+    d->m_bytesQueued = 0;
+    d->m_bytesWritten = 0;
     QObject::connect(d->m_serialPort, &QSerialPort::errorOccurred, this, &VR7SerialDevice::onSerialPortError);
     QObject::connect(d->m_serialPort, &QSerialPort::bytesWritten, this, &VR7SerialDevice::onSerialPortBytesWritten,
                      Qt::QueuedConnection);
@@ -167,9 +172,9 @@ void VR7SerialDevice::disconnect()
         keepUnreadBytes(d->m_serialPort);
         d->m_serialPort->close();
         d->m_closing = false;
-        // A sentence whose writing is awaited left whole: its wait ends now.
-        if (sent && d->m_nbBytesWritten < d->m_expectedBytesWritten) {
-            d->m_nbBytesWritten = d->m_expectedBytesWritten;
+        // The sentences whose writing is awaited left whole: their waits end now.
+        if (sent && d->m_bytesWritten < d->m_bytesQueued) {
+            d->m_bytesWritten = d->m_bytesQueued;
             Q_EMIT commandWritten();
         }
     }
@@ -186,12 +191,7 @@ bool VR7SerialDevice::writeCommand(QByteArray cmd)
     if (!isConnected())
         return false;
     const QString command = QString::fromLatin1(cmd).trimmed();
-    d->m_expectedBytesWritten = cmd.size();
-    d->m_nbBytesWritten = 0;
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                 QStringLiteral("Expected bytes written = %1").arg(d->m_expectedBytesWritten));
     const qint64 accepted = d->m_serialPort->write(cmd);
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Waiting for bytes written"));
     if (accepted == -1) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
                      tr("Erreur : echec de l'écriture de la commande %1 sur le port série !").arg(command));
@@ -202,15 +202,24 @@ bool VR7SerialDevice::writeCommand(QByteArray cmd)
                      tr("Nombre de bits écrit (%1) différents du nombre de bits de la commande a écrire (%2)")
                          .arg(accepted).arg(cmd.size()));
     }
+    d->m_bytesQueued += accepted;
+    const qint64 lastByte = d->m_bytesQueued;
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Attente de l'écriture de la commande, timeout = %1").arg(d->m_timeout));
     QPointer<VR7SerialDevice> self(this);
-    SignalWaiter waiter(this, SIGNAL(commandWritten()));
-    // Nothing more leaves a port closed during the wait.
-    QObject::connect(this, &VR7Device::disconnected, &waiter, &SignalWaiter::cancelWait);
-    const bool written = waiter.wait(d->m_timeout);
-    if (!self)
-        return false;
+    const QDeadlineTimer deadline(d->m_timeout);
+    bool written = d->m_bytesWritten >= lastByte;
+    while (!written && isConnected() && !deadline.hasExpired()) {
+        SignalWaiter waiter(this, SIGNAL(commandWritten()));
+        // Nothing more leaves a port closed during the wait.
+        QObject::connect(this, &VR7Device::disconnected, &waiter, &SignalWaiter::cancelWait);
+        const bool signalled = waiter.wait(int(qMax<qint64>(1, deadline.remainingTime())));
+        if (!self)
+            return false;
+        written = d->m_bytesWritten >= lastByte;
+        if (!signalled)
+            break;
+    }
     if (!written) {
         if (isConnected())
             HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Erreur : Temps écoulé pour la commande %1 !").arg(command));
@@ -226,9 +235,13 @@ bool VR7SerialDevice::writeCommand(QByteArray cmd)
 
 bool VR7SerialDevice::writeBeforeClose(QByteArray cmd)
 {
-    // Left in the port's buffer: the close sends it, and the counters of a sentence whose
-    // writing is awaited stay its own.
-    return isConnected() && d->m_serialPort->write(cmd) == cmd.size();
+    // Left in the port's buffer for the close to send; counted, as every byte the port
+    // writes is, so that the waits of other sentences end at their own last byte.
+    if (!isConnected())
+        return false;
+    const qint64 accepted = d->m_serialPort->write(cmd);
+    d->m_bytesQueued += qMax<qint64>(0, accepted);
+    return accepted == cmd.size();
 }
 
 bool VR7SerialDevice::writeByte(char c)
@@ -237,6 +250,7 @@ bool VR7SerialDevice::writeByte(char c)
         return false;
     if (d->m_serialPort->write(&c, 1) != 1)
         return false;
+    ++d->m_bytesQueued;
     if (!d->m_serialPort->waitForBytesWritten(d->m_timeout)) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Erreur : Temps écoulé pour l'écriture de l'octet !"));
         return false;
@@ -320,9 +334,8 @@ void VR7SerialDevice::onSerialPortError(QSerialPort::SerialPortError error)
 void VR7SerialDevice::onSerialPortBytesWritten(qint64 bytes)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Serial port bytes written = %1").arg(bytes));
-    d->m_nbBytesWritten += bytes;
-    if (d->m_nbBytesWritten == d->m_expectedBytesWritten)
-        Q_EMIT commandWritten();
+    d->m_bytesWritten += bytes;
+    Q_EMIT commandWritten();
 }
 
 void VR7SerialDevice::checkPinoutSignals()
