@@ -642,10 +642,6 @@
         <translation>Fractional-octave smoothing</translation>
     </message>
     <message>
-        <source>Le conteneur de données associé au noeud %1 n&apos;existe pas, la DSP ne pourra pas être calculée</source>
-        <translation>The data container of node %1 does not exist: its PSD cannot be computed</translation>
-    </message>
-    <message>
         <source>Fréquence [Hz]</source>
         <translation>Frequency [Hz]</translation>
     </message>
@@ -656,18 +652,6 @@
     <message>
         <source>USI</source>
         <translation>SI</translation>
-    </message>
-    <message>
-        <source>visible</source>
-        <translation>visible</translation>
-    </message>
-    <message>
-        <source>masquée</source>
-        <translation>hidden</translation>
-    </message>
-    <message>
-        <source>Impossible de calculer la DSP, les données associées sont nulles</source>
-        <translation>Cannot compute the PSD: its data are null</translation>
     </message>
 </context>
 <context>
@@ -2258,6 +2242,21 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>SpectrumCurves</name>
+    <message>
+        <source>Le conteneur de données associé au noeud %1 n&apos;existe pas, la DSP ne pourra pas être calculée</source>
+        <translation>The data container of node %1 does not exist: its PSD cannot be computed</translation>
+    </message>
+    <message>
+        <source>visible</source>
+        <translation>visible</translation>
+    </message>
+    <message>
+        <source>masquée</source>
+        <translation>hidden</translation>
+    </message>
+</context>
+<context>
     <name>SpectrumNote</name>
     <message>
         <source>aucune donnée dans la plage affichée</source>
@@ -2320,6 +2319,20 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>du %1 au %2 UTC</source>
         <translation>from %1 to %2 UTC</translation>
+    </message>
+</context>
+<context>
+    <name>SpectrumPatternChoice</name>
+    <message>
+        <source>Aucun</source>
+        <translation>None</translation>
+    </message>
+</context>
+<context>
+    <name>SpectrumRequests</name>
+    <message>
+        <source>Impossible de calculer la DSP, les données associées sont nulles</source>
+        <translation>Cannot compute the PSD: its data are null</translation>
     </message>
 </context>
 <context>

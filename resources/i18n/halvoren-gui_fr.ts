@@ -642,10 +642,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Le conteneur de données associé au noeud %1 n&apos;existe pas, la DSP ne pourra pas être calculée</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Fréquence [Hz]</source>
         <translation type="unfinished"></translation>
     </message>
@@ -655,18 +651,6 @@
     </message>
     <message>
         <source>USI</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>visible</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>masquée</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Impossible de calculer la DSP, les données associées sont nulles</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2253,6 +2237,21 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>SpectrumCurves</name>
+    <message>
+        <source>Le conteneur de données associé au noeud %1 n&apos;existe pas, la DSP ne pourra pas être calculée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>visible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>masquée</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SpectrumNote</name>
     <message>
         <source>aucune donnée dans la plage affichée</source>
@@ -2314,6 +2313,20 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>du %1 au %2 UTC</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpectrumPatternChoice</name>
+    <message>
+        <source>Aucun</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpectrumRequests</name>
+    <message>
+        <source>Impossible de calculer la DSP, les données associées sont nulles</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
