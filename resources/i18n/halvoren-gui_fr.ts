@@ -1805,6 +1805,48 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
 </context>
 <context>
+    <name>PlotRowCaption</name>
+    <message>
+        <source>-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>min: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>max: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>amplitude: %5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>offset: %6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PointLimitNote</name>
+    <message>
+        <source>Limite de points atteinte : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PrintVisualizationAction</name>
     <message>
         <source>Imprimer...</source>
@@ -4732,47 +4774,11 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Impossible d&apos;attribuer un controller de visualisation qui vaut NULL</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Aucun DataSourceNode attachée au noeud d&apos;id %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 Hz</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>min: %3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>max: %4</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>amplitude: %5</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>offset: %6</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Limite de points atteinte : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
