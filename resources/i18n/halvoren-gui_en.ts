@@ -642,10 +642,6 @@
         <translation>Fractional-octave smoothing</translation>
     </message>
     <message>
-        <source>Le conteneur de données associé au noeud %1 n&apos;existe pas, la DSP ne pourra pas être calculée</source>
-        <translation>The data container of node %1 does not exist: its PSD cannot be computed</translation>
-    </message>
-    <message>
         <source>Fréquence [Hz]</source>
         <translation>Frequency [Hz]</translation>
     </message>
@@ -656,18 +652,6 @@
     <message>
         <source>USI</source>
         <translation>SI</translation>
-    </message>
-    <message>
-        <source>visible</source>
-        <translation>visible</translation>
-    </message>
-    <message>
-        <source>masquée</source>
-        <translation>hidden</translation>
-    </message>
-    <message>
-        <source>Impossible de calculer la DSP, les données associées sont nulles</source>
-        <translation>Cannot compute the PSD: its data are null</translation>
     </message>
 </context>
 <context>
@@ -1822,6 +1806,48 @@ Click Ok once this is done.</translation>
     </message>
 </context>
 <context>
+    <name>PlotRowCaption</name>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>%2</source>
+        <translation>%2</translation>
+    </message>
+    <message>
+        <source>min: %3</source>
+        <translation>min: %3</translation>
+    </message>
+    <message>
+        <source>max: %4</source>
+        <translation>max: %4</translation>
+    </message>
+    <message>
+        <source>amplitude: %5</source>
+        <translation>amplitude: %5</translation>
+    </message>
+    <message>
+        <source>offset: %6</source>
+        <translation>offset: %6</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>PointLimitNote</name>
+    <message>
+        <source>Limite de points atteinte : %1</source>
+        <translation>Point limit reached: %1</translation>
+    </message>
+</context>
+<context>
     <name>PrintVisualizationAction</name>
     <message>
         <source>Imprimer...</source>
@@ -2258,6 +2284,21 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>SpectrumCurves</name>
+    <message>
+        <source>Le conteneur de données associé au noeud %1 n&apos;existe pas, la DSP ne pourra pas être calculée</source>
+        <translation>The data container of node %1 does not exist: its PSD cannot be computed</translation>
+    </message>
+    <message>
+        <source>visible</source>
+        <translation>visible</translation>
+    </message>
+    <message>
+        <source>masquée</source>
+        <translation>hidden</translation>
+    </message>
+</context>
+<context>
     <name>SpectrumNote</name>
     <message>
         <source>aucune donnée dans la plage affichée</source>
@@ -2320,6 +2361,20 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>du %1 au %2 UTC</source>
         <translation>from %1 to %2 UTC</translation>
+    </message>
+</context>
+<context>
+    <name>SpectrumPatternChoice</name>
+    <message>
+        <source>Aucun</source>
+        <translation>None</translation>
+    </message>
+</context>
+<context>
+    <name>SpectrumRequests</name>
+    <message>
+        <source>Impossible de calculer la DSP, les données associées sont nulles</source>
+        <translation>Cannot compute the PSD: its data are null</translation>
     </message>
 </context>
 <context>
@@ -4729,48 +4784,12 @@ management</translation>
         <translation>Form</translation>
     </message>
     <message>
-        <source>-</source>
-        <translation>-</translation>
-    </message>
-    <message>
         <source>Impossible d&apos;attribuer un controller de visualisation qui vaut NULL</source>
         <translation>Cannot set a NULL visualization controller</translation>
     </message>
     <message>
         <source>Aucun DataSourceNode attachée au noeud d&apos;id %1</source>
         <translation>No DataSourceNode attached to the node with id %1</translation>
-    </message>
-    <message>
-        <source>%1 Hz</source>
-        <translation>%1 Hz</translation>
-    </message>
-    <message>
-        <source>%2</source>
-        <translation>%2</translation>
-    </message>
-    <message>
-        <source>min: %3</source>
-        <translation>min: %3</translation>
-    </message>
-    <message>
-        <source>max: %4</source>
-        <translation>max: %4</translation>
-    </message>
-    <message>
-        <source>amplitude: %5</source>
-        <translation>amplitude: %5</translation>
-    </message>
-    <message>
-        <source>offset: %6</source>
-        <translation>offset: %6</translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
-        <source>Limite de points atteinte : %1</source>
-        <translation>Point limit reached: %1</translation>
     </message>
 </context>
 <context>

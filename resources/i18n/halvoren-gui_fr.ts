@@ -642,10 +642,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Le conteneur de données associé au noeud %1 n&apos;existe pas, la DSP ne pourra pas être calculée</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Fréquence [Hz]</source>
         <translation type="unfinished"></translation>
     </message>
@@ -655,18 +651,6 @@
     </message>
     <message>
         <source>USI</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>visible</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>masquée</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Impossible de calculer la DSP, les données associées sont nulles</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1821,6 +1805,48 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
 </context>
 <context>
+    <name>PlotRowCaption</name>
+    <message>
+        <source>-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>min: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>max: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>amplitude: %5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>offset: %6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PointLimitNote</name>
+    <message>
+        <source>Limite de points atteinte : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PrintVisualizationAction</name>
     <message>
         <source>Imprimer...</source>
@@ -2253,6 +2279,21 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>SpectrumCurves</name>
+    <message>
+        <source>Le conteneur de données associé au noeud %1 n&apos;existe pas, la DSP ne pourra pas être calculée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>visible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>masquée</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SpectrumNote</name>
     <message>
         <source>aucune donnée dans la plage affichée</source>
@@ -2314,6 +2355,20 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>du %1 au %2 UTC</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpectrumPatternChoice</name>
+    <message>
+        <source>Aucun</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SpectrumRequests</name>
+    <message>
+        <source>Impossible de calculer la DSP, les données associées sont nulles</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4719,47 +4774,11 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Impossible d&apos;attribuer un controller de visualisation qui vaut NULL</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Aucun DataSourceNode attachée au noeud d&apos;id %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 Hz</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>min: %3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>max: %4</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>amplitude: %5</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>offset: %6</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Limite de points atteinte : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3,29 +3,28 @@
 
 #include "actions/Visualization/PlotImageOutput.h"
 #include "dsp/DSPCurve.h"
-#include "dsp/DSPWidgetPrivate.h"
 #include "dsp/HalvorenDspInteractor.h"
 #include "dsp/HalvorenDspMarkerManager.h"
+#include "dsp/DSPZoomKeys.h"
 #include "dsp/SpanSpectrumPicture.h"
+#include "dsp/SpectrumCurves.h"
 #include "dsp/SpectrumNoteLabel.h"
+#include "dsp/SpectrumPatternChoice.h"
+#include "dsp/SpectrumRequests.h"
+#include "dsp/SpectrumUnitChoice.h"
 #include "qwt/AxisMagnifier.h"
 #include "qwt/HalvorenLogScaleEngine.h"
 #include "qwt/HalvorenLogTransform.h"
 #include "qwt/PlotZoomer.h"
 #include "widgets/WorkingWidget.h"
 
-#include "IDataManager.h"
 #include "log/LoggerFactory.h"
-#include "model/pattern/IDspPatternManager.h"
 #include "visualization/IVisualizationController.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSet>
-#include <QTimer>
 #include <QtMath>
 
 #include <qwt_legend.h>
@@ -40,8 +39,6 @@
 #include <qwt_scale_div.h>
 #include <qwt_scale_widget.h>
 #include <qwt_text.h>
-
-#include <algorithm>
 
 using namespace Halvoren::Core::Log;
 
@@ -58,29 +55,58 @@ QString number(double value)
 
 } // namespace
 
-DSPWidget::DSPWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DSPWidget), d(new DSPWidgetPrivate)
+// What is the view's own: the plot's tools, the notes on its canvas, its zoom keys, and the
+// parts it wires.
+class DSPWidgetPrivate
+{
+public:
+    DSPWidgetPrivate(DSPWidget& view, Ui::DSPWidget& ui)
+        : m_logger(LoggerFactory::instance().getLogger(QStringLiteral("DSPWidget")))
+        , m_curves(ui.plot)
+        , m_units(ui.comboBoxAvailableUnits)
+        , m_patterns(ui.comboBoxAvailablePatterns, ui.plot, m_units)
+        , m_requests(m_curves, view)
+    {
+    }
+
+    bool traceEnabled() const { return m_logger->isLevelEnabled(LogLevels::Trace); }
+
+    HalvorenLogger m_logger;
+    SpectrumCurves m_curves;
+    SpectrumUnitChoice m_units;
+    SpectrumPatternChoice m_patterns;
+    SpectrumRequests m_requests;
+    const IVisualizationController* m_visualizationController = nullptr;
+    QString m_yTitleFormat;
+    double m_fmin = 0.001;
+    // Nothing drawn: the zoom's base.
+    QRectF m_defaultRect{0.001, 0.0, 1.0, 1.0};
+    PlotZoomer* m_zoomer = nullptr;
+    AxisMagnifier* m_xMagnifier = nullptr;
+    AxisMagnifier* m_yMagnifier = nullptr;
+    HalvorenDspInteractor* m_interactor = nullptr;
+    HalvorenDspMarkerManager* m_markerManager = nullptr;
+    QwtPlotPicker* m_picker = nullptr;
+    WorkingWidget* m_udpateDisplayIndicator = nullptr;
+    // Owned by the plot.
+    SpectrumNoteLabel* m_notes = nullptr;
+    // Written under the curves' notes on a picture drawn apart from the screen; empty on screen.
+    QString m_pictureNote;
+    DSPZoomKeys m_zoomKeys;
+};
+
+DSPWidget::DSPWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DSPWidget)
 {
     ui->setupUi(this);
+    d.reset(new DSPWidgetPrivate(*this, *ui));
     setFocusPolicy(Qt::ClickFocus);
 
-    d->fmin = 0.001;
-    d->defaultRect = QRectF(0.001, 0.0, 1.0, 1.0);
-
-    d->m_dspPredefinedColors = {QColor(255, 0, 0),   QColor(0, 0, 255),     QColor(178, 0, 255),
-                                QColor(0, 127, 14),  QColor(0, 255, 255),   QColor(255, 127, 127),
-                                QColor(255, 216, 0), QColor(0, 255, 144)};
-    d->m_dspPredefinedPenStyle = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
-
     connect(ui->doubleSpinBoxWindowDuration, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
-            &DSPWidget::invalidateDSPs);
+            &DSPWidget::onSettingsChanged);
     connect(ui->doubleSpinBoxWindowOverlap, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
-            &DSPWidget::invalidateDSPs);
-    connect(ui->checkBoxSmoothing, &QCheckBox::toggled, this, &DSPWidget::invalidateDSPs);
-
-    d->m_refreshTimer.setSingleShot(false);
-    d->m_refreshTimer.setInterval(25);
-    connect(&d->m_refreshTimer, &QTimer::timeout, this, &DSPWidget::recomputeDSP);
-    d->m_refreshTimer.start();
+            &DSPWidget::onSettingsChanged);
+    connect(ui->checkBoxSmoothing, &QCheckBox::toggled, this, &DSPWidget::onSettingsChanged);
+    d->m_requests.setSettings(windowPercent() / 100.0, overlapPercent() / 100.0, isSmoothing());
 
     connect(ui->toolButtonDSPParameters, &QToolButton::toggled, ui->widgetDSPParameters, &QWidget::setVisible);
     ui->widgetDSPParameters->hide();
@@ -94,7 +120,7 @@ DSPWidget::DSPWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DSPWidget), 
     grid->attach(plot);
 
     auto* scaleEngine = new HalvorenLogScaleEngine;
-    scaleEngine->setFMin(d->fmin);
+    scaleEngine->setFMin(d->m_fmin);
     auto* transform = new HalvorenLogTransform;
     transform->setLogMin(1e-6);
     scaleEngine->setTransformation(transform);
@@ -106,14 +132,14 @@ DSPWidget::DSPWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DSPWidget), 
     connect(plot, &QwtPlot::legendDataChanged, ui->legend, &QWidget::updateGeometry);
     ui->legend->setMaxColumns(1);
 
-    plot->setAxisScale(QwtPlot::xBottom, d->fmin, 1.0);
+    plot->setAxisScale(QwtPlot::xBottom, d->m_fmin, 1.0);
     plot->setAxisScale(QwtPlot::yLeft, 0.0, 1.0);
 
     QWidget* canvas = plot->canvas();
     d->m_zoomer = new PlotZoomer(canvas, false);
     d->m_zoomer->setRubberBandPen(QPen(Qt::black));
     d->m_zoomer->setTrackerPen(QPen(Qt::black));
-    d->m_zoomer->initializeBaseZoom(d->defaultRect);
+    d->m_zoomer->initializeBaseZoom(d->m_defaultRect);
     d->m_zoomer->setMousePattern(QwtEventPattern::MouseSelect3, Qt::NoButton);
     d->m_zoomer->setMousePattern(QwtEventPattern::MouseSelect2, Qt::RightButton, Qt::NoModifier);
 
@@ -136,7 +162,7 @@ DSPWidget::DSPWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DSPWidget), 
     connect(panner, &QwtPlotPanner::panned, this, &DSPWidget::onAxesMovedByTool);
 
     plot->setAxisTitle(QwtPlot::xBottom, QwtText(tr("Fréquence [Hz]"), QwtText::AutoText));
-    d->yTitleFormat = tr("DSP [dB %1 / %2Hz]");
+    d->m_yTitleFormat = tr("DSP [dB %1 / %2Hz]");
     setAmplitudeTitle(tr("USI"));
 
     d->m_picker = new QwtPlotPicker(QwtPlot::xBottom, QwtPlot::yLeft, canvas);
@@ -144,8 +170,9 @@ DSPWidget::DSPWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DSPWidget), 
     d->m_picker->setTrackerMode(QwtPicker::ActiveOnly);
 
     d->m_markerManager = new HalvorenDspMarkerManager(this);
-    d->m_markerManager->setDSPCurves(d->m_dspCurves.values());
     d->m_markerManager->attach(plot);
+    connect(&d->m_curves, &SpectrumCurves::curveAdded, d->m_markerManager, &HalvorenDspMarkerManager::addDSPCurve);
+    connect(&d->m_curves, &SpectrumCurves::curveRemoved, d->m_markerManager, &HalvorenDspMarkerManager::removeDSPCurve);
 
     d->m_interactor = new HalvorenDspInteractor(canvas);
     d->m_interactor->setPlotMarkerManager(d->m_markerManager);
@@ -157,6 +184,7 @@ DSPWidget::DSPWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DSPWidget), 
     d->m_udpateDisplayIndicator->resize(d->m_udpateDisplayIndicator->sizeHint());
     d->m_udpateDisplayIndicator->startAnimation();
     d->m_udpateDisplayIndicator->hide();
+    connect(&d->m_requests, &SpectrumRequests::requested, d->m_udpateDisplayIndicator, &QWidget::show);
 
     d->m_notes = new SpectrumNoteLabel;
     d->m_notes->attach(plot);
@@ -167,44 +195,42 @@ DSPWidget::DSPWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DSPWidget), 
     d->m_zoomKeys.add(QKeySequence(Qt::Key_Minus), ui->toolButtonZoomOutY);
     d->m_zoomKeys.add(QKeySequence(Qt::Key_Escape), ui->toolButtonDefaultZoom);
 
+    connect(&d->m_units, &SpectrumUnitChoice::chosen, this, &DSPWidget::onUnitChosen);
+    connect(&d->m_patterns, &SpectrumPatternChoice::curvesChanged, this, &DSPWidget::replot);
+    // The form's sample unit goes: the view starts with none.
     ui->comboBoxAvailableUnits->clear();
 }
 
 DSPWidget::~DSPWidget()
 {
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Detach all curves from widget"));
-    for (const QSharedPointer<DSPCurve>& curve : qAsConst(d->m_dspCurves))
-        curve->setVisible(false);
-    d->m_refreshTimer.stop();
-    d->clearPatternCurves();
+    // The parts go first, taking their curves off the plot.
+    d.reset();
     delete ui;
 }
 
 void DSPWidget::setDataManager(const IDataManager* dataManager)
 {
-    d->m_dataManager = dataManager;
+    d->m_curves.setDataManager(dataManager);
 }
 
 void DSPWidget::setVisualizationController(const IVisualizationController* controller)
 {
-    if (d->m_visulizationController)
-        disconnect(d->m_visulizationController, nullptr, this, nullptr);
-    d->m_visulizationController = controller;
-    if (!controller)
-        return;
-    connect(controller, &IVisualizationController::visualizedPlotsChanged, this, &DSPWidget::updateSelectedPlots);
-    connect(controller, &IVisualizationController::plotDataChanged, this, &DSPWidget::onViewChanged);
+    if (d->m_visualizationController)
+        disconnect(d->m_visualizationController, nullptr, this, nullptr);
+    d->m_visualizationController = controller;
+    d->m_requests.setVisualizationController(controller);
+    if (controller)
+        connect(controller, &IVisualizationController::visualizedPlotsChanged, this, &DSPWidget::updateSelectedPlots);
 }
 
 void DSPWidget::setDspPatternManager(IDspPatternManager* manager)
 {
-    d->m_dspPatternManager = manager;
-    updateDspPatternComboBox();
+    d->m_patterns.setPatternManager(manager);
 }
 
 QString DSPWidget::selectedUnit() const
 {
-    return ui->comboBoxAvailableUnits->currentText();
+    return d->m_units.chosenUnit();
 }
 
 QwtPlot* DSPWidget::plot() const
@@ -229,17 +255,17 @@ HalvorenDspInteractor* DSPWidget::interactor() const
 
 QSharedPointer<DSPCurve> DSPWidget::curve(NodeIdentifier nodeId) const
 {
-    return d->getCurve(nodeId);
+    return d->m_curves.curve(nodeId);
 }
 
 QList<QwtPlotCurve*> DSPWidget::patternCurves() const
 {
-    return d->m_dspPatternCurves;
+    return d->m_patterns.curves();
 }
 
 double DSPWidget::fmin() const
 {
-    return d->fmin;
+    return d->m_fmin;
 }
 
 bool DSPWidget::isBusyIndicatorShown() const
@@ -251,162 +277,45 @@ bool DSPWidget::isBusyIndicatorShown() const
 
 void DSPWidget::updateSelectedPlots()
 {
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Début de la mise a jour des DSPs à afficher"));
-    const AcquisitionNodes nodes =
-        d->m_dataManager ? d->m_dataManager->getNodesToVisualizes(IDataSourceNode::DATA) : AcquisitionNodes();
-    if (d->traceEnabled()) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Liste des noeuds à afficher :"));
-        for (auto it = nodes.cbegin(); it != nodes.cend(); ++it)
-            HALVOREN_LOG(d->m_logger, LogLevels::Trace,
-                         QStringLiteral("%1 - %2").arg(it.key()).arg(it.value() ? it.value()->getName() : QString()));
-    }
-
-    const QList<NodeIdentifier> shown = d->m_dspCurves.keys();
-    for (NodeIdentifier node : shown) {
-        if (!nodes.contains(node))
-            d->removeCurve(node);
-    }
-
-    for (auto it = nodes.cbegin(); it != nodes.cend(); ++it) {
-        const int flags = it.value() ? int(it.value()->getFeatures()) : 0;
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Node %1, flag=%2").arg(it.key()).arg(flags));
-        if (!(flags & IDataSourceNode::DATA) || d->m_dspCurves.contains(it.key()))
-            continue;
-        const QSharedPointer<DSPCurve> curve = d->addCurve(it.key());
-        connect(curve.data(), &DSPCurve::unitChanged, this, &DSPWidget::updateAvailableUnits);
+    const QList<QSharedPointer<DSPCurve>> added = d->m_curves.followVisualizedNodes(selectedUnit());
+    for (const QSharedPointer<DSPCurve>& curve : added) {
+        connect(curve.data(), &DSPCurve::unitChanged, this, &DSPWidget::offerUnits);
         connect(curve.data(), &DSPCurve::curveChanged, this, &DSPWidget::replot);
-        curve->setPlot(ui->plot);
-        curve->setVisible(curve->unit() == selectedUnit());
-        // A new curve has no spectrum yet.
-        curve->invalidateDSP();
     }
-
-    updateAvailableUnits();
+    offerUnits();
     replot();
 }
 
-void DSPWidget::updateAvailableUnits()
+void DSPWidget::offerUnits()
 {
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Mise à jour de la liste des unités disponibles"));
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Nb available curves : %1").arg(d->m_dspCurves.size()));
-    QSet<QString> units;
-    for (const QSharedPointer<DSPCurve>& curve : qAsConst(d->m_dspCurves)) {
-        // A channel that has sent nothing yet has no unit to offer; chosen, its empty unit
-        // would hide every spectrum there is.
-        const PDataContainer data = curve->getAssociatedDataContainer();
-        if (curve->unit().isEmpty() && (!data || data->pointsCount() == 0))
-            continue;
-        units.insert(curve->unit());
-    }
-    if (units == d->m_currentUnits)
-        return;
-
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                 QStringLiteral("La liste des unitées disponibles a changé (%1 unités disponibles)").arg(units.size()));
-    if (d->traceEnabled()) {
-        for (const QString& unit : qAsConst(units))
-            HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" %1").arg(unit));
-    }
-    d->m_currentUnits = units;
-    const QString current = selectedUnit();
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Unité courante = %1").arg(current));
-
-    QStringList sorted = units.values();
-    std::sort(sorted.begin(), sorted.end());
-    QComboBox* list = ui->comboBoxAvailableUnits;
-    int found = -1;
-    {
-        const QSignalBlocker blocker(list);
-        list->clear();
-        list->addItems(sorted);
-        found = sorted.indexOf(current);
-        list->setCurrentIndex(-1);
-    }
-    if (found >= 0) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Unité courante idx = %1").arg(found));
-        list->setCurrentIndex(found);
-    } else if (!sorted.isEmpty()) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                     QStringLiteral("Unité courante n'appartient plus aux nouvelles unités, selection de la 1ère "
-                                    "unité : %1")
-                         .arg(sorted.first()));
-        list->setCurrentIndex(0);
-    } else {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Aucune unité dans la liste"));
-    }
+    d->m_units.offer(d->m_curves.byNode().values());
 }
 
-void DSPWidget::on_comboBoxAvailableUnits_currentIndexChanged(const QString& unit)
+void DSPWidget::onUnitChosen(const QString& unit)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Changement d'unité affichée dans le graphique DSP : %1").arg(unit));
-    for (auto it = d->m_dspCurves.cbegin(); it != d->m_dspCurves.cend(); ++it) {
-        const bool visible = it.value()->unit() == unit;
-        it.value()->setVisible(visible);
+    d->m_curves.showUnit(unit);
+    // The title keeps its word until there is a curve to show.
+    if (!d->m_curves.byNode().isEmpty())
         setAmplitudeTitle(unit);
-        if (d->traceEnabled())
-            HALVOREN_LOG(d->m_logger, LogLevels::Trace,
-                         QStringLiteral(" DSP %1 %2").arg(it.key()).arg(visible ? tr("visible") : tr("masquée")));
-    }
     d->m_markerManager->updateMarkersVisibility();
-    updateAttachedCurves();
+    d->m_patterns.followUnit();
     updateNotes();
     ui->plot->replot();
-    updateDspPatternComboBox();
-    invalidateDSPs();
+    d->m_patterns.refill();
+    d->m_requests.invalidateAll();
 }
 
-void DSPWidget::updateDspPatternComboBox()
+void DSPWidget::onSettingsChanged()
 {
-    if (!d->m_dspPatternManager)
-        return;
-    QComboBox* list = ui->comboBoxAvailablePatterns;
-    const QString remembered = list->currentText();
-    const QString unit = selectedUnit();
-    const QList<QString> titles = d->m_dspPatternManager->getTitles();
-
-    d->m_refillingPatterns = true;
-    list->clear();
-    list->addItem(tr("Aucun"));
-    for (const QString& title : titles) {
-        if (d->m_dspPatternManager->getUnit(title) == unit)
-            list->addItem(title, title);
-    }
-    list->setCurrentIndex(std::max(0, list->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive)));
-    d->m_refillingPatterns = false;
-}
-
-void DSPWidget::on_comboBoxAvailablePatterns_currentIndexChanged(const QString& text)
-{
-    if (!d->m_dspPatternManager)
-        return;
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Changement de gabarit dans le graphique DSP : %1").arg(text));
-    d->clearPatternCurves();
-
-    const QString title = ui->comboBoxAvailablePatterns->currentData().toString();
-    // Only the operator's own choice is remembered: the refills of the list pass through
-    // the placeholder and would wipe it at every start.
-    if (!d->m_refillingPatterns)
-        d->m_dspPatternManager->setSettingsPatternName(title);
-
-    if (!title.isEmpty()) {
-        const QList<PDspPattern> patterns = d->m_dspPatternManager->getDspPattern(title);
-        for (const PDspPattern& pattern : patterns) {
-            auto* curve = new QwtPlotCurve(pattern->getLegend());
-            curve->setSamples(pattern->values());
-            curve->setLegendAttribute(QwtPlotCurve::LegendShowLine);
-            curve->setPen(Qt::black, 0, d->pickPenStyle());
-            d->m_dspPatternCurves.append(curve);
-        }
-    }
-    updateAttachedCurves();
-    replot();
-    d->m_dspPatternManager->setActiveDspPatternName(text);
+    d->m_requests.setSettings(windowPercent() / 100.0, overlapPercent() / 100.0, isSmoothing());
+    d->m_requests.invalidateAll();
 }
 
 void DSPWidget::setAmplitudeTitle(const QString& unit)
 {
-    const QwtText title(d->yTitleFormat.arg(unit).arg(squareRootSign), QwtText::AutoText);
+    const QwtText title(d->m_yTitleFormat.arg(unit).arg(squareRootSign), QwtText::AutoText);
     ui->plot->setAxisTitle(QwtPlot::yLeft, title);
     // The title stands along the amplitude axis: however low the dock, the plot keeps room
     // for it whole beside the axis, above the frequency axis and its own title.
@@ -415,98 +324,13 @@ void DSPWidget::setAmplitudeTitle(const QString& unit)
     ui->plot->setMinimumHeight(titleLength + frequencyAxis + 2 * ui->plot->frameWidth() + MarginAroundAmplitudeTitle);
 }
 
-void DSPWidget::updateAttachedCurves()
-{
-    if (!d->m_dspPatternManager)
-        return;
-    const QString title = ui->comboBoxAvailablePatterns->currentData().toString();
-    if (title.isEmpty())
-        return;
-    const bool attach = d->m_dspPatternManager->getUnit(title) == selectedUnit();
-    for (QwtPlotCurve* curve : qAsConst(d->m_dspPatternCurves)) {
-        if (attach)
-            curve->attach(ui->plot);
-        else
-            curve->detach();
-    }
-}
-
-void DSPWidget::loadActivePattern()
-{
-    if (!d->m_dspPatternManager)
-        return;
-    QComboBox* list = ui->comboBoxAvailablePatterns;
-    int index = list->findText(d->m_dspPatternManager->getSettingsPatternName(),
-                               Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0 && list->count() > 0)
-        index = 0;
-    list->setCurrentIndex(index);
-}
-
 // ---- Recomputation and replot
-
-void DSPWidget::invalidateDSPs()
-{
-    for (const QSharedPointer<DSPCurve>& curve : qAsConst(d->m_dspCurves))
-        curve->update();
-}
-
-void DSPWidget::onViewChanged(NodeIdentifier node)
-{
-    if (d->traceEnabled())
-        HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Mise à jour du graphique associé au noeud %1").arg(node));
-    const QSharedPointer<DSPCurve> curve = d->getCurve(node);
-    if (curve)
-        curve->update();
-    else
-        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Impossible de calculer la DSP, les données associées sont nulles"));
-}
-
-void DSPWidget::recomputeDSP()
-{
-    if (!isVisible() || !d->m_visulizationController)
-        return;
-    for (auto it = d->m_dspCurves.cbegin(); it != d->m_dspCurves.cend(); ++it) {
-        const QSharedPointer<DSPCurve>& curve = it.value();
-        if (!curve->needRecompute() || !curve->isVisible())
-            continue;
-        if (d->traceEnabled())
-            HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Recalcul de la DSP du graphique %1").arg(it.key()));
-        d->m_udpateDisplayIndicator->show();
-        computeSpectrum(it.key(), *curve, false);
-    }
-}
-
-void DSPWidget::computeSpectrum(NodeIdentifier plot, DSPCurve& curve, bool atOnce)
-{
-    const double window = windowPercent() / 100.0;
-    const double overlap = overlapPercent() / 100.0;
-    const bool smoothing = isSmoothing();
-    const QRectF view = d->m_visulizationController->getCurrentView(plot);
-    if (atOnce)
-        curve.computeDSPNow(view.left(), view.right(), window, overlap, smoothing);
-    else
-        curve.computeDSP(view.left(), view.right(), window, overlap, smoothing);
-}
-
-void DSPWidget::completeSpectra()
-{
-    if (!d->m_visulizationController)
-        return;
-    for (auto it = d->m_dspCurves.cbegin(); it != d->m_dspCurves.cend(); ++it) {
-        const QSharedPointer<DSPCurve>& curve = it.value();
-        if (!curve->isVisible() || (!curve->needRecompute() && !curve->isComputingDSP()))
-            continue;
-        // Replots the view as it shows the spectrum.
-        computeSpectrum(it.key(), *curve, true);
-    }
-}
 
 void DSPWidget::replot()
 {
     QRectF rect;
     int computing = 0;
-    for (const QSharedPointer<DSPCurve>& curve : qAsConst(d->m_dspCurves)) {
+    for (const QSharedPointer<DSPCurve>& curve : d->m_curves.byNode()) {
         if (!curve->isVisible())
             continue;
         rect |= curve->boundingRect();
@@ -514,12 +338,12 @@ void DSPWidget::replot()
             ++computing;
     }
     d->m_udpateDisplayIndicator->setVisible(computing > 0);
-    for (QwtPlotCurve* curve : qAsConst(d->m_dspPatternCurves))
+    for (QwtPlotCurve* curve : d->m_patterns.curves())
         rect |= curve->boundingRect();
     if (rect.isNull())
-        rect = d->defaultRect;
+        rect = d->m_defaultRect;
     if (rect.left() <= 0.0)
-        rect.setLeft(d->fmin);
+        rect.setLeft(d->m_fmin);
     setFMin(rect.left());
 
     // The base of the zoom stack follows what is drawn; a plot at its base follows it at
@@ -533,7 +357,7 @@ void DSPWidget::replot()
         HALVOREN_LOG(d->m_logger, LogLevels::Trace,
                      QStringLiteral("Réinitialisation du zoom par défaut avec x=[%1 - %2], y=[%3 - %4]")
                          .arg(number(rect.left()), number(rect.right()), number(rect.top()), number(rect.bottom())));
-    d->recomputeMarker();
+    d->m_markerManager->recomputeMarkers();
     updateNotes();
     ui->plot->replot();
 }
@@ -541,7 +365,7 @@ void DSPWidget::replot()
 void DSPWidget::updateNotes()
 {
     QStringList notes;
-    for (const QSharedPointer<DSPCurve>& curve : qAsConst(d->m_dspCurves)) {
+    for (const QSharedPointer<DSPCurve>& curve : d->m_curves.byNode()) {
         if (curve->isVisible() && !curve->note().isEmpty())
             notes << curve->note();
     }
@@ -557,7 +381,7 @@ QStringList DSPWidget::notes() const
 
 void DSPWidget::setFMin(double fmin)
 {
-    d->fmin = fmin;
+    d->m_fmin = fmin;
     if (auto* engine = dynamic_cast<HalvorenLogScaleEngine*>(ui->plot->axisScaleEngine(QwtPlot::xBottom)))
         engine->setFMin(fmin);
 }
@@ -655,7 +479,7 @@ void DSPWidget::focusOutEvent(QFocusEvent* event)
 
 void DSPWidget::showEvent(QShowEvent* event)
 {
-    loadActivePattern();
+    d->m_patterns.restoreRemembered();
     QWidget::showEvent(event);
 }
 
@@ -668,7 +492,7 @@ QImage DSPWidget::createImage()
 
 QImage DSPWidget::createImage(int width, int height)
 {
-    completeSpectra();
+    d->m_requests.completeNow();
     const int margin = 10;
     const int legendWidth = ui->legend->width();
     QImage plotImage(width - legendWidth - 3 * margin, height - 2 * margin, QImage::Format_RGB32);
@@ -721,30 +545,20 @@ void DSPWidget::setSpectrumSettings(double windowPercent, double overlapPercent,
 
 QSharedPointer<DSPCurve> DSPWidget::addChannel(const SpanChannel& channel)
 {
-    const QSharedPointer<DSPCurve> curve = d->addCurve(channel.id, channel.name, channel.data);
+    const QSharedPointer<DSPCurve> curve = d->m_curves.add(channel.id, channel.name, channel.data);
     connect(curve.data(), &DSPCurve::curveChanged, this, &DSPWidget::replot);
-    curve->setPlot(ui->plot);
     return curve;
 }
 
 void DSPWidget::showUnit(const QString& unit)
 {
-    updateAvailableUnits();
-    ui->comboBoxAvailableUnits->setCurrentIndex(ui->comboBoxAvailableUnits->findText(unit));
+    offerUnits();
+    d->m_units.choose(unit);
 }
 
 void DSPWidget::addPatternCurve(const QwtPlotCurve& pattern)
 {
-    QVector<QPointF> points;
-    points.reserve(int(pattern.dataSize()));
-    for (size_t i = 0; i < pattern.dataSize(); ++i)
-        points.append(pattern.sample(int(i)));
-    auto* copy = new QwtPlotCurve(pattern.title());
-    copy->setSamples(points);
-    copy->setLegendAttribute(QwtPlotCurve::LegendShowLine);
-    copy->setPen(pattern.pen());
-    copy->attach(ui->plot);
-    d->m_dspPatternCurves.append(copy);
+    d->m_patterns.addCopy(pattern);
     replot();
 }
 

@@ -24,10 +24,11 @@ class QwtPlot;
 class QwtPlotCurve;
 
 // The spectral view: the power spectral density of the visible range of every visualized
-// data node, one curve per node, on a logarithmic frequency axis, for one unit at a time,
-// beside the curves of one reference pattern of that unit, with cursors, zoom, print and
-// export. Spectra are computed on pool workers, only for stale visible curves and only
-// while the view is visible.
+// data node, one curve per node (SpectrumCurves), on a logarithmic frequency axis, for one
+// unit at a time (SpectrumUnitChoice), beside the curves of one reference pattern of that
+// unit (SpectrumPatternChoice), with cursors, zoom, print and export. Spectra are computed on
+// pool workers, only for stale visible curves and only while the view is visible
+// (SpectrumRequests). The view wires them and keeps the plot's axes, zoom and notes.
 class DSPWidget : public QWidget, public IDsp
 {
     Q_OBJECT
@@ -40,7 +41,6 @@ public:
     void setDspPatternManager(IDspPatternManager* manager);
 
     QString selectedUnit() const;
-    void updateDspPatternComboBox();
 
     // The plot and its legend side by side, at the view's size or at the given one.
     QImage createImage() override;
@@ -74,10 +74,6 @@ public:
     // the range shown its spectrum leaves out.
     QStringList notes() const;
 
-public Q_SLOTS:
-    void invalidateDSPs();
-    void updateAvailableUnits();
-
 protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -87,8 +83,9 @@ protected:
 
 private Q_SLOTS:
     void updateSelectedPlots();
-    void onViewChanged(NodeIdentifier node);
-    void recomputeDSP();
+    void offerUnits();
+    void onUnitChosen(const QString& unit);
+    void onSettingsChanged();
     void replot();
     void on_toolButtonZoomInX_clicked();
     void on_toolButtonZoomOutX_clicked();
@@ -99,23 +96,12 @@ private Q_SLOTS:
     void on_toolButtonPrint_clicked();
     void on_toolButtonSaveAsImage_clicked();
     void on_toolButtonCopyToClipboad_clicked();
-    void on_comboBoxAvailableUnits_currentIndexChanged(const QString& unit);
-    void on_comboBoxAvailablePatterns_currentIndexChanged(const QString& text);
 
 private:
     // The amplitude axis's title in that unit, shown whole.
     void setAmplitudeTitle(const QString& unit);
-    void loadActivePattern();
-    void updateAttachedCurves();
     void setFMin(double fmin);
     void updateNotes();
-    // Computes at once the spectra of the visible curves still to come (just shown, or the
-    // pool busy): a picture asked now holds them. Costs their computation in the calling
-    // thread, only for a picture asked.
-    void completeSpectra();
-    // Computes the spectrum of the plot's curve over the plot's view with the dock's window,
-    // overlap and smoothing: on a pool worker, or `atOnce` in the calling thread.
-    void computeSpectrum(NodeIdentifier plot, DSPCurve& curve, bool atOnce);
 
     Ui::DSPWidget* ui;
     QScopedPointer<DSPWidgetPrivate> d;

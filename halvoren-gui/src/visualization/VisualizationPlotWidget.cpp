@@ -9,11 +9,11 @@
 #include "visualization/HalvorenCurve.h"
 #include "visualization/HalvorenPlotInteractor.h"
 #include "visualization/HalvorenPlotMarkerManager.h"
-#include "visualization/HalvornDateScaleDraw.h"
-#include "visualization/HalvornDateScaleEngine.h"
-#include "visualization/OffsetScaleDraw.h"
-#include "visualization/OffsetScaleEngine.h"
-#include "visualization/VisualizationPlotWidgetPrivate.h"
+#include "visualization/PlotRowAxes.h"
+#include "visualization/PlotRowCaption.h"
+#include "visualization/PlotRowImage.h"
+#include "visualization/PlotRowRedrawKeys.h"
+#include "visualization/PointLimitNote.h"
 #include "widgets/WorkingWidget.h"
 
 #include "IDataManager.h"
@@ -21,11 +21,8 @@
 #include "log/LoggerFactory.h"
 #include "visualization/IVisualizationController.h"
 
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QTextOption>
 
 #include <qwt_picker_machine.h>
 #include <qwt_plot.h>
@@ -33,43 +30,61 @@
 #include <qwt_plot_grid.h>
 #include <qwt_plot_panner.h>
 #include <qwt_plot_picker.h>
-#include <qwt_plot_renderer.h>
-#include <qwt_plot_textlabel.h>
 #include <qwt_scale_div.h>
-#include <qwt_scale_draw.h>
-#include <qwt_scale_widget.h>
 
 #include <algorithm>
 
 using namespace Halvoren::Core::Log;
 
 namespace {
-const int ImageMargin = 10;
 const int SmallestImageHeight = 100;
-const QString TitleKey = QStringLiteral("title");
 // Distance of the busy indicator from the canvas's top-left corner, clear of the scroll bars.
 const int IndicatorMargin = 4;
+}
 
-// The words of text in lines no wider than width, as far as a word allows.
-QString wrappedText(const QString& text, const QFont& font, int width)
+// What is the row's own: its node and data, its plot's tools, the parts it wires, and what
+// its last layout was computed from.
+class VisualizationPlotWidgetPrivate
 {
-    const QFontMetrics metrics(font);
-    QStringList lines;
-    for (const QString& word : text.split(QLatin1Char(' '))) {
-        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + QLatin1Char(' ') + word) <= width)
-            lines.last() += QLatin1Char(' ') + word;
-        else
-            lines.append(word);
+public:
+    explicit VisualizationPlotWidgetPrivate(Ui::VisualizationPlotWidget& ui)
+        : m_logger(LoggerFactory::instance().getLogger(QStringLiteral("VisualizationPlotWidget")))
+        , m_caption(ui.labelTitle, ui.labelExtraInfos)
+    {
     }
-    return lines.join(QLatin1Char('\n'));
-}
-}
+
+    HalvorenLogger m_logger;
+    PlotRowCaption m_caption;
+    QScopedPointer<PlotRowAxes> m_axes;
+    QScopedPointer<PointLimitNote> m_leftOutNote;
+    const IDataManager* m_dataManager = nullptr;
+    IVisualizationController* m_visualizationController = nullptr;
+    QwtPlot* m_plot = nullptr;
+    WorkingWidget* m_udpateDisplayIndicator = nullptr;
+    HalvorenPlotInteractor* m_interactor = nullptr;
+    ScrollZoomer* m_zoomer = nullptr;
+    QwtPlotPanner* m_panner = nullptr;
+    AxisMagnifier* m_xMagnifier = nullptr;
+    AxisMagnifier* m_yMagnifier = nullptr;
+    QwtPlotPicker* m_picker = nullptr;
+    HalvorenPlotMarkerManager* m_markerManager = nullptr;
+    HalvorenCurve* m_qwtCurve = nullptr;
+    PDataContainer m_data;
+    NodeIdentifier m_nodeId = 0;
+    bool doReplot = false;
+    bool m_indicatorUpdatePending = false;
+    // The inputs of the last layout; empty before the first.
+    QVector<double> m_laidOut;
+
+    QVector<double> layoutInputs() const { return PlotRowRedrawKeys::layoutInputs(*m_plot, m_axes->offset()); }
+};
 
 VisualizationPlotWidget::VisualizationPlotWidget(QWidget* parent)
-    : QWidget(parent), ui(new Ui::VisualizationPlotWidget), d(new VisualizationPlotWidgetPrivate)
+    : QWidget(parent), ui(new Ui::VisualizationPlotWidget)
 {
     ui->setupUi(this);
     ui->plot->setCanvas(new HalvorenPlotCanvas(ui->plot));
+    d.reset(new VisualizationPlotWidgetPrivate(*ui));
     d->m_udpateDisplayIndicator = new WorkingWidget(ui->plot->canvas());
     // Clicks go through to the canvas, whose tools watch it.
     d->m_udpateDisplayIndicator->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -77,14 +92,8 @@ VisualizationPlotWidget::VisualizationPlotWidget(QWidget* parent)
                                                    d->m_udpateDisplayIndicator->sizeHint()));
     d->m_udpateDisplayIndicator->hide();
     d->m_udpateDisplayIndicator->startAnimation();
-    d->missingInfoStr = tr("-");
     connect(ui->checkBoxExtraInfos, &QCheckBox::toggled, ui->labelExtraInfos, &QLabel::setVisible);
     ui->labelExtraInfos->setVisible(false);
-    d->m_logger = LoggerFactory::instance().getLogger(QStringLiteral("VisualizationPlotWidget"));
-    d->m_nodeName = QStringLiteral("-");
-    d->m_unit = QStringLiteral("-");
-    updateInfoLabel(ui->labelTitle);
-    updateExtraInfoLabel(ui->labelExtraInfos);
 
     initPlot(ui->plot);
 
@@ -94,15 +103,16 @@ VisualizationPlotWidget::VisualizationPlotWidget(QWidget* parent)
             Qt::QueuedConnection);
     d->m_plot->canvas()->installEventFilter(this);
 
-    d->m_leftOutNote = new QwtPlotTextLabel;
-    d->m_leftOutNote->setZ(d->m_qwtCurve->z() + 1.0);
-    d->m_leftOutNote->attach(d->m_plot);
+    d->m_leftOutNote.reset(new PointLimitNote(d->m_plot, d->m_qwtCurve->z() + 1.0));
 
     d->m_markerManager = new HalvorenPlotMarkerManager(this);
     d->m_markerManager->attach(d->m_plot);
     d->m_markerManager->setHalvorenCurve(d->m_qwtCurve);
     // The view redraws every plot when one changed: the others keep their pictures.
-    static_cast<HalvorenPlotCanvas*>(d->m_plot->canvas())->setContentKey([this] { return d->canvasContent(); });
+    static_cast<HalvorenPlotCanvas*>(d->m_plot->canvas())->setContentKey([this] {
+        return PlotRowRedrawKeys::canvasContent(*d->m_plot, d->m_qwtCurve->revision(), d->m_leftOutNote->revision(),
+                                                d->m_markerManager->markers());
+    });
 
     d->m_interactor = new HalvorenPlotInteractor(d->m_plot->canvas());
     d->m_interactor->setPlotMarkerManager(d->m_markerManager);
@@ -125,7 +135,6 @@ VisualizationPlotWidget::~VisualizationPlotWidget()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Destruction du widget du graphique %1").arg(d->m_nodeId));
     delete ui;
-    delete d;
 }
 
 void VisualizationPlotWidget::initPlot(QwtPlot* plot)
@@ -135,20 +144,7 @@ void VisualizationPlotWidget::initPlot(QwtPlot* plot)
     plot->canvas()->setAutoFillBackground(true);
     plot->setCanvasBackground(QBrush(Qt::gray));
 
-    QFont axisFont = plot->axisFont(QwtPlot::xBottom);
-    axisFont.setPointSize(8);
-    plot->setAxisFont(QwtPlot::xBottom, axisFont);
-    plot->setAxisFont(QwtPlot::yLeft, axisFont);
-
-    d->m_timeScaleEngine = new HalvornDateScaleEngine;
-    plot->setAxisScaleEngine(QwtPlot::xBottom, d->m_timeScaleEngine);
-    plot->setAxisScaleDraw(QwtPlot::xBottom, new HalvornDateScaleDraw(Qt::UTC));
-
-    d->m_yScaleEngine = new OffsetScaleEngine;
-    d->m_yScaleEngine->setAttribute(QwtScaleEngine::IncludeReference, true);
-    plot->setAxisScaleEngine(QwtPlot::yLeft, d->m_yScaleEngine);
-    d->m_yScaleDraw = new OffsetScaleDraw;
-    plot->setAxisScaleDraw(QwtPlot::yLeft, d->m_yScaleDraw);
+    d->m_axes.reset(new PlotRowAxes(plot));
 
     auto* grid = new QwtPlotGrid;
     grid->setPen(QPen(Qt::black, 0, Qt::DotLine));
@@ -232,8 +228,7 @@ void VisualizationPlotWidget::initialize()
 
 void VisualizationPlotWidget::showData(const QString& name, const PDataContainer& data)
 {
-    d->m_nodeName = name;
-    updateInfoLabel(ui->labelTitle);
+    d->m_caption.setName(name);
     d->doReplot = true;
     d->m_qwtCurve->setContainer(data);
     d->m_data = data;
@@ -242,22 +237,8 @@ void VisualizationPlotWidget::showData(const QString& name, const PDataContainer
 
 void VisualizationPlotWidget::updateLeftOutNote()
 {
-    const QString spans = d->m_data ? d->m_data->leftOutDescription() : QString();
-    QFont font = d->m_plot->axisFont(QwtPlot::xBottom);
-    // The label sizes its text unwrapped: the lines are broken here, at the plot's width.
-    const int width = d->m_plot->width() - d->m_plot->axisWidget(QwtPlot::yLeft)->width();
-    const QString note =
-        spans.isEmpty() ? QString() : wrappedText(tr("Limite de points atteinte : %1").arg(spans), font, width);
-    if (note == d->m_leftOutNote->text().text())
-        return;
-    QwtText text(note);
-    text.setFont(font);
-    text.setRenderFlags(Qt::AlignTop | Qt::AlignHCenter);
-    text.setBackgroundBrush(QColor(255, 255, 255, 210));
-    text.setBorderRadius(2.0);
-    d->m_leftOutNote->setText(text);
-    ++d->m_leftOutNoteRevision;
-    d->doReplot = true;
+    if (d->m_leftOutNote->update(d->m_data))
+        d->doReplot = true;
 }
 
 void VisualizationPlotWidget::setSeletected(bool selected)
@@ -265,7 +246,7 @@ void VisualizationPlotWidget::setSeletected(bool selected)
     ui->labelTitle->setStyleSheet(selected ? QStringLiteral("border: 1px solid black;")
                                            : QStringLiteral("border: 1px solid transparent"));
     // The border takes room from the text.
-    updateInfoLabel(ui->labelTitle);
+    d->m_caption.fitTitle();
 }
 
 void VisualizationPlotWidget::replot()
@@ -296,28 +277,15 @@ void VisualizationPlotWidget::invalidate()
 
 double VisualizationPlotWidget::getDisplayExtent() const
 {
-    d->m_plot->updateAxes();
-    // The view asks at every tick and every data change, and measuring lays every label out:
-    // the width is measured again only when the ticks or their labels changed.
-    const QwtScaleDiv& division = d->m_plot->axisScaleDiv(QwtPlot::yLeft);
-    if (d->m_measuredExtent >= 0.0 && division == d->m_measuredDivision && d->m_scaleOffset == d->m_measuredOffset)
-        return d->m_measuredExtent;
-    const double saved = d->m_yScaleDraw->minimumExtent();
-    d->m_yScaleDraw->setMinimumExtent(0.0);
-    const double extent = d->m_yScaleDraw->extent(QFont());
-    d->m_yScaleDraw->setMinimumExtent(saved);
-    d->m_measuredDivision = division;
-    d->m_measuredOffset = d->m_scaleOffset;
-    d->m_measuredExtent = extent;
-    return extent;
+    return d->m_axes->labelsExtent();
 }
 
 void VisualizationPlotWidget::setYAxisExtent(double extent)
 {
-    const double old = d->m_yScaleDraw->minimumExtent();
+    const double old = d->m_axes->imposedExtent();
     if (extent == old)
         return;
-    d->m_yScaleDraw->setMinimumExtent(extent);
+    d->m_axes->setImposedExtent(extent);
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("setYAxisExtent from %1 to %2").arg(old).arg(extent));
     d->doReplot = true;
 }
@@ -415,86 +383,18 @@ QLabel* VisualizationPlotWidget::extraInfoLabel() const
 
 void VisualizationPlotWidget::onCurveDisplayUpdated()
 {
-    d->m_dataDisplayInfo = d->m_qwtCurve->displayInfo();
+    const DisplayInfo info = d->m_qwtCurve->displayInfo();
     const bool centred = d->m_visualizationController && d->m_visualizationController->isCenterAmplitudesEnabled();
-    setScaleOffset(centred ? d->m_dataDisplayInfo.m_offset : 0.0);
-    d->m_unit = d->m_dataDisplayInfo.m_unit.isEmpty() ? d->missingInfoStr : d->m_dataDisplayInfo.m_unit;
-    updateInfoLabel(ui->labelTitle);
-    updateExtraInfoLabel(ui->labelExtraInfos);
+    d->m_axes->setOffset(centred ? info.m_offset : 0.0);
+    d->m_caption.setDisplayInfo(info);
     d->m_markerManager->updateMarkersFromCurve();
     d->doReplot = true;
 }
 
 void VisualizationPlotWidget::setCenterAmplitudeEnable(bool enabled)
 {
-    setScaleOffset(enabled ? d->m_dataDisplayInfo.m_offset : 0.0);
+    d->m_axes->setOffset(enabled ? d->m_caption.displayInfo().m_offset : 0.0);
     d->doReplot = true;
-}
-
-void VisualizationPlotWidget::setScaleOffset(const double& offset)
-{
-    const QwtInterval interval = d->m_plot->axisInterval(QwtPlot::yLeft);
-    d->m_scaleOffset = offset;
-    d->m_yScaleEngine->setOffset(offset);
-    d->m_yScaleDraw->setOffset(offset);
-    d->m_plot->setAxisScale(QwtPlot::yLeft, interval.minValue(), interval.maxValue(), 0.0);
-}
-
-void VisualizationPlotWidget::updateInfoLabel(QLabel* label)
-{
-    // The label lays its rich text out inside a border and margins of its own: both lines
-    // are elided until the width the label asks for its text fits its box. The path keeps
-    // its end, and never less than its channel's code, which names the plot; the unit keeps
-    // its beginning.
-    const QFontMetrics metrics(label->font());
-    const QString channel = d->m_nodeName.section(QLatin1Char('/'), -1);
-    const QString shortestName =
-        channel.size() < d->m_nodeName.size() ? QStringLiteral("…") + channel : d->m_nodeName;
-    int room = label->width();
-    forever {
-        d->m_shownName = metrics.elidedText(d->m_nodeName, Qt::ElideLeft, room);
-        if (d->m_shownName.size() < shortestName.size())
-            d->m_shownName = shortestName;
-        d->m_shownUnit = metrics.elidedText(d->m_unit, Qt::ElideRight, room);
-        label->setText(QStringLiteral("<html><head/><body>%1<br><center>%2</center></body></html>")
-                           .arg(d->m_shownName.toHtmlEscaped(), d->m_shownUnit.toHtmlEscaped()));
-        const int excess = label->sizeHint().width() - label->width();
-        if (excess <= 0 || room <= 0)
-            break;
-        room -= excess;
-    }
-}
-
-QStringList VisualizationPlotWidget::getExtraInfoAsStringList() const
-{
-    QString frequency = d->missingInfoStr;
-    QString sensitivity = d->missingInfoStr;
-    QString minimum = d->missingInfoStr;
-    QString maximum = d->missingInfoStr;
-    QString amplitude = d->missingInfoStr;
-    QString offset = d->missingInfoStr;
-    const DisplayInfo& info = d->m_dataDisplayInfo;
-    if (info.m_count > 0) {
-        if (!info.m_fe.isEmpty())
-            frequency = info.m_fe;
-        if (!info.m_sensitivity.isEmpty())
-            sensitivity = info.m_sensitivity;
-        minimum = QString::number(info.m_minValue, 'g', 6);
-        maximum = QString::number(info.m_maxValue, 'g', 6);
-        amplitude = QString::number(info.m_amplitude, 'g', 6);
-        offset = QString::number(info.m_offset, 'g', 6);
-    }
-    return {tr("%1 Hz").arg(frequency), tr("%2").arg(sensitivity), tr("min: %3").arg(minimum),
-            tr("max: %4").arg(maximum), tr("amplitude: %5").arg(amplitude), tr("offset: %6").arg(offset)};
-}
-
-void VisualizationPlotWidget::updateExtraInfoLabel(QLabel* label)
-{
-    const QStringList lines = getExtraInfoAsStringList();
-    const QString text = tr("<html><head/><body>%1<br>%2<br>%3<br>%4<br>%5<br>%6</body></html>")
-                             .arg(lines.at(0), lines.at(1), lines.at(2), lines.at(3), lines.at(4), lines.at(5));
-    label->setText(text);
-    label->setToolTip(text);
 }
 
 QRectF VisualizationPlotWidget::currentRect() const
@@ -611,21 +511,7 @@ void VisualizationPlotWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("resize Event"));
-    // As many time ticks as their labels leave room for on a narrow plot: the first label
-    // writes the whole date, the others the time, and each stands apart from the next.
-    const QFontMetrics metrics(d->m_plot->axisFont(QwtPlot::xBottom));
-    const int spacing = (metrics.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00.000"))
-                         + metrics.horizontalAdvance(QStringLiteral("00:00:00")))
-            / 2
-        + metrics.horizontalAdvance(QStringLiteral("00"));
-    // Taken by the axis's next division, at the next view: the current one is left as it is.
-    const int width = d->m_plot->width() - d->m_plot->axisWidget(QwtPlot::yLeft)->width();
-    d->m_timeScaleEngine->setMaxMajorSteps(width / spacing);
-    // Likewise the amplitude ticks on a short plot: each label a line of the axis's font
-    // apart from the next, at most Qwt's usual eight.
-    const int height = d->m_plot->height() - d->m_plot->axisWidget(QwtPlot::xBottom)->height();
-    const int lineHeight = QFontMetrics(d->m_plot->axisFont(QwtPlot::yLeft)).height();
-    d->m_plot->setAxisMaxMajor(QwtPlot::yLeft, qBound(1, height / (2 * lineHeight), 8));
+    d->m_axes->fitTicksToSize();
     updateLeftOutNote();
     d->doReplot = true;
 }
@@ -657,44 +543,9 @@ void VisualizationPlotWidget::scheduleDisplayIndicatorUpdate()
 
 // Images --------------------------------------------------------------------------------
 
-QStringList VisualizationPlotWidget::getTitleAsStringList() const
-{
-    if (d->m_shownName.isEmpty() && d->m_shownUnit.isEmpty())
-        return {};
-    return {d->m_shownName, d->m_shownUnit};
-}
-
-namespace {
-QRect textGeometry(const QStringList& lines)
-{
-    const QFontMetrics metrics{QFont()};
-    int count = 0;
-    int width = 0;
-    for (const QString& line : lines) {
-        if (line.isEmpty())
-            continue;
-        ++count;
-        width = std::max(width, metrics.horizontalAdvance(line));
-    }
-    return QRect(0, 0, width, count * metrics.height());
-}
-} // namespace
-
-QRect VisualizationPlotWidget::getTitleGeometry() const
-{
-    return textGeometry(getTitleAsStringList());
-}
-
-QRect VisualizationPlotWidget::getExtraInfoGeometry() const
-{
-    return textGeometry(getExtraInfoAsStringList());
-}
-
 QRect VisualizationPlotWidget::getMinimalPrintableExtraInfoAndTitleGeometry() const
 {
-    const QRect title = getTitleGeometry();
-    const QRect extra = getExtraInfoGeometry();
-    return QRect(0, 0, std::max(title.width(), extra.width()), title.height() + extra.height() + 2 * ImageMargin);
+    return PlotRowImage::captionGeometry(d->m_caption);
 }
 
 int VisualizationPlotWidget::getHeight(int width) const
@@ -714,7 +565,7 @@ void VisualizationPlotWidget::showSpan(double tStart, double tEnd)
     d->m_plot->updateLayout();
     completeDisplay();
     // The amplitude axis holds the span's samples, a constant signal in a band around it.
-    const DisplayInfo& info = d->m_dataDisplayInfo;
+    const DisplayInfo& info = d->m_caption.displayInfo();
     if (info.m_count > 0) {
         const double margin = info.m_maxValue > info.m_minValue ? (info.m_maxValue - info.m_minValue) / 20.0 : 1.0;
         d->m_plot->setAxisScale(QwtPlot::yLeft, info.m_minValue - margin, info.m_maxValue + margin);
@@ -737,50 +588,7 @@ void VisualizationPlotWidget::completeDisplay()
 
 QImage VisualizationPlotWidget::createImage(int width, int height, int xSeparatorInfoPlot) const
 {
-    const bool dimensionImposed = width != 0 && height != 0;
-    const int labelTitleHeight = getTitleGeometry().height();
-    const int labelExtraInfoHeight = getExtraInfoGeometry().height();
-    int imageWidth = width;
-    int imageHeight = height;
-    int plotImageWidth = width - xSeparatorInfoPlot;
-    if (!dimensionImposed) {
-        imageWidth = d->m_plot->width() + xSeparatorInfoPlot;
-        imageHeight = std::max(d->m_plot->height(), 2 * ImageMargin + labelTitleHeight + labelExtraInfoHeight);
-        plotImageWidth = d->m_plot->width();
-    }
-    const QString title = getTitleAsStringList().join(QStringLiteral("\n"));
-    const QString extraInfo = getExtraInfoAsStringList().join(QStringLiteral("\n"));
-
-    QImage result(imageWidth, imageHeight, QImage::Format_RGB32);
-    if (result.isNull())
-        return result;
-    result.fill(palette().brush(backgroundRole()).color());
-    // The image is named after the whole node, whatever its title box leaves of it.
-    result.setText(TitleKey, QStringList{d->m_nodeName, d->m_unit}.join(QLatin1Char('\n')));
-
-    QPainter painter(&result);
-    // An imposed width narrower than the column leaves no room for the plot: the column alone.
-    if (plotImageWidth > 0) {
-        QImage plotImage(plotImageWidth, imageHeight, QImage::Format_RGB32);
-        plotImage.fill(Qt::white);
-        QwtPlotRenderer renderer;
-        renderer.setDiscardFlag(QwtPlotRenderer::DiscardBackground, false);
-        renderer.setDiscardFlag(QwtPlotRenderer::DiscardCanvasFrame, false);
-        renderer.renderTo(d->m_plot, plotImage);
-        painter.drawImage(xSeparatorInfoPlot, 0, plotImage);
-    }
-
-    QTextOption option(Qt::AlignCenter);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const int columnWidth = imageWidth - std::max(plotImageWidth, 0);
-    const QBrush columnBrush = ui->labelTitle->palette().brush(backgroundRole());
-
-    const QRect titleRect(0, 0, columnWidth, labelTitleHeight + ImageMargin);
-    painter.fillRect(titleRect, columnBrush);
-    painter.drawText(QRectF(0, ImageMargin, columnWidth, labelTitleHeight), title, option);
-
-    const QRect extraRect(0, titleRect.height(), columnWidth, labelExtraInfoHeight + ImageMargin);
-    painter.fillRect(extraRect, columnBrush);
-    painter.drawText(QRectF(0, extraRect.top() + ImageMargin, columnWidth, labelExtraInfoHeight), extraInfo, option);
-    return result;
+    return PlotRowImage::draw(*d->m_plot, d->m_caption, width, height, xSeparatorInfoPlot,
+                              palette().brush(backgroundRole()).color(),
+                              ui->labelTitle->palette().brush(backgroundRole()));
 }

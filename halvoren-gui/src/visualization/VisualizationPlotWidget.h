@@ -5,6 +5,7 @@
 #include "data/DataContainer.h"
 
 #include <QImage>
+#include <QScopedPointer>
 #include <QWidget>
 
 class IDataManager;
@@ -26,9 +27,11 @@ class VisualizationPlotWidget;
 }
 
 // One row of the time-series view: the title and extra information of a node beside its
-// plot, with the zoom, pan, magnifier and cursor tools. Every zoom goes to the
-// visualization controller, which holds the node's zoom stack; every change only marks the
-// widget, which the view replots on its next tick.
+// plot (PlotRowCaption), with the zoom, pan, magnifier and cursor tools. Every zoom goes to
+// the visualization controller, which holds the node's zoom stack; every change only marks
+// the widget, which the view replots on its next tick. Its axes (PlotRowAxes), the note of
+// what its point limit left out (PointLimitNote), what its redraws are keyed on
+// (PlotRowRedrawKeys) and its image (PlotRowImage) are parts the row wires.
 class VisualizationPlotWidget : public QWidget
 {
     Q_OBJECT
@@ -109,19 +112,12 @@ private:
     void updateZoomStack();
     // Names on the plot itself the span its point limit left out.
     void updateLeftOutNote();
-    void setScaleOffset(const double& offset);
-    void updateInfoLabel(QLabel* label);
-    void updateExtraInfoLabel(QLabel* label);
-    QStringList getExtraInfoAsStringList() const;
-    QStringList getTitleAsStringList() const;
-    QRect getTitleGeometry() const;
-    QRect getExtraInfoGeometry() const;
     QRectF currentRect() const;
     void computeExtraMarkerMovement(const QPointF& pos);
     void scheduleDisplayIndicatorUpdate();
 
     Ui::VisualizationPlotWidget* ui;
-    VisualizationPlotWidgetPrivate* d;
+    QScopedPointer<VisualizationPlotWidgetPrivate> d;
 };
 
 #endif // HALVOREN_VISUALIZATIONPLOTWIDGET_H

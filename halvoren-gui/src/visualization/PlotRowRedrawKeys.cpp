@@ -1,7 +1,5 @@
-#include "visualization/VisualizationPlotWidgetPrivate.h"
+#include "visualization/PlotRowRedrawKeys.h"
 
-#include "visualization/HalvorenCurve.h"
-#include "visualization/HalvorenPlotMarkerManager.h"
 #include "qwt/HalvorenPlotMarker.h"
 
 #include <qwt_plot.h>
@@ -29,19 +27,18 @@ void appendDivision(QVector<double>& key, const QwtScaleDiv& division)
 
 } // namespace
 
-QVector<double> VisualizationPlotWidgetPrivate::canvasContent() const
+QVector<double> PlotRowRedrawKeys::canvasContent(const QwtPlot& plot, quint64 curveRevision, int noteRevision,
+                                                 const QList<HalvorenPlotMarker*>& markers)
 {
-    // Everything the canvas picture is drawn from: the two maps (which hold the canvas's
-    // extent), the ticks the grid follows, the curve's state and the cursors'.
     QVector<double> content;
     content.reserve(96);
     for (int axis : {int(QwtPlot::xBottom), int(QwtPlot::yLeft)}) {
-        const QwtScaleMap map = m_plot->canvasMap(axis);
+        const QwtScaleMap map = plot.canvasMap(axis);
         content << map.p1() << map.p2() << map.s1() << map.s2();
-        appendDivision(content, m_plot->axisScaleDiv(axis));
+        appendDivision(content, plot.axisScaleDiv(axis));
     }
-    content << double(m_qwtCurve->revision()) << double(m_leftOutNoteRevision);
-    for (const HalvorenPlotMarker* marker : m_markerManager->markers()) {
+    content << double(curveRevision) << double(noteRevision);
+    for (const HalvorenPlotMarker* marker : markers) {
         const QPointF value = marker->getValue();
         content << value.x() << value.y() << marker->getPriority() << double(marker->hasFocus())
                 << double(marker->isVisible());
@@ -49,19 +46,17 @@ QVector<double> VisualizationPlotWidgetPrivate::canvasContent() const
     return content;
 }
 
-QVector<double> VisualizationPlotWidgetPrivate::layoutInputs() const
+QVector<double> PlotRowRedrawKeys::layoutInputs(const QwtPlot& plot, double labelsOffset)
 {
-    // What the plot's layout is computed from: its own extent, the axes' ticks, labels and
-    // imposed widths, and where its parts stand (the view imposes the canvas width).
     QVector<double> inputs;
     inputs.reserve(96);
-    appendRect(inputs, m_plot->contentsRect());
-    appendRect(inputs, m_plot->canvas()->geometry());
+    appendRect(inputs, plot.contentsRect());
+    appendRect(inputs, plot.canvas()->geometry());
     for (int axis : {int(QwtPlot::xBottom), int(QwtPlot::yLeft)}) {
-        appendRect(inputs, m_plot->axisWidget(axis)->geometry());
-        inputs << m_plot->axisScaleDraw(axis)->minimumExtent();
-        appendDivision(inputs, m_plot->axisScaleDiv(axis));
+        appendRect(inputs, plot.axisWidget(axis)->geometry());
+        inputs << plot.axisScaleDraw(axis)->minimumExtent();
+        appendDivision(inputs, plot.axisScaleDiv(axis));
     }
-    inputs << m_scaleOffset;
+    inputs << labelsOffset;
     return inputs;
 }

@@ -1,0 +1,63 @@
+#ifndef HALVOREN_SPECTRUMCURVES_H
+#define HALVOREN_SPECTRUMCURVES_H
+
+#include "HalvorenPluginTypes.h"
+#include "data/DataContainer.h"
+
+#include "ILogger.h"
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QString>
+
+class DSPCurve;
+class IDataManager;
+class QwtPlot;
+
+// The spectral view's curves, one per data node the time-series view shows, on the view's
+// plot, each in the next of the view's colours. Colours are handed out in turn, never reset.
+class SpectrumCurves : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SpectrumCurves(QwtPlot* plot, QObject* parent = nullptr);
+    // Takes the curves off the plot, which would otherwise delete them with itself.
+    ~SpectrumCurves() override;
+
+    void setDataManager(const IDataManager* dataManager);
+
+    // Follows the nodes the data manager visualizes: the curves of nodes no longer shown go,
+    // every node with data newly shown gets a curve, stale, shown when it is of `shownUnit`.
+    // Returns the new curves.
+    QList<QSharedPointer<DSPCurve>> followVisualizedNodes(const QString& shownUnit);
+    // A curve of these data under that name, whatever the data manager holds for the node.
+    QSharedPointer<DSPCurve> add(NodeIdentifier node, const QString& name, const PDataContainer& container);
+    // Shows the curves of that unit, hides the others.
+    void showUnit(const QString& unit);
+
+    QSharedPointer<DSPCurve> curve(NodeIdentifier node) const;
+    // By node, in the nodes' order.
+    const QMap<NodeIdentifier, QSharedPointer<DSPCurve>>& byNode() const;
+
+Q_SIGNALS:
+    void curveAdded(const QSharedPointer<DSPCurve>& curve);
+    // Emitted while the curve is still drawn.
+    void curveRemoved(const QSharedPointer<DSPCurve>& curve);
+
+private:
+    bool traceEnabled() const;
+    QColor pickColor();
+    void remove(NodeIdentifier node);
+
+    HalvorenLogger m_logger;
+    QPointer<QwtPlot> m_plot;
+    const IDataManager* m_dataManager = nullptr;
+    QList<QColor> m_colors;
+    QMap<NodeIdentifier, QSharedPointer<DSPCurve>> m_curves;
+};
+
+#endif // HALVOREN_SPECTRUMCURVES_H

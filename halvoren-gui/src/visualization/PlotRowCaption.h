@@ -1,0 +1,50 @@
+#ifndef HALVOREN_PLOTROWCAPTION_H
+#define HALVOREN_PLOTROWCAPTION_H
+
+#include "visualization/DisplayInfo.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+
+// The column beside a time-series plot: the node's name and unit in the title, elided to
+// the title's box, and below it the information of the display drawn (rate, sensitivity,
+// extremes, amplitude, offset), "-" for what is not known. The row's images write the
+// same lines.
+class PlotRowCaption
+{
+    Q_DECLARE_TR_FUNCTIONS(PlotRowCaption)
+public:
+    // Fills these labels, with "-" for the name and unit until they are known.
+    PlotRowCaption(QLabel* title, QLabel* information);
+
+    void setName(const QString& name);
+    // The display drawn: its unit in the title, its information below.
+    void setDisplayInfo(const DisplayInfo& info);
+    const DisplayInfo& displayInfo() const;
+    // Elides the title again to its box, whose room changed.
+    void fitTitle();
+
+    QString name() const;
+    QString unit() const;
+    // The title's two lines as shown; none before the first.
+    QStringList titleLines() const;
+    QStringList informationLines() const;
+
+private:
+    void showInformation();
+
+    QLabel* m_title;
+    QLabel* m_information;
+    QString m_missing;
+    QString m_nodeName = QStringLiteral("-");
+    QString m_unit = QStringLiteral("-");
+    // The title's two lines as shown, elided to its box.
+    QString m_shownName;
+    QString m_shownUnit;
+    DisplayInfo m_displayInfo;
+};
+
+#endif // HALVOREN_PLOTROWCAPTION_H

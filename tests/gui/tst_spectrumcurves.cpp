@@ -1,0 +1,258 @@
+#include "../core/VisualizationTestDataManager.h"
+#include "LogCapture.h"
+#include "TestSetup.h"
+
+#include "dsp/DSPCurve.h"
+#include "dsp/SpectrumCurves.h"
+#include "dsp/SpectrumUnitChoice.h"
+
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QThreadPool>
+
+#include <qwt_plot.h>
+#include <qwt_plot_curve.h>
+
+using namespace Halvoren::Core::Log;
+
+// A channel as the spectral view receives it: no container, a container that has had no
+// record yet, or records in a unit.
+struct Channel
+{
+    enum Kind
+    {
+        NoContainer,
+        NoRecordYet,
+        Records
+    };
+    Kind kind;
+    QString unit;
+};
+Q_DECLARE_METATYPE(Channel)
+Q_DECLARE_METATYPE(QList<Channel>)
+
+namespace {
+
+const double T0 = 1.6e12;
+
+PDataContainer containerWith(const QString& unit)
+{
+    PDataContainer container(new DataContainer);
+    DataPacket packet;
+    packet.nodeId = 1;
+    packet.timestamp = T0;
+    packet.frequency = 20.0;
+    packet.unit = unit;
+    packet.sensibility = 1.0;
+    packet.values = QVector<double>(112, 1.0);
+    QList<DataPacket> batch{packet};
+    container->addPackets(batch);
+    return container;
+}
+
+QSharedPointer<DSPCurve> curveOf(const Channel& channel)
+{
+    QSharedPointer<DSPCurve> curve(new DSPCurve);
+    if (channel.kind == Channel::NoRecordYet)
+        curve->setAssociatedDataContainer(PDataContainer(new DataContainer));
+    else if (channel.kind == Channel::Records)
+        curve->setAssociatedDataContainer(containerWith(channel.unit));
+    return curve;
+}
+
+QList<QSharedPointer<DSPCurve>> curvesOf(const QList<Channel>& channels)
+{
+    QList<QSharedPointer<DSPCurve>> curves;
+    for (const Channel& channel : channels)
+        curves << curveOf(channel);
+    return curves;
+}
+
+QStringList itemsOf(const QComboBox& list)
+{
+    QStringList items;
+    for (int i = 0; i < list.count(); ++i)
+        items << list.itemText(i);
+    return items;
+}
+
+const Channel Pa{Channel::Records, QStringLiteral("Pa")};
+const Channel PaPerSecond{Channel::Records, QStringLiteral("Pa/s")};
+const Channel Volt{Channel::Records, QStringLiteral("V")};
+const Channel Slow{Channel::NoRecordYet, QString()};
+const Channel Unplugged{Channel::NoContainer, QString()};
+
+} // namespace
+
+// The spectral view's curves, apart from the view: which nodes get one, the units they
+// offer, and which unit stays chosen as channels come, go and send their first records.
+class TestSpectrumCurves : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void unitsTheCurvesOffer_data();
+    void unitsTheCurvesOffer();
+    void chosenUnitAsTheOfferChanges_data();
+    void chosenUnitAsTheOfferChanges();
+    void curvesFollowTheVisualizedNodes();
+};
+
+void TestSpectrumCurves::initTestCase()
+{
+    qRegisterMetaType<QSharedPointer<DSPCurve>>();
+}
+
+void TestSpectrumCurves::cleanup()
+{
+    // The curves' pool workers go once their loops have returned.
+    QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestSpectrumCurves::unitsTheCurvesOffer_data()
+{
+    QTest::addColumn<QList<Channel>>("channels");
+    QTest::addColumn<QStringList>("offered");
+
+    QTest::newRow("none") << QList<Channel>() << QStringList();
+    QTest::newRow("sorted, each once") << QList<Channel>{Volt, Pa, PaPerSecond, Pa}
+                                       << QStringList{QStringLiteral("Pa"), QStringLiteral("Pa/s"), QStringLiteral("V")};
+    QTest::newRow("slow channel without a record yet") << QList<Channel>{Slow, Pa} << QStringList{QStringLiteral("Pa")};
+    QTest::newRow("channel without container") << QList<Channel>{Unplugged, Volt} << QStringList{QStringLiteral("V")};
+    QTest::newRow("only channels without records") << QList<Channel>{Slow, Unplugged} << QStringList();
+    // Records of no unit are shown under the empty unit, as sent.
+    QTest::newRow("records without unit")
+        << QList<Channel>{{Channel::Records, QString()}, Pa} << QStringList{QString(), QStringLiteral("Pa")};
+}
+
+void TestSpectrumCurves::unitsTheCurvesOffer()
+{
+    QFETCH(QList<Channel>, channels);
+    QFETCH(QStringList, offered);
+    QCOMPARE(SpectrumUnitChoice::offeredUnits(curvesOf(channels)), offered);
+}
+
+void TestSpectrumCurves::chosenUnitAsTheOfferChanges_data()
+{
+    QTest::addColumn<QList<Channel>>("before");
+    QTest::addColumn<QString>("operatorsChoice"); // empty: none made
+    QTest::addColumn<QList<Channel>>("after");
+    QTest::addColumn<QString>("chosen");
+    // What `chosen` says after the first offer: each rebuild of the list that leaves a unit
+    // chosen says it, the same or not.
+    QTest::addColumn<QStringList>("said");
+
+    const QString pa = QStringLiteral("Pa");
+    const QString paPerSecond = QStringLiteral("Pa/s");
+    const QString volt = QStringLiteral("V");
+    QTest::newRow("first offer: the first unit")
+        << QList<Channel>() << QString() << QList<Channel>{Volt, Pa} << pa << QStringList{pa};
+    QTest::newRow("another unit comes: the choice stays")
+        << QList<Channel>{Volt, Pa} << volt << QList<Channel>{Volt, Pa, PaPerSecond} << volt << QStringList{volt};
+    QTest::newRow("the chosen unit goes: the first left")
+        << QList<Channel>{Volt, Pa} << volt << QList<Channel>{Pa, PaPerSecond} << pa << QStringList{pa};
+    QTest::newRow("same units: nothing said")
+        << QList<Channel>{Volt, Pa} << volt << QList<Channel>{Pa, Volt, Volt} << volt << QStringList();
+    QTest::newRow("slow channel's first record: the choice stays")
+        << QList<Channel>{PaPerSecond, Slow} << QString() << QList<Channel>{PaPerSecond, Pa} << paPerSecond
+        << QStringList{paPerSecond};
+    QTest::newRow("slow channel alone: no unit, nothing said")
+        << QList<Channel>{Pa} << QString() << QList<Channel>{Slow} << QString() << QStringList();
+}
+
+void TestSpectrumCurves::chosenUnitAsTheOfferChanges()
+{
+    QFETCH(QList<Channel>, before);
+    QFETCH(QString, operatorsChoice);
+    QFETCH(QList<Channel>, after);
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, said);
+
+    QComboBox list;
+    SpectrumUnitChoice units(&list);
+    units.offer(curvesOf(before));
+    if (!operatorsChoice.isEmpty())
+        units.choose(operatorsChoice);
+    QCOMPARE(units.chosenUnit(), operatorsChoice.isEmpty() && !before.isEmpty()
+                                     ? SpectrumUnitChoice::offeredUnits(curvesOf(before)).value(0)
+                                     : operatorsChoice);
+
+    QSignalSpy spy(&units, &SpectrumUnitChoice::chosen);
+    const QList<QSharedPointer<DSPCurve>> curves = curvesOf(after);
+    units.offer(curves);
+    QCOMPARE(units.chosenUnit(), chosen);
+    QCOMPARE(list.currentText(), chosen);
+    QCOMPARE(itemsOf(list), SpectrumUnitChoice::offeredUnits(curves));
+    QStringList saidNow;
+    for (const QList<QVariant>& signal : qAsConst(spy))
+        saidNow << signal.first().toString();
+    QCOMPARE(saidNow, said);
+}
+
+// One curve per node with data, in the view's colours handed out in turn; the curve of a
+// node that goes is announced while it is still drawn (its cursors go with it), then taken
+// off the plot.
+void TestSpectrumCurves::curvesFollowTheVisualizedNodes()
+{
+    QwtPlot plot;
+    VisualizationTestDataManager manager;
+    manager.addNode(1, VisualizationTestDataManager::File);
+    manager.addSamples(1, T0, 20.0, QVector<double>(112, 1.0), QStringLiteral("Pa"));
+    manager.addNode(2, VisualizationTestDataManager::File, false);
+    manager.addNode(3, VisualizationTestDataManager::File, true, IDataSourceNode::HEALTHSTATE);
+    manager.addNullNode(4);
+    manager.addNode(5, VisualizationTestDataManager::File);
+    manager.addSamples(5, T0, 20.0, QVector<double>(112, 1.0), QStringLiteral("V"));
+
+    SpectrumCurves curves(&plot);
+    curves.setDataManager(&manager);
+    QSignalSpy added(&curves, &SpectrumCurves::curveAdded);
+    LogCapture log;
+    QList<QSharedPointer<DSPCurve>> fresh = curves.followVisualizedNodes(QStringLiteral("Pa"));
+    QCOMPARE(fresh.size(), 3);
+    QCOMPARE(added.count(), 3);
+    QCOMPARE(curves.byNode().keys(), (QList<NodeIdentifier>{1, 2, 5}));
+    // The node without container has a curve that says why it stays empty.
+    QVERIFY(log.contains(LogLevels::Error, QStringLiteral("associé au noeud 2 n'existe pas")));
+    QCOMPARE(curves.curve(1)->getPlotCurve()->title().text(), QStringLiteral("VR7/XX/STA_00/voie1"));
+    QCOMPARE(curves.curve(1)->getPlotCurve()->pen().color(), QColor(255, 0, 0));
+    QCOMPARE(curves.curve(2)->getPlotCurve()->pen().color(), QColor(0, 0, 255));
+    QCOMPARE(curves.curve(5)->getPlotCurve()->pen().color(), QColor(178, 0, 255));
+    // Only the curve of the shown unit is drawn; every new curve waits for its spectrum.
+    QCOMPARE(curves.curve(1)->getPlotCurve()->plot(), &plot);
+    QVERIFY(!curves.curve(5)->getPlotCurve()->plot());
+    for (const QSharedPointer<DSPCurve>& curve : qAsConst(fresh))
+        QVERIFY(curve->needRecompute());
+
+    // Nothing new: no curve made again.
+    QVERIFY(curves.followVisualizedNodes(QStringLiteral("Pa")).isEmpty());
+
+    // Node 1 goes, node 6 comes: its colour is the next one, never one handed back.
+    const QSharedPointer<DSPCurve> leaving = curves.curve(1);
+    bool drawnWhenAnnounced = false;
+    connect(&curves, &SpectrumCurves::curveRemoved, this, [&](const QSharedPointer<DSPCurve>& curve) {
+        drawnWhenAnnounced = curve == leaving && curve->getPlotCurve()->plot() == &plot;
+    });
+    manager.dropNode(1);
+    manager.addNode(6, VisualizationTestDataManager::File);
+    fresh = curves.followVisualizedNodes(QStringLiteral("Pa"));
+    QVERIFY(drawnWhenAnnounced);
+    QVERIFY(!leaving->getPlotCurve()->plot());
+    QVERIFY(!curves.curve(1));
+    QCOMPARE(fresh.size(), 1);
+    QCOMPARE(fresh.first(), curves.curve(6));
+    QCOMPARE(curves.curve(6)->getPlotCurve()->pen().color(), QColor(0, 127, 14));
+
+    // The other unit shown: its curves drawn, the others taken off.
+    curves.showUnit(QStringLiteral("V"));
+    QCOMPARE(curves.curve(5)->getPlotCurve()->plot(), &plot);
+    QVERIFY(!curves.curve(2)->getPlotCurve()->plot());
+}
+
+HALVOREN_TEST_MAIN(TestSpectrumCurves)
+#include "tst_spectrumcurves.moc"
