@@ -47,15 +47,23 @@ inline BlocksByChannel decodeFile(const QString& path)
     return blocks;
 }
 
-// Records of 0.2 s of pressure alone, sent as the device records them, without log records.
-inline void streamShortPressureRecords(Vr7SimulatorState& state)
+// Records of 0.2 s of pressure and of 4 s of the environment channels, sent as the device
+// records them, without log records.
+inline void streamShortRecords(Vr7SimulatorState& state)
 {
     state.sampleRate = "20";
     state.samplesPerRecord = 4;
-    state.environmentSampleRate = 0.0;
+    state.environmentSampleRate = 1.0;
     state.logPeriodMs = 0;
     state.streamTickMs = 5;
     state.speed = 1.0;
+}
+
+// The same records of the pressure alone.
+inline void streamShortPressureRecords(Vr7SimulatorState& state)
+{
+    streamShortRecords(state);
+    state.environmentSampleRate = 0.0;
 }
 
 // Waits until the device sent `count` more records.
@@ -63,6 +71,19 @@ inline bool waitForMoreRecords(const Vr7Simulator& simulator, int count)
 {
     const int records = simulator.sentRecords().size();
     return QTest::qWaitFor([&] { return simulator.sentRecords().size() >= records + count; }, 10000);
+}
+
+// Waits until the records of a device on the computer's time reach the present: those it
+// sends as it records them.
+inline bool waitForRecordsOfNow(const Vr7Simulator& simulator)
+{
+    return QTest::qWaitFor(
+        [&simulator] {
+            const QList<Vr7SimulatorRecord> records = simulator.sentRecords();
+            return !records.isEmpty()
+                   && records.last().startTimeMs > double(QDateTime::currentMSecsSinceEpoch()) - 1500.0;
+        },
+        10000);
 }
 
 // A time as the program writes a record's.

@@ -52,8 +52,7 @@ void TestVR7ClockSteps::stepShownByEveryChannelIsToldOnce()
     QFETCH(qint64, stepMs);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
-    streamShortPressureRecords(state);
-    state.environmentSampleRate = 1.0;
+    streamShortRecords(state);
     state.recordsAtFixedPlaces = true;
     QVERIFY(fixture.createTcpSource());
     QVERIFY(fixture.connectSource());
@@ -101,12 +100,7 @@ void TestVR7ClockSteps::slowChannelsCloseTheWindowOnTheClockSetBack()
     userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
-    // Records of 0.2 s of pressure and of 4 s of the environment channels; no log records.
-    state.sampleRate = "20";
-    state.environmentSampleRate = 1.0;
-    state.samplesPerRecord = 4;
-    state.logPeriodMs = 0;
-    state.streamTickMs = 5;
+    streamShortRecords(state);
     state.windowRecordsPerTick = 1024;
     state.clockOffsetMs = clockOffsetS * 1000LL;
     QVERIFY(fixture.createTcpSource());
@@ -162,10 +156,7 @@ void TestVR7ClockSteps::downloadReportTellsOnlyTheTimesRepeated()
     fixture.source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(nowMs - 20000, Qt::UTC), 600000.0, path);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON}), 5000);
     // Into what the device records as it goes.
-    QTRY_VERIFY_WITH_TIMEOUT(!fixture.simulator->sentRecords().isEmpty()
-                                 && fixture.simulator->sentRecords().last().startTimeMs
-                                        > double(QDateTime::currentMSecsSinceEpoch()) - 1500.0,
-                             10000);
+    QVERIFY(waitForRecordsOfNow(*fixture.simulator));
     const QList<Vr7SimulatorRecord> before = fixture.simulator->sentRecords();
     const double receivedFromMs = before.first().startTimeMs;
     const double receivedUntilMs = before.last().startTimeMs + before.last().samples.size() * 1000.0 / 20.0;

@@ -270,12 +270,7 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
-    // Records of 0.2 s of pressure and of 4 s of the environment channels; no log records.
-    state.sampleRate = "20";
-    state.environmentSampleRate = 1.0;
-    state.samplesPerRecord = 4;
-    state.logPeriodMs = 0;
-    state.streamTickMs = 5;
+    streamShortRecords(state);
     state.windowRecordsPerTick = endsInTheFuture ? 1024 : 16;
     state.clockOffsetMs = clockOffsetS * 1000LL;
     state.fullTimeReference = clockTold;
@@ -544,14 +539,8 @@ void TestVR7TimeWindows::clockSetRightDuringTheConnectionIsFollowed()
     userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
-    // Records of 0.2 s of pressure and of 4 s of the environment channels; no log records.
-    state.sampleRate = "20";
-    state.environmentSampleRate = 1.0;
-    state.samplesPerRecord = 4;
-    state.logPeriodMs = 0;
-    state.streamTickMs = 5;
+    streamShortRecords(state);
     state.windowRecordsPerTick = 1024;
-    state.speed = 1.0;
     // The device ran an hour ahead, without its time reference, and streamed.
     state.clockOffsetMs = 3600 * 1000LL;
     QVERIFY(fixture.createTcpSource());
@@ -740,10 +729,7 @@ void TestVR7TimeWindows::downloadReportTellsTheHolesAStepBackLeft()
     fixture.source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(nowMs - 8000, Qt::UTC), 600000.0, path);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON}), 5000);
     // Into what the device records as it goes.
-    QTRY_VERIFY_WITH_TIMEOUT(!fixture.simulator->sentRecords().isEmpty()
-                                 && fixture.simulator->sentRecords().last().startTimeMs
-                                        > double(QDateTime::currentMSecsSinceEpoch()) - 1500.0,
-                             10000);
+    QVERIFY(waitForRecordsOfNow(*fixture.simulator));
     QVERIFY(stepAheadThenBack(*fixture.simulator));
     fixture.source->stopAcquisition();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
