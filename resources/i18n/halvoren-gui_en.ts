@@ -4776,6 +4776,10 @@ management</translation>
         <source>La voie %1 a atteint la limite de nombre de point : %2</source>
         <translation>The channel %1 reached the point limit: %2</translation>
     </message>
+    <message>
+        <source>Les données de %1 arrivent datées avant celles reçues (l&apos;horloge de la source a reculé) : la vue en direct les suit, et laisse de côté celles reçues du %2 au %3 (UTC)</source>
+        <translation>The data of %1 arrive dated before those received (the source&apos;s clock went back): the live view follows them, and leaves out those received from %2 to %3 (UTC)</translation>
+    </message>
 </context>
 <context>
     <name>VisualizationPlotWidget</name>

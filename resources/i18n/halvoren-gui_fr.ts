@@ -4766,6 +4766,10 @@ mémoire</source>
         <source>La voie %1 a atteint la limite de nombre de point : %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Les données de %1 arrivent datées avant celles reçues (l&apos;horloge de la source a reculé) : la vue en direct les suit, et laisse de côté celles reçues du %2 au %3 (UTC)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VisualizationPlotWidget</name>

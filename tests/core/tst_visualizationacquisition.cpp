@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QSignalSpy>
 
+using namespace Halvoren::Core::Log;
+
 namespace {
 QVector<double> ramp(int count, double first = 0.0)
 {
@@ -35,6 +37,8 @@ private Q_SLOTS:
 
     void realTimeAcquisitionSynchronisesLiveNodesOnly();
     void liveWindowOfAChannelWithoutRecordsEndsNow();
+    void liveWindowFollowsTheSamplesOfAClockSetBack_data();
+    void liveWindowFollowsTheSamplesOfAClockSetBack();
     void deferredAcquisitionWindowDecidesWhichFilesFollow_data();
     void deferredAcquisitionWindowDecidesWhichFilesFollow();
     void pauseDoesNotFreezeADeferredAcquisition();
@@ -136,6 +140,46 @@ void TestVisualizationAcquisition::liveWindowOfAChannelWithoutRecordsEndsNow()
     emit m_manager->dataChanged(1);
     QCOMPARE(base(1).left(), -19000.0);
     QCOMPARE(base(2).left(), -19000.0);
+}
+
+void TestVisualizationAcquisition::liveWindowFollowsTheSamplesOfAClockSetBack_data()
+{
+    QTest::addColumn<bool>("synchronised");
+    QTest::newRow("plots apart") << false;
+    QTest::newRow("plots synchronised") << true;
+}
+
+// Two live channels, 1 Hz, up to 110 s; the source's clock is set back by 20 s and one channel
+// shows it first: its samples now arriving are dated from 95 s. The live windows end there, not
+// at the 110 s received before, which stay out of the windows and are named; the other
+// channel's samples on the new clock move nothing back again.
+void TestVisualizationAcquisition::liveWindowFollowsTheSamplesOfAClockSetBack()
+{
+    QFETCH(bool, synchronised);
+    startAcquisition(REAL_TIME_ACQ_MODE);
+    m_controller->setSynchronizedHorizontal(synchronised);
+    addNodeWithSamples(1, VisualizationTestDataManager::Live, 100000, 11);
+    addNodeWithSamples(2, VisualizationTestDataManager::Live, 100000, 11);
+    QCOMPARE(base(1).right(), 110000.0);
+    LogCapture capture;
+
+    m_manager->addSamples(1, 95000, 1.0, ramp(2));
+    QCOMPARE(base(1).right(), 96000.0);
+    QCOMPARE(base(1).width(), 30000.0);
+    // Apart, the other plot moves with its own samples.
+    QCOMPARE(base(2).right(), synchronised ? 96000.0 : 110000.0);
+    QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("la vue en direct les suit, et laisse de côté celles "
+                                                                "reçues du 01/01/1970 00:01:36.000 au 01/01/1970 "
+                                                                "00:01:50.000 (UTC)")),
+             1);
+
+    m_manager->addSamples(2, 96000, 1.0, ramp(1));
+    QCOMPARE(base(2).right(), 96000.0);
+    m_manager->addSamples(1, 97000, 1.0, ramp(3));
+    m_manager->addSamples(2, 97000, 1.0, ramp(3));
+    for (NodeIdentifier id : {1u, 2u})
+        QCOMPARE(base(id).right(), 99000.0);
+    QCOMPARE(capture.count(-1, QStringLiteral("la vue en direct les suit")), 1);
 }
 
 void TestVisualizationAcquisition::deferredAcquisitionWindowDecidesWhichFilesFollow_data()

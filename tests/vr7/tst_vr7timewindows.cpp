@@ -3,8 +3,8 @@
 #include "TestSetup.h"
 #include "UserSettings.h"
 #include "VR7SourceFixture.h"
+#include "VR7WindowRecords.h"
 
-#include "frames/VR7MiniSeedRecord.h"
 #include "records/VR7InternalConfiguration.h"
 #include "Utils/VR7PluginSettings.h"
 
@@ -20,10 +20,9 @@
 
 using namespace Halvoren::Core::Log;
 using SimulatedVr7Memory::utcMs;
+using namespace WindowRecords;
 
 namespace {
-
-const QString SilenceWarning = QStringLiteral("Aucune donnée reçue du VR7");
 
 // What tells the simulated device's clock before a download is judged.
 enum ClockTeller
@@ -70,33 +69,6 @@ enum Freeze
     FreezeAtEnd
 };
 
-// One block of a channel's samples as it reached the program.
-struct Block
-{
-    double startMs = 0.0;
-    double rate = 0.0;
-    QVector<double> values;
-};
-
-typedef QMap<QString, QList<Block>> BlocksByChannel;
-
-// The channels of a downloaded file, record by record.
-BlocksByChannel decodeFile(const QString& path)
-{
-    BlocksByChannel blocks;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return blocks;
-    const QByteArray bytes = file.readAll();
-    VR7MiniSeedRecord record;
-    for (int offset = 0; offset + 512 <= bytes.size(); offset += 512) {
-        if (record.parse(bytes.constData() + offset, 512, 512) != 0)
-            return BlocksByChannel();
-        blocks[record.channel()].append({record.startTimeUs() / 1000.0, record.sampleRate(), record.values()});
-    }
-    return blocks;
-}
-
 qint64 sampleIndex(double timeMs, double rate)
 {
     return std::llround(timeMs * rate / 1000.0);
@@ -130,24 +102,6 @@ QString checkCoverage(const QList<Block>& blocks, Vr7Simulator::ChannelRole role
     return QString();
 }
 
-// Records of 0.2 s of pressure alone, sent as the device records them, without log records.
-void streamShortPressureRecords(Vr7SimulatorState& state)
-{
-    state.sampleRate = "20";
-    state.samplesPerRecord = 4;
-    state.environmentSampleRate = 0.0;
-    state.logPeriodMs = 0;
-    state.streamTickMs = 5;
-    state.speed = 1.0;
-}
-
-// Waits until the device sent `count` more records.
-bool waitForMoreRecords(const Vr7Simulator& simulator, int count)
-{
-    const int records = simulator.sentRecords().size();
-    return QTest::qWaitFor([&] { return simulator.sentRecords().size() >= records + count; }, 10000);
-}
-
 // The device's clock steps 5 min ahead, then back two seconds of records later.
 bool stepAheadThenBack(Vr7Simulator& simulator)
 {
@@ -156,12 +110,6 @@ bool stepAheadThenBack(Vr7Simulator& simulator)
         return false;
     simulator.setClockOffset(0);
     return waitForMoreRecords(simulator, 10);
-}
-
-// A time as the program writes a record's.
-QString utcText(double ms)
-{
-    return QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
 }
 
 DataSourceNode childNamed(const QList<DataSourceNode>& nodes, const QString& name)
@@ -322,12 +270,7 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
-    // Records of 0.2 s of pressure and of 4 s of the environment channels; no log records.
-    state.sampleRate = "20";
-    state.environmentSampleRate = 1.0;
-    state.samplesPerRecord = 4;
-    state.logPeriodMs = 0;
-    state.streamTickMs = 5;
+    streamShortRecords(state);
     state.windowRecordsPerTick = endsInTheFuture ? 1024 : 16;
     state.clockOffsetMs = clockOffsetS * 1000LL;
     state.fullTimeReference = clockTold;
@@ -596,14 +539,8 @@ void TestVR7TimeWindows::clockSetRightDuringTheConnectionIsFollowed()
     userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
-    // Records of 0.2 s of pressure and of 4 s of the environment channels; no log records.
-    state.sampleRate = "20";
-    state.environmentSampleRate = 1.0;
-    state.samplesPerRecord = 4;
-    state.logPeriodMs = 0;
-    state.streamTickMs = 5;
+    streamShortRecords(state);
     state.windowRecordsPerTick = 1024;
-    state.speed = 1.0;
     // The device ran an hour ahead, without its time reference, and streamed.
     state.clockOffsetMs = 3600 * 1000LL;
     QVERIFY(fixture.createTcpSource());
@@ -792,10 +729,7 @@ void TestVR7TimeWindows::downloadReportTellsTheHolesAStepBackLeft()
     fixture.source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(nowMs - 8000, Qt::UTC), 600000.0, path);
     QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON}), 5000);
     // Into what the device records as it goes.
-    QTRY_VERIFY_WITH_TIMEOUT(!fixture.simulator->sentRecords().isEmpty()
-                                 && fixture.simulator->sentRecords().last().startTimeMs
-                                        > double(QDateTime::currentMSecsSinceEpoch()) - 1500.0,
-                             10000);
+    QVERIFY(waitForRecordsOfNow(*fixture.simulator));
     QVERIFY(stepAheadThenBack(*fixture.simulator));
     fixture.source->stopAcquisition();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),

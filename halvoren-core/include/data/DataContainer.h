@@ -20,8 +20,9 @@ class IFilter;
 // chains, capped in size, optionally filtered for display, guarded by one read-write lock.
 //
 // Readers that use chain pointers or contents hold lockForRead() meanwhile; the list
-// queries do not lock. tStart(), tEnd(), leftOutStart(), count(), pointsCount(), unit() and defaultUnit()
-// may be read from any thread without the lock. The cursor lookups lock for themselves.
+// queries do not lock. tStart(), tEnd(), latestBlockStart(), latestBlockEnd(), leftOutStart(), count(),
+// pointsCount(), unit() and defaultUnit() may be read from any thread without the lock. The cursor lookups
+// lock for themselves.
 class HALVOREN_CORE_EXPORT DataContainer : public QObject
 {
     Q_OBJECT
@@ -37,6 +38,10 @@ public:
     // -1 when empty.
     double tStart() const;
     double tEnd() const;
+    // The first and last samples of the block added last: where a live node's newest samples
+    // lie, before tEnd() once the source's clock was set back. -1 when empty.
+    double latestBlockStart() const;
+    double latestBlockEnd() const;
     // Time of the earliest sample dropped to keep the node within its point limit: the samples
     // from it until tStart() are left out. -1 while nothing was dropped.
     double leftOutStart() const;

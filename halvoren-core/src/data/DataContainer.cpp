@@ -160,6 +160,8 @@ public:
     // Read without the container's lock by other threads.
     std::atomic<double> m_tstart{-1.0};
     std::atomic<double> m_tend{-1.0};
+    std::atomic<double> m_latestBlockStart{-1.0};
+    std::atomic<double> m_latestBlockEnd{-1.0};
     // Time of the earliest sample the cap dropped; -1 while nothing was dropped.
     std::atomic<double> m_leftOutStart{-1.0};
     std::atomic<int> m_chainsCount{0};
@@ -392,6 +394,16 @@ double DataContainer::tEnd() const
     return d->m_tend.load(std::memory_order_acquire);
 }
 
+double DataContainer::latestBlockStart() const
+{
+    return d->m_latestBlockStart.load(std::memory_order_acquire);
+}
+
+double DataContainer::latestBlockEnd() const
+{
+    return d->m_latestBlockEnd.load(std::memory_order_acquire);
+}
+
 double DataContainer::leftOutStart() const
 {
     return d->m_leftOutStart.load(std::memory_order_acquire);
@@ -504,6 +516,8 @@ void DataContainer::addPacket(DataPacket packet)
         if (d->m_isOverriddenSensibility)
             block.setOverriddenSensitivity(d->m_overriddenSensibility);
         d->fileBlock(block);
+        d->m_latestBlockStart.store(block.tStart(), std::memory_order_release);
+        d->m_latestBlockEnd.store(block.tEnd(), std::memory_order_release);
         capReached = d->enforceCap();
         d->updateRange();
     }
@@ -611,6 +625,8 @@ void DataContainer::clear()
     d->m_datas.clear();
     d->m_isMaxNumberOfDrawablePointsReached = false;
     d->m_leftOutStart.store(-1.0, std::memory_order_release);
+    d->m_latestBlockStart.store(-1.0, std::memory_order_release);
+    d->m_latestBlockEnd.store(-1.0, std::memory_order_release);
     d->m_pointsCount.store(0, std::memory_order_release);
     d->updateRange();
 }

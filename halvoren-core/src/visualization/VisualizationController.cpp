@@ -71,6 +71,7 @@ void VisualizationController::setVisualization(IVisualization* visualization)
 void VisualizationController::setParamAcquisition(ParamAcquisitionData param)
 {
     d->acquisitionParam = param;
+    d->m_liveEndMs = -1.0;
     // Live plots start the new acquisition unzoomed; their boxes follow the next data.
     for (NodeIdentifier nodeId : d->getDataSourceNodeIds(getVisualizedNodeIds()))
         d->restoreDefaultZoom(nodeId);
@@ -568,6 +569,7 @@ void VisualizationController::onPlotDataChanged(NodeIdentifier nodeId)
         return;
     }
 
+    d->followArrivingSamples(nodeId);
     const bool horizontal = d->isHorizontalSynchronizationApplying();
     const bool vertical = d->isVerticalSynchronizationApplying();
     const QList<NodeIdentifier> changed =

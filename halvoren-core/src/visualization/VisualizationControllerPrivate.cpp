@@ -9,11 +9,16 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace Halvoren::Core::Log;
 
 namespace {
+// Live blocks of several nodes end about when they arrive, apart by this much at most beside
+// their own length.
+constexpr double ClockStepMarginMs = 1000.0;
+
 QString formatNumber(double value)
 {
     return QString::number(value, 'g', 6);
@@ -321,6 +326,36 @@ QList<NodeIdentifier> VisualizationControllerPrivate::getSynchronizableNodesIds(
     return synchronizable;
 }
 
+void VisualizationControllerPrivate::followArrivingSamples(NodeIdentifier nodeId)
+{
+    if (acquisitionParam.mode != REAL_TIME_ACQ_MODE || getDataSourceNodeIds({nodeId}).isEmpty())
+        return;
+    const PDataContainer data = container(nodeId);
+    if (!data)
+        return;
+    const double startMs = data->latestBlockStart();
+    const double endMs = data->latestBlockEnd();
+    if (endMs < 0.0)
+        return;
+    // Each live block ends about when it arrives; one that ends before the live end by more
+    // than its own length was dated by a clock set back. A block of another node that follows
+    // the step later ends about the new live end, and moves nothing back.
+    if (m_liveEndMs < 0.0 || endMs >= m_liveEndMs - (endMs - startMs) - ClockStepMarginMs) {
+        m_liveEndMs = std::max(m_liveEndMs, endMs);
+        return;
+    }
+    const auto utc = [](double ms) {
+        return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(ms)), Qt::UTC)
+            .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
+    };
+    HALVOREN_LOG(m_logger, LogLevels::InfoToast,
+                 VisualizationController::tr("Les données de %1 arrivent datées avant celles reçues (l'horloge de la "
+                                             "source a reculé) : la vue en direct les suit, et laisse de côté "
+                                             "celles reçues du %2 au %3 (UTC)")
+                     .arg(m_dataManager->getCompleteName(nodeId), utc(endMs), utc(m_liveEndMs)));
+    m_liveEndMs = endMs;
+}
+
 TimeRange VisualizationControllerPrivate::computeDataSourceNodeRange(const QList<NodeIdentifier>& nodeIds) const
 {
     const QList<NodeIdentifier> live = getDataSourceNodeIds(nodeIds);
@@ -329,7 +364,7 @@ TimeRange VisualizationControllerPrivate::computeDataSourceNodeRange(const QList
     if (acquisitionParam.mode == DIFFERED_TIME_ACQ_MODE)
         return {static_cast<double>(acquisitionParam.startDateTime.toMSecsSinceEpoch()), acquisitionParam.durationTime};
 
-    // The real-time window ends at the latest live sample and is as wide as the widest plot
+    // The real-time window ends at the newest live samples and is as wide as the widest plot
     // window. A channel that has sent nothing yet (a 1 Hz channel before its first record)
     // has no end; while none has, the window ends at the present, as a new plot's does.
     double maxEnd = std::numeric_limits<double>::lowest();
@@ -354,6 +389,8 @@ TimeRange VisualizationControllerPrivate::computeDataSourceNodeRange(const QList
                          .arg(nodeId));
         maxWidth = std::max(maxWidth, it->m_offsetRealTimeMs);
     }
+    if (m_liveEndMs >= 0.0 && maxEnd != std::numeric_limits<double>::lowest())
+        maxEnd = m_liveEndMs;
     if (maxEnd == std::numeric_limits<double>::lowest())
         maxEnd = static_cast<double>(QDateTime::currentMSecsSinceEpoch());
     return {maxEnd - maxWidth, maxWidth};

@@ -58,6 +58,10 @@ public:
     bool isHorizontalSynchronizationApplying() const;
     bool isVerticalSynchronizationApplying() const;
     QList<NodeIdentifier> getSynchronizableNodesIds(const QList<NodeIdentifier>& nodeIds) const;
+    // A live node's samples came in real time: the live window ends at the newest, which a
+    // source's clock set back dates before those received already. That step is followed once,
+    // whichever node shows it first, and the span the window leaves out named.
+    void followArrivingSamples(NodeIdentifier nodeId);
     TimeRange computeDataSourceNodeRange(const QList<NodeIdentifier>& nodeIds) const;
     TimeRange computePDataContainerNodesRange(const QList<NodeIdentifier>& nodeIds) const;
     TimeRange computeFileNodeRange(const QList<NodeIdentifier>& nodeIds) const;
@@ -77,6 +81,8 @@ public:
     HalvorenSettings* m_settings = nullptr;
     IVisualization* m_visualization = nullptr;
     ParamAcquisitionData acquisitionParam;
+    // Where the live samples arriving end; -1 until some came in this acquisition.
+    double m_liveEndMs = -1.0;
     QList<NodeIdentifier> m_selectedNodeIdlist;
     QMap<NodeIdentifier, VisualizationAttributes> m_visualizedNodeIdlist;
     NodeIdentifier m_lastSelectedNodeId = UnknownNodeIdentifier;

@@ -81,7 +81,9 @@ struct Vr7SimulatorState
     // The device samples without pause and keeps its records at fixed places (every
     // samplesPerRecord samples from 1970-01-01): a live stream begins, on each channel, with
     // the record being filled, which holds samples from before DATA (up to a whole record,
-    // minutes on a slow channel). Otherwise each channel's first record starts at DATA.
+    // minutes on a slow channel). Otherwise each channel's first record starts at DATA. A
+    // clock that steps moves the record being filled to the place that holds its first
+    // sample's new time: a slow channel shows the step to its record's span.
     bool recordsAtFixedPlaces = false;
 
     // Faults. The device hangs up once it has sent this many data records of a stream,

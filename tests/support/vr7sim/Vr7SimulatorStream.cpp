@@ -62,6 +62,7 @@ bool Vr7SimulatorStream::startWindow(const QList<QByteArray>& arguments)
         return false;
     stop();
     m_clockMs = static_cast<double>(begin.toMSecsSinceEpoch());
+    m_windowBeginMs = m_clockMs;
     m_windowEndMs = static_cast<double>(end.toMSecsSinceEpoch());
     m_channels = channels(m_clockMs);
     const Vr7SimulatorState& state = m_device.state();
@@ -236,9 +237,10 @@ bool Vr7SimulatorStream::sendNextItem(bool realTime, double limitMs)
     double earliestStart = 0.0;
     for (Channel& channel : m_channels) {
         // A clock set back before the window's beginning records nothing of the window: the
-        // device sends nothing until its clock reaches the window again.
+        // device sends nothing until its clock reaches the window again. What it records inside
+        // the window, before the memory's former beginning included, is the window's.
         while (!realTime && samples > 0
-               && Vr7KnownSignal::sampleTimeMs(channel.nextIndex + samples, channel.rate) <= m_clockMs
+               && Vr7KnownSignal::sampleTimeMs(channel.nextIndex + samples, channel.rate) <= m_windowBeginMs
                && Vr7KnownSignal::sampleTimeMs(channel.nextIndex + samples, channel.rate) <= now) {
             channel.nextIndex += samples;
             applyDueStep(channel);
@@ -291,6 +293,11 @@ void Vr7SimulatorStream::applyDueStep(Channel& channel)
         return;
     channel.nextIndex += channel.pendingStepSamples;
     channel.pendingStepSamples = 0;
+    // Records at fixed places stay there on the new clock: the record goes to the place that
+    // holds its first sample's new time.
+    const qint64 recordLength = std::max(1, m_device.state().samplesPerRecord);
+    if (m_device.state().recordsAtFixedPlaces)
+        channel.nextIndex = channel.nextIndex / recordLength * recordLength;
 }
 
 void Vr7SimulatorStream::send(Vr7MadeRecord made)

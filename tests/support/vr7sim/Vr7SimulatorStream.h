@@ -88,6 +88,8 @@ private:
     Mode m_mode = Mode::Idle;
     QList<Channel> m_channels;
     double m_clockMs = 0.0;
+    // The window asked for, whatever part of it the memory holds.
+    double m_windowBeginMs = 0.0;
     double m_windowEndMs = 0.0;
     double m_nextLogMs = 0.0;
     // Data records sent since the stream started.

@@ -12,8 +12,9 @@ using namespace Halvoren::Core::Log;
 
 namespace {
 
-// Each channel shows a step at its next record, its size read to a sample: a slow channel's
-// may differ by a second or so from a fast one's.
+// Each channel shows a step at its next record, its size read to a sample, or, on a device
+// that keeps its records at fixed places, to a record's span: a slow channel's may differ from
+// a fast one's by a second or so, or by as much as its records last.
 constexpr double SameStepMs = 1500.0;
 constexpr int StepsKept = 8;
 
@@ -46,18 +47,18 @@ void VR7ClockStepWatch::onFrame(const VR7Frame& frame)
         return;
     VR7ReceivedTimes& received = m_received[frame.channel];
     if (stepMs != 0.0)
-        tellStep(frame.channel, stepMs, startMs, received);
+        tellStep(frame.channel, stepMs, startMs, frame.endMs - startMs, received);
     received.add(startMs, frame.endMs);
 }
 
-void VR7ClockStepWatch::tellStep(const QString& channel, double stepMs, double startMs,
+void VR7ClockStepWatch::tellStep(const QString& channel, double stepMs, double startMs, double recordSpanMs,
                                  const VR7ReceivedTimes& received)
 {
-    if (Step* told = toldStep(channel, stepMs)) {
+    if (Step* told = toldStep(channel, stepMs, recordSpanMs)) {
         told->shownBy.insert(channel);
         return;
     }
-    m_told.append({stepMs, {channel}});
+    m_told.append({stepMs, recordSpanMs, {channel}});
     if (m_told.size() > StepsKept)
         m_told.removeFirst();
     // Between the channel's previous record and this one: back, the times the stream brought
@@ -85,10 +86,11 @@ void VR7ClockStepWatch::tellStep(const QString& channel, double stepMs, double s
                      .arg(VR7RecordTimeLine::stepText(stepMs), channel, spans.join(QStringLiteral(" ; "))));
 }
 
-VR7ClockStepWatch::Step* VR7ClockStepWatch::toldStep(const QString& channel, double sizeMs)
+VR7ClockStepWatch::Step* VR7ClockStepWatch::toldStep(const QString& channel, double sizeMs, double recordSpanMs)
 {
     for (Step& step : m_told) {
-        if (!step.shownBy.contains(channel) && std::fabs(step.sizeMs - sizeMs) <= SameStepMs)
+        const double toleranceMs = qMax(SameStepMs, step.recordSpanMs + recordSpanMs);
+        if (!step.shownBy.contains(channel) && std::fabs(step.sizeMs - sizeMs) <= toleranceMs)
             return &step;
     }
     return nullptr;

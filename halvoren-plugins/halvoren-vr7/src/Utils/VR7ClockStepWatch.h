@@ -32,13 +32,17 @@ private:
     struct Step
     {
         double sizeMs = 0.0;
+        // The span of the record that showed it first.
+        double recordSpanMs = 0.0;
         QSet<QString> shownBy;
     };
 
-    // A step told already that this channel shows now; null for a new one.
-    Step* toldStep(const QString& channel, double sizeMs);
+    // A step told already that this channel shows now, in a record of this span; null for a
+    // new one.
+    Step* toldStep(const QString& channel, double sizeMs, double recordSpanMs);
     // Tells a new step, unless another channel told it already.
-    void tellStep(const QString& channel, double stepMs, double startMs, const VR7ReceivedTimes& received);
+    void tellStep(const QString& channel, double stepMs, double startMs, double recordSpanMs,
+                  const VR7ReceivedTimes& received);
 
     HalvorenLogger m_logger;
     VR7RecordTimeLine m_timeLine;

@@ -57,6 +57,9 @@ public:
     bool m_timeAsked = false;
     // The device was asked its time during a silence, and nothing came since.
     bool m_askedDuringSilence = false;
+    // The device was asked its time once its window's closing records were overdue, and no
+    // data record came since.
+    bool m_closingTimeAsked = false;
     // The device's data channels and their configured rates (Hz, 0 when unknown).
     QHash<QString, double> m_streamRates;
     // The span of each channel's last record, whatever the stream, until the device changes.
@@ -204,6 +207,7 @@ void VR7StreamWatchdog::setWindow(qint64 windowStartMs, qint64 windowEndMs)
         break;
     }
     d->m_windowClosingTold = false;
+    d->m_closingTimeAsked = false;
     d->m_channels.clear();
     d->m_awaited.clear();
 }
@@ -216,6 +220,7 @@ void VR7StreamWatchdog::onRecordReceived(const QString& channel, double startMs,
     d->m_knownSpans.insert(channel, spanMs);
     if (!d->m_watching)
         return;
+    d->m_closingTimeAsked = false;
     const double fastestBefore = d->fastestSpanMs();
     d->m_streamSpans.insert(channel, spanMs);
     // The silence running now is measured against the records due soonest.
@@ -324,6 +329,16 @@ void VR7StreamWatchdog::onSilence()
         QStringList awaited;
         const double dueMs = d->closingRecordsDueMs(awaited);
         const double overdueMs = dueMs + d->delayMs();
+        // The clock as last told is the highest time the records showed: set back since, the
+        // device fills the closing records on its new time, and no record shows it meanwhile.
+        // Its time is asked before the silence is blamed on the device or the link; the answer
+        // restarts the silence, and the closing is judged again on the clock it tells.
+        if (dueMs >= 0.0 && now >= overdueMs && !d->m_closingTimeAsked) {
+            d->m_closingTimeAsked = true;
+            Q_EMIT deviceTimeWanted();
+            d->m_timer->start(d->delayMs());
+            return;
+        }
         if (dueMs >= 0.0 && now < overdueMs) {
             if (!d->m_windowClosingTold) {
                 d->m_windowClosingTold = true;

@@ -20,7 +20,8 @@ class VR7StreamWatchdogPrivate;
 // fills the records of its slower channels that hold that end, seen yet or not, before it
 // closes the window; a silence is excused until those records are due, and by nothing else.
 // Before a window that was awaited begins, the device's time is asked once before a silence
-// is told: a clock set right meanwhile may not have reached the window yet.
+// is told: a clock set right meanwhile may not have reached the window yet. So it is before
+// the closing records are told overdue: a clock set back fills them later.
 class VR7StreamWatchdog : public QObject
 {
     Q_OBJECT
@@ -67,7 +68,8 @@ Q_SIGNALS:
     // (its clock may have been set right meanwhile). The answer sets the clock; the silence is
     // judged again after the delay. Also wanted when a window of a device whose time nothing
     // told is silent: its answer shows the device waits for the window, its silence that the
-    // device or the link is gone.
+    // device or the link is gone; and when the closing records are overdue on the clock as
+    // last told.
     void deviceTimeWanted();
 
 private Q_SLOTS:
