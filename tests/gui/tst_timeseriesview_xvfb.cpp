@@ -328,7 +328,9 @@ void TestTimeSeriesViewXvfb::titlesShowTheEndOfLongPathsWhole()
     QTRY_COMPARE_WITH_TIMEOUT(importedPlots(), 2, 5000);
 
     const auto titleLines = [](const VisualizationPlotWidget* plot) {
-        return QTextDocumentFragment::fromHtml(plot->titleLabel()->text()).toPlainText().split(QLatin1Char('\n'));
+        return QTextDocumentFragment::fromHtml(plot->titleLabel()->text()).toPlainText()
+            .replace(QChar::LineSeparator, QLatin1Char('\n'))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     };
     const auto titles = [&]() {
         QStringList all;
@@ -344,9 +346,11 @@ void TestTimeSeriesViewXvfb::titlesShowTheEndOfLongPathsWhole()
         for (VisualizationPlotWidget* plot : m_view->plotWidgets()) {
             if (titleOverflow(plot->titleLabel()) > 0)
                 faults << QStringLiteral("%1 by %2 px").arg(plot->titleLabel()->text()).arg(titleOverflow(plot->titleLabel()));
-            // The path's end, a channel's code, stands whole after a separator or the ellipsis.
-            static const QRegularExpression channelCode(QStringLiteral("[/…][A-Z0-9]{3}$"));
-            if (!titleLines(plot).value(0).contains(channelCode))
+            // The path's end, a channel's code, stands whole after a separator or the ellipsis,
+            // or at the start of the name's last line, over the unit.
+            static const QRegularExpression channelCode(QStringLiteral("(^|[/…])[A-Z0-9]{3}$"));
+            const QStringList lines = titleLines(plot);
+            if (!lines.value(lines.size() - 2).contains(channelCode))
                 faults << QStringLiteral("%1: no channel code").arg(plot->titleLabel()->text());
         }
         return faults.join(QLatin1Char('\n'));
@@ -370,7 +374,7 @@ void TestTimeSeriesViewXvfb::timeLabelsStandApartOnANarrowPlot()
         QwtPlot* plot = widget->plot();
         // A minute of the file's day, divided as the view divides its time axis.
         plot->setAxisScale(QwtPlot::xBottom, 1765800000000.0, 1765800060000.0);
-        plot->replot();
+        widget->replot();
         const QFont font = plot->axisFont(QwtPlot::xBottom);
         const QwtScaleDraw* draw = plot->axisScaleDraw(QwtPlot::xBottom);
         const QwtScaleMap map = plot->canvasMap(QwtPlot::xBottom);

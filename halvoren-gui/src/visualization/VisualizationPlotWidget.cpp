@@ -11,6 +11,7 @@
 #include "visualization/HalvorenPlotMarkerManager.h"
 #include "visualization/HalvornDateScaleDraw.h"
 #include "visualization/HalvornDateScaleEngine.h"
+#include "visualization/NodeTitleElider.h"
 #include "visualization/OffsetScaleDraw.h"
 #include "visualization/OffsetScaleEngine.h"
 #include "visualization/VisualizationPlotWidgetPrivate.h"
@@ -141,6 +142,7 @@ void VisualizationPlotWidget::initPlot(QwtPlot* plot)
     plot->setAxisFont(QwtPlot::yLeft, axisFont);
 
     d->m_timeScaleEngine = new HalvornDateScaleEngine;
+    d->m_timeScaleEngine->setLabelledAxis(plot->axisWidget(QwtPlot::xBottom));
     plot->setAxisScaleEngine(QwtPlot::xBottom, d->m_timeScaleEngine);
     plot->setAxisScaleDraw(QwtPlot::xBottom, new HalvornDateScaleDraw(Qt::UTC));
 
@@ -281,6 +283,15 @@ void VisualizationPlotWidget::replot()
     d->m_plot->updateLayout();
     // The layout may itself move the parts it is computed from.
     d->m_laidOut = d->layoutInputs();
+    // The time labels move the axis's ends, and the view imposes the canvas's width: ticks
+    // chosen for another length are chosen again for this one.
+    if (d->m_timeScaleEngine->isDividedForAnotherLength() && !d->m_plot->axisAutoScale(QwtPlot::xBottom)) {
+        const QwtInterval time = d->m_plot->axisInterval(QwtPlot::xBottom);
+        d->m_plot->setAxisScale(QwtPlot::xBottom, time.minValue(), time.maxValue());
+        d->m_plot->replot();
+        d->m_plot->updateLayout();
+        d->m_laidOut = d->layoutInputs();
+    }
 }
 
 bool VisualizationPlotWidget::needReplot() const
@@ -442,27 +453,24 @@ void VisualizationPlotWidget::setScaleOffset(const double& offset)
 
 void VisualizationPlotWidget::updateInfoLabel(QLabel* label)
 {
-    // The label lays its rich text out inside a border and margins of its own: both lines
-    // are elided until the width the label asks for its text fits its box. The path keeps
-    // its end, and never less than its channel's code, which names the plot; the unit keeps
-    // its beginning.
+    // The label lays its rich text out inside a border and margins of its own: name and unit
+    // are shortened until the width the label asks for its text fits its box. The name gives
+    // up the start of its path and takes more lines before it cuts a code; the unit keeps
+    // its beginning. The tool tip holds both whole.
     const QFontMetrics metrics(label->font());
-    const QString channel = d->m_nodeName.section(QLatin1Char('/'), -1);
-    const QString shortestName =
-        channel.size() < d->m_nodeName.size() ? QStringLiteral("…") + channel : d->m_nodeName;
     int room = label->width();
     forever {
-        d->m_shownName = metrics.elidedText(d->m_nodeName, Qt::ElideLeft, room);
-        if (d->m_shownName.size() < shortestName.size())
-            d->m_shownName = shortestName;
+        d->m_shownName = NodeTitleElider::elided(d->m_nodeName, metrics, room);
         d->m_shownUnit = metrics.elidedText(d->m_unit, Qt::ElideRight, room);
         label->setText(QStringLiteral("<html><head/><body>%1<br><center>%2</center></body></html>")
-                           .arg(d->m_shownName.toHtmlEscaped(), d->m_shownUnit.toHtmlEscaped()));
+                           .arg(d->m_shownName.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")),
+                                d->m_shownUnit.toHtmlEscaped()));
         const int excess = label->sizeHint().width() - label->width();
         if (excess <= 0 || room <= 0)
             break;
         room -= excess;
     }
+    label->setToolTip(QStringList{d->m_nodeName, d->m_unit}.join(QLatin1Char('\n')));
 }
 
 QStringList VisualizationPlotWidget::getExtraInfoAsStringList() const
@@ -611,17 +619,7 @@ void VisualizationPlotWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("resize Event"));
-    // As many time ticks as their labels leave room for on a narrow plot: the first label
-    // writes the whole date, the others the time, and each stands apart from the next.
-    const QFontMetrics metrics(d->m_plot->axisFont(QwtPlot::xBottom));
-    const int spacing = (metrics.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00.000"))
-                         + metrics.horizontalAdvance(QStringLiteral("00:00:00")))
-            / 2
-        + metrics.horizontalAdvance(QStringLiteral("00"));
-    // Taken by the axis's next division, at the next view: the current one is left as it is.
-    const int width = d->m_plot->width() - d->m_plot->axisWidget(QwtPlot::yLeft)->width();
-    d->m_timeScaleEngine->setMaxMajorSteps(width / spacing);
-    // Likewise the amplitude ticks on a short plot: each label a line of the axis's font
+    // The amplitude ticks on a short plot: each label a line of the axis's font
     // apart from the next, at most Qwt's usual eight.
     const int height = d->m_plot->height() - d->m_plot->axisWidget(QwtPlot::xBottom)->height();
     const int lineHeight = QFontMetrics(d->m_plot->axisFont(QwtPlot::yLeft)).height();
@@ -661,7 +659,7 @@ QStringList VisualizationPlotWidget::getTitleAsStringList() const
 {
     if (d->m_shownName.isEmpty() && d->m_shownUnit.isEmpty())
         return {};
-    return {d->m_shownName, d->m_shownUnit};
+    return d->m_shownName.split(QLatin1Char('\n')) << d->m_shownUnit;
 }
 
 namespace {
