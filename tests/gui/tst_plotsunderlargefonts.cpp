@@ -1,8 +1,8 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
+#include "StationFile.h"
+#include "TreeItemSearch.h"
 #include "TextRecordingDevice.h"
-
-#include "MiniSeedRecordPacker.h"
 
 #include "application/HalvorenApplication.h"
 #include "mainwindow/MainWindow.h"
@@ -41,17 +41,6 @@ namespace {
 const QString FileName = QStringLiteral("XX.TST.00.2026.349.mseed");
 const QStringList Channels{QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO"), QStringLiteral("LDI")};
 const qint64 FileStartMs = 1765800000000LL;
-
-SelectionTreeWidgetItem* findItem(QTreeWidgetItem* from, const QString& name)
-{
-    if (from->text(0) == name)
-        return static_cast<SelectionTreeWidgetItem*>(from);
-    for (int child = 0; child < from->childCount(); ++child) {
-        if (SelectionTreeWidgetItem* found = findItem(from->child(child), name))
-            return found;
-    }
-    return nullptr;
-}
 
 QStringList titleLines(const QLabel* title)
 {
@@ -104,21 +93,7 @@ void TestPlotsUnderLargeFonts::initTestCase()
     m_program.reset(new ProgramFixture);
     m_programFont = QApplication::font();
     m_path = m_folder.filePath(FileName);
-    QFile file(m_path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVector<qint32> samples(100);
-    for (int index = 0; index < samples.size(); ++index)
-        samples[index] = (index % 20) * 50;
-    for (const QString& channel : Channels) {
-        MiniSeedRecordHeader header;
-        header.network = "XX";
-        header.station = "TST";
-        header.location = "00";
-        header.channel = channel.toLatin1();
-        header.sampleRate = 20.0;
-        header.startTimeUs = FileStartMs * 1000;
-        file.write(MiniSeedRecordPacker::packIntegers(header, samples));
-    }
+    QVERIFY(StationFile::write(m_path, Channels, FileStartMs * 1000));
 }
 
 void TestPlotsUnderLargeFonts::cleanupTestCase()
@@ -158,7 +133,7 @@ QList<VisualizationPlotWidget*> TestPlotsUnderLargeFonts::plotsUnder(int pointSi
         return {};
     QTreeWidgetItem* root = dataManager->getImportAvailableNodesItemsRoot().constLast();
     for (const QString& channel : Channels) {
-        SelectionTreeWidgetItem* item = findItem(root, channel);
+        SelectionTreeWidgetItem* item = TreeItemSearch::find(root, channel);
         if (!item)
             return {};
         item->setCheckState(0, Qt::Checked);

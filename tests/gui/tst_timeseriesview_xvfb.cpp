@@ -2,8 +2,9 @@
 #include "ProgramFixture.h"
 #include "Screenshots.h"
 #include "SimulatedVr7Acquisition.h"
+#include "StationFile.h"
+#include "TreeItemSearch.h"
 
-#include "MiniSeedRecordPacker.h"
 #include "Vr7Simulator.h"
 
 #include "actions/ActionManager.h"
@@ -64,17 +65,6 @@ void send(QWidget* widget, QEvent::Type type, Qt::MouseButtons held, QPoint pos)
 int titleOverflow(const QLabel* title)
 {
     return title->sizeHint().width() - title->width();
-}
-
-SelectionTreeWidgetItem* findItem(QTreeWidgetItem* from, const QString& name)
-{
-    if (from->text(0) == name)
-        return static_cast<SelectionTreeWidgetItem*>(from);
-    for (int child = 0; child < from->childCount(); ++child) {
-        if (SelectionTreeWidgetItem* found = findItem(from->child(child), name))
-            return found;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -289,22 +279,7 @@ void TestTimeSeriesViewXvfb::titlesShowTheEndOfLongPathsWhole()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("XX.TST.00.2026.349.mseed"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVector<qint32> samples(100);
-    for (int index = 0; index < samples.size(); ++index)
-        samples[index] = (index % 20) * 50;
-    for (const char* channel : {"LDO", "BDF"}) {
-        MiniSeedRecordHeader header;
-        header.network = "XX";
-        header.station = "TST";
-        header.location = "00";
-        header.channel = channel;
-        header.sampleRate = 20.0;
-        header.startTimeUs = 1765800000000000LL;
-        file.write(MiniSeedRecordPacker::packIntegers(header, samples));
-    }
-    file.close();
+    QVERIFY(StationFile::write(path, {QStringLiteral("LDO"), QStringLiteral("BDF")}, 1765800000000000LL));
 
     m_program->application()->getImportDataController()->loadNodes(path);
     QTRY_VERIFY(!m_dataManager->getImportAvailableNodesItemsRoot().isEmpty());
@@ -313,7 +288,7 @@ void TestTimeSeriesViewXvfb::titlesShowTheEndOfLongPathsWhole()
     longUnit.isOverriddenUnit = true;
     longUnit.unit = QStringLiteral("mPa/s relatifs au capteur");
     for (const QString& channel : {QStringLiteral("LDO"), QStringLiteral("BDF")}) {
-        SelectionTreeWidgetItem* item = findItem(root, channel);
+        SelectionTreeWidgetItem* item = TreeItemSearch::find(root, channel);
         QVERIFY2(item, qPrintable(channel));
         if (channel == QLatin1String("BDF"))
             item->setOverridingParameters(longUnit);

@@ -470,6 +470,8 @@ void VisualizationPlotWidget::updateInfoLabel(QLabel* label)
             break;
         room -= excess;
     }
+    // A name broken over lines keeps its unit in view: the row grows rather than cut it.
+    label->setMinimumHeight(label->sizeHint().height());
     label->setToolTip(QStringList{d->m_nodeName, d->m_unit}.join(QLatin1Char('\n')));
 }
 
