@@ -1,4 +1,5 @@
 #include "TestSetup.h"
+#include "TextRecordingDevice.h"
 
 #include "visualization/HalvornDateScaleDraw.h"
 #include "visualization/HalvornDateScaleEngine.h"
@@ -6,10 +7,8 @@
 #include "visualization/OffsetScaleEngine.h"
 
 #include <QDateTime>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
-#include <QTextItem>
 
 #include <qwt_date.h>
 #include <qwt_text.h>
@@ -19,56 +18,6 @@
 #include <ctime>
 
 namespace {
-
-// A paint device that keeps the texts drawn on it, in drawing order.
-class TextRecorder : public QPaintEngine
-{
-public:
-    TextRecorder() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
-    Type type() const override { return QPaintEngine::User; }
-
-    QStringList texts;
-};
-
-class TextDevice : public QPaintDevice
-{
-public:
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-    QStringList texts() const { return m_engine.texts; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return 3000;
-        case PdmHeight:
-            return 200;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        default:
-            return 1;
-        }
-    }
-
-private:
-    mutable TextRecorder m_engine;
-};
 
 // The labels one drawing of a time axis over [t1, t2] writes, and its division.
 QStringList drawTimeAxis(HalvornDateScaleDraw& draw, double t1, double t2, QwtScaleDiv* division = nullptr)
@@ -81,7 +30,7 @@ QStringList drawTimeAxis(HalvornDateScaleDraw& draw, double t1, double t2, QwtSc
     draw.setLength(2800);
     if (division)
         *division = div;
-    TextDevice device;
+    TextRecordingDevice device;
     QPainter painter(&device);
     draw.draw(&painter, QPalette());
     painter.end();
@@ -209,7 +158,7 @@ void TestAxisScales::singleVisibleTickShowsTheFullDate()
     division.setTicks(QwtScaleDiv::MajorTick, majors);
     draw.setScaleDiv(division);
     draw.setLength(500);
-    TextDevice device;
+    TextRecordingDevice device;
     QPainter painter(&device);
     draw.draw(&painter, QPalette());
     painter.end();

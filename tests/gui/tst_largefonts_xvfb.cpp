@@ -2,18 +2,28 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
 #include "Screenshots.h"
+#include "StationFile.h"
+#include "TreeItemSearch.h"
 #include "Vr7Simulator.h"
 
 #include "dialogs/AboutDialog.h"
 #include "dialogs/ConnectionConfigurationPluginDialog.h"
 #include "mainwindow/MainWindow.h"
+#include "application/HalvorenApplication.h"
+#include "qwt/ScrollZoomer.h"
 #include "selection/SelectionWidget.h"
+#include "visualization/VisualizationPlotWidget.h"
+#include "visualization/VisualizationWidget.h"
 
 #include "DataSourceController.h"
+#include "IDataManager.h"
+#include "io/ImportDataController.h"
+#include "tree/SelectionTreeWidgetItem.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,12 +32,20 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
+
+#include <algorithm>
+
+#include <qwt_plot.h>
+#include <qwt_scale_div.h>
 
 // The program on a 1366×768 screen whose desktop asks for large fonts (144 dpi, half as
 // large again), in English: the texts of the acquisition panel, the connection dialog, the
 // About box and the VR7's page list show whole, the widths that hold them following the
-// font. The pictures are left in <build>/screenshots/largefonts-*.png for review.
+// font; plots name their channels and label their time. The pictures are left in
+// <build>/screenshots/largefonts-*.png for review.
 class TestLargeFontsXvfb : public QObject
 {
     Q_OBJECT
@@ -148,6 +166,64 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         QVERIFY(saved(tabs, QStringLiteral("largefonts-vr7pages")));
         DataSourceController::instance()->destroyActiveDataSource();
+    }
+
+    // Four channels of a file in the window's view: each title shows its channel with the
+    // network, station and location codes, and a ten-minute time axis several labels.
+    void plotsNameTheirChannelsAndLabelTheirTime()
+    {
+        MainWindow* window = m_program->startWindow();
+        window->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("XX.TST.00.2026.349.mseed"));
+        const QStringList channels{QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO"),
+                                   QStringLiteral("LDI")};
+        // A sample every ten seconds: a quarter of an hour of data.
+        QVERIFY(StationFile::write(path, channels, 1765800000000000LL, 0.1));
+        const IDataManager* dataManager = DataSourceController::instance()->getDataManager();
+        m_program->application()->getImportDataController()->loadNodes(path);
+        QTRY_VERIFY(!dataManager->getImportAvailableNodesItemsRoot().isEmpty());
+        QTreeWidgetItem* root = dataManager->getImportAvailableNodesItemsRoot().constLast();
+        for (const QString& channel : channels) {
+            SelectionTreeWidgetItem* item = TreeItemSearch::find(root, channel);
+            QVERIFY2(item, qPrintable(channel));
+            item->setCheckState(0, Qt::Checked);
+        }
+        auto* view = window->findChild<VisualizationWidget*>();
+        QVERIFY(view);
+        QTRY_COMPARE(view->plotWidgets().size(), channels.size());
+        // Ten minutes from a time off every round one, zoomed as the operator zooms.
+        for (VisualizationPlotWidget* widget : view->plotWidgets()) {
+            QTRY_VERIFY(widget->isVisible());
+            const QwtInterval amplitudes = widget->plot()->axisInterval(QwtPlot::yLeft);
+            widget->zoomer()->zoom(QRectF(1765800007300.0, amplitudes.minValue(), 600000.0, amplitudes.width()));
+        }
+        const auto tenMinutes = [view] {
+            const QList<VisualizationPlotWidget*> plots = view->plotWidgets();
+            return std::all_of(plots.cbegin(), plots.cend(), [](const VisualizationPlotWidget* widget) {
+                return widget->plot()->axisScaleDiv(QwtPlot::xBottom).range() > 500000.0;
+            });
+        };
+        QTRY_VERIFY(tenMinutes());
+        QStringList faults;
+        for (VisualizationPlotWidget* widget : view->plotWidgets()) {
+            const QString title = QTextDocumentFragment::fromHtml(widget->titleLabel()->text())
+                                      .toPlainText()
+                                      .remove(QChar::LineSeparator)
+                                      .remove(QLatin1Char('\n'));
+            if (!title.contains(QStringLiteral("XX/TST/00/")))
+                faults << title;
+            const QwtScaleDiv division = widget->plot()->axisScaleDiv(QwtPlot::xBottom);
+            const QList<double> ticks = division.ticks(QwtScaleDiv::MajorTick);
+            const auto labels = std::count_if(ticks.cbegin(), ticks.cend(),
+                                              [&division](double tick) { return division.contains(tick); });
+            if (labels < 3)
+                faults << QStringLiteral("%1: %2 time labels").arg(title).arg(labels);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY(saved(window, QStringLiteral("largefonts-plots")));
+        for (const QString& channel : channels)
+            TreeItemSearch::find(root, channel)->setCheckState(0, Qt::Unchecked);
     }
 };
 

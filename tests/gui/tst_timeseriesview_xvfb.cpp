@@ -2,8 +2,9 @@
 #include "ProgramFixture.h"
 #include "Screenshots.h"
 #include "SimulatedVr7Acquisition.h"
+#include "StationFile.h"
+#include "TreeItemSearch.h"
 
-#include "MiniSeedRecordPacker.h"
 #include "Vr7Simulator.h"
 
 #include "actions/ActionManager.h"
@@ -64,17 +65,6 @@ void send(QWidget* widget, QEvent::Type type, Qt::MouseButtons held, QPoint pos)
 int titleOverflow(const QLabel* title)
 {
     return title->sizeHint().width() - title->width();
-}
-
-SelectionTreeWidgetItem* findItem(QTreeWidgetItem* from, const QString& name)
-{
-    if (from->text(0) == name)
-        return static_cast<SelectionTreeWidgetItem*>(from);
-    for (int child = 0; child < from->childCount(); ++child) {
-        if (SelectionTreeWidgetItem* found = findItem(from->child(child), name))
-            return found;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -289,22 +279,7 @@ void TestTimeSeriesViewXvfb::titlesShowTheEndOfLongPathsWhole()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("XX.TST.00.2026.349.mseed"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVector<qint32> samples(100);
-    for (int index = 0; index < samples.size(); ++index)
-        samples[index] = (index % 20) * 50;
-    for (const char* channel : {"LDO", "BDF"}) {
-        MiniSeedRecordHeader header;
-        header.network = "XX";
-        header.station = "TST";
-        header.location = "00";
-        header.channel = channel;
-        header.sampleRate = 20.0;
-        header.startTimeUs = 1765800000000000LL;
-        file.write(MiniSeedRecordPacker::packIntegers(header, samples));
-    }
-    file.close();
+    QVERIFY(StationFile::write(path, {QStringLiteral("LDO"), QStringLiteral("BDF")}, 1765800000000000LL));
 
     m_program->application()->getImportDataController()->loadNodes(path);
     QTRY_VERIFY(!m_dataManager->getImportAvailableNodesItemsRoot().isEmpty());
@@ -313,7 +288,7 @@ void TestTimeSeriesViewXvfb::titlesShowTheEndOfLongPathsWhole()
     longUnit.isOverriddenUnit = true;
     longUnit.unit = QStringLiteral("mPa/s relatifs au capteur");
     for (const QString& channel : {QStringLiteral("LDO"), QStringLiteral("BDF")}) {
-        SelectionTreeWidgetItem* item = findItem(root, channel);
+        SelectionTreeWidgetItem* item = TreeItemSearch::find(root, channel);
         QVERIFY2(item, qPrintable(channel));
         if (channel == QLatin1String("BDF"))
             item->setOverridingParameters(longUnit);
@@ -328,7 +303,9 @@ void TestTimeSeriesViewXvfb::titlesShowTheEndOfLongPathsWhole()
     QTRY_COMPARE_WITH_TIMEOUT(importedPlots(), 2, 5000);
 
     const auto titleLines = [](const VisualizationPlotWidget* plot) {
-        return QTextDocumentFragment::fromHtml(plot->titleLabel()->text()).toPlainText().split(QLatin1Char('\n'));
+        return QTextDocumentFragment::fromHtml(plot->titleLabel()->text()).toPlainText()
+            .replace(QChar::LineSeparator, QLatin1Char('\n'))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     };
     const auto titles = [&]() {
         QStringList all;
@@ -344,9 +321,11 @@ void TestTimeSeriesViewXvfb::titlesShowTheEndOfLongPathsWhole()
         for (VisualizationPlotWidget* plot : m_view->plotWidgets()) {
             if (titleOverflow(plot->titleLabel()) > 0)
                 faults << QStringLiteral("%1 by %2 px").arg(plot->titleLabel()->text()).arg(titleOverflow(plot->titleLabel()));
-            // The path's end, a channel's code, stands whole after a separator or the ellipsis.
-            static const QRegularExpression channelCode(QStringLiteral("[/…][A-Z0-9]{3}$"));
-            if (!titleLines(plot).value(0).contains(channelCode))
+            // The path's end, a channel's code, stands whole after a separator or the ellipsis,
+            // or at the start of the name's last line, over the unit.
+            static const QRegularExpression channelCode(QStringLiteral("(^|[/…])[A-Z0-9]{3}$"));
+            const QStringList lines = titleLines(plot);
+            if (!lines.value(lines.size() - 2).contains(channelCode))
                 faults << QStringLiteral("%1: no channel code").arg(plot->titleLabel()->text());
         }
         return faults.join(QLatin1Char('\n'));
@@ -370,7 +349,7 @@ void TestTimeSeriesViewXvfb::timeLabelsStandApartOnANarrowPlot()
         QwtPlot* plot = widget->plot();
         // A minute of the file's day, divided as the view divides its time axis.
         plot->setAxisScale(QwtPlot::xBottom, 1765800000000.0, 1765800060000.0);
-        plot->replot();
+        widget->replot();
         const QFont font = plot->axisFont(QwtPlot::xBottom);
         const QwtScaleDraw* draw = plot->axisScaleDraw(QwtPlot::xBottom);
         const QwtScaleMap map = plot->canvasMap(QwtPlot::xBottom);

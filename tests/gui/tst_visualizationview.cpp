@@ -719,8 +719,10 @@ void TestVisualizationView::imageOfOneNode()
     QCOMPARE(natural.text(QStringLiteral("title")).section('\n', 0, 0), QStringLiteral("VR7/XX/STA_00/voie4"));
     QCOMPARE(m_view->createImage(4, 800, 0).size(), natural.size());
     QCOMPARE(m_view->createImage(4, 640, 480).size(), QSize(640, 480));
-    // Six extra lines and two title lines.
-    QCOMPARE(minimal.height(), 8 * QFontMetrics(QFont()).height() + 20);
+    // Six extra lines and the title's, its name broken after its separators over the unit.
+    const int titleLines = widget->titleLabel()->text().count(QStringLiteral("<br>")) + 1;
+    QVERIFY(titleLines >= 2);
+    QCOMPARE(minimal.height(), (6 + titleLines) * QFontMetrics(QFont()).height() + 20);
 
     QCOMPARE(widget->getHeight(0), 100);
     widget->resize(564, 324);

@@ -4,6 +4,33 @@
 
 #include <qwt_text.h>
 
+namespace {
+
+QString shortFormat(QwtDate::IntervalType type)
+{
+    // Ticks a day or more apart each carry their date: a time alone would read the same on
+    // every one of them.
+    switch (type) {
+    case QwtDate::Millisecond:
+        return QStringLiteral("ss.zzz");
+    case QwtDate::Second:
+        return QStringLiteral("hh:mm:ss");
+    case QwtDate::Minute:
+    case QwtDate::Hour:
+        return QStringLiteral("hh:mm");
+    case QwtDate::Day:
+        return QStringLiteral("dd/MM hh:mm");
+    case QwtDate::Week:
+    case QwtDate::Month:
+        return QStringLiteral("dd/MM/yyyy");
+    case QwtDate::Year:
+        break;
+    }
+    return QStringLiteral("MM/yyyy");
+}
+
+} // namespace
+
 HalvornDateScaleDraw::HalvornDateScaleDraw(Qt::TimeSpec timeSpec) : QwtDateScaleDraw(timeSpec)
 {
     // The full dates of the first label, by tick interval.
@@ -23,6 +50,13 @@ void HalvornDateScaleDraw::draw(QPainter* painter, const QPalette& palette) cons
     QwtDateScaleDraw::draw(painter, palette);
 }
 
+QString HalvornDateScaleDraw::labelText(double value, const QwtScaleDiv& division, bool first) const
+{
+    const QDateTime date = toDateTime(value);
+    const QwtDate::IntervalType type = intervalType(division);
+    return QwtDate::toString(date, first ? dateFormatOfDate(date, type) : shortFormat(type), week0Type());
+}
+
 void HalvornDateScaleDraw::drawLabel(QPainter* painter, double value) const
 {
     if (m_bFirst) {
@@ -31,32 +65,7 @@ void HalvornDateScaleDraw::drawLabel(QPainter* painter, double value) const
         return;
     }
 
-    // Ticks a day or more apart each carry their date: a time alone would read the same on
-    // every one of them.
-    QString format;
-    switch (intervalType(scaleDiv())) {
-    case QwtDate::Millisecond:
-        format = QStringLiteral("ss.zzz");
-        break;
-    case QwtDate::Second:
-        format = QStringLiteral("hh:mm:ss");
-        break;
-    case QwtDate::Minute:
-    case QwtDate::Hour:
-        format = QStringLiteral("hh:mm");
-        break;
-    case QwtDate::Day:
-        format = QStringLiteral("dd/MM hh:mm");
-        break;
-    case QwtDate::Week:
-    case QwtDate::Month:
-        format = QStringLiteral("dd/MM/yyyy");
-        break;
-    case QwtDate::Year:
-        format = QStringLiteral("MM/yyyy");
-        break;
-    }
-    const QString text = QwtDate::toString(toDateTime(value), format, week0Type());
+    const QString text = labelText(value, scaleDiv(), false);
 
     // The cached label stands for the extent the axis reserved; only its text changes.
     QwtText label = tickLabel(painter->font(), value);

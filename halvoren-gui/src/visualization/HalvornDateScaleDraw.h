@@ -12,6 +12,10 @@ public:
 
     void draw(QPainter* painter, const QPalette& palette) const override;
 
+    // The label of value among the ticks of division: with the full date for the first one a
+    // drawing writes, else with the short time.
+    QString labelText(double value, const QwtScaleDiv& division, bool first) const;
+
 protected:
     void drawLabel(QPainter* painter, double value) const override;
 

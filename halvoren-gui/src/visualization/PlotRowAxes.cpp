@@ -21,6 +21,7 @@ PlotRowAxes::PlotRowAxes(QwtPlot* plot)
     plot->setAxisFont(QwtPlot::xBottom, axisFont);
     plot->setAxisFont(QwtPlot::yLeft, axisFont);
 
+    m_timeScaleEngine->setLabelledAxis(plot->axisWidget(QwtPlot::xBottom));
     plot->setAxisScaleEngine(QwtPlot::xBottom, m_timeScaleEngine);
     plot->setAxisScaleDraw(QwtPlot::xBottom, new HalvornDateScaleDraw(Qt::UTC));
 
@@ -73,19 +74,18 @@ double PlotRowAxes::imposedExtent() const
 
 void PlotRowAxes::fitTicksToSize()
 {
-    // As many time ticks as their labels leave room for on a narrow plot: the first label
-    // writes the whole date, the others the time, and each stands apart from the next.
-    const QFontMetrics metrics(m_plot->axisFont(QwtPlot::xBottom));
-    const int spacing = (metrics.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00.000"))
-                         + metrics.horizontalAdvance(QStringLiteral("00:00:00")))
-            / 2
-        + metrics.horizontalAdvance(QStringLiteral("00"));
-    // Taken by the axis's next division, at the next view: the current one is left as it is.
-    const int width = m_plot->width() - m_plot->axisWidget(QwtPlot::yLeft)->width();
-    m_timeScaleEngine->setMaxMajorSteps(width / spacing);
-    // Likewise the amplitude ticks on a short plot: each label a line of the axis's font
-    // apart from the next, at most Qwt's usual eight.
+    // The amplitude ticks on a short plot: each label a line of the axis's font apart from
+    // the next, at most Qwt's usual eight.
     const int height = m_plot->height() - m_plot->axisWidget(QwtPlot::xBottom)->height();
     const int lineHeight = QFontMetrics(m_plot->axisFont(QwtPlot::yLeft)).height();
     m_plot->setAxisMaxMajor(QwtPlot::yLeft, qBound(1, height / (2 * lineHeight), 8));
+}
+
+bool PlotRowAxes::divideTimeAgainForItsLength()
+{
+    if (!m_timeScaleEngine->isDividedForAnotherLength() || m_plot->axisAutoScale(QwtPlot::xBottom))
+        return false;
+    const QwtInterval time = m_plot->axisInterval(QwtPlot::xBottom);
+    m_plot->setAxisScale(QwtPlot::xBottom, time.minValue(), time.maxValue());
+    return true;
 }

@@ -28,9 +28,13 @@ public:
     void setImposedExtent(double extent);
     double imposedExtent() const;
 
-    // As many ticks as their labels leave room for at the plot's size, from the next
-    // division of each axis.
+    // As many amplitude ticks as their labels leave room for at the plot's height, from the
+    // axis's next division.
     void fitTicksToSize();
+    // The time labels move the axis's ends, and the view imposes the canvas's width: ticks
+    // chosen for another length are chosen again for this one. True when the axis was
+    // divided again, to be drawn anew.
+    bool divideTimeAgainForItsLength();
 
 private:
     QwtPlot* m_plot;

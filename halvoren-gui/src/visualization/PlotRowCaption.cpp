@@ -1,5 +1,7 @@
 #include "visualization/PlotRowCaption.h"
 
+#include "visualization/NodeTitleElider.h"
+
 #include <QFontMetrics>
 #include <QLabel>
 
@@ -31,27 +33,27 @@ const DisplayInfo& PlotRowCaption::displayInfo() const
 
 void PlotRowCaption::fitTitle()
 {
-    // The label lays its rich text out inside a border and margins of its own: both lines
-    // are elided until the width the label asks for its text fits its box. The path keeps
-    // its end, and never less than its channel's code, which names the plot; the unit keeps
-    // its beginning.
+    // The label lays its rich text out inside a border and margins of its own: name and unit
+    // are shortened until the width the label asks for its text fits its box. The name gives
+    // up the start of its path and takes more lines before it cuts a code; the unit keeps
+    // its beginning. The tool tip holds both whole.
     QLabel* label = m_title;
     const QFontMetrics metrics(label->font());
-    const QString channel = m_nodeName.section(QLatin1Char('/'), -1);
-    const QString shortestName = channel.size() < m_nodeName.size() ? QStringLiteral("…") + channel : m_nodeName;
     int room = label->width();
     forever {
-        m_shownName = metrics.elidedText(m_nodeName, Qt::ElideLeft, room);
-        if (m_shownName.size() < shortestName.size())
-            m_shownName = shortestName;
+        m_shownName = NodeTitleElider::elided(m_nodeName, metrics, room);
         m_shownUnit = metrics.elidedText(m_unit, Qt::ElideRight, room);
         label->setText(QStringLiteral("<html><head/><body>%1<br><center>%2</center></body></html>")
-                           .arg(m_shownName.toHtmlEscaped(), m_shownUnit.toHtmlEscaped()));
+                           .arg(m_shownName.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")),
+                                m_shownUnit.toHtmlEscaped()));
         const int excess = label->sizeHint().width() - label->width();
         if (excess <= 0 || room <= 0)
             break;
         room -= excess;
     }
+    // A name broken over lines keeps its unit in view: the row grows rather than cut it.
+    label->setMinimumHeight(label->sizeHint().height());
+    label->setToolTip(QStringList{m_nodeName, m_unit}.join(QLatin1Char('\n')));
 }
 
 QString PlotRowCaption::name() const
@@ -68,7 +70,7 @@ QStringList PlotRowCaption::titleLines() const
 {
     if (m_shownName.isEmpty() && m_shownUnit.isEmpty())
         return {};
-    return {m_shownName, m_shownUnit};
+    return m_shownName.split(QLatin1Char('\n')) << m_shownUnit;
 }
 
 QStringList PlotRowCaption::informationLines() const

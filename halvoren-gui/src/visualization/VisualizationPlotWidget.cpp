@@ -262,6 +262,13 @@ void VisualizationPlotWidget::replot()
     d->m_plot->updateLayout();
     // The layout may itself move the parts it is computed from.
     d->m_laidOut = d->layoutInputs();
+    // The time labels move the axis's ends, and the view imposes the canvas's width: ticks
+    // chosen for another length are chosen again for this one.
+    if (d->m_axes->divideTimeAgainForItsLength()) {
+        d->m_plot->replot();
+        d->m_plot->updateLayout();
+        d->m_laidOut = d->layoutInputs();
+    }
 }
 
 bool VisualizationPlotWidget::needReplot() const
