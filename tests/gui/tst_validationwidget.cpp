@@ -159,13 +159,8 @@ private Q_SLOTS:
     // neither Enregistrer nor the run's start begins anything until the save's end is told.
     void saveOnASlowDiskKeepsTheWindowAnswering()
     {
-        liveChannels();
-        QTRY_VERIFY(button("savePushButton")->isEnabled());
-        completedSineRun();
         ScriptedPrompter prompter;
-        comment()->setPlainText(QStringLiteral("Capteur neuf"));
-        button("savePushButton")->click();
-        QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
+        QVERIFY(savedOnce());
         comment()->setPlainText(QStringLiteral("Capteur revu"));
 
         m_widget->findChild<QComboBox*>("calibrationComboBox")->setCurrentText(QStringLiteral("Sinus"));
@@ -268,13 +263,8 @@ private Q_SLOTS:
 
     void reportExportedFromTheSelectionDialog()
     {
-        liveChannels();
-        QTRY_VERIFY(button("savePushButton")->isEnabled());
-        completedSineRun();
         ScriptedPrompter prompter;
-        comment()->setPlainText(QStringLiteral("Capteur neuf"));
-        button("savePushButton")->click();
-        QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
+        QVERIFY(savedOnce());
         // The report is offered once the save folder's periodic scan sees the saved file: on a
         // loaded machine with sanitizers that can take longer than the default five seconds.
         QTRY_VERIFY_WITH_TIMEOUT(button("generateReportPushButton")->isEnabled(), 20000);
@@ -337,6 +327,17 @@ private:
         QVERIFY(TestSources::completeCalibrationRun(m_fake, m_program->application()->getCalibrationManager(),
                                                     t0 + 500, t0 + 3500, {{QStringLiteral("Frequency"), 500}}));
         QVERIFY(TestSources::feedAcquiredChannels(m_fake, t0, m_program->application()->getVisualizationController()));
+    }
+
+    // A validation of the live channels after a completed sine run, commented and saved.
+    bool savedOnce()
+    {
+        if (liveChannels().isEmpty() || !QTest::qWaitFor([this] { return button("savePushButton")->isEnabled(); }))
+            return false;
+        completedSineRun();
+        comment()->setPlainText(QStringLiteral("Capteur neuf"));
+        button("savePushButton")->click();
+        return !QTest::currentTestFailed() && stateText() == QStringLiteral("La validation a été enregistrée");
     }
 
     // The fake source offers VR7 / XX / STA / 00 / BDF and LDO, both selected and fed with
