@@ -35,6 +35,8 @@ private Q_SLOTS:
     void cancelledRunEndsTheRecordingAsTheOperatorsStop();
     void lostLinkIsToldOnce_data();
     void lostLinkIsToldOnce();
+    void operatorsEndOfAnAcquisitionIsNoLoss_data();
+    void operatorsEndOfAnAcquisitionIsNoLoss();
 
 private:
     CalibrationManager* calibrations() const { return m_program->application()->getCalibrationManager(); }
@@ -259,7 +261,7 @@ void TestScenarioOperationEnds::lostLinkIsToldOnce()
     m_simulator->closeConnection();
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 10000);
-    QVERIFY(!recorder->isRecording());
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder->isRecording(), 10000);
     auto* banner = m_program->window()->findChild<QToolBar*>(QStringLiteral("toastWidget"));
     QVERIFY(banner);
     auto* bannerText = banner->findChild<QLabel*>(QStringLiteral("labelMessage"));
@@ -281,6 +283,40 @@ void TestScenarioOperationEnds::lostLinkIsToldOnce()
     QVERIFY2(docked.size() == 2, qPrintable(docked.join(QLatin1Char('\n'))));
     QCOMPARE(docked.count(told), 1);
     QVERIFY2(docked.filter(cause).size() == 1, qPrintable(docked.join(QLatin1Char('\n'))));
+}
+
+void TestScenarioOperationEnds::operatorsEndOfAnAcquisitionIsNoLoss_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("end");
+    for (const char* link : {"tcp", "serial"}) {
+        for (const char* end : {"disconnection", "switch"})
+            QTest::addRow("%s, %s", link, end) << QString::fromLatin1(link) << QString::fromLatin1(end);
+    }
+}
+
+// The operator's own end of the link under an acquisition is his, not a loss: nothing of a
+// lost link is told.
+void TestScenarioOperationEnds::operatorsEndOfAnAcquisitionIsNoLoss()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, end);
+    connectOver(link);
+    selectForAcquisition({QStringLiteral("BDF")});
+    commands()->startAcquisitionAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
+    waitForRecords(QStringLiteral("BDF"), 3);
+
+    LogCapture log;
+    endByTheOperator(end);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_simulator->isStreaming(), 10000);
+    QCoreApplication::processEvents();
+    QStringList docked;
+    for (const LogCapture::Entry& entry : log.entries()) {
+        if (entry.level >= LogLevels::Warn)
+            docked << entry.message;
+    }
+    QVERIFY2(docked.isEmpty(), qPrintable(docked.join(QLatin1Char('\n'))));
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioOperationEnds)

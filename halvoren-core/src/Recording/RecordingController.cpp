@@ -146,10 +146,11 @@ void RecordingController::setDataSourceController(IDataSourceController* control
             });
     connect(controller, &IDataSourceController::dataSourceDisconnectionRequested, this,
             [this] { d->m_disconnectionRequested = true; });
-    connect(controller, &IDataSourceController::dataSourceCalibrationStateChanged, this, [this](const QVariantMap& args) {
-        d->m_calibrationRunning =
-            args.value(CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_ON)).toInt() == CALIBRATION_ON;
-    });
+    connect(controller, &IDataSourceController::dataSourceCalibrationStateChanged, this,
+            [this](const QVariantMap& args) {
+                d->m_calibrationRunning =
+                    args.value(CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_ON)).toInt() == CALIBRATION_ON;
+            });
 }
 
 void RecordingController::setSettings(HalvorenSettings* settings)

@@ -91,7 +91,9 @@ bool VR7Sequence::runStep(const QByteArray& sentence, FRAMETYPE answer, const QS
     else if (m_frameManager->refusedSentenceCount() > refusedBefore)
         *cause = tr("Commande %1 envoyée, réponse du VR7 invalide (somme de contrôle)").arg(name);
     else
-        *cause = tr("Commande %1 envoyée, aucune réponse du VR7 en %2 ms").arg(name).arg(m_deviceManager->getTimeout());
+        *cause = tr("Commande %1 envoyée, aucune réponse du VR7 en %2 ms")
+                     .arg(name)
+                     .arg(m_deviceManager->getTimeout());
     return false;
 }
 

@@ -312,7 +312,8 @@ void VR7SerialDevice::onSerialPortError(QSerialPort::SerialPortError error)
     // A port whose device is gone fails every read: the link is lost, not merely disturbed,
     // and the loss is told with its cause in words where the link's end is told.
     if ((error == QSerialPort::ResourceError || error == QSerialPort::ReadError) && isConnected()) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Erreur sur le port série : %1(%2)").arg(name).arg(error));
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("Erreur sur le port série : %1(%2)").arg(name).arg(error));
         setFailureCause(tr("port série %1 perdu").arg(d->m_port));
         disconnect();
         return;
