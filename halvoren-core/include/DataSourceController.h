@@ -48,6 +48,7 @@ public:
     void destroyActiveDataSource() override;
     bool isDataSourceActive() const override;
     bool isSourceTransferRunning() const override;
+    bool isLinkLost() const override;
     QList<IDataSourceInternalWidget*> createDataSourceInternalWidgets(QWidget* parent) override;
     void connectDataSource() override;
     void disconnectDataSource() override;

@@ -100,6 +100,9 @@ public:
     // The source streams on its own behalf (a device's memory download), not for an
     // acquisition of ours: nothing it sends reaches the data nodes or a recording.
     virtual bool isSourceTransferRunning() const = 0;
+    // The source's last disconnection was a lost link, not one closed on request; until it
+    // connects again.
+    virtual bool isLinkLost() const = 0;
 
 Q_SIGNALS:
     void dataSourceChanged();

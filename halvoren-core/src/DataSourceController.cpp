@@ -57,6 +57,8 @@ public:
     // source's stream that runs now was not asked for by us.
     bool m_acquisitionRequested = false;
     bool m_sourceTransferRunning = false;
+    // As the source's last news of its connection said.
+    bool m_linkLost = false;
     // The acquisition state last handled: news read as the state they found says nothing
     // new when that state was already handled.
     AcquisitionState m_handledAcquisitionState = ACQUISITION_OFF;
@@ -85,6 +87,7 @@ void DataSourceControllerPrivate::createActiveDataSource(const QString& driverNa
     m_activeDataSource = dataSource;
     m_activeDataSourceName = driverName;
     m_announcedConnectionState = DISCONNECTED;
+    m_linkLost = false;
     m_handledAcquisitionState = ACQUISITION_OFF;
     m_announcedAcquisitionState = ACQUISITION_OFF;
 
@@ -519,6 +522,7 @@ void DataSourceController::onDataSourceEvent(DataSourceEventType type, QVariantM
     switch (type) {
     case ConnectionStateChanged:
         HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("L'état de la connexion a changé"));
+        d->m_linkLost = args.value(ConnectionStateChangedArgs::LINK_LOST_KEY).toBool();
         onDataSourceConnectionStateChanged();
         break;
     case AcquisitionStateChanged:
@@ -615,6 +619,11 @@ void DataSourceController::onDataSourceAcquisitionStateChanged()
 bool DataSourceController::isSourceTransferRunning() const
 {
     return d->m_sourceTransferRunning;
+}
+
+bool DataSourceController::isLinkLost() const
+{
+    return d->m_linkLost && getDataSourceConnectedState() == DISCONNECTED;
 }
 
 void DataSourceController::onDataSourceAvailableNodesChanged()

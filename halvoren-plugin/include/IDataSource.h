@@ -45,6 +45,14 @@ enum DataSourceEventType
     CalibrationWindowAwaited = 5
 };
 
+// Keys of the argument map of a ConnectionStateChanged event.
+namespace ConnectionStateChangedArgs
+{
+// With a disconnection and true: the link was lost (the device, the cable or the network
+// failed), not closed on request (the operator's, or the source's own after a restart it sent).
+static const QString LINK_LOST_KEY = QStringLiteral("LinkLost");
+}
+
 // Keys of the argument map of a CalibrationStateChanged event.
 namespace CalibrationStateChangedArgs
 {

@@ -1950,6 +1950,10 @@ Click Ok once this is done.</translation>
         <source>Les préférences d&apos;enregistrement n&apos;ont pas pu être enregistrées (%1) : elles s&apos;appliquent déjà et seront essayées de nouveau au prochain changement de préférences et à la fermeture du programme</source>
         <translation>The recording preferences could not be saved (%1): they already apply and will be tried again at the next change of preferences and when the program closes</translation>
     </message>
+    <message>
+        <source>La liaison avec la source de données a été perdue pendant l&apos;acquisition : elle est arrêtée.</source>
+        <translation>The link with the data source was lost during the acquisition: it is stopped.</translation>
+    </message>
 </context>
 <context>
     <name>RefusedFields</name>
@@ -2546,10 +2550,6 @@ p, li { white-space: pre-wrap; }
         <translation>Starting the deferred acquisition</translation>
     </message>
     <message>
-        <source>Liaison avec le VR7 perdue : fin de l&apos;acquisition</source>
-        <translation>Link with the VR7 lost: acquisition ended</translation>
-    </message>
-    <message>
         <source>Le VR7 a refusé la demande d&apos;acquisition (réponse ERROR à %1) : fin de l&apos;acquisition</source>
         <translation>The VR7 refused the acquisition request (ERROR answer to %1): the acquisition ends</translation>
     </message>
@@ -2805,16 +2805,8 @@ p, li { white-space: pre-wrap; }
         <translation>The SEEDLink transaction still seems open...: sending the command to leave the current SEEDLink transaction again</translation>
     </message>
     <message>
-        <source>Commande %1 envoyée, aucune réponse du VR7 en %2 ms</source>
-        <translation>Command %1 sent, no answer from the VR7 within %2 ms</translation>
-    </message>
-    <message>
         <source>Echec de l&apos;envoi de la commande %1</source>
         <translation>Failed to send the command %1</translation>
-    </message>
-    <message>
-        <source>Commande %1 envoyée, réponse du VR7 invalide (somme de contrôle)</source>
-        <translation>Command %1 sent, invalid answer from the VR7 (checksum)</translation>
     </message>
     <message>
         <source>initialisation de la connexion interrompue</source>
@@ -3116,6 +3108,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Impossible d&apos;envoyer la commande %1 : la liaison avec le VR7 a été perdue.</source>
         <translation>Cannot send the command %1: the link with the VR7 was lost.</translation>
+    </message>
+    <message>
+        <source>Liaison avec le VR7 perdue : %1</source>
+        <translation>Link with the VR7 lost: %1</translation>
     </message>
 </context>
 <context>
@@ -3816,6 +3812,10 @@ p, li { white-space: pre-wrap; }
         <translation>Values refused, replaced by the default values:
 %1</translation>
     </message>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu dans le délai d&apos;attente : il a peut-être pris la configuration, mais ne l&apos;a pas mise en service (il n&apos;a pas redémarré). Appliquez-la de nouveau pour l&apos;enregistrer et la mettre en service.</source>
+        <translation>The VR7 did not answer within the time-out: it may have taken the configuration, but has not put it in service (it did not restart). Apply it again to save it and put it in service.</translation>
+    </message>
 </context>
 <context>
     <name>VR7InternalWidget</name>
@@ -4131,6 +4131,14 @@ management</translation>
         <source>Echec de l&apos;ouverture de la sélection des canaux</source>
         <translation>Failed to open the channel selection</translation>
     </message>
+    <message>
+        <source>Commande %1 envoyée, réponse du VR7 invalide (somme de contrôle)</source>
+        <translation>Command %1 sent, invalid answer from the VR7 (checksum)</translation>
+    </message>
+    <message>
+        <source>Commande %1 envoyée, aucune réponse du VR7 en %2 ms</source>
+        <translation>Command %1 sent, no answer from the VR7 within %2 ms</translation>
+    </message>
 </context>
 <context>
     <name>VR7SerialDevice</name>
@@ -4183,10 +4191,6 @@ management</translation>
         <translation>Serial port error: %1(%2)</translation>
     </message>
     <message>
-        <source>Perte la connexion.</source>
-        <translation>Connection lost.</translation>
-    </message>
-    <message>
         <source>port série %1 introuvable</source>
         <translation>serial port %1 not found</translation>
     </message>
@@ -4233,10 +4237,6 @@ management</translation>
         <translation>The VR7 sends data again, after %1 s of silence</translation>
     </message>
     <message>
-        <source>Aucune donnée reçue du VR7 depuis %1 s : l&apos;appareil ne répond plus ou la liaison est coupée</source>
-        <translation>No data received from the VR7 for %1 s: the device no longer answers or the link is cut</translation>
-    </message>
-    <message>
         <source>La fenêtre de temps commence %1, après l&apos;heure actuelle : le VR7 enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
         <translation>The time window begins %1, after the current time: the VR7 will send its records as it records them</translation>
     </message>
@@ -4251,6 +4251,10 @@ management</translation>
     <message>
         <source>L&apos;heure du VR7 est inconnue : s&apos;il n&apos;a pas encore atteint la fenêtre de temps commençant le %1 UTC, il enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
         <translation>The VR7&apos;s time is unknown: if it has not reached the time window beginning on %1 UTC yet, it will send its records as it records them</translation>
+    </message>
+    <message>
+        <source>Aucune donnée reçue du VR7 depuis le %1 UTC (heure de l&apos;ordinateur) : l&apos;appareil ne répond plus ou la liaison est coupée</source>
+        <translation>No data received from the VR7 since %1 UTC (computer&apos;s time): the device no longer answers or the link is cut</translation>
     </message>
 </context>
 <context>
@@ -4274,10 +4278,6 @@ management</translation>
     <message>
         <source>L&apos;opération d&apos;écriture octet par octet par n&apos;est pas implémentée pour le mode TCP/IP</source>
         <translation>Byte-by-byte writing is not implemented for TCP/IP</translation>
-    </message>
-    <message>
-        <source>Erreur de connnexion : %1(%2)</source>
-        <translation>Connection error: %1(%2)</translation>
     </message>
     <message>
         <source>connexion refusée par %1</source>

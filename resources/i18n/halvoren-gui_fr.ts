@@ -1949,6 +1949,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>Les préférences d&apos;enregistrement n&apos;ont pas pu être enregistrées (%1) : elles s&apos;appliquent déjà et seront essayées de nouveau au prochain changement de préférences et à la fermeture du programme</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>La liaison avec la source de données a été perdue pendant l&apos;acquisition : elle est arrêtée.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RefusedFields</name>
@@ -2541,10 +2545,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Liaison avec le VR7 perdue : fin de l&apos;acquisition</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Le VR7 a refusé la demande d&apos;acquisition (réponse ERROR à %1) : fin de l&apos;acquisition</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2800,15 +2800,7 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Commande %1 envoyée, aucune réponse du VR7 en %2 ms</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Echec de l&apos;envoi de la commande %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Commande %1 envoyée, réponse du VR7 invalide (somme de contrôle)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3110,6 +3102,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Impossible d&apos;envoyer la commande %1 : la liaison avec le VR7 a été perdue.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Liaison avec le VR7 perdue : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3809,6 +3805,10 @@ p, li { white-space: pre-wrap; }
 %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu dans le délai d&apos;attente : il a peut-être pris la configuration, mais ne l&apos;a pas mise en service (il n&apos;a pas redémarré). Appliquez-la de nouveau pour l&apos;enregistrer et la mettre en service.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7InternalWidget</name>
@@ -4122,6 +4122,14 @@ mémoire</source>
         <source>Echec de l&apos;ouverture de la sélection des canaux</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Commande %1 envoyée, réponse du VR7 invalide (somme de contrôle)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commande %1 envoyée, aucune réponse du VR7 en %2 ms</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7SerialDevice</name>
@@ -4174,10 +4182,6 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Perte la connexion.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>port série %1 introuvable</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4224,10 +4228,6 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Aucune donnée reçue du VR7 depuis %1 s : l&apos;appareil ne répond plus ou la liaison est coupée</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>La fenêtre de temps commence %1, après l&apos;heure actuelle : le VR7 enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4241,6 +4241,10 @@ mémoire</source>
     </message>
     <message>
         <source>L&apos;heure du VR7 est inconnue : s&apos;il n&apos;a pas encore atteint la fenêtre de temps commençant le %1 UTC, il enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucune donnée reçue du VR7 depuis le %1 UTC (heure de l&apos;ordinateur) : l&apos;appareil ne répond plus ou la liaison est coupée</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4264,10 +4268,6 @@ mémoire</source>
     </message>
     <message>
         <source>L&apos;opération d&apos;écriture octet par octet par n&apos;est pas implémentée pour le mode TCP/IP</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Erreur de connnexion : %1(%2)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

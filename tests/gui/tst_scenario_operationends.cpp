@@ -33,6 +33,10 @@ private Q_SLOTS:
     void startWithoutAChannelIsRefused();
     void noiseRunTellsTheRecordingItEnds();
     void cancelledRunEndsTheRecordingAsTheOperatorsStop();
+    void lostLinkIsToldOnce_data();
+    void lostLinkIsToldOnce();
+    void operatorsEndOfAnAcquisitionIsNoLoss_data();
+    void operatorsEndOfAnAcquisitionIsNoLoss();
 
 private:
     CalibrationManager* calibrations() const { return m_program->application()->getCalibrationManager(); }
@@ -217,6 +221,102 @@ void TestScenarioOperationEnds::cancelledRunEndsTheRecordingAsTheOperatorsStop()
     QVERIFY(log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage annulée")));
     QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("Enregistrement arrêté")), 0);
     QCOMPARE(errors(log), QString());
+}
+
+void TestScenarioOperationEnds::lostLinkIsToldOnce_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("recording");
+    QTest::addColumn<QString>("told");
+    const QString acquisition =
+        QStringLiteral("La liaison avec la source de données a été perdue pendant l'acquisition : elle est arrêtée.");
+    const QString recording = QStringLiteral("Enregistrement arrêté : liaison avec la source de données perdue");
+    for (const char* link : {"tcp", "serial"}) {
+        QTest::addRow("%s, acquisition", link) << QString::fromLatin1(link) << false << acquisition;
+        QTest::addRow("%s, recording", link) << QString::fromLatin1(link) << true << recording;
+    }
+}
+
+// The device's end of the link during a plain acquisition, recorded or not: the operator is
+// told once, in the program's words, in the banner; the log of the dock adds one line, the
+// cause, in words too.
+void TestScenarioOperationEnds::lostLinkIsToldOnce()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, recording);
+    QFETCH(QString, told);
+    connectOver(link);
+    selectForAcquisition({QStringLiteral("BDF")});
+    commands()->startAcquisitionAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
+    RecordingController* recorder = m_program->application()->getRecordingController();
+    if (recording) {
+        configureRecording(MSEED_SINGLE_FILE, folder(QStringLiteral("records")));
+        commands()->activateRecordingAction()->trigger();
+        QVERIFY(recorder->isRecording());
+    }
+    waitForRecords(QStringLiteral("BDF"), 3);
+
+    LogCapture log;
+    m_simulator->closeConnection();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder->isRecording(), 10000);
+    auto* banner = m_program->window()->findChild<QToolBar*>(QStringLiteral("toastWidget"));
+    QVERIFY(banner);
+    auto* bannerText = banner->findChild<QLabel*>(QStringLiteral("labelMessage"));
+    QVERIFY(bannerText);
+    QTRY_COMPARE_WITH_TIMEOUT(bannerText->text(), told, 5000);
+    QVERIFY(banner->isVisible());
+    // The news still queued are in.
+    QCoreApplication::processEvents();
+
+    const QString cause = link == QLatin1String("tcp")
+                              ? QStringLiteral("Liaison avec le VR7 perdue : connexion fermée par 127.0.0.1:%1")
+                                    .arg(m_simulator->tcpPort())
+                              : QStringLiteral("Liaison avec le VR7 perdue : port série %1 ").arg(m_simulator->ptyPath());
+    QStringList docked;
+    for (const LogCapture::Entry& entry : log.entries()) {
+        if (entry.level >= LogLevels::Warn)
+            docked << entry.message;
+    }
+    QVERIFY2(docked.size() == 2, qPrintable(docked.join(QLatin1Char('\n'))));
+    QCOMPARE(docked.count(told), 1);
+    QVERIFY2(docked.filter(cause).size() == 1, qPrintable(docked.join(QLatin1Char('\n'))));
+}
+
+void TestScenarioOperationEnds::operatorsEndOfAnAcquisitionIsNoLoss_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("end");
+    for (const char* link : {"tcp", "serial"}) {
+        for (const char* end : {"disconnection", "switch"})
+            QTest::addRow("%s, %s", link, end) << QString::fromLatin1(link) << QString::fromLatin1(end);
+    }
+}
+
+// The operator's own end of the link under an acquisition is his, not a loss: nothing of a
+// lost link is told.
+void TestScenarioOperationEnds::operatorsEndOfAnAcquisitionIsNoLoss()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, end);
+    connectOver(link);
+    selectForAcquisition({QStringLiteral("BDF")});
+    commands()->startAcquisitionAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
+    waitForRecords(QStringLiteral("BDF"), 3);
+
+    LogCapture log;
+    endByTheOperator(end);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_simulator->isStreaming(), 10000);
+    QCoreApplication::processEvents();
+    QStringList docked;
+    for (const LogCapture::Entry& entry : log.entries()) {
+        if (entry.level >= LogLevels::Warn)
+            docked << entry.message;
+    }
+    QVERIFY2(docked.isEmpty(), qPrintable(docked.join(QLatin1Char('\n'))));
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioOperationEnds)

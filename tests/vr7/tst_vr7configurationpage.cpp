@@ -391,10 +391,17 @@ void TestVR7ConfigurationPage::lateAnswerIsTold_data()
 {
     QTest::addColumn<bool>("led");
     QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("logged");
     QTest::addColumn<QString>("told");
-    QTest::newRow("configuration") << false << "La configuration n'a pas été appliquée au VR7."
-                                   << "la configuration demandée a finalement été prise";
+    // Sent, and left unanswered in time: the device may have taken it.
+    QTest::newRow("configuration")
+        << false
+        << "Le VR7 n'a pas répondu dans le délai d'attente : il a peut-être pris la configuration, mais ne l'a pas "
+           "mise en service (il n'a pas redémarré). Appliquez-la de nouveau pour l'enregistrer et la mettre en service."
+        << "Commande SCONF envoyée, aucune réponse du VR7 en 2000 ms"
+        << "la configuration demandée a finalement été prise";
     QTest::newRow("LED") << true << "Le changement d'état de la LED n'a pas été pris en compte par le VR7."
+                         << "Echec de l'envoi de la commande pour changer l'état de la LED."
                          << "le changement d'état de la LED a finalement été pris en compte";
 }
 
@@ -405,6 +412,7 @@ void TestVR7ConfigurationPage::lateAnswerIsTold()
 {
     QFETCH(bool, led);
     QFETCH(QString, failure);
+    QFETCH(QString, logged);
     QFETCH(QString, told);
     VR7InternalConfigurationWidget page;
     Editors editors(page);
@@ -413,6 +421,7 @@ void TestVR7ConfigurationPage::lateAnswerIsTold()
     // Past the source's 2 s time-out.
     m_device->simulator->state().answerDelaysMs.insert("PVR7SCONF", 3000);
     LogCapture log;
+    const int first = m_device->sentenceCount();
     if (led) {
         QTest::mouseClick(editors.led, Qt::LeftButton);
     } else {
@@ -421,6 +430,12 @@ void TestVR7ConfigurationPage::lateAnswerIsTold()
     }
     QTRY_COMPARE_WITH_TIMEOUT(m_prompter->texts("warning"), QStringList({failure}), 5000);
     QCOMPARE(log.count(LogLevels::WarnToast), 0);
+    // The cause in the log, in the words of what happened; nothing more went to the device.
+    QCOMPARE(log.count(LogLevels::Error, logged), 1);
+    QVERIFY(!log.contains(LogLevels::Error, QStringLiteral("Echec de l'envoi de la commande SCONF")));
+    QList<QByteArray> sent = m_device->sentencesSince(first);
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(sent.first().startsWith("PVR7SCONF,"));
 
     QTRY_COMPARE_WITH_TIMEOUT(log.count(LogLevels::WarnToast, told), 1, 5000);
     QCOMPARE(log.count(LogLevels::WarnToast), 1);

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 // A device that stops sending with its socket open, against the simulated VR7: told after
@@ -117,6 +118,7 @@ void TestVR7FrozenDevice::freezeIsToldAfterTheSilenceDelay()
     QTRY_VERIFY_WITH_TIMEOUT(state.frozen, 30000);
     QElapsedTimer sinceFrozen;
     sinceFrozen.start();
+    const QDateTime frozenSeen = QDateTime::currentDateTimeUtc();
     if (operation != QLatin1String("memory download"))
         QCOMPARE(channelsReceived.size(), 3);
 
@@ -124,6 +126,23 @@ void TestVR7FrozenDevice::freezeIsToldAfterTheSilenceDelay()
     // The test sees the freeze only at its next poll (every 50 ms, later on a loaded machine),
     // so its count starts after the device's: a warning before the 1 s delay is below 800 ms.
     QVERIFY2(sinceFrozen.elapsed() >= 800, qPrintable(QString::number(sinceFrozen.elapsed())));
+    // The warning stays in the log for as long as the silence lasts: it names the instant the
+    // last bytes came, on the computer's clock, which stays true, not a length that would not.
+    QString warning;
+    for (const LogCapture::Entry& entry : capture.entries()) {
+        if (entry.level == LogLevels::WarnToast && entry.message.startsWith(SilenceWarning))
+            warning = entry.message;
+    }
+    const QRegularExpressionMatch since =
+        QRegularExpression(QStringLiteral("^Aucune donnée reçue du VR7 depuis le (\\S+ \\S+) UTC \\(heure de "
+                                          "l'ordinateur\\) : "))
+            .match(warning);
+    QVERIFY2(since.hasMatch(), qPrintable(warning));
+    const QDateTime lastBytes = QDateTime::fromString(since.captured(1), QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    QVERIFY(lastBytes.isValid());
+    const qint64 beforeSeenSeconds = QDateTime(lastBytes.date(), lastBytes.time(), Qt::UTC).secsTo(frozenSeen);
+    // The last bytes came before the test saw the freeze, within its poll on a loaded machine.
+    QVERIFY2(beforeSeenSeconds >= 0 && beforeSeenSeconds <= 5, qPrintable(warning));
 
     state.freezeAfterRecords = 0;
     state.frozen = false;

@@ -231,7 +231,7 @@ void TestVR7PageContainer::failureOfAPageLeftIsOnlyLogged_data()
     QTest::addColumn<QString>("told");
     QTest::newRow("LED") << true << "Echec de l'envoi de la commande pour changer l'état de la LED."
                          << "le changement d'état de la LED a finalement été pris en compte";
-    QTest::newRow("configuration") << false << "Echec de l'envoi de la commande SCONF"
+    QTest::newRow("configuration") << false << "Commande SCONF envoyée, aucune réponse du VR7 en 2000 ms"
                                    << "la configuration demandée a finalement été prise";
 }
 
@@ -259,7 +259,7 @@ void TestVR7PageContainer::failureOfAPageLeftIsOnlyLogged()
     // Past the source's 2 s time-out.
     m_device->simulator->state().answerDelaysMs.insert("PVR7SCONF", 3000);
     LogCapture log;
-    QSignalSpy failed(m_device->source, led ? SIGNAL(changeLEDStateFinished(bool)) : SIGNAL(configureSequenceFailed()));
+    QSignalSpy failed(m_device->source, led ? SIGNAL(changeLEDStateFinished(bool)) : SIGNAL(configureSequenceFailed(bool)));
     const int first = m_device->sentenceCount();
     if (led) {
         QTest::mouseClick(ledButton, Qt::LeftButton);

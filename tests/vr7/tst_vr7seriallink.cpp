@@ -244,7 +244,7 @@ void TestVR7SerialLink::vanishedPortEndsTheLink()
     QVERIFY(device.isConnected());
     line.link.lister->ports.clear(); // unplugged
     QVERIFY(disconnected.wait(3000));
-    QVERIFY(line.capture.contains(LogLevels::Error, QStringLiteral("Perte la connexion.")));
+    QCOMPARE(device.failureCause(), QStringLiteral("port série %1 débranché").arg(line.simulator.ptyPath()));
     QVERIFY(!device.isConnected());
 }
 
@@ -273,8 +273,10 @@ void TestVR7SerialLink::hangUpEndsTheLinkOnce()
     QVERIFY(disconnected.wait(3000));
     QTRY_VERIFY_WITH_TIMEOUT(!device.isConnected(), 1000);
     QCOMPARE(disconnected.count(), 1);
-    // The port fails every read once its far end is gone: one report, not a flood.
-    QVERIFY(line.capture.count(LogLevels::Error, QStringLiteral("Erreur sur le port série")) <= 2);
+    // The port fails every read once its far end is gone: the link is lost, told by its cause
+    // in words, and Qt's name of the error is no failure of its own.
+    QVERIFY(device.failureCause().startsWith(QStringLiteral("port série %1 ").arg(line.simulator.ptyPath())));
+    QCOMPARE(line.capture.count(LogLevels::Error, QStringLiteral("Erreur sur le port série")), 0);
 }
 
 void TestVR7SerialLink::stalledWriteTimesOut()

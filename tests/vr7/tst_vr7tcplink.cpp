@@ -79,7 +79,9 @@ void TestVR7TcpLink::refusedConnection()
     device.connect();
     QVERIFY(disconnected.wait(5000));
     QCOMPARE(connected.count(), 0);
-    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Erreur de connnexion : ConnectionRefusedError(0)")));
+    // The cause in words, for whoever tells the end; Qt's name of it stays out of the operator's log.
+    QCOMPARE(device.failureCause(), QStringLiteral("connexion refusée par 127.0.0.1:%1").arg(device.getPort()));
+    QVERIFY(!capture.contains(LogLevels::Warn, QStringLiteral("ConnectionRefusedError")));
     QVERIFY(!device.isManufactoryFirmware());
 }
 
@@ -175,7 +177,8 @@ void TestVR7TcpLink::peerClosingEndsTheLink()
     m_simulator->closeConnection();
     QVERIFY(disconnected.wait(5000));
     QCOMPARE(disconnected.count(), 1);
-    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Erreur de connnexion : RemoteHostClosedError(1)")));
+    QCOMPARE(device.failureCause(), QStringLiteral("connexion fermée par 127.0.0.1:%1").arg(m_simulator->tcpPort()));
+    QVERIFY(!capture.contains(LogLevels::Warn, QStringLiteral("RemoteHostClosedError")));
     QVERIFY(!device.isConnected());
 }
 

@@ -14,7 +14,8 @@ class RecordingControllerPrivate;
 
 // The operator's recording switch: keeps the format, folder and health-state choice of the
 // next recording in the settings, starts and stops recordings, and stops a running one when
-// the data source disconnects or its acquisition stops.
+// the data source disconnects or its acquisition stops. A lost link ends the stream: it is
+// told once, as the recording's end, or, with none running, as the acquisition's.
 class HALVOREN_CORE_EXPORT RecordingController : public QObject
 {
     Q_OBJECT

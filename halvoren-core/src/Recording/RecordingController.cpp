@@ -38,6 +38,10 @@ public:
     // a warning; a request the source never fulfilled hides no later end of another kind.
     bool m_acquisitionStopRequested = false;
     bool m_disconnectionRequested = false;
+    // The source's stream and its calibration run as their news, in their order, told them:
+    // a lost link is told before the ends it causes.
+    bool m_streamRunning = false;
+    bool m_calibrationRunning = false;
     // Who asked for the stop: a calibration run's is told with the run's own cause.
     IDataSourceController::RequestOrigin m_stopOrigin = IDataSourceController::RequestOrigin::operatorCommand();
 
@@ -142,6 +146,11 @@ void RecordingController::setDataSourceController(IDataSourceController* control
             });
     connect(controller, &IDataSourceController::dataSourceDisconnectionRequested, this,
             [this] { d->m_disconnectionRequested = true; });
+    connect(controller, &IDataSourceController::dataSourceCalibrationStateChanged, this,
+            [this](const QVariantMap& args) {
+                d->m_calibrationRunning =
+                    args.value(CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_ON)).toInt() == CALIBRATION_ON;
+            });
 }
 
 void RecordingController::setSettings(HalvorenSettings* settings)
@@ -298,10 +307,21 @@ void RecordingController::onDataSourceConnectionStateChanged()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Changement de l'état de connexion de la source de données"));
-    if (isRecording() && d->m_dataSourceController
-        && d->m_dataSourceController->getDataSourceConnectedState() == DISCONNECTED) {
+    const bool disconnected =
+        d->m_dataSourceController && d->m_dataSourceController->getDataSourceConnectedState() == DISCONNECTED;
+    if (isRecording() && disconnected) {
         d->stopForSourceEnd(this, QStringLiteral("Source de données déconnectée : arrêt de l'enregistrement"),
                             tr("liaison avec la source de données perdue"), false);
+    } else if (d->m_streamRunning && !d->m_calibrationRunning && d->m_dataSourceController
+               && d->m_dataSourceController->isLinkLost()) {
+        // Told once, where the operator looks, as a recording's end is; a calibration run tells
+        // its own, and the source says why in the log.
+        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                     tr("La liaison avec la source de données a été perdue pendant l'acquisition : elle est arrêtée."));
+    }
+    if (disconnected) {
+        d->m_streamRunning = false;
+        d->m_calibrationRunning = false;
     }
     // Whatever the change, the requests made before it have had their answer.
     d->forgetRequests();
@@ -311,6 +331,10 @@ void RecordingController::onDataSourceAcquisitionStateChanged()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Changement de l'état d'acquisition de la source de données"));
+    // A transfer of the source's own tells its end itself.
+    d->m_streamRunning = d->m_dataSourceController
+                         && d->m_dataSourceController->getDataSourceAcquisitionState() == ACQUISITION_ON
+                         && !d->m_dataSourceController->isSourceTransferRunning();
     // A transfer of the source's own feeds no recording: one switched on before it would stay
     // on and record nothing.
     if (isRecording() && d->m_dataSourceController && !canStartRecording()) {

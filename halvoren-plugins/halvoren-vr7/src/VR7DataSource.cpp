@@ -26,8 +26,14 @@ VR7DataSource::VR7DataSource(QObject* parent)
                               d->m_device.periodicCalibrationParameters());
     d->m_frameMgr->setWorkingConfiguration(d->m_device.workingConfiguration());
     // The states are told in the source's thread, where they change.
-    connect(d->m_states, &VR7LinkStates::connectionStateChanged, this,
-            [this] { Q_EMIT dataSourceEvent(ConnectionStateChanged, QVariantMap()); }, Qt::DirectConnection);
+    connect(
+        d->m_states, &VR7LinkStates::connectionStateChanged, this,
+        [this] {
+            Q_EMIT dataSourceEvent(ConnectionStateChanged,
+                                   {{ConnectionStateChangedArgs::LINK_LOST_KEY,
+                                     d->m_states->isDisconnected() && d->m_deviceMgr->isLinkLost()}});
+        },
+        Qt::DirectConnection);
     connect(d->m_states, &VR7LinkStates::acquisitionStateChanged, this,
             [this] { Q_EMIT dataSourceEvent(AcquisitionStateChanged, QVariantMap()); }, Qt::DirectConnection);
     connect(d->m_states, &VR7LinkStates::acquisitionStopRequested, this, &VR7DataSource::acquisitionStopRequired,

@@ -94,7 +94,8 @@ Q_SIGNALS:
     void dataAvailable(const DataPacket& data);
     void healthStateAvailable(HealthStatePacket healtState);
     void acquisitionStopRequired();
-    void configureSequenceFailed();
+    // unanswered: the device may have taken the configuration, its answer did not come in time.
+    void configureSequenceFailed(bool unanswered);
     // answered: the device sent its configuration back after the change.
     void changeLEDStateFinished(bool answered);
 

@@ -43,7 +43,7 @@ void VR7DeviceActions::applyNewConfiguration(const QSharedPointer<VR7InternalCon
                                              bool changeSerialNumber)
 {
     if (!m_states->isConnected()) {
-        Q_EMIT configureSequenceFailed();
+        Q_EMIT configureSequenceFailed(false);
         return;
     }
     if (m_states->isAcquiring())
@@ -51,7 +51,7 @@ void VR7DeviceActions::applyNewConfiguration(const QSharedPointer<VR7InternalCon
     // The page waits for an answer to give its buttons back: a refusal is one.
     if (!m_dialogue->canStartSequence()) {
         HALVOREN_LOG(m_logger, LogLevels::Error, VR7LinkDialogue::busyRefusal());
-        Q_EMIT configureSequenceFailed();
+        Q_EMIT configureSequenceFailed(false);
         return;
     }
     QSharedPointer<VR7ConfigureSequence> sequence = m_dialogue->newSequence<VR7ConfigureSequence>();
@@ -59,7 +59,8 @@ void VR7DeviceActions::applyNewConfiguration(const QSharedPointer<VR7InternalCon
     sequence->setChangeSerialNumber(changeSerialNumber);
     m_lateAnswers->onNewRequest();
     connect(sequence.data(), &VR7Sequence::error, this, [this, configuration] { watchLateConfiguration(configuration); });
-    connect(sequence.data(), &VR7Sequence::error, this, &VR7DeviceActions::configureSequenceFailed);
+    connect(sequence.data(), &VR7Sequence::error, this,
+            [this, steps = sequence.data()] { Q_EMIT configureSequenceFailed(steps->wasUnanswered()); });
     // Queued: the notice disconnects, which must not happen inside the sequence.
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7DeviceActions::onApplyConfigurationSequenceFinished,
             Qt::QueuedConnection);

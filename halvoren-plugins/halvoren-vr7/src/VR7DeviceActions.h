@@ -45,7 +45,9 @@ public:
     void eraseVR7AllMemory();
 
 Q_SIGNALS:
-    void configureSequenceFailed();
+    // unanswered: a step went out and its answer did not come in time; the device may have
+    // taken the configuration all the same.
+    void configureSequenceFailed(bool unanswered);
     // answered: the device sent its configuration back after the change.
     void changeLEDStateFinished(bool answered);
     // The device restarts after what it was sent.

@@ -382,12 +382,17 @@ void VR7InternalConfigurationWidget::on_applyPushButton_clicked()
                               Q_ARG(bool, writeSerialNumber));
 }
 
-void VR7InternalConfigurationWidget::onConfigureSequenceFailed()
+void VR7InternalConfigurationWidget::onConfigureSequenceFailed(bool unanswered)
 {
     // Offered again only where the device still is: a failure told after a disconnection
     // must not leave them enabled without it.
     updatePanelState();
-    d->reportDeviceFailure(this, tr("La configuration n'a pas été appliquée au VR7."));
+    // A device that kept silent may have taken it: the box does not say otherwise.
+    d->reportDeviceFailure(this, unanswered ? tr("Le VR7 n'a pas répondu dans le délai d'attente : il a peut-être pris "
+                                                 "la configuration, mais ne l'a pas mise en service (il n'a pas "
+                                                 "redémarré). Appliquez-la de nouveau pour l'enregistrer et la mettre "
+                                                 "en service.")
+                                              : tr("La configuration n'a pas été appliquée au VR7."));
 }
 
 void VR7InternalConfigurationWidget::on_ledPushButton_toggled(bool checked)

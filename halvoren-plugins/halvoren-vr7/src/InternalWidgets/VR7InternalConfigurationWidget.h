@@ -32,7 +32,7 @@ public:
 
 public Q_SLOTS:
     void updatePanelState();
-    void onConfigureSequenceFailed();
+    void onConfigureSequenceFailed(bool unanswered);
     void on_ledPushButton_toggled(bool checked);
     void on_restorePushButton_clicked();
     void on_applyPushButton_clicked();

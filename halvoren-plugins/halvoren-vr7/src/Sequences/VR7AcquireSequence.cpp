@@ -254,9 +254,11 @@ void VR7AcquireSequence::onLinkLost()
     m_frameManager->setBufferType(NMEA);
     // A link closed on request (a disconnection, a change of source, the program's end, a
     // restart the operator asked for) is his own end of the acquisition, not a loss.
+    // A loss was told with its cause by the link, and the acquisition's end is told where the
+    // operator looks.
     if (m_deviceManager->linkFailureCause().isEmpty())
         HALVOREN_LOG(m_logger, LogLevels::Info, tr("Connexion fermée à la demande : fin de l'acquisition"));
     else
-        HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Liaison avec le VR7 perdue : fin de l'acquisition"));
+        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Liaison avec le VR7 perdue : fin de l'acquisition"));
     Q_EMIT finished();
 }

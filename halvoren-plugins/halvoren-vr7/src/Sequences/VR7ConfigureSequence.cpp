@@ -1,6 +1,5 @@
 #include "Sequences/VR7ConfigureSequence.h"
 
-#include "commands/VR7Command.h"
 #include "frames/VR7FrameManager.h"
 #include "records/VR7InternalConfiguration.h"
 #include "transports/VR7DeviceManager.h"
@@ -35,14 +34,14 @@ void VR7ConfigureSequence::setChangeSerialNumber(bool changeSerialNumber)
 void VR7ConfigureSequence::start()
 {
     const RunningScope running(this);
-    bool ok = runStep(m_frameManager->sentences().getChangeOperationnalConfigCommand(d->m_configuration), CONF_FRAME,
-                      tr("Echec de l'envoi de la commande SCONF"))
-              && runStep(m_frameManager->sentences().getWriteOperationnalConfigCommand(), OK_FRAME,
-                         tr("Echec de l'envoi de la commande WCONF"));
+    bool ok = applyStep(m_frameManager->sentences().getChangeOperationnalConfigCommand(d->m_configuration), CONF_FRAME,
+                      QStringLiteral("SCONF"), tr("Echec de l'envoi de la commande SCONF"))
+              && applyStep(m_frameManager->sentences().getWriteOperationnalConfigCommand(), OK_FRAME,
+                         QStringLiteral("WCONF"), tr("Echec de l'envoi de la commande WCONF"));
     if (ok && d->m_changerSerialNumber) {
         const QByteArray serialNumber = d->m_configuration->getSerialNumber().toLatin1();
-        ok = runStep(m_frameManager->sentences().getChangeCardIdCommand(serialNumber), OK_FRAME,
-                     tr("Echec du changement du numéro de série"));
+        ok = applyStep(m_frameManager->sentences().getChangeCardIdCommand(serialNumber), OK_FRAME,
+                     QStringLiteral("WSERIAL"), tr("Echec du changement du numéro de série"));
     }
     // The device reboots without a word.
     if (ok)
@@ -58,19 +57,14 @@ void VR7ConfigureSequence::start()
     Q_EMIT finished();
 }
 
-bool VR7ConfigureSequence::runStep(const QByteArray& sentence, FRAMETYPE answer, const QString& failure)
+bool VR7ConfigureSequence::applyStep(const QByteArray& sentence, FRAMETYPE answer, const QString& name,
+                                     const QString& failure)
 {
     // An empty sentence is one the builder refused (no configuration, or a field that
     // would break the sentence): nothing is sent.
-    bool ok = !sentence.isEmpty();
-    if (ok) {
-        VR7Command command;
-        command.setCommand(sentence);
-        command.setExpectedFrameType(answer, true);
-        executeCmd(command);
-        ok = command.result() == VR7Command::Ok;
-    }
+    QString cause = failure;
+    const bool ok = !sentence.isEmpty() && runStep(sentence, answer, name, failure, &cause);
     if (!ok)
-        VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error, failure);
+        VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Error, cause);
     return ok;
 }

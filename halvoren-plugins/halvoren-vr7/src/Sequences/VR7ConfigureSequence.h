@@ -26,7 +26,8 @@ public Q_SLOTS:
     void start() override;
 
 private:
-    bool runStep(const QByteArray& sentence, FRAMETYPE answer, const QString& failure);
+    // One step, its failure logged with its cause.
+    bool applyStep(const QByteArray& sentence, FRAMETYPE answer, const QString& name, const QString& failure);
 
     QScopedPointer<VR7ConfigureSequencePrivate> d;
 };

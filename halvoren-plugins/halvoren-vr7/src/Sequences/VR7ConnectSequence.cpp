@@ -67,24 +67,9 @@ void VR7ConnectSequence::doConnect()
     for (const Step& step : steps) {
         if (!ok)
             break;
-        VR7Command command;
-        command.setCommand(step.sentence);
-        command.setExpectedFrameType(step.answer, true);
-        const int refusedBefore = m_frameManager->refusedSentenceCount();
-        executeCmd(command);
-        ok = command.result() == VR7Command::Ok;
-        if (!ok) {
-            // A device that took the command and kept silent is not a failed send, and an
-            // answer refused for its checksum is not silence.
-            if (command.result() != VR7Command::Timeout)
-                m_failureCause = tr("Echec de l'envoi de la commande %1").arg(step.name);
-            else if (m_frameManager->refusedSentenceCount() > refusedBefore)
-                m_failureCause = tr("Commande %1 envoyée, réponse du VR7 invalide (somme de contrôle)").arg(step.name);
-            else
-                m_failureCause = tr("Commande %1 envoyée, aucune réponse du VR7 en %2 ms")
-                                     .arg(step.name)
-                                     .arg(m_deviceManager->getTimeout());
-        } else if (step.answer == STAT_FRAME) {
+        ok = runStep(step.sentence, step.answer, step.name, tr("Echec de l'envoi de la commande %1").arg(step.name),
+                     &m_failureCause);
+        if (ok && step.answer == STAT_FRAME) {
             HALVOREN_LOG(m_logger, LogLevels::Info,
                          tr("Version du firmware : %1").arg(m_frameManager->getFirmwareVersion()));
             if (m_frameManager->getDatationSource() == QLatin1String("X")) {

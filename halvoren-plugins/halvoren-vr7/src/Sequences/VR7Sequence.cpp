@@ -75,6 +75,28 @@ void VR7Sequence::executeCmd(VR7Command& cmd)
     cmd.execute();
 }
 
+bool VR7Sequence::runStep(const QByteArray& sentence, FRAMETYPE answer, const QString& name, const QString& failed,
+                          QString* cause)
+{
+    VR7Command command;
+    command.setCommand(sentence);
+    command.setExpectedFrameType(answer, true);
+    const int refusedBefore = m_frameManager->refusedSentenceCount();
+    executeCmd(command);
+    m_unanswered = command.result() == VR7Command::Timeout;
+    if (command.result() == VR7Command::Ok)
+        return true;
+    if (!m_unanswered)
+        *cause = failed;
+    else if (m_frameManager->refusedSentenceCount() > refusedBefore)
+        *cause = tr("Commande %1 envoyée, réponse du VR7 invalide (somme de contrôle)").arg(name);
+    else
+        *cause = tr("Commande %1 envoyée, aucune réponse du VR7 en %2 ms")
+                     .arg(name)
+                     .arg(m_deviceManager->getTimeout());
+    return false;
+}
+
 bool VR7Sequence::openSeedLinkTransaction(LogLevel unansweredLevel)
 {
     HALVOREN_LOG(m_logger, LogLevels::Info, tr("Ouverture de la transaction SEEDLink"));

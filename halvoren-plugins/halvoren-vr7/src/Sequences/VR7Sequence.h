@@ -1,6 +1,7 @@
 #ifndef VR7SEQUENCE_H
 #define VR7SEQUENCE_H
 
+#include "frames/VR7Frame.h"
 #include "ILogger.h"
 
 #include <QObject>
@@ -41,7 +42,8 @@ public:
     // For an owner destroyed while the sequence runs: the sequence leaves its parent and
     // holds what it still works with (its link and codec) until it is destroyed.
     void outliveOwner(QSharedPointer<QObject> resources);
-    // The device left unanswered a sentence that opens its stream.
+    // The device left unanswered the last sentence awaited: one that opens its stream, or a
+    // step of the dialogue. It may have taken it all the same.
     bool wasUnanswered() const { return m_unanswered; }
 
 public Q_SLOTS:
@@ -66,6 +68,12 @@ protected:
 
     // Connects the command to the decoded frames, gives it the link and executes it.
     void executeCmd(VR7Command& cmd);
+    // Sends one step of the dialogue, named `name`, and awaits its answer. On a failure,
+    // `cause` says what happened: `failed` when the sentence could not go out or was
+    // refused; a device that took it and kept silent, or whose answer came damaged, did not
+    // fail a send, and is told so (wasUnanswered() then holds).
+    bool runStep(const QByteArray& sentence, FRAMETYPE answer, const QString& name, const QString& failed,
+                 QString* cause);
     // Enters SeedLink and selects every channel code: HELLO, then SELECT "???". False,
     // with the failed step logged, when either is not acknowledged; a step left unanswered
     // is logged at `unansweredLevel`.

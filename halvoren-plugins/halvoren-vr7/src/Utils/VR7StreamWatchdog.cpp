@@ -353,7 +353,11 @@ void VR7StreamWatchdog::onSilence()
         }
     }
     d->m_silent = true;
+    // Told once, and read for as long as the silence lasts: the instant it began stays true,
+    // a duration would not.
+    const qint64 lastBytesMs = QDateTime::currentMSecsSinceEpoch() - d->m_sinceLastBytes.elapsed();
     HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
-                 tr("Aucune donnée reçue du VR7 depuis %1 s : l'appareil ne répond plus ou la liaison est coupée")
-                     .arg(qRound(d->m_sinceLastBytes.elapsed() / 1000.0)));
+                 tr("Aucune donnée reçue du VR7 depuis le %1 UTC (heure de l'ordinateur) : l'appareil ne répond plus "
+                    "ou la liaison est coupée")
+                     .arg(VR7UtcText::toSecond(lastBytesMs)));
 }

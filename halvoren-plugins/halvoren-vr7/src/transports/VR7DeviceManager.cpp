@@ -336,6 +336,10 @@ void VR7DeviceManager::onDeviceDisconnected()
         // A released device can say nothing more to this manager.
         device->QObject::disconnect(this);
         d->m_currentDevice.clear();
+        // The one line that says why; what ran over the link tells its own end.
+        if (isLinkLost())
+            HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                         tr("Liaison avec le VR7 perdue : %1").arg(d->m_linkFailureCause));
         // What the device sent before the end is still decoded: its last records above all.
         while (!device->atEnd()) {
             const QByteArray block = readBlock(*device);

@@ -323,12 +323,16 @@ void VR7SerialDevice::onSerialPortError(QSerialPort::SerialPortError error)
                      QStringLiteral("Aucune erreur sur le port série : %1(%2)").arg(name).arg(error));
         return;
     }
-    HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Erreur sur le port série : %1(%2)").arg(name).arg(error));
-    // A port whose device is gone fails every read: the link is lost, not merely disturbed.
+    // A port whose device is gone fails every read: the link is lost, not merely disturbed,
+    // and the loss is told with its cause in words where the link's end is told.
     if ((error == QSerialPort::ResourceError || error == QSerialPort::ReadError) && isConnected()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("Erreur sur le port série : %1(%2)").arg(name).arg(error));
         setFailureCause(tr("port série %1 perdu").arg(d->m_port));
         disconnect();
+        return;
     }
+    HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Erreur sur le port série : %1(%2)").arg(name).arg(error));
 }
 
 void VR7SerialDevice::onSerialPortBytesWritten(qint64 bytes)
@@ -342,7 +346,7 @@ void VR7SerialDevice::checkPinoutSignals()
 {
     if (d->m_portLister->isPresent(d->m_port))
         return;
-    HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Perte la connexion."));
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Perte la connexion."));
     setFailureCause(tr("port série %1 débranché").arg(d->m_port));
     disconnect();
 }

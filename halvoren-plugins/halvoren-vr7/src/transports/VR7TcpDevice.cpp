@@ -201,7 +201,9 @@ void VR7TcpDevice::onSocketConnected()
 void VR7TcpDevice::onSocketError(QAbstractSocket::SocketError error)
 {
     const QString name = QString::fromLatin1(QMetaEnum::fromType<QAbstractSocket::SocketError>().valueToKey(error));
-    HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Erreur de connnexion : %1(%2)").arg(name).arg(error));
+    // Qt's name is for the developer: the operator hears the cause in words, once, from
+    // whoever the end of the link concerns (the connection, or the link lost).
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Erreur de connnexion : %1(%2)").arg(name).arg(error));
     setFailureCause(d->describe(error));
     disconnect();
 }
