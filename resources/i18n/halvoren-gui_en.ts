@@ -1044,6 +1044,18 @@
         <source>Les préférences n&apos;ont pas pu être enregistrées (%1)</source>
         <translation>The preferences could not be saved (%1)</translation>
     </message>
+    <message>
+        <source>Le fichier de préférences %1 n&apos;est pas un fichier ordinaire : ses valeurs sont ignorées</source>
+        <translation>Settings file %1 is not a regular file: its values are ignored</translation>
+    </message>
+    <message>
+        <source>Le fichier de préférences %1 ne peut être lu : ses valeurs sont ignorées</source>
+        <translation>Settings file %1 cannot be read: its values are ignored</translation>
+    </message>
+    <message>
+        <source>Le fichier de préférences %1 est mal formé : ses valeurs sont ignorées</source>
+        <translation>Settings file %1 is malformed: its values are ignored</translation>
+    </message>
 </context>
 <context>
     <name>GenerateReportAction</name>
@@ -2247,6 +2259,25 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>SettingsFactory</name>
+    <message>
+        <source>Impossible de créer le dossier des préférences de l&apos;utilisateur %1 : les changements ne seront pas conservés</source>
+        <translation>Cannot create the user settings folder %1: changes will not be kept</translation>
+    </message>
+    <message>
+        <source>Impossible de créer le fichier des préférences de l&apos;utilisateur %1 : les changements ne seront pas conservés</source>
+        <translation>Cannot create the user settings file %1: changes will not be kept</translation>
+    </message>
+    <message>
+        <source>Fichier des préférences de l&apos;utilisateur %1 créé à partir des valeurs par défaut</source>
+        <translation>User settings file %1 created from the defaults</translation>
+    </message>
+    <message>
+        <source>Fichier de préférences par défaut %1 introuvable : les valeurs intégrées sont utilisées</source>
+        <translation>Default settings file %1 not found: built-in defaults are used</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFileWriter</name>
     <message>
         <source>dossier de travail %1, %2</source>
@@ -2263,6 +2294,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Fichier de préférences %1 : une entrée sans clé est abandonnée</source>
         <translation>Settings file %1: an entry without a key is dropped</translation>
+    </message>
+    <message>
+        <source>Fichier de préférences %1 : les entrées qui ne se relisent pas telles qu&apos;écrites sont abandonnées : %2</source>
+        <translation>Settings file %1: entries that do not read back as written are dropped: %2</translation>
     </message>
 </context>
 <context>
@@ -2493,6 +2528,14 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Réglage %1 = « %2 » : %3 La valeur %4 est utilisée.</source>
         <translation>Setting %1 = “%2”: %3 The value %4 is used.</translation>
+    </message>
+    <message>
+        <source>« %1 » : ce champ prend un nombre sans unité.</source>
+        <translation>“%1”: this field takes a number without a unit.</translation>
+    </message>
+    <message>
+        <source>« %1 » : l&apos;unité de ce champ est %2.</source>
+        <translation>“%1”: this field&apos;s unit is %2.</translation>
     </message>
 </context>
 <context>

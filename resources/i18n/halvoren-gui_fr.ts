@@ -1044,6 +1044,18 @@
         <source>Les préférences n&apos;ont pas pu être enregistrées (%1)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Le fichier de préférences %1 n&apos;est pas un fichier ordinaire : ses valeurs sont ignorées</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier de préférences %1 ne peut être lu : ses valeurs sont ignorées</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier de préférences %1 est mal formé : ses valeurs sont ignorées</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GenerateReportAction</name>
@@ -2242,6 +2254,25 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>SettingsFactory</name>
+    <message>
+        <source>Impossible de créer le dossier des préférences de l&apos;utilisateur %1 : les changements ne seront pas conservés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de créer le fichier des préférences de l&apos;utilisateur %1 : les changements ne seront pas conservés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier des préférences de l&apos;utilisateur %1 créé à partir des valeurs par défaut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier de préférences par défaut %1 introuvable : les valeurs intégrées sont utilisées</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SettingsFileWriter</name>
     <message>
         <source>dossier de travail %1, %2</source>
@@ -2257,6 +2288,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Fichier de préférences %1 : une entrée sans clé est abandonnée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier de préférences %1 : les entrées qui ne se relisent pas telles qu&apos;écrites sont abandonnées : %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2487,6 +2522,14 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Réglage %1 = « %2 » : %3 La valeur %4 est utilisée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » : ce champ prend un nombre sans unité.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » : l&apos;unité de ce champ est %2.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "OtherProcessLock.h"
 #include "TestSetup.h"
+#include "TypedNumberCases.h"
 
 #include "settings/FileSettings.h"
 #include "settings/GlobalSettings.h"
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void entryWithoutAKeyLetsChangesBeStored();
     void entryThatDoesNotReadBackIsDroppedOnce_data();
     void entryThatDoesNotReadBackIsDroppedOnce();
+    void fileWordsSpeakTheInterfaceLanguage_data();
+    void fileWordsSpeakTheInterfaceLanguage();
     void appenderLockingEachLineKeepsEveryLine_data();
     void appenderLockingEachLineKeepsEveryLine();
     void lockHeldByAnotherProcessKeepsTheWindowAnswering_data();
@@ -677,10 +680,50 @@ void TestSettings::entryThatDoesNotReadBackIsDroppedOnce()
     }
     QCOMPARE(log.count(LogLevels::ErrorToast), 0);
     // Told once, at the first store: the line is gone from then on.
-    QCOMPARE(log.count(LogLevels::Warn, "do not read back"), 1);
+    QCOMPARE(log.count(LogLevels::Warn, "ne se relisent pas"), 1);
     const QByteArray content = readFile(userPath);
     QVERIFY2(content.contains("i18n=de") && content.contains(kept), content.constData());
     QVERIFY2(!content.contains("@Invalid()") && !content.contains("Other"), content.constData());
+}
+
+void TestSettings::fileWordsSpeakTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("fifo");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("stray slash, fr") << "fr" << false << int(LogLevels::Warn)
+                                     << "ne se relisent pas telles qu'écrites sont abandonnées : /k";
+    QTest::newRow("stray slash, en") << "en" << false << int(LogLevels::Warn)
+                                     << "entries that do not read back as written are dropped: /k";
+    QTest::newRow("not a regular file, fr") << "fr" << true << int(LogLevels::Error)
+                                            << "n'est pas un fichier ordinaire : ses valeurs sont ignorées";
+    QTest::newRow("not a regular file, en") << "en" << true << int(LogLevels::Error)
+                                            << "is not a regular file: its values are ignored";
+}
+
+// What the settings tell the operator speaks his language.
+void TestSettings::fileWordsSpeakTheInterfaceLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, fifo);
+    QFETCH(int, level);
+    QFETCH(QString, word);
+    const TypedNumberCases::RowSettings interface(QStringLiteral("C"), language);
+    const QString path = m_folder->filePath("halvoren.properties");
+    if (fifo)
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        writeFile(path, "[General]\n/k=1\nrecordingFolder=/data\n");
+    LogCapture log;
+    FileSettings settings;
+    settings.loadFile(path, false);
+    if (!fifo) {
+        QVERIFY(settings.setValue(QStringLiteral("i18n"), language));
+        QString cause;
+        QVERIFY2(settings.flush(&cause), qPrintable(cause));
+    }
+    QVERIFY2(log.contains(level, word), qPrintable(log.entries().isEmpty() ? QString() : log.entries().constLast().message));
 }
 
 void TestSettings::appenderLockingEachLineKeepsEveryLine_data()

@@ -1,7 +1,9 @@
+#include "ShownLanguageCases.h"
 #include "TestSetup.h"
 
 #include "tree/DecorativeTreeWidgetItem.h"
 #include "tree/SelectionTreeWidgetItem.h"
+#include "utils/qt/OperatorLocale.h"
 
 #include <QScopedPointer>
 
@@ -12,13 +14,22 @@ class TestTreeItems : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void filterLineDescribesTheFilter_data();
     void filterLineDescribesTheFilter();
     void disablingFilteringRemovesTheLine();
     void unitAndSensitivityLinesFollowTheirFlags();
+    void linesShowTheInterfaceMark_data();
+    void linesShowTheInterfaceMark();
     void informationLinesHaveNoCheckBox();
     void itemsAreCheckableTriStateAndDraggable();
 };
+
+// The tree speaks French, as the program does without another language.
+void TestTreeItems::initTestCase()
+{
+    OperatorLocale::speak(QStringLiteral("fr"));
+}
 
 void TestTreeItems::filterLineDescribesTheFilter_data()
 {
@@ -27,9 +38,9 @@ void TestTreeItems::filterLineDescribesTheFilter_data()
     QTest::addColumn<double>("fmax");
     QTest::addColumn<QString>("expected");
     QTest::newRow("low-pass") << LowPass << 0.0 << 1.0 << "Filtre passe-bas, Fcut=1 Hz";
-    QTest::newRow("high-pass") << HighPass << 0.05 << 1.0 << "Filtre passe-haut, Fcut=0.05 Hz";
-    QTest::newRow("band-pass") << BandPass << 0.5 << 2.0 << "Filtre passe-bande, F1=0.5 Hz, F2=2 Hz";
-    QTest::newRow("six significant digits") << LowPass << 0.0 << 1234567.0 << "Filtre passe-bas, Fcut=1.23457e+06 Hz";
+    QTest::newRow("high-pass") << HighPass << 0.05 << 1.0 << "Filtre passe-haut, Fcut=0,05 Hz";
+    QTest::newRow("band-pass") << BandPass << 0.5 << 2.0 << "Filtre passe-bande, F1=0,5 Hz, F2=2 Hz";
+    QTest::newRow("six significant digits") << LowPass << 0.0 << 1234567.0 << "Filtre passe-bas, Fcut=1,23457e+06 Hz";
     QTest::newRow("unknown type") << FilterType(3) << 0.5 << 2.0 << "Filtre inconnu";
 }
 
@@ -78,12 +89,12 @@ void TestTreeItems::unitAndSensitivityLinesFollowTheirFlags()
     item.setOverridingParameters(parameters);
     QCOMPARE(item.childCount(), 2);
     QCOMPARE(item.child(0)->text(0), QStringLiteral("Unité = hPa"));
-    QCOMPARE(item.child(1)->text(0), QStringLiteral("Sensibilité = 0.006"));
+    QCOMPARE(item.child(1)->text(0), QStringLiteral("Sensibilité = 0,006"));
 
     parameters.isOverriddenUnit = false;
     item.setOverridingParameters(parameters);
     QCOMPARE(item.childCount(), 1);
-    QCOMPARE(item.child(0)->text(0), QStringLiteral("Sensibilité = 0.006"));
+    QCOMPARE(item.child(0)->text(0), QStringLiteral("Sensibilité = 0,006"));
 
     // A line created again goes to the end.
     FilteringParameters filtering;
@@ -93,6 +104,39 @@ void TestTreeItems::unitAndSensitivityLinesFollowTheirFlags()
     item.setOverridingParameters(parameters);
     QCOMPARE(item.childCount(), 3);
     QCOMPARE(item.child(2)->text(0), QStringLiteral("Unité = hPa"));
+}
+
+void TestTreeItems::linesShowTheInterfaceMark_data()
+{
+    ShownLanguageCases::addColumns();
+    ShownLanguageCases::addRows(QStringLiteral("filter and sensitivity"),
+                                QStringLiteral("Sensibilité = 2,5e-06\nFiltre passe-bande, F1=0,25 Hz, F2=12,5 Hz"),
+                                QStringLiteral("Sensitivity = 2.5e-06\nBand-pass filter, F1=0.25 Hz, F2=12.5 Hz"));
+}
+
+void TestTreeItems::linesShowTheInterfaceMark()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QFETCH(QString, expected);
+    const ShownLanguageCases::RowLanguage shown(locale, language);
+
+    SelectionTreeWidgetItem item(QStringList{QStringLiteral("BDF")}, nullptr);
+    OverridingParameters overriding;
+    overriding.isOverriddenSensitivity = true;
+    overriding.sensitivity = 2.5e-6;
+    item.setOverridingParameters(overriding);
+    FilteringParameters filtering;
+    filtering.isFilteringEnabled = true;
+    filtering.filterType = BandPass;
+    filtering.fmin = 0.25;
+    filtering.fmax = 12.5;
+    item.setFilteringParameter(filtering);
+
+    QStringList lines;
+    for (int i = 0; i < item.childCount(); ++i)
+        lines << item.child(i)->text(0);
+    QCOMPARE(lines.join(QLatin1Char('\n')), expected);
 }
 
 void TestTreeItems::informationLinesHaveNoCheckBox()

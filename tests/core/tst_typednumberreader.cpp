@@ -117,7 +117,8 @@ private Q_SLOTS:
         QTest::newRow("group pending") << "1 0" << int(QValidator::Intermediate);
         QTest::newRow("decimal mark repeated") << "1,5," << int(QValidator::Intermediate);
         QTest::newRow("letters") << "abc" << int(QValidator::Invalid);
-        QTest::newRow("unit") << "12 V" << int(QValidator::Invalid);
+        // Refused with a word rather than dropped: the field here takes no unit.
+        QTest::newRow("unit") << "12 V" << int(QValidator::Intermediate);
         QTest::newRow("two exponents") << "1e2e3" << int(QValidator::Invalid);
         QTest::newRow("fractional exponent") << "1e5.5" << int(QValidator::Invalid);
     }
@@ -129,6 +130,54 @@ private Q_SLOTS:
         const TypedNumberReader::Reading reading = TypedNumberReader(QLocale(QLocale::French, QLocale::France)).read(typed);
         QCOMPARE(int(reading.state), state);
         QCOMPARE(reading.refusal.isEmpty(), false);
+    }
+
+    // Pasted from elsewhere: the digits of another keyboard are digits, and the field's own
+    // unit goes; another unit is refused, naming the field's.
+    void otherDigitsAndUnits_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("expected");
+
+        for (const char* locale : {"fr_FR", "de_DE", "C"}) {
+            const auto row = [locale](const char* name) -> QTestData& {
+                return QTest::addRow("%s, %s", locale, name) << QString::fromLatin1(locale);
+            };
+            row("full-width digits, comma") << "" << "０,５" << 0.5;
+            row("full-width digits and marks") << "" << "－１２．２５" << -12.25;
+            row("full-width exponent sign") << "" << "２.５e－3" << 2.5e-3;
+            row("ideographic space between thousands") << "" << "１　０００" << 1000.0;
+            row("Arabic-Indic digits") << "" << "٠,٥" << 0.5;
+            row("the field's unit") << "Hz" << "0,5 Hz" << 0.5;
+            row("the field's unit, no space") << "Hz" << "12.5Hz" << 12.5;
+            row("full-width with the unit") << "Hz" << "０,５ Hz" << 0.5;
+            row("the field's unit, spaced suffix") << " Hz" << "0,5 Hz" << 0.5;
+            row("another unit") << "Hz" << "0,5 kHz" << Refused;
+            row("a unit where none is") << "" << "0,5 Hz" << Refused;
+            row("the unit's case") << "Hz" << "0,5 hz" << Refused;
+            row("superscript is no digit") << "" << "10²" << Refused;
+        }
+    }
+
+    void otherDigitsAndUnits()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, unit);
+        QFETCH(QString, typed);
+        QFETCH(double, expected);
+        TypedNumberReader reader(localeNamed(locale));
+        reader.setUnit(unit);
+        const TypedNumberReader::Reading reading = reader.read(typed);
+        if (std::isnan(expected)) {
+            QCOMPARE(int(reading.state), int(QValidator::Intermediate));
+            QVERIFY2(reading.refusal.contains(typed) && reading.refusal.contains(unit.trimmed()),
+                     qPrintable(reading.refusal));
+        } else {
+            QCOMPARE(int(reading.state), int(QValidator::Acceptable));
+            QCOMPARE(reading.value, expected);
+        }
     }
 
     void editorLimits_data()

@@ -2,16 +2,19 @@
 #include "FailingDisk.h"
 #include "LogCapture.h"
 #include "RtfReportReader.h"
+#include "ShownLanguageCases.h"
 #include "TestSetup.h"
 
 #include "ValidationTreeWidgetItem.h"
 #include "io/SaveDataController.h"
 #include "io/mseed/SaveMSeedViewNode.h"
+#include "utils/qt/OperatorLocale.h"
 #include "validation/ValidationManager.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTranslator>
@@ -31,6 +34,8 @@ private Q_SLOTS:
     void reportReadByLibreOffice();
     void runSavedInTheOtherLanguage_data();
     void runSavedInTheOtherLanguage();
+    void numbersAndVerdictsAsTheInterfaceShowsThem_data();
+    void numbersAndVerdictsAsTheInterfaceShowsThem();
     void emptySelectionStillWritesADocument();
     void reportThatCannotBeWrittenKeepsTheFormerOne_data();
     void reportThatCannotBeWrittenKeepsTheFormerOne();
@@ -120,7 +125,8 @@ QString TestValidationReport::reportText(const QString& language)
 {
     if (!RtfReportReader::isAvailable())
         return QString();
-    // The program's staged translation, as the running program installs it.
+    // The program's staged translation and its locale, as the running program installs them.
+    OperatorLocale::speak(language.isEmpty() ? QStringLiteral("fr") : language);
     QTranslator translation;
     if (!language.isEmpty()) {
         if (!translation.load(QStringLiteral(HALVOREN_STAGE_DIR "/i18n/halvoren-gui_%1.qm").arg(language))
@@ -133,6 +139,7 @@ QString TestValidationReport::reportText(const QString& language)
     manager.setGenerateReportDirectoryPath(rtfPath);
     const bool written = manager.generateReport(m_items);
     QCoreApplication::removeTranslator(&translation);
+    OperatorLocale::speak(QString());
     const QString pdfPath = written ? RtfReportReader::convertToPdf(rtfPath, m_folder->path()) : QString();
     return pdfPath.isEmpty() ? QString() : RtfReportReader::text(pdfPath);
 }
@@ -148,7 +155,7 @@ void TestValidationReport::reportReadByLibreOffice_data()
                             << QStringList{"Résumé :", "Type de l'étallonage : Sinus", "Paramètre de l'étallonage :",
                                            "Fréquence : 1000", "Répétitions : 10", "Signal", "DSP", "Résultats :",
                                            "Commentaires :"}
-                            << QStringList{"Date d'execution : ", "Status de validation : Succès",
+                            << QStringList{"Date d'execution : ", "Status de validation : Validé",
                                            "Status de validation : Echec", "Station : ", "Canal : "};
     // validation.ini holds the status in the French words it was saved in; the English
     // report gives them in English, in the validation panel's words, and its headings take
@@ -215,8 +222,8 @@ void TestValidationReport::runSavedInTheOtherLanguage_data()
         << QString() << QStringLiteral("Sine")
         << QVariantMap{{"Amplitude", "30 Pa"}, {"Digitizer", false}, {"Frequency", "0.5 Hz"}, {"Repeat", "10 repetitions"}}
         << QStringList{"Type de l'étallonage : Sinus", "Paramètre de l'étallonage :", "Amplitude : 30 Pa",
-                       "Numériseur : non", "Fréquence : 0.5 Hz", "Répétitions : 10 répétitions", "Commentaires :",
-                       "Status de validation : Succès"};
+                       "Numériseur : non", "Fréquence : 0,5 Hz", "Répétitions : 10 répétitions", "Commentaires :",
+                       "Status de validation : Validé"};
     QTest::newRow("MLS saved in English, reported in French")
         << QString() << QStringLiteral("MLS")
         << QVariantMap{{"Amplitude", "25 Pa"}, {"Digitizer", true}, {"Order", "13"}, {"Repeat", "4 repetitions"}}
@@ -243,6 +250,37 @@ void TestValidationReport::runSavedInTheOtherLanguage()
     QVERIFY2(!text.isNull(), "the report could not be written or converted");
     const QString missing = RtfReportReader::missingInOrder(text, lines);
     QVERIFY2(missing.isEmpty(), qPrintable(missing + "\n" + text));
+}
+
+// The report says what the validation panel says: its number marks and its word for a verdict.
+void TestValidationReport::numbersAndVerdictsAsTheInterfaceShowsThem_data()
+{
+    ShownLanguageCases::addColumns();
+    ShownLanguageCases::addRows(QStringLiteral("sine run"),
+                                QStringLiteral("Amplitude : 2,5 Pa\nFréquence : 0,125 Hz\nStatus de validation : Validé"),
+                                QStringLiteral("Amplitude: 2.5 Pa\nFrequency: 0.125 Hz\nValidation status: Passed"));
+}
+
+void TestValidationReport::numbersAndVerdictsAsTheInterfaceShowsThem()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QFETCH(QString, expected);
+    if (!RtfReportReader::isAvailable())
+        QSKIP("soffice, pdftotext or pdfimages not found: install libreoffice-writer-nogui and poppler-utils");
+    const ShownLanguageCases::RowLanguage shown(locale, language);
+    // validation.ini keeps its numbers with a point, and the verdict in the French words.
+    writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed", "commentaire", Qt::blue, "Succès",
+                    QStringLiteral("Sinus"), QVariantMap{{"Amplitude", "2.5 Pa"}, {"Frequency", "0.125 Hz"}});
+    selectChannels({"2014/03/12/ST01/BHZ-10-30"});
+    const QString text = reportText(language == QLatin1String("fr") ? QString() : language);
+    QVERIFY2(!text.isNull(), "the report could not be written or converted");
+    const QString missing = RtfReportReader::missingInOrder(text, expected.split(QLatin1Char('\n')));
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + "\n" + text));
+    // One mark: the other language's never shows in a number.
+    const QRegularExpression otherMark(language == QLatin1String("fr") ? QStringLiteral("\\d\\.\\d")
+                                                                        : QStringLiteral("\\d,\\d"));
+    QVERIFY2(!text.contains(otherMark), qPrintable(text));
 }
 
 void TestValidationReport::emptySelectionStillWritesADocument()

@@ -17,6 +17,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -308,6 +309,30 @@ private slots:
                                     .arg(view()->columnWidth(0))));
         }
         QCOMPARE(provenances, QStringList({"Source de données", "Source de données", "Halvoren", "Halvoren"}));
+    }
+
+    // Two warnings joined show as two lines, in a row tall enough for both; a row of one line
+    // keeps the table's height.
+    void aMessageOfSeveralLinesShowsThemAll()
+    {
+        child<QAbstractButton>("toolButtonClearLogs")->click();
+        HALVOREN_LOG(m_logger, LogLevels::Info, QStringLiteral("one line"));
+        HALVOREN_LOG(m_logger, LogLevels::Warn, QStringLiteral("first warning\nsecond warning\nthird warning"));
+        QTRY_VERIFY(shownRow(QStringLiteral("first warning\nsecond warning\nthird warning")).isValid());
+        const QModelIndex lines = shownRow(QStringLiteral("first warning\nsecond warning\nthird warning"));
+        const QModelIndex line = shownRow(QStringLiteral("one line"));
+        QStyleOptionViewItem option;
+        option.initFrom(view());
+        const int needed = view()->itemDelegate()->sizeHint(option, lines).height();
+        QVERIFY2(view()->rowHeight(lines.row()) >= needed,
+                 qPrintable(QStringLiteral("%1 px needed, %2 px given").arg(needed).arg(view()->rowHeight(lines.row()))));
+        QVERIFY(view()->rowHeight(lines.row()) >= 3 * view()->fontMetrics().height());
+        QCOMPARE(view()->rowHeight(line.row()), view()->verticalHeader()->defaultSectionSize());
+        // The rows that follow a filter keep their heights.
+        child<QAbstractButton>("toolButtonInformationLogs")->click();
+        const QModelIndex alone = shownRow(QStringLiteral("first warning\nsecond warning\nthird warning"));
+        QVERIFY(view()->rowHeight(alone.row()) >= needed);
+        child<QAbstractButton>("toolButtonInformationLogs")->click();
     }
 
     void logExportWritesTheRowsOrReportsItsFailure()

@@ -1,8 +1,11 @@
 #include "TestSetup.h"
+#include "TypedNumberCases.h"
 #include "dialogs/OverrideUnitAndSensitivityDialog.h"
 #include "widgets/QScientificSpinBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLayout>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +111,58 @@ private slots:
         QTest::keyClicks(text, QStringLiteral("-2.5e-4"));
         QVERIFY(okButton(dialog)->isEnabled());
         QCOMPARE(dialog.getSentitivity(), -2.5e-4);
+    }
+
+    void longTextsKeepTheDialogWidth_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("fr") << "fr";
+        QTest::newRow("en") << "en";
+    }
+
+    // Each long text typed, refused or not, used to widen the dialog for good: the fields
+    // scroll and the red line wraps within the width it opened with.
+    void longTextsKeepTheDialogWidth()
+    {
+        QFETCH(QString, language);
+        TypedNumberCases::RowSettings settings(QStringLiteral("fr_FR"), language);
+        OverrideUnitAndSensitivityDialog dialog;
+        dialog.setEnableUnitOverride(true);
+        dialog.setEnableSensitivityOverride(true);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const int width = dialog.width();
+        auto* sensitivity = dialog.findChild<QScientificSpinBox*>(QStringLiteral("sensitivityDoubleSpinBox"));
+        auto* unit = dialog.findChild<QLineEdit*>(QStringLiteral("unitLineEdit"));
+        auto* label = dialog.findChild<QLabel*>(QStringLiteral("labelError"));
+
+        const QString longNumber = QStringLiteral("1 000 000 000 000 000 000 000 000 000 000 000 000 000 000,5,5");
+        for (int round = 0; round < 3; ++round) {
+            sensitivity->setFocus();
+            sensitivity->selectAll();
+            QTest::keyClicks(sensitivity, longNumber + QString(round * 10, QLatin1Char('0')));
+            QTest::keyClick(sensitivity, Qt::Key_Tab);
+            QVERIFY(!error(dialog).isEmpty());
+            unit->selectAll();
+            QTest::keyClicks(unit, QStringLiteral("kilopascal par seconde ").repeated(4 + round));
+            QCoreApplication::sendPostedEvents();
+            dialog.layout()->activate();
+            QCOMPARE(dialog.width(), width);
+            // The red line shows whole, on as many lines as it takes.
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                     qPrintable(QStringLiteral("%1 px high, %2 px needed").arg(label->height())
+                                    .arg(label->heightForWidth(label->width()))));
+            QVERIFY(label->geometry().right() <= dialog.rect().right());
+        }
+        // Mended, the text is taken and the dialog still as wide.
+        sensitivity->setFocus();
+        sensitivity->selectAll();
+        QTest::keyClicks(sensitivity, QStringLiteral("2,5"));
+        QTest::keyClick(sensitivity, Qt::Key_Tab);
+        QCOMPARE(dialog.getSentitivity(), 2.5);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(dialog.width(), width);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "ShownLanguageCases.h"
 #include "TestSetup.h"
 #include "TypedNumberCases.h"
 
@@ -10,6 +11,7 @@
 #include "widgets/QScientificSpinBox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,8 @@
 #include <QTableWidget>
 #include <QWheelEvent>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 // A text an editor refuses, however the typing ends (Return, Tab, a click elsewhere, OK, the
@@ -166,6 +170,83 @@ private Q_SLOTS:
         const QString error = shownError(window);
         QVERIFY2(error.startsWith(opened.fieldName + QStringLiteral(" : ")), qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral("« %1 »").arg(typed)) || typed.isEmpty(), qPrintable(error));
+    }
+
+    void pastedTextIsReadAsMeantOrRefusedWithAWord_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<double>("expected"); // NaN: refused
+        QTest::addColumn<QString>("word");    // what the refusal names beside the text
+
+        const double refused = std::numeric_limits<double>::quiet_NaN();
+        struct Pasted
+        {
+            const char* dialog;
+            const char* text;
+            double meant;
+            const char* word;
+        };
+        // Full-width digits and marks are digits and marks; the field's own unit goes, any
+        // other is refused.
+        const Pasted texts[] = {
+            {"filter cut-off", "０,５", 0.5, ""},
+            {"filter cut-off", "２．２５", 2.25, ""},
+            {"filter cut-off", "0,5 Hz", 0.5, ""},
+            {"filter cut-off", "12.5Hz", 12.5, ""},
+            {"filter cut-off", "0,5 kHz", refused, "Hz"},
+            {"sensitivity override", "２.５e-3", 2.5e-3, ""},
+            {"sensitivity override", "0.5 V", refused, ""},
+        };
+        for (const QString& locale : ShownLanguageCases::locales()) {
+            for (const QString& language : ShownLanguageCases::languages()) {
+                for (const Pasted& text : texts) {
+                    QTest::addRow("%s, %s, %s, \"%s\"", text.dialog, qPrintable(locale), qPrintable(language),
+                                  text.text)
+                        << text.dialog << locale << language << QString::fromUtf8(text.text) << text.meant
+                        << text.word;
+                }
+            }
+        }
+    }
+
+    // A paste the field could not take used to vanish without a word.
+    void pastedTextIsReadAsMeantOrRefusedWithAWord()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, locale);
+        QFETCH(QString, language);
+        QFETCH(QString, pasted);
+        QFETCH(double, expected);
+        QFETCH(QString, word);
+        RowSettings settings(locale, language);
+        Dialog opened = openDialog(dialog);
+        QDialog& window = *opened.dialog;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QPushButton* ok = window.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        const double before = opened.box->property("value").toDouble();
+
+        QApplication::clipboard()->setText(pasted);
+        opened.box->setFocus();
+        opened.box->selectAll();
+        QTest::keyClick(opened.box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(opened.box, Qt::Key_Tab);
+        if (!std::isnan(expected)) {
+            QCOMPARE(opened.box->property("value").toDouble(), expected);
+            QVERIFY(ok->isEnabled());
+            QCOMPARE(shownError(window), QString());
+            return;
+        }
+        QCOMPARE(opened.box->property("value").toDouble(), before);
+        QVERIFY(!ok->isEnabled());
+        QCOMPARE(textOf(opened.box)->text(), pasted);
+        const QString error = shownError(window);
+        QVERIFY2(error.contains(pasted) && error.contains(word), qPrintable(error));
+        QVERIFY2(!opened.box->toolTip().isEmpty(), "no word where the operator looks");
     }
 
     void escapeTakesTheFormerValueBack_data()

@@ -49,6 +49,9 @@ struct ModelHolder
     log4cplus::SharedAppenderPtr reference;
 };
 
+// The warning toast's amber, darker to be read on white.
+const QColor WarningAmber = QColor(239, 178, 1).darker(150);
+
 int countSum(const TableLogMessageModel& model)
 {
     return model.getCount(TableLogMessageModel::INCOMING_FRAMES) +
@@ -88,10 +91,10 @@ private slots:
                                         << QColor(Qt::blue) << false;
         QTest::newRow("outgoing frame") << LogLevels::Outgoing << TableLogMessageModel::OUTGOING_FRAMES
                                         << QColor(Qt::darkGreen) << false;
-        QTest::newRow("warning counts as error") << LogLevels::Warn << TableLogMessageModel::ERRORS
-                                                 << QColor(Qt::red) << true;
-        QTest::newRow("warn toast") << LogLevels::WarnToast << TableLogMessageModel::ERRORS << QColor(Qt::red)
-                                    << true;
+        // A warning is counted among the errors, and shown as no error.
+        QTest::newRow("warning counts as error") << LogLevels::Warn << TableLogMessageModel::ERRORS << WarningAmber
+                                                 << false;
+        QTest::newRow("warn toast") << LogLevels::WarnToast << TableLogMessageModel::ERRORS << WarningAmber << false;
         QTest::newRow("error") << LogLevels::Error << TableLogMessageModel::ERRORS << QColor(Qt::red) << true;
         QTest::newRow("fatal") << LogLevels::Fatal << TableLogMessageModel::ERRORS << QColor(Qt::red) << true;
     }
@@ -118,23 +121,30 @@ private slots:
         QVERIFY(!holder.model->data(index, Qt::ToolTipRole).isValid());
     }
 
-    void rowsShowProvenanceAndVisibleLineEnds()
+    // A message of several lines (two warnings joined) shows as its lines; a frame, and the
+    // export, one row to a line, show their line ends.
+    void rowsShowProvenanceLinesAndFrameLineEnds()
     {
         ModelHolder holder;
         QCOMPARE(holder.model->exportContent(), QString());
         holder.log(LogLevels::Info, QStringLiteral("a\r\nb"), QStringLiteral("DriverLogger"));
         holder.log(LogLevels::Error, QStringLiteral("échec\r"), QStringLiteral("DataManager"));
-        QTRY_COMPARE(holder.model->rowCount(), 2);
+        holder.log(LogLevels::Warn, QStringLiteral("premier\nsecond"), QStringLiteral("FileSettings"));
+        holder.logFrame(LogLevels::Incoming, QStringLiteral("VR7 << $PVR7STAT*00\r\n"), "x");
+        QTRY_COMPARE(holder.model->rowCount(), 4);
 
         QCOMPARE(holder.model->data(holder.model->index(0, 0)).toString(), QStringLiteral("Source de données"));
-        QCOMPARE(holder.message(0), QStringLiteral("a<CR><LF>b"));
+        QCOMPARE(holder.message(0), QStringLiteral("a\nb"));
         QCOMPARE(holder.model->data(holder.model->index(1, 0)).toString(), QStringLiteral("Halvoren"));
-        QCOMPARE(holder.message(1), QStringLiteral("échec<CR>"));
+        QCOMPARE(holder.message(1), QStringLiteral("échec"));
+        QCOMPARE(holder.message(2), QStringLiteral("premier\nsecond"));
+        QCOMPARE(holder.message(3), QStringLiteral("VR7 << $PVR7STAT*00<CR><LF>"));
         QCOMPARE(holder.model->exportContent(),
-                 QStringLiteral("DriverLogger : a<CR><LF>b\r\nDataManager : échec<CR>"));
+                 QStringLiteral("DriverLogger : a<CR><LF>b\r\nDataManager : échec<CR>\r\nFileSettings : "
+                                "premier<LF>second\r\nDriverLogger : VR7 << $PVR7STAT*00<CR><LF>"));
         QCOMPARE(holder.model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Provenance"));
         QCOMPARE(holder.model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Message"));
-        QVERIFY(!holder.model->data(holder.model->index(2, 1)).isValid());
+        QVERIFY(!holder.model->data(holder.model->index(4, 1)).isValid());
     }
 
     void frameRowsExportTheirBytes()

@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "ShownLanguageCases.h"
 #include "TestSetup.h"
 
 #include "Vr7Simulator.h"
@@ -9,6 +10,7 @@
 #include "records/VR7InternalConfiguration.h"
 #include "records/VR7InternalState.h"
 #include "records/VR7PeriodicCalibrationParameters.h"
+#include "utils/qt/OperatorLocale.h"
 
 #include <QSignalSpy>
 #include <QTranslator>
@@ -89,6 +91,7 @@ class TestVR7HealthStates : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void packetFromTheAnswers();
     void nextScheduledCalibration_data();
     void nextScheduledCalibration();
@@ -103,7 +106,15 @@ private Q_SLOTS:
     void configurationAnswerFiledByWhatItTells();
     void valuesJudgedInFrenchWhateverTheLanguage_data();
     void valuesJudgedInFrenchWhateverTheLanguage();
+    void measuresShowTheInterfaceMark_data();
+    void measuresShowTheInterfaceMark();
 };
+
+// The health states speak French, as the program does without another language.
+void TestVR7HealthStates::initTestCase()
+{
+    OperatorLocale::speak(QStringLiteral("fr"));
+}
 
 void TestVR7HealthStates::packetFromTheAnswers()
 {
@@ -133,10 +144,10 @@ void TestVR7HealthStates::packetFromTheAnswers()
     const QMap<QString, QVariant> control{
         {"Contact bobine-aimant", "Non"},
         {"Ouverture capot", "Fermé"},
-        {"Tension d'alimentation", "12.345 V"},
-        {"Température", "21.5 °C"},
-        {"Pression atmosphérique", "1013.25 hPa"},
-        {"Température interne", "31.25 °C"}};
+        {"Tension d'alimentation", "12,345 V"},
+        {"Température", "21,5 °C"},
+        {"Pression atmosphérique", "1013,25 hPa"},
+        {"Température interne", "31,25 °C"}};
     QCOMPARE(fixture.category(packet, "Contrôle"), control);
     const QMap<QString, QVariant> configuration{
         {"Entrée", "Dérivée de pression"},
@@ -401,8 +412,8 @@ void TestVR7HealthStates::configurationAnswerFiledByWhatItTells()
     QCOMPARE(fixture.configuration->getADCGain() + ',' + fixture.configuration->getBDFChannel(), set);
 }
 
-// The validation rules are written in the French interface's words: the English program
-// hands them, for every value, the very text the French one shows.
+// The validation rules are written in the French interface's words, their numbers with a
+// point: the English program hands them, for every value, the very text the French one does.
 void TestVR7HealthStates::valuesJudgedInFrenchWhateverTheLanguage_data()
 {
     QTest::addColumn<QByteArray>("timeBoard");
@@ -429,8 +440,10 @@ void TestVR7HealthStates::valuesJudgedInFrenchWhateverTheLanguage()
     QMap<QString, QString> frenchValues;
     for (const Category& category : french.categories) {
         for (auto it = category.healthStates.cbegin(); it != category.healthStates.cend(); ++it)
-            frenchValues.insert(category.name + QLatin1Char('.') + it.key(), it.value().toString());
+            frenchValues.insert(category.name + QLatin1Char('.') + it.key(),
+                                category.sourceValues.value(it.key(), it.value().toString()));
     }
+    QVERIFY(frenchValues.values().contains(QStringLiteral("12.345 V")));
     QMap<QString, QString> judged;
     QStringList shownInEnglish;
     for (const Category& category : translated.categories) {
@@ -446,6 +459,43 @@ void TestVR7HealthStates::valuesJudgedInFrenchWhateverTheLanguage()
     QVERIFY(shownInEnglish.contains(QStringLiteral("1 hour, 1 min, 5 s")));
     if (timeBoard.contains(",0,0,0,0,0,9,"))
         QVERIFY(shownInEnglish.contains(QStringLiteral("Unknown")));
+}
+
+void TestVR7HealthStates::measuresShowTheInterfaceMark_data()
+{
+    ShownLanguageCases::addColumns();
+    ShownLanguageCases::addRows(QStringLiteral("measures"), QStringLiteral("6,66667 ns; 21,5 °C; 12,345 V"),
+                                QStringLiteral("6.66667 ns; 21.5 °C; 12.345 V"));
+}
+
+void TestVR7HealthStates::measuresShowTheInterfaceMark()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QFETCH(QString, expected);
+    const ShownLanguageCases::RowLanguage shown(locale, language);
+    Fixture fixture;
+    const qint64 lastStatus = utc(2014, 6, 1, 12, 0).toMSecsSinceEpoch();
+    fixture.answerAll("PVR7PPS,12,102030,7,3,2014,0,0,448,0,0,9,0,0,0,1,0.0", lastStatus);
+    const HealthStatePacket packet = fixture.build(utc(2014, 6, 1, 12, 30).toMSecsSinceEpoch(), lastStatus + 65000);
+
+    // By the source key, in its order, whatever the language.
+    QMap<QString, QString> measures;
+    QStringList judged;
+    for (const Category& category : packet.categories) {
+        for (auto it = category.healthStates.cbegin(); it != category.healthStates.cend(); ++it) {
+            const QString key = category.sourceKeys.value(it.key());
+            if (key == QStringLiteral("Déphasage") || key == QStringLiteral("Température")
+                || key == QLatin1String("Tension d'alimentation")) {
+                measures.insert(key, it.value().toString());
+                judged << category.sourceValues.value(it.key());
+            }
+        }
+    }
+    QCOMPARE(measures.values().join(QStringLiteral("; ")), expected);
+    // The rules read the numbers with a point in every language.
+    judged.sort();
+    QCOMPARE(judged, QStringList({"12.345 V", "21.5 °C", "6.66667 ns"}));
 }
 
 HALVOREN_TEST_MAIN(TestVR7HealthStates)

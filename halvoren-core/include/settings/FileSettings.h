@@ -4,6 +4,7 @@
 #include "HalvorenCoreExport.h"
 #include "settings/ISettings.h"
 
+#include <QCoreApplication>
 #include <QScopedPointer>
 
 class FileSettingsPrivate;
@@ -16,6 +17,7 @@ class FileSettingsPrivate;
 // program holding the file, never holds the window.
 class HALVOREN_CORE_EXPORT FileSettings : public ISettings
 {
+    Q_DECLARE_TR_FUNCTIONS(FileSettings)
 public:
     explicit FileSettings(QObject* parent = nullptr);
     ~FileSettings() override;

@@ -129,7 +129,7 @@ void FileSettings::loadFile(const QString& path, bool readOnly)
     QT_STATBUF node;
     if (QT_STAT(QFile::encodeName(path).constData(), &node) == 0 && !S_ISREG(node.st_mode)) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     QStringLiteral("Settings file %1 is not a regular file: its values are ignored").arg(path));
+                     tr("Le fichier de préférences %1 n'est pas un fichier ordinaire : ses valeurs sont ignorées").arg(path));
         return;
     }
     d->m_qtSettings = FileSettingsPrivate::openFile(path, this);
@@ -140,11 +140,11 @@ void FileSettings::loadFile(const QString& path, bool readOnly)
         break;
     case QSettings::AccessError:
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     QStringLiteral("Settings file %1 cannot be read: its values are ignored").arg(path));
+                     tr("Le fichier de préférences %1 ne peut être lu : ses valeurs sont ignorées").arg(path));
         break;
     case QSettings::FormatError:
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     QStringLiteral("Settings file %1 is malformed: its values are ignored").arg(path));
+                     tr("Le fichier de préférences %1 est mal formé : ses valeurs sont ignorées").arg(path));
         break;
     }
 }

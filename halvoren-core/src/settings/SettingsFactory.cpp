@@ -22,7 +22,9 @@ public:
         const QString folder = QFileInfo(userSettingsPath).absolutePath();
         if (!QDir().mkpath(folder)) {
             HALVOREN_LOG(m_logger, LogLevels::Error,
-                         QStringLiteral("Cannot create the user settings folder %1: changes will not be kept").arg(folder));
+                         SettingsFactory::tr("Impossible de créer le dossier des préférences de l'utilisateur %1 : "
+                                             "les changements ne seront pas conservés")
+                             .arg(folder));
             return false;
         }
         const bool created = QFileInfo::exists(appSettingsPath)
@@ -30,14 +32,17 @@ public:
             : QFile(userSettingsPath).open(QIODevice::WriteOnly);
         if (!created) {
             HALVOREN_LOG(m_logger, LogLevels::Error,
-                         QStringLiteral("Cannot create the user settings file %1: changes will not be kept").arg(userSettingsPath));
+                         SettingsFactory::tr("Impossible de créer le fichier des préférences de l'utilisateur %1 : "
+                                             "les changements ne seront pas conservés")
+                             .arg(userSettingsPath));
             return false;
         }
         // A copy of the read-only defaults file is read-only too.
         QFile::setPermissions(userSettingsPath,
                               QFile::permissions(userSettingsPath) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         HALVOREN_LOG(m_logger, LogLevels::Info,
-                     QStringLiteral("User settings file %1 created from the defaults").arg(userSettingsPath));
+                     SettingsFactory::tr("Fichier des préférences de l'utilisateur %1 créé à partir des valeurs par défaut")
+                         .arg(userSettingsPath));
         return true;
     }
 
@@ -60,7 +65,8 @@ void SettingsFactory::initialize(const QString& appSettingsPath, const QString& 
 
     if (!QFileInfo::exists(appSettingsPath))
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     QStringLiteral("Default settings file %1 not found: built-in defaults are used").arg(appSettingsPath));
+                     tr("Fichier de préférences par défaut %1 introuvable : les valeurs intégrées sont utilisées")
+                         .arg(appSettingsPath));
 
     if (d->ensureUserFile(appSettingsPath, userSettingsPath)) {
         auto* userSettings = new FileSettings(this);

@@ -123,7 +123,8 @@ bool readFormer(const QString& fileName, const QByteArray& bytes, const QDir& fo
         values->insert(key, former.value(key));
     }
     if (!strayKeys.isEmpty() && warning) {
-        const QString stray = QStringLiteral("Settings file %1: entries that do not read back as written are dropped: %2")
+        const QString stray = SettingsFileWriter::tr("Fichier de préférences %1 : les entrées qui ne se relisent pas "
+                                                     "telles qu'écrites sont abandonnées : %2")
                                   .arg(fileName, strayKeys.join(QStringLiteral(", ")));
         *warning = warning->isEmpty() ? stray : *warning + QLatin1Char('\n') + stray;
     }

@@ -3,6 +3,7 @@
 #include "IDataManager.h"
 #include "tree/CustomTreeWidgetItemPrivate.h"
 #include "tree/DecorativeTreeWidgetItem.h"
+#include "utils/qt/OperatorLocale.h"
 
 class SelectionTreeWidgetItemPrivate : public CustomTreeWidgetItemPrivate
 {
@@ -160,7 +161,7 @@ void SelectionTreeWidgetItem::setOverridingParameters(OverridingParameters param
     SelectionTreeWidgetItemPrivate::updateLine(this, d->m_childUnit, parameters.isOverriddenUnit,
                                                tr("Unité = %1").arg(parameters.unit));
     SelectionTreeWidgetItemPrivate::updateLine(this, d->m_childSentivity, parameters.isOverriddenSensitivity,
-                                               tr("Sensibilité = %1").arg(parameters.sensitivity));
+                                               tr("Sensibilité = %1").arg(OperatorLocale::number(parameters.sensitivity)));
 }
 
 FilteringParameters SelectionTreeWidgetItem::getFilteringParameters() const
@@ -179,13 +180,14 @@ void SelectionTreeWidgetItem::setFilteringParameter(FilteringParameters paramete
     QString text;
     switch (parameters.filterType) {
     case LowPass:
-        text = tr("Filtre passe-bas, Fcut=%1 Hz").arg(parameters.fmax);
+        text = tr("Filtre passe-bas, Fcut=%1 Hz").arg(OperatorLocale::number(parameters.fmax));
         break;
     case HighPass:
-        text = tr("Filtre passe-haut, Fcut=%1 Hz").arg(parameters.fmin);
+        text = tr("Filtre passe-haut, Fcut=%1 Hz").arg(OperatorLocale::number(parameters.fmin));
         break;
     case BandPass:
-        text = tr("Filtre passe-bande, F1=%1 Hz, F2=%2 Hz").arg(parameters.fmin).arg(parameters.fmax);
+        text = tr("Filtre passe-bande, F1=%1 Hz, F2=%2 Hz")
+                   .arg(OperatorLocale::number(parameters.fmin), OperatorLocale::number(parameters.fmax));
         break;
     default:
         text = tr("Filtre inconnu");

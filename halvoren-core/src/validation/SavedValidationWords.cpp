@@ -2,6 +2,7 @@
 
 #include "ICalibrationConfiguration.h"
 #include "calibration/CalibrationManager.h"
+#include "utils/qt/OperatorLocale.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -16,22 +17,33 @@ const char* const CalibrationContext = "CalibrationManager";
 const QVector<const char*> Statuses = {QT_TRANSLATE_NOOP("CalibrationManager", "Succès"),
                                        QT_TRANSLATE_NOOP("CalibrationManager", "Echec"),
                                        QT_TRANSLATE_NOOP("CalibrationManager", "Indéterminé")};
+// The report names each verdict as the panel's box for it does: one word for one state.
+struct Word
+{
+    const char* context;
+    const char* source;
+};
+const char* const PanelContext = "ValidationWidget";
+const QVector<Word> ShownStatuses = {{PanelContext, QT_TRANSLATE_NOOP("ValidationWidget", "Validé")},
+                                     {PanelContext, QT_TRANSLATE_NOOP("ValidationWidget", "Echec")},
+                                     {CalibrationContext, QT_TRANSLATE_NOOP("CalibrationManager", "Indéterminé")}};
 // The units the calibration editors put after a parameter's value.
 const char* const ReportContext = "ValidationManager";
 const QVector<const char*> Units = {QT_TRANSLATE_NOOP("ValidationManager", " répétitions")};
 
-// A value as the editors describe it: a number, then its unit.
-const QRegularExpression NumberAndUnit(QStringLiteral("^([-+]?[0-9.]+(?:[eE][-+]?[0-9]+)?)(\\D.*)$"));
+// A value as the editors describe it: a number in the C locale, then its unit behind a space.
+const QRegularExpression NumberAndUnit(QStringLiteral("^([-+]?[0-9.]+(?:[eE][-+]?[0-9]+)?)( \\D.*)?$"));
 }
 
 class SavedValidationWordsPrivate
 {
 public:
-    // The running program's word for a stored word that is one of the sources, in any of the
-    // program's languages; empty when it is none of them.
-    QString word(const char* context, const QVector<const char*>& sources, const QString& stored) const
+    // Which of the sources a stored word is, in any of the program's languages; -1 when it is
+    // none of them.
+    int indexOf(const char* context, const QVector<const char*>& sources, const QString& stored) const
     {
-        for (const char* source : sources) {
+        for (int i = 0; i < sources.size(); ++i) {
+            const char* source = sources.at(i);
             bool known = stored == QString::fromUtf8(source);
             for (const QSharedPointer<QTranslator>& translation : m_translations) {
                 if (known)
@@ -40,9 +52,17 @@ public:
                 known = !translated.isEmpty() && stored == translated;
             }
             if (known)
-                return QCoreApplication::translate(context, source);
+                return i;
         }
-        return QString();
+        return -1;
+    }
+
+    // The running program's word for a stored word that is one of the sources; empty when it
+    // is none of them.
+    QString word(const char* context, const QVector<const char*>& sources, const QString& stored) const
+    {
+        const int index = indexOf(context, sources, stored);
+        return index < 0 ? QString() : QCoreApplication::translate(context, sources.at(index));
     }
 
     QVector<QSharedPointer<QTranslator>> m_translations;
@@ -74,8 +94,11 @@ QString SavedValidationWords::calibrationName(const QString& stored) const
 QString SavedValidationWords::status(const QString& stored) const
 {
     const QString status = stored.trimmed();
-    const QString known = d->word(CalibrationContext, Statuses, status);
-    return known.isEmpty() ? status : known;
+    const int index = d->indexOf(CalibrationContext, Statuses, status);
+    if (index < 0)
+        return status;
+    const Word& shown = ShownStatuses.at(index);
+    return QCoreApplication::translate(shown.context, shown.source);
 }
 
 QString SavedValidationWords::parameterName(const QString& key) const
@@ -109,8 +132,10 @@ QString SavedValidationWords::parameterValue(const QString& stored) const
     const QRegularExpressionMatch match = NumberAndUnit.match(value);
     if (!match.hasMatch())
         return value;
+    // The digits as stored, with the decimal mark of the report's language.
+    const QString number = QString(match.captured(1)).replace(QLatin1Char('.'), OperatorLocale::current().decimalPoint());
     const QString unit = d->word(ReportContext, Units, match.captured(2));
-    return unit.isEmpty() ? value : match.captured(1) + unit;
+    return number + (unit.isEmpty() ? match.captured(2) : unit);
 }
 
 QString SavedValidationWords::labelled(const QString& label, const QString& value)

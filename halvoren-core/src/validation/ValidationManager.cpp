@@ -16,6 +16,7 @@
 #include "utils/timeConversion/TimeConversion.h"
 #include "validation/Report.h"
 #include "validation/SavedValidationWords.h"
+#include "utils/qt/OperatorLocale.h"
 #include "validation/SavedValidationsScan.h"
 #include "validation/ValidationRecordWriter.h"
 #include "validation/ValidationSource.h"
@@ -231,7 +232,7 @@ QString ValidationManagerPrivate::overrideNote(const OverridingParameters& overr
     const double sensitivity = overriding.isOverriddenSensitivity ? overriding.sensitivity : deviceSensitivity;
     return tr("Tracé en %1 avec la sensibilité %2 choisies par l'opérateur ; données enregistrées en %3 "
               "avec la sensibilité %4 de l'appareil")
-        .arg(unit, QString::number(sensitivity, 'g', 15), deviceUnit, QString::number(deviceSensitivity, 'g', 15));
+        .arg(unit, OperatorLocale::number(sensitivity, 15), deviceUnit, OperatorLocale::number(deviceSensitivity, 15));
 }
 
 QImage ValidationManagerPrivate::withNotes(const QImage& picture, const QStringList& notes) const

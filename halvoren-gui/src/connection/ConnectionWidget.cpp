@@ -48,6 +48,16 @@ void fitProvenanceColumn(QTableView* view)
     view->setColumnWidth(0, width);
 }
 
+// A message of several lines shows them all: its row takes their height. Rows of one line
+// keep the form's height, measured for none of them.
+void fitRowsOfLines(QTableView* view, int first, int last)
+{
+    for (int row = first; row <= last; ++row) {
+        if (view->model()->index(row, 1).data().toString().contains(QLatin1Char('\n')))
+            view->resizeRowToContents(row);
+    }
+}
+
 } // namespace
 
 class ConnectionWidgetPrivate
@@ -112,6 +122,11 @@ ConnectionWidget::ConnectionWidget(QWidget* parent)
     d->m_filterModel->setTableLogMessageModel(d->m_tableModel);
     ui->tableViewLog->setModel(d->m_filterModel);
     fitProvenanceColumn(ui->tableViewLog);
+    connect(d->m_filterModel, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { fitRowsOfLines(ui->tableViewLog, first, last); });
+    const auto fitAllRows = [this] { fitRowsOfLines(ui->tableViewLog, 0, d->m_filterModel->rowCount() - 1); };
+    connect(d->m_filterModel, &QAbstractItemModel::layoutChanged, this, fitAllRows);
+    connect(d->m_filterModel, &QAbstractItemModel::modelReset, this, fitAllRows);
 
     connect(d->m_tableModel, &TableLogMessageModel::eventsChanged, this, &ConnectionWidget::updateLogCounts);
     connect(d->m_tableModel, &TableLogMessageModel::eventsChanged, ui->tableViewLog, &QTableView::scrollToBottom);

@@ -2,6 +2,7 @@
 #include "ui_CreateFilterDialog.h"
 
 #include "utils/qt/RefusedFields.h"
+#include "utils/qt/OperatorLocale.h"
 
 #include <QLayout>
 #include <QLineEdit>
@@ -21,6 +22,9 @@ CreateFilterDialog::CreateFilterDialog(QWidget* parent)
     ui->comboBoxType->addItem(tr("Passe-bande"), int(BandPass));
     ui->doubleSpinBoxFMin->setMaximum(1e6);
     ui->doubleSpinBoxFMax->setMaximum(1e6);
+    // Their labels say the unit: a cut-off pasted with it is taken.
+    ui->doubleSpinBoxFMin->setUnit(QStringLiteral("Hz"));
+    ui->doubleSpinBoxFMax->setUnit(QStringLiteral("Hz"));
     connect(ui->doubleSpinBoxFMin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &CreateFilterDialog::checkParameters);
     connect(ui->doubleSpinBoxFMax, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
@@ -109,7 +113,7 @@ QString CreateFilterDialog::inputError() const
     if (m_nyquistFrequency > 0.0 && ((usesFMin && fmin >= m_nyquistFrequency) ||
                                      (usesFMax && fmax >= m_nyquistFrequency))) {
         return tr("Les fréquences de coupure doivent être inférieures à la fréquence de Nyquist du signal (%1 Hz).")
-            .arg(m_nyquistFrequency);
+            .arg(OperatorLocale::number(m_nyquistFrequency));
     }
     return QString();
 }

@@ -3,12 +3,20 @@
 
 #include "utils/qt/RefusedFields.h"
 
+#include <QLayout>
 #include <QPushButton>
 
 OverrideUnitAndSensitivityDialog::OverrideUnitAndSensitivityDialog(QWidget* parent)
     : QDialog(parent), ui(new Ui::OverrideUnitAndSensitivityDialog)
 {
     ui->setupUi(this);
+    // The width is the fields', whatever they hold: a long text scrolls in its field, and the
+    // red line wraps within that width, the dialog's height following it.
+    ui->labelError->setWordWrap(true);
+    QSizePolicy wrapping(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    wrapping.setHeightForWidth(true);
+    ui->labelError->setSizePolicy(wrapping);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(ui->unitCheckBox, &QCheckBox::toggled, this, &OverrideUnitAndSensitivityDialog::checkInput);
     connect(ui->sensitivityCheckBox, &QCheckBox::toggled, this, &OverrideUnitAndSensitivityDialog::checkInput);
     connect(ui->unitLineEdit, &QLineEdit::textChanged, this, &OverrideUnitAndSensitivityDialog::checkInput);

@@ -1,5 +1,7 @@
 #include "dsp/SpectrumNote.h"
 
+#include "utils/qt/OperatorLocale.h"
+
 #include <QDateTime>
 #include <QMap>
 #include <QStringList>
@@ -45,7 +47,7 @@ QString SpectrumNote::of(const DSPResult& result, const QString& channel)
     }
     for (auto it = otherRates.cbegin(); it != otherRates.cend(); ++it)
         parts << tr("spectre à %1 Hz seulement, données à %2 Hz écartées %3")
-                     .arg(QString::number(result.fe, 'g', 6), QString::number(it.key(), 'g', 6),
+                     .arg(OperatorLocale::number(result.fe), OperatorLocale::number(it.key()),
                           span(it.value().first, it.value().second));
     if (result.resultCode == DSPResult::NO_ERROR && result.excludedWindowCount > 0)
         parts << tr("%n fenêtre(s) écartée(s), valeurs non finies (NaN ou infini)", nullptr,

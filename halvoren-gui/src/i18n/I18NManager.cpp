@@ -1,6 +1,7 @@
 #include "I18NManager.h"
 
 #include "log/LoggerFactory.h"
+#include "utils/qt/OperatorLocale.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +18,7 @@ const char* const languageNameSource = QT_TRANSLATE_NOOP("MainWindow", "Françai
 
 const QString programFilePrefix = QStringLiteral("halvoren-gui_");
 const QString translationSuffix = QStringLiteral(".qm");
+const QString SourceLanguage = QStringLiteral("fr");
 
 } // namespace
 
@@ -83,7 +85,11 @@ void I18NManager::initialize(const QString& directory)
 
 void I18NManager::initializeCurrentLanguage(const QString& code)
 {
-    if (!d->isAvailable(code))
+    const bool available = d->isAvailable(code);
+    // Numbers take the mark of the language the interface speaks, French without a
+    // translation: the source texts are French.
+    OperatorLocale::speak(available ? code : SourceLanguage);
+    if (!available)
         return;
     d->m_current = code;
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,

@@ -34,11 +34,23 @@ QString fromLog4cplus(const log4cplus::tstring& text)
     return QString::fromStdString(text);
 }
 
-// A row stays on one line: line ends show as text.
+// A frame, or an exported row, stays on one line: its line ends show as text.
 QString oneLine(QString message)
 {
     return message.replace(QLatin1Char('\r'), QStringLiteral("<CR>")).replace(QLatin1Char('\n'), QStringLiteral("<LF>"));
 }
+
+// A message of several lines (two warnings joined) is read as those lines.
+QString asLines(QString message)
+{
+    message.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    while (message.endsWith(QLatin1Char('\n')))
+        message.chop(1);
+    return message;
+}
+
+// The warning toast's amber, darker to be read as text on white: a warning is no error.
+const QColor WarningColour = QColor(239, 178, 1).darker(150);
 
 // What the logging threads reach the worker through. The worker is deleted in the GUI
 // thread once its run has ended, while any thread may be logging: the run's end clears
@@ -211,8 +223,10 @@ QVariant TableLogMessageModel::data(const QModelIndex& index, int role) const
     if (!event)
         return QVariant();
     const TableLogLevel level = d->getCorrespondingTableLogLevel(event->getLogLevel());
-    const TableLogMessageModelPrivate::sLevelFormatting formatting =
-        d->m_formattings.value(level, d->m_defaultFormatting);
+    TableLogMessageModelPrivate::sLevelFormatting formatting = d->m_formattings.value(level, d->m_defaultFormatting);
+    // Counted among the errors, shown as what it is.
+    if (event->getLogLevel() < LogLevels::Error && level == ERRORS)
+        formatting = {WarningColour, QFont()};
     switch (role) {
     case Qt::ForegroundRole:
         return formatting.color;
@@ -222,7 +236,9 @@ QVariant TableLogMessageModel::data(const QModelIndex& index, int role) const
         if (index.column() == 0) {
             return event->getLoggerName() == DriverLoggerName ? dataSourceProvenance() : programProvenance();
         }
-        return oneLine(fromLog4cplus(event->getMessage()));
+        if (level == INCOMING_FRAMES || level == OUTGOING_FRAMES)
+            return oneLine(fromLog4cplus(event->getMessage()));
+        return asLines(fromLog4cplus(event->getMessage()));
     default:
         return QVariant();
     }

@@ -120,9 +120,10 @@ void QScientificSpinBox::onEditingFinished()
 
 QSize QScientificSpinBox::sizeHint() const
 {
+    // As wide as the widest value it shows: a long text typed scrolls, and never widens it.
     QSize size = lineEdit()->sizeHint();
-    const QString text = lineEdit()->text().isEmpty() ? textFromValue(0.0) : lineEdit()->text();
-    size.setWidth(QFontMetrics(font()).horizontalAdvance(text) + 35);
+    const QString widest = textFromValue(-std::numeric_limits<double>::max());
+    size.setWidth(QFontMetrics(font()).horizontalAdvance(widest) + 35);
     return size;
 }
 

@@ -10,8 +10,9 @@
 // are both decimal marks where a thousands separator cannot be meant; spaces, and one mark
 // repeated or followed by the other, group thousands by three; scientific notation is
 // taken. A text that could mean two values ("1,000" where the comma is not the locale's
-// decimal mark) is refused with a word, never read either way in silence. Every numeric
-// editor of the program and of the VR7 plug-in reads through it.
+// decimal mark) is refused with a word, never read either way in silence. The digits of any
+// script are digits, and a number may carry the field's unit. Every numeric editor of the
+// program and of the VR7 plug-in reads through it.
 class HALVOREN_CORE_EXPORT TypedNumberReader
 {
     Q_DECLARE_TR_FUNCTIONS(TypedNumberReader)
@@ -34,6 +35,8 @@ public:
     // Digits the editor keeps after the decimal mark; a text with more is refused rather
     // than rounded. Negative: no limit.
     void setDecimals(int decimals);
+    // The field's unit: a text that ends with it is the number before it.
+    void setUnit(const QString& unit);
 
     Reading read(const QString& text) const;
     // A number of a settings file as a hand wrote it, read as a typed text (an INI file
@@ -53,6 +56,7 @@ private:
     double m_bottom;
     double m_top;
     int m_decimals = -1;
+    QString m_unit;
 };
 
 #endif // HALVOREN_TYPEDNUMBERREADER_H

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_TYPEDNUMBERSPINBOX_H
 #define HALVOREN_TYPEDNUMBERSPINBOX_H
 
+#include "utils/qt/OperatorLocale.h"
 #include "utils/qt/TypedTextGuard.h"
 #include "utils/qt/TypedNumberReader.h"
 
@@ -33,10 +34,16 @@ public:
         // The value follows the text when the typing ends, never a part of it ("1" of
         // "1.5"): while a refused text stands, the box holds the value it held before.
         this->setKeyboardTracking(false);
+        // Shown and read with the mark of the interface's language.
+        this->setLocale(OperatorLocale::current());
     }
 
     // The guard reads the text through this class: it goes before this part of the box does.
     ~TypedNumberSpinBox() override { delete m_guard; }
+
+    // The field's unit where it shows none beside the number (a label or the cell says it): a
+    // number pasted with it is that number. A suffix is the unit otherwise.
+    void setUnit(const QString& unit) { m_unit = unit; }
 
     // Why the current text is not taken; empty when it is.
     QString refusal() const { return reading(this->lineEdit()->text()).refusal; }
@@ -69,12 +76,14 @@ private:
         TypedNumberReader reader(this->locale());
         reader.setIntegersOnly(Whole);
         reader.setRange(this->minimum(), this->maximum());
+        reader.setUnit(this->suffix().trimmed().isEmpty() ? m_unit : this->suffix());
         if constexpr (!Whole)
             reader.setDecimals(this->decimals());
         return reader.read(TypedNumberReader::withoutAffixes(text, this->prefix(), this->suffix()));
     }
 
     TypedTextGuard* m_guard;
+    QString m_unit;
 };
 
 using DecimalSpinBox = TypedNumberSpinBox<QDoubleSpinBox>;

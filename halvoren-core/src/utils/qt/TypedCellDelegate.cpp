@@ -1,4 +1,5 @@
 #include "utils/qt/TypedCellDelegate.h"
+#include "utils/qt/OperatorLocale.h"
 
 #include "utils/qt/TypedTextGuard.h"
 
@@ -77,6 +78,8 @@ bool TypedCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
 
 void TypedCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
+    // A number cell shows the mark its editor reads.
+    option->locale = OperatorLocale::current();
     QStyledItemDelegate::initStyleOption(option, index);
     const QVariant refused = index.data(RefusedTextRole);
     if (!refused.isValid())

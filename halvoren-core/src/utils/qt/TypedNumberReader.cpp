@@ -75,6 +75,37 @@ QString ungroupedDigits(const QString& integral)
     return digits.isNull() ? QStringLiteral("") : digits;
 }
 
+// The digits of every script (the full-width ones of an Asian keyboard among them) as the
+// digits they are, and the full-width marks, signs and space as their plain forms.
+QString plainForms(QString text)
+{
+    for (QChar& c : text) {
+        if (c.isDigit() && c.unicode() > 0x7f)
+            c = QLatin1Char(char('0' + c.digitValue()));
+        else if (c.unicode() >= 0xFF0B && c.unicode() <= 0xFF0E)
+            c = QLatin1Char(char(c.unicode() - 0xFF0B + '+'));
+        else if (c == QChar(0x3000))
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
+// The unit written after a number ("Hz" of "0,5 Hz"): the letters and symbols that end the
+// text. An "e" alone is an exponent being typed.
+QString trailingUnit(const QString& text)
+{
+    int start = text.size();
+    while (start > 0) {
+        const QChar c = text.at(start - 1);
+        if (c.isDigit() || c.isSpace() || c == Point || c == Comma || c == QLatin1Char('+') || c == QLatin1Char('-')
+            || c == QChar(0x2212) || c == QChar(0x00A0) || c == QChar(0x202F))
+            break;
+        --start;
+    }
+    const QString unit = text.mid(start);
+    return unit.compare(QLatin1String("e"), Qt::CaseInsensitive) == 0 || start == 0 ? QString() : unit;
+}
+
 } // namespace
 
 TypedNumberReader::TypedNumberReader(const QLocale& locale)
@@ -100,12 +131,27 @@ void TypedNumberReader::setDecimals(int decimals)
     m_decimals = decimals;
 }
 
+void TypedNumberReader::setUnit(const QString& unit)
+{
+    m_unit = unit.trimmed();
+}
+
 TypedNumberReader::Reading TypedNumberReader::read(const QString& text) const
 {
-    Reading reading = readNumber(text.trimmed());
+    const QString typed = text.trimmed();
+    QString number = plainForms(typed);
+    const QString unit = trailingUnit(number);
+    number = number.left(number.size() - unit.size()).trimmed();
+    Reading reading = readNumber(number);
+    // A number written with its unit (pasted from a cell) is the number meant in the field of
+    // that unit, and refused with a word in any other.
+    if (!unit.isEmpty() && unit != m_unit && reading.state != QValidator::Invalid) {
+        reading.state = QValidator::Intermediate;
+        reading.refusal = m_unit.isEmpty() ? tr("« %1 » : ce champ prend un nombre sans unité.").arg(typed)
+                                           : tr("« %1 » : l'unité de ce champ est %2.").arg(typed, m_unit);
+    }
     if (reading.state != QValidator::Acceptable)
         return reading;
-    const QString typed = text.trimmed();
     const double value = reading.value;
     reading.state = QValidator::Intermediate;
     if (m_integersOnly && value != std::trunc(value)) {

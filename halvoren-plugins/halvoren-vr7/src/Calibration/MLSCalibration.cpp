@@ -1,6 +1,7 @@
 #include "Calibration/MLSCalibration.h"
 
 #include "frames/VR7FrameManager.h"
+#include "utils/qt/OperatorLocale.h"
 
 #include <cmath>
 #include <limits>
@@ -44,7 +45,7 @@ QString MLSCalibration::refusalReason(int order, int repeat, int sampleRate)
               "plus que l'attente possible de la fin de la calibration")
         .arg(order)
         .arg(repeat)
-        .arg(days, 0, 'f', 1)
+        .arg(OperatorLocale::fixed(days, 1))
         .arg(sampleRate);
 }
 

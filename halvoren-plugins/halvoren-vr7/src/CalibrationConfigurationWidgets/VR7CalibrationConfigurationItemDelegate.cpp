@@ -1,5 +1,6 @@
 #include "CalibrationConfigurationWidgets/VR7CalibrationConfigurationItemDelegate.h"
 
+#include "utils/qt/OperatorLocale.h"
 #include "utils/qt/TypedNumberSpinBox.h"
 
 #include <QComboBox>
@@ -28,18 +29,20 @@ QWidget* VR7CalibrationConfigurationItemDelegate::createEditor(QWidget* parent, 
     case VR7CalibrationParameterRow::IntegerSpinBox: {
         auto* spinBox = new IntegerSpinBox(parent);
         spinBox->setRange(int(parameter->minimum), int(parameter->maximum));
+        spinBox->setUnit(parameter->suffix);
         return spinBox;
     }
     case VR7CalibrationParameterRow::DecimalSpinBox: {
         auto* spinBox = new DecimalSpinBox(parent);
         spinBox->setRange(parameter->minimum, parameter->maximum);
+        spinBox->setUnit(parameter->suffix);
         return spinBox;
     }
     case VR7CalibrationParameterRow::ValueChoice: {
         auto* comboBox = new QComboBox(parent);
         for (const double deviceValue : parameter->choices) {
             const double userValue = parameter->toUser(deviceValue);
-            comboBox->addItem(QStringLiteral("%1%2").arg(QString::number(userValue), parameter->suffix), userValue);
+            comboBox->addItem(OperatorLocale::number(userValue) + parameter->suffix, userValue);
         }
         return comboBox;
     }

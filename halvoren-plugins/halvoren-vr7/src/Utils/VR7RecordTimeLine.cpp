@@ -1,6 +1,6 @@
 #include "Utils/VR7RecordTimeLine.h"
 
-#include <QLocale>
+#include "utils/qt/OperatorLocale.h"
 
 #include <cmath>
 
@@ -54,8 +54,6 @@ QString VR7RecordTimeLine::stepText(double stepMs)
     const double seconds = std::fabs(stepMs) / 1000.0;
     // Whole seconds as they are, a fraction to the millisecond.
     const bool whole = std::fabs(seconds - std::round(seconds)) < 0.0005;
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    const QString size = locale.toString(seconds, 'f', whole ? 0 : 3);
+    const QString size = OperatorLocale::fixed(seconds, whole ? 0 : 3);
     return stepMs > 0.0 ? tr("%1 s en avant").arg(size) : tr("%1 s en arrière").arg(size);
 }

@@ -131,8 +131,12 @@ QString getTrimbleSyntax(QString value)
     return QCoreApplication::translate("VR7FrameManager", trimbleSourceText(value));
 }
 
+double getDephasageNanoseconds(int field16, double field17)
+{
+    return field17 * 1e12 + field16 / 0.15;
+}
+
 QString getDephasageSyntax(int field16, double field17)
 {
-    const double nanoseconds = field17 * 1e12 + field16 / 0.15;
-    return QString::number(nanoseconds, 'g', 6) + QStringLiteral(" ns");
+    return QString::number(getDephasageNanoseconds(field16, field17), 'g', 6) + QStringLiteral(" ns");
 }

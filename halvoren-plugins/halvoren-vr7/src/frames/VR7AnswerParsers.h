@@ -25,6 +25,8 @@ QString getDeltaUTCGPS(QString value);
 // The time board's receiver, in the device's own words as well.
 const char* trimbleSourceText(const QString& value);
 QString getTrimbleSyntax(QString value);
+// The phase offset in nanoseconds; its text in the C locale, as the validation rules read it.
+double getDephasageNanoseconds(int field16, double field17);
 QString getDephasageSyntax(int field16, double field17);
 
 #endif // VR7ANSWERPARSERS_H

@@ -5,6 +5,9 @@
 #include "records/VR7InternalState.h"
 #include "records/VR7PeriodicCalibrationParameters.h"
 #include "Utils/VR7Utils.h"
+#include "utils/qt/OperatorLocale.h"
+
+#include <type_traits>
 
 namespace {
 
@@ -41,11 +44,20 @@ void insertWord(Category& category, const char* sourceKey, const char* sourceVal
     insertWorded(category, sourceKey, VR7HealthStatePacketBuilder::tr(sourceValue), QString::fromUtf8(sourceValue));
 }
 
-// A number with its unit, whose text ("%1 bds") is translated like any word.
+// A number with its unit, whose text ("%1 bds") is translated like any word; shown with the
+// interface language's decimal mark, kept in the C locale for the validation rules.
 template <typename Value>
 void insertMeasure(Category& category, const char* sourceKey, const char* sourceFormat, const Value& value)
 {
-    insertWorded(category, sourceKey, VR7HealthStatePacketBuilder::tr(sourceFormat).arg(value),
+    // A text the device sent (a baud rate) is shown as it came.
+    QString shown;
+    if constexpr (std::is_integral<Value>::value)
+        shown = OperatorLocale::number(qlonglong(value));
+    else if constexpr (std::is_floating_point<Value>::value)
+        shown = OperatorLocale::number(double(value));
+    else
+        shown = value;
+    insertWorded(category, sourceKey, VR7HealthStatePacketBuilder::tr(sourceFormat).arg(shown),
                  QString::fromUtf8(sourceFormat).arg(value));
 }
 
@@ -166,8 +178,11 @@ Category VR7HealthStatePacketBuilder::datationCategory(const VR7HealthChannelStr
     if (pps.ppsInfo == QLatin1String("INFO")) {
         insertWord(datation, QT_TR_NOOP("Delta UTC/GPS"), deltaUTCGPSSourceText(pps.dUTCandTrimble));
         insertWord(datation, QT_TR_NOOP("Trimble"), trimbleSourceText(pps.dUTCandTrimble));
-        insert(datation, QT_TR_NOOP("Déphasage"),
-           getDephasageSyntax(pps.dephasage1.toInt(), pps.dephasage2.toDouble()));
+        const int dephasage1 = pps.dephasage1.toInt();
+        const double dephasage2 = pps.dephasage2.toDouble();
+        insertWorded(datation, QT_TR_NOOP("Déphasage"),
+                     OperatorLocale::number(getDephasageNanoseconds(dephasage1, dephasage2)) + QStringLiteral(" ns"),
+                     getDephasageSyntax(dephasage1, dephasage2));
         insert(datation, QT_TR_NOOP("Date dernier statut"), lastStatusDate(pps));
         insert(datation, QT_TR_NOOP("Nombre de satellites"), pps.satellites);
     }

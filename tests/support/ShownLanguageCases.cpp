@@ -1,0 +1,47 @@
+#include "ShownLanguageCases.h"
+
+#include "utils/qt/OperatorLocale.h"
+
+#include <QTest>
+
+namespace ShownLanguageCases
+{
+
+QStringList locales()
+{
+    return {QStringLiteral("fr_FR"), QStringLiteral("de_DE"), QStringLiteral("C")};
+}
+
+QStringList languages()
+{
+    return {QStringLiteral("fr"), QStringLiteral("en")};
+}
+
+void addColumns()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("expected");
+}
+
+void addRows(const QString& what, const QString& french, const QString& english)
+{
+    for (const QString& locale : locales()) {
+        for (const QString& language : languages()) {
+            QTest::addRow("%s, %s, %s", qPrintable(what), qPrintable(locale), qPrintable(language))
+                << locale << language << (language == QLatin1String("fr") ? french : english);
+        }
+    }
+}
+
+RowLanguage::RowLanguage(const QString& locale, const QString& language) : m_settings(locale, language)
+{
+    OperatorLocale::speak(language);
+}
+
+RowLanguage::~RowLanguage()
+{
+    OperatorLocale::speak(QString());
+}
+
+} // namespace ShownLanguageCases
