@@ -1,6 +1,7 @@
 #include "DiskSituation.h"
 #include "FailingDisk.h"
 #include "LineAppender.h"
+#include "RefusingFolder.h"
 #include "TestSetup.h"
 
 #include "io/ReplacingFileWriter.h"
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void failureKeepsTheFormerFileAndSaysWhy();
     void everyDiskSituation_data();
     void everyDiskSituation();
+    void largeContentInAFolderTakingNoFileIsGatheredWhereThereIsRoom_data();
+    void largeContentInAFolderTakingNoFileIsGatheredWhereThereIsRoom();
     void writersOfOneTargetDoNotTakeEachOthersFile();
     void writersInOtherProcessesEachLeaveOneWholeContent_data();
     void writersInOtherProcessesEachLeaveOneWholeContent();
@@ -193,6 +196,55 @@ void TestReplacingFileWriter::everyDiskSituation()
     });
     disk.verify(written, written ? QStringList() : QStringList{cause},
                 [&content](const QByteArray& read) { return read == content; });
+}
+
+void TestReplacingFileWriter::largeContentInAFolderTakingNoFileIsGatheredWhereThereIsRoom_data()
+{
+    QTest::addColumn<bool>("temporaryFull");
+    QTest::newRow("temporary folder free") << false;
+    QTest::newRow("temporary folder full") << true;
+}
+
+// Written in place, a content larger than memory is trusted with goes to the temporary
+// folder, and back into memory when that folder is full: the target's disk has the room.
+void TestReplacingFileWriter::largeContentInAFolderTakingNoFileIsGatheredWhereThereIsRoom()
+{
+    QFETCH(bool, temporaryFull);
+
+    const QString folder = m_folder->filePath("out");
+    const QString path = folder + "/export.mseed";
+    const QString temporary = m_folder->filePath("tmp");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(temporary));
+    QVERIFY(FailingDisk::write(path, former));
+    QVERIFY(QFile::setPermissions(m_folder->path(), QFileDevice::Permissions(0x7755)));
+    QVERIFY(QFile::setPermissions(temporary, QFileDevice::Permissions(0x7777)));
+    QVERIFY(FailingDisk::giveTo(folder, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
+    QVERIFY(FailingDisk::giveTo(path, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QByteArray content = noise(64 * 1024).repeated(20 * 16 + 3);
+
+    QScopedPointer<RefusingFolder> full(temporaryFull ? new RefusingFolder(temporary, RefusingFolder::Refusal::Full)
+                                                      : nullptr);
+    const QByteArray formerTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    bool written = false;
+    QString cause;
+    {
+        const FailingDisk::AsUser user;
+        ReplacingFileWriter file(path);
+        written = file.open();
+        for (int at = 0; written && at < content.size(); at += 64 * 1024)
+            file.device()->write(content.mid(at, 64 * 1024));
+        written = written && file.commit();
+        cause = file.errorString();
+    }
+    qputenv("TMPDIR", formerTemporary);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY2(written, qPrintable(cause));
+    QVERIFY(FailingDisk::read(path) == content);
+    QCOMPARE(FailingDisk::entries(folder), QStringList{"export.mseed"});
+    QCOMPARE(FailingDisk::entries(temporary), QStringList());
 }
 
 void TestReplacingFileWriter::writersOfOneTargetDoNotTakeEachOthersFile()

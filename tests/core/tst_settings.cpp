@@ -4,6 +4,7 @@
 #include "LineAppender.h"
 #include "LogCapture.h"
 #include "OtherProcessLock.h"
+#include "RefusingFolder.h"
 #include "TestSetup.h"
 
 #include "settings/FileSettings.h"
@@ -776,29 +777,35 @@ void TestSettings::lockHeldByAnotherProcessKeepsTheWindowAnswering()
 void TestSettings::folderTakingNoEntryNeedsNoTemporaryFolder_data()
 {
     QTest::addColumn<bool>("appendOnly");
-    QTest::addColumn<bool>("temporaryExists");
-    QTest::newRow("read-only folder, missing temporary folder") << false << false;
-    QTest::newRow("read-only folder, read-only temporary folder") << false << true;
-    QTest::newRow("append-only folder, missing temporary folder") << true << false;
+    QTest::addColumn<QString>("temporaryFolder");
+    QTest::newRow("read-only folder, missing temporary folder") << false << "missing";
+    QTest::newRow("read-only folder, read-only temporary folder") << false << "read-only";
+    QTest::newRow("read-only folder, full temporary folder") << false << "full";
+    QTest::newRow("append-only folder, missing temporary folder") << true << "missing";
+    QTest::newRow("append-only folder, full temporary folder") << true << "full";
 }
 
 // The settings file may be written while its folder takes no new entry, or lets none go: the
-// temporary folder is only one of the places its text is made in.
+// temporary folder is only one of the places its text is made in, and a full one refuses
+// nothing the file's disk can take.
 void TestSettings::folderTakingNoEntryNeedsNoTemporaryFolder()
 {
     QFETCH(bool, appendOnly);
-    QFETCH(bool, temporaryExists);
+    QFETCH(QString, temporaryFolder);
 
     const QString folder = m_folder->filePath("user");
     const QString path = folder + "/halvoren.properties";
     QVERIFY(QDir().mkpath(folder));
     writeFile(path, "[General]\nrecordingFolder=/data\n");
     const QString temporary = m_folder->filePath("tmp");
-    if (temporaryExists) {
+    QScopedPointer<RefusingFolder> fullTemporary;
+    if (temporaryFolder != "missing")
         QVERIFY(QDir().mkpath(temporary));
+    if (temporaryFolder == "read-only")
         QVERIFY(QFile::setPermissions(temporary, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
                                                      | QFileDevice::ExeOther));
-    }
+    if (temporaryFolder == "full")
+        fullTemporary.reset(new RefusingFolder(temporary, RefusingFolder::Refusal::Full));
     QVERIFY(QFile::setPermissions(m_folder->path(), QFileDevice::Permissions(0x7755)));
     QVERIFY(FailingDisk::giveTo(folder, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
     QVERIFY(FailingDisk::giveTo(path, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
