@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "OtherProcessLock.h"
 #include "RefusingFolder.h"
+#include "SlowDisk.h"
 #include "TestSetup.h"
 
 #include "settings/FileSettings.h"
@@ -14,6 +15,7 @@
 #include "settings/SettingsFactory.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -90,6 +92,8 @@ private Q_SLOTS:
     void lockHeldByAnotherProcessKeepsTheWindowAnswering();
     void folderTakingNoEntryNeedsNoTemporaryFolder_data();
     void folderTakingNoEntryNeedsNoTemporaryFolder();
+    void storesEndWritesOnItsOwnThreadWithinItsBound_data();
+    void storesEndWritesOnItsOwnThreadWithinItsBound();
 
 private:
     QScopedPointer<QTemporaryDir> m_folder;
@@ -856,6 +860,55 @@ void TestSettings::folderTakingNoEntryNeedsNoTemporaryFolder()
     QCOMPARE(readFile(path), QByteArray("[General]\ni18n=en\nrecordingFolder=/data\n"));
     QCOMPARE(FailingDisk::entries(folder), QStringList{"halvoren.properties"});
     QCOMPARE(QDir("/").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), rootBefore);
+}
+
+void TestSettings::storesEndWritesOnItsOwnThreadWithinItsBound_data()
+{
+    QTest::addColumn<int>("openMSecs");
+    QTest::addColumn<int>("flushMSecs");
+    QTest::addColumn<bool>("storedAtTheEnd");
+    QTest::newRow("slow disk") << 100 << 300 << true;
+    // Every write takes several opens: longer than the end waits.
+    QTest::newRow("disk slower than the end waits") << FileSettings::endWaitMSecs / 2 << 0 << false;
+}
+
+// The program's end (the store's) leaves no change unwritten that the disk can take in time,
+// and never writes on the window's thread: past its bound it ends and logs what it could not
+// store.
+void TestSettings::storesEndWritesOnItsOwnThreadWithinItsBound()
+{
+    QFETCH(int, openMSecs);
+    QFETCH(int, flushMSecs);
+    QFETCH(bool, storedAtTheEnd);
+
+    const QString folder = m_folder->filePath("user");
+    const QString path = folder + "/halvoren.properties";
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(path, "[General]\ni18n=fr\n");
+    LogCapture log;
+    QScopedPointer<FileSettings> settings(new FileSettings);
+    settings->loadFile(path, false);
+    QVERIFY(settings->setValue("i18n", "en"));
+    qint64 ending = 0;
+    int slowedHere = 0;
+    {
+        const SlowDisk disk(folder, openMSecs, flushMSecs);
+        QElapsedTimer ended;
+        ended.start();
+        settings.reset();
+        ending = ended.elapsed();
+        slowedHere = disk.slowedCallsOnThisThread();
+    }
+    QCOMPARE(slowedHere, 0);
+    QVERIFY2(ending < FileSettings::endWaitMSecs + 5000, qPrintable(QString("the end took %1 ms").arg(ending)));
+    if (storedAtTheEnd) {
+        QCOMPARE(readFile(path), QByteArray("[General]\ni18n=en\n"));
+        QCOMPARE(log.count(LogLevels::Error), 0);
+    } else {
+        QVERIFY(log.contains(LogLevels::Error, "could not be written"));
+        // The write left running still stores the change whole, had the program lasted.
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(path), QByteArray("[General]\ni18n=en\n"), 30000);
+    }
 }
 
 HALVOREN_TEST_MAIN(TestSettings)
