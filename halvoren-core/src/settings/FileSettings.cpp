@@ -415,9 +415,8 @@ void FileSettingsPrivate::finish()
                 const std::lock_guard<std::mutex> guard(m_reach->lock);
                 m_reach->gone = true;
             }
-            // The write goes on, on its own thread, as long as the program lasts: the file is
-            // only ever replaced whole, so one cut short leaves the former file. The thread
-            // stays, idle, with the pool it holds.
+            // The write goes on, on its own thread, for as long as the program lasts; the
+            // thread then stays, idle, with the pool it holds.
             m_writer->setExpiryTimeout(-1);
             (void)m_writer.release();
             HALVOREN_LOG(m_logger, LogLevels::Error,
