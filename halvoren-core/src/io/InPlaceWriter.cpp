@@ -67,6 +67,10 @@ QString InPlaceWriter::commit()
 
 QString InPlaceWriter::commitFrom(int source)
 {
+    // Written only into what was looked at: whatever took its place since is left alone.
+    const QString changed = m_target.changeSinceInspected();
+    if (!changed.isEmpty())
+        return changed;
     struct stat gathered{};
     if (::fstat(source, &gathered) != 0)
         return WriteFailureCause::ofWriting(errno);
