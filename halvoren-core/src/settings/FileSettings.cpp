@@ -303,10 +303,12 @@ void FileSettingsPrivate::onWriteEnded(const std::shared_ptr<FileSettingsWrite>&
     }
     // Changes made meanwhile wait with the others for the retry or the next flush.
     m_writeAgain = false;
-    if (!m_listeners.isEmpty())
-        tellListeners(false, causeOf(*write), write->held);
-    else
+    if (m_listeners.isEmpty()) {
         tellFailure(causeOf(*write));
+        return;
+    }
+    tellListeners(false, causeOf(*write), write->held);
+    m_failureTold = true;
 }
 
 bool FileSettingsPrivate::take(FileSettingsWrite& write)
