@@ -49,6 +49,18 @@ Function next(const char* name)
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+// An open that makes or may make a file: the slow disk waits, a refusing folder answers in
+// the disk's place, else `real` opens.
+template <typename Open>
+int opened(const std::string& file, int flags, const Open& real)
+{
+    SlowDisk::wait(file, Step::Open);
+    int answer = -1;
+    if (RefusingFolder::answer(file, flags, &answer))
+        return answer;
+    return real();
+}
+
 mode_t modeOf(int flags, va_list arguments)
 {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int)) : 0;
@@ -67,13 +79,8 @@ int open(const char* path, int flags, ...)
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    const std::string file = absolute(AT_FDCWD, path);
-    SlowDisk::wait(file, Step::Open);
-    int answer = -1;
-    if (RefusingFolder::answer(file, flags, &answer))
-        return answer;
     static const auto real = next<int (*)(const char*, int, ...)>("open");
-    return real(path, flags, mode);
+    return opened(absolute(AT_FDCWD, path), flags, [&] { return real(path, flags, mode); });
 }
 
 int open64(const char* path, int flags, ...)
@@ -82,13 +89,8 @@ int open64(const char* path, int flags, ...)
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    const std::string file = absolute(AT_FDCWD, path);
-    SlowDisk::wait(file, Step::Open);
-    int answer = -1;
-    if (RefusingFolder::answer(file, flags, &answer))
-        return answer;
     static const auto real = next<int (*)(const char*, int, ...)>("open64");
-    return real(path, flags, mode);
+    return opened(absolute(AT_FDCWD, path), flags, [&] { return real(path, flags, mode); });
 }
 
 int openat(int folder, const char* path, int flags, ...)
@@ -97,13 +99,8 @@ int openat(int folder, const char* path, int flags, ...)
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    const std::string file = absolute(folder, path);
-    SlowDisk::wait(file, Step::Open);
-    int answer = -1;
-    if (RefusingFolder::answer(file, flags, &answer))
-        return answer;
     static const auto real = next<int (*)(int, const char*, int, ...)>("openat");
-    return real(folder, path, flags, mode);
+    return opened(absolute(folder, path), flags, [&] { return real(folder, path, flags, mode); });
 }
 
 int openat64(int folder, const char* path, int flags, ...)
@@ -112,13 +109,8 @@ int openat64(int folder, const char* path, int flags, ...)
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    const std::string file = absolute(folder, path);
-    SlowDisk::wait(file, Step::Open);
-    int answer = -1;
-    if (RefusingFolder::answer(file, flags, &answer))
-        return answer;
     static const auto real = next<int (*)(int, const char*, int, ...)>("openat64");
-    return real(folder, path, flags, mode);
+    return opened(absolute(folder, path), flags, [&] { return real(folder, path, flags, mode); });
 }
 
 int __open_2(const char* path, int flags)
