@@ -51,6 +51,37 @@
     </message>
 </context>
 <context>
+    <name>AnsweredTarget</name>
+    <message>
+        <source>écriture annulée : le chemin désigne désormais %1 et non plus %2</source>
+        <translation>write cancelled: the path now names %1, no longer %2</translation>
+    </message>
+    <message>
+        <source>un dossier</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>un lien symbolique</source>
+        <translation>a symbolic link</translation>
+    </message>
+    <message>
+        <source>un tube (FIFO)</source>
+        <translation>a pipe (FIFO)</translation>
+    </message>
+    <message>
+        <source>un périphérique</source>
+        <translation>a device</translation>
+    </message>
+    <message>
+        <source>une socket</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>un fichier</source>
+        <translation>a file</translation>
+    </message>
+</context>
+<context>
     <name>CRTFDocument</name>
     <message>
         <source>Impossible d&apos;exécuter %1 : aucun document RTF n&apos;est ouvert</source>

@@ -51,6 +51,37 @@
     </message>
 </context>
 <context>
+    <name>AnsweredTarget</name>
+    <message>
+        <source>écriture annulée : le chemin désigne désormais %1 et non plus %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>un dossier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>un lien symbolique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>un tube (FIFO)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>un périphérique</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>une socket</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>un fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CRTFDocument</name>
     <message>
         <source>Impossible d&apos;exécuter %1 : aucun document RTF n&apos;est ouvert</source>

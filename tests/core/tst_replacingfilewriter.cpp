@@ -1,8 +1,11 @@
 #include "DiskSituation.h"
 #include "FailingDisk.h"
+#include "FifoReader.h"
 #include "LineAppender.h"
+#include "RefusingFolder.h"
 #include "TestSetup.h"
 
+#include "io/AnsweredTarget.h"
 #include "io/ReplacingFileWriter.h"
 #include "io/WriteFailureCause.h"
 
@@ -42,12 +45,16 @@ private Q_SLOTS:
     void failureKeepsTheFormerFileAndSaysWhy();
     void everyDiskSituation_data();
     void everyDiskSituation();
+    void largeContentInAFolderTakingNoFileIsGatheredWhereThereIsRoom_data();
+    void largeContentInAFolderTakingNoFileIsGatheredWhereThereIsRoom();
     void writersOfOneTargetDoNotTakeEachOthersFile();
     void writersInOtherProcessesEachLeaveOneWholeContent_data();
     void writersInOtherProcessesEachLeaveOneWholeContent();
     void targetThatTakesNoContentIsRefusedWithItsCause_data();
     void targetThatTakesNoContentIsRefusedWithItsCause();
     void everyCauseIsInTheProgramsLanguage();
+    void answerHoldsOnlyForTheKindOfThingItWasGivenFor_data();
+    void answerHoldsOnlyForTheKindOfThingItWasGivenFor();
     void imageIsWrittenWholeOrNotAtAll();
     void holderAppendingUnderItsLockWritesOnIntoTheFile_data();
     void holderAppendingUnderItsLockWritesOnIntoTheFile();
@@ -193,6 +200,55 @@ void TestReplacingFileWriter::everyDiskSituation()
     });
     disk.verify(written, written ? QStringList() : QStringList{cause},
                 [&content](const QByteArray& read) { return read == content; });
+}
+
+void TestReplacingFileWriter::largeContentInAFolderTakingNoFileIsGatheredWhereThereIsRoom_data()
+{
+    QTest::addColumn<bool>("temporaryFull");
+    QTest::newRow("temporary folder free") << false;
+    QTest::newRow("temporary folder full") << true;
+}
+
+// Written in place, a content larger than memory is trusted with goes to the temporary
+// folder, and back into memory when that folder is full: the target's disk has the room.
+void TestReplacingFileWriter::largeContentInAFolderTakingNoFileIsGatheredWhereThereIsRoom()
+{
+    QFETCH(bool, temporaryFull);
+
+    const QString folder = m_folder->filePath("out");
+    const QString path = folder + "/export.mseed";
+    const QString temporary = m_folder->filePath("tmp");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(temporary));
+    QVERIFY(FailingDisk::write(path, former));
+    QVERIFY(QFile::setPermissions(m_folder->path(), QFileDevice::Permissions(0x7755)));
+    QVERIFY(QFile::setPermissions(temporary, QFileDevice::Permissions(0x7777)));
+    QVERIFY(FailingDisk::giveTo(folder, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
+    QVERIFY(FailingDisk::giveTo(path, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QByteArray content = noise(64 * 1024).repeated(20 * 16 + 3);
+
+    QScopedPointer<RefusingFolder> full(temporaryFull ? new RefusingFolder(temporary, RefusingFolder::Refusal::Full)
+                                                      : nullptr);
+    const QByteArray formerTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    bool written = false;
+    QString cause;
+    {
+        const FailingDisk::AsUser user;
+        ReplacingFileWriter file(path);
+        written = file.open();
+        for (int at = 0; written && at < content.size(); at += 64 * 1024)
+            file.device()->write(content.mid(at, 64 * 1024));
+        written = written && file.commit();
+        cause = file.errorString();
+    }
+    qputenv("TMPDIR", formerTemporary);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY2(written, qPrintable(cause));
+    QVERIFY(FailingDisk::read(path) == content);
+    QCOMPARE(FailingDisk::entries(folder), QStringList{"export.mseed"});
+    QCOMPARE(FailingDisk::entries(temporary), QStringList());
 }
 
 void TestReplacingFileWriter::writersOfOneTargetDoNotTakeEachOthersFile()
@@ -363,6 +419,82 @@ void TestReplacingFileWriter::everyCauseIsInTheProgramsLanguage()
         const QString reason = WriteFailureCause::reason(error);
         QVERIFY2(!reason.contains(QString::fromLocal8Bit(std::strerror(error))), qPrintable(reason));
     }
+}
+
+void TestReplacingFileWriter::answerHoldsOnlyForTheKindOfThingItWasGivenFor_data()
+{
+    QTest::addColumn<QString>("becomes");
+    QTest::addColumn<bool>("duringTheWrite");
+    QTest::addColumn<bool>("goesOn");
+    for (const bool during : {false, true}) {
+        const char* const when = during ? "during the write" : "after the answer";
+        QTest::addRow("a FIFO with a reader, %s", when) << "fifo" << during << false;
+        QTest::addRow("a link to another file, %s", when) << "link" << during << false;
+        QTest::addRow("a folder, %s", when) << "folder" << during << false;
+        // Another writer's file in its place is what the operator agreed to replace.
+        QTest::addRow("another file, %s", when) << "file" << during << true;
+    }
+    QTest::newRow("nothing, after the answer") << "nothing" << false << true;
+}
+
+// The operator agreed to replace a file: what took its name since (after the question, or
+// while the content was being written) is not written on, and the refusal says why.
+void TestReplacingFileWriter::answerHoldsOnlyForTheKindOfThingItWasGivenFor()
+{
+    QFETCH(QString, becomes);
+    QFETCH(bool, duringTheWrite);
+    QFETCH(bool, goesOn);
+
+    const QString path = m_folder->filePath("export.txt");
+    const QString other = m_folder->filePath("autre.txt");
+    QVERIFY(FailingDisk::write(path, former));
+    QVERIFY(FailingDisk::write(other, "le fichier de l'autre\n"));
+    const AnsweredTarget answered = AnsweredTarget::of(path);
+    QScopedPointer<FifoReader> reader;
+    const auto replace = [&] {
+        QVERIFY(QFile::remove(path));
+        if (becomes == "fifo") {
+            reader.reset(new FifoReader(path));
+            QVERIFY(reader->isReady());
+        } else if (becomes == "link") {
+            QVERIFY(QFile::link(other, path));
+        } else if (becomes == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (becomes == "file") {
+            QVERIFY(FailingDisk::write(path, "un autre fichier\n"));
+        }
+    };
+    const QByteArray content = noise(200000);
+    bool written = false;
+    QString cause;
+    if (duringTheWrite) {
+        ReplacingFileWriter file(path);
+        file.setAnswered(answered);
+        QVERIFY(file.open());
+        file.device()->write(content.left(100000));
+        replace();
+        file.device()->write(content.mid(100000));
+        written = file.commit();
+        cause = file.errorString();
+    } else {
+        replace();
+        written = ReplacingFileWriter::write(path, content, &cause, answered);
+    }
+
+    QCOMPARE(FailingDisk::read(other), QByteArray("le fichier de l'autre\n"));
+    if (goesOn) {
+        QVERIFY2(written, qPrintable(cause));
+        QVERIFY(FailingDisk::read(path) == content);
+        return;
+    }
+    QVERIFY(!written);
+    QVERIFY2(cause.contains("et non plus un fichier"), qPrintable(cause));
+    if (reader)
+        QCOMPARE(reader->received(), QByteArray());
+    QCOMPARE(QFileInfo(path).isSymLink(), becomes == "link");
+    QCOMPARE(QFileInfo(path).isDir(), becomes == "folder");
+    const QStringList left = FailingDisk::entries(m_folder->path());
+    QCOMPARE(left, (QStringList{"autre.txt", "export.txt"}));
 }
 
 void TestReplacingFileWriter::imageIsWrittenWholeOrNotAtAll()

@@ -4,6 +4,8 @@
 #include "LineAppender.h"
 #include "LogCapture.h"
 #include "OtherProcessLock.h"
+#include "RefusingFolder.h"
+#include "SlowDisk.h"
 #include "TestSetup.h"
 #include "TypedNumberCases.h"
 
@@ -14,6 +16,7 @@
 #include "settings/SettingsFactory.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -92,6 +95,8 @@ private Q_SLOTS:
     void lockHeldByAnotherProcessKeepsTheWindowAnswering();
     void folderTakingNoEntryNeedsNoTemporaryFolder_data();
     void folderTakingNoEntryNeedsNoTemporaryFolder();
+    void storesEndWritesOnItsOwnThreadWithinItsBound_data();
+    void storesEndWritesOnItsOwnThreadWithinItsBound();
 
 private:
     QScopedPointer<QTemporaryDir> m_folder;
@@ -819,29 +824,35 @@ void TestSettings::lockHeldByAnotherProcessKeepsTheWindowAnswering()
 void TestSettings::folderTakingNoEntryNeedsNoTemporaryFolder_data()
 {
     QTest::addColumn<bool>("appendOnly");
-    QTest::addColumn<bool>("temporaryExists");
-    QTest::newRow("read-only folder, missing temporary folder") << false << false;
-    QTest::newRow("read-only folder, read-only temporary folder") << false << true;
-    QTest::newRow("append-only folder, missing temporary folder") << true << false;
+    QTest::addColumn<QString>("temporaryFolder");
+    QTest::newRow("read-only folder, missing temporary folder") << false << "missing";
+    QTest::newRow("read-only folder, read-only temporary folder") << false << "read-only";
+    QTest::newRow("read-only folder, full temporary folder") << false << "full";
+    QTest::newRow("append-only folder, missing temporary folder") << true << "missing";
+    QTest::newRow("append-only folder, full temporary folder") << true << "full";
 }
 
 // The settings file may be written while its folder takes no new entry, or lets none go: the
-// temporary folder is only one of the places its text is made in.
+// temporary folder is only one of the places its text is made in, and a full one refuses
+// nothing the file's disk can take.
 void TestSettings::folderTakingNoEntryNeedsNoTemporaryFolder()
 {
     QFETCH(bool, appendOnly);
-    QFETCH(bool, temporaryExists);
+    QFETCH(QString, temporaryFolder);
 
     const QString folder = m_folder->filePath("user");
     const QString path = folder + "/halvoren.properties";
     QVERIFY(QDir().mkpath(folder));
     writeFile(path, "[General]\nrecordingFolder=/data\n");
     const QString temporary = m_folder->filePath("tmp");
-    if (temporaryExists) {
+    QScopedPointer<RefusingFolder> fullTemporary;
+    if (temporaryFolder != "missing")
         QVERIFY(QDir().mkpath(temporary));
+    if (temporaryFolder == "read-only")
         QVERIFY(QFile::setPermissions(temporary, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
                                                      | QFileDevice::ExeOther));
-    }
+    if (temporaryFolder == "full")
+        fullTemporary.reset(new RefusingFolder(temporary, RefusingFolder::Refusal::Full));
     QVERIFY(QFile::setPermissions(m_folder->path(), QFileDevice::Permissions(0x7755)));
     QVERIFY(FailingDisk::giveTo(folder, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
     QVERIFY(FailingDisk::giveTo(path, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
@@ -892,6 +903,55 @@ void TestSettings::folderTakingNoEntryNeedsNoTemporaryFolder()
     QCOMPARE(readFile(path), QByteArray("[General]\ni18n=en\nrecordingFolder=/data\n"));
     QCOMPARE(FailingDisk::entries(folder), QStringList{"halvoren.properties"});
     QCOMPARE(QDir("/").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), rootBefore);
+}
+
+void TestSettings::storesEndWritesOnItsOwnThreadWithinItsBound_data()
+{
+    QTest::addColumn<int>("openMSecs");
+    QTest::addColumn<int>("flushMSecs");
+    QTest::addColumn<bool>("storedAtTheEnd");
+    QTest::newRow("slow disk") << 100 << 300 << true;
+    // Every write takes several opens: longer than the end waits.
+    QTest::newRow("disk slower than the end waits") << FileSettings::endWaitMSecs / 2 << 0 << false;
+}
+
+// The program's end (the store's) leaves no change unwritten that the disk can take in time,
+// and never writes on the window's thread: past its bound it ends and logs what it could not
+// store.
+void TestSettings::storesEndWritesOnItsOwnThreadWithinItsBound()
+{
+    QFETCH(int, openMSecs);
+    QFETCH(int, flushMSecs);
+    QFETCH(bool, storedAtTheEnd);
+
+    const QString folder = m_folder->filePath("user");
+    const QString path = folder + "/halvoren.properties";
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(path, "[General]\ni18n=fr\n");
+    LogCapture log;
+    QScopedPointer<FileSettings> settings(new FileSettings);
+    settings->loadFile(path, false);
+    QVERIFY(settings->setValue("i18n", "en"));
+    qint64 ending = 0;
+    int slowedHere = 0;
+    {
+        const SlowDisk disk(folder, openMSecs, flushMSecs);
+        QElapsedTimer ended;
+        ended.start();
+        settings.reset();
+        ending = ended.elapsed();
+        slowedHere = disk.slowedCallsOnThisThread();
+    }
+    QCOMPARE(slowedHere, 0);
+    QVERIFY2(ending < FileSettings::endWaitMSecs + 5000, qPrintable(QString("the end took %1 ms").arg(ending)));
+    if (storedAtTheEnd) {
+        QCOMPARE(readFile(path), QByteArray("[General]\ni18n=en\n"));
+        QCOMPARE(log.count(LogLevels::Error), 0);
+    } else {
+        QVERIFY(log.contains(LogLevels::Error, "could not be written"));
+        // The write left running still stores the change whole, had the program lasted.
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(path), QByteArray("[General]\ni18n=en\n"), 30000);
+    }
 }
 
 HALVOREN_TEST_MAIN(TestSettings)

@@ -3,6 +3,7 @@
 #include "FailingDisk.h"
 #include "FifoReader.h"
 #include "OtherProcessLock.h"
+#include "RefusingFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +49,9 @@ const char* const likeLeftovers = "user files named like leftovers";
 const char* const appendOnlyFolder = "append-only folder";
 const char* const othersLinkInSharedFolder = "link of another account in a shared sticky folder";
 const char* const ownLinkInSharedFolder = "own link in a shared sticky folder";
+// The temporary folder full: a content is gathered where the target's disk has room.
+const char* const folderTakingNoFileTemporaryFull = "writable file in a folder that takes no new file, temporary folder full";
+const char* const hardLinksWithoutUnnamedFiles = "file with a second hard link on a disk without unnamed files, temporary folder full";
 
 const QString inUse = QStringLiteral("fichier verrouillé par un autre programme");
 
@@ -121,7 +125,8 @@ void DiskSituation::addRows(Targets targets)
     for (const char* situation : {earlierEmptyList, chainOfLinks, folderTakingNoFile, otherOwner, longName, leftover,
                                   fullDisk, readOnlyDisk, protectedFile, accessList, hardLinks, bindMounted,
                                   lockedWhole, lockedRecord, likeLeftovers, appendOnlyFolder,
-                                  othersLinkInSharedFolder, ownLinkInSharedFolder})
+                                  othersLinkInSharedFolder, ownLinkInSharedFolder, folderTakingNoFileTemporaryFull,
+                                  hardLinksWithoutUnnamedFiles})
         QTest::newRow(situation) << QString::fromLatin1(situation);
     for (const char* node : {characterDevice, fifoWithReader}) {
         const QString situation = QString::fromLatin1(node) + QLatin1String(targets == AlsoNodesRefused ? readFirst : "");
@@ -206,8 +211,14 @@ DiskSituation::DiskSituation(const QString& folder, const QString& fileName, con
     // The writer's own leftover goes, nothing else does.
     m_entriesAfter = FailingDisk::entries(m_folder);
     m_entriesAfter.removeOne(m_leftover);
-    if (m_situation == QLatin1String(folderTakingNoFile) || m_situation == QLatin1String(readOnlyDisk))
+    if (m_situation == QLatin1String(folderTakingNoFile) || m_situation == QLatin1String(readOnlyDisk)
+        || m_situation == QLatin1String(folderTakingNoFileTemporaryFull))
         setMode(m_folder, 0555);
+    if (m_situation.endsWith(QLatin1String("temporary folder full"))) {
+        m_fullTemporaryFolder = QFileInfo(m_folder).absolutePath() + QStringLiteral("/tmp-plein");
+        QDir().mkpath(m_fullTemporaryFolder);
+        m_fullTemporaryFolder = QDir(m_fullTemporaryFolder).canonicalPath();
+    }
     makeGuarded();
 }
 
@@ -274,7 +285,7 @@ void DiskSituation::makeNode()
 void DiskSituation::makeLinkedOrMounted()
 {
     const QByteArray target = QFile::encodeName(m_target);
-    if (m_situation == QLatin1String(hardLinks)) {
+    if (m_situation == QLatin1String(hardLinks) || m_situation == QLatin1String(hardLinksWithoutUnnamedFiles)) {
         m_sameNode = true;
         m_otherName = m_folder + QStringLiteral("/autre-nom.") + QFileInfo(m_target).suffix();
         if (::link(target.constData(), QFile::encodeName(m_otherName).constData()) != 0)
@@ -361,7 +372,22 @@ void DiskSituation::run(const std::function<void()>& write) const
     const FailingDisk::AsUser user;
     QScopedPointer<FailingDisk::SizeLimit> limit(m_situation == QLatin1String(fullDisk) ? new FailingDisk::SizeLimit(m_room)
                                                                                         : nullptr);
+    QScopedPointer<RefusingFolder> withoutUnnamedFiles(
+        m_situation == QLatin1String(hardLinksWithoutUnnamedFiles)
+            ? new RefusingFolder(m_folder, RefusingFolder::Refusal::NoUnnamedFiles)
+            : nullptr);
+    QScopedPointer<RefusingFolder> fullTemporary;
+    const bool temporarySet = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray temporary = qgetenv("TMPDIR");
+    if (!m_fullTemporaryFolder.isEmpty()) {
+        fullTemporary.reset(new RefusingFolder(m_fullTemporaryFolder, RefusingFolder::Refusal::Full));
+        qputenv("TMPDIR", QFile::encodeName(m_fullTemporaryFolder));
+    }
     write();
+    if (temporarySet)
+        qputenv("TMPDIR", temporary);
+    else
+        qunsetenv("TMPDIR");
 }
 
 void DiskSituation::verify(bool written, const QStringList& told,

@@ -94,6 +94,8 @@ private:
     QString m_leftover;
     QString m_mounted;
     QString m_appendOnly;
+    // The temporary folder the write is given, full.
+    QString m_fullTemporaryFolder;
     QScopedPointer<FifoReader> m_reader;
     QScopedPointer<OtherProcessLock> m_lock;
 };

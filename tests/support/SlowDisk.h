@@ -1,13 +1,16 @@
 #ifndef HALVOREN_SLOWDISK_H
 #define HALVOREN_SLOWDISK_H
 
+#include "DiskCallHooks.h"
+
 #include <QString>
+
+#include <string>
 
 // A disk with network-like delays under one folder, without FUSE: while it lives, every open
 // of a file under the folder, every flush of such a file to the disk (fsync, fdatasync) and
 // every listing of a folder under it waits, really, on whatever thread makes the call,
-// whichever library makes it (ours, Qt's, QSettings'). The test program's own definitions of
-// those C library calls come before the library's and forward to it.
+// whichever library makes it (ours, Qt's, QSettings'), through DiskCallHooks.
 class SlowDisk
 {
 public:
@@ -17,6 +20,9 @@ public:
     // How many calls waited so far, and how many of them on the thread that made the disk.
     int slowedCalls() const;
     int slowedCallsOnThisThread() const;
+
+    // Waits as the slow disk would when `path` lies under its folder.
+    static void wait(const std::string& path, DiskCallHooks::Step step);
 };
 
 #endif // HALVOREN_SLOWDISK_H

@@ -176,6 +176,26 @@ void TestVR7MemoryPage::memoryDownloadAsksBeforeReplacingAFile()
     QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll().size(), 1800 * 512);
+    file.close();
+
+    // Agreed while a link took the file's place: the answer was about the file, so the
+    // question comes again, and a No leaves the link and its target alone.
+    const QString other = writeFile(QStringLiteral("autre.mseed"), "another file");
+    m_prompter->whileShown = [&](const ScriptedVR7Prompter::Question&) {
+        if (QFileInfo(output).isSymLink())
+            return;
+        QFile::remove(output);
+        QFile::link(other, output);
+    };
+    m_prompter->confirmations = {true, false};
+    QTest::mouseClick(download, Qt::LeftButton);
+    m_prompter->whileShown = nullptr;
+    QCOMPARE(m_prompter->texts("confirm").size(), 4);
+    QVERIFY(download->isEnabled());
+    QVERIFY(QFileInfo(output).isSymLink());
+    QFile otherFile(other);
+    QVERIFY(otherFile.open(QIODevice::ReadOnly));
+    QCOMPARE(otherFile.readAll(), QByteArray("another file"));
 }
 
 // The refusal for want of a channel comes alone: no question about a file it would not write.

@@ -2,6 +2,7 @@
 #define HALVOREN_REPLACINGFILEWRITER_H
 
 #include "HalvorenCoreExport.h"
+#include "io/AnsweredTarget.h"
 
 #include <QCoreApplication>
 #include <QScopedPointer>
@@ -42,6 +43,9 @@ public:
     // Removes what was written unless it was committed.
     ~ReplacingFileWriter();
 
+    // Before open(): what the operator answered about (replace this file?). The write goes on
+    // only while the name stands for the same kind of thing; otherwise it is refused, saying so.
+    void setAnswered(const AnsweredTarget& answered);
     // Gets ready to write. An existing target that refuses writing is left alone: it is not
     // replaced behind the back of whoever protected it.
     bool open();
@@ -59,11 +63,12 @@ public:
     QString errorString() const;
 
     // Writes `content` whole as `fileName`; false with the cause (when asked for).
-    static bool write(const QString& fileName, const QByteArray& content, QString* cause);
+    static bool write(const QString& fileName, const QByteArray& content, QString* cause,
+                      const AnsweredTarget& answered = AnsweredTarget());
     // Writes an image file whole, in `format`, else in the one its suffix names; false with
     // the cause.
     static bool writeImage(const QImage& image, const QString& fileName, QString* cause,
-                           const QByteArray& format = QByteArray());
+                           const QByteArray& format = QByteArray(), const AnsweredTarget& answered = AnsweredTarget());
 
     // For writers that keep the system's error to themselves: writes `size` bytes beside
     // `fileName` the same way and removes them, telling why that fails; empty when it goes

@@ -13,12 +13,15 @@ class FileSettingsPrivate;
 // the event loop runs, at save(), at flush() and at the latest when the store goes; the file
 // is only ever replaced whole, with this store's changes alone, so what another writer stored
 // meanwhile stays; a failure that no caller hears of is told to the operator. The writes the
-// event loop and save() start run on a thread of the store's own: a slow disk, or another
-// program holding the file, never holds the window.
+// event loop, save() and the store's end start run on a thread of the store's own: a slow
+// disk, or another program holding the file, never holds the window. The store's end (the
+// program's) waits for them endWaitMSecs at most, and logs the changes it could not store.
 class HALVOREN_CORE_EXPORT FileSettings : public ISettings
 {
     Q_DECLARE_TR_FUNCTIONS(FileSettings)
 public:
+    static const int endWaitMSecs = 10000;
+
     explicit FileSettings(QObject* parent = nullptr);
     ~FileSettings() override;
 

@@ -65,6 +65,10 @@ QString BesideWriter::commit(int* renameError)
     // Synced first, so that a disk that takes the bytes late still tells.
     if (sync() != 0)
         return WriteFailureCause::ofWriting(errno);
+    // Renamed over only what was looked at: a FIFO or a link put there since is left alone.
+    const QString changed = m_target.changeSinceInspected();
+    if (!changed.isEmpty())
+        return changed;
     // Held from here to the rename: another writer of this program waits, and one that
     // appends under its lock would write on into a file no name reaches any more.
     // A target that cannot be opened (a busy executable) has no holder's lock to meet.

@@ -1,18 +1,14 @@
 #include "InPlaceWriter.h"
 
-#include "DescriptorDevice.h"
+#include "GatheredContent.h"
 #include "TargetLock.h"
 #include "WriteTarget.h"
 #include "PipeSignalHold.h"
 #include "io/WriteFailureCause.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <cerrno>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -20,8 +16,6 @@
 
 namespace
 {
-const qint64 blockSize = 64 * 1024;
-
 // 0 when the file open on `descriptor` can grow to `size` bytes, else the system's error.
 int roomFor(int descriptor, qint64 size)
 {
@@ -39,38 +33,6 @@ int roomFor(int descriptor, qint64 size)
         return errno;
     return size - file.st_size > qint64(disk.f_bavail) * qint64(disk.f_frsize) ? ENOSPC : 0;
 }
-
-// 0 once `size` bytes of `source` are written into `target` from `offset` on (-1: where the
-// node is), else the system's error.
-int copyAll(int source, qint64 size, int target, qint64 offset)
-{
-    QByteArray block(int(blockSize), '\0');
-    for (qint64 done = 0; done < size;) {
-        const ssize_t got = ::pread(source, block.data(), size_t(qMin(blockSize, size - done)), done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return got < 0 ? errno : EIO;
-        for (ssize_t put = 0; put < got;) {
-            const ssize_t now = offset < 0 ? ::write(target, block.constData() + put, size_t(got - put))
-                                           : ::pwrite(target, block.constData() + put, size_t(got - put),
-                                                      offset + done + put);
-            if (now < 0 && errno == EINTR)
-                continue;
-            if (now <= 0)
-                return now < 0 ? errno : ENOSPC;
-            put += now;
-        }
-        done += got;
-    }
-    return 0;
-}
-
-// An unnamed file in `folder`; -1 where the folder takes none.
-int unnamedFileIn(const QByteArray& folder)
-{
-    return ::open(folder.constData(), O_RDWR | O_TMPFILE | O_EXCL | O_CLOEXEC, 0600);
-}
 }
 
 InPlaceWriter::InPlaceWriter(WriteTarget& target)
@@ -78,46 +40,37 @@ InPlaceWriter::InPlaceWriter(WriteTarget& target)
 {
 }
 
-InPlaceWriter::~InPlaceWriter()
-{
-    m_device.reset();
-    if (m_gathered >= 0)
-        ::close(m_gathered);
-}
+InPlaceWriter::~InPlaceWriter() = default;
 
 int InPlaceWriter::open()
 {
-    // On the target's disk first: a large content does not sit in memory.
-    m_gathered = unnamedFileIn(m_target.folder());
-    if (m_gathered < 0)
-        m_gathered = unnamedFileIn(QFile::encodeName(QDir::tempPath()));
-    if (m_gathered < 0)
-        m_gathered = ::memfd_create("halvoren-content", MFD_CLOEXEC);
-    if (m_gathered < 0)
-        return errno;
-    m_device.reset(new DescriptorDevice(m_gathered));
-    return 0;
+    m_gathered.reset(new GatheredContent(m_target));
+    return m_gathered->prepare();
 }
 
 QIODevice* InPlaceWriter::device() const
 {
-    return m_device.data();
+    return m_gathered.data();
 }
 
 int InPlaceWriter::writeError() const
 {
-    return m_device ? m_device->systemError() : 0;
+    return m_gathered ? m_gathered->systemError() : 0;
 }
 
 QString InPlaceWriter::commit()
 {
     if (writeError() != 0)
         return WriteFailureCause::ofWriting(writeError());
-    return commitFrom(m_gathered);
+    return commitFrom(m_gathered->descriptor());
 }
 
 QString InPlaceWriter::commitFrom(int source)
 {
+    // Written only into what was looked at: whatever took its place since is left alone.
+    const QString changed = m_target.changeSinceInspected();
+    if (!changed.isEmpty())
+        return changed;
     struct stat gathered{};
     if (::fstat(source, &gathered) != 0)
         return WriteFailureCause::ofWriting(errno);
@@ -146,7 +99,7 @@ QString InPlaceWriter::writeFile(int source, qint64 size)
     if (error == 0)
         error = roomFor(descriptor, size);
     if (error == 0)
-        error = copyAll(source, size, descriptor, 0);
+        error = GatheredContent::copy(source, size, descriptor, 0);
     if (error == 0 && (::ftruncate(descriptor, size) != 0 || ::fsync(descriptor) != 0))
         error = errno;
     if (m_target.exists()) {
@@ -169,7 +122,7 @@ QString InPlaceWriter::writeNode(int source, qint64 size)
     int error = ::fcntl(descriptor, F_SETFL, 0) == 0 ? 0 : errno;
     if (error == 0) {
         const PipeSignalHold held;
-        error = copyAll(source, size, descriptor, -1);
+        error = GatheredContent::copy(source, size, descriptor, -1);
     }
     if (::close(descriptor) != 0 && error == 0)
         error = errno;

@@ -4,14 +4,13 @@
 #include <QScopedPointer>
 #include <QString>
 
-class DescriptorDevice;
+class GatheredContent;
 class QIODevice;
 class WriteTarget;
 
 // The second way of writing, the one WriteTarget chose for a file that must keep its node
 // (WriteTarget::Way::InPlace) or for a device or FIFO (WriteTarget::Way::IntoNode): the
-// content is gathered in an unnamed file (on the target's disk, else in the temporary
-// folder, else in memory) and written into the target itself at commit, so that its node,
+// content is gathered (GatheredContent) and written into the target itself at commit, so that its node,
 // its other names and all its attributes stay. A regular file is overwritten only under its
 // lock and once the disk is known to hold the whole content; a node takes the content as it
 // comes.
@@ -21,7 +20,7 @@ public:
     explicit InPlaceWriter(WriteTarget& target);
     ~InPlaceWriter();
 
-    // Makes the unnamed file; 0, or the system's error.
+    // Finds where the content is gathered; 0, or the system's error.
     int open();
     QIODevice* device() const;
     // The system's error of the first write refused; 0 while none was.
@@ -36,8 +35,7 @@ private:
     QString writeNode(int source, qint64 size);
 
     WriteTarget& m_target;
-    int m_gathered = -1;
-    QScopedPointer<DescriptorDevice> m_device;
+    QScopedPointer<GatheredContent> m_gathered;
 };
 
 #endif // HALVOREN_INPLACEWRITER_H

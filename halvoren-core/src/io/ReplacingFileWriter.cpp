@@ -112,6 +112,11 @@ ReplacingFileWriter::ReplacingFileWriter(const QString& fileName, Use use)
 
 ReplacingFileWriter::~ReplacingFileWriter() = default;
 
+void ReplacingFileWriter::setAnswered(const AnsweredTarget& answered)
+{
+    d->target.setAnswered(answered);
+}
+
 bool ReplacingFileWriter::open()
 {
     return d->open();
@@ -142,9 +147,11 @@ QString ReplacingFileWriter::errorString() const
     return d->error;
 }
 
-bool ReplacingFileWriter::write(const QString& fileName, const QByteArray& content, QString* cause)
+bool ReplacingFileWriter::write(const QString& fileName, const QByteArray& content, QString* cause,
+                                const AnsweredTarget& answered)
 {
     ReplacingFileWriter file(fileName);
+    file.setAnswered(answered);
     if (file.open() && file.device()->write(content) == content.size() && file.commit())
         return true;
     if (cause)
@@ -171,7 +178,7 @@ QString ReplacingFileWriter::probe(const QString& fileName, qint64 size)
 }
 
 bool ReplacingFileWriter::writeImage(const QImage& image, const QString& fileName, QString* cause,
-                                     const QByteArray& format)
+                                     const QByteArray& format, const AnsweredTarget& answered)
 {
     // Encoded first: an encoder stopped by a refused write loses memory, and its failure
     // would hide the disk's cause.
@@ -179,7 +186,7 @@ bool ReplacingFileWriter::writeImage(const QImage& image, const QString& fileNam
     encoded.open(QIODevice::WriteOnly);
     QImageWriter writer(&encoded, format.isEmpty() ? QFileInfo(fileName).suffix().toLower().toLatin1() : format);
     if (writer.write(image))
-        return write(fileName, encoded.data(), cause);
+        return write(fileName, encoded.data(), cause, answered);
     if (cause)
         *cause = writer.errorString();
     return false;

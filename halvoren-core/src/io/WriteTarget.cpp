@@ -61,6 +61,11 @@ WriteTarget::Way WriteTarget::inspect()
     release();
     m_refusal.clear();
     m_exists = false;
+    // The operator's answer holds for what the name stood for then, nothing else.
+    const QString changed = m_answered.changeAt(m_fileName);
+    if (!changed.isEmpty())
+        return refuse(changed);
+    m_inspected = AnsweredTarget::of(m_fileName);
     // Resolved at each look: a link put in the target's place since the last one is judged too.
     if (const int refused = LinkFollowRule::resolve(m_fileName, &m_path))
         return refuse(WriteFailureCause::ofOpening(refused));

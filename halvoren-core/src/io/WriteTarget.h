@@ -1,6 +1,8 @@
 #ifndef HALVOREN_WRITETARGET_H
 #define HALVOREN_WRITETARGET_H
 
+#include "io/AnsweredTarget.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
@@ -22,7 +24,9 @@
 //    reads its target first, any node but a regular file (a FIFO would wait for a writer).
 // A target reached through symbolic links is the file at the end of the chain, each link
 // followed only where the system would follow it (LinkFollowRule); a link put in the
-// resolved target's place meanwhile is never followed.
+// resolved target's place meanwhile is never followed. A name that stands for another kind of
+// thing than when the operator answered about it, or than at the look, is refused
+// (AnsweredTarget).
 class WriteTarget
 {
     Q_DECLARE_TR_FUNCTIONS(WriteTarget)
@@ -48,8 +52,13 @@ public:
     WriteTarget(const WriteTarget&) = delete;
     WriteTarget& operator=(const WriteTarget&) = delete;
 
+    // What the operator answered about, before the first look.
+    void setAnswered(const AnsweredTarget& answered) { m_answered = answered; }
     // Looks at the target as it is now and decides the way.
     Way inspect();
+    // Empty while the name stands for the same kind of thing as at the last look, else why
+    // the write must not go on.
+    QString changeSinceInspected() const { return m_inspected.changeAt(m_fileName); }
     // The hidden file beside could not be made or given the former file's attributes
     // (`systemError`): the way left.
     Way afterBesideRefused(int systemError);
@@ -92,6 +101,8 @@ private:
     struct stat m_status{};
     QString m_refusal;
     int m_held = -1;
+    AnsweredTarget m_answered;
+    AnsweredTarget m_inspected;
 };
 
 #endif // HALVOREN_WRITETARGET_H

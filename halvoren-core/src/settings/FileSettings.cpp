@@ -4,6 +4,7 @@
 #include "settings/SettingsFileWriter.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <qplatformdefs.h>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <mutex>
 #include <utility>
 
 using namespace Halvoren::Core::Log;
@@ -30,6 +32,13 @@ struct FileSettingsWrite
     // writes.
     std::unique_ptr<QSettings> reread;
     bool writable = false;
+};
+
+// Whether the store still takes the end of a write: one left running at its end is not.
+struct FileSettingsReach
+{
+    std::mutex lock;
+    bool gone = false;
 };
 
 // A caller of save() waiting to hear how it went.
@@ -52,6 +61,10 @@ public:
     bool write(QString* cause);
     // For the flushes no caller waits for: a failure is told once for the same changes.
     void writeAndTell();
+    void tellFailure(const QString& cause);
+    // At the store's end: the changes still to store are written on the store's own thread,
+    // waited for a bounded time.
+    void finish();
     // Starts a write of the changes on the store's own thread.
     void startWrite();
     // The end of the write started last, back on the store's thread.
@@ -85,8 +98,10 @@ public:
     bool m_failureTold = false;
     // A change refused by a file loaded for writing, told at the next flush.
     bool m_refused = false;
-    // One write at a time, in the order asked.
-    QThreadPool m_writer;
+    // One write at a time, in the order asked. Let go of at the store's end while a write
+    // still runs, past the bound: the program ends without waiting for it.
+    std::unique_ptr<QThreadPool> m_writer = std::make_unique<QThreadPool>();
+    const std::shared_ptr<FileSettingsReach> m_reach = std::make_shared<FileSettingsReach>();
     std::shared_ptr<FileSettingsWrite> m_writing;
     // Changes came while a write ran: another follows it.
     bool m_writeAgain = false;
@@ -97,7 +112,7 @@ FileSettings::FileSettings(QObject* parent)
     : ISettings(parent)
     , d(new FileSettingsPrivate(this))
 {
-    d->m_writer.setMaxThreadCount(1);
+    d->m_writer->setMaxThreadCount(1);
     // Changes reach the disk once the event loop runs, as with QSettings.
     d->m_flushTimer = new QTimer(this);
     d->m_flushTimer->setSingleShot(true);
@@ -113,7 +128,7 @@ FileSettings::~FileSettings()
 {
     // Nothing is told once the store goes.
     d->m_listeners.clear();
-    d->writeAndTell();
+    d->finish();
 }
 
 void FileSettings::loadFile(const QString& path, bool readOnly)
@@ -214,7 +229,7 @@ bool FileSettingsPrivate::write(QString* cause)
     m_flushTimer->stop();
     m_retryTimer->stop();
     if (m_writing) {
-        m_writer.waitForDone();
+        m_writer->waitForDone();
         const std::shared_ptr<FileSettingsWrite> running = std::move(m_writing);
         take(*running);
     }
@@ -260,10 +275,13 @@ void FileSettingsPrivate::startWrite()
     QThread* const home = q->thread();
     FileSettings* const store = q;
     FileSettingsPrivate* const self = this;
-    // The store waits for this run before it goes, so it outlives the call back.
-    m_writer.start([write, fileName, home, store, self] {
+    const std::shared_ptr<FileSettingsReach> reach = m_reach;
+    m_writer->start([write, fileName, home, store, self, reach] {
         run(*write, fileName, home);
-        QMetaObject::invokeMethod(store, [self, write] { self->onWriteEnded(write); }, Qt::QueuedConnection);
+        // The store waits for this run before it goes, unless it let it go at its end.
+        const std::lock_guard<std::mutex> guard(reach->lock);
+        if (!reach->gone)
+            QMetaObject::invokeMethod(store, [self, write] { self->onWriteEnded(write); }, Qt::QueuedConnection);
     });
 }
 
@@ -285,11 +303,11 @@ void FileSettingsPrivate::onWriteEnded(const std::shared_ptr<FileSettingsWrite>&
     }
     // Changes made meanwhile wait with the others for the retry or the next flush.
     m_writeAgain = false;
-    if (!m_listeners.isEmpty())
-        tellListeners(false, causeOf(*write), write->held);
-    else if (!m_failureTold)
-        HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
-                     tr("Les préférences n'ont pas pu être enregistrées (%1)").arg(causeOf(*write)));
+    if (m_listeners.isEmpty()) {
+        tellFailure(causeOf(*write));
+        return;
+    }
+    tellListeners(false, causeOf(*write), write->held);
     m_failureTold = true;
 }
 
@@ -370,9 +388,50 @@ QSettings* FileSettingsPrivate::openFile(const QString& path, QObject* parent)
 void FileSettingsPrivate::writeAndTell()
 {
     QString cause;
-    if (write(&cause))
-        return;
+    if (!write(&cause))
+        tellFailure(cause);
+}
+
+void FileSettingsPrivate::tellFailure(const QString& cause)
+{
     if (!m_failureTold)
         HALVOREN_LOG(m_logger, LogLevels::ErrorToast, tr("Les préférences n'ont pas pu être enregistrées (%1)").arg(cause));
     m_failureTold = true;
+}
+
+void FileSettingsPrivate::finish()
+{
+    m_flushTimer->stop();
+    m_retryTimer->stop();
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        // A change made while a write ran follows it.
+        if (!m_writing) {
+            if (m_changes.isEmpty() && !m_refused)
+                return;
+            startWrite();
+        }
+        if (!m_writer->waitForDone(int(qMax<qint64>(0, FileSettings::endWaitMSecs - waited.elapsed())))) {
+            {
+                const std::lock_guard<std::mutex> guard(m_reach->lock);
+                m_reach->gone = true;
+            }
+            // The write goes on, on its own thread, for as long as the program lasts; the
+            // thread then stays, idle, with the pool it holds.
+            m_writer->setExpiryTimeout(-1);
+            (void)m_writer.release();
+            HALVOREN_LOG(m_logger, LogLevels::Error,
+                         QStringLiteral("Settings file %1: the last changes could not be written within %2 s, "
+                                        "they may be lost")
+                             .arg(m_fileName)
+                             .arg(FileSettings::endWaitMSecs / 1000));
+            return;
+        }
+        const std::shared_ptr<FileSettingsWrite> ended = std::move(m_writing);
+        if (!take(*ended)) {
+            tellFailure(causeOf(*ended));
+            return;
+        }
+    }
 }

@@ -89,8 +89,10 @@ public:
     {
         QString cause;
         bool written = false;
+        // The answer to the chooser's question holds for what the name stands for now.
+        const AnsweredTarget answered = AnsweredTarget::of(fileName);
         // A file another program holds is waited for off the window's thread.
-        OffWindowWork::run([&] { written = ReplacingFileWriter::write(fileName, content, &cause); });
+        OffWindowWork::run([&] { written = ReplacingFileWriter::write(fileName, content, &cause, answered); });
         if (written)
             return;
         const QString message = ConnectionWidget::tr("Impossible d'écrire le fichier « %1 » : %2")

@@ -43,10 +43,12 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
     }
 
     // Written beside the file, which an earlier image keeps until the new one is whole; a
-    // file another program holds is waited for off the window's thread.
+    // file another program holds is waited for off the window's thread. The answer to the
+    // chooser's question holds for what the name stands for now.
+    const AnsweredTarget answered = AnsweredTarget::of(fileName);
     QString cause;
     bool written = false;
-    OffWindowWork::run([&] { written = ReplacingFileWriter::writeImage(image, fileName, &cause, format); });
+    OffWindowWork::run([&] { written = ReplacingFileWriter::writeImage(image, fileName, &cause, format, answered); });
     if (!written) {
         HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("PlotImageOutput"));
         HALVOREN_LOG(logger, LogLevels::ErrorToast, tr("Impossible d'enregistrer l'image %1 : %2").arg(fileName, cause));

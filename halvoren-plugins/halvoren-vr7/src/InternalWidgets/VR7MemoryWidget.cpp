@@ -6,6 +6,7 @@
 #include "Utils/IVR7Prompter.h"
 #include "Utils/VR7Prompter.h"
 #include "VR7DataSource.h"
+#include "io/AnsweredTarget.h"
 #include "utils/qt/RefusedFields.h"
 #include "utils/qt/TypedTextGuard.h"
 
@@ -266,13 +267,20 @@ void VR7MemoryWidget::on_downloadPushButton_clicked()
             channels << leaf->text(0);
     }
     // A download that brings records replaces the file: the operator says whether it may.
-    // One without a channel is refused by the source and brings none: no question for it.
-    if (!channels.isEmpty() && QFileInfo::exists(outputPath)
-        && !VR7Prompter::instance().confirm(this, tr("Fichier existant"),
-                                            tr("Le fichier %1 existe déjà. Le remplacer par les données "
-                                               "téléchargées ?")
-                                                .arg(QDir::toNativeSeparators(outputPath))))
-        return;
+    // One without a channel is refused by the source and brings none: no question for it. The
+    // answer holds for what the name stood for when asked: another kind of thing put there
+    // meanwhile (a FIFO, a link, a folder) is asked about again.
+    if (!channels.isEmpty() && QFileInfo::exists(outputPath)) {
+        AnsweredTarget asked;
+        do {
+            asked = AnsweredTarget::of(outputPath);
+            if (!VR7Prompter::instance().confirm(this, tr("Fichier existant"),
+                                                 tr("Le fichier %1 existe déjà. Le remplacer par les données "
+                                                    "téléchargées ?")
+                                                     .arg(QDir::toNativeSeparators(outputPath))))
+                return;
+        } while (!asked.changeAt(outputPath).isEmpty());
+    }
     // The source may have gone while the question was open.
     if (!d->m_dataSource)
         return;
