@@ -253,8 +253,8 @@ private Q_SLOTS:
         const QStringList entry{"Résumé", "Type de l'étallonage : MLS", "Paramètre de l'étallonage :", "Ordre : 2",
                                 "Répétitions : 1", "Signal", "DSP", "Résultats", "Commentaires :"};
         QStringList expected{"Date d'execution : " + date, "Station : SX", "Canal : BDF"};
-        expected << entry << "Réponse MLS revue" << "Status de validation : Succès" << "Canal : LDO" << entry
-                 << "Réponse MLS conforme" << "Status de validation : Succès";
+        expected << entry << "Réponse MLS revue" << "Status de validation : Validé" << "Canal : LDO" << entry
+                 << "Réponse MLS conforme" << "Status de validation : Validé";
         const QString missing = RtfReportReader::missingInOrder(text, expected);
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
         // Each validation's pictures: its plot, and its spectrum when a spectral view gave one.

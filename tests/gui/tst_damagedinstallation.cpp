@@ -58,7 +58,7 @@ private slots:
 
         const QString log = logText();
         QVERIFY2(log.contains(QStringLiteral("Impossible d'écrire le journal %1").arg(unwritableLog())), qPrintable(log));
-        QVERIFY(log.contains(QStringLiteral("is malformed")));
+        QVERIFY(log.contains(QStringLiteral("est mal formé")));
         QVERIFY(log.contains(QStringLiteral("Impossible de charger la langue fr")));
     }
 

@@ -270,7 +270,7 @@ private Q_SLOTS:
         for (int row = 0; row < tree()->topLevelItemCount(); ++row)
             categories << tree()->topLevelItem(row)->text(0);
         QCOMPARE(categories, QStringList({"Système", "Contrôle", "Configuration", "Datation", "Mémoire"}));
-        QCOMPARE(cell("Contrôle", "Tension d'alimentation", 1), QStringLiteral("12.345 V"));
+        QCOMPARE(cell("Contrôle", "Tension d'alimentation", 1), QStringLiteral("12,345 V"));
         QCOMPARE(colour("Contrôle", "Tension d'alimentation", 1), White);
 
         // A low supply: the refresh greys the column until the device answers, then the

@@ -155,7 +155,7 @@ void TestScenarioCalibrationReconnection::overriddenRunSavedAfterAReconnection()
     channel->setOverridingParameters(overriding);
     completedSineRun();
     auto* state = child<QLabel>(validationDock(), "validationStateLabel");
-    const QString note = QStringLiteral("Tracé en mPa avec la sensibilité 0.02945 choisies par l'opérateur ; "
+    const QString note = QStringLiteral("Tracé en mPa avec la sensibilité 0,02945 choisies par l'opérateur ; "
                                         "données enregistrées en Pa");
 
     VisualizationPlotWidget* plotBefore = shownPlot(QStringLiteral("BDF"));

@@ -273,7 +273,7 @@ void TestScenarioCalibrationSine::validationDescribesTheRunOfItsData()
     // The report gives the values the operator entered, with their units, under the French
     // names of the parameters ("Fréquence", whose é the RTF text escapes).
     const QByteArray report = reportOfTheSaves();
-    for (const char* piece : {"quence : 0.5 Hz", "Amplitude : 30 Pa"})
+    for (const char* piece : {"quence : 0,5 Hz", "Amplitude : 30 Pa"})
         QVERIFY2(report.contains(piece), piece);
 
     // Saving it again asks first, naming the record it would replace; refused, it stays.
