@@ -61,8 +61,6 @@ public:
     // One record per channel of the last completed run, over the span of its data, whatever
     // the view shows; none when saveRefusal() gives a reason. Nothing is written yet.
     QList<QSharedPointer<Validation> > createValidations(ValidationConfiguration configuration);
-    // The next three reach the save folder off the window's thread, which goes on painting
-    // and running its timers; the operator's input waits for their end.
     bool isSaveAlreadyExists(QSharedPointer<Validation> validation) const;
     // The calibration and start of the saved validation the record would replace, for the
     // operator who decides whether to replace it.

@@ -636,28 +636,19 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
 
 bool ValidationManager::isSaveAlreadyExists(QSharedPointer<Validation> validation) const
 {
-    if (!validation)
-        return false;
-    const QString fileName = validation->getFileName();
-    bool exists = false;
-    // The save folder may lie on a slow disk: it is looked at off the window's thread.
-    OffWindowWork::run([&] { exists = QFile::exists(fileName); });
-    return exists;
+    return validation && QFile::exists(validation->getFileName());
 }
 
 QString ValidationManager::describeExistingSave(QSharedPointer<Validation> validation) const
 {
     if (!validation)
         return QString();
-    const QString fileName = validation->getFileName();
+    QFile file(validation->getFileName());
     ValidationConfiguration saved;
-    OffWindowWork::run([&] {
-        QFile file(fileName);
-        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            QTextStream stream(&file);
-            stream >> saved;
-        }
-    });
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream stream(&file);
+        stream >> saved;
+    }
     const QString type = d->m_words.calibrationName(saved.value(ValidationParameter::CalibrationType).toString());
     // A save is told apart by its start minute, which both records share.
     const QDateTime start = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(validation->getTStart()), Qt::UTC);
@@ -695,12 +686,7 @@ bool ValidationManager::createSave(QSharedPointer<Validation> validation) const
     }
 
     ValidationRecordWriter writer(d->m_dataManager);
-    const ValidationRecordWriter::SeedCodes codes = d->seedCodes(id);
-    bool written = false;
-    // The save folder may lie on a slow disk, or be held by another program: the record is
-    // written off the window's thread.
-    OffWindowWork::run([&] { written = writer.write(validation, codes); });
-    if (!written) {
+    if (!writer.write(validation, d->seedCodes(id))) {
         HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
                      tr("Echec de la sauvegarde de la validation %1 : %2").arg(fileName, writer.errorString()));
         return false;

@@ -50,9 +50,6 @@ public:
     // Counts what made the record stale (a run completed, a change of the operator's): one
     // that comes while a save asks its questions is not in what the save writes.
     quint64 m_staleningCount = 0;
-    // A save writes off the window's thread, which answers meanwhile: no other save nor run
-    // starts until it ends.
-    bool m_saving = false;
 };
 
 ValidationWidget::ValidationWidget(QWidget* parent)
@@ -142,8 +139,6 @@ void ValidationWidget::setCalibrationParameters(QString name, CalibrationConfigu
 
 void ValidationWidget::saveCalibration()
 {
-    if (d->m_saving)
-        return;
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Sauvegarde de l'opération  d'étalonnage"));
     d->m_noValidationRecording = false;
     if (!d->isValidationChanged() || !d->m_validationManager)
@@ -171,7 +166,6 @@ void ValidationWidget::saveCalibration()
         d->m_validationManager->createValidations(createValidationConfiguration());
     QStringList failures;
     bool everyValidationWritten = !validations.isEmpty();
-    showSaveUnderWay(true);
     for (const QSharedPointer<Validation>& validation : validations) {
         if (d->m_validationManager->isSaveAlreadyExists(validation)) {
             const QMessageBox::StandardButton answer = Prompter::instance().question(
@@ -189,7 +183,6 @@ void ValidationWidget::saveCalibration()
             everyValidationWritten = false;
         }
     }
-    showSaveUnderWay(false);
 
     if (!failures.isEmpty()) {
         Prompter::instance().warning(this, tr("Sauvegarde de la validation"),
@@ -207,13 +200,6 @@ void ValidationWidget::saveCalibration()
         setValidationRecordingState(Modified);
         ui->validationStateLabel->setText(tr("La validation n'a pas été enregistrée"));
     }
-}
-
-void ValidationWidget::showSaveUnderWay(bool saving)
-{
-    d->m_saving = saving;
-    onRegisterEnableState();
-    updateCalibrationState();
 }
 
 void ValidationWidget::initialize()
@@ -251,7 +237,7 @@ void ValidationWidget::onGenereReportEnableState()
 
 void ValidationWidget::onRegisterEnableState()
 {
-    ui->savePushButton->setEnabled(!d->m_saving && d->m_validationManager && d->m_validationManager->canRegister());
+    ui->savePushButton->setEnabled(d->m_validationManager && d->m_validationManager->canRegister());
 }
 
 void ValidationWidget::on_calibrationComboBox_currentIndexChanged(int)
@@ -305,7 +291,7 @@ void ValidationWidget::updateCalibrationState()
     const bool running = d->m_calibrationManager && d->m_calibrationManager->isCalibrationRunning();
     const bool connected = d->m_dataSourceController && d->m_dataSourceController->getDataSourceConnectedState() == CONNECTED;
     const bool canExecute = d->m_validationManager && d->m_validationManager->canExecuteCalibration();
-    ui->executeToolButton->setEnabled(canExecute && !running && supported && connected && !d->m_saving);
+    ui->executeToolButton->setEnabled(canExecute && !running && supported && connected);
 }
 
 void ValidationWidget::on_savePushButton_clicked()
