@@ -16,6 +16,7 @@
 #include "data/ContinuousDataPacket.h"
 #include "data/DataContainer.h"
 #include "io/SaveDataController.h"
+#include "io/TargetLock.h"
 #include "io/mseed/SaveMSeedViewNode.h"
 #include "model/pattern/DspPatternManager.h"
 #include "model/pattern/IDsp.h"
@@ -613,21 +614,31 @@ void TestValidationManager::killedSaveLeavesNothingForGood()
     QCOMPARE(FailingDisk::read(usersMarked + "/notes.txt"), QByteArray("à garder aussi\n"));
 }
 
-// Another program holds the station folder locked for as long as it likes: the save neither
-// waits for it nor holds the window.
+// Another program holds the station folder locked for as long as it likes: the save does not
+// wait for it. Against the same save of a free folder, on the same machine at the same load,
+// it takes longer by less than the wait a writer gives a file another program holds.
 void TestValidationManager::stationFolderHeldByAnotherProcessHoldsNoSave()
 {
     runOnOneChannel(0, 1900, 1);
     const QString station = m_saves + "/STA";
     QVERIFY(QDir().mkpath(station));
+    const auto timedSave = [this](bool* saved) {
+        QElapsedTimer took;
+        took.start();
+        *saved = m_manager->createSave(m_manager->createValidations(panelConfiguration()).first());
+        return took.elapsed();
+    };
+    bool saved = false;
+    const qint64 free = timedSave(&saved);
+    QVERIFY(saved);
+    QVERIFY(QDir(station + "/20240305.0704.STA.BDF").removeRecursively());
+
     const OtherProcessLock holder(station, OtherProcessLock::Kind::WholeFile);
     QVERIFY(holder.held());
-
-    QElapsedTimer took;
-    took.start();
-    const bool saved = m_manager->createSave(m_manager->createValidations(panelConfiguration()).first());
-    QVERIFY2(took.elapsed() < 1000, qPrintable(QString("the window stood still %1 ms").arg(took.elapsed())));
+    const qint64 held = timedSave(&saved);
     QVERIFY(saved);
+    QVERIFY2(held - free < TargetLock::writerWaitMSecs,
+             qPrintable(QString("the held folder's save took %1 ms, the free one's %2 ms").arg(held).arg(free)));
     QCOMPARE(FailingDisk::entries(station), QStringList{"20240305.0704.STA.BDF"});
 }
 
