@@ -448,6 +448,8 @@ void TestSettings::userFileOnEveryDisk()
                              "[General]\nrecordingFolder=/data\nmainWindowState=" + QByteArray(200, 'w') + "\n");
     if (!disk.unavailable().isEmpty())
         QSKIP(qPrintable(disk.unavailable()));
+    if (!disk.noWorkingFolder().isEmpty())
+        QSKIP(qPrintable(disk.noWorkingFolder()));
     bool flushed = false;
     QString told;
     disk.run([&] {

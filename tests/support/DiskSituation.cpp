@@ -347,6 +347,16 @@ QString DiskSituation::unavailable() const
     return m_unavailable;
 }
 
+QString DiskSituation::noWorkingFolder() const
+{
+    if (m_situation != QLatin1String(folderTakingNoFileTemporaryFull) || !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return QString();
+    const QFileInfo shared(QStringLiteral("/dev/shm"));
+    if (shared.isDir() && shared.permissions().testFlag(QFileDevice::WriteOther))
+        return QString();
+    return QStringLiteral("no memory-backed folder open to every user (/dev/shm) on this machine");
+}
+
 QString DiskSituation::path() const
 {
     return m_path;

@@ -48,6 +48,10 @@ public:
 
     // Why the situation cannot be made for this user (for QSKIP); empty when it is.
     QString unavailable() const;
+    // For a writer that needs a folder to work in (the settings' and configurations' readers):
+    // why this row leaves it none on this machine, the target's folder and the temporary one
+    // refusing and no memory-backed folder (/dev/shm, XDG_RUNTIME_DIR) open to the user.
+    QString noWorkingFolder() const;
     // The name the writer is given.
     QString path() const;
     // The file the writer must write.

@@ -707,6 +707,8 @@ void TestVR7ConfigurationPage::savingOnEveryDisk()
     const DiskSituation disk(m_folder->path(), QStringLiteral("vr7.ini"), QByteArray("[General]\nComment=kept\n"));
     if (!disk.unavailable().isEmpty())
         QSKIP(qPrintable(disk.unavailable()));
+    if (!disk.noWorkingFolder().isEmpty())
+        QSKIP(qPrintable(disk.noWorkingFolder()));
     VR7InternalConfigurationWidget page;
     Editors editors(page);
     editors.station->setText(QStringLiteral("NEW"));
