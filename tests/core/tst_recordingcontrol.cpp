@@ -518,7 +518,8 @@ private Q_SLOTS:
         }
         QScopedPointer<SlowDisk> disk(new SlowDisk(dir.path(), 50, 200));
 
-        EventLoopStallMeter window;
+        QScopedPointer<EventLoopStallMeter> window(new EventLoopStallMeter);
+        qint64 stall = 0;
         controller.setFolder(dir.path());
         controller.enableHealthStateRecording(true);
         controller.updateSettings();
@@ -527,13 +528,16 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(log.contains(LogLevels::WarnToast, QStringLiteral("pas encore enregistrées")), 20000);
             QVERIFY(log.contains(LogLevels::WarnToast, QStringLiteral("verrouillé par un autre programme")));
             // Tried again meanwhile, without a word.
-            window.watch(2500);
+            window->watch(2500);
             QCOMPARE(settings.getRecordingFolder(), dir.path());
+            // The other program's end (its whole address space let go) is not the window's.
+            stall = window->longestMSecs();
             lock.reset();
+            window.reset(new EventLoopStallMeter);
         }
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(LogLevels::InfoToast, QStringLiteral("Préférences d'enregistrement enregistrées")),
                                  60000);
-        const qint64 stall = window.longestMSecs();
+        stall = qMax(stall, window->longestMSecs());
         QVERIFY2(stall < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the window stood still %1 ms").arg(stall)));
         QVERIFY(disk->slowedCalls() > 0);
         QCOMPARE(disk->slowedCallsOnThisThread(), 0);
