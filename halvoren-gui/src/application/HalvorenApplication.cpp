@@ -250,6 +250,10 @@ void HalvorenApplication::installEventDetector(QObject* target, QEvent::Type typ
 
 bool HalvorenApplication::notify(QObject* receiver, QEvent* event)
 {
+    // The detectors watch the window's thread, which alone changes their list; events sent
+    // within a worker thread (an object moved to another thread) pass untouched.
+    if (QThread::currentThread() != thread())
+        return QApplication::notify(receiver, event);
     // A copy: a detector installed during a dispatch must not disturb this pass.
     const QList<EventDetector*> detectors = m_eventDetectors;
     for (EventDetector* detector : detectors)
