@@ -68,6 +68,9 @@ static const QString REFUSED_KEY = QStringLiteral("Refused");
 // stop, and it may still run what it runs for the calibration (an excitation) until the
 // source tells it to stop, at its next connection to that device.
 static const QString LEFT_RUNNING_KEY = QStringLiteral("LeftRunning");
+// With an end (CALIBRATION_OFF) and true: the link to the device was lost, which ended the
+// calibration. Told with the end, which may reach its listeners before the link's own news.
+static const QString LINK_LOST_KEY = QStringLiteral("LinkLost");
 // With a start (CALIBRATION_ON), whenever the device told a time: the device's own time as
 // the source announced the start (ms since 1970-01-01 UTC), by which it serves a time window.
 // While the device's time is unknown, the least time the window's first records show it has

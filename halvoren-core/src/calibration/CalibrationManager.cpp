@@ -311,8 +311,9 @@ void CalibrationManager::onCalibrationError()
     // leaves it running: the source may still be closing that link, so its state is not asked.
     const auto* calibrate = d->m_activeCalibration->findChild<DoCalibrationStep*>();
     const bool leftRunning = calibrate && calibrate->isLeftRunningOnTheDevice();
-    const bool linkDown =
-        d->m_dataSourceController && d->m_dataSourceController->getDataSourceConnectedState() != CONNECTED;
+    // The run's end may tell the loss before the link's own news reach the controller.
+    const bool linkDown = (calibrate && calibrate->isLinkLost())
+        || (d->m_dataSourceController && d->m_dataSourceController->getDataSourceConnectedState() != CONNECTED);
     if (!d->m_sourceLeftByOperator
         && (leftRunning || (d->m_runState == CalibrationManagerPrivate::Running && linkDown))) {
         HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,

@@ -14,6 +14,8 @@
 #include "VR7LinkParts.h"
 #include "VR7LinkStates.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 
 using namespace Halvoren::Core::Log;
@@ -161,11 +163,13 @@ void VR7CalibrationRunner::stopOnTheDeviceBeforeClose()
         m_current->stopOnTheDeviceBeforeClose();
 }
 
-void VR7CalibrationRunner::stopOnDisconnection()
+void VR7CalibrationRunner::stopOnDisconnection(bool linkLost)
 {
     // The sequences end on their own.
-    if (m_current)
-        m_current->stopCalib();
+    if (!m_current)
+        return;
+    m_linkLost = linkLost;
+    m_current->stopCalib();
 }
 
 QString VR7CalibrationRunner::owedStopDevice() const
@@ -196,7 +200,10 @@ void VR7CalibrationRunner::onStreamFinished(const VR7AcquireSequence* stream)
 void VR7CalibrationRunner::setState(CalibrationState state, const QVariantMap& eventArgs)
 {
     m_state = state;
-    Q_EMIT stateChanged(eventArgs);
+    QVariantMap args = eventArgs;
+    if (state == CALIBRATION_OFF && std::exchange(m_linkLost, false))
+        args.insert(CalibrationStateChangedArgs::LINK_LOST_KEY, true);
+    Q_EMIT stateChanged(args);
 }
 
 void VR7CalibrationRunner::announceRefusal()

@@ -41,8 +41,8 @@ public:
                const CalibrationConfiguration& calibrationConfiguration);
     // The operator closes the link: the device stops the run's excitation first.
     void stopOnTheDeviceBeforeClose();
-    // A calibration cannot outlive its link.
-    void stopOnDisconnection();
+    // A calibration cannot outlive its link; its end tells whether the link was lost.
+    void stopOnDisconnection(bool linkLost);
     // The device a run cut by a lost link was left running on (its serial number), which is
     // owed a calibration stop at the next connection to it; empty when none is owed.
     QString owedStopDevice() const;
@@ -88,6 +88,8 @@ private:
     // The serial number of the device the current run was sent to, and of the one owed a stop.
     QString m_runDevice;
     QString m_owedStopDevice;
+    // The current run's link was lost: its end says so.
+    bool m_linkLost = false;
     // Read from any thread.
     std::atomic<int> m_state{CALIBRATION_OFF};
 };

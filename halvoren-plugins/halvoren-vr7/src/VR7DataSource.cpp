@@ -427,12 +427,15 @@ void VR7DataSource::uploadFirmware(const QString& firmwareFilePath, QObject* cal
 void VR7DataSource::onDeviceDisconnected()
 {
     d->m_dialogue->dropDeferredWork();
+    // The run's end, and whether the device may still run its excitation, is told before the
+    // link's: whoever ends the run on the lost link knows it then, in whatever order the
+    // news reach the threads that listen.
+    d->m_calibration->stopOnDisconnection(d->m_deviceMgr->isLinkLost());
     if (!d->m_states->isDisconnected()) {
         d->m_frameMgr->resetNodes();
         d->m_device.forget();
         d->m_states->setConnectionState(DISCONNECTED);
     }
-    d->m_calibration->stopOnDisconnection();
 }
 
 void VR7DataSource::onDataAvailable(QByteArray dataBloc)

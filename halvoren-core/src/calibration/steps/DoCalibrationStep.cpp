@@ -151,6 +151,8 @@ void DoCalibrationStep::onDataSourceCalibrationStateChanged(QVariantMap args)
         // failed or stopped it, and the run has no data of its own.
         endWatch();
         d->m_leftRunning = args.value(CalibrationStateChangedArgs::LEFT_RUNNING_KEY).toBool();
+        if (args.value(CalibrationStateChangedArgs::LINK_LOST_KEY).toBool())
+            noteLinkLost();
         if (args.value(CalibrationStateChangedArgs::REFUSED_KEY).toBool()) {
             Q_EMIT refused();
             return;
