@@ -3180,10 +3180,6 @@ p, li { white-space: pre-wrap; }
         <translation>Command %1 not sent: the VR7 has no firmware, only its boot monitor answers</translation>
     </message>
     <message>
-        <source>Impossible d&apos;envoyer la commande %1 : la liaison avec le VR7 a été perdue.</source>
-        <translation>Cannot send the command %1: the link with the VR7 was lost.</translation>
-    </message>
-    <message>
         <source>Liaison avec le VR7 perdue : %1</source>
         <translation>Link with the VR7 lost: %1</translation>
     </message>
@@ -3218,10 +3214,6 @@ p, li { white-space: pre-wrap; }
         <translation>Data download finished</translation>
     </message>
     <message>
-        <source>Liaison avec le VR7 perdue : téléchargement interrompu</source>
-        <translation>Link with the VR7 lost: download interrupted</translation>
-    </message>
-    <message>
         <source>%1 : %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -3248,10 +3240,6 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Téléchargement terminé</source>
         <translation>Download finished</translation>
-    </message>
-    <message>
-        <source>Téléchargement interrompu, liaison avec le VR7 perdue</source>
-        <translation>Download interrupted, link with the VR7 lost</translation>
     </message>
     <message>
         <source>Impossible d&apos;ouvrir le fichier de sortie %1 pour écrire les données miniSEED : %2 ; rien n&apos;a été demandé au VR7</source>
@@ -3304,6 +3292,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>le VR7 a clos la fenêtre de temps sans ses données %1 ; son horloge a pu sauter en avant au-delà de la fin de la fenêtre</source>
         <translation>the VR7 closed the time window without its data %1; its clock may have jumped ahead past the end of the window</translation>
+    </message>
+    <message>
+        <source>Téléchargement interrompu, liaison avec le VR7 perdue (%1)</source>
+        <translation>Download interrupted, link with the VR7 lost (%1)</translation>
     </message>
 </context>
 <context>
@@ -4279,10 +4271,6 @@ management</translation>
     <message>
         <source>port série %1 débranché</source>
         <translation>serial port %1 unplugged</translation>
-    </message>
-    <message>
-        <source>Erreur : port série fermé avant l&apos;envoi de la commande %1 !</source>
-        <translation>Error: serial port closed before the command %1 was sent!</translation>
     </message>
 </context>
 <context>

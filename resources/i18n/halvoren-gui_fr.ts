@@ -3175,10 +3175,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible d&apos;envoyer la commande %1 : la liaison avec le VR7 a été perdue.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Liaison avec le VR7 perdue : %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3213,10 +3209,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Liaison avec le VR7 perdue : téléchargement interrompu</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 : %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3242,10 +3234,6 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Téléchargement terminé</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Téléchargement interrompu, liaison avec le VR7 perdue</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3298,6 +3286,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>le VR7 a clos la fenêtre de temps sans ses données %1 ; son horloge a pu sauter en avant au-delà de la fin de la fenêtre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Téléchargement interrompu, liaison avec le VR7 perdue (%1)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4269,10 +4261,6 @@ mémoire</source>
     </message>
     <message>
         <source>port série %1 débranché</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Erreur : port série fermé avant l&apos;envoi de la commande %1 !</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,3 +1,4 @@
+#include "CaptionOverlap.h"
 #include "EnglishProgram.h"
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
@@ -169,7 +170,8 @@ private slots:
     }
 
     // Four channels of a file in the window's view: each title shows its channel with the
-    // network, station and location codes, and a ten-minute time axis several labels.
+    // network, station and location codes, clear of the expand box below it, and a
+    // ten-minute time axis several labels.
     void plotsNameTheirChannelsAndLabelTheirTime()
     {
         MainWindow* window = m_program->startWindow();
@@ -219,6 +221,9 @@ private slots:
                                               [&division](double tick) { return division.contains(tick); });
             if (labels < 3)
                 faults << QStringLiteral("%1: %2 time labels").arg(title).arg(labels);
+            const QString overlap = CaptionOverlap::describe(widget);
+            if (!overlap.isEmpty())
+                faults << overlap;
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QVERIFY(saved(window, QStringLiteral("largefonts-plots")));

@@ -1,4 +1,5 @@
 #include "HalvorenGuiTest.h"
+#include "CaptionOverlap.h"
 #include "ProgramFixture.h"
 #include "StationFile.h"
 #include "TreeItemSearch.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
@@ -74,6 +76,8 @@ private Q_SLOTS:
     void titlesShowTheChannelWithItsCodes();
     void timeAxesShowSeveralLabelsApart_data();
     void timeAxesShowSeveralLabelsApart();
+    void titlesLeaveTheExpandBoxClear_data();
+    void titlesLeaveTheExpandBoxClear();
 
 private:
     // The main window under that font (0: the program's own) showing the file's channels.
@@ -246,6 +250,29 @@ void TestPlotsUnderLargeFonts::timeAxesShowSeveralLabelsApart()
                               .arg(needed)
                               .arg(axis);
         }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestPlotsUnderLargeFonts::titlesLeaveTheExpandBoxClear_data()
+{
+    titlesShowTheChannelWithItsCodes_data();
+}
+
+// A title broken over several lines takes the height it needs: the row grows rather than
+// lay the title over the expand box below it.
+void TestPlotsUnderLargeFonts::titlesLeaveTheExpandBoxClear()
+{
+    QFETCH(int, pointSize);
+    const QList<VisualizationPlotWidget*> plots = plotsUnder(pointSize);
+    QCOMPARE(plots.size(), Channels.size());
+    // The layout places its items at the next turn of the event loop.
+    QCoreApplication::processEvents();
+    QStringList faults;
+    for (VisualizationPlotWidget* plot : plots) {
+        const QString fault = CaptionOverlap::describe(plot);
+        if (!fault.isEmpty())
+            faults << fault;
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QToolButton>
 
 using namespace Halvoren::Core::Log;
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void sourceSwitchEndsTheDownloadAsADisconnection_data();
     void sourceSwitchEndsTheDownloadAsADisconnection();
     void downloadShowsItsOwnProgress();
+    void lostLinkCutsTheDownloadToldOnce_data();
+    void lostLinkCutsTheDownloadToldOnce();
 
 private:
     // The simulator's memory holds ten minutes of 2014-06-01; with `slow`, a window is sent
@@ -121,7 +124,8 @@ void TestScenarioDownload::recordSwitchIsBackAfterEveryEndOfADownload_data()
     QTest::addColumn<QString>("report");
     QTest::newRow("ended") << "ended" << "Téléchargement terminé : ";
     QTest::newRow("cancelled") << "cancelled" << "Téléchargement arrêté à la demande : ";
-    QTest::newRow("failed") << "failed" << "Téléchargement interrompu, liaison avec le VR7 perdue : ";
+    QTest::newRow("failed") << "failed"
+                            << "Téléchargement interrompu, liaison avec le VR7 perdue (connexion fermée par 127.0.0.1:";
     QTest::newRow("refused") << "refused" << "Impossible de télécharger les données : aucune voie choisie";
 }
 
@@ -262,6 +266,100 @@ void TestScenarioDownload::downloadShowsItsOwnProgress()
     QVERIFY(!progressBar()->isTextVisible());
     commands()->stopAcquisitionAction()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!progressBar()->isVisible(), 10000);
+}
+
+void TestScenarioDownload::lostLinkCutsTheDownloadToldOnce_data()
+{
+    QTest::addColumn<QString>("link");
+    // The sentence whose arrival the device answers by hanging up; empty: it hangs up after
+    // its third record.
+    QTest::addColumn<QByteArray>("phase");
+    for (const char* link : {"tcp", "serial"}) {
+        for (const char* phase : {"HELLO", "SELECT", "TIME", ""})
+            QTest::addRow("%s, %s", link, *phase ? phase : "records") << QString::fromLatin1(link) << QByteArray(phase);
+    }
+}
+
+// The device's end of the link at each step of a download: one line where the operator looks
+// says that the link cut the download, why, and what the file kept; the next connection
+// downloads the whole window as if nothing had happened before.
+void TestScenarioDownload::lostLinkCutsTheDownloadToldOnce()
+{
+    QFETCH(QString, link);
+    QFETCH(QByteArray, phase);
+    fillMemory(true);
+    connectOver(link);
+    if (phase.isEmpty())
+        m_simulator->state().closeAfterRecords = 3;
+    bool hungUp = false;
+    // Queued: the device hangs up once it has taken the sentence.
+    connect(
+        m_simulator.data(), &Vr7Simulator::sentenceReceived, this,
+        [this, &hungUp, phase](const QByteArray& body) {
+            if (!phase.isEmpty() && !hungUp && body.startsWith(phase)) {
+                hungUp = true;
+                m_simulator->closeConnection();
+            }
+        },
+        Qt::QueuedConnection);
+
+    LogCapture log;
+    download({QStringLiteral("BDF")});
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 20000);
+    const QString head = QStringLiteral("Téléchargement interrompu, liaison avec le VR7 perdue (");
+    QTRY_VERIFY2_WITH_TIMEOUT(toldStarting(log, head), qPrintable(failures(log)), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(recordSwitches(), QList<bool>({true, true}), 10000);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    m_simulator->disconnect(this);
+
+    const QString cause = link == QLatin1String("tcp")
+                              ? QStringLiteral("connexion fermée par 127.0.0.1:%1").arg(m_simulator->tcpPort())
+                              : QStringLiteral("port série %1 ").arg(m_simulator->ptyPath());
+    QList<LogCapture::Entry> docked;
+    for (const LogCapture::Entry& entry : log.entries()) {
+        if (entry.level >= LogLevels::Warn)
+            docked << entry;
+    }
+    QVERIFY2(docked.size() == 1, qPrintable(failures(log)));
+    // In the banner as well.
+    QCOMPARE(docked.first().level, LogLevels::WarnToast);
+    const QString told = docked.first().message;
+    QVERIFY2(told.startsWith(head + cause), qPrintable(told));
+    if (phase.isEmpty()) {
+        QVERIFY2(told.contains(QStringLiteral(" enregistrements écrits dans %1 (BDF : ").arg(output())), qPrintable(told));
+        QVERIFY(QFile::exists(output()));
+    } else {
+        QVERIFY2(told.contains(QStringLiteral("aucun enregistrement reçu, %1 n'a pas été écrit").arg(output())),
+                 qPrintable(told));
+        QVERIFY(!QFile::exists(output()));
+    }
+    QVERIFY(!progressBar()->isVisible());
+
+    // Nothing of the cut download reaches the next connection's.
+    m_simulator->state().closeAfterRecords = 0;
+    m_simulator->state().windowRecordsPerTick = 64;
+    QFile::remove(output());
+    LogCapture again;
+    // A pseudo-terminal hung up is gone: the device comes back on another.
+    if (link == QLatin1String("tcp"))
+        connectFromRecentMenu();
+    else
+        connectOverTheSerialLink();
+    download({QStringLiteral("BDF")});
+    QTRY_VERIFY_WITH_TIMEOUT(toldStarting(again, QStringLiteral("Téléchargement terminé : ")), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 10000);
+    QVERIFY2(failures(again).isEmpty(), qPrintable(failures(again)));
+    // The whole memory of the channel, from its first record.
+    QString whole;
+    for (const LogCapture::Entry& entry : again.entries()) {
+        if (entry.message.startsWith(QStringLiteral("Téléchargement terminé : ")))
+            whole = entry.message;
+    }
+    QVERIFY2(whole.contains(QRegularExpression(
+                 QStringLiteral("\\(BDF : \\d+ du 01/06/2014 00:00:00\\.000 au 01/06/2014 00:09:59\\.990\\)$"))),
+             qPrintable(whole));
+    QVERIFY(QFile::exists(output()));
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioDownload)

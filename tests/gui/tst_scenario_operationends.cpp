@@ -4,10 +4,12 @@
 #include "ScenarioFixture.h"
 
 #include "actions/ActionManager.h"
+#include "actions/StartAcquisitionAction.h"
 #include "application/HalvorenApplication.h"
 #include "calibration/CalibrationManager.h"
 #include "mainwindow/MainWindow.h"
 #include "Recording/RecordingController.h"
+#include "SimulatedVr7Memory.h"
 #include "validation/ValidationWidget.h"
 
 #include <QAbstractButton>
@@ -226,34 +228,69 @@ void TestScenarioOperationEnds::cancelledRunEndsTheRecordingAsTheOperatorsStop()
 void TestScenarioOperationEnds::lostLinkIsToldOnce_data()
 {
     QTest::addColumn<QString>("link");
-    QTest::addColumn<bool>("recording");
+    // "acquisition", "recording" (a recorded acquisition), "window" (a time window of the
+    // device's memory) or "sine" (a calibration run).
+    QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("told");
     const QString acquisition =
         QStringLiteral("La liaison avec la source de données a été perdue pendant l'acquisition : elle est arrêtée.");
     const QString recording = QStringLiteral("Enregistrement arrêté : liaison avec la source de données perdue");
+    const QString sine = QStringLiteral("La liaison avec la source de données a été perdue pendant l'étalonnage Sinus : "
+                                        "il est interrompu, mais l'appareil exécute peut-être encore son excitation ; "
+                                        "l'arrêt lui sera envoyé dès la prochaine connexion.");
     for (const char* link : {"tcp", "serial"}) {
-        QTest::addRow("%s, acquisition", link) << QString::fromLatin1(link) << false << acquisition;
-        QTest::addRow("%s, recording", link) << QString::fromLatin1(link) << true << recording;
+        const QString name = QString::fromLatin1(link);
+        QTest::addRow("%s, acquisition", link) << name << QStringLiteral("acquisition") << acquisition;
+        QTest::addRow("%s, recording", link) << name << QStringLiteral("recording") << recording;
+        QTest::addRow("%s, window", link) << name << QStringLiteral("window") << acquisition;
+        QTest::addRow("%s, sine", link) << name << QStringLiteral("sine") << sine;
     }
 }
 
-// The device's end of the link during a plain acquisition, recorded or not: the operator is
-// told once, in the program's words, in the banner; the log of the dock adds one line, the
-// cause, in words too.
+// The device's end of the link during an acquisition, recorded or not, a time window or a
+// calibration run: the operator is told once, in the program's words, in the banner; the log
+// of the dock adds one line, the cause, in words too.
 void TestScenarioOperationEnds::lostLinkIsToldOnce()
 {
     QFETCH(QString, link);
-    QFETCH(bool, recording);
+    QFETCH(QString, operation);
     QFETCH(QString, told);
+    if (operation == QLatin1String("window")) {
+        // Ten minutes of memory, sent a record a tick.
+        SimulatedVr7Memory::fill(m_simulator->state(), SimulatedVr7Memory::utcMs(0, 0),
+                                 SimulatedVr7Memory::utcMs(10, 0), SimulatedVr7Memory::PressureEnvironmentAndLog);
+        m_simulator->state().windowRecordsPerTick = 1;
+        m_simulator->state().streamTickMs = 20;
+    }
     connectOver(link);
-    selectForAcquisition({QStringLiteral("BDF")});
-    commands()->startAcquisitionAction()->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
     RecordingController* recorder = m_program->application()->getRecordingController();
-    if (recording) {
-        configureRecording(MSEED_SINGLE_FILE, folder(QStringLiteral("records")));
-        commands()->activateRecordingAction()->trigger();
-        QVERIFY(recorder->isRecording());
+    if (operation == QLatin1String("sine")) {
+        selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+        ValidationWidget* validation = validationDock();
+        chooseCalibration(validation, QStringLiteral("Sinus"),
+                          {{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
+                           {SinusCalibrationParameter::REPEAT_KEY, 100}});
+        auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+        QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+        QTest::mouseClick(execute, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_simulator->isCalibrating() && calibrations()->isCalibrationRunning(), 20000);
+    } else {
+        selectForAcquisition({QStringLiteral("BDF")});
+        auto* acquire = qobject_cast<StartAcquisitionAction*>(commands()->startAcquisitionAction());
+        QVERIFY(acquire);
+        if (operation == QLatin1String("window")) {
+            acquire->setAcquisitionMode(DIFFERED_TIME_ACQ_MODE);
+            acquire->setStartTime(QDateTime::fromMSecsSinceEpoch(SimulatedVr7Memory::utcMs(0, 0), Qt::UTC));
+            acquire->setDurationTime(QTime(0, 10, 0));
+        }
+        acquire->trigger();
+        acquire->setAcquisitionMode(REAL_TIME_ACQ_MODE);
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
+        if (operation == QLatin1String("recording")) {
+            configureRecording(MSEED_SINGLE_FILE, folder(QStringLiteral("records")));
+            commands()->activateRecordingAction()->trigger();
+            QVERIFY(recorder->isRecording());
+        }
     }
     waitForRecords(QStringLiteral("BDF"), 3);
 
@@ -261,7 +298,7 @@ void TestScenarioOperationEnds::lostLinkIsToldOnce()
     m_simulator->closeConnection();
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!recorder->isRecording(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder->isRecording() && !calibrations()->isCalibrationRunning(), 10000);
     auto* banner = m_program->window()->findChild<QToolBar*>(QStringLiteral("toastWidget"));
     QVERIFY(banner);
     auto* bannerText = banner->findChild<QLabel*>(QStringLiteral("labelMessage"));

@@ -328,7 +328,8 @@ void TestVR7Download::endTellsWhatTheFileHolds_data()
                                      "01/06/2014 00:01:21.000], %1 n'a pas été écrit"
                                   << false;
     QTest::newRow("link lost") << utcMs(0, 0) << QList<int>() << Damage::CheckByteOnly << 5 << int(LogLevels::WarnToast)
-                               << "Téléchargement interrompu, liaison avec le VR7 perdue : 5 enregistrements écrits dans %1 "
+                               << "Téléchargement interrompu, liaison avec le VR7 perdue (connexion fermée par 127.0.0.1:<port>) : "
+                                  "5 enregistrements écrits dans %1 "
                                   "(BDF : 3 du 01/06/2014 00:01:00.000 au 01/06/2014 00:01:05.990, LKO : 1 du "
                                   "01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000, LDO : 1 du 01/06/2014 "
                                   "00:00:00.000 au 01/06/2014 00:03:19.000) ; téléchargez de nouveau la plage pour "
@@ -365,7 +366,9 @@ void TestVR7Download::endTellsWhatTheFileHolds()
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_ON, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 10000);
 
-    const QString text = toast.arg(path);
+    // The link's cause names the simulator's port.
+    const QString text =
+        toast.arg(path).replace(QStringLiteral("<port>"), QString::number(m_fixture->simulator->tcpPort()));
     QVERIFY2(capture.count(level, text) == 1, qPrintable(toasts(capture).join(QLatin1Char('\n'))));
     const QByteArray file = readFile(path);
     if (replaced) {

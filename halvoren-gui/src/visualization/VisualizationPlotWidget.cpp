@@ -38,6 +38,7 @@ using namespace Halvoren::Core::Log;
 
 namespace {
 const int SmallestImageHeight = 100;
+const int SmallestRowHeight = 120;
 // Distance of the busy indicator from the canvas's top-left corner, clear of the scroll bars.
 const int IndicatorMargin = 4;
 }
@@ -386,6 +387,11 @@ QLabel* VisualizationPlotWidget::titleLabel() const
 QLabel* VisualizationPlotWidget::extraInfoLabel() const
 {
     return ui->labelExtraInfos;
+}
+
+QSize VisualizationPlotWidget::minimumSizeHint() const
+{
+    return QWidget::minimumSizeHint().expandedTo(QSize(0, SmallestRowHeight));
 }
 
 void VisualizationPlotWidget::onCurveDisplayUpdated()

@@ -85,6 +85,9 @@ public:
     WorkingWidget* updateDisplayIndicator() const;
     QLabel* titleLabel() const;
     QLabel* extraInfoLabel() const;
+    // The row's floor, raised to what its caption needs: a title broken over several lines
+    // under a large font pushes the expand box down rather than lie over it.
+    QSize minimumSizeHint() const override;
 
 public Q_SLOTS:
     void replot();

@@ -103,6 +103,8 @@ void VR7DownloadDataSequence::start()
         HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Erreur détectée lors du téléchargement des données"));
         return;
     }
+    // A lost link is told once, as the download's end, with its cause and what was kept.
+    m_deviceManager->setLossTeller(this);
     m_frameManager->resetBuffer();
     bool ok = openSeedLinkTransaction();
     if (ok) {
@@ -116,6 +118,12 @@ void VR7DownloadDataSequence::start()
         HALVOREN_LOG(m_logger, LogLevels::Info, tr("Téléchargement des données en cours"));
         d->m_acqRunning = true;
         Q_EMIT downloadStarted();
+        return;
+    }
+    // The link's end, whichever news of it came first, ends the download as its loss or the
+    // operator's disconnection.
+    if (m_deviceManager->isLinkLost() || m_deviceManager->isClosedOnRequest()) {
+        onLinkLost();
         return;
     }
     if (!d->m_ended) {
@@ -229,6 +237,7 @@ bool VR7DownloadDataSequence::leave(bool keepFile)
 {
     d->m_ended = true;
     d->m_acqRunning = false;
+    m_deviceManager->setLossTeller(nullptr);
     const bool saved = closeOutput(keepFile);
     m_deviceManager->sendCommand(m_frameManager->sentences().getLeaveSEEDLinkCommand(), 0);
     m_frameManager->setBufferType(NMEA);
@@ -262,16 +271,17 @@ void VR7DownloadDataSequence::onLinkLost()
     d->m_ended = true;
     const bool wasRunning = d->m_acqRunning;
     d->m_acqRunning = false;
+    m_deviceManager->setLossTeller(nullptr);
     closeOutput(wasRunning);
     m_frameManager->setBufferType(NMEA);
     // A link closed on request is the operator's own end of the download, not a loss.
     const bool requested = m_deviceManager->linkFailureCause().isEmpty();
-    if (wasRunning)
-        reportOutcome(requested ? Outcome::StoppedOnRequest : Outcome::Interrupted);
-    else if (requested)
-        HALVOREN_LOG(m_logger, LogLevels::Info, tr("Connexion fermée à la demande : téléchargement annulé"));
+    if (!requested)
+        reportOutcome(Outcome::Interrupted);
+    else if (wasRunning)
+        reportOutcome(Outcome::StoppedOnRequest);
     else
-        HALVOREN_LOG(m_logger, LogLevels::Warn, tr("Liaison avec le VR7 perdue : téléchargement interrompu"));
+        HALVOREN_LOG(m_logger, LogLevels::Info, tr("Connexion fermée à la demande : téléchargement annulé"));
     Q_EMIT error();
 }
 
@@ -353,7 +363,7 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
         head = tr("Téléchargement arrêté à la demande");
         break;
     case Outcome::Interrupted:
-        head = tr("Téléchargement interrompu, liaison avec le VR7 perdue");
+        head = tr("Téléchargement interrompu, liaison avec le VR7 perdue (%1)").arg(m_deviceManager->linkFailureCause());
         break;
     }
     // The records went nowhere: whatever else happened, that is what the operator must know.

@@ -107,7 +107,7 @@ bool VR7Sequence::openSeedLinkTransaction(LogLevel unansweredLevel)
     executeCmd(hello);
     m_unanswered = hello.result() == VR7Command::Timeout;
     if (hello.result() != VR7Command::Ok) {
-        VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, m_unanswered ? unansweredLevel : LogLevels::Error,
+        VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, failureLevel(unansweredLevel),
                                     tr("Echec de l'ouverture de la transaction SEEDLink"));
         return false;
     }
@@ -119,11 +119,20 @@ bool VR7Sequence::openSeedLinkTransaction(LogLevel unansweredLevel)
     executeCmd(select);
     m_unanswered = select.result() == VR7Command::Timeout;
     if (select.result() != VR7Command::Ok) {
-        VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, m_unanswered ? unansweredLevel : LogLevels::Error,
+        VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, failureLevel(unansweredLevel),
                                     tr("Echec de l'ouverture de la sélection des canaux"));
         return false;
     }
     return true;
+}
+
+LogLevel VR7Sequence::failureLevel(LogLevel unansweredLevel) const
+{
+    // The link lost meanwhile is told with its cause, and the operation's end by the
+    // operation: the step that failed with it says nothing more.
+    if (m_deviceManager->isLinkLost())
+        return LogLevels::Debug;
+    return m_unanswered ? unansweredLevel : LogLevels::Error;
 }
 
 bool VR7Sequence::isReleased() const

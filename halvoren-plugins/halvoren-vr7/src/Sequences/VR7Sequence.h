@@ -86,6 +86,9 @@ protected:
     HalvorenLogger m_logger;
 
 private:
+    // The level of a failed step of openSeedLinkTransaction().
+    Halvoren::Core::Log::LogLevel failureLevel(Halvoren::Core::Log::LogLevel unansweredLevel) const;
+
     int m_runningDepth = 0;
     bool m_released = false;
     bool m_unanswered = false;

@@ -21,6 +21,7 @@ public:
     HalvorenLogger m_logger = SilentLogger::instance();
     bool m_isManufactoryFirmware = false;
     QString m_linkFailureCause;
+    QPointer<QObject> m_lossTeller;
     // A link was opened once: stopping after its end is no fault.
     bool m_linkOpened = false;
     // The current or last link came up: its end, unless asked for, is a loss.
@@ -198,6 +199,11 @@ bool VR7DeviceManager::hasOpenLink() const
     return d->m_currentDevice && d->m_currentDevice->isConnected();
 }
 
+void VR7DeviceManager::setLossTeller(QObject* teller)
+{
+    d->m_lossTeller = teller;
+}
+
 bool VR7DeviceManager::isClosedOnRequest() const
 {
     return !d->m_currentDevice && d->m_linkFailureCause.isEmpty();
@@ -211,12 +217,12 @@ bool VR7DeviceManager::sendCommand(QByteArray cmd, int nbTry)
     }
     const QSharedPointer<VR7Device> device = d->m_currentDevice;
     if (!device) {
-        // After the operator closed the link, the operation that still had this to send tells
-        // its own end.
+        // After the operator closed the link, or lost it, the operation that still had this to
+        // send tells its own end; a loss was told with its cause.
         const LogLevel level = d->m_linkOpened && isClosedOnRequest() ? LogLevels::Debug : LogLevels::Error;
         if (isLinkLost())
-            HALVOREN_LOG(d->m_logger, level,
-                         tr("Impossible d'envoyer la commande %1 : la liaison avec le VR7 a été perdue.")
+            HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                         QStringLiteral("Impossible d'envoyer la commande %1 : la liaison avec le VR7 a été perdue.")
                              .arg(commandText(cmd)));
         else
             HALVOREN_LOG(d->m_logger, level,
@@ -242,11 +248,11 @@ bool VR7DeviceManager::sendCommand(QByteArray cmd, int nbTry)
         Q_EMIT sentenceSent(cmd);
         return true;
     }
-    // The operator closed the link during the write: nothing more goes out, and the operation
-    // that wrote tells its own end.
-    if (d->m_linkOpened && isClosedOnRequest()) {
+    // The operator closed the link during the write, or it was lost: nothing more goes out,
+    // the loss is told with its cause, and the operation that wrote tells its own end.
+    if (d->m_linkOpened && (isClosedOnRequest() || isLinkLost())) {
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                     QStringLiteral("Commande %1 interrompue : connexion fermée à la demande").arg(commandText(cmd)));
+                     QStringLiteral("Commande %1 interrompue : fin de la liaison").arg(commandText(cmd)));
         return false;
     }
     if (nbTry > 0) {
@@ -336,10 +342,17 @@ void VR7DeviceManager::onDeviceDisconnected()
         // A released device can say nothing more to this manager.
         device->QObject::disconnect(this);
         d->m_currentDevice.clear();
-        // The one line that says why; what ran over the link tells its own end.
-        if (isLinkLost())
+        // The one line that says why; what ran over the link tells its own end, or says why
+        // in that line.
+        if (isLinkLost() && d->m_lossTeller)
+            HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                         QStringLiteral("Liaison avec le VR7 perdue, dite par l'opération en cours : %1")
+                             .arg(d->m_linkFailureCause));
+        else if (isLinkLost())
             HALVOREN_LOG(d->m_logger, LogLevels::Warn,
                          tr("Liaison avec le VR7 perdue : %1").arg(d->m_linkFailureCause));
+        // Each link's loss is told once, by its own operation.
+        d->m_lossTeller.clear();
         // What the device sent before the end is still decoded: its last records above all.
         while (!device->atEnd()) {
             const QByteArray block = readBlock(*device);

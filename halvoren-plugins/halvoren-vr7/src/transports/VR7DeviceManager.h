@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QScopedPointer>
 #include <QSharedPointer>
 
@@ -44,6 +45,9 @@ public:
     bool isLinkLost() const;
     // A link is open: what is written may reach the device.
     bool hasOpenLink() const;
+    // The operation that tells a loss of the current link in its own line, with the cause;
+    // null: the manager tells it. Released with the operation, or at the link's end.
+    void setLossTeller(QObject* teller);
     // Writes one whole sentence, retrying a failed write nbTry more times; refused on a boot
     // monitor.
     bool sendCommand(QByteArray cmd, int nbTry);

@@ -223,9 +223,10 @@ bool VR7SerialDevice::writeCommand(QByteArray cmd)
     if (!written) {
         if (isConnected())
             HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Erreur : Temps écoulé pour la commande %1 !").arg(command));
+        // A port closed during the wait is the link's end, told with its cause.
         else
-            HALVOREN_LOG(d->m_logger, LogLevels::Warn,
-                         tr("Erreur : port série fermé avant l'envoi de la commande %1 !").arg(command));
+            HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                         QStringLiteral("Erreur : port série fermé avant l'envoi de la commande %1 !").arg(command));
         return false;
     }
     HALVOREN_LOG_FRAME(d->m_logger, LogLevels::Outgoing,

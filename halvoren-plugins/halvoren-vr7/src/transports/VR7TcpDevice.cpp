@@ -136,7 +136,12 @@ bool VR7TcpDevice::writeCommand(QByteArray cmd)
     }
     // An error met while waiting closes the socket through onSocketError.
     if (d->m_socket->bytesToWrite() > 0 && !d->m_socket->waitForBytesWritten(d->m_timeout)) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Erreur : Temps écoulé pour la commande %1 !").arg(command));
+        // A socket closed during the wait is the link's end, told with its cause.
+        if (isConnected())
+            HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Erreur : Temps écoulé pour la commande %1 !").arg(command));
+        else
+            HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                         QStringLiteral("Connexion fermée avant l'envoi de la commande %1").arg(command));
         return false;
     }
     HALVOREN_LOG_FRAME(d->m_logger, LogLevels::Outgoing,
