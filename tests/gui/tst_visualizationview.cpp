@@ -4,12 +4,14 @@
 #include "TestSetup.h"
 #include "../core/VisualizationTestDataManager.h"
 
+#include "dsp/DSPWidget.h"
 #include "qwt/HalvorenPlotMarker.h"
 #include "qwt/LongRightClick.h"
 #include "qwt/ScrollZoomer.h"
 #include "visualization/HalvorenCurve.h"
 #include "visualization/HalvorenPlotMarkerManager.h"
 #include "visualization/PageImageLayout.h"
+#include "visualization/PlotRowAxes.h"
 #include "visualization/PlotRowCaption.h"
 #include "visualization/VisualizationPlotWidget.h"
 #include "visualization/VisualizationWidget.h"
@@ -302,8 +304,8 @@ void TestVisualizationView::numbersTakeTheInterfaceMark_data()
                                 QStringLiteral("min: -0.5|max: 2.25|amplitude: 2.75|offset: 0.875|-1.5"));
 }
 
-// The caption beside a plot and a cursor's label read with the interface language's mark,
-// whatever the system's locale.
+// The caption beside a plot, a cursor's label and the axes read with the interface language's
+// mark, whatever the system's locale.
 void TestVisualizationView::numbersTakeTheInterfaceMark()
 {
     QFETCH(QString, locale);
@@ -323,6 +325,15 @@ void TestVisualizationView::numbersTakeTheInterfaceMark()
     const QStringList lines = caption.informationLines().mid(2);
     const QString cursor = HalvorenPlotMarkerManager::markerText(QPointF(0.0, -1.5)).section(QLatin1Char('\n'), 1);
     QCOMPARE((lines + QStringList{cursor}).join(QLatin1Char('|')), expected);
+
+    // The amplitude axes of a time-series row and of the spectral view.
+    QwtPlot row;
+    const PlotRowAxes axes(&row);
+    DSPWidget spectra;
+    const QString halfAndAQuarter = expected.section(QLatin1Char('|'), 1, 1).remove(QStringLiteral("max: "));
+    QCOMPARE(row.axisScaleDraw(QwtPlot::yLeft)->label(2.25).text(), halfAndAQuarter);
+    QCOMPARE(spectra.plot()->axisScaleDraw(QwtPlot::yLeft)->label(2.25).text(), halfAndAQuarter);
+    QCOMPARE(spectra.plot()->axisScaleDraw(QwtPlot::xBottom)->label(2.25).text(), halfAndAQuarter);
 }
 
 void TestVisualizationView::titleAndExtraInformationLines()
