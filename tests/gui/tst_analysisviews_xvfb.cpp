@@ -17,6 +17,7 @@
 #include "IFakeDataSourceControl.h"
 #include "io/SaveDataController.h"
 #include "tree/SelectionTreeWidgetItem.h"
+#include "utils/qt/OperatorLocale.h"
 #include "validation/ValidationManager.h"
 #include "visualization/VisualizationController.h"
 
@@ -79,18 +80,18 @@ private Q_SLOTS:
 
         const QList<NodeIdentifier> stations = offerFakeDevices();
         QCOMPARE(stations.size(), 2);
-        m_fake->sendHealthState(packet(stations[0], "12.345 V", "VR7SIM000042"));
-        m_fake->sendHealthState(packet(stations[1], "9.876 V", "VR7SIM000043"));
+        m_fake->sendHealthState(packet(stations[0], 12.345, "VR7SIM000042"));
+        m_fake->sendHealthState(packet(stations[1], 9.876, "VR7SIM000043"));
         QTRY_COMPARE(health.findChild<QTreeWidget*>()->topLevelItemCount(), 2);
         health.findChild<QTreeWidget*>()->expandAll();
         // A refresh answered by the first device only: the second one's column stays gray.
         DataSourceController::instance()->updateHealthStates();
-        m_fake->sendHealthState(packet(stations[0], "12.340 V", "VR7SIM000042"));
-        QTRY_COMPARE(health.findChild<QTreeWidget*>()->topLevelItem(1)->child(1)->text(1), QStringLiteral("12.340 V"));
+        m_fake->sendHealthState(packet(stations[0], 12.340, "VR7SIM000042"));
+        QTRY_COMPARE(health.findChild<QTreeWidget*>()->topLevelItem(1)->child(1)->text(1), QStringLiteral("12,340 V"));
         // Its next periodic log, once the view has painted the answer.
         QCoreApplication::processEvents();
-        m_fake->sendHealthState(packet(stations[0], "12.338 V", "VR7SIM000042"));
-        QTRY_COMPARE(health.findChild<QTreeWidget*>()->topLevelItem(1)->child(1)->text(1), QStringLiteral("12.338 V"));
+        m_fake->sendHealthState(packet(stations[0], 12.338, "VR7SIM000042"));
+        QTRY_COMPARE(health.findChild<QTreeWidget*>()->topLevelItem(1)->child(1)->text(1), QStringLiteral("12,338 V"));
         // Taken from the screen: the view repaints only the cells a packet changed, and the
         // picture must show them as fresh as the tree holds them.
         saveScreen(&health, QStringLiteral("healthstate"));
@@ -152,14 +153,24 @@ private Q_SLOTS:
     }
 
 private:
-    static HealthStatePacket packet(NodeIdentifier id, const QString& voltage, const QString& serial)
+    // A measure as the VR7 driver gives it: in the interface's words, and in the C locale for
+    // the rules.
+    static void insertMeasure(Category& category, const QString& key, double value, int decimals, const QString& unit)
+    {
+        category.healthStates.insert(key, OperatorLocale::fixed(value, decimals) + unit);
+        category.sourceValues.insert(key, QString::number(value, 'f', decimals) + unit);
+    }
+
+    static HealthStatePacket packet(NodeIdentifier id, double voltage, const QString& serial)
     {
         HealthStatePacket result;
         result.nodeId = id;
+        Category control{QStringLiteral("Contrôle"), {}};
+        insertMeasure(control, QStringLiteral("Tension d'alimentation"), voltage, 3, QStringLiteral(" V"));
+        insertMeasure(control, QStringLiteral("Température"), 21.5, 1, QStringLiteral(" °C"));
         result.categories = {{QStringLiteral("Système"), {{QStringLiteral("Numéro de série"), serial},
                                                          {QStringLiteral("Version"), QStringLiteral("2.4.1")}}},
-                             {QStringLiteral("Contrôle"), {{QStringLiteral("Tension d'alimentation"), voltage},
-                                                          {QStringLiteral("Température"), QStringLiteral("21.5 °C")}}}};
+                             control};
         return result;
     }
 

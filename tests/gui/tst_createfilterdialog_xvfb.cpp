@@ -3,10 +3,12 @@
 #include "TypedNumberCases.h"
 
 #include "dialogs/CreateFilterDialog.h"
+#include "i18n/I18NManager.h"
 
 #include <QGuiApplication>
 #include <QAbstractSpinBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -14,9 +16,10 @@
 
 #include <functional>
 
-// The filter dialog on a real X server: its explanation shows whole, with and without the
-// red line, and it opens at one size whatever an earlier opening showed. Its pictures are
-// left in <build>/screenshots for review.
+// The filter dialog on a real X server, under the French interface as the program starts it:
+// its explanation shows whole, with and without the red line, and it opens at one size
+// whatever an earlier opening showed. Its pictures are left in <build>/screenshots for
+// review.
 class TestCreateFilterDialogXvfb : public QObject
 {
     Q_OBJECT
@@ -41,6 +44,12 @@ class TestCreateFilterDialogXvfb : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        m_languages.initialize(QStringLiteral(HALVOREN_STAGE_DIR "/i18n"));
+        m_languages.initializeCurrentLanguage(QStringLiteral("fr"));
+    }
+
     void explanationShownWholeAtEveryOpening()
     {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
@@ -71,12 +80,20 @@ private slots:
             QCOMPARE(dialog.width(), first.width());
             QTRY_COMPARE(cutOff(dialog, QStringLiteral("label")), QString());
             QCOMPARE(cutOff(dialog, QStringLiteral("labelError")), QString());
+            // The French interface's mark and Qt's own buttons in French.
+            QCOMPARE(dialog.findChild<QAbstractSpinBox*>(QStringLiteral("doubleSpinBoxFMin"))->text(),
+                     opening == 1 ? QStringLiteral("20,00000") : QStringLiteral("0,00000"));
+            if (QFile::exists(QStringLiteral(HALVOREN_STAGE_DIR "/i18n/qtbase_fr.qm")))
+                QCOMPARE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text(),
+                         QStringLiteral("Annuler"));
             if (opening == 0) {
                 QVERIFY(!Screenshots::save(dialog.grab().toImage(), QStringLiteral(HALVOREN_SCREENSHOT_DIR),
                                            QStringLiteral("filter-dialog"))
                              .isEmpty());
                 // The red line appears under the operator's typing.
                 dialog.setFMax(60.0);
+                QCOMPARE(dialog.findChild<QAbstractSpinBox*>(QStringLiteral("doubleSpinBoxFMax"))->text(),
+                         QStringLiteral("60,00000"));
                 QVERIFY(error->isVisible());
                 QTRY_COMPARE(cutOff(dialog, QStringLiteral("label")), QString());
                 QCOMPARE(cutOff(dialog, QStringLiteral("labelError")), QString());
@@ -138,6 +155,9 @@ private slots:
         QVERIFY(!error->isVisible());
         QTRY_COMPARE(cutOff(dialog, QStringLiteral("label")), QString());
     }
+
+private:
+    I18NManager m_languages;
 };
 
 HALVOREN_TEST_MAIN(TestCreateFilterDialogXvfb)

@@ -1,4 +1,5 @@
 #include "HalvorenGuiTest.h"
+#include "ShownLanguageCases.h"
 #include "ProgramFixture.h"
 #include "SimulatedVr7HealthStates.h"
 #include "TestSources.h"
@@ -14,6 +15,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -33,7 +35,11 @@ const QByteArray Rules = "tension.property=Tension\n"
                          "tension.validator.regexp=(11\\.[5-9][0-9]*|1[2-4](\\.[0-9]+)?|15(\\.0+)?) V\n"
                          "serial.property=Série\n"
                          "serial.validator.type=string\n"
-                         "serial.validator.regexp=.+\n";
+                         "serial.validator.regexp=.+\n"
+                         "pressure.property=Pression\n"
+                         "pressure.validator.type=double\n"
+                         "pressure.validator.min=900\n"
+                         "pressure.validator.max=1100\n";
 
 HealthStatePacket packet(NodeIdentifier id, const QList<Category>& categories)
 {
@@ -63,7 +69,7 @@ private Q_SLOTS:
         file.write(Rules);
         file.close();
         m_rules.initialize(rules);
-        QCOMPARE(m_rules.getNumberOfValidators(), 2);
+        QCOMPARE(m_rules.getNumberOfValidators(), 3);
     }
 
     void cleanupTestCase() { m_program.reset(); }
@@ -241,6 +247,31 @@ private Q_SLOTS:
         QCOMPARE(colour(category, key, 1), expected);
     }
 
+    void numbersTakeTheInterfaceMark_data()
+    {
+        ShownLanguageCases::addColumns();
+        ShownLanguageCases::addRows(QStringLiteral("pressure"), QStringLiteral("1013,25"),
+                                    QStringLiteral("1013.25"));
+    }
+
+    // A number a driver gives as such reads with the interface language's mark, whatever the
+    // system's locale; the rules judge it as they are written, in the C locale.
+    void numbersTakeTheInterfaceMark()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        const ShownLanguageCases::RowLanguage shown(locale, language);
+        // Made under the row's locale, as the program makes it after its start.
+        init();
+        const QList<NodeIdentifier> ids = listenToFakeStations({"VR7"});
+        send(packet(ids[0], {{"Contrôle", {{"Pression atmosphérique", 1013.25}, {"Pression interne", 850.5}}}}));
+        QTRY_VERIFY(row("Contrôle", "Pression interne"));
+        QCOMPARE(shownText("Contrôle", "Pression atmosphérique", 1), expected);
+        QCOMPARE(colour("Contrôle", "Pression atmosphérique", 1), White);
+        QCOMPARE(colour("Contrôle", "Pression interne", 1), Red);
+    }
+
     // A user's rules on the words the device gives, written in French; the same table
     // judges the English program's cells (tst_translations).
     void userRulesOnWordValues_data() { SimulatedVr7HealthStates::addWordRuleCases(); }
@@ -310,6 +341,15 @@ private:
     {
         const QTreeWidgetItem* item = row(category, property);
         return item ? item->text(column) : QString();
+    }
+
+    // The cell's text as the view draws it.
+    QString shownText(const QString& category, const QString& property, int column) const
+    {
+        const QTreeWidgetItem* item = row(category, property);
+        const auto* delegate = qobject_cast<QStyledItemDelegate*>(tree()->itemDelegate());
+        return item && delegate ? delegate->displayText(item->data(column, Qt::DisplayRole), tree()->locale())
+                                : QString();
     }
 
     QColor colour(const QString& category, const QString& property, int column) const

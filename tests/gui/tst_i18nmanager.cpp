@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QFile>
 #include <QSignalSpy>
@@ -145,23 +146,32 @@ void TestI18NManager::startLanguageInstallsEveryFileOfItsCode()
 void TestI18NManager::qtsOwnTextsFollowTheLanguage_data()
 {
     QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("shippedInFolder"); // Qt's French file beside the program's
     QTest::addColumn<QString>("cancelText");
 
-    QTest::newRow("french") << "fr" << "Annuler";
-    QTest::newRow("english") << "en" << "Cancel";
+    QTest::newRow("french, shipped") << "fr" << true << "Annuler";
+    QTest::newRow("english, shipped") << "en" << true << "Cancel";
+    // A program built where Qt's translations were missing takes those of the Qt it runs on.
+    QTest::newRow("french, from Qt's folder") << "fr" << false << "Annuler";
+    QTest::newRow("english, from Qt's folder") << "en" << false << "Cancel";
 }
 
 // The standard buttons of every dialog come from Qt's own translation, staged beside the
-// program's French file.
+// program's French file, or else from the Qt the program runs on.
 void TestI18NManager::qtsOwnTextsFollowTheLanguage()
 {
     QFETCH(QString, code);
+    QFETCH(bool, shippedInFolder);
     QFETCH(QString, cancelText);
-    if (!QFile::exists(QStringLiteral(HALVOREN_STAGE_DIR "/i18n/qtbase_fr.qm")))
+    const QString qtFrench = shippedInFolder
+                                 ? QStringLiteral(HALVOREN_STAGE_DIR "/i18n/qtbase_fr.qm")
+                                 : QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_fr.qm");
+    if (!QFile::exists(qtFrench))
         QSKIP("Qt's French translations are not installed (qttranslations5-l10n)");
-    for (const QString& name : {QStringLiteral("halvoren-gui_en.qm"), QStringLiteral("halvoren-gui_fr.qm"),
-                                QStringLiteral("qtbase_fr.qm")})
-        stage(name, name);
+    stage(QStringLiteral("halvoren-gui_en.qm"), QStringLiteral("halvoren-gui_en.qm"));
+    stage(QStringLiteral("halvoren-gui_fr.qm"), QStringLiteral("halvoren-gui_fr.qm"));
+    if (shippedInFolder)
+        stage(QStringLiteral("qtbase_fr.qm"), QStringLiteral("qtbase_fr.qm"));
 
     I18NManager manager;
     manager.initialize(m_folder->path());

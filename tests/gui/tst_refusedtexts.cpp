@@ -122,12 +122,12 @@ private Q_SLOTS:
         };
         const Refused texts[] = {
             {"filter cut-off", "fr_FR", "2.500"},      // the point may group thousands
-            {"filter cut-off", "C", "12,500"},         // the comma may group thousands
+            {"filter cut-off", "C", "12.500"},         // the point groups thousands in French too
             {"filter cut-off", "fr_FR", "0,123456"},   // more decimals than the field shows
             {"filter cut-off", "de_DE", ""},           // nothing at all
-            // The scientific box reads as English does, whatever the locale.
-            {"sensitivity override", "fr_FR", "2,500"},
-            {"sensitivity override", "C", "2,500"},
+            // The scientific box reads with the interface's mark, whatever the locale.
+            {"sensitivity override", "fr_FR", "2.500"},
+            {"sensitivity override", "C", "2.500"},
             {"sensitivity override", "de_DE", ""},
         };
         for (const Refused& text : texts)
@@ -254,7 +254,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("typed");
         QTest::newRow("filter cut-off") << "filter cut-off" << "2.500";
-        QTest::newRow("sensitivity override") << "sensitivity override" << "2,500";
+        QTest::newRow("sensitivity override") << "sensitivity override" << "2.500";
     }
 
     void escapeTakesTheFormerValueBack()
@@ -286,9 +286,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("ending");
         for (const char* locale : {"fr_FR", "de_DE", "en_US"}) {
-            // Three decimals where the cell keeps two; the point or the comma grouping thousands.
-            const char* ambiguous = QLatin1String(locale) == QLatin1String("en_US") ? "2,500" : "2.500";
-            for (const char* typed : {"0,125", ambiguous})
+            // Three decimals where the cell keeps two; the point grouping thousands, as the French
+            // interface reads it.
+            for (const char* typed : {"0,125", "2.500"})
                 for (const char* ending : {"Return", "Tab", "click elsewhere"})
                     QTest::addRow("%s, \"%s\", %s", locale, typed, ending) << locale << typed << ending;
         }
@@ -351,30 +351,21 @@ private Q_SLOTS:
             const char* typed;
             const char* shown; // the typed text itself when it is refused
         };
+        // Every box shows the value with the French interface's mark, whatever the locale.
         const Step steps[] = {
-            {"scientific", "0,5", "6.000000e-01"},      {"scientific", "0.5", "6.000000e-01"},
-            {"scientific", "2", "3.000000e+00"},        {"scientific", "1 000", "2.000000e+03"},
-            {"scientific", "2,5e-3", "3.500000e-03"},   {"scientific", "1,5,5", "1,5,5"},
+            {"scientific", "0,5", "6,000000e-01"},      {"scientific", "0.5", "6,000000e-01"},
+            {"scientific", "2", "3,000000e+00"},        {"scientific", "1 000", "2,000000e+03"},
+            {"scientific", "2,5e-3", "3,500000e-03"},   {"scientific", "1,5,5", "1,5,5"},
             {"decimal", "0,5", "1,50"},                 {"decimal", "0.5", "1,50"},
-            {"decimal", "1 000", "1 001,00"},           {"decimal", "1,5,5", "1,5,5"},
-            {"decimal", "0,125", "0,125"},              {"whole", "1 000", "1 001"},
+            {"decimal", "1 000", "1001,00"},            {"decimal", "1,5,5", "1,5,5"},
+            {"decimal", "0,125", "0,125"},              {"whole", "1 000", "1001"},
             {"whole", "1,000", "1,000"},                {"whole", "1.000", "1.000"},
         };
         for (const char* locale : {"fr_FR", "de_DE", "en_US", "C"}) {
             for (const Step& step : steps) {
                 for (const char* way : {"Up", "wheel"}) {
-                    QString shown = QString::fromUtf8(step.shown);
-                    // The decimal and whole boxes show the value in their own locale.
-                    if (QLatin1String(step.editor) != QLatin1String("scientific") && shown != QLatin1String(step.typed)) {
-                        const QLocale shownIn = QLatin1String(locale) == QLatin1String("C") ? QLocale::c()
-                                                                                            : QLocale(locale);
-                        const double value = QLocale(QLocale::French).toDouble(QString(shown).remove(' '));
-                        shown = QLatin1String(step.editor) == QLatin1String("decimal") ? shownIn.toString(value, 'f', 2)
-                                                                                       : shownIn.toString(int(value));
-                        shown.remove(shownIn.groupSeparator());
-                    }
                     QTest::addRow("%s, %s, \"%s\", %s", step.editor, locale, step.typed, way)
-                        << step.editor << locale << step.typed << way << shown;
+                        << step.editor << locale << step.typed << way << QString::fromUtf8(step.shown);
                 }
             }
         }

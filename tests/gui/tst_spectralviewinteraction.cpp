@@ -9,6 +9,7 @@
 #include "dsp/HalvorenDspMarkerManager.h"
 #include "qwt/HalvorenPlotMarker.h"
 #include "qwt/PlotZoomer.h"
+#include "utils/qt/OperatorLocale.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -79,7 +80,8 @@ void TestSpectralViewInteraction::cursorsSnapStepAndStack()
     HalvorenPlotMarker* first = markers->markers().first();
     QCOMPARE(first->getValue(), target);
     QCOMPARE(markers->getActiveMarker(), first);
-    QCOMPARE(first->label().text(), QStringLiteral("%1\n%2").arg(target.x(), 0, 'g', -1).arg(target.y(), 0, 'g', -1));
+    QCOMPARE(first->label().text(),
+             OperatorLocale::number(target.x()) + QLatin1Char('\n') + OperatorLocale::number(target.y()));
     QCOMPARE(m_view->interactor()->currentState(), HalvorenDspInteractor::PASSIVE);
     QCOMPARE(m_view->zoomer()->zoomRectIndex(), 0u);
 

@@ -1,14 +1,18 @@
 #include "BusyPool.h"
 #include "LogCapture.h"
+#include "ShownLanguageCases.h"
 #include "TestSetup.h"
 #include "../core/VisualizationTestDataManager.h"
 
+#include "dsp/DSPWidget.h"
 #include "qwt/HalvorenPlotMarker.h"
 #include "qwt/LongRightClick.h"
 #include "qwt/ScrollZoomer.h"
 #include "visualization/HalvorenCurve.h"
 #include "visualization/HalvorenPlotMarkerManager.h"
 #include "visualization/PageImageLayout.h"
+#include "visualization/PlotRowAxes.h"
+#include "visualization/PlotRowCaption.h"
 #include "visualization/VisualizationPlotWidget.h"
 #include "visualization/VisualizationWidget.h"
 #include "selection/SelectionNodeMimeData.h"
@@ -137,6 +141,8 @@ private Q_SLOTS:
     void titleClicksSelect();
     void shiftClickIsRefusedWhileARemovedPlotAwaitsDeletion();
     void titleAndExtraInformationLines();
+    void numbersTakeTheInterfaceMark_data();
+    void numbersTakeTheInterfaceMark();
     void keyPanAndMagnifierZoomsGoToTheController();
     void markerQueriesAndRemovals();
     void replotTickRedrawsOnlyWhenAPlotAsks();
@@ -288,6 +294,46 @@ void TestVisualizationView::shiftClickIsRefusedWhileARemovedPlotAwaitsDeletion()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     clickTitle(4, Qt::ShiftModifier);
     QCOMPARE(m_controller->getSelectedNodeIds(), QList<NodeIdentifier>({1, 2, 4}));
+}
+
+void TestVisualizationView::numbersTakeTheInterfaceMark_data()
+{
+    ShownLanguageCases::addColumns();
+    ShownLanguageCases::addRows(QStringLiteral("caption and cursor"),
+                                QStringLiteral("min: -0,5|max: 2,25|amplitude: 2,75|offset: 0,875|-1,5"),
+                                QStringLiteral("min: -0.5|max: 2.25|amplitude: 2.75|offset: 0.875|-1.5"));
+}
+
+// The caption beside a plot, a cursor's label and the axes read with the interface language's
+// mark, whatever the system's locale.
+void TestVisualizationView::numbersTakeTheInterfaceMark()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QFETCH(QString, expected);
+    const ShownLanguageCases::RowLanguage shown(locale, language);
+    QLabel title;
+    QLabel information;
+    PlotRowCaption caption(&title, &information);
+    DisplayInfo info;
+    info.m_count = 1;
+    info.m_minValue = -0.5;
+    info.m_maxValue = 2.25;
+    info.m_amplitude = 2.75;
+    info.m_offset = 0.875;
+    caption.setDisplayInfo(info);
+    const QStringList lines = caption.informationLines().mid(2);
+    const QString cursor = HalvorenPlotMarkerManager::markerText(QPointF(0.0, -1.5)).section(QLatin1Char('\n'), 1);
+    QCOMPARE((lines + QStringList{cursor}).join(QLatin1Char('|')), expected);
+
+    // The amplitude axes of a time-series row and of the spectral view.
+    QwtPlot row;
+    const PlotRowAxes axes(&row);
+    DSPWidget spectra;
+    const QString halfAndAQuarter = expected.section(QLatin1Char('|'), 1, 1).remove(QStringLiteral("max: "));
+    QCOMPARE(row.axisScaleDraw(QwtPlot::yLeft)->label(2.25).text(), halfAndAQuarter);
+    QCOMPARE(spectra.plot()->axisScaleDraw(QwtPlot::yLeft)->label(2.25).text(), halfAndAQuarter);
+    QCOMPARE(spectra.plot()->axisScaleDraw(QwtPlot::xBottom)->label(2.25).text(), halfAndAQuarter);
 }
 
 void TestVisualizationView::titleAndExtraInformationLines()

@@ -1,7 +1,5 @@
 #include "ShownLanguageCases.h"
 
-#include "utils/qt/OperatorLocale.h"
-
 #include <QTest>
 
 namespace ShownLanguageCases
@@ -32,16 +30,6 @@ void addRows(const QString& what, const QString& french, const QString& english)
                 << locale << language << (language == QLatin1String("fr") ? french : english);
         }
     }
-}
-
-RowLanguage::RowLanguage(const QString& locale, const QString& language) : m_settings(locale, language)
-{
-    OperatorLocale::speak(language);
-}
-
-RowLanguage::~RowLanguage()
-{
-    OperatorLocale::speak(QString());
 }
 
 } // namespace ShownLanguageCases

@@ -21,18 +21,9 @@ void addColumns();
 // One row per system locale x interface language, expecting `french` or `english`.
 void addRows(const QString& what, const QString& french, const QString& english);
 
-// The row's system locale, then its interface language put in place as the program does at
-// its start (its translation, and its locale for numbers); the former ones back at the end of
-// the row.
-class RowLanguage
-{
-public:
-    RowLanguage(const QString& locale, const QString& language);
-    ~RowLanguage();
-
-private:
-    TypedNumberCases::RowSettings m_settings;
-};
+// The row's system locale and interface language, put in place as the program does at its
+// start.
+using RowLanguage = TypedNumberCases::RowSettings;
 
 } // namespace ShownLanguageCases
 

@@ -1,5 +1,6 @@
 #include "TypedNumberCases.h"
 
+#include "utils/qt/OperatorLocale.h"
 #include "utils/qt/TypedCellDelegate.h"
 #include "utils/qt/TypedNumberReader.h"
 
@@ -78,7 +79,7 @@ void addRows(const QString& editor, const EditorRange& range)
     }
 }
 
-RowSettings::RowSettings(const QString& locale, const QString& language)
+RowSettings::RowSettings(const QString& locale, const QString& language) : m_formerLanguage(OperatorLocale::language())
 {
     QLocale::setDefault(locale == QLatin1String("C") ? QLocale::c() : QLocale(locale));
     if (language == QLatin1String("en")) {
@@ -88,10 +89,13 @@ RowSettings::RowSettings(const QString& locale, const QString& language)
         else
             qWarning("The staged English translation is missing");
     }
+    // As the program does at its start: numbers take the interface language's mark.
+    OperatorLocale::speak(language);
 }
 
 RowSettings::~RowSettings()
 {
+    OperatorLocale::speak(m_formerLanguage);
     if (m_translator)
         QCoreApplication::removeTranslator(m_translator.data());
     QLocale::setDefault(m_formerLocale);

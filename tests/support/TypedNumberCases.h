@@ -35,8 +35,9 @@ void addColumns();
 // One row per locale x language x typed text, each expecting what `range` takes.
 void addRows(const QString& editor, const EditorRange& range);
 
-// Puts the row's locale and interface language in place (before its editor is made), and
-// the former ones back at the end of the row.
+// Puts the row's system locale and interface language in place (before its editor is made)
+// as the program does at its start: its translation, and its locale for numbers; the former
+// ones back at the end of the row.
 class RowSettings
 {
 public:
@@ -45,6 +46,7 @@ public:
 
 private:
     QLocale m_formerLocale;
+    QString m_formerLanguage;
     QScopedPointer<QTranslator> m_translator;
 };
 

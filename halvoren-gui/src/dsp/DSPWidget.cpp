@@ -15,6 +15,7 @@
 #include "qwt/AxisMagnifier.h"
 #include "qwt/HalvorenLogScaleEngine.h"
 #include "qwt/HalvorenLogTransform.h"
+#include "qwt/OperatorScaleDraw.h"
 #include "qwt/PlotZoomer.h"
 #include "widgets/WorkingWidget.h"
 
@@ -119,6 +120,8 @@ DSPWidget::DSPWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DSPWidget)
     grid->setPen(QPen(Qt::DotLine));
     grid->attach(plot);
 
+    plot->setAxisScaleDraw(QwtPlot::xBottom, new OperatorScaleDraw);
+    plot->setAxisScaleDraw(QwtPlot::yLeft, new OperatorScaleDraw);
     auto* scaleEngine = new HalvorenLogScaleEngine;
     scaleEngine->setFMin(d->m_fmin);
     auto* transform = new HalvorenLogTransform;

@@ -4,6 +4,7 @@
 #include "qwt/HalvorenPlotMarker.h"
 
 #include "log/LoggerFactory.h"
+#include "utils/qt/OperatorLocale.h"
 
 #include <QMap>
 
@@ -24,7 +25,8 @@ public:
     {
     }
 
-    static QString text(double value) { return QStringLiteral("%1").arg(value, 0, 'g', -1); }
+    // A cursor's label is read by the operator.
+    static QString text(double value) { return OperatorLocale::number(value); }
 
     // The first of the list, replaced only by a strictly higher priority.
     static HalvorenPlotMarker* getPriorMarker(const QList<HalvorenPlotMarker*>& markers)

@@ -2,8 +2,8 @@
 
 #include "dsp/DSPCurve.h"
 #include "dsp/DSPWidget.h"
+#include "utils/qt/OperatorLocale.h"
 
-#include <QLocale>
 
 #include <qwt_plot_curve.h>
 
@@ -47,9 +47,9 @@ QImage SpanSpectrumPicture::draw(const DSPWidget& shown, const QList<SpanChannel
     }
     // The dock's settings change after the picture: it says how its spectra were computed.
     view.setPictureNote(tr("Fenêtre de %1 % des points (%2 s), recouvrement de %3 %, lissage par fraction d'octave : %4")
-                            .arg(QLocale().toString(window * 100.0, 'g', 3))
-                            .arg(QLocale().toString(window * (tEnd - tStart) / 1000.0, 'g', 4))
-                            .arg(QLocale().toString(overlap * 100.0, 'g', 3))
+                            .arg(OperatorLocale::number(window * 100.0, 3))
+                            .arg(OperatorLocale::number(window * (tEnd - tStart) / 1000.0, 4))
+                            .arg(OperatorLocale::number(overlap * 100.0, 3))
                             .arg(shown.isSmoothing() ? tr("oui") : tr("non")));
 
     // The legend learns of its entries through layout requests, which only the event loop

@@ -7,6 +7,7 @@
 #include "healthState/HealthStateValidator.h"
 #include "healthState/HealthStateValidatorManager.h"
 #include "log/LoggerFactory.h"
+#include "utils/qt/OperatorLocale.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -32,6 +33,13 @@ constexpr int SourceNameRole = Qt::UserRole + 2;
 constexpr int SourceValueRole = Qt::UserRole + 3;
 
 const QColor NewCategoryColor(230, 230, 230, 255);
+
+// A decimal number the driver gives as such is shown with the mark of the interface's
+// language; the rules judge its C-locale text, the one they are written in.
+bool isDecimalNumber(const QVariant& value)
+{
+    return value.userType() == QMetaType::Double || value.userType() == QMetaType::Float;
+}
 
 const IDataManager* dataManager()
 {
@@ -385,8 +393,15 @@ void HealthStateWidget::updateHealthStateTreeWidget(NodeIdentifier id)
         QTreeWidgetItem* categoryItem = d->categoryItem(category.name, category.sourceName);
         for (auto it = category.healthStates.cbegin(); it != category.healthStates.cend(); ++it) {
             const auto source = category.sourceValues.constFind(it.key());
-            values.append({d->propertyItem(categoryItem, it.key(), category.sourceKeys.value(it.key())), it.value(),
-                           source != category.sourceValues.cend() ? QVariant(*source) : QVariant()});
+            QVariant shown = it.value();
+            QVariant sourceValue = source != category.sourceValues.cend() ? QVariant(*source) : QVariant();
+            if (isDecimalNumber(shown)) {
+                if (!sourceValue.isValid())
+                    sourceValue = shown.toString();
+                shown = OperatorLocale::number(shown.toDouble());
+            }
+            values.append(
+                {d->propertyItem(categoryItem, it.key(), category.sourceKeys.value(it.key())), shown, sourceValue});
         }
     }
 

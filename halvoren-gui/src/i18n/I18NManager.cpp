@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QMap>
 #include <QTranslator>
 
@@ -17,6 +18,8 @@ const char* const languageNameContext = "MainWindow";
 const char* const languageNameSource = QT_TRANSLATE_NOOP("MainWindow", "Français");
 
 const QString programFilePrefix = QStringLiteral("halvoren-gui_");
+// Qt's own texts: standard buttons, message boxes, file choosers.
+const QString qtFilePrefix = QStringLiteral("qtbase_");
 const QString translationSuffix = QStringLiteral(".qm");
 const QString SourceLanguage = QStringLiteral("fr");
 
@@ -99,6 +102,20 @@ void I18NManager::initializeCurrentLanguage(const QString& code)
     // installed later win where two translate the same text.
     const QDir folder(d->m_directory);
     const QStringList files = folder.entryList({QLatin1Char('*') + code + translationSuffix}, QDir::Files, QDir::Name);
+    // Qt's own texts in that language come from the Qt the program runs on when the folder
+    // ships none: "Cancel" would stay English under a French interface.
+    if (!files.contains(qtFilePrefix + code + translationSuffix)) {
+        const QString qtFolder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+        auto* translator = new QTranslator(this);
+        if (translator->load(qtFilePrefix + code, qtFolder)) {
+            HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                         QStringLiteral("-> Chargement du fichier d'internationalisation : %1")
+                             .arg(translator->filePath()));
+            QCoreApplication::installTranslator(translator);
+        } else {
+            delete translator;
+        }
+    }
     for (const QString& fileName : files) {
         const QString path = folder.absoluteFilePath(fileName);
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,

@@ -4,6 +4,7 @@
 
 #include "data/ContinuousDataPacket.h"
 #include "log/LoggerFactory.h"
+#include "utils/qt/OperatorLocale.h"
 
 #include <QDateTime>
 
@@ -29,7 +30,7 @@ QString uniformValueText(const QList<double>& values)
         if (value != values.first())
             return QString();
     }
-    return QString::number(values.first(), 'g', 6);
+    return OperatorLocale::number(values.first());
 }
 
 // Whether two runs of samples hold exactly the same times and values (a NaN equals nothing).

@@ -4,6 +4,7 @@
 #include "visualization/HalvorenCurve.h"
 
 #include "log/LoggerFactory.h"
+#include "utils/qt/OperatorLocale.h"
 
 #include <QDateTime>
 
@@ -82,7 +83,7 @@ QString HalvorenPlotMarkerManager::markerText(const QPointF& point)
 {
     const auto ms = qint64(std::trunc(point.x()));
     const QString time = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("hh:mm:ss.zzz"));
-    return time + QStringLiteral("\n") + QStringLiteral("%1").arg(point.y());
+    return time + QStringLiteral("\n") + OperatorLocale::number(point.y());
 }
 
 HalvorenPlotMarker* HalvorenPlotMarkerManager::getPriorMarker(const QPoint& pixel) const

@@ -8,5 +8,5 @@ void OffsetScaleDraw::setOffset(const double& offset)
 
 QwtText OffsetScaleDraw::label(double value) const
 {
-    return QwtAbstractScaleDraw::label(value - m_offset);
+    return OperatorScaleDraw::label(value - m_offset);
 }

@@ -1,11 +1,11 @@
 #ifndef HALVOREN_OFFSETSCALEDRAW_H
 #define HALVOREN_OFFSETSCALEDRAW_H
 
-#include <qwt_scale_draw.h>
+#include "qwt/OperatorScaleDraw.h"
 
 // Amplitude-axis labels read relative to an offset (the mean of the displayed values when
 // the operator centres the amplitudes): a tick at v shows v - offset.
-class OffsetScaleDraw : public QwtScaleDraw
+class OffsetScaleDraw : public OperatorScaleDraw
 {
 public:
     OffsetScaleDraw() = default;

@@ -1,6 +1,7 @@
 #include "visualization/PlotRowCaption.h"
 
 #include "visualization/NodeTitleElider.h"
+#include "utils/qt/OperatorLocale.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -87,10 +88,10 @@ QStringList PlotRowCaption::informationLines() const
             frequency = info.m_fe;
         if (!info.m_sensitivity.isEmpty())
             sensitivity = info.m_sensitivity;
-        minimum = QString::number(info.m_minValue, 'g', 6);
-        maximum = QString::number(info.m_maxValue, 'g', 6);
-        amplitude = QString::number(info.m_amplitude, 'g', 6);
-        offset = QString::number(info.m_offset, 'g', 6);
+        minimum = OperatorLocale::number(info.m_minValue);
+        maximum = OperatorLocale::number(info.m_maxValue);
+        amplitude = OperatorLocale::number(info.m_amplitude);
+        offset = OperatorLocale::number(info.m_offset);
     }
     return {tr("%1 Hz").arg(frequency), tr("%2").arg(sensitivity), tr("min: %3").arg(minimum),
             tr("max: %4").arg(maximum), tr("amplitude: %5").arg(amplitude), tr("offset: %6").arg(offset)};

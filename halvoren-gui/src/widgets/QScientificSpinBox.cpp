@@ -1,5 +1,6 @@
 #include "widgets/QScientificSpinBox.h"
 
+#include "utils/qt/OperatorLocale.h"
 #include "utils/qt/TypedTextGuard.h"
 #include "utils/qt/TypedNumberReader.h"
 
@@ -34,7 +35,9 @@ QScientificSpinBox::QScientificSpinBox(QWidget* parent)
 {
     // The spin box's own signal: it keeps Return from its line edit, and covers focus-out too.
     connect(this, &QAbstractSpinBox::editingFinished, this, &QScientificSpinBox::onEditingFinished);
-    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Shown with the mark of the interface's language, as every number the operator reads;
+    // either mark is read back (the reader decides).
+    setLocale(OperatorLocale::current());
     m_p->guard = new TypedTextGuard(this, [this] { return refusal(); });
 }
 

@@ -16,6 +16,8 @@ public:
     // The interface language ("fr", "en") from now on; empty: none, numbers follow the
     // default locale.
     static void speak(const QString& code);
+    // The language spoken; empty when none is.
+    static QString language();
     // The locale numbers are shown and read in, without thousands separators: "1,000" could
     // not be typed back unambiguously.
     static QLocale current();

@@ -22,6 +22,12 @@ void OperatorLocale::speak(const QString& code)
     Spoken = code;
 }
 
+QString OperatorLocale::language()
+{
+    QReadLocker locker(&SpokenLock);
+    return Spoken;
+}
+
 QLocale OperatorLocale::current()
 {
     QReadLocker locker(&SpokenLock);
