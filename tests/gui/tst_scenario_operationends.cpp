@@ -37,6 +37,8 @@ private Q_SLOTS:
     void cancelledRunEndsTheRecordingAsTheOperatorsStop();
     void lostLinkIsToldOnce_data();
     void lostLinkIsToldOnce();
+    void lostLinkWhileTheAcquisitionStartsIsToldOnce_data();
+    void lostLinkWhileTheAcquisitionStartsIsToldOnce();
     void operatorsEndOfAnAcquisitionIsNoLoss_data();
     void operatorsEndOfAnAcquisitionIsNoLoss();
 
@@ -320,6 +322,59 @@ void TestScenarioOperationEnds::lostLinkIsToldOnce()
     QVERIFY2(docked.size() == 2, qPrintable(docked.join(QLatin1Char('\n'))));
     QCOMPARE(docked.count(told), 1);
     QVERIFY2(docked.filter(cause).size() == 1, qPrintable(docked.join(QLatin1Char('\n'))));
+}
+
+void TestScenarioOperationEnds::lostLinkWhileTheAcquisitionStartsIsToldOnce_data()
+{
+    QTest::addColumn<QString>("link");
+    // The sentence whose arrival the device answers by hanging up.
+    QTest::addColumn<QByteArray>("phase");
+    for (const char* link : {"tcp", "serial"}) {
+        for (const char* phase : {"HELLO", "SELECT"})
+            QTest::addRow("%s, %s", link, phase) << QString::fromLatin1(link) << QByteArray(phase);
+    }
+}
+
+// The device hangs up while the acquisition opens its stream: nothing started, and the link's
+// loss is told once, with its cause; the failed steps of the start add nothing.
+void TestScenarioOperationEnds::lostLinkWhileTheAcquisitionStartsIsToldOnce()
+{
+    QFETCH(QString, link);
+    QFETCH(QByteArray, phase);
+    connectOver(link);
+    selectForAcquisition({QStringLiteral("BDF")});
+    bool hungUp = false;
+    // Queued: the device hangs up once it has taken the sentence.
+    connect(
+        m_simulator.data(), &Vr7Simulator::sentenceReceived, this,
+        [this, &hungUp, phase](const QByteArray& body) {
+            if (!hungUp && body.startsWith(phase)) {
+                hungUp = true;
+                m_simulator->closeConnection();
+            }
+        },
+        Qt::QueuedConnection);
+
+    LogCapture log;
+    commands()->startAcquisitionAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 10000);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    m_simulator->disconnect(this);
+    QVERIFY(hungUp);
+
+    const QString cause = link == QLatin1String("tcp")
+                              ? QStringLiteral("Liaison avec le VR7 perdue : connexion fermée par 127.0.0.1:%1")
+                                    .arg(m_simulator->tcpPort())
+                              : QStringLiteral("Liaison avec le VR7 perdue : port série %1 ").arg(m_simulator->ptyPath());
+    QStringList docked;
+    for (const LogCapture::Entry& entry : log.entries()) {
+        if (entry.level >= LogLevels::Warn)
+            docked << entry.message;
+    }
+    QVERIFY2(docked.size() == 1, qPrintable(docked.join(QLatin1Char('\n'))));
+    QVERIFY2(docked.first().startsWith(cause), qPrintable(docked.first()));
 }
 
 void TestScenarioOperationEnds::operatorsEndOfAnAcquisitionIsNoLoss_data()

@@ -148,8 +148,11 @@ void RecordingController::setDataSourceController(IDataSourceController* control
             [this] { d->m_disconnectionRequested = true; });
     connect(controller, &IDataSourceController::dataSourceCalibrationStateChanged, this,
             [this](const QVariantMap& args) {
+                // A run ended by the lost link tells that loss itself, before or after the
+                // link's own news.
                 d->m_calibrationRunning =
-                    args.value(CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_ON)).toInt() == CALIBRATION_ON;
+                    args.value(CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_ON)).toInt() == CALIBRATION_ON
+                    || args.value(CalibrationStateChangedArgs::LINK_LOST_KEY).toBool();
             });
 }
 

@@ -86,16 +86,17 @@ void VR7AcquireSequence::start()
             Q_EMIT acqStarted();
             return;
         }
-        HALVOREN_LOG(m_logger, LogLevels::Error, tr("Echec de l'envoi de la commande de démarrage de l'acquisition"));
+        HALVOREN_LOG(m_logger, failureLevel(LogLevels::Error),
+                     tr("Echec de l'envoi de la commande de démarrage de l'acquisition"));
     }
     // A link gone meanwhile has ended the acquisition already: there is nothing to leave.
     if (!d->m_linkLost)
         leaveSeedLink();
     Q_EMIT error();
-    // A link closed on request has told the acquisition's end already, and an owner an
-    // unanswered start.
-    VR7OperatorEnd::tellFailure(m_logger, m_deviceManager,
-                                wasUnanswered() && d->m_ownerTellsUnanswered ? LogLevels::Debug : LogLevels::Warn,
+    // A link closed on request has told the acquisition's end already, a lost link its cause,
+    // and an owner an unanswered start.
+    const bool toldElsewhere = m_deviceManager->isLinkLost() || (wasUnanswered() && d->m_ownerTellsUnanswered);
+    VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, toldElsewhere ? LogLevels::Debug : LogLevels::Warn,
                                 tr("Erreur détectée lors de l'execution de la séquence de démarrage de l'acquisition"));
 }
 

@@ -85,9 +85,11 @@ protected:
     VR7FrameManager* m_frameManager = nullptr;
     HalvorenLogger m_logger;
 
-private:
-    // The level of a failed step of openSeedLinkTransaction().
+    // The level of a failed step of the stream's opening: a link lost meanwhile is told with
+    // its cause already.
     Halvoren::Core::Log::LogLevel failureLevel(Halvoren::Core::Log::LogLevel unansweredLevel) const;
+
+private:
 
     int m_runningDepth = 0;
     bool m_released = false;
