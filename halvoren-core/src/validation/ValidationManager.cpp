@@ -500,6 +500,8 @@ void ValidationManager::onCalibrationCompleted(const QString& name, const Calibr
                          .arg(formatLogTime(d->m_source.tStart()), formatLogTime(d->m_source.tEnd())));
     d->m_source = d->m_runUnderWay;
     d->m_sourceSaved = false;
+    // The last save was the former run's: its files going leave the new record as it is.
+    d->m_lastValidationFileName.clear();
     d->m_runUnderWay.clear();
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Etalonnage %1 terminé : données de %2 à %3 sur %4 voies")
