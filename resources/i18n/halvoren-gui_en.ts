@@ -4772,6 +4772,10 @@ management</translation>
         <source>Étalonnage non lancé</source>
         <translation>Calibration not started</translation>
     </message>
+    <message>
+        <source>Enregistrement de la validation en cours</source>
+        <translation>Saving the validation</translation>
+    </message>
 </context>
 <context>
     <name>VisualizationAction</name>

@@ -4762,6 +4762,10 @@ mémoire</source>
         <source>Étalonnage non lancé</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Enregistrement de la validation en cours</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VisualizationAction</name>

@@ -405,7 +405,8 @@ void TestValidationManager::capabilitiesFollowTheLivePlots()
     QTRY_VERIFY_WITH_TIMEOUT(register_.count() > 0, 5000);
     QVERIFY(m_manager->canRegister());
     QVERIFY(m_manager->canExecuteCalibration());
-    QVERIFY(saveable.count() > 0);
+    // The record is the last completed run's: the plots shown do not make it stale.
+    QCOMPARE(saveable.count(), 0);
 }
 
 void TestValidationManager::recordOfALiveChannel()
@@ -1004,7 +1005,8 @@ void TestValidationManager::watcherFollowsTheSaveFolder()
     QSignalSpy saveable(m_manager, &ValidationManager::canValidationBeSaved);
     lookAtTheSaveFolder();
     QCOMPARE(report.count(), 0);
-    QCOMPARE(saveable.count(), 1); // nothing saved since start-up
+    // Nothing saved since start-up: no saved record's files to miss.
+    QCOMPARE(saveable.count(), 0);
 
     // A validation reached through a link is not counted.
     QTemporaryDir outside;

@@ -1,6 +1,8 @@
+#include "EventLoopStallMeter.h"
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
+#include "SlowDisk.h"
 #include "TestSources.h"
 
 #include "validation/ValidationSelectionDialog.h"
@@ -17,6 +19,7 @@
 #include "visualization/VisualizationController.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QtNumeric>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -26,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 // The validation panel over the program's own managers, recording validations of the fake
@@ -150,6 +154,113 @@ private Q_SLOTS:
         QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
     }
 
+    // The save folder on a disk with network-like delays: the window answers while the save
+    // looks for earlier saves, describes them and writes, the questions come as before, and
+    // neither Enregistrer nor the run's start begins anything until the save's end is told.
+    void saveOnASlowDiskKeepsTheWindowAnswering()
+    {
+        ScriptedPrompter prompter;
+        QVERIFY(savedOnce());
+        comment()->setPlainText(QStringLiteral("Capteur revu"));
+
+        m_widget->findChild<QComboBox*>("calibrationComboBox")->setCurrentText(QStringLiteral("Sinus"));
+        QAbstractButton* start = m_widget->findChild<QAbstractButton*>("executeToolButton");
+        QTRY_VERIFY(start->isEnabled());
+        QScopedPointer<SlowDisk> disk(new SlowDisk(m_saves, 50, 200, 200));
+        prompter.answerMessage(QMessageBox::Yes);
+        prompter.answerMessage(QMessageBox::Yes);
+        int looks = 0;
+        bool offeredWhileSaving = false;
+        QStringList labelsWhileSaving;
+        QTimer during;
+        during.setInterval(20);
+        connect(&during, &QTimer::timeout, [&] {
+            ++looks;
+            offeredWhileSaving = offeredWhileSaving || button("savePushButton")->isEnabled() || start->isEnabled();
+            labelsWhileSaving.append(stateText());
+            // Another save asked meanwhile starts nothing.
+            m_widget->saveCalibration();
+        });
+        during.start();
+        EventLoopStallMeter window;
+        button("savePushButton")->click();
+        const qint64 stall = window.longestMSecs();
+        during.stop();
+        QVERIFY2(stall < EventLoopStallMeter::boundMSecs,
+                 qPrintable(QStringLiteral("the window stood still %1 ms").arg(stall)));
+        QVERIFY(disk->slowedCalls() > 0);
+        QCOMPARE(disk->slowedCallsOnThisThread(), 0);
+        disk.reset();
+
+        QVERIFY(looks > 0);
+        QVERIFY(!offeredWhileSaving);
+        labelsWhileSaving.removeDuplicates();
+        QCOMPARE(labelsWhileSaving, QStringList{QStringLiteral("Enregistrement de la validation en cours")});
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Question).size(), 2);
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Question).first().text,
+                 QStringLiteral("Une sauvegarde existe déjà pour la validation %1 (étalonnage Sinus commencé le "
+                                "05/03/2024 07:04 UTC). Voulez-vous l'écraser ?")
+                     .arg(m_saves + "/STA/20240305.0704.STA.BDF/validation.ini"));
+        QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
+        QVERIFY(button("savePushButton")->isEnabled());
+        QVERIFY(start->isEnabled());
+        for (const char* channel : {"BDF", "LDO"})
+            QVERIFY(readText(m_saves + "/STA/20240305.0704.STA." + channel + "/validation.ini")
+                        .contains(QStringLiteral("Capteur revu")));
+    }
+
+    // While a first save writes on a slowed disk, the save folder's periodic look runs, the
+    // view moves and another channel of the device is shown: none of them concerns the record,
+    // which is told saved, and stays so at the next looks.
+    void otherEventsDuringASaveLeaveTheRecordSaved()
+    {
+        ScriptedPrompter prompter;
+        QCOMPARE(liveChannels({QStringLiteral("HDF")}).size(), 2);
+        QTRY_VERIFY(button("savePushButton")->isEnabled());
+        completedSineRun();
+        comment()->setPlainText(QStringLiteral("Capteur neuf"));
+
+        ValidationManager* validations = m_program->application()->getValidationManager();
+        VisualizationController* views = m_program->application()->getVisualizationController();
+        QScopedPointer<SlowDisk> disk(new SlowDisk(m_saves, 50, 200, 200));
+        bool sentWhileSaving = false;
+        QTimer during;
+        during.setInterval(20);
+        connect(&during, &QTimer::timeout, [&] {
+            // Enregistrer waits while the save writes.
+            if (sentWhileSaving || button("savePushButton")->isEnabled())
+                return;
+            sentWhileSaving = true;
+            validations->checkForModifiedValidations();
+            views->setView(QDateTime::fromMSecsSinceEpoch(qint64(t0) + 1000),
+                           QDateTime::fromMSecsSinceEpoch(qint64(t0) + 2000));
+            TestSources::sourceItem({"VR7", "XX", "STA", "00", "HDF"})->setCheckState(0, Qt::Checked);
+        });
+        during.start();
+        button("savePushButton")->click();
+        during.stop();
+        QVERIFY(sentWhileSaving);
+        QCOMPARE(disk->slowedCallsOnThisThread(), 0);
+        disk.reset();
+        QVERIFY2(prompter.prompts().isEmpty(), qPrintable(prompter.prompts().value(0).text));
+        QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
+
+        // A look begun after the save, once what was sent during it is all taken.
+        QSignalSpy looked(validations, &ValidationManager::savedValidationsChecked);
+        validations->checkForModifiedValidations();
+        QTRY_VERIFY_WITH_TIMEOUT(!looked.isEmpty(), 30000);
+        QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
+
+        // The saved record's files gone, it is to be saved again.
+        QVERIFY(QDir(m_saves + "/STA").removeRecursively());
+        looked.clear();
+        validations->checkForModifiedValidations();
+        QTRY_VERIFY_WITH_TIMEOUT(!looked.isEmpty(), 30000);
+        QCOMPARE(stateText(), QStringLiteral("La validation a été modifiée"));
+        button("savePushButton")->click();
+        QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
+    }
+
     void nothingRecordedWithoutACompletedRun()
     {
         liveChannels();
@@ -204,13 +315,8 @@ private Q_SLOTS:
 
     void reportExportedFromTheSelectionDialog()
     {
-        liveChannels();
-        QTRY_VERIFY(button("savePushButton")->isEnabled());
-        completedSineRun();
         ScriptedPrompter prompter;
-        comment()->setPlainText(QStringLiteral("Capteur neuf"));
-        button("savePushButton")->click();
-        QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
+        QVERIFY(savedOnce());
         // The report is offered once the save folder's periodic scan sees the saved file: on a
         // loaded machine with sanitizers that can take longer than the default five seconds.
         QTRY_VERIFY_WITH_TIMEOUT(button("generateReportPushButton")->isEnabled(), 20000);
@@ -275,13 +381,25 @@ private:
         QVERIFY(TestSources::feedAcquiredChannels(m_fake, t0, m_program->application()->getVisualizationController()));
     }
 
+    // A validation of the live channels after a completed sine run, commented and saved.
+    bool savedOnce()
+    {
+        if (liveChannels().isEmpty() || !QTest::qWaitFor([this] { return button("savePushButton")->isEnabled(); }))
+            return false;
+        completedSineRun();
+        comment()->setPlainText(QStringLiteral("Capteur neuf"));
+        button("savePushButton")->click();
+        return !QTest::currentTestFailed() && stateText() == QStringLiteral("La validation a été enregistrée");
+    }
+
     // The fake source offers VR7 / XX / STA / 00 / BDF and LDO, both selected and fed with
-    // four seconds of samples, which the plots' view covers.
-    QList<NodeIdentifier> liveChannels()
+    // four seconds of samples, which the plots' view covers, and the channels `others` unselected.
+    QList<NodeIdentifier> liveChannels(const QStringList& others = {})
     {
         m_fake = TestSources::connectFakeSource();
         if (!TestSources::offer(m_fake, {TestSources::device(QStringLiteral("VR7"), QStringLiteral("XX"),
-                                                             QStringLiteral("STA"), 0, {"BDF", "LDO"})}))
+                                                             QStringLiteral("STA"), 0,
+                                                             QStringList{"BDF", "LDO"} + others)}))
             return {};
         for (const char* channel : {"BDF", "LDO"})
             TestSources::sourceItem({"VR7", "XX", "STA", "00", QLatin1String(channel)})->setCheckState(0, Qt::Checked);

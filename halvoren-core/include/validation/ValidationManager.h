@@ -61,13 +61,15 @@ public:
     // One record per channel of the last completed run, over the span of its data, whatever
     // the view shows; none when saveRefusal() gives a reason. Nothing is written yet.
     QList<QSharedPointer<Validation> > createValidations(ValidationConfiguration configuration);
+    // The next three reach the save folder off the window's thread, which goes on painting
+    // and running its timers; the operator's input waits for their end.
     bool isSaveAlreadyExists(QSharedPointer<Validation> validation) const;
     // The calibration and start of the saved validation the record would replace, for the
     // operator who decides whether to replace it.
     QString describeExistingSave(QSharedPointer<Validation> validation) const;
     // Writes the record's folder whole, replacing an earlier save of it, or leaves the save
     // folder as it was; false (with a message for the operator) on failure.
-    bool createSave(QSharedPointer<Validation> validation) const;
+    bool createSave(QSharedPointer<Validation> validation);
 
     QString getActiveDspPatternName() const;
     QList<SelectionTreeWidgetItem*> getSaveAvailableNodesItemsRoot() const;
@@ -88,18 +90,19 @@ Q_SIGNALS:
     void canExecuteCalibrationChanged();
     void canRegisterChanged();
     void canGenerateReportChanged();
+    // The record to save changed: another run completed, or the saved record's files went.
     void canValidationBeSaved();
     // A look at the save folder ended and its answer is taken.
     void savedValidationsChecked();
 
 private Q_SLOTS:
-    void onDataSourceNodesIdsChanged();
     void onCalibrationStateChanged();
     void onCalibrationCompleted(const QString& name, const CalibrationConfiguration& configuration,
                                 const QDateTime& start, const QDateTime& end);
 
 private:
-    void onSavedValidationsScanned(const SavedValidationsScan& scan);
+    // saveGeneration: the saves begun and ended when the look began.
+    void onSavedValidationsScanned(const SavedValidationsScan& scan, quint64 saveGeneration);
 
     QScopedPointer<ValidationManagerPrivate> d;
     friend class ValidationManagerPrivate;

@@ -117,12 +117,15 @@ public:
     quint64 m_linkGeneration = 0;
     // Each acquisition begun counts one: it releases the samples of the runs before it.
     quint64 m_acquisitionGeneration = 0;
-    QList<NodeIdentifier> m_dataSourceNodeIds;
     QTimer* m_validationWatcherTimer = nullptr;
     // The looks at the save folder, one at a time; another is asked for while one runs.
     QThreadPool m_scanner;
     bool m_scanning = false;
     bool m_scanAgain = false;
+    // A save replaces its record's folder while the window goes on: a look at the save
+    // folder that overlapped one (each start and end counts one) saw a passing state.
+    bool m_saving = false;
+    quint64 m_saveGeneration = 0;
     bool m_isExistValidations = false;
     QString m_lastValidationFileName;
     QString m_saveDirectoryPath;
@@ -437,10 +440,8 @@ void ValidationManager::setVisualizationController(IVisualizationController* vis
             &ValidationManager::canExecuteCalibrationChanged);
     connect(visualizationController, &IVisualizationController::visualizedPlotsChanged, this,
             &ValidationManager::canRegisterChanged);
-    connect(visualizationController, &IVisualizationController::visualizedPlotsChanged, this,
-            &ValidationManager::onDataSourceNodesIdsChanged);
-    connect(visualizationController, &IVisualizationController::currentViewChanged, this,
-            &ValidationManager::canValidationBeSaved);
+    // The record is the last completed run's, whatever the view shows: neither the plots
+    // shown nor their views make it stale.
 }
 
 void ValidationManager::setDspPatternManager(IDspPatternManager* dspPatternManager)
@@ -499,6 +500,8 @@ void ValidationManager::onCalibrationCompleted(const QString& name, const Calibr
                          .arg(formatLogTime(d->m_source.tStart()), formatLogTime(d->m_source.tEnd())));
     d->m_source = d->m_runUnderWay;
     d->m_sourceSaved = false;
+    // The last save was the former run's: its files going leave the new record as it is.
+    d->m_lastValidationFileName.clear();
     d->m_runUnderWay.clear();
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Etalonnage %1 terminé : données de %2 à %3 sur %4 voies")
@@ -529,33 +532,6 @@ bool ValidationManager::canRegister() const
 bool ValidationManager::canExecuteCalibration() const { return canRegister(); }
 
 bool ValidationManager::canGenerateReport() const { return d->m_isExistValidations; }
-
-void ValidationManager::onDataSourceNodesIdsChanged()
-{
-    QList<NodeIdentifier> live;
-    if (d->m_visualizationController && d->m_dataManager) {
-        const QList<NodeIdentifier> ids = d->m_visualizationController->getVisualizedNodeIds();
-        for (NodeIdentifier id : ids) {
-            if (d->m_dataManager->isDataSourceAcquiredNode(id))
-                live.append(id);
-        }
-    }
-
-    bool changed = false;
-    for (NodeIdentifier id : qAsConst(live)) {
-        if (!d->m_dataSourceNodeIds.contains(id)) {
-            changed = true;
-            break;
-        }
-        d->m_dataSourceNodeIds.removeAll(id);
-    }
-    // What is left disappeared from the view.
-    if (!changed && !d->m_dataSourceNodeIds.isEmpty())
-        changed = true;
-    d->m_dataSourceNodeIds = live;
-    if (changed)
-        Q_EMIT canValidationBeSaved();
-}
 
 QList<QSharedPointer<Validation> > ValidationManager::createValidations(ValidationConfiguration configuration)
 {
@@ -636,19 +612,28 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
 
 bool ValidationManager::isSaveAlreadyExists(QSharedPointer<Validation> validation) const
 {
-    return validation && QFile::exists(validation->getFileName());
+    if (!validation)
+        return false;
+    const QString fileName = validation->getFileName();
+    bool exists = false;
+    // The save folder may lie on a slow disk: it is looked at off the window's thread.
+    OffWindowWork::run([&] { exists = QFile::exists(fileName); });
+    return exists;
 }
 
 QString ValidationManager::describeExistingSave(QSharedPointer<Validation> validation) const
 {
     if (!validation)
         return QString();
-    QFile file(validation->getFileName());
+    const QString fileName = validation->getFileName();
     ValidationConfiguration saved;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream stream(&file);
-        stream >> saved;
-    }
+    OffWindowWork::run([&] {
+        QFile file(fileName);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            QTextStream stream(&file);
+            stream >> saved;
+        }
+    });
     const QString type = d->m_words.calibrationName(saved.value(ValidationParameter::CalibrationType).toString());
     // A save is told apart by its start minute, which both records share.
     const QDateTime start = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(validation->getTStart()), Qt::UTC);
@@ -656,7 +641,7 @@ QString ValidationManager::describeExistingSave(QSharedPointer<Validation> valid
         .arg(type.isEmpty() ? tr("inconnu") : type, start.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
 }
 
-bool ValidationManager::createSave(QSharedPointer<Validation> validation) const
+bool ValidationManager::createSave(QSharedPointer<Validation> validation)
 {
     if (!validation) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible de sauvegarder une validation null"));
@@ -671,7 +656,8 @@ bool ValidationManager::createSave(QSharedPointer<Validation> validation) const
     }
 
     const NodeIdentifier id = validation->getNodeIdentifier();
-    const PDataContainer container = d->m_dataManager->getData(id);
+    // The record's own data, held since it was made, whatever the source holds now.
+    const PDataContainer container = validation->getData();
     int chains = 0;
     if (container) {
         container->lockForRead();
@@ -685,8 +671,19 @@ bool ValidationManager::createSave(QSharedPointer<Validation> validation) const
         return false;
     }
 
-    ValidationRecordWriter writer(d->m_dataManager);
-    if (!writer.write(validation, d->seedCodes(id))) {
+    ValidationRecordWriter writer;
+    const ValidationRecordWriter::SeedCodes codes = d->seedCodes(id);
+    bool written = false;
+    d->m_saving = true;
+    ++d->m_saveGeneration;
+    // The save folder may lie on a slow disk, or be held by another program: the record is
+    // written off the window's thread.
+    OffWindowWork::run([&] { written = writer.write(validation, codes); });
+    d->m_saving = false;
+    ++d->m_saveGeneration;
+    if (d->m_scanAgain && !d->m_scanning)
+        checkForModifiedValidations();
+    if (!written) {
         HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
                      tr("Echec de la sauvegarde de la validation %1 : %2").arg(fileName, writer.errorString()));
         return false;
@@ -721,27 +718,32 @@ QString ValidationManager::getGenerateReportDirectoryPath() const { return d->m_
 void ValidationManager::checkForModifiedValidations()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("On entre dans la détection de modification de validation"));
-    // The save folder may lie on a slow disk: it is read off the window's thread.
-    if (d->m_scanning) {
+    // The save folder may lie on a slow disk: it is read off the window's thread. A save
+    // under way asks for it again at its end.
+    if (d->m_scanning || d->m_saving) {
         d->m_scanAgain = true;
         return;
     }
     d->m_scanning = true;
     d->m_scanAgain = false;
     auto scan = std::make_shared<SavedValidationsScan>(d->m_saveDirectoryPath, d->m_lastValidationFileName);
+    const quint64 saveGeneration = d->m_saveGeneration;
     // The manager waits for this run before it goes, so it outlives the call back.
-    d->m_scanner.start([this, scan] {
+    d->m_scanner.start([this, scan, saveGeneration] {
         scan->run();
-        QMetaObject::invokeMethod(this, [this, scan] { onSavedValidationsScanned(*scan); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, scan, saveGeneration] { onSavedValidationsScanned(*scan, saveGeneration); },
+            Qt::QueuedConnection);
     });
 }
 
-void ValidationManager::onSavedValidationsScanned(const SavedValidationsScan& scan)
+void ValidationManager::onSavedValidationsScanned(const SavedValidationsScan& scan, quint64 saveGeneration)
 {
     d->m_scanning = false;
-    // The folder, or the last save, changed while it was read: what was read is no answer.
+    // The folder, or the last save, changed while it was read, or a save replaced a folder
+    // meanwhile: what was read is no answer.
     if (d->m_scanAgain || scan.saveFolder() != d->m_saveDirectoryPath
-        || scan.lastFileName() != d->m_lastValidationFileName) {
+        || scan.lastFileName() != d->m_lastValidationFileName || saveGeneration != d->m_saveGeneration) {
         checkForModifiedValidations();
         return;
     }
@@ -751,7 +753,9 @@ void ValidationManager::onSavedValidationsScanned(const SavedValidationsScan& sc
         d->m_isExistValidations = scan.anyFound();
         Q_EMIT canGenerateReportChanged();
     }
-    if (!scan.lastFound())
+    // Only the saved record's own files gone make it to be saved again: before any save
+    // there is nothing of it to miss.
+    if (!scan.lastFileName().isEmpty() && !scan.lastFound())
         Q_EMIT canValidationBeSaved();
     Q_EMIT savedValidationsChecked();
 }

@@ -1,6 +1,5 @@
 #include "validation/ValidationRecordWriter.h"
 
-#include "IDataManager.h"
 #include "validation/ValidationStagingFolder.h"
 #include "data/ContinuousDataPacket.h"
 #include "data/DataContainer.h"
@@ -19,9 +18,8 @@
 using namespace Halvoren::Core::Log;
 using namespace ValidationRecordFiles;
 
-ValidationRecordWriter::ValidationRecordWriter(IDataManager* dataManager)
+ValidationRecordWriter::ValidationRecordWriter()
     : m_logger(LoggerFactory::instance().getLogger(QStringLiteral("ValidationRecordWriter")))
-    , m_dataManager(dataManager)
 {
 }
 
@@ -66,12 +64,11 @@ QString ValidationRecordWriter::mseedFileName() const { return m_mseedFileName; 
 
 QString ValidationRecordWriter::errorString() const { return m_errorString; }
 
-bool ValidationRecordWriter::writeData(const QString& fileName, NodeIdentifier id, const SeedCodes& codes,
-                                       double tStart, double tEnd, QString& cause) const
+bool ValidationRecordWriter::writeData(const QString& fileName, const PDataContainer& container,
+                                       const SeedCodes& codes, double tStart, double tEnd, QString& cause) const
 {
     HALVOREN_LOG(m_logger, LogLevels::Debug,
                  QStringLiteral("Ecriture des données dans le fichier %1 au format mSeed ").arg(fileName));
-    const PDataContainer container = m_dataManager->getData(id);
     if (!container) {
         HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Aucune donnée à écrire dans le fichier %1 ").arg(fileName));
         cause = tr("aucune donnée");
@@ -157,7 +154,7 @@ bool ValidationRecordWriter::writeSaveFiles(const QSharedPointer<Validation>& va
         return fail(iniFileName, ini.errorString());
 
     QString cause;
-    if (!writeData(folder + QLatin1Char('/') + mseedName, validation->getNodeIdentifier(), codes,
+    if (!writeData(folder + QLatin1Char('/') + mseedName, validation->getData(), codes,
                    validation->getTStart(), validation->getTEnd(), cause))
         return fail(mseedName, cause);
 

@@ -10,8 +10,6 @@
 #include <QSharedPointer>
 #include <QString>
 
-class IDataManager;
-
 // What a record's folder holds, known to its writer and to the readers of saved records.
 namespace ValidationRecordFiles
 {
@@ -48,7 +46,8 @@ public:
         QString channel;
     };
 
-    explicit ValidationRecordWriter(IDataManager* dataManager);
+    // Runs on any thread: it reads nothing but the record and the data it holds.
+    ValidationRecordWriter();
 
     // Writes the record's folder whole, replacing an earlier save of it, or leaves the save
     // folder as it was; false with the reason in errorString() on failure.
@@ -59,8 +58,8 @@ public:
 
 private:
     // False with the writer's cause when the file could not be written.
-    bool writeData(const QString& fileName, NodeIdentifier id, const SeedCodes& codes, double tStart, double tEnd,
-                   QString& cause) const;
+    bool writeData(const QString& fileName, const PDataContainer& container, const SeedCodes& codes, double tStart,
+                   double tEnd, QString& cause) const;
     // Writes the four files of the record into `folder`; false with the reason on failure.
     bool writeSaveFiles(const QSharedPointer<Validation>& validation, const SeedCodes& codes, const QString& folder,
                         const QString& mseedName, QString& reason) const;
@@ -68,7 +67,6 @@ private:
     bool replaceFolder(const QString& writtenFolder, const QString& folder, QString& reason) const;
 
     HalvorenLogger m_logger;
-    IDataManager* m_dataManager = nullptr;
     QString m_mseedFileName;
     QString m_errorString;
 };

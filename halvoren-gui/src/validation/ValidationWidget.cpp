@@ -50,6 +50,9 @@ public:
     // Counts what made the record stale (a run completed, a change of the operator's): one
     // that comes while a save asks its questions is not in what the save writes.
     quint64 m_staleningCount = 0;
+    // A save writes off the window's thread, which answers meanwhile: no other save nor run
+    // starts until it ends.
+    bool m_saving = false;
 };
 
 ValidationWidget::ValidationWidget(QWidget* parent)
@@ -139,6 +142,8 @@ void ValidationWidget::setCalibrationParameters(QString name, CalibrationConfigu
 
 void ValidationWidget::saveCalibration()
 {
+    if (d->m_saving)
+        return;
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Sauvegarde de l'opération  d'étalonnage"));
     d->m_noValidationRecording = false;
     if (!d->isValidationChanged() || !d->m_validationManager)
@@ -166,6 +171,7 @@ void ValidationWidget::saveCalibration()
         d->m_validationManager->createValidations(createValidationConfiguration());
     QStringList failures;
     bool everyValidationWritten = !validations.isEmpty();
+    showSaveUnderWay(true);
     for (const QSharedPointer<Validation>& validation : validations) {
         if (d->m_validationManager->isSaveAlreadyExists(validation)) {
             const QMessageBox::StandardButton answer = Prompter::instance().question(
@@ -183,6 +189,7 @@ void ValidationWidget::saveCalibration()
             everyValidationWritten = false;
         }
     }
+    showSaveUnderWay(false);
 
     if (!failures.isEmpty()) {
         Prompter::instance().warning(this, tr("Sauvegarde de la validation"),
@@ -202,6 +209,16 @@ void ValidationWidget::saveCalibration()
     }
 }
 
+void ValidationWidget::showSaveUnderWay(bool saving)
+{
+    d->m_saving = saving;
+    // Its end sets the label to what the save came to.
+    if (saving)
+        ui->validationStateLabel->setText(tr("Enregistrement de la validation en cours"));
+    onRegisterEnableState();
+    updateCalibrationState();
+}
+
 void ValidationWidget::initialize()
 {
     if (d->m_calibrationManager)
@@ -217,12 +234,11 @@ void ValidationWidget::updateWidget()
     ui->executeToolButton->setEnabled(d->m_activeCalibrationConfigurationWidget != nullptr);
     if (ICalibrationConfigurationWidget* editor = d->m_activeCalibrationConfigurationWidget) {
         ui->verticalLayout_2->addWidget(editor);
-        // Driver editors declare the signal themselves, so it is reached by its signature.
-        connect(editor, SIGNAL(configurationChanged()), this, SLOT(onValidationConfigurationChanged()));
+        // Driver editors declare the signal themselves, so it is reached by its signature. The
+        // editor holds the next run's parameters: the record keeps the last completed run's.
         connect(editor, SIGNAL(configurationChanged()), this, SLOT(updateCalibrationState()));
     }
     updateCalibrationState();
-    onValidationConfigurationChanged();
 }
 
 void ValidationWidget::onValidationCanBeSaved()
@@ -237,7 +253,7 @@ void ValidationWidget::onGenereReportEnableState()
 
 void ValidationWidget::onRegisterEnableState()
 {
-    ui->savePushButton->setEnabled(d->m_validationManager && d->m_validationManager->canRegister());
+    ui->savePushButton->setEnabled(!d->m_saving && d->m_validationManager && d->m_validationManager->canRegister());
 }
 
 void ValidationWidget::on_calibrationComboBox_currentIndexChanged(int)
@@ -291,7 +307,7 @@ void ValidationWidget::updateCalibrationState()
     const bool running = d->m_calibrationManager && d->m_calibrationManager->isCalibrationRunning();
     const bool connected = d->m_dataSourceController && d->m_dataSourceController->getDataSourceConnectedState() == CONNECTED;
     const bool canExecute = d->m_validationManager && d->m_validationManager->canExecuteCalibration();
-    ui->executeToolButton->setEnabled(canExecute && !running && supported && connected);
+    ui->executeToolButton->setEnabled(canExecute && !running && supported && connected && !d->m_saving);
 }
 
 void ValidationWidget::on_savePushButton_clicked()

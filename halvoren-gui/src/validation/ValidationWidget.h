@@ -71,6 +71,8 @@ private slots:
     void onCalibrationCompleted(const QString& name, const CalibrationConfiguration& configuration);
 
 private:
+    // Enregistrer and the run's start wait while a save writes.
+    void showSaveUnderWay(bool saving);
     QString computeValidationStatus() const;
     ValidationConfiguration createValidationConfiguration() const;
 
