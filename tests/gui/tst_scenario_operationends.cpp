@@ -47,6 +47,10 @@ private:
     ValidationWidget* validationDock() const { return m_program->window()->findChild<ValidationWidget*>(); }
     // Every line at error level or above.
     static QString errors(const LogCapture& log);
+    // Every line the dock shows (warnings and above).
+    static QStringList dockedLines(const LogCapture& log);
+    // The head of the line that tells the link's loss, over "tcp" or "serial".
+    QString lostLinkCause(const QString& link) const;
     // Connected over TCP, BDF acquired live and recorded; null on a failure.
     RecordingController* recordALiveAcquisition();
     // The sentences the device took since the `from`th, by their start.
@@ -61,6 +65,23 @@ QString TestScenarioOperationEnds::errors(const LogCapture& log)
             lines << entry.loggerName + QStringLiteral(": ") + entry.message;
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QStringList TestScenarioOperationEnds::dockedLines(const LogCapture& log)
+{
+    QStringList lines;
+    for (const LogCapture::Entry& entry : log.entries()) {
+        if (entry.level >= LogLevels::Warn)
+            lines << entry.message;
+    }
+    return lines;
+}
+
+QString TestScenarioOperationEnds::lostLinkCause(const QString& link) const
+{
+    return link == QLatin1String("tcp")
+               ? QStringLiteral("Liaison avec le VR7 perdue : connexion fermée par 127.0.0.1:%1").arg(m_simulator->tcpPort())
+               : QStringLiteral("Liaison avec le VR7 perdue : port série %1 ").arg(m_simulator->ptyPath());
 }
 
 RecordingController* TestScenarioOperationEnds::recordALiveAcquisition()
@@ -310,15 +331,8 @@ void TestScenarioOperationEnds::lostLinkIsToldOnce()
     // The news still queued are in.
     QCoreApplication::processEvents();
 
-    const QString cause = link == QLatin1String("tcp")
-                              ? QStringLiteral("Liaison avec le VR7 perdue : connexion fermée par 127.0.0.1:%1")
-                                    .arg(m_simulator->tcpPort())
-                              : QStringLiteral("Liaison avec le VR7 perdue : port série %1 ").arg(m_simulator->ptyPath());
-    QStringList docked;
-    for (const LogCapture::Entry& entry : log.entries()) {
-        if (entry.level >= LogLevels::Warn)
-            docked << entry.message;
-    }
+    const QString cause = lostLinkCause(link);
+    const QStringList docked = dockedLines(log);
     QVERIFY2(docked.size() == 2, qPrintable(docked.join(QLatin1Char('\n'))));
     QCOMPARE(docked.count(told), 1);
     QVERIFY2(docked.filter(cause).size() == 1, qPrintable(docked.join(QLatin1Char('\n'))));
@@ -364,15 +378,8 @@ void TestScenarioOperationEnds::lostLinkWhileTheAcquisitionStartsIsToldOnce()
     m_simulator->disconnect(this);
     QVERIFY(hungUp);
 
-    const QString cause = link == QLatin1String("tcp")
-                              ? QStringLiteral("Liaison avec le VR7 perdue : connexion fermée par 127.0.0.1:%1")
-                                    .arg(m_simulator->tcpPort())
-                              : QStringLiteral("Liaison avec le VR7 perdue : port série %1 ").arg(m_simulator->ptyPath());
-    QStringList docked;
-    for (const LogCapture::Entry& entry : log.entries()) {
-        if (entry.level >= LogLevels::Warn)
-            docked << entry.message;
-    }
+    const QString cause = lostLinkCause(link);
+    const QStringList docked = dockedLines(log);
     QVERIFY2(docked.size() == 1, qPrintable(docked.join(QLatin1Char('\n'))));
     QVERIFY2(docked.first().startsWith(cause), qPrintable(docked.first()));
 }

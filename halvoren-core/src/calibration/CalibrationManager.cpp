@@ -77,6 +77,9 @@ public:
     // The operator asked for a disconnection or another source since the run started: the
     // loss that follows is his own doing.
     bool m_sourceLeftByOperator = false;
+    // The source told, with the calibration's end, that the link was lost: its end may come
+    // before the link's own news.
+    bool m_runEndedByLostLink = false;
 };
 
 void CalibrationManagerPrivate::disposeOfRun()
@@ -129,6 +132,10 @@ void CalibrationManager::setDataSourceController(IDataSourceController* controll
     const auto leftByOperator = [this] { d->m_sourceLeftByOperator = true; };
     connect(controller, &IDataSourceController::dataSourceDisconnectionRequested, this, leftByOperator);
     connect(controller, &IDataSourceController::dataSourceChanged, this, leftByOperator);
+    connect(controller, &IDataSourceController::dataSourceCalibrationStateChanged, this, [this](const QVariantMap& args) {
+        if (args.value(CalibrationStateChangedArgs::LINK_LOST_KEY).toBool())
+            d->m_runEndedByLostLink = true;
+    });
 }
 
 void CalibrationManager::setSettings(HalvorenSettings* settings) { d->m_settings = settings; }
@@ -207,6 +214,7 @@ bool CalibrationManager::executeCalibration(const QString& name, const Calibrati
     d->m_activeCalibration = operation;
     d->m_runState = CalibrationManagerPrivate::Pending;
     d->m_sourceLeftByOperator = false;
+    d->m_runEndedByLostLink = false;
     operation->setConfiguration(configuration);
     operation->setDataSourceController(d->m_dataSourceController);
     // The steps are built here, in the GUI thread, and move with the operation.
@@ -311,8 +319,7 @@ void CalibrationManager::onCalibrationError()
     // leaves it running: the source may still be closing that link, so its state is not asked.
     const auto* calibrate = d->m_activeCalibration->findChild<DoCalibrationStep*>();
     const bool leftRunning = calibrate && calibrate->isLeftRunningOnTheDevice();
-    // The run's end may tell the loss before the link's own news reach the controller.
-    const bool linkDown = (calibrate && calibrate->isLinkLost())
+    const bool linkDown = d->m_runEndedByLostLink
         || (d->m_dataSourceController && d->m_dataSourceController->getDataSourceConnectedState() != CONNECTED);
     if (!d->m_sourceLeftByOperator
         && (leftRunning || (d->m_runState == CalibrationManagerPrivate::Running && linkDown))) {

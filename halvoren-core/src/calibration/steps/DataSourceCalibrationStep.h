@@ -22,10 +22,6 @@ public:
     void setDataSourceController(IDataSourceController* controller);
     IDataSourceController* getDataSourceController() const { return m_dataSourceController; }
 
-    // The controller's link went down since the step was made, as its events told, or
-    // the source with the calibration's end.
-    bool isLinkLost() const { return m_linkLost; }
-
 protected:
     // Runs the command in the controller's thread; from then on the controller's acquisition
     // and calibration events reach the handlers below.
@@ -43,6 +39,9 @@ protected:
     // The operator asked to stop the acquisition or to disconnect since the step was made (the
     // run's own stops say they are the run's).
     bool isEndRequested() const { return m_endRequested; }
+    // The controller's link went down since the step was made, as its events told, or
+    // the source with the calibration's end.
+    bool isLinkLost() const { return m_linkLost; }
     // The source told, with the calibration's end, that the link was lost.
     void noteLinkLost() { m_linkLost = true; }
 
