@@ -77,9 +77,11 @@ public:
     // The operator asked for a disconnection or another source since the run started: the
     // loss that follows is his own doing.
     bool m_sourceLeftByOperator = false;
-    // The source told, with the calibration's end, that the link was lost: its end may come
-    // before the link's own news.
+    // The source told, with the calibration's end, that the link was lost (its end may come
+    // before the link's own news), and that the device may still run the excitation. Noted
+    // here, in the controller's thread, where that end arrives before the run's error.
     bool m_runEndedByLostLink = false;
+    bool m_runLeftRunning = false;
 };
 
 void CalibrationManagerPrivate::disposeOfRun()
@@ -135,6 +137,8 @@ void CalibrationManager::setDataSourceController(IDataSourceController* controll
     connect(controller, &IDataSourceController::dataSourceCalibrationStateChanged, this, [this](const QVariantMap& args) {
         if (args.value(CalibrationStateChangedArgs::LINK_LOST_KEY).toBool())
             d->m_runEndedByLostLink = true;
+        if (args.value(CalibrationStateChangedArgs::LEFT_RUNNING_KEY).toBool())
+            d->m_runLeftRunning = true;
     });
 }
 
@@ -215,6 +219,7 @@ bool CalibrationManager::executeCalibration(const QString& name, const Calibrati
     d->m_runState = CalibrationManagerPrivate::Pending;
     d->m_sourceLeftByOperator = false;
     d->m_runEndedByLostLink = false;
+    d->m_runLeftRunning = false;
     operation->setConfiguration(configuration);
     operation->setDataSourceController(d->m_dataSourceController);
     // The steps are built here, in the GUI thread, and move with the operation.
@@ -317,8 +322,7 @@ void CalibrationManager::onCalibrationError()
     // A link lost under a running calibration is told whichever view is in front, and so is
     // a device left running the excitation it was sent, started or not. Only a lost link
     // leaves it running: the source may still be closing that link, so its state is not asked.
-    const auto* calibrate = d->m_activeCalibration->findChild<DoCalibrationStep*>();
-    const bool leftRunning = calibrate && calibrate->isLeftRunningOnTheDevice();
+    const bool leftRunning = d->m_runLeftRunning;
     const bool linkDown = d->m_runEndedByLostLink
         || (d->m_dataSourceController && d->m_dataSourceController->getDataSourceConnectedState() != CONNECTED);
     if (!d->m_sourceLeftByOperator

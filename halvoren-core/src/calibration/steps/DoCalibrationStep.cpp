@@ -39,7 +39,6 @@ public:
     bool m_ended = false;
     // The source announced the calibration's start.
     bool m_started = false;
-    bool m_leftRunning = false;
 
     bool isWindowRun() const
     {
@@ -82,7 +81,6 @@ void DoCalibrationStep::setEndTimeMargin(int margin) { d->m_endTimeMargin = marg
 QDateTime DoCalibrationStep::startDateTime() const { return d->m_startDateTime; }
 QDateTime DoCalibrationStep::endDateTime() const { return d->m_endDateTime; }
 
-bool DoCalibrationStep::isLeftRunningOnTheDevice() const { return d->m_leftRunning; }
 
 qint64 DoCalibrationStep::expectedDuration() const
 {
@@ -120,7 +118,6 @@ void DoCalibrationStep::execute()
 {
     d->m_ended = false;
     d->m_started = false;
-    d->m_leftRunning = false;
     d->startEndTimer(expectedDuration());
 
     const ParamAcquisitionData acquisition = d->m_acqConfig;
@@ -150,7 +147,6 @@ void DoCalibrationStep::onDataSourceCalibrationStateChanged(QVariantMap args)
         // The source tells a completed calibration by its end time: without one it refused,
         // failed or stopped it, and the run has no data of its own.
         endWatch();
-        d->m_leftRunning = args.value(CalibrationStateChangedArgs::LEFT_RUNNING_KEY).toBool();
         if (args.value(CalibrationStateChangedArgs::LINK_LOST_KEY).toBool())
             noteLinkLost();
         if (args.value(CalibrationStateChangedArgs::REFUSED_KEY).toBool()) {

@@ -39,9 +39,6 @@ public:
     // Times of the last calibration start and end events; null before them.
     QDateTime startDateTime() const;
     QDateTime endDateTime() const;
-    // The source ended the calibration without being able to tell the device to stop: the
-    // device may still run its excitation.
-    bool isLeftRunningOnTheDevice() const;
 
     // How long the calibration should last from now, from its parameters, in ms.
     qint64 expectedDuration() const;
