@@ -70,6 +70,10 @@ public:
     // Writes the record's folder whole, replacing an earlier save of it, or leaves the save
     // folder as it was; false (with a message for the operator) on failure.
     bool createSave(QSharedPointer<Validation> validation);
+    // Around the saves of one record, its questions and checks included: the save folder is
+    // looked at once they end, not while files are being replaced.
+    void beginSaving();
+    void endSaving();
 
     QString getActiveDspPatternName() const;
     QList<SelectionTreeWidgetItem*> getSaveAvailableNodesItemsRoot() const;

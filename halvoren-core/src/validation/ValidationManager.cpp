@@ -124,7 +124,7 @@ public:
     bool m_scanAgain = false;
     // A save replaces its record's folder while the window goes on: a look at the save
     // folder that overlapped one (each start and end counts one) saw a passing state.
-    bool m_saving = false;
+    int m_savingDepth = 0;
     quint64 m_saveGeneration = 0;
     bool m_isExistValidations = false;
     QString m_lastValidationFileName;
@@ -674,15 +674,11 @@ bool ValidationManager::createSave(QSharedPointer<Validation> validation)
     ValidationRecordWriter writer;
     const ValidationRecordWriter::SeedCodes codes = d->seedCodes(id);
     bool written = false;
-    d->m_saving = true;
-    ++d->m_saveGeneration;
+    beginSaving();
     // The save folder may lie on a slow disk, or be held by another program: the record is
     // written off the window's thread.
     OffWindowWork::run([&] { written = writer.write(validation, codes); });
-    d->m_saving = false;
-    ++d->m_saveGeneration;
-    if (d->m_scanAgain && !d->m_scanning)
-        checkForModifiedValidations();
+    endSaving();
     if (!written) {
         HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
                      tr("Echec de la sauvegarde de la validation %1 : %2").arg(fileName, writer.errorString()));
@@ -715,12 +711,26 @@ void ValidationManager::setGenerateReportDirectoryPath(const QString& path)
 
 QString ValidationManager::getGenerateReportDirectoryPath() const { return d->m_generateReportDirectoryPath; }
 
+void ValidationManager::beginSaving()
+{
+    ++d->m_savingDepth;
+    ++d->m_saveGeneration;
+}
+
+void ValidationManager::endSaving()
+{
+    --d->m_savingDepth;
+    ++d->m_saveGeneration;
+    if (d->m_savingDepth == 0 && d->m_scanAgain && !d->m_scanning)
+        checkForModifiedValidations();
+}
+
 void ValidationManager::checkForModifiedValidations()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("On entre dans la détection de modification de validation"));
     // The save folder may lie on a slow disk: it is read off the window's thread. A save
     // under way asks for it again at its end.
-    if (d->m_scanning || d->m_saving) {
+    if (d->m_scanning || d->m_savingDepth > 0) {
         d->m_scanAgain = true;
         return;
     }
