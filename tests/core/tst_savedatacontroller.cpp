@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace Halvoren::Core::Log;
@@ -16,8 +17,8 @@ class TestSaveDataController : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void descriptionIsTheValidationFileBesideTheNode();
-    void descriptionOfAFolderWithoutValidationFileIsEmpty();
+    void descriptionIsTheValidationFileReadWithTheScan_data();
+    void descriptionIsTheValidationFileReadWithTheScan();
     void descriptionOfANodeThatIsNoFileNodeIsEmpty();
     void removalDeletesTheValidationAndEmptyFolders();
     void removalKeepsAFolderWithFurtherFiles();
@@ -46,25 +47,33 @@ QString TestSaveDataController::writeValidation(const QString& saveFolder, const
     return folder + QStringLiteral("/BDF-10-00.mseed");
 }
 
-void TestSaveDataController::descriptionIsTheValidationFileBesideTheNode()
+void TestSaveDataController::descriptionIsTheValidationFileReadWithTheScan_data()
 {
+    QTest::addColumn<bool>("withValidationFile");
+    QTest::newRow("validation file beside") << true;
+    QTest::newRow("no validation file") << false;
+}
+
+void TestSaveDataController::descriptionIsTheValidationFileReadWithTheScan()
+{
+    QFETCH(bool, withValidationFile);
     QTemporaryDir saves;
     const QByteArray ini = "[Validation]\nstation=STA\nunité=Pa\n";
     const QString mseed = writeValidation(saves.path(), QStringLiteral("STA"), QStringLiteral("20240102.1000.STA.BDF"), ini);
+    if (!withValidationFile)
+        QVERIFY(QFile::remove(saves.path() + QStringLiteral("/STA/20240102.1000.STA.BDF/validation.ini")));
+    const DataSourceNode node =
+        TestFileNode::create(QStringLiteral("BDF"), IDataSourceNode::DATA, QFileInfo(mseed).canonicalFilePath());
     SaveDataController controller;
-    QCOMPARE(controller.getValidationDescription(TestFileNode::create(QStringLiteral("BDF"), IDataSourceNode::DATA, mseed)),
-             QString::fromUtf8(ini));
-}
-
-void TestSaveDataController::descriptionOfAFolderWithoutValidationFileIsEmpty()
-{
-    QTemporaryDir saves;
-    const QString mseed = writeValidation(saves.path(), QStringLiteral("STA"), QStringLiteral("v"));
-    QFile::remove(saves.path() + QStringLiteral("/STA/v/validation.ini"));
+    controller.setSaveDirectoryPath(saves.path());
     LogCapture log;
-    SaveDataController controller;
-    QVERIFY(controller.getValidationDescription(TestFileNode::create(QStringLiteral("BDF"), 0, mseed)).isEmpty());
-    QVERIFY(log.contains(LogLevels::Warn, QStringLiteral("Impossible de lire le fichier")));
+    // Nothing is read before a scan: the description is what the scan read, never the disk now.
+    QVERIFY(controller.getValidationDescription(node).isEmpty());
+
+    controller.loadSaveNodes();
+
+    QCOMPARE(controller.getValidationDescription(node), withValidationFile ? QString::fromUtf8(ini) : QString());
+    QCOMPARE(log.contains(LogLevels::Warn, QStringLiteral("Impossible de lire le fichier")), !withValidationFile);
 }
 
 void TestSaveDataController::descriptionOfANodeThatIsNoFileNodeIsEmpty()

@@ -1,5 +1,7 @@
+#include "EventLoopStallMeter.h"
 #include "LogCapture.h"
 #include "SelectionTreePath.h"
+#include "SlowDisk.h"
 #include "TestSetup.h"
 
 #include "DataManager.h"
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void loadedFileSurvivesARescan();
     void removalPrunesAndDeletes();
     void removalRefusesFilesOutsideTheSaveFolder();
+    void scanAndRemovalOnASlowDiskLeaveTheWindowAnswering();
 
 private:
     // A validation folder as the validation manager writes it; returns the miniSEED path.
@@ -276,6 +279,40 @@ void TestSavedValidationBrowser::removalRefusesFilesOutsideTheSaveFolder()
     QVERIFY(QFile::exists(victim));
     QVERIFY(QFile::exists(outside.path() + "/v/BHZ-00-00.mseed"));
     QVERIFY(log.contains(LogLevels::Error, "Suppression refusée"));
+}
+
+// The save folder on a disk with network-like delays: the rescan (listings, records, the
+// descriptions shown as tool tips) and a removal read and delete off the window's thread, and
+// the caller still finds them done.
+void TestSavedValidationBrowser::scanAndRemovalOnASlowDiskLeaveTheWindowAnswering()
+{
+    QStringList files;
+    for (const QString& station : {QStringLiteral("ST01"), QStringLiteral("ST02"), QStringLiteral("ST03")})
+        files.append(writeValidation(station, "20140312.1030." + station + ".BHZ", "BHZ-10-30.mseed"));
+    QScopedPointer<SlowDisk> disk(new SlowDisk(m_saves.path(), 100, 0, 100));
+    EventLoopStallMeter window;
+
+    m_browser->loadSaveNodes();
+
+    QVERIFY(disk->slowedCalls() > 0);
+    QCOMPARE(disk->slowedCallsOnThisThread(), 0);
+    SelectionTreeWidgetItem* item = saveItem({"2014", "03", "12", "ST02", "BHZ-10-30"});
+    QVERIFY(item);
+    QVERIFY(item->toolTip(0).startsWith("CalibrationType = MLS"));
+    QVERIFY(saveItem({"2014"})->toolTip(0).startsWith("CalibrationType = MLS"));
+
+    const int slowedBefore = disk->slowedCalls();
+    m_browser->removeValidation(QList<DataSourceNode>{viewNode({"2014", "03", "12", "ST02", "BHZ-10-30"})});
+
+    QVERIFY(disk->slowedCalls() > slowedBefore);
+    QCOMPARE(disk->slowedCallsOnThisThread(), 0);
+    QVERIFY(!QFile::exists(files.at(1)));
+    QVERIFY(!QDir(m_saves.path() + "/ST02").exists());
+    QVERIFY(QFile::exists(files.at(0)));
+    QVERIFY(saveItem({"2014", "03", "12", "ST01", "BHZ-10-30"}));
+    QVERIFY(!saveItem({"2014", "03", "12", "ST02"}));
+    const qint64 stall = window.longestMSecs();
+    QVERIFY2(stall < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the window stood still %1 ms").arg(stall)));
 }
 
 HALVOREN_TEST_MAIN(TestSavedValidationBrowser)

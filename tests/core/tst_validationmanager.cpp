@@ -506,7 +506,7 @@ void TestValidationManager::browserFindsAndReloadsTheSave()
     QTreeWidgetItem* item = nullptr;
     for (SelectionTreeWidgetItem* root : m_dataManager->getSaveAvailableNodesItemsRoot())
         item = root->text(0) == "2024" ? root : item;
-    for (const QString& name : {"03", "05", "STA", "BDF-07-04"}) {
+    for (const char* name : {"03", "05", "STA", "BDF-07-04"}) {
         QTreeWidgetItem* next = nullptr;
         for (int i = 0; item && i < item->childCount(); ++i)
             next = item->child(i)->text(0) == name ? item->child(i) : next;

@@ -1,8 +1,10 @@
 #include "DiskSituation.h"
+#include "EventLoopStallMeter.h"
 #include "FailingDisk.h"
 #include "LogCapture.h"
 #include "RtfReportReader.h"
 #include "ShownLanguageCases.h"
+#include "SlowDisk.h"
 #include "TestSetup.h"
 
 #include "ValidationTreeWidgetItem.h"
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void reportThatCannotBeWrittenKeepsTheFormerOne();
     void reportOnEveryDisk_data();
     void reportOnEveryDisk();
+    void savesOnASlowDiskAreReadOffTheWindowThread();
 
 private:
     // A validation as the program saves it; by default a sine run saved in French.
@@ -378,6 +381,30 @@ void TestValidationReport::reportOnEveryDisk()
     disk.verify(written, told, [](const QByteArray& content) {
         return content.startsWith("{\\rtf1\\ansi") && content.contains("BHZ");
     });
+}
+
+// The saved validations' descriptions, pictures and records lie on a disk with network-like
+// delays: the report reads them off the window's thread, which goes on answering.
+void TestValidationReport::savesOnASlowDiskAreReadOffTheWindowThread()
+{
+    writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed", "c", Qt::blue);
+    writeValidation("ST02", "20140312.1100.ST02.BHZ", "BHZ-11-00.mseed", "c", Qt::green);
+    selectChannels({"2014/03/12/ST01/BHZ-10-30", "2014/03/12/ST02/BHZ-11-00"});
+    ValidationManager manager;
+    manager.setGenerateReportDirectoryPath(m_folder->filePath("rapport.rtf"));
+    QScopedPointer<SlowDisk> disk(new SlowDisk(m_saves, 100, 0));
+    EventLoopStallMeter window;
+
+    QVERIFY(manager.generateReport(m_items));
+
+    QVERIFY(disk->slowedCalls() >= 6);
+    QCOMPARE(disk->slowedCallsOnThisThread(), 0);
+    const qint64 stall = window.longestMSecs();
+    QVERIFY2(stall < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the window stood still %1 ms").arg(stall)));
+    QFile report(m_folder->filePath("rapport.rtf"));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QByteArray content = report.readAll();
+    QVERIFY(content.contains("ST01") && content.contains("ST02"));
 }
 
 HALVOREN_TEST_MAIN(TestValidationReport)

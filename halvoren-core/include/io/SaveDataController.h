@@ -25,28 +25,25 @@ public:
     // Used by the next scan; nothing is scanned now.
     void setSaveDirectoryPath(const QString& saveDirectoryPath);
     // Rescans the save folder: the miniSEED files of its validation folders (two levels
-    // down), merged into the view trees. Announces a change once, when there was one.
+    // down) and their descriptions, read off the window's thread, merged into the view trees
+    // when the call returns. Announces a change once, when there was one.
     void loadSaveNodes();
-    // Reads the tree of one saved miniSEED file.
-    void loadNodes(const QString& filePath);
     // The top nodes (years) of the saved validations.
     QList<DataSourceNode> getImportDataNodes();
     // Loads the data of the newly selected saved nodes and forgets the deselected ones.
     void updateAcquisition();
     // Hands the save-tree items to the data manager, which deletes their validations.
     void removeValidation(QList<QTreeWidgetItem*> selectedItems);
-    // Deletes the validations of the given nodes from disk and from the view trees, then asks
-    // for a rescan. Only files inside the save folder are deleted.
+    // Deletes the validations of the given nodes from the view trees, then from disk off the
+    // window's thread, then asks for a rescan. Only files inside the save folder are deleted.
     void removeValidation(QList<DataSourceNode> nodesToRemove);
-    // The whole text of the validation.ini beside the node's miniSEED file.
+    // The whole text of the validation.ini beside the node's miniSEED file, as the last scan
+    // read it: the window never waits for the disk here.
     QString getValidationDescription(DataSourceNode node);
 
 Q_SIGNALS:
     void dataAvailable(DataPacket packet);
     void saveAvailableNodesChanged();
-
-private Q_SLOTS:
-    void onNewNodesDetected();
 
 private:
     void loadFile(const QString& filePath, NodeIdentifier nodeId);

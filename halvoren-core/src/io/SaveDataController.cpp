@@ -2,15 +2,16 @@
 
 #include "IDataManager.h"
 #include "io/ImportFileNode.h"
+#include "io/SaveFolderReading.h"
+#include "io/SavedValidationRemoval.h"
 #include "io/mseed/ImportSaveMSeedData.h"
 #include "io/mseed/SaveMSeedViewNode.h"
 #include "log/LoggerFactory.h"
 #include "tree/SelectionTreeWidgetItem.h"
+#include "utils/qt/OffWindowWork.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
+#include <QHash>
 #include <QThread>
 
 using namespace Halvoren::Core::Log;
@@ -23,54 +24,36 @@ public:
     {
     }
 
-    QString computeValidationDescription(const QString& fileName) const
+    // Takes what a reading of the save folder found: the trees of the files in use at its start
+    // stay as they are, the others are replaced. Announces a change once, when there was one.
+    void takeReading(const SaveFolderReading& reading, const QStringList& filesInUse)
     {
-        QFile file(fileName);
-        if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            HALVOREN_LOG(m_logger, LogLevels::Warn, SaveDataController::tr("Impossible de lire le fichier %1").arg(fileName));
-            return QString();
+        bool changed = !reading.fileTrees().isEmpty();
+        QList<DataSourceNode> kept;
+        QHash<QString, QString> descriptions = reading.descriptions();
+        for (const DataSourceNode& root : qAsConst(m_saveDataNodes)) {
+            const auto fileNode = root.dynamicCast<ImportFileNode>();
+            if (!fileNode || !filesInUse.contains(fileNode->getCompleteFileName())) {
+                changed = true;
+                continue;
+            }
+            kept.append(root);
+            const QString folder = validationFolder(fileNode);
+            if (!descriptions.contains(folder) && m_descriptions.contains(folder))
+                descriptions.insert(folder, m_descriptions.value(folder));
         }
-        // The locale encoding, as validation.ini is written.
-        QTextStream stream(&file);
-        return stream.readAll();
-    }
-
-    void beginUpdate()
-    {
-        if (m_bIsUpdating)
-            return;
-        m_bIsUpdating = true;
-        m_bNodesChanged = false;
-    }
-
-    void fireNodesChanged()
-    {
-        if (m_bIsUpdating) {
-            m_bNodesChanged = true;
-            return;
-        }
-        computeViewDataNodes();
-        Q_EMIT q->saveAvailableNodesChanged();
-    }
-
-    void endUpdate()
-    {
-        if (!m_bIsUpdating)
-            return;
-        m_bIsUpdating = false;
-        if (m_bNodesChanged) {
+        m_saveDataNodes = kept + reading.fileTrees();
+        m_descriptions = descriptions;
+        if (changed) {
             computeViewDataNodes();
             Q_EMIT q->saveAvailableNodesChanged();
         }
     }
 
-    // Whether the file lies inside the save folder, links resolved.
-    bool isInSaveDirectory(const QString& filePath) const
+    // The folder of a node's miniSEED file, from its path alone.
+    static QString validationFolder(const QSharedPointer<ImportFileNode>& fileNode)
     {
-        const QString saveDirectory = QFileInfo(m_saveDirectoryPath).canonicalFilePath();
-        const QString file = QFileInfo(filePath).canonicalFilePath();
-        return !m_saveDirectoryPath.isEmpty() && !saveDirectory.isEmpty() && !file.isEmpty()
-            && file.startsWith(saveDirectory + QLatin1Char('/'));
+        return QFileInfo(fileNode->getCompleteFileName()).absolutePath();
     }
 
     void computeViewDataNodes();
@@ -86,9 +69,11 @@ public:
     QList<DataSourceNode> m_viewDataNodes;
     AcquisitionNodes m_nodeIdsToNodes;
     QList<QString> m_validationOnAcquisition;
+    // The descriptions read with the trees, by validation folder.
+    QHash<QString, QString> m_descriptions;
     QString m_saveDirectoryPath;
-    bool m_bIsUpdating = false;
-    bool m_bNodesChanged = false;
+    bool m_reading = false;
+    bool m_readAgain = false;
 };
 
 namespace
@@ -224,60 +209,23 @@ void SaveDataController::setSaveDirectoryPath(const QString& saveDirectoryPath)
 
 void SaveDataController::loadSaveNodes()
 {
-    d->beginUpdate();
-
-    // Trees of loaded files stay as they are; the others are read again.
-    const QList<DataSourceNode> roots = d->m_saveDataNodes;
-    for (const DataSourceNode& root : roots) {
-        const auto fileNode = root.dynamicCast<ImportFileNode>();
-        if (fileNode && d->m_validationOnAcquisition.contains(fileNode->getCompleteFileName()))
-            continue;
-        d->m_saveDataNodes.removeAll(root);
-        d->fireNodesChanged();
+    // The save folder may lie on a slow disk: it is read off the window's thread, which goes on
+    // meanwhile. A rescan asked then runs once this one ends.
+    if (d->m_reading) {
+        d->m_readAgain = true;
+        return;
     }
-
-    // Station folders, then validation folders; links are not followed, so that nothing
-    // outside the save folder is taken for a validation.
-    const QDir::Filters folders = QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks;
-    const QFileInfoList stations =
-        d->m_saveDirectoryPath.isEmpty() ? QFileInfoList() : QDir(d->m_saveDirectoryPath).entryInfoList(folders, QDir::Unsorted);
-    for (const QFileInfo& station : stations) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Analyse du dossier de niveau 1 : %1").arg(station.fileName()));
-        const QFileInfoList validations = QDir(station.absoluteFilePath()).entryInfoList(folders, QDir::Unsorted);
-        for (const QFileInfo& validation : validations) {
-            HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                         QStringLiteral("Analyse du dossier de niveau 2 : %1").arg(validation.fileName()));
-            QDir folder(validation.absoluteFilePath());
-            folder.setNameFilters({QStringLiteral("*.mseed")});
-            folder.setFilter(QDir::Files | QDir::NoSymLinks);
-            folder.setSorting(QDir::Unsorted);
-            const QFileInfoList files = folder.entryInfoList();
-            for (const QFileInfo& file : files) {
-                HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Analyse du dossier du fichier : %1").arg(file.fileName()));
-                if (!d->m_validationOnAcquisition.contains(file.canonicalFilePath()))
-                    loadNodes(file.absoluteFilePath());
-            }
-        }
-    }
-
-    d->endUpdate();
+    d->m_reading = true;
+    do {
+        d->m_readAgain = false;
+        const QStringList filesInUse = d->m_validationOnAcquisition;
+        SaveFolderReading reading(d->m_saveDirectoryPath, filesInUse);
+        OffWindowWork::run([&reading] { reading.run(); });
+        d->takeReading(reading, filesInUse);
+    } while (d->m_readAgain);
+    d->m_reading = false;
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("%1 voie(s) de sauvegardes ont été détectée(s)").arg(d->m_saveDataNodes.size()));
-}
-
-void SaveDataController::loadNodes(const QString& filePath)
-{
-    ImportSaveMSeedData reader;
-    reader.initialize(QFileInfo(filePath));
-    d->m_saveDataNodes.append(reader.getNode());
-    reader.readInfo();
-    d->fireNodesChanged();
-}
-
-void SaveDataController::onNewNodesDetected()
-{
-    d->computeViewDataNodes();
-    Q_EMIT saveAvailableNodesChanged();
 }
 
 QList<DataSourceNode> SaveDataController::getImportDataNodes()
@@ -327,10 +275,14 @@ void SaveDataController::loadFile(const QString& filePath, NodeIdentifier nodeId
     reader->setNodeIdentifier(nodeId);
 
     auto* thread = new QThread(this);
-    reader->initialize(QFileInfo(filePath));
-    reader->computeUnitAndSentivity();
     reader->moveToThread(thread);
-    connect(thread, &QThread::started, reader, &ImportData::read);
+    // The unit and sensitivity come from the validation.ini beside: read with the records, off
+    // the window's thread.
+    connect(thread, &QThread::started, reader, [reader, filePath] {
+        reader->initialize(QFileInfo(filePath));
+        reader->computeUnitAndSentivity();
+        reader->read();
+    });
     connect(reader, &ImportData::fileAtEnd, thread, &QThread::quit);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     connect(thread, &QThread::finished, reader, &QObject::deleteLater);
@@ -372,6 +324,7 @@ void SaveDataController::removeValidation(QList<DataSourceNode> nodesToRemove)
     for (const DataSourceNode& top : qAsConst(emptiedTops))
         d->m_viewDataNodes.removeAll(top);
 
+    QStringList filePaths;
     for (const DataSourceNode& node : qAsConst(nodesToRemove)) {
         d->m_viewDataNodes.removeAll(node);
         for (auto it = d->m_nodeIdsToNodes.begin(); it != d->m_nodeIdsToNodes.end(); ++it) {
@@ -390,44 +343,12 @@ void SaveDataController::removeValidation(QList<DataSourceNode> nodesToRemove)
         }
         const QString filePath = fileNode->getCompleteFileName();
         d->m_validationOnAcquisition.removeAll(filePath);
-        // Names come from the device and paths from the disk: nothing outside the save
-        // folder is ever deleted.
-        if (!d->isInSaveDirectory(filePath)) {
-            HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                         tr("Suppression refusée : le fichier %1 n'est pas dans le dossier de sauvegarde %2")
-                             .arg(filePath, d->m_saveDirectoryPath));
-            continue;
-        }
-        // The miniSEED file is the validation: it goes first, so a failure leaves the
-        // validation whole rather than stripped of its description and pictures.
-        QFile file(filePath);
-        if (!file.remove()) {
-            HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
-                         tr("Impossible de supprimer la validation %1 : %2").arg(filePath, file.errorString()));
-            continue;
-        }
-        const QString folder = QFileInfo(filePath).absolutePath();
-        for (const QString& name : {QStringLiteral("dsp.png"), QStringLiteral("plot.png"), QStringLiteral("validation.ini")}) {
-            QFile companion(folder + QLatin1Char('/') + name);
-            if (companion.exists() && !companion.remove())
-                HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
-                             tr("Impossible de supprimer le fichier %1 : %2").arg(companion.fileName(), companion.errorString()));
-        }
-        // Succeeds only when nothing else is left in the folder.
-        QDir().rmdir(folder);
+        filePaths.append(filePath);
     }
 
-    // Station folders left without visible entries go too; hidden entries keep them. Without a
-    // save folder there is nothing to clean (an empty path would be the working folder).
-    if (!d->m_saveDirectoryPath.isEmpty()) {
-        QDir saveDirectory(d->m_saveDirectoryPath);
-        const QStringList stations = saveDirectory.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
-        for (const QString& station : stations) {
-            QDir stationDirectory(saveDirectory.filePath(station));
-            if (stationDirectory.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
-                saveDirectory.rmdir(station);
-        }
-    }
+    // The save folder may lie on a slow disk: the files go off the window's thread.
+    SavedValidationRemoval removal(d->m_saveDirectoryPath, filePaths);
+    OffWindowWork::run([&removal] { removal.run(); });
 
     if (d->m_dataManager)
         d->m_dataManager->updateSavePath();
@@ -441,6 +362,5 @@ QString SaveDataController::getValidationDescription(DataSourceNode node)
                      tr("Impossible d'obtenir la description d'une validation à partir d'un noeud null"));
         return QString();
     }
-    const QString folder = QFileInfo(fileNode->getCompleteFileName()).absolutePath();
-    return d->computeValidationDescription(folder + QStringLiteral("/validation.ini"));
+    return d->m_descriptions.value(SaveDataControllerPrivate::validationFolder(fileNode));
 }

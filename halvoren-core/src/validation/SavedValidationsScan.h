@@ -4,9 +4,7 @@
 #include <QString>
 
 // One look at the save folder: whether it holds any saved validation, and whether the last
-// one saved is still there. Validations lie two levels down (station, then validation
-// folder): the walk looks no deeper and follows no link, so it stays short whatever the
-// folder holds; it reads the disk, so it runs off the window's thread.
+// one saved is still there. It reads the disk, so it runs off the window's thread.
 class SavedValidationsScan
 {
 public:

@@ -774,7 +774,7 @@ bool ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Génération d'un rapport contenant %1 validations").arg(items.size()));
-    Report report;
+    QList<QSharedPointer<ImportFileNode> > nodes;
     for (ValidationTreeWidgetItem* item : qAsConst(items)) {
         const DataSourceNode saveNode = item ? item->getSaveNode() : DataSourceNode();
         if (!saveNode) {
@@ -787,26 +787,31 @@ bool ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items)
             HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Impossible de caster en file node la node de l'item"));
             continue;
         }
-        const ValidationConfiguration configuration = d->computeValidationConfiguration(node);
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                     QStringLiteral("Intégration de la validation %1 dans le rapport").arg(node->getCompleteFileName()));
-        ReportValidation entry;
-        entry.setCompleteFileName(node->getCompleteFileName());
-        entry.setValidationDate(d->computeValidationDate(node));
-        entry.setStation(d->computeValidationStationName(node));
-        entry.setChannel(d->computeValidationChannelName(node));
-        entry.setVisualizationImage(d->computeVisualizationImage(node));
-        entry.setDspImage(d->computeDspImage(node));
-        entry.setAbstract(d->computeAbstract(configuration));
-        entry.setResults(d->computeResults(configuration));
-        report.addValidation(entry);
+        nodes.append(node);
     }
 
-    // The document is written beside the report, which it replaces only once whole; a report
-    // another program holds is waited for off the window's thread.
+    // The saved validations are read and the document written off the window's thread: the save
+    // folder may lie on a slow disk, and a report another program holds is waited for. The
+    // document is written beside the report, which it replaces only once whole.
     CRTFDocument document;
     bool written = false;
     OffWindowWork::run([&] {
+        Report report;
+        for (const QSharedPointer<ImportFileNode>& node : qAsConst(nodes)) {
+            const ValidationConfiguration configuration = d->computeValidationConfiguration(node);
+            HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                         QStringLiteral("Intégration de la validation %1 dans le rapport").arg(node->getCompleteFileName()));
+            ReportValidation entry;
+            entry.setCompleteFileName(node->getCompleteFileName());
+            entry.setValidationDate(d->computeValidationDate(node));
+            entry.setStation(d->computeValidationStationName(node));
+            entry.setChannel(d->computeValidationChannelName(node));
+            entry.setVisualizationImage(d->computeVisualizationImage(node));
+            entry.setDspImage(d->computeDspImage(node));
+            entry.setAbstract(d->computeAbstract(configuration));
+            entry.setResults(d->computeResults(configuration));
+            report.addValidation(entry);
+        }
         if (document.Open(d->m_generateReportDirectoryPath)) {
             report.exportToDoc(document);
             written = document.Close();
