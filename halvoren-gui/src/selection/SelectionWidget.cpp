@@ -161,7 +161,9 @@ SelectionWidget::SelectionWidget(QWidget* parent)
     // A window built while a source or imported files are already there shows them at once.
     updateDataSourceAcquiredNodesTreeWidget();
     updateSaveSelectionPage();
-    reloadSaveRepository();
+    // The save folder is read off the window's thread, with the event loop running: not while
+    // the window is still being built.
+    QMetaObject::invokeMethod(this, &SelectionWidget::reloadSaveRepository, Qt::QueuedConnection);
 }
 
 SelectionWidget::~SelectionWidget()
