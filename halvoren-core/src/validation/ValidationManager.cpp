@@ -793,6 +793,7 @@ bool ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items)
     // The saved validations are read and the document written off the window's thread: the save
     // folder may lie on a slow disk, and a report another program holds is waited for. The
     // document is written beside the report, which it replaces only once whole.
+    const QString reportPath = d->m_generateReportDirectoryPath;
     CRTFDocument document;
     bool written = false;
     OffWindowWork::run([&] {
@@ -812,7 +813,7 @@ bool ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items)
             entry.setResults(d->computeResults(configuration));
             report.addValidation(entry);
         }
-        if (document.Open(d->m_generateReportDirectoryPath)) {
+        if (document.Open(reportPath)) {
             report.exportToDoc(document);
             written = document.Close();
         }
@@ -821,6 +822,6 @@ bool ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items)
         return true;
     // A file held by another program never refuses a write here: the system's cause is the one.
     HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
-                 tr("Impossible de générer le document %1 : %2").arg(d->m_generateReportDirectoryPath, document.errorString()));
+                 tr("Impossible de générer le document %1 : %2").arg(reportPath, document.errorString()));
     return false;
 }
