@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace Halvoren::Core::Log;
 
 // A save folder holding validations laid out as the validation manager writes them.
@@ -49,19 +51,25 @@ QString TestSaveDataController::writeValidation(const QString& saveFolder, const
 
 void TestSaveDataController::descriptionIsTheValidationFileReadWithTheScan_data()
 {
-    QTest::addColumn<bool>("withValidationFile");
-    QTest::newRow("validation file beside") << true;
-    QTest::newRow("no validation file") << false;
+    QTest::addColumn<QString>("validationFile");
+    QTest::newRow("validation file beside") << "file";
+    QTest::newRow("no validation file") << "none";
+    // Another account's FIFO at the name would make the scan wait for a writer for good.
+    QTest::newRow("a FIFO at the name") << "fifo";
 }
 
 void TestSaveDataController::descriptionIsTheValidationFileReadWithTheScan()
 {
-    QFETCH(bool, withValidationFile);
+    QFETCH(QString, validationFile);
+    const bool withValidationFile = validationFile == "file";
     QTemporaryDir saves;
     const QByteArray ini = "[Validation]\nstation=STA\nunité=Pa\n";
     const QString mseed = writeValidation(saves.path(), QStringLiteral("STA"), QStringLiteral("20240102.1000.STA.BDF"), ini);
+    const QString iniPath = saves.path() + QStringLiteral("/STA/20240102.1000.STA.BDF/validation.ini");
     if (!withValidationFile)
-        QVERIFY(QFile::remove(saves.path() + QStringLiteral("/STA/20240102.1000.STA.BDF/validation.ini")));
+        QVERIFY(QFile::remove(iniPath));
+    if (validationFile == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(iniPath).constData(), 0666), 0);
     const DataSourceNode node =
         TestFileNode::create(QStringLiteral("BDF"), IDataSourceNode::DATA, QFileInfo(mseed).canonicalFilePath());
     SaveDataController controller;

@@ -21,6 +21,8 @@
 #include <QTextStream>
 #include <QTranslator>
 
+#include <sys/stat.h>
+
 using namespace Halvoren::Core::Log;
 
 // The report of saved validations, as the report command asks for it: items of the
@@ -390,6 +392,13 @@ void TestValidationReport::savesOnASlowDiskAreReadOffTheWindowThread()
     writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed", "c", Qt::blue);
     writeValidation("ST02", "20140312.1100.ST02.BHZ", "BHZ-11-00.mseed", "c", Qt::green);
     selectChannels({"2014/03/12/ST01/BHZ-10-30", "2014/03/12/ST02/BHZ-11-00"});
+    // Another account's FIFOs in place of a picture and a description are left out, never
+    // waited on.
+    const QString second = m_saves + "/ST02/20140312.1100.ST02.BHZ/";
+    for (const char* name : {"dsp.png", "validation.ini"}) {
+        QVERIFY(QFile::remove(second + name));
+        QCOMPARE(::mkfifo(QFile::encodeName(second + name).constData(), 0666), 0);
+    }
     ValidationManager manager;
     manager.setGenerateReportDirectoryPath(m_folder->filePath("rapport.rtf"));
     QScopedPointer<SlowDisk> disk(new SlowDisk(m_saves, 100, 0));
@@ -397,7 +406,7 @@ void TestValidationReport::savesOnASlowDiskAreReadOffTheWindowThread()
 
     QVERIFY(manager.generateReport(m_items));
 
-    QVERIFY(disk->slowedCalls() >= 6);
+    QVERIFY(disk->slowedCalls() >= 4);
     QCOMPARE(disk->slowedCallsOnThisThread(), 0);
     const qint64 stall = window.longestMSecs();
     QVERIFY2(stall < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the window stood still %1 ms").arg(stall)));

@@ -1,5 +1,6 @@
 #include "io/SaveFolderReading.h"
 
+#include "io/RegularFileOpening.h"
 #include "io/SavedValidationFiles.h"
 #include "io/SaveDataController.h"
 #include "io/mseed/ImportSaveMSeedData.h"
@@ -34,8 +35,8 @@ void SaveFolderReading::run()
         if (m_descriptions.contains(folder))
             continue;
         const QString iniPath = folder + QStringLiteral("/validation.ini");
-        QFile ini(iniPath);
-        if (!ini.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QFile ini;
+        if (!RegularFileOpening::open(ini, iniPath, QIODevice::Text)) {
             HALVOREN_LOG(logger, LogLevels::Warn, SaveDataController::tr("Impossible de lire le fichier %1").arg(iniPath));
             m_descriptions.insert(folder, QString());
             continue;

@@ -8,6 +8,7 @@
 #include "data/ContinuousDataPacket.h"
 #include "data/DataContainer.h"
 #include "io/ImportFileNode.h"
+#include "io/RegularFileOpening.h"
 #include "log/LoggerFactory.h"
 #include "model/pattern/DspPatternManager.h"
 #include "settings/HalvorenSettings.h"
@@ -47,6 +48,15 @@ using namespace ValidationRecordFiles;
 namespace
 {
 const int watcherInterval = 5000;
+
+// A saved validation's picture; none when the name is no regular file (a FIFO would wait).
+QImage savedPicture(const QString& path)
+{
+    QFile file;
+    if (!RegularFileOpening::open(file, path))
+        return QImage();
+    return QImageReader(&file).read();
+}
 
 // Node names become folder names: a name must stay one folder inside its parent.
 QString folderSafeName(QString name)
@@ -280,15 +290,16 @@ ValidationRecordWriter::SeedCodes ValidationManagerPrivate::seedCodes(NodeIdenti
 ValidationConfiguration ValidationManagerPrivate::computeValidationConfiguration(const QSharedPointer<ImportFileNode>& node) const
 {
     const QString completeFileName = node->getCompleteFileName();
-    QFile file(folderOf(completeFileName) + QLatin1Char('/') + iniFileName);
+    const QString iniPath = folderOf(completeFileName) + QLatin1Char('/') + iniFileName;
+    QFile file;
     ValidationConfiguration configuration;
-    if (!file.exists()) {
+    if (!QFileInfo::exists(iniPath)) {
         HALVOREN_LOG(m_logger, LogLevels::Error,
                      tr("Impossible de récupèrer le contenu d'une validation d'un fichier qui n'éxite pas %1")
                          .arg(completeFileName));
         return configuration;
     }
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!RegularFileOpening::open(file, iniPath, QIODevice::Text))
         return configuration;
     QTextStream stream(&file);
     stream >> configuration;
@@ -343,12 +354,12 @@ QString ValidationManagerPrivate::computeValidationChannelName(const QSharedPoin
 
 QImage ValidationManagerPrivate::computeVisualizationImage(const QSharedPointer<ImportFileNode>& node) const
 {
-    return QImageReader(folderOf(node->getCompleteFileName()) + QStringLiteral("/plot.png")).read();
+    return savedPicture(folderOf(node->getCompleteFileName()) + QStringLiteral("/plot.png"));
 }
 
 QImage ValidationManagerPrivate::computeDspImage(const QSharedPointer<ImportFileNode>& node) const
 {
-    return QImageReader(folderOf(node->getCompleteFileName()) + QStringLiteral("/dsp.png")).read();
+    return savedPicture(folderOf(node->getCompleteFileName()) + QStringLiteral("/dsp.png"));
 }
 
 QString ValidationManagerPrivate::computeAbstract(const ValidationConfiguration& configuration) const

@@ -1,5 +1,6 @@
 #include "io/mseed/ImportSaveMSeedData.h"
 
+#include "io/RegularFileOpening.h"
 #include "io/mseed/ImportMSeedDataPrivate.h"
 #include "io/mseed/SaveMSeedMainNode.h"
 #include "log/LoggerFactory.h"
@@ -106,12 +107,12 @@ void ImportSaveMSeedData::computeUnitAndSentivity()
 {
     if (!QFileInfo::exists(d_ptr->m_fileInfo.absoluteFilePath()))
         return;
-    QFile ini(d_ptr->m_fileInfo.absoluteDir().absoluteFilePath(d_func()->m_iniFileName));
-    if (!ini.exists())
+    const QString iniPath = d_ptr->m_fileInfo.absoluteDir().absoluteFilePath(d_func()->m_iniFileName);
+    if (!QFileInfo::exists(iniPath))
         return;
-    if (!ini.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        HALVOREN_LOG(d_ptr->m_logger, LogLevels::Error,
-                     tr("Impossible de lire le fichier ini %1").arg(QFileInfo(ini).absoluteFilePath()));
+    QFile ini;
+    if (!RegularFileOpening::open(ini, iniPath, QIODevice::Text)) {
+        HALVOREN_LOG(d_ptr->m_logger, LogLevels::Error, tr("Impossible de lire le fichier ini %1").arg(iniPath));
         return;
     }
     // Only the key lines count: a comment that reads like a key line changes nothing.
