@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTableWidget>
 #include <QWheelEvent>
 
@@ -98,6 +100,23 @@ void sendWheelUp(QWidget* box)
     QWheelEvent wheel(centre, box->mapToGlobal(centre.toPoint()), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(box, &wheel);
+}
+
+// A click with the mouse on the box's up arrow, which steps without a key or a wheel.
+void clickUpArrow(QAbstractSpinBox* box)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.frame = box->hasFrame();
+    option.buttonSymbols = box->buttonSymbols();
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame
+                         | QStyle::SC_SpinBoxEditField;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QRect up = box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, box);
+    QVERIFY(up.isValid());
+    QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, up.center());
+    QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, up.center());
 }
 
 } // namespace
@@ -337,6 +356,105 @@ private Q_SLOTS:
         QCOMPARE(editor.getConfiguration().value(QStringLiteral("Frequency")).toDouble(), 2.0);
     }
 
+    void cellTakesTheSecondTry_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("mended");
+        QTest::addColumn<double>("meant");
+        QTest::addColumn<QString>("ending");
+        struct Tries
+        {
+            const char* locale;
+            const char* refused;
+            const char* mended;
+            double meant;
+        };
+        const Tries tries[] = {
+            {"fr_FR", "0,125", "0,5", 0.5},
+            {"de_DE", "2.500", "2,5", 2.5},
+            {"C", "12,500", "12.5", 12.5},
+        };
+        for (const Tries& attempt : tries)
+            for (const char* ending : {"Return", "Tab", "click elsewhere"})
+                QTest::addRow("%s, \"%s\" then \"%s\", %s", attempt.locale, attempt.refused, attempt.mended, ending)
+                    << attempt.locale << attempt.refused << attempt.mended << attempt.meant << ending;
+    }
+
+    // After a refusal the operator goes back to the cell and types a value it takes: that
+    // value is the cell's, the mark and the word go, and nothing of the former value stays.
+    void cellTakesTheSecondTry()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, refused);
+        QFETCH(QString, mended);
+        QFETCH(double, meant);
+        QFETCH(QString, ending);
+        RowSettings settings(locale, QStringLiteral("fr"));
+        CalibrationConfigurationWidget editor;
+        editor.setCalibrationType(SinusCalibrationIdentifier);
+        editor.setConfiguration({{QStringLiteral("Frequency"), 2.0}});
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto* table = editor.findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+        const QModelIndex cell = table->model()->index(0, 1);
+        for (const QString& typed : {refused, mended}) {
+            table->setCurrentIndex(cell);
+            table->edit(cell);
+            auto* box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(cell));
+            QVERIFY(box);
+            typeText(box, typed);
+            endTyping(box, table, ending);
+            if (ending == QLatin1String("click elsewhere"))
+                table->setCurrentIndex(table->model()->index(1, 1));
+            QTRY_VERIFY(!table->indexWidget(cell));
+        }
+        QVERIFY(!cell.data(TypedCellDelegate::RefusedTextRole).isValid());
+        QCOMPARE(RefusedFields::firstIn(&editor), QString());
+        QCOMPARE(editor.getConfiguration().value(QStringLiteral("Frequency")).toDouble(), meant);
+    }
+
+    void dialogTakesTheSecondTry_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("ending");
+        for (const char* dialog : {"filter cut-off", "sensitivity override"})
+            for (const char* ending : {"Return", "Tab", "click elsewhere"})
+                QTest::addRow("%s, %s", dialog, ending) << dialog << ending;
+    }
+
+    // A refused text mended in the field: OK takes the value typed the second time.
+    void dialogTakesTheSecondTry()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, ending);
+        RowSettings settings(QStringLiteral("fr_FR"), QStringLiteral("fr"));
+        Dialog opened = openDialog(dialog);
+        QDialog& window = *opened.dialog;
+        QSignalSpy accepted(&window, &QDialog::accepted);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QPushButton* ok = window.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QPushButton* cancel = window.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+
+        typeText(opened.box, QStringLiteral("2.500"));
+        endTyping(opened.box, cancel, ending);
+        QVERIFY(!ok->isEnabled());
+        typeText(opened.box, QStringLiteral("3,25"));
+        endTyping(opened.box, cancel, ending);
+        QCOMPARE(shownError(window), QString());
+        QVERIFY(ok->isEnabled());
+        QCOMPARE(accepted.count(), ending == QLatin1String("Return") ? 1 : 0);
+        QCOMPARE(opened.box->property("value").toDouble(), 3.25);
+        // Return on a text taken is the dialog's own OK.
+        if (window.isVisible())
+            QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(accepted.count(), 1);
+        QCOMPARE(opened.box->property("value").toDouble(), 3.25);
+    }
+
     void stepStartsFromTheTextAsRead_data()
     {
         QTest::addColumn<QString>("editor");
@@ -363,7 +481,7 @@ private Q_SLOTS:
         };
         for (const char* locale : {"fr_FR", "de_DE", "en_US", "C"}) {
             for (const Step& step : steps) {
-                for (const char* way : {"Up", "wheel"}) {
+                for (const char* way : {"Up", "wheel", "arrow clicked"}) {
                     QTest::addRow("%s, %s, \"%s\", %s", step.editor, locale, step.typed, way)
                         << step.editor << locale << step.typed << way << QString::fromUtf8(step.shown);
                 }
@@ -401,8 +519,10 @@ private Q_SLOTS:
         typeText(box.data(), typed);
         if (way == QLatin1String("Up"))
             QTest::keyClick(box.data(), Qt::Key_Up);
-        else
+        else if (way == QLatin1String("wheel"))
             sendWheelUp(box.data());
+        else
+            clickUpArrow(box.data());
         QCOMPARE(textOf(box.data())->text(), shown);
         if (shown == typed) {
             // A refused text is not stepped from the value held before it.

@@ -208,7 +208,8 @@ void TestScenarioCalibrationSine::refusedFrequencyIsNeverSent_data()
 }
 
 // Three decimals where the cell keeps two: the cell keeps the text, the run refuses naming
-// the parameter, and the simulated VR7 hears of no sine at all, least of all the former one.
+// the parameter, and the simulated VR7 hears of no sine, least of all the former one, until
+// the text is mended; then it hears the sine typed the second time.
 void TestScenarioCalibrationSine::refusedFrequencyIsNeverSent()
 {
     QFETCH(QString, ending);
@@ -235,7 +236,28 @@ void TestScenarioCalibrationSine::refusedFrequencyIsNeverSent()
     verifyRefused(QStringLiteral("Fréquence : « 0,125 » a plus de 2 décimales."), warningsBefore);
     QCOMPARE(table->item(0, 1)->data(Qt::DisplayRole).toDouble(), former);
     QVERIFY(!calibrations()->isCalibrationRunning());
-    QVERIFY(!received("PVR7CALSIN"));
+
+    // The second try, as the refusal sends the operator back to the cell: 0,5 typed, and
+    // the sine the device hears first is that one (a refused run sent would come before it).
+    table->editItem(table->item(0, 1));
+    frequency = qobject_cast<QAbstractSpinBox*>(table->indexWidget(table->model()->index(0, 1)));
+    QVERIFY(frequency);
+    frequency->setFocus();
+    frequency->selectAll();
+    QTest::keyClicks(frequency, QStringLiteral("0,5"));
+    if (ending == QLatin1String("Return"))
+        QTest::keyClick(frequency, Qt::Key_Return);
+    else if (ending == QLatin1String("Tab"))
+        QTest::keyClick(frequency, Qt::Key_Tab);
+    QTest::mouseClick(execute, Qt::LeftButton);
+    QCOMPARE(m_prompter->prompts(ScriptedPrompter::Kind::Warning).size(), warningsBefore + 1);
+    QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSIN"), 20000);
+    QList<QByteArray> sines;
+    for (const QByteArray& sentence : m_simulator->receivedSentences())
+        if (sentence.startsWith("PVR7CALSIN"))
+            sines << sentence;
+    QVERIFY2(sines.first().startsWith("PVR7CALSINSTART,500,"), sines.first().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 30000);
 }
 
 void TestScenarioCalibrationSine::validationDescribesTheRunOfItsData()

@@ -54,12 +54,6 @@ void CustomItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index
     showRefusedText(editor, index);
 }
 
-void CustomItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
-{
-    if (!keepsRefusedText(editor, model, index))
-        QStyledItemDelegate::setModelData(editor, model, index);
-}
-
 QString CustomItemDelegate::displayText(const QVariant& value, const QLocale& locale) const
 {
     if (value.type() == QVariant::Time)

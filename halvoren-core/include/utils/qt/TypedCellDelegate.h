@@ -25,13 +25,16 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
+    // A refused text stays in the cell beside the value it held; a text taken is stored as
+    // the cell's value, and only then is a text the cell kept forgotten.
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const final;
+
 protected:
     // For setEditorData, once the editor shows the cell's value: a refused text the cell
     // keeps goes back into its editor.
     void showRefusedText(QWidget* editor, const QModelIndex& index) const;
-    // For setModelData: true when the editor holds a refused text, which the cell then keeps
-    // beside the value it held; false when the editor's value is to be stored.
-    bool keepsRefusedText(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const;
+    // Stores the value of an editor whose text is taken.
+    virtual void storeValue(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const;
 
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };

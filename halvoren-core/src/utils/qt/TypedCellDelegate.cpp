@@ -41,19 +41,26 @@ void TypedCellDelegate::showRefusedText(QWidget* editor, const QModelIndex& inde
         text->setText(refused.toString());
 }
 
-bool TypedCellDelegate::keepsRefusedText(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+void TypedCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     const QString refusal = TypedTextGuard::refusalOf(editor);
-    if (refusal.isEmpty()) {
-        // Tab and a click elsewhere commit before the editor reads its text.
-        if (auto* box = qobject_cast<QAbstractSpinBox*>(editor))
-            box->interpretText();
-        forget(model, index);
-        return false;
+    if (!refusal.isEmpty()) {
+        model->setData(index, static_cast<QAbstractSpinBox*>(editor)->text(), RefusedTextRole);
+        model->setData(index, refusal, RefusalRole);
+        return;
     }
-    model->setData(index, static_cast<QAbstractSpinBox*>(editor)->text(), RefusedTextRole);
-    model->setData(index, refusal, RefusalRole);
-    return true;
+    // Tab and a click elsewhere commit before the editor reads its text.
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(editor))
+        box->interpretText();
+    // The value goes first: the view answers any change of the cell by putting the cell's
+    // value back in its open editor, which would then hold the former one.
+    storeValue(editor, model, index);
+    forget(model, index);
+}
+
+void TypedCellDelegate::storeValue(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    QStyledItemDelegate::setModelData(editor, model, index);
 }
 
 bool TypedCellDelegate::eventFilter(QObject* object, QEvent* event)

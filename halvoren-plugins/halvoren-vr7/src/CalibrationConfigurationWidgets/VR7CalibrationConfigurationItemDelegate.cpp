@@ -72,15 +72,13 @@ void VR7CalibrationConfigurationItemDelegate::setEditorData(QWidget* editor, con
     showRefusedText(editor, index);
 }
 
-void VR7CalibrationConfigurationItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                                           const QModelIndex& index) const
+void VR7CalibrationConfigurationItemDelegate::storeValue(QWidget* editor, QAbstractItemModel* model,
+                                                         const QModelIndex& index) const
 {
-    if (keepsRefusedText(editor, model, index))
-        return;
     if (auto* comboBox = qobject_cast<QComboBox*>(editor))
         model->setData(index, comboBox->currentData(), Qt::EditRole);
     else
-        QStyledItemDelegate::setModelData(editor, model, index);
+        TypedCellDelegate::storeValue(editor, model, index);
 }
 
 void VR7CalibrationConfigurationItemDelegate::initStyleOption(QStyleOptionViewItem* option,
