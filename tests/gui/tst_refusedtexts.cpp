@@ -415,6 +415,85 @@ private Q_SLOTS:
         QCOMPARE(editor.getConfiguration().value(QStringLiteral("Frequency")).toDouble(), meant);
     }
 
+    void noiseCellsTakeTheDateTyped_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("mended");
+        QTest::addColumn<QVariant>("meant");
+        QTest::addColumn<QString>("ending");
+        struct Tries
+        {
+            const char* locale;
+            int row; // 0: the start date, 1: the duration
+            const char* refused;
+            const char* mended;
+            QVariant meant;
+        };
+        const QDateTime evening(QDate(2026, 12, 16), QTime(22, 0), Qt::UTC);
+        // The date in the system's short format, its year with four digits.
+        const Tries tries[] = {
+            {"de_DE", 0, "16.12.26 22:00", "16.12.2026 22:00", evening},
+            {"fr_FR", 0, "2026-12-16 22:00", "16/12/2026 22:00", evening},
+            {"en_US", 0, "16.12.2026 22:00", "12/16/2026 10:00 PM", evening},
+            {"C", 0, "16/12/2026 22:00", "16 Dec 2026 22:00:00", evening},
+            {"C", 1, "00:90:00", "01:30:00", QTime(1, 30)},
+            {"de_DE", 1, "", "0:45:00", QTime(0, 45)},
+        };
+        for (const Tries& attempt : tries)
+            for (const char* ending : {"Return", "Tab", "click elsewhere"})
+                QTest::addRow("%s, row %d, \"%s\" then \"%s\", %s", attempt.locale, attempt.row, attempt.refused,
+                              attempt.mended, ending)
+                    << attempt.locale << attempt.row << attempt.refused << attempt.mended << attempt.meant << ending;
+    }
+
+    // The noise run's start and duration cells read the text typed as a whole: refused, it
+    // stays in the cell, marked and named; typed again, the cell holds what was typed.
+    void noiseCellsTakeTheDateTyped()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, row);
+        QFETCH(QString, refused);
+        QFETCH(QString, mended);
+        QFETCH(QVariant, meant);
+        QFETCH(QString, ending);
+        RowSettings settings(locale, QStringLiteral("fr"));
+        CalibrationConfigurationWidget editor;
+        editor.setCalibrationType(NoiseSensorCalibrationIdentifier);
+        editor.setConfiguration({{NoiseSensorCalibrationParameter::STARTDATE_KEY,
+                                  QDateTime(QDate(2026, 1, 2), QTime(3, 4), Qt::UTC)},
+                                 {NoiseSensorCalibrationParameter::DURATION_KEY, QTime(1, 0)}});
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto* table = editor.findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+        const QModelIndex cell = table->model()->index(row, 1);
+        const QString key = row == 0 ? NoiseSensorCalibrationParameter::STARTDATE_KEY
+                                     : NoiseSensorCalibrationParameter::DURATION_KEY;
+        const QVariant former = editor.getConfiguration().value(key);
+        for (const QString& typed : {refused, mended}) {
+            table->setCurrentIndex(cell);
+            table->edit(cell);
+            auto* box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(cell));
+            QVERIFY(box);
+            typeText(box, typed);
+            endTyping(box, table, ending);
+            if (ending == QLatin1String("click elsewhere"))
+                table->setCurrentIndex(table->model()->index(1 - row, 1));
+            QTRY_VERIFY(!table->indexWidget(cell));
+            if (typed == refused) {
+                QCOMPARE(cell.data(TypedCellDelegate::RefusedTextRole).toString(), typed);
+                QCOMPARE(editor.getConfiguration().value(key), former);
+                const QString word = RefusedFields::firstIn(&editor);
+                QVERIFY2(word.startsWith(table->item(row, 0)->text() + QStringLiteral(" : ")), qPrintable(word));
+            }
+        }
+        QVERIFY(!cell.data(TypedCellDelegate::RefusedTextRole).isValid());
+        QCOMPARE(RefusedFields::firstIn(&editor), QString());
+        QCOMPARE(editor.getConfiguration().value(key), meant);
+    }
+
     void dialogTakesTheSecondTry_data()
     {
         QTest::addColumn<QString>("dialog");

@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
+#include "TypedNumberCases.h"
 #include "Vr7Simulator.h"
 #include "actions/ActionManager.h"
 #include "actions/Nodes/NodeAction.h"
@@ -22,6 +23,7 @@
 #include "log/LoggerFactory.h"
 #include "tree/SelectionTreeWidgetItem.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -352,6 +354,91 @@ private slots:
         QTRY_VERIFY(child<QToolButton>("startAcquisitionToolButton")->isEnabled());
         child<QToolButton>("startAcquisitionToolButton")->click();
         QCOMPARE(controller->getCurrentAcquisitionData().mode, REAL_TIME_ACQ_MODE);
+    }
+
+    void deferredWindowIsTheOneTyped_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("mended");
+        QTest::addColumn<QString>("ending");
+        struct Tries
+        {
+            const char* locale;
+            const char* field;
+            const char* refused;
+            const char* mended;
+        };
+        // The start is typed in its own format, whatever the locale; the duration as hours,
+        // minutes and seconds.
+        const Tries tries[] = {
+            {"de_DE", "startDateTimeEdit", "12//2014 10:30", "12/03/2014 10:30"},
+            {"fr_FR", "startDateTimeEdit", "12/03/2014 24:00", "12/3/2014 10:30"},
+            {"C", "startDateTimeEdit", "2014-03-12 10:30", "12/03/2014 10:30"},
+            {"C", "durationTimeEdit", "00:90:00", "00:00:10"},
+            {"fr_FR", "durationTimeEdit", "", "0:0:10"},
+        };
+        for (const Tries& attempt : tries)
+            for (const char* ending : {"Tab", "click elsewhere", "the start command"})
+                QTest::addRow("%s, %s, \"%s\" then \"%s\", %s", attempt.field, attempt.locale, attempt.refused,
+                              attempt.mended, ending)
+                    << attempt.locale << attempt.field << attempt.refused << attempt.mended << ending;
+    }
+
+    // The deferred window typed with its separators: a text the field refuses starts nothing
+    // and stays, marked; typed again, the window the device is asked for is the one typed.
+    void deferredWindowIsTheOneTyped()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, field);
+        QFETCH(QString, refused);
+        QFETCH(QString, mended);
+        QFETCH(QString, ending);
+        TypedNumberCases::RowSettings settings(locale, QStringLiteral("fr"));
+        m_widget.reset(new SelectionWidget);
+        m_widget->show();
+        QApplication::setActiveWindow(m_widget.data());
+        QVERIFY(QTest::qWaitForWindowActive(m_widget.data()));
+        connectSource();
+        channel()->setCheckState(0, Qt::Checked);
+        child<QRadioButton>("differedTimeRadioButton")->click();
+        child<QDateTimeEdit>("startDateTimeEdit")->setDateTime(QDateTime(QDate(2014, 3, 12), QTime(9, 0), Qt::UTC));
+        child<QTimeEdit>("durationTimeEdit")->setTime(QTime(0, 0, 10));
+        auto* start = child<QToolButton>("startAcquisitionToolButton");
+        QTRY_VERIFY(start->isEnabled());
+        DataSourceController* controller = DataSourceController::instance();
+        const ParamAcquisitionData before = controller->getCurrentAcquisitionData();
+        auto* typedIn = child<QDateTimeEdit>(qPrintable(field));
+
+        for (const QString& typed : {refused, mended}) {
+            typedIn->setFocus();
+            typedIn->selectAll();
+            QTest::keyClick(typedIn, Qt::Key_Backspace);
+            QTest::keyClicks(typedIn, typed);
+            if (ending == QLatin1String("Tab"))
+                QTest::keyClick(typedIn, Qt::Key_Tab);
+            else if (ending == QLatin1String("click elsewhere"))
+                child<QRadioButton>("realTimeRadioButton")->setFocus(Qt::MouseFocusReason);
+            QTest::mouseClick(start, Qt::LeftButton);
+            if (typed == refused) {
+                QCOMPARE(typedIn->text(), typed);
+                QVERIFY(!typedIn->toolTip().isEmpty());
+                QCOMPARE(controller->getCurrentAcquisitionData().startDateTime, before.startDateTime);
+                QCOMPARE(controller->getDataSourceAcquisitionState(), ACQUISITION_OFF);
+            }
+        }
+        const ParamAcquisitionData sent = controller->getCurrentAcquisitionData();
+        QCOMPARE(sent.mode, DIFFERED_TIME_ACQ_MODE);
+        if (field == QLatin1String("startDateTimeEdit")) {
+            QCOMPARE(sent.startDateTime, QDateTime(QDate(2014, 3, 12), QTime(10, 30), Qt::UTC));
+            QCOMPARE(sent.durationTime, 10000.0);
+        } else {
+            QCOMPARE(sent.startDateTime, QDateTime(QDate(2014, 3, 12), QTime(9, 0), Qt::UTC));
+            QCOMPARE(sent.durationTime, 10000.0);
+        }
+        controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
+        QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceAcquisitionState(), ACQUISITION_OFF, 10000);
     }
 
     void deviceTabsFollowTheConnection()

@@ -164,50 +164,177 @@ private Q_SLOTS:
         QVERIFY(startingWith(m_device->sentencesSince(first), "PVR7WPERCAL").isEmpty());
     }
 
+    void scheduleSendsTheSecondTry_data() { addEndings(); }
+
+    // "1,000" repetitions refused, then mended to 5: Appliquer sends the 5 typed.
+    void scheduleSendsTheSecondTry()
+    {
+        QFETCH(QString, ending);
+        RowSettings settings(QStringLiteral("fr_FR"), QStringLiteral("fr"));
+        m_device->simulator->state().calibrationTypeCode = 0;
+        m_device->simulator->state().calibrationParameters = {"1000", "5000", "3"};
+        VR7CalibrationWidget page;
+        QVERIFY(showsTheDeviceSchedule(page));
+        auto* apply = child<QPushButton>(page, "applyPushButton");
+        VR7CalibrationConfigurationWidget* sine = parameterEditor(page);
+        QVERIFY(sine);
+        auto* table = sine->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+        const QModelIndex repetitions = table->model()->index(2, 1);
+        for (const char* typed : {"1,000", "5"}) {
+            table->setCurrentIndex(repetitions);
+            table->edit(repetitions);
+            auto* box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(repetitions));
+            QVERIFY(box);
+            typeText(box, QString::fromLatin1(typed));
+            endTyping(box, apply, ending);
+            QTRY_VERIFY(!table->indexWidget(repetitions));
+        }
+        QVERIFY(!repetitions.data(TypedCellDelegate::RefusedTextRole).isValid());
+
+        const int first = m_device->sentenceCount();
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QVERIFY(m_prompter->texts(QStringLiteral("warning")).isEmpty());
+        QVERIFY(deviceHeardAllBefore());
+        const QList<QByteArray> sent = startingWith(m_device->sentencesSince(first), "PVR7WPERCAL");
+        QCOMPARE(sent.size(), 1);
+        QVERIFY2(sent.first().split('*').first().endsWith(",1000,5000,5"), sent.first().constData());
+    }
+
+    void downloadAsksTheSecondTry_data() { addEndings(); }
+
+    // "1.5" hours refused, then mended to 2: the download asks two hours of the memory.
+    void downloadAsksTheSecondTry()
+    {
+        QFETCH(QString, ending);
+        RowSettings settings(QStringLiteral("fr_FR"), QStringLiteral("fr"));
+        SimulatedVr7Memory::fill(m_device->simulator->state(), utcMs(0, 0), utcMs(1, 0),
+                                 SimulatedVr7Memory::PressureOnly);
+        VR7MemoryWidget page;
+        QVERIFY(connectThrough(page));
+        activate(page);
+        auto* tree = child<QTreeWidget>(page, "treeWidget");
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
+        findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+        auto* output = child<QLineEdit>(page, "lineEditOutput");
+        output->setText(m_folder->filePath(QStringLiteral("memory.mseed")));
+        auto* download = child<QPushButton>(page, "downloadPushButton");
+        QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
+        auto* start = child<QDateTimeEdit>(page, "startDateTimeEdit");
+        start->setDateTime(QDateTime::fromMSecsSinceEpoch(utcMs(0, 0), Qt::UTC));
+
+        auto* duration = child<QSpinBox>(page, "durationSpinBox");
+        typeText(duration, QStringLiteral("1.5"));
+        endTyping(duration, output, ending);
+        typeText(duration, QStringLiteral("2"));
+        endTyping(duration, output, ending);
+        QCOMPARE(duration->value(), 2);
+        const int first = m_device->sentenceCount();
+        QTest::mouseClick(download, Qt::LeftButton);
+        QVERIFY(m_prompter->texts(QStringLiteral("warning")).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!startingWith(m_device->sentencesSince(first), "TIME").isEmpty(), 5000);
+        QCOMPARE(startingWith(m_device->sentencesSince(first), "TIME").first(),
+                 QByteArray("TIME 2014,6,1,0,0,0 2014,6,1,2,0,0"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_device->source->isDownloadingData(), 10000);
+    }
+
     void scheduleSendsTheDateTypedOrNone_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("fr_FR, cleared") << "fr_FR" << "";
-        QTest::newRow("fr_FR, typed with its separators") << "fr_FR" << "01/01/2027 10:00";
-        QTest::newRow("de_DE, cleared") << "de_DE" << "";
-        QTest::newRow("de_DE, typed with its separators") << "de_DE" << "01.01.2027 10:00";
+        QTest::addColumn<bool>("daySelected"); // typed over the day alone, the rest of the date kept
+        QTest::addColumn<QDateTime>("meant");  // invalid: refused
+        const QDateTime refused;
+        const QDateTime first(QDate(2027, 1, 1), QTime(10, 0), Qt::UTC);
+        const QDateTime march(QDate(2026, 3, 29), QTime(2, 30), Qt::UTC);
+        QTest::newRow("fr_FR, cleared") << "fr_FR" << "" << false << refused;
+        QTest::newRow("fr_FR, typed with its separators") << "fr_FR" << "01/01/2027 10:00" << false << first;
+        QTest::newRow("fr_FR, single digits") << "fr_FR" << "29/3/2026 2:30" << false << march;
+        QTest::newRow("fr_FR, the day of 24:00") << "fr_FR" << "15/12/2026 24:00" << false << refused;
+        QTest::newRow("fr_FR, another format") << "fr_FR" << "2026-12-15 10:00" << false << refused;
+        QTest::newRow("fr_FR, over the day alone") << "fr_FR" << "29/03/2026 02:30" << true << refused;
+        QTest::newRow("de_DE, cleared") << "de_DE" << "" << false << refused;
+        QTest::newRow("de_DE, typed with its separators") << "de_DE" << "01.01.2027 10:00" << false << first;
+        QTest::newRow("de_DE, four-digit year") << "de_DE" << "29.03.2026 02:30" << false << march;
+        QTest::newRow("de_DE, no separators") << "de_DE" << "290326 0230" << false << refused;
+        QTest::newRow("de_DE, two-digit year") << "de_DE" << "29.03.26 02:30" << false << refused;
+        QTest::newRow("C, typed whole") << "C" << "29 Mar 2026 02:30:00" << false << march;
+        QTest::newRow("C, another format") << "C" << "29/03/2026 02:30" << false << refused;
     }
 
-    // The first run's date: the one typed, or nothing sent with a word naming the field;
-    // never the field's hidden "no date", nor the date it held before.
+    // The first run's date: the one typed, whole, or nothing sent with a word naming the
+    // field; never the field's hidden "no date", the date it held before, nor pieces of the
+    // text put into the sections shown before.
     void scheduleSendsTheDateTypedOrNone()
     {
         QFETCH(QString, locale);
         QFETCH(QString, typed);
+        QFETCH(bool, daySelected);
+        QFETCH(QDateTime, meant);
         RowSettings settings(locale, QStringLiteral("fr"));
+        // A weekly schedule: "never" would send no date at all.
+        Vr7SimulatorState& state = m_device->simulator->state();
+        state.calibrationPeriod = 7 * 24 * 3600;
+        state.calibrationFirstRun = QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC).toSecsSinceEpoch();
+        const qint64 former = state.calibrationFirstRun;
         VR7CalibrationWidget page;
         QVERIFY(showsTheDeviceSchedule(page));
         auto* apply = child<QPushButton>(page, "applyPushButton");
-        Vr7SimulatorState& state = m_device->simulator->state();
-        const qint64 former = state.calibrationFirstRun;
 
         auto* date = child<QDateTimeEdit>(page, "firstExecutionDateTimeEdit");
+        QVERIFY2(date->displayFormat().contains(QStringLiteral("yyyy")), qPrintable(date->displayFormat()));
         date->setFocus();
-        date->selectAll();
-        QTest::keyClick(date, Qt::Key_Backspace);
+        if (daySelected) {
+            auto* text = date->findChild<QLineEdit*>();
+            text->setSelection(date->displayFormat().indexOf(QLatin1Char('d')), 2);
+        } else {
+            date->selectAll();
+            QTest::keyClick(date, Qt::Key_Backspace);
+        }
         QTest::keyClicks(date, typed);
         apply->setFocus(Qt::MouseFocusReason);
         if (typed.isEmpty())
             QCOMPARE(date->text(), QString());
+        if (meant.isValid())
+            QCOMPARE(date->dateTime(), meant);
         const int first = m_device->sentenceCount();
         QTest::mouseClick(apply, Qt::LeftButton);
         QVERIFY(deviceHeardAllBefore());
-        const QDateTime meant(QDate(2027, 1, 1), QTime(10, 0), Qt::UTC);
-        if (startingWith(m_device->sentencesSince(first), "PVR7WPERCAL").isEmpty()) {
+        const QList<QByteArray> sent = startingWith(m_device->sentencesSince(first), "PVR7WPERCAL");
+        if (!meant.isValid()) {
+            QVERIFY2(sent.isEmpty(), sent.value(0).constData());
             QCOMPARE(m_prompter->texts(QStringLiteral("warning")).size(), 1);
             const QString word = m_prompter->texts(QStringLiteral("warning")).first();
             QVERIFY2(word.startsWith(QStringLiteral("Date de la 1ère éxecution : ")), qPrintable(word));
             QCOMPARE(state.calibrationFirstRun, former);
         } else {
-            QVERIFY(!typed.isEmpty());
+            QCOMPARE(sent.size(), 1);
             QCOMPARE(QDateTime::fromSecsSinceEpoch(state.calibrationFirstRun, Qt::UTC), meant);
         }
+    }
+
+    // The field's "no date" (a blank) typed in an open field: Appliquer asks for a date rather
+    // than sending the earliest date the field holds for it.
+    void scheduleRefusesTheNoDate()
+    {
+        RowSettings settings(QStringLiteral("fr_FR"), QStringLiteral("fr"));
+        VR7CalibrationWidget page;
+        QVERIFY(showsTheDeviceSchedule(page));
+        auto* apply = child<QPushButton>(page, "applyPushButton");
+        const qint64 former = m_device->simulator->state().calibrationFirstRun;
+        auto* date = child<QDateTimeEdit>(page, "firstExecutionDateTimeEdit");
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, date->specialValueText());
+        apply->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(date->dateTime(), date->minimumDateTime());
+        const int first = m_device->sentenceCount();
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QVERIFY(deviceHeardAllBefore());
+        QVERIFY(startingWith(m_device->sentencesSince(first), "PVR7WPERCAL").isEmpty());
+        const QStringList warnings = m_prompter->texts(QStringLiteral("warning"));
+        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(warnings.first(), QStringLiteral("Date de la 1ère éxecution : Saisir une date."));
+        QCOMPARE(m_device->simulator->state().calibrationFirstRun, former);
     }
 
     // Port 18,501 under a comma locale: neither 18 nor 18501, and the dialog cannot take it.
@@ -234,6 +361,13 @@ private Q_SLOTS:
         const QString word = RefusedFields::firstIn(&widget);
         QVERIFY2(word.startsWith(QStringLiteral("Port TCP : « 18,501 »")), qPrintable(word));
         QCOMPARE(port->value(), 2101);
+
+        // The second try: the port typed is the port the connection takes.
+        typeText(port, QStringLiteral("18501"));
+        endTyping(port, child<QLineEdit>(widget, "ipAddressLineEdit"), ending);
+        QCOMPARE(port->value(), 18501);
+        QCOMPARE(RefusedFields::firstIn(&widget), QString());
+        QVERIFY(widget.isValid());
     }
 };
 

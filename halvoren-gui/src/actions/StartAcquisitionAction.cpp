@@ -3,6 +3,10 @@
 #include "DataSourceController.h"
 #include "IDataManager.h"
 #include "log/LoggerFactory.h"
+#include "utils/qt/RefusedFields.h"
+
+#include <QPointer>
+#include <QWidget>
 
 using namespace Halvoren::Core::Log;
 
@@ -10,6 +14,7 @@ class StartAcquisitionActionPrivate
 {
 public:
     ParamAcquisitionData paramAcquisition;
+    QPointer<QWidget> m_windowFields;
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("StartAcquisitionAction"));
 };
 
@@ -48,6 +53,11 @@ void StartAcquisitionAction::setDurationTime(const QTime& durationTime)
     d->paramAcquisition.durationTime = durationTime.msecsSinceStartOfDay();
 }
 
+void StartAcquisitionAction::setWindowFields(QWidget* fields)
+{
+    d->m_windowFields = fields;
+}
+
 void StartAcquisitionAction::onActionTriggered()
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
@@ -61,6 +71,15 @@ void StartAcquisitionAction::onActionTriggered()
         HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
                      tr("Impossible de démarrer l'acquisition : aucune voie choisie, cochez les voies à acquérir"));
         return;
+    }
+    // The window as typed (its fields tell the change when the typing ends), or nothing
+    // with a word naming the field that refuses its text.
+    if (d->paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE && d->m_windowFields) {
+        const QString refused = RefusedFields::afterTyping(d->m_windowFields);
+        if (!refused.isEmpty()) {
+            HALVOREN_LOG(d->m_logger, LogLevels::WarnToast, tr("Impossible de démarrer l'acquisition : %1").arg(refused));
+            return;
+        }
     }
     controller->startAcquisition(d->paramAcquisition);
 }

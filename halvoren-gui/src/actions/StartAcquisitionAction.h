@@ -23,6 +23,8 @@ public:
     void setStartTime(const QDateTime& startTime);
     // A duration entered as a time of day below 24 hours.
     void setDurationTime(const QTime& durationTime);
+    // The fields the deferred window is typed in: a text they refuse starts nothing.
+    void setWindowFields(QWidget* fields);
 
 private Q_SLOTS:
     void onActionTriggered();

@@ -1,10 +1,10 @@
 #include "CustomItemDelegate.h"
 
+#include "utils/qt/TypedDateTimeField.h"
 #include "utils/qt/TypedNumberSpinBox.h"
 
-#include <QDateTimeEdit>
+#include <QDateTime>
 #include <QTime>
-#include <QTimeEdit>
 
 #include <limits>
 
@@ -36,16 +36,24 @@ QWidget* CustomItemDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         integer->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
         return integer;
     }
+    case QMetaType::QDateTime: {
+        // Dates are typed whole, as numbers are.
+        auto* date = new DateTimeField(parent);
+        date->setFrame(false);
+        date->setTimeSpec(Qt::UTC);
+        return date;
+    }
+    case QMetaType::QTime: {
+        auto* time = new TimeField(parent);
+        time->setFrame(false);
+        time->setTimeSpec(Qt::UTC);
+        time->setDisplayFormat(TimeFormat);
+        return time;
+    }
     default:
         break;
     }
-    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (auto* dateTimeEditor = qobject_cast<QDateTimeEdit*>(editor)) {
-        dateTimeEditor->setTimeSpec(Qt::UTC);
-        if (qobject_cast<QTimeEdit*>(editor))
-            dateTimeEditor->setDisplayFormat(TimeFormat);
-    }
-    return editor;
+    return QStyledItemDelegate::createEditor(parent, option, index);
 }
 
 void CustomItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
@@ -58,5 +66,8 @@ QString CustomItemDelegate::displayText(const QVariant& value, const QLocale& lo
 {
     if (value.type() == QVariant::Time)
         return value.toTime().toString(TimeFormat);
+    // The date as its editor shows it, with the year's four digits.
+    if (value.type() == QVariant::DateTime)
+        return QLocale().toString(value.toDateTime(), TypedDateTimeReader::shortDateTimeFormat());
     return QStyledItemDelegate::displayText(value, locale);
 }

@@ -116,6 +116,8 @@ SelectionWidget::SelectionWidget(QWidget* parent)
         HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Aucun action manager n'est attaché à l'application"));
     } else {
         ui->startAcquisitionToolButton->setDefaultAction(actions->startAcquisitionAction());
+        if (auto* start = qobject_cast<StartAcquisitionAction*>(actions->startAcquisitionAction()))
+            start->setWindowFields(ui->widgetDifferedParams);
         ui->stopAcquisitionToolButton->setDefaultAction(actions->stopAcquisitionAction());
         ui->configureRecordingToolButton->setDefaultAction(actions->configureRecordingAction());
         ui->openRecordingFolderToolButton->setDefaultAction(actions->openRecordingFolderAction());
@@ -126,7 +128,7 @@ SelectionWidget::SelectionWidget(QWidget* parent)
             &SelectionWidget::onDifferedTimeRadioStateChanged);
     connect(ui->startDateTimeEdit, &QDateTimeEdit::dateTimeChanged, this,
             &SelectionWidget::onStartTimeEditChangedChanged);
-    connect(ui->durationTimeEdit, &QTimeEdit::timeChanged, this, &SelectionWidget::onDurationTimeEditChanged);
+    connect(ui->durationTimeEdit, &QDateTimeEdit::timeChanged, this, &SelectionWidget::onDurationTimeEditChanged);
     if (const IDataManager* manager = d->dataManager()) {
         connect(manager, &IDataManager::availableNodesChanged, this,
                 &SelectionWidget::updateDataSourceAcquiredNodesTreeWidget);

@@ -18,6 +18,10 @@ public:
     // The first field of `area` shown and open to input that holds a refused text, named as
     // the operator reads it beside the field, with why; empty when none does.
     static QString firstIn(const QWidget* area);
+    // What a command asks before it reads the fields of `area`: the typing still under way
+    // there ends as when the operator leaves the field (its text taken, or kept refused; a
+    // cell's editor committed), then firstIn.
+    static QString afterTyping(QWidget* area);
 };
 
 #endif // HALVOREN_REFUSEDFIELDS_H

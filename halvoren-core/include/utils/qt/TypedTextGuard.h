@@ -8,7 +8,6 @@
 #include <functional>
 
 class QAbstractSpinBox;
-class QDateTimeEdit;
 class TypedTextGuardPrivate;
 
 // Stands by a typed editor (a number, a date), as Qt's validators keep an Intermediate
@@ -26,10 +25,6 @@ public:
     // the editor's child.
     TypedTextGuard(QAbstractSpinBox* editor, std::function<QString()> refusal);
     ~TypedTextGuard() override;
-
-    // Stands by a date field: a text that is no whole date (a date cleared, or typed only in
-    // part) stays, marked, and is refused with a word.
-    static TypedTextGuard* standBy(QDateTimeEdit* field);
 
     // Why the editor's text is refused; empty when it is taken, or the editor takes no input.
     Q_INVOKABLE QString refusal() const;

@@ -1,14 +1,17 @@
 #include "utils/qt/RefusedFields.h"
 
+#include "utils/qt/TypedDateTimeReader.h"
 #include "utils/qt/TypedTextGuard.h"
 #include "utils/qt/TypedCellDelegate.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -103,7 +106,7 @@ QString RefusedFields::firstIn(const QWidget* area)
             continue;
         // The earliest date stands for "no date": it is never sent as one.
         if (!field->specialValueText().isEmpty() && field->dateTime() == field->minimumDateTime())
-            return named(fieldName(field), TypedTextGuard::tr("Saisir une date."));
+            return named(fieldName(field), TypedDateTimeReader::tr("Saisir une date."));
     }
     for (const QAbstractItemView* view : area->findChildren<QAbstractItemView*>()) {
         const QAbstractItemModel* model = view->model();
@@ -119,4 +122,17 @@ QString RefusedFields::firstIn(const QWidget* area)
         }
     }
     return QString();
+}
+
+QString RefusedFields::afterTyping(QWidget* area)
+{
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (focused && area->isAncestorOf(focused)) {
+        // Leaving the field ends its typing; a field (not a cell's editor, which closes)
+        // takes the focus back.
+        focused->clearFocus();
+        if (focused && focused->isVisible())
+            focused->setFocus(Qt::OtherFocusReason);
+    }
+    return firstIn(area);
 }

@@ -2,7 +2,6 @@
 
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
-#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaProperty>
@@ -149,16 +148,6 @@ bool TypedTextGuard::keepsRefusedText()
     }
     d->mark(refused);
     return true;
-}
-
-TypedTextGuard* TypedTextGuard::standBy(QDateTimeEdit* field)
-{
-    return new TypedTextGuard(field, [field] {
-        if (field->hasAcceptableInput())
-            return QString();
-        const QString text = field->text().trimmed();
-        return text.isEmpty() ? tr("Saisir une date.") : tr("« %1 » n'est pas une date.").arg(text);
-    });
 }
 
 bool TypedTextGuard::eventFilter(QObject* watched, QEvent* event)

@@ -9,7 +9,6 @@
 #include "Utils/VR7Prompter.h"
 #include "VR7DataSource.h"
 #include "utils/qt/RefusedFields.h"
-#include "utils/qt/TypedTextGuard.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -79,7 +78,6 @@ VR7CalibrationWidget::VR7CalibrationWidget(QWidget* parent)
     ui->firstExecutionDateTimeEdit->setTimeSpec(Qt::UTC);
     // The earliest date stands for no date at all: a blank until the device sends one.
     ui->firstExecutionDateTimeEdit->setSpecialValueText(QStringLiteral(" "));
-    TypedTextGuard::standBy(ui->firstExecutionDateTimeEdit);
     const QDateTime now = QDateTime::currentDateTime();
     ui->firstExecutionDateTimeEdit->setDateTime(QDateTime(now.date(), now.time(), Qt::UTC));
 

@@ -8,7 +8,6 @@
 #include "VR7DataSource.h"
 #include "io/AnsweredTarget.h"
 #include "utils/qt/RefusedFields.h"
-#include "utils/qt/TypedTextGuard.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -137,7 +136,6 @@ VR7MemoryWidget::VR7MemoryWidget(QWidget* parent)
     ui->setupUi(this);
     ui->startDateTimeEdit->setTimeSpec(Qt::UTC);
     ui->startDateTimeEdit->setDateTime(defaultStart());
-    TypedTextGuard::standBy(ui->startDateTimeEdit);
     ui->eraseDataPushButton->setEnabled(false);
     ui->eraseAllPushButton->setEnabled(false);
     ui->downloadPushButton->setEnabled(false);
