@@ -5,6 +5,7 @@
 #include "IFakeDriverControl.h"
 #include "ScriptedPrompter.h"
 #include "TestFileNode.h"
+#include "actions/ActionManager.h"
 #include "actions/CreateDataSourceAction.h"
 #include "i18n/I18NManager.h"
 #include "mainwindow/MainWindow.h"
@@ -21,6 +22,9 @@
 #include "settings/HalvorenSettings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QTextEdit>
 #include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
@@ -413,6 +417,45 @@ private slots:
         QVERIFY(bar->isVisible());
         QTest::mouseClick(tabs(), Qt::LeftButton);
         QVERIFY(bar->isHidden());
+    }
+
+    void spaceGoesToTheFocusedControlFirst_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("pauses");
+        QTest::newRow("the validation's check box") << "validateCheckBox" << false;
+        QTest::newRow("the validation's comment") << "commentaryTextEdit" << false;
+        QTest::newRow("the health states' tree") << "treeWidget" << false;
+        QTest::newRow("the time series' view") << "visualization" << true;
+    }
+
+    // Space ticks, presses or types in the focused control that uses it; elsewhere it is the
+    // pause key of the plots.
+    void spaceGoesToTheFocusedControlFirst()
+    {
+        QFETCH(QString, focused);
+        QFETCH(bool, pauses);
+        window()->show();
+        QApplication::setActiveWindow(window());
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QAction* pause = m_program->application()->getActionManager()->pauseVisuAction();
+        QVERIFY(pause->isEnabled());
+        const bool paused = pause->isChecked();
+        auto* control = child<QWidget>(focused);
+        QVERIFY(control);
+        control->setFocusPolicy(control->focusPolicy() == Qt::NoFocus ? Qt::StrongFocus : control->focusPolicy());
+        control->setFocus();
+        QTRY_VERIFY(control->hasFocus());
+        auto* box = qobject_cast<QCheckBox*>(control);
+        const bool ticked = box && box->isChecked();
+        QTest::keyClick(control, Qt::Key_Space);
+        QCOMPARE(pause->isChecked(), pauses ? !paused : paused);
+        if (box)
+            QCOMPARE(box->isChecked(), !ticked);
+        if (auto* comment = qobject_cast<QTextEdit*>(control))
+            QCOMPARE(comment->toPlainText(), QStringLiteral(" "));
+        if (pauses)
+            pause->trigger();
     }
 
     void driverTabsFollowTheActiveSource()

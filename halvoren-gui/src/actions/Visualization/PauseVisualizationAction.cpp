@@ -3,6 +3,36 @@
 #include "calibration/CalibrationManager.h"
 #include "visualization/VisualizationController.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+// A control that does something with Space when it has the focus: presses a button, ticks a
+// box or a tree's item, types a space.
+bool usesSpace(const QObject* focused)
+{
+    const auto* widget = qobject_cast<const QWidget*>(focused);
+    if (!widget || !widget->isEnabled())
+        return false;
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+        return !text->isReadOnly();
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QAbstractItemView*>(widget)
+           || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QLineEdit*>(widget)
+           || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+} // namespace
+
 PauseVisualizationAction::PauseVisualizationAction(QObject* parent)
     : VisualizationAction(parent)
 {
@@ -13,6 +43,20 @@ PauseVisualizationAction::PauseVisualizationAction(QObject* parent)
     connect(this, &QAction::triggered, this, &PauseVisualizationAction::onActionTriggered);
     // Only the operator triggers the action: his freeze or release is his own.
     connect(this, &QAction::triggered, this, [this] { m_pausedByCalibration = false; });
+    // Before a shortcut is taken, its key is offered to the focused control.
+    qApp->installEventFilter(this);
+}
+
+bool PauseVisualizationAction::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && usesSpace(watched)) {
+            event->accept();
+            return true;
+        }
+    }
+    return VisualizationAction::eventFilter(watched, event);
 }
 
 void PauseVisualizationAction::setCalibrationManager(CalibrationManager* manager)

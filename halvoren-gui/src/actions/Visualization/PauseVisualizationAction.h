@@ -9,7 +9,8 @@ class CalibrationManager;
 // Freezes the automatic scrolling of live plots. A zoom freezes it by itself; every start of
 // an acquisition releases it, and a deferred acquisition (which does not scroll) disables it.
 // A calibration run centres the plots on its data, which freezes them until the run ends;
-// a freeze of the operator's own (the button, the space bar or a zoom) stays.
+// a freeze of the operator's own (the button, the space bar or a zoom) stays. Space is its
+// key wherever the focused control has no use for it.
 class PauseVisualizationAction : public VisualizationAction
 {
     Q_OBJECT
@@ -18,6 +19,8 @@ public:
 
     void setVisualizationController(VisualizationController* controller) override;
     void setCalibrationManager(CalibrationManager* manager);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public Q_SLOTS:
     void onForcePause();
