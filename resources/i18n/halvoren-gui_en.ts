@@ -2457,6 +2457,10 @@ p, li { white-space: pre-wrap; }
         <source>Impossible de démarrer l&apos;acquisition : aucune voie choisie, cochez les voies à acquérir</source>
         <translation>Cannot start the acquisition: no channel chosen, tick the channels to acquire</translation>
     </message>
+    <message>
+        <source>Impossible de démarrer l&apos;acquisition : %1</source>
+        <translation>Cannot start the acquisition: %1</translation>
+    </message>
 </context>
 <context>
     <name>StopAcquisitionAction</name>
@@ -2527,6 +2531,29 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>TypedDateTimeReader</name>
+    <message>
+        <source>Saisir une date.</source>
+        <translation>Type a date.</translation>
+    </message>
+    <message>
+        <source>Saisir une durée.</source>
+        <translation>Type a duration.</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas une date de la forme %2.</source>
+        <translation>“%1” is not a date such as %2.</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas une durée de la forme %2.</source>
+        <translation>“%1” is not a duration such as %2.</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas entre %2 et %3.</source>
+        <translation>“%1” is not between %2 and %3.</translation>
+    </message>
+</context>
+<context>
     <name>TypedNumberReader</name>
     <message>
         <source>« %1 » n&apos;est pas un nombre entier.</source>
@@ -2574,14 +2601,6 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Échap reprend %1.</source>
         <translation>Escape takes %1 back.</translation>
-    </message>
-    <message>
-        <source>Saisir une date.</source>
-        <translation>Type a date.</translation>
-    </message>
-    <message>
-        <source>« %1 » n&apos;est pas une date.</source>
-        <translation>“%1” is not a date.</translation>
     </message>
 </context>
 <context>
@@ -3881,6 +3900,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Le VR7 n&apos;a pas répondu dans le délai d&apos;attente : il a peut-être pris la configuration, mais ne l&apos;a pas mise en service (il n&apos;a pas redémarré). Appliquez-la de nouveau pour l&apos;enregistrer et la mettre en service.</source>
         <translation>The VR7 did not answer within the time-out: it may have taken the configuration, but has not put it in service (it did not restart). Apply it again to save it and put it in service.</translation>
+    </message>
+    <message>
+        <source>La configuration du VR7 a changé : la page garde vos valeurs, « Lire » montre celles du VR7.</source>
+        <translation>The VR7's configuration has changed: the page keeps your values, “Read” shows the VR7's.</translation>
     </message>
 </context>
 <context>

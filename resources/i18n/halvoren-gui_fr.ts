@@ -2452,6 +2452,10 @@ p, li { white-space: pre-wrap; }
         <source>Impossible de démarrer l&apos;acquisition : aucune voie choisie, cochez les voies à acquérir</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Impossible de démarrer l&apos;acquisition : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>StopAcquisitionAction</name>
@@ -2522,6 +2526,29 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>TypedDateTimeReader</name>
+    <message>
+        <source>Saisir une date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saisir une durée.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas une date de la forme %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas une durée de la forme %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;est pas entre %2 et %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TypedNumberReader</name>
     <message>
         <source>« %1 » n&apos;est pas un nombre entier.</source>
@@ -2568,14 +2595,6 @@ p, li { white-space: pre-wrap; }
     <name>TypedTextGuard</name>
     <message>
         <source>Échap reprend %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Saisir une date.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>« %1 » n&apos;est pas une date.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3873,6 +3892,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Le VR7 n&apos;a pas répondu dans le délai d&apos;attente : il a peut-être pris la configuration, mais ne l&apos;a pas mise en service (il n&apos;a pas redémarré). Appliquez-la de nouveau pour l&apos;enregistrer et la mettre en service.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La configuration du VR7 a changé : la page garde vos valeurs, « Lire » montre celles du VR7.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

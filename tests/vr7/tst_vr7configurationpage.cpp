@@ -119,6 +119,8 @@ private Q_SLOTS:
     void lateAnswerIsTold_data();
     void lateAnswerIsTold();
     void nextConnectionShowsTheStreamedChannels();
+    void preparedConfigurationOutlivesTheLogRecords_data();
+    void preparedConfigurationOutlivesTheLogRecords();
     void pendingChangeEndsWithItsPage_data();
     void pendingChangeEndsWithItsPage();
     void iniFileRoundTrip();
@@ -472,12 +474,13 @@ void TestVR7ConfigurationPage::lateAnswerIsTold()
     connect(m_device->source, &VR7DataSource::dataAvailable, &collector,
             [&data](const DataPacket& packet) { data.append(packet); });
 
-    // Told once: the device's next answers say nothing new.
+    // Told once: the device's next answers (the schedule comes last) say nothing new, and
+    // the configuration record, given the configuration it holds, tells no change.
     QMetaObject::invokeMethod(m_device->source, "updateHealthStates", Qt::QueuedConnection);
-    QTRY_VERIFY_WITH_TIMEOUT(answered > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshed > 0, 5000);
+    QCOMPARE(answered, 0);
     QCOMPARE(log.count(LogLevels::WarnToast), 1);
     QCOMPARE(stationNames(), QStringList({"SX_LX"}));
-    QTRY_VERIFY_WITH_TIMEOUT(refreshed > 0, 5000);
 
     // An acquisition of the tree's channels: each gets its records, and the device's log
     // records, which hold the configuration it now has, add no station.
@@ -508,6 +511,99 @@ void TestVR7ConfigurationPage::lateAnswerIsTold()
     QTRY_VERIFY_WITH_TIMEOUT(dataAfterTwoLogRecords(), 20000);
     QCOMPARE(stationNames(), QStringList({"SX_LX"}));
     QCOMPARE(log.count(LogLevels::WarnToast), 1);
+}
+
+void TestVR7ConfigurationPage::preparedConfigurationOutlivesTheLogRecords_data()
+{
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("deviceChanges");
+    QTest::newRow("typed") << false << false;
+    QTest::newRow("loaded") << true << false;
+    QTest::newRow("typed, the device's LED switched meanwhile") << false << true;
+}
+
+// While the device streams, each periodic log record repeats its configuration: what the
+// operator typed or loaded stays on the page until he applies it or reads the device's
+// again; a change of the device's own is told beside it, and "Lire" shows it.
+void TestVR7ConfigurationPage::preparedConfigurationOutlivesTheLogRecords()
+{
+    QFETCH(bool, loaded);
+    QFETCH(bool, deviceChanges);
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    QVERIFY(bind(page));
+    auto* deviceChanged = page.findChild<QLabel*>(QStringLiteral("deviceChangedLabel"));
+    QVERIFY(deviceChanged);
+
+    // Log records every 50 ms: the two minutes of an operator's typing in a few seconds.
+    Vr7SimulatorState& state = m_device->simulator->state();
+    state.speed = 20.0;
+    state.logPeriodMs = 1000;
+    AcquisitionNodes acquired;
+    const QList<DataSourceNode> devices = m_device->source->getAvailableNodes();
+    QCOMPARE(devices.size(), 1);
+    for (const DataSourceNode& channel : devices.first()->getNodes().first()->getNodes().first()->getNodes())
+        acquired.insert(NodeIdentifier(acquired.size() + 1), channel);
+    QList<double> received;
+    QObject collector;
+    const QMetaObject::Connection hearing = connect(
+        m_device->source, &VR7DataSource::dataAvailable, &collector,
+        [&received](const DataPacket& packet) { received.append(packet.timestamp); });
+    ParamAcquisitionData realTime;
+    realTime.mode = REAL_TIME_ACQ_MODE;
+    QMetaObject::invokeMethod(m_device->source, "startAcquisition", Qt::QueuedConnection,
+                              Q_ARG(ParamAcquisitionData, realTime), Q_ARG(AcquisitionNodes, acquired));
+    QTRY_VERIFY_WITH_TIMEOUT(!received.isEmpty(), 20000);
+
+    if (loaded) {
+        const QString path = m_folder->filePath(QStringLiteral("prepared.ini"));
+        m_prompter->fileNames << path;
+        QTest::mouseClick(editors.save, Qt::LeftButton);
+        {
+            QSettings file(path, QSettings::IniFormat);
+            file.setValue(QStringLiteral("Station"), QStringLiteral("ABC12"));
+            file.setValue(QStringLiteral("SampleRate"), QStringLiteral("200"));
+        }
+        m_prompter->fileNames << path;
+        QTest::mouseClick(editors.load, Qt::LeftButton);
+    } else {
+        editors.station->setFocus();
+        editors.station->selectAll();
+        QTest::keyClicks(editors.station, QStringLiteral("TYPED"));
+    }
+    const QStringList prepared = editors.shown();
+    QCOMPARE(prepared.contains(QStringLiteral("station=SX")), false);
+    if (deviceChanges)
+        state.ledEnabled = false;
+
+    // Data after twenty more log records: those records were decoded before it.
+    const auto logRecordsSent = [this] {
+        QList<double> times;
+        for (const Vr7SimulatorRecord& record : m_device->simulator->sentRecords())
+            if (record.channel == "LOG")
+                times << record.startTimeMs;
+        return times;
+    };
+    const int before = logRecordsSent().size();
+    const auto twentyRecordsDecoded = [&] {
+        const QList<double> times = logRecordsSent();
+        return times.size() >= before + 20 && !received.isEmpty() && received.last() > times.at(before + 19);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(twentyRecordsDecoded(), 30000);
+    QCOMPARE(editors.shown(), prepared);
+    QCOMPARE(deviceChanged->isVisibleTo(&page), deviceChanges);
+
+    // The stream stopped, the page shows the device's own values when it reads them again.
+    disconnect(hearing);
+    QMetaObject::invokeMethod(m_device->source, "stopAcquisition", Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(editors.restore->isEnabled(), 10000);
+    QCOMPARE(editors.shown(), prepared);
+    QTest::mouseClick(editors.restore, Qt::LeftButton);
+    QVERIFY(editors.shown().contains(QStringLiteral("station=SX")));
+    QVERIFY(editors.shown().contains(deviceChanges ? QStringLiteral("led=0") : QStringLiteral("led=1")));
+    QVERIFY(!deviceChanged->isVisibleTo(&page));
+    // The packets still queued are taken here, not dropped with the collector.
+    QCoreApplication::sendPostedEvents(&collector);
 }
 
 // A change the device took late waits for its restart: the next connection's tree holds the

@@ -90,6 +90,9 @@ public:
     QDoubleSpinBox* m_temperaturePressureSensitivitySpinBox = nullptr;
     QDoubleSpinBox* m_nominalGainBDFSpinBox = nullptr;
     QSharedPointer<VR7InternalConfiguration> m_savedConfiguration;
+    // The page as it read when it last showed the device's configuration (or handed the
+    // operator's to the device): a page that reads otherwise holds what he typed or loaded.
+    Configuration m_shownPage;
     // Whether the editors show the bound device's configuration; once bound, they show
     // nothing else than what this device sent.
     bool m_showsDevice = false;
@@ -320,19 +323,45 @@ void VR7InternalConfigurationWidget::updateIHM()
         return;
     }
     const QSharedPointer<VR7InternalConfiguration> configuration = d->m_dataSource->getInternalConfiguration();
+    const bool firstShown = !d->m_showsDevice;
+    // What the operator typed or loaded stays until he applies or discards it ("Lire" then
+    // shows the device's own values); a change of the device's meanwhile is told beside it.
+    if (!firstShown && pageReading() != d->m_shownPage) {
+        if (d->m_savedConfiguration && d->m_savedConfiguration->getConfiguration() != configuration->getConfiguration())
+            ui->deviceChangedLabel->show();
+        d->m_savedConfiguration.reset(new VR7InternalConfiguration);
+        d->m_savedConfiguration->setConfiguration(configuration->getConfiguration());
+        updateEditingActions();
+        return;
+    }
     d->m_savedConfiguration.reset(new VR7InternalConfiguration);
     d->m_savedConfiguration->setConfiguration(configuration->getConfiguration());
-    const bool firstShown = !d->m_showsDevice;
     d->m_showsDevice = true;
     if (firstShown || !d->isChangingLEDState)
-        configToIhm(configuration);
+        showConfiguration(configuration);
     updateEditingActions();
+}
+
+Configuration VR7InternalConfigurationWidget::pageReading()
+{
+    QSharedPointer<VR7InternalConfiguration> page(new VR7InternalConfiguration);
+    ihmToConfig(page);
+    return page->getConfiguration();
+}
+
+void VR7InternalConfigurationWidget::showConfiguration(QSharedPointer<VR7InternalConfiguration> configuration)
+{
+    configToIhm(configuration);
+    d->m_shownPage = pageReading();
+    ui->deviceChangedLabel->hide();
 }
 
 void VR7InternalConfigurationWidget::showNoDevice()
 {
     d->m_showsDevice = false;
     d->m_savedConfiguration.reset();
+    d->m_shownPage.clear();
+    ui->deviceChangedLabel->hide();
     for (QLineEdit* lineEdit : {ui->networkMidLineEdit, ui->stationMidLineEdit, ui->locMidLineEdit,
                                 ui->serialNumberLineEdit, d->m_channelBDFLineEdit, d->m_channelLDOLineEdit,
                                 d->m_channelLKOLineEdit})
@@ -363,7 +392,7 @@ void VR7InternalConfigurationWidget::updateEditingActions()
 void VR7InternalConfigurationWidget::on_restorePushButton_clicked()
 {
     if (d->m_savedConfiguration)
-        configToIhm(d->m_savedConfiguration);
+        showConfiguration(d->m_savedConfiguration);
 }
 
 void VR7InternalConfigurationWidget::on_applyPushButton_clicked()
@@ -374,6 +403,8 @@ void VR7InternalConfigurationWidget::on_applyPushButton_clicked()
     ui->applyPushButton->setEnabled(false);
     QSharedPointer<VR7InternalConfiguration> configuration(new VR7InternalConfiguration);
     ihmToConfig(configuration);
+    // Handed to the device: what it sends back next is shown.
+    d->m_shownPage = configuration->getConfiguration();
     const bool writeSerialNumber = d->m_dataSource->getInternalConfiguration()->isDefaultSerialNumber()
                                    && !configuration->isDefaultSerialNumber();
     d->m_requestSentConnected = d->m_dataSource->getConnectionState() == CONNECTED;

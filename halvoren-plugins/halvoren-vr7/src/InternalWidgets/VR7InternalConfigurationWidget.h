@@ -1,6 +1,8 @@
 #ifndef VR7INTERNALCONFIGURATIONWIDGET_H
 #define VR7INTERNALCONFIGURATIONWIDGET_H
 
+#include "IDataSourceConnectionConfiguration.h"
+
 #include <QScopedPointer>
 #include <QSharedPointer>
 #include <QWidget>
@@ -50,6 +52,10 @@ private:
     void showNoDevice();
     // The actions that need a shown device configuration and nothing more.
     void updateEditingActions();
+    // Shows the configuration as what the page holds of the device.
+    void showConfiguration(QSharedPointer<VR7InternalConfiguration> configuration);
+    // The configuration the page's editors read.
+    Configuration pageReading();
 
     QScopedPointer<Ui::VR7InternalConfigurationWidget> ui;
     QScopedPointer<VR7InternalConfigurationWidgetPrivate> d;

@@ -35,10 +35,14 @@ public:
         return m_configuration.value(key, defaultValue);
     }
 
+    // A configuration that says what the record holds already changes nothing, and tells
+    // nobody: the device repeats it in every periodic log record.
     void insert(const QString& key, const QVariant& value)
     {
         {
             QWriteLocker locker(&m_configLock);
+            if (m_configuration.contains(key) && m_configuration.value(key) == value)
+                return;
             m_configuration.insert(key, value);
         }
         fireConfigChanged();
@@ -54,6 +58,8 @@ public:
     {
         {
             QWriteLocker locker(&m_configLock);
+            if (m_configuration == configuration)
+                return;
             m_configuration = configuration;
         }
         fireConfigChanged();
