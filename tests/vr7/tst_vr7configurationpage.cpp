@@ -532,8 +532,6 @@ void TestVR7ConfigurationPage::preparedConfigurationOutlivesTheLogRecords()
     VR7InternalConfigurationWidget page;
     Editors editors(page);
     QVERIFY(bind(page));
-    auto* deviceChanged = page.findChild<QLabel*>(QStringLiteral("deviceChangedLabel"));
-    QVERIFY(deviceChanged);
 
     // Log records every 50 ms: the two minutes of an operator's typing in a few seconds.
     Vr7SimulatorState& state = m_device->simulator->state();
@@ -591,6 +589,8 @@ void TestVR7ConfigurationPage::preparedConfigurationOutlivesTheLogRecords()
     };
     QTRY_VERIFY_WITH_TIMEOUT(twentyRecordsDecoded(), 30000);
     QCOMPARE(editors.shown(), prepared);
+    auto* deviceChanged = page.findChild<QLabel*>(QStringLiteral("deviceChangedLabel"));
+    QVERIFY(deviceChanged);
     QCOMPARE(deviceChanged->isVisibleTo(&page), deviceChanges);
 
     // The stream stopped, the page shows the device's own values when it reads them again.
