@@ -27,15 +27,18 @@ public:
     ~TypedTextGuard() override;
 
     // Why the editor's text is refused; empty when it is taken, or the editor takes no input.
-    Q_INVOKABLE QString refusal() const;
-    // The same for any guarded editor, whichever copy of this class guards it (the plug-in
-    // compiles its own); empty for an editor without a guard.
+    QString refusal() const;
+    // The same for any guarded editor; empty for an editor without a guard.
     static QString refusalOf(const QWidget* editor);
     // Whether the editor holds a refused text; if so it is marked and the word shown: the
     // editor's own action (a step) does not go on from it.
     bool keepsRefusedText();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private Q_SLOTS:
+    // The program set the editor's value: the mark goes with the text it replaced.
+    void onValueSet();
 
 private:
     QScopedPointer<TypedTextGuardPrivate> d;

@@ -119,6 +119,16 @@ TypedTextGuard::TypedTextGuard(QAbstractSpinBox* editor, std::function<QString()
 {
     editor->installEventFilter(this);
     connect(d->m_text, &QLineEdit::textChanged, this, [this] { d->onTextChanged(); });
+    // A value set by the program shows its text in silence, without textChanged.
+    const QMetaProperty value = editor->metaObject()->userProperty();
+    if (value.hasNotifySignal())
+        connect(editor, value.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("onValueSet()")));
+}
+
+void TypedTextGuard::onValueSet()
+{
+    if (d->m_marked && d->refusal().isEmpty())
+        d->unmark();
 }
 
 TypedTextGuard::~TypedTextGuard() = default;
@@ -130,13 +140,8 @@ QString TypedTextGuard::refusal() const
 
 QString TypedTextGuard::refusalOf(const QWidget* editor)
 {
-    for (QObject* child : editor->children()) {
-        QString refusal;
-        if (child->inherits("TypedTextGuard")
-            && QMetaObject::invokeMethod(child, "refusal", Qt::DirectConnection, Q_RETURN_ARG(QString, refusal)))
-            return refusal;
-    }
-    return QString();
+    const auto* guard = editor->findChild<TypedTextGuard*>(QString(), Qt::FindDirectChildrenOnly);
+    return guard ? guard->refusal() : QString();
 }
 
 bool TypedTextGuard::keepsRefusedText()
@@ -184,13 +189,11 @@ bool TypedTextGuard::eventFilter(QObject* watched, QEvent* event)
         QCoreApplication::sendEvent(d->m_text, event);
         d->m_editor->update();
         return true;
-    case QEvent::Paint:
-        // The program set a value (in silence for the text): the mark goes with the text.
-        if (d->m_marked && d->refusal().isEmpty())
-            d->unmark();
-        return false;
-    case QEvent::Hide:
     case QEvent::Show:
+        // A value set while the editor was hidden, to the value it held, told nothing.
+        onValueSet();
+        return !d->refusal().isEmpty();
+    case QEvent::Hide:
     case QEvent::ActivationChange:
         // The spin box would put the value's text back here too.
         return !d->refusal().isEmpty();
