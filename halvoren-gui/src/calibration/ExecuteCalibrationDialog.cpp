@@ -50,9 +50,7 @@ CalibrationConfiguration ExecuteCalibrationDialog::getCalibrationConfiguration()
 void ExecuteCalibrationDialog::done(int result)
 {
     if (result == Accepted) {
-        // Ends a cell edit still open, so that the run takes it, or refuses it.
-        ui->buttonBox->setFocus(Qt::OtherFocusReason);
-        const QString refused = RefusedFields::firstIn(this);
+        const QString refused = RefusedFields::afterTyping(this);
         if (!refused.isEmpty()) {
             Prompter::instance().warning(this, windowTitle(), refused, QMessageBox::Ok);
             return;

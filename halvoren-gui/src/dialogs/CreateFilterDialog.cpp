@@ -6,12 +6,12 @@
 
 #include <QLayout>
 #include <QLineEdit>
-#include <QPushButton>
 
 CreateFilterDialog::CreateFilterDialog(QWidget* parent)
-    : QDialog(parent), ui(new Ui::CreateFilterDialog)
+    : CheckedInputDialog(parent), ui(new Ui::CreateFilterDialog)
 {
     ui->setupUi(this);
+    tellRefusalsIn(ui->labelError, ui->buttonBox);
     // The form's width holds whatever the red line says (it wraps); the height follows the
     // wrapped texts, so that the explanation and the red line always show whole.
     const QMargins margins = layout()->contentsMargins();
@@ -26,12 +26,12 @@ CreateFilterDialog::CreateFilterDialog(QWidget* parent)
     ui->doubleSpinBoxFMin->setUnit(QStringLiteral("Hz"));
     ui->doubleSpinBoxFMax->setUnit(QStringLiteral("Hz"));
     connect(ui->doubleSpinBoxFMin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            &CreateFilterDialog::checkParameters);
+            &CreateFilterDialog::checkInput);
     connect(ui->doubleSpinBoxFMax, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            &CreateFilterDialog::checkParameters);
+            &CreateFilterDialog::checkInput);
     // A cut-off typed but not taken (an ambiguous mark, too many decimals) holds OK back.
     for (const DecimalSpinBox* field : {ui->doubleSpinBoxFMin, ui->doubleSpinBoxFMax})
-        connect(field->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &CreateFilterDialog::checkParameters);
+        connect(field->findChild<QLineEdit*>(), &QLineEdit::textChanged, this, &CreateFilterDialog::checkInput);
     setFilterType(LowPass);
     setFMin(0.0);
     setFMax(1.0);
@@ -63,7 +63,7 @@ void CreateFilterDialog::setFMax(const double& fmax)
 void CreateFilterDialog::setNyquistFrequency(double nyquistFrequency)
 {
     m_nyquistFrequency = nyquistFrequency;
-    checkParameters();
+    checkInput();
 }
 
 FilterType CreateFilterDialog::getFilterType() const
@@ -86,7 +86,7 @@ void CreateFilterDialog::on_comboBoxType_currentIndexChanged(int index)
     const FilterType type = FilterType(ui->comboBoxType->itemData(index).toInt());
     ui->doubleSpinBoxFMin->setEnabled(type != LowPass);
     ui->doubleSpinBoxFMax->setEnabled(type != HighPass);
-    checkParameters();
+    checkInput();
 }
 
 QString CreateFilterDialog::inputError() const
@@ -116,22 +116,4 @@ QString CreateFilterDialog::inputError() const
             .arg(OperatorLocale::number(m_nyquistFrequency));
     }
     return QString();
-}
-
-void CreateFilterDialog::done(int result)
-{
-    // OK, clicked or by Return, takes only what the fields show; Cancel always leaves.
-    if (result == Accepted && !inputError().isEmpty()) {
-        checkParameters();
-        return;
-    }
-    QDialog::done(result);
-}
-
-void CreateFilterDialog::checkParameters()
-{
-    const QString error = inputError();
-    ui->labelError->setText(error);
-    ui->labelError->setVisible(!error.isEmpty());
-    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(error.isEmpty());
 }

@@ -3,7 +3,7 @@
 
 #include "processing/filter/FilteringParameters.h"
 
-#include <QDialog>
+#include "dialogs/CheckedInputDialog.h"
 
 namespace Ui {
 class CreateFilterDialog;
@@ -12,7 +12,7 @@ class CreateFilterDialog;
 // Defines the display filter of one node: a Butterworth low-pass, high-pass or band-pass
 // and its cut-offs in hertz. OK is enabled, and takes the input, only while the fields
 // show a filter the node's signal can have.
-class CreateFilterDialog : public QDialog
+class CreateFilterDialog : public CheckedInputDialog
 {
     Q_OBJECT
 public:
@@ -30,16 +30,13 @@ public:
     double getFMin() const;
     double getFMax() const;
 
-    void done(int result) override;
-
 public Q_SLOTS:
     void on_comboBoxType_currentIndexChanged(int index);
-    void checkParameters();
+
+protected:
+    QString inputError() const override;
 
 private:
-    // The reason the input is refused; empty when it is usable.
-    QString inputError() const;
-
     Ui::CreateFilterDialog* ui;
     double m_nyquistFrequency = 0.0;
 };

@@ -4,12 +4,12 @@
 #include "utils/qt/RefusedFields.h"
 
 #include <QLayout>
-#include <QPushButton>
 
 OverrideUnitAndSensitivityDialog::OverrideUnitAndSensitivityDialog(QWidget* parent)
-    : QDialog(parent), ui(new Ui::OverrideUnitAndSensitivityDialog)
+    : CheckedInputDialog(parent), ui(new Ui::OverrideUnitAndSensitivityDialog)
 {
     ui->setupUi(this);
+    tellRefusalsIn(ui->labelError, ui->buttonBox);
     // The width is the fields', whatever they hold: a long text scrolls in its field, and the
     // red line wraps within that width, the dialog's height following it.
     ui->labelError->setWordWrap(true);
@@ -75,16 +75,6 @@ double OverrideUnitAndSensitivityDialog::getSentitivity() const
     return ui->sensitivityDoubleSpinBox->value();
 }
 
-void OverrideUnitAndSensitivityDialog::done(int result)
-{
-    // OK, clicked or by Return, takes only what the fields show; Cancel always leaves.
-    if (result == Accepted && !inputError().isEmpty()) {
-        checkInput();
-        return;
-    }
-    QDialog::done(result);
-}
-
 QString OverrideUnitAndSensitivityDialog::inputError() const
 {
     if (isUnitOverridden() && getUnit().trimmed().isEmpty())
@@ -97,12 +87,4 @@ QString OverrideUnitAndSensitivityDialog::inputError() const
     if (isSensitivityOverridden() && getSentitivity() == 0.0)
         return tr("La sensibilité ne peut être nulle.");
     return QString();
-}
-
-void OverrideUnitAndSensitivityDialog::checkInput()
-{
-    const QString error = inputError();
-    ui->labelError->setText(error);
-    ui->labelError->setVisible(!error.isEmpty());
-    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(error.isEmpty());
 }

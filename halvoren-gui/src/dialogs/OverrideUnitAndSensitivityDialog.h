@@ -1,7 +1,8 @@
 #ifndef OVERRIDEUNITANDSENSITIVITYDIALOG_H
 #define OVERRIDEUNITANDSENSITIVITYDIALOG_H
 
-#include <QDialog>
+#include "dialogs/CheckedInputDialog.h"
+
 #include <QString>
 
 namespace Ui {
@@ -11,7 +12,7 @@ class OverrideUnitAndSensitivityDialog;
 // Replaces, for one node, the physical unit and the sensitivity the data source
 // announces; each value is overridden only while its box is checked. An overriding unit
 // must not be empty and an overriding sensitivity must be above 0: they reach recordings.
-class OverrideUnitAndSensitivityDialog : public QDialog
+class OverrideUnitAndSensitivityDialog : public CheckedInputDialog
 {
     Q_OBJECT
 public:
@@ -27,13 +28,10 @@ public:
     void setSensitivity(double sensitivity);
     double getSentitivity() const;
 
-    void done(int result) override;
+protected:
+    QString inputError() const override;
 
 private:
-    // Why OK cannot take the input; empty when it can.
-    QString inputError() const;
-    void checkInput();
-
     Ui::OverrideUnitAndSensitivityDialog* ui;
 };
 

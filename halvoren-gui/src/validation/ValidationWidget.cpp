@@ -269,13 +269,11 @@ void ValidationWidget::on_calibrationComboBox_currentIndexChanged(int)
 
 void ValidationWidget::on_executeToolButton_clicked()
 {
-    // Ends a cell edit still open in the parameter editor, so that it is part of the run.
-    ui->executeToolButton->setFocus(Qt::MouseFocusReason);
     if (!d->m_calibrationManager)
         return;
     // A parameter whose text was refused holds no value anybody typed: nothing is sent.
     if (d->m_activeCalibrationConfigurationWidget) {
-        const QString refused = RefusedFields::firstIn(d->m_activeCalibrationConfigurationWidget);
+        const QString refused = RefusedFields::afterTyping(d->m_activeCalibrationConfigurationWidget);
         if (!refused.isEmpty()) {
             Prompter::instance().warning(this, tr("Étalonnage non lancé"), refused, QMessageBox::Ok);
             return;

@@ -215,9 +215,7 @@ void VR7CalibrationWidget::on_applyPushButton_clicked()
 {
     if (!d->m_dataSource || d->m_dataSource->getConnectionState() != CONNECTED)
         return;
-    // Ends a cell edit still open, so that it is applied, or refused.
-    ui->applyPushButton->setFocus(Qt::OtherFocusReason);
-    const QString refused = RefusedFields::firstIn(this);
+    const QString refused = RefusedFields::afterTyping(this);
     if (!refused.isEmpty()) {
         VR7Prompter::instance().inform(this, QMessageBox::Warning, tr("Etalonnage programmé non appliqué"), refused);
         return;

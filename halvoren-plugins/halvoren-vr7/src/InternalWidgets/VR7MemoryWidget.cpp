@@ -252,7 +252,7 @@ void VR7MemoryWidget::on_downloadPushButton_clicked()
     if (!d->m_dataSource)
         return;
     // A start or a duration whose text was refused holds no value anybody typed.
-    const QString refused = RefusedFields::firstIn(this);
+    const QString refused = RefusedFields::afterTyping(this);
     if (!refused.isEmpty()) {
         VR7Prompter::instance().inform(this, QMessageBox::Warning, tr("Téléchargement non lancé"), refused);
         return;
