@@ -230,7 +230,10 @@ void TestSettings::numbersThatDoNotConvertKeepTheirDefault()
 
     LogCapture capture;
     QCOMPARE((settings.*getter)(), expected);
-    QVERIFY(capture.contains(LogLevels::Warn, key));
+    QCOMPARE(capture.count(LogLevels::WarnToast, key), 1);
+    // Told once, however often it is read.
+    QCOMPARE((settings.*getter)(), expected);
+    QCOMPARE(capture.count(LogLevels::WarnToast, key), 1);
 }
 
 void TestSettings::numbersWrittenWithEitherMarkAreRead_data()
@@ -242,8 +245,12 @@ void TestSettings::numbersWrittenWithEitherMarkAreRead_data()
         QTest::addRow("%s, 0,2", locale) << locale << "0,2" << 0.2;
         QTest::addRow("%s, 0.2", locale) << locale << "0.2" << 0.2;
     }
-    // Thousands or decimals: the default, with a word quoting the text as written.
-    QTest::newRow("en_US, 1,000") << "en_US" << "1,000" << 0.1;
+    // The file means the same whatever the system's locale: its point is a decimal mark,
+    // and "1,500" (thousands or decimals) is the default, with a word quoting it.
+    for (const char* locale : {"fr_FR", "de_DE", "en_US", "C"}) {
+        QTest::addRow("%s, 1,500", locale) << locale << "1,500" << 0.1;
+        QTest::addRow("%s, 1.500", locale) << locale << "1.500" << 1.5;
+    }
 }
 
 // "synchronizationTolerance=0,2" written by hand: an INI file splits it at the comma.
@@ -265,7 +272,7 @@ void TestSettings::numbersWrittenWithEitherMarkAreRead()
     const double tolerance = settings.getSynchronizationTolerance();
     QLocale::setDefault(formerLocale);
     QCOMPARE(tolerance, expected);
-    QCOMPARE(capture.contains(LogLevels::Warn, QStringLiteral("« %1 »").arg(written)), expected == 0.1);
+    QCOMPARE(capture.contains(LogLevels::WarnToast, QStringLiteral("« %1 »").arg(written)), expected == 0.1);
 }
 
 void TestSettings::connexionsRoundTrip()

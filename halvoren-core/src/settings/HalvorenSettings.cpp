@@ -5,6 +5,8 @@
 #include "settings/SettingsKeys.h"
 #include "utils/qt/TypedNumberReader.h"
 
+#include <QSet>
+
 using namespace Halvoren::Core::Log;
 
 class HalvorenSettingsPrivate
@@ -22,12 +24,16 @@ public:
     }
 
     // A stored text that is not a number keeps the default rather than reading as 0.
+    // A number a hand wrote in the file means the same under every locale; one that could
+    // mean two ("1,500") is refused, and the operator is told once in the window.
     double getNumber(const QString& key, double defaultValue) const
     {
         const TypedNumberReader::Reading number =
-            TypedNumberReader().readSetting(key, getValue(key, defaultValue), defaultValue);
-        if (!number.refusal.isEmpty())
-            HALVOREN_LOG(m_logger, LogLevels::Warn, number.refusal);
+            TypedNumberReader(QLocale::c()).readSetting(key, getValue(key, defaultValue), defaultValue);
+        if (!number.refusal.isEmpty() && !m_toldRefusals.contains(number.refusal)) {
+            m_toldRefusals.insert(number.refusal);
+            HALVOREN_LOG(m_logger, LogLevels::WarnToast, number.refusal);
+        }
         return number.value;
     }
 
@@ -43,6 +49,7 @@ public:
     }
 
     ISettings* m_settings = nullptr;
+    mutable QSet<QString> m_toldRefusals;
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("HalvorenSettings"));
 };
 
