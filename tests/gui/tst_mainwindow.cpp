@@ -8,6 +8,7 @@
 #include "actions/ActionManager.h"
 #include "actions/CreateDataSourceAction.h"
 #include "i18n/I18NManager.h"
+#include "log/LoggerFactory.h"
 #include "mainwindow/MainWindow.h"
 #include "widgets/docks/CustomDockWidget.h"
 #include "widgets/docks/CustomTitleBar.h"
@@ -34,6 +35,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QTreeWidgetItem>
 
@@ -456,6 +458,39 @@ private slots:
             QCOMPARE(comment->toPlainText(), QStringLiteral(" "));
         if (pauses)
             pause->trigger();
+    }
+
+    // Tab moves the focus on, out of the connection's log table and the validation's comment,
+    // which it would otherwise walk through or fill.
+    void tabLeavesTheLogTableAndTheComment_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("the log table") << "tableViewLog";
+        QTest::newRow("the validation's comment") << "commentaryTextEdit";
+    }
+
+    void tabLeavesTheLogTableAndTheComment()
+    {
+        QFETCH(QString, focused);
+        window()->show();
+        QApplication::setActiveWindow(window());
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        auto* control = child<QWidget>(focused);
+        QVERIFY(control);
+        if (auto* table = qobject_cast<QTableView*>(control)) {
+            // Rows of lines and columns to walk through.
+            const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("TestMainWindow"));
+            for (int line = 0; line < 3; ++line)
+                HALVOREN_LOG(logger, LogLevels::Info, QStringLiteral("line %1").arg(line));
+            QTRY_VERIFY(table->model()->rowCount() >= 3);
+            table->setCurrentIndex(table->model()->index(0, 0));
+        }
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        QTest::keyClick(control, Qt::Key_Tab);
+        QVERIFY(!control->hasFocus());
+        if (auto* comment = qobject_cast<QTextEdit*>(control))
+            QVERIFY(!comment->toPlainText().contains(QLatin1Char('\t')));
     }
 
     void driverTabsFollowTheActiveSource()
