@@ -312,6 +312,38 @@ private Q_SLOTS:
         }
     }
 
+    // de_DE: a date refused stays, all of it selected by select-all, and Escape takes back
+    // the date its word names.
+    void escapeTakesTheFormerDateBack()
+    {
+        RowSettings settings(QStringLiteral("de_DE"), QStringLiteral("fr"));
+        Vr7SimulatorState& state = m_device->simulator->state();
+        state.calibrationPeriod = 7 * 24 * 3600;
+        state.calibrationFirstRun = QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC).toSecsSinceEpoch();
+        VR7CalibrationWidget page;
+        QVERIFY(showsTheDeviceSchedule(page));
+        auto* date = child<QDateTimeEdit>(page, "firstExecutionDateTimeEdit");
+        auto* text = date->findChild<QLineEdit*>();
+        const QDateTime former = date->dateTime();
+        const QString formerText = text->text();
+        QCOMPARE(formerText, QStringLiteral("16.12.2026 10:00"));
+
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, QStringLiteral("29.03.26 02:30"));
+        QTest::keyClick(date, Qt::Key_Return);
+        QCOMPARE(text->text(), QStringLiteral("29.03.26 02:30"));
+        QVERIFY2(date->toolTip().contains(formerText), qPrintable(date->toolTip()));
+        text->setCursorPosition(0);
+        QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(text->selectedText(), QStringLiteral("29.03.26 02:30"));
+
+        QTest::keyClick(date, Qt::Key_Escape);
+        QCOMPARE(text->text(), formerText);
+        QCOMPARE(date->dateTime(), former);
+        QCOMPARE(RefusedFields::firstIn(&page), QString());
+    }
+
     // The field's "no date" (a blank) typed in an open field: Appliquer asks for a date rather
     // than sending the earliest date the field holds for it.
     void scheduleRefusesTheNoDate()
