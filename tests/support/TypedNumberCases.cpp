@@ -1,12 +1,17 @@
 #include "TypedNumberCases.h"
 
 #include "utils/qt/OperatorLocale.h"
+#include "utils/qt/RefusedFields.h"
 #include "utils/qt/TypedCellDelegate.h"
 #include "utils/qt/TypedNumberReader.h"
+#include "utils/qt/TypedTextGuard.h"
 
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QMetaProperty>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
@@ -173,6 +178,58 @@ void typeIntoCell(QWidget& editor, int row, const std::function<double()>& shown
         return table->indexWidget(cell) ? QString() : cell.data(TypedCellDelegate::RefusedTextRole).toString();
     };
     verifyOutcome(shown, kept, before, typed, expected, language);
+}
+
+int secondTryInEveryField(QWidget& window, const QString& ending)
+{
+    auto* elsewhere = new QPushButton(&window);
+    elsewhere->show();
+    const auto end = [&](QAbstractSpinBox* field) {
+        if (ending == QLatin1String("Return"))
+            QTest::keyClick(field, Qt::Key_Return);
+        else if (ending == QLatin1String("Tab"))
+            QTest::keyClick(field, Qt::Key_Tab);
+        else
+            elsewhere->setFocus(Qt::MouseFocusReason);
+    };
+    const auto type = [](QAbstractSpinBox* field, const QString& text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    };
+    int tried = 0;
+    for (QAbstractSpinBox* field : window.findChildren<QAbstractSpinBox*>()) {
+        if (!field->isVisible() || !field->isEnabled() || field->isReadOnly())
+            continue;
+        const QByteArray name = field->objectName().toLatin1();
+        QLineEdit* text = field->findChild<QLineEdit*>();
+        const QMetaProperty valueProperty = field->metaObject()->userProperty();
+        // The value the second try types: one step from the field's own, as the field shows it.
+        const QVariant former = valueProperty.read(field);
+        field->stepBy(1);
+        const QVariant meant = valueProperty.read(field);
+        const QString meantText = text->text();
+        valueProperty.write(field, former);
+        if (meant == former)
+            continue; // at the top of its range
+        // No number, and no date.
+        type(field, qobject_cast<QDateTimeEdit*>(field) ? QStringLiteral("31/31/31") : QStringLiteral("1,5,5"));
+        end(field);
+        if (TypedTextGuard::refusalOf(field).isEmpty() || RefusedFields::firstIn(&window).isEmpty()
+            || valueProperty.read(field) != former) {
+            QTest::qFail((name + " took the first try").constData(), __FILE__, __LINE__);
+            return tried;
+        }
+        type(field, meantText);
+        end(field);
+        if (!TypedTextGuard::refusalOf(field).isEmpty() || valueProperty.read(field) != meant
+            || text->text() != meantText || text->palette().color(QPalette::Text) != field->palette().color(QPalette::Text)) {
+            QTest::qFail((name + " did not take the second try " + meantText.toUtf8()).constData(), __FILE__, __LINE__);
+            return tried;
+        }
+        ++tried;
+    }
+    return tried;
 }
 
 } // namespace TypedNumberCases

@@ -68,6 +68,12 @@ void typeInto(QWidget& window, const char* boxName);
 // double-click, type, Return. `shown` reads what the editor committed, as the operator sees it.
 void typeIntoCell(QWidget& editor, int row, const std::function<double()>& shown);
 
+// The second try in every field of the shown `window` that takes a number, a date, a time or
+// a duration: a text it refuses, then a value one step from its own, each ended as `ending`
+// says ("Return", "Tab", "click elsewhere"); the field holds the value typed the second
+// time, with neither mark nor word left of the first. Returns the count of fields tried.
+int secondTryInEveryField(QWidget& window, const QString& ending);
+
 } // namespace TypedNumberCases
 
 #endif // TYPEDNUMBERCASES_H

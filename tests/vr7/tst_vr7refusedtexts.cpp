@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 
+#include <memory>
+
 // A text the plug-in's fields refuse, however the typing ends: it stays in its field or cell,
 // the command that would use it (Appliquer, Télécharger, the connection) refuses naming the
 // field, and the simulated VR7 receives nothing made of another value.
@@ -310,6 +312,52 @@ private Q_SLOTS:
             QCOMPARE(sent.size(), 1);
             QCOMPARE(QDateTime::fromSecsSinceEpoch(state.calibrationFirstRun, Qt::UTC), meant);
         }
+    }
+
+    void everyPageFieldTakesTheSecondTry_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("ending");
+        // The configuration page shows its sensitivities read-only: it takes no typed number.
+        for (const char* page : {"connection", "schedule", "memory"})
+            for (const char* ending : {"Return", "Tab", "click elsewhere"})
+                QTest::addRow("%s, %s", page, ending) << page << ending;
+    }
+
+    // Every field of the plug-in's pages that takes a number, a date or a duration, after a
+    // refusal: the value typed the second time is the field's.
+    void everyPageFieldTakesTheSecondTry()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, ending);
+        RowSettings settings(QStringLiteral("de_DE"), QStringLiteral("fr"));
+        std::unique_ptr<QWidget> shown;
+        if (page == QLatin1String("connection")) {
+            auto* widget = new VR7ConfigurationWidget;
+            auto* protocol = child<QComboBox>(*widget, "protocolComboBox");
+            protocol->setCurrentIndex(protocol->findText(QStringLiteral("TCP/IP")));
+            shown.reset(widget);
+            activate(*shown);
+        } else if (page == QLatin1String("schedule")) {
+            Vr7SimulatorState& state = m_device->simulator->state();
+            state.calibrationPeriod = 7 * 24 * 3600;
+            state.calibrationFirstRun = QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC).toSecsSinceEpoch();
+            auto* schedule = new VR7CalibrationWidget;
+            shown.reset(schedule);
+            QVERIFY(showsTheDeviceSchedule(*schedule));
+            auto* periodicity = child<QComboBox>(*shown, "periodicityComboBox");
+            periodicity->setCurrentIndex(periodicity->count() - 1);
+        } else {
+            auto* memory = new VR7MemoryWidget;
+            shown.reset(memory);
+            QVERIFY(connectThrough(*memory));
+            activate(*shown);
+        }
+        const int tried = TypedNumberCases::secondTryInEveryField(*shown, ending);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(tried > 0);
+        QCOMPARE(RefusedFields::firstIn(shown.get()), QString());
     }
 
     // de_DE: a date refused stays, all of it selected by select-all, and Escape takes back
