@@ -102,6 +102,30 @@ void sendWheelUp(QWidget* box)
     QCoreApplication::sendEvent(box, &wheel);
 }
 
+// Types `typed` in the cell as the operator does: its editor opened, the text typed, the
+// typing ended as `ending` says (a click elsewhere goes to the cell `elsewhere`).
+void typeInCell(QTableWidget* table, const QModelIndex& cell, const QString& typed, const QString& ending,
+                const QModelIndex& elsewhere)
+{
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    auto* box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(cell));
+    QVERIFY(box);
+    typeText(box, typed);
+    endTyping(box, table, ending);
+    if (ending == QLatin1String("click elsewhere"))
+        table->setCurrentIndex(elsewhere);
+    QTRY_VERIFY(!table->indexWidget(cell));
+}
+
+// The program's own parameter table, shown and active.
+void showActive(QWidget& editor)
+{
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+}
+
 // A click with the mouse on the box's up arrow, which steps without a key or a wheel.
 void clickUpArrow(QAbstractSpinBox* box)
 {
@@ -324,20 +348,10 @@ private Q_SLOTS:
         CalibrationConfigurationWidget editor;
         editor.setCalibrationType(SinusCalibrationIdentifier);
         editor.setConfiguration({{QStringLiteral("Frequency"), 2.0}});
-        editor.show();
-        QApplication::setActiveWindow(&editor);
-        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        showActive(editor);
         auto* table = editor.findChild<QTableWidget*>(QStringLiteral("tableWidget"));
         const QModelIndex cell = table->model()->index(0, 1);
-        table->setCurrentIndex(cell);
-        table->edit(cell);
-        auto* box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(cell));
-        QVERIFY(box);
-        typeText(box, typed);
-        endTyping(box, table, ending);
-        if (ending == QLatin1String("click elsewhere"))
-            table->setCurrentIndex(table->model()->index(1, 1));
-        QTRY_VERIFY(!table->indexWidget(cell));
+        typeInCell(table, cell, typed, ending, table->model()->index(1, 1));
 
         QCOMPARE(cell.data(TypedCellDelegate::RefusedTextRole).toString(), typed);
         QCOMPARE(editor.getConfiguration().value(QStringLiteral("Frequency")).toDouble(), 2.0);
@@ -346,7 +360,7 @@ private Q_SLOTS:
 
         table->setCurrentIndex(cell);
         table->edit(cell);
-        box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(cell));
+        auto* box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(cell));
         QVERIFY(box);
         QCOMPARE(textOf(box)->text(), typed);
         QTest::keyClick(box, Qt::Key_Escape);
@@ -394,22 +408,11 @@ private Q_SLOTS:
         CalibrationConfigurationWidget editor;
         editor.setCalibrationType(SinusCalibrationIdentifier);
         editor.setConfiguration({{QStringLiteral("Frequency"), 2.0}});
-        editor.show();
-        QApplication::setActiveWindow(&editor);
-        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        showActive(editor);
         auto* table = editor.findChild<QTableWidget*>(QStringLiteral("tableWidget"));
         const QModelIndex cell = table->model()->index(0, 1);
-        for (const QString& typed : {refused, mended}) {
-            table->setCurrentIndex(cell);
-            table->edit(cell);
-            auto* box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(cell));
-            QVERIFY(box);
-            typeText(box, typed);
-            endTyping(box, table, ending);
-            if (ending == QLatin1String("click elsewhere"))
-                table->setCurrentIndex(table->model()->index(1, 1));
-            QTRY_VERIFY(!table->indexWidget(cell));
-        }
+        for (const QString& typed : {refused, mended})
+            typeInCell(table, cell, typed, ending, table->model()->index(1, 1));
         QVERIFY(!cell.data(TypedCellDelegate::RefusedTextRole).isValid());
         QCOMPARE(RefusedFields::firstIn(&editor), QString());
         QCOMPARE(editor.getConfiguration().value(QStringLiteral("Frequency")).toDouble(), meant);
@@ -464,24 +467,14 @@ private Q_SLOTS:
         editor.setConfiguration({{NoiseSensorCalibrationParameter::STARTDATE_KEY,
                                   QDateTime(QDate(2026, 1, 2), QTime(3, 4), Qt::UTC)},
                                  {NoiseSensorCalibrationParameter::DURATION_KEY, QTime(1, 0)}});
-        editor.show();
-        QApplication::setActiveWindow(&editor);
-        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        showActive(editor);
         auto* table = editor.findChild<QTableWidget*>(QStringLiteral("tableWidget"));
         const QModelIndex cell = table->model()->index(row, 1);
         const QString key = row == 0 ? NoiseSensorCalibrationParameter::STARTDATE_KEY
                                      : NoiseSensorCalibrationParameter::DURATION_KEY;
         const QVariant former = editor.getConfiguration().value(key);
         for (const QString& typed : {refused, mended}) {
-            table->setCurrentIndex(cell);
-            table->edit(cell);
-            auto* box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(cell));
-            QVERIFY(box);
-            typeText(box, typed);
-            endTyping(box, table, ending);
-            if (ending == QLatin1String("click elsewhere"))
-                table->setCurrentIndex(table->model()->index(1 - row, 1));
-            QTRY_VERIFY(!table->indexWidget(cell));
+            typeInCell(table, cell, typed, ending, table->model()->index(1 - row, 1));
             if (typed == refused) {
                 QCOMPARE(cell.data(TypedCellDelegate::RefusedTextRole).toString(), typed);
                 QCOMPARE(editor.getConfiguration().value(key), former);

@@ -95,7 +95,8 @@ private Q_SLOTS:
 
     void downloadRefusesADurationNotTaken_data() { addEndings(); }
 
-    // "1.5" hours in the whole-hours field: no download of one hour, nor of any other span.
+    // "1.5" hours in the whole-hours field: no download of one hour, nor of any other span;
+    // mended to 2, the download asks two hours of the memory.
     void downloadRefusesADurationNotTaken()
     {
         QFETCH(QString, ending);
@@ -111,6 +112,7 @@ private Q_SLOTS:
         child<QLineEdit>(page, "lineEditOutput")->setText(m_folder->filePath(QStringLiteral("memory.mseed")));
         auto* download = child<QPushButton>(page, "downloadPushButton");
         QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
+        child<QDateTimeEdit>(page, "startDateTimeEdit")->setDateTime(QDateTime::fromMSecsSinceEpoch(utcMs(0, 0), Qt::UTC));
 
         auto* duration = child<QSpinBox>(page, "durationSpinBox");
         typeText(duration, QStringLiteral("1.5"));
@@ -126,6 +128,17 @@ private Q_SLOTS:
         QVERIFY(startingWith(m_device->sentencesSince(first), "TIME").isEmpty());
         QVERIFY(!m_device->source->isDownloadingData());
         QVERIFY(!QFileInfo::exists(m_folder->filePath(QStringLiteral("memory.mseed"))));
+
+        typeText(duration, QStringLiteral("2"));
+        endTyping(duration, child<QLineEdit>(page, "lineEditOutput"), ending);
+        QCOMPARE(duration->value(), 2);
+        const int second = m_device->sentenceCount();
+        QTest::mouseClick(download, Qt::LeftButton);
+        QCOMPARE(m_prompter->texts(QStringLiteral("warning")).size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!startingWith(m_device->sentencesSince(second), "TIME").isEmpty(), 5000);
+        QCOMPARE(startingWith(m_device->sentencesSince(second), "TIME").first(),
+                 QByteArray("TIME 2014,6,1,0,0,0 2014,6,1,2,0,0"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_device->source->isDownloadingData(), 10000);
     }
 
     void scheduleRefusesAParameterNotTaken_data() { addEndings(); }
@@ -200,43 +213,6 @@ private Q_SLOTS:
         const QList<QByteArray> sent = startingWith(m_device->sentencesSince(first), "PVR7WPERCAL");
         QCOMPARE(sent.size(), 1);
         QVERIFY2(sent.first().split('*').first().endsWith(",1000,5000,5"), sent.first().constData());
-    }
-
-    void downloadAsksTheSecondTry_data() { addEndings(); }
-
-    // "1.5" hours refused, then mended to 2: the download asks two hours of the memory.
-    void downloadAsksTheSecondTry()
-    {
-        QFETCH(QString, ending);
-        RowSettings settings(QStringLiteral("fr_FR"), QStringLiteral("fr"));
-        SimulatedVr7Memory::fill(m_device->simulator->state(), utcMs(0, 0), utcMs(1, 0),
-                                 SimulatedVr7Memory::PressureOnly);
-        VR7MemoryWidget page;
-        QVERIFY(connectThrough(page));
-        activate(page);
-        auto* tree = child<QTreeWidget>(page, "treeWidget");
-        QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
-        findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
-        auto* output = child<QLineEdit>(page, "lineEditOutput");
-        output->setText(m_folder->filePath(QStringLiteral("memory.mseed")));
-        auto* download = child<QPushButton>(page, "downloadPushButton");
-        QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
-        auto* start = child<QDateTimeEdit>(page, "startDateTimeEdit");
-        start->setDateTime(QDateTime::fromMSecsSinceEpoch(utcMs(0, 0), Qt::UTC));
-
-        auto* duration = child<QSpinBox>(page, "durationSpinBox");
-        typeText(duration, QStringLiteral("1.5"));
-        endTyping(duration, output, ending);
-        typeText(duration, QStringLiteral("2"));
-        endTyping(duration, output, ending);
-        QCOMPARE(duration->value(), 2);
-        const int first = m_device->sentenceCount();
-        QTest::mouseClick(download, Qt::LeftButton);
-        QVERIFY(m_prompter->texts(QStringLiteral("warning")).isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(!startingWith(m_device->sentencesSince(first), "TIME").isEmpty(), 5000);
-        QCOMPARE(startingWith(m_device->sentencesSince(first), "TIME").first(),
-                 QByteArray("TIME 2014,6,1,0,0,0 2014,6,1,2,0,0"));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_device->source->isDownloadingData(), 10000);
     }
 
     void scheduleSendsTheDateTypedOrNone_data()
