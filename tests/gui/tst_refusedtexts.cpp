@@ -373,6 +373,7 @@ private Q_SLOTS:
     void cellTakesTheSecondTry_data()
     {
         QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("refused");
         QTest::addColumn<QString>("mended");
         QTest::addColumn<double>("meant");
@@ -380,19 +381,22 @@ private Q_SLOTS:
         struct Tries
         {
             const char* locale;
+            const char* language;
             const char* refused;
             const char* mended;
             double meant;
         };
         const Tries tries[] = {
-            {"fr_FR", "0,125", "0,5", 0.5},
-            {"de_DE", "2.500", "2,5", 2.5},
-            {"C", "12,500", "12.5", 12.5},
+            {"fr_FR", "fr", "0,125", "0,5", 0.5},
+            {"de_DE", "fr", "2.500", "2,5", 2.5},
+            {"C", "en", "12,500", "12.5", 12.5},
         };
         for (const Tries& attempt : tries)
             for (const char* ending : {"Return", "Tab", "click elsewhere"})
-                QTest::addRow("%s, \"%s\" then \"%s\", %s", attempt.locale, attempt.refused, attempt.mended, ending)
-                    << attempt.locale << attempt.refused << attempt.mended << attempt.meant << ending;
+                QTest::addRow("%s, %s, \"%s\" then \"%s\", %s", attempt.locale, attempt.language, attempt.refused,
+                              attempt.mended, ending)
+                    << attempt.locale << attempt.language << attempt.refused << attempt.mended << attempt.meant
+                    << ending;
     }
 
     // After a refusal the operator goes back to the cell and types a value it takes: that
@@ -400,19 +404,21 @@ private Q_SLOTS:
     void cellTakesTheSecondTry()
     {
         QFETCH(QString, locale);
+        QFETCH(QString, language);
         QFETCH(QString, refused);
         QFETCH(QString, mended);
         QFETCH(double, meant);
         QFETCH(QString, ending);
-        RowSettings settings(locale, QStringLiteral("fr"));
+        RowSettings settings(locale, language);
         CalibrationConfigurationWidget editor;
         editor.setCalibrationType(SinusCalibrationIdentifier);
         editor.setConfiguration({{QStringLiteral("Frequency"), 2.0}});
         showActive(editor);
         auto* table = editor.findChild<QTableWidget*>(QStringLiteral("tableWidget"));
         const QModelIndex cell = table->model()->index(0, 1);
-        for (const QString& typed : {refused, mended})
-            typeInCell(table, cell, typed, ending, table->model()->index(1, 1));
+        typeInCell(table, cell, refused, ending, table->model()->index(1, 1));
+        QVERIFY(cell.data(TypedCellDelegate::RefusedTextRole).isValid());
+        typeInCell(table, cell, mended, ending, table->model()->index(1, 1));
         QVERIFY(!cell.data(TypedCellDelegate::RefusedTextRole).isValid());
         QCOMPARE(RefusedFields::firstIn(&editor), QString());
         QCOMPARE(editor.getConfiguration().value(QStringLiteral("Frequency")).toDouble(), meant);

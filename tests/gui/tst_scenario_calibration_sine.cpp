@@ -92,6 +92,7 @@ private Q_SLOTS:
     void refusedFrequencyIsNeverSent_data();
     void refusedFrequencyIsNeverSent();
     void validationDescribesTheRunOfItsData();
+    void keyboardRunsAndSavesASineValidation();
     void validationFilesCarryTheDeviceCodes_data();
     void validationFilesCarryTheDeviceCodes();
     void validationOfAnotherDeviceIsRefused();
@@ -377,6 +378,63 @@ void TestScenarioCalibrationSine::validationDescribesTheRunOfItsData()
     QVERIFY(pause->isChecked());
     runFromTheDock(QStringLiteral("Sinus"), {{SinusCalibrationParameter::FREQUENCY_KEY, 2000}}, 2);
     QVERIFY(pause->isChecked());
+}
+
+// From the keyboard: Space ticks the channel in the selection tree, presses the dock's run
+// button, ticks "Validé" and presses "Enregistrer", each taken by the focused control rather
+// than by the plots' pause; the validation saved is the run's, with its comment and report.
+void TestScenarioCalibrationSine::keyboardRunsAndSavesASineValidation()
+{
+    emptyTheSaveFolder();
+    connectOverTcp();
+    MainWindow* window = m_program->window();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QAction* pause = commands()->pauseVisuAction();
+    // Space on a focused control leaves the plots' pause as it was (a run's centring freezes
+    // them by itself).
+    const auto pressSpace = [&](QWidget* control) {
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        const bool paused = pause->isChecked();
+        QTest::keyClick(control, Qt::Key_Space);
+        QCOMPARE(pause->isChecked(), paused);
+    };
+
+    SelectionTreeWidgetItem* pressure = deviceItem(channelPath(QStringLiteral("BDF")));
+    QVERIFY(pressure);
+    QTreeWidget* tree = pressure->treeWidget();
+    tree->setCurrentItem(pressure);
+    pressSpace(tree);
+    QCOMPARE(pressure->checkState(0), Qt::Checked);
+    QVERIFY(!QTest::currentTestFailed());
+
+    ValidationWidget* validation = validationDock();
+    QVERIFY(validation);
+    chooseCalibration(validation, QStringLiteral("Sinus"),
+                      {{SinusCalibrationParameter::FREQUENCY_KEY, 500}, {SinusCalibrationParameter::REPEAT_KEY, 1}});
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    QSignalSpy state(calibrations(), &CalibrationManager::calibrationStateChanged);
+    m_simulator->clearHistory();
+    pressSpace(execute);
+    QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSINSTART,500,"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(state.size() >= 2 && !calibrations()->isCalibrationRunning(), 90000);
+
+    auto* comment = child<QTextEdit>(validation, "commentaryTextEdit");
+    comment->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(comment, QStringLiteral("Saisi au clavier"));
+    pressSpace(child<QCheckBox>(validation, "validateCheckBox"));
+    QVERIFY(child<QCheckBox>(validation, "validateCheckBox")->isChecked());
+    auto* save = child<QPushButton>(validation, "savePushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 20000);
+    pressSpace(save);
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validation, "validationStateLabel")->text(),
+                              QStringLiteral("La validation a été enregistrée"), 10000);
+    const QByteArray ini = contentsOf(savedFile(QStringLiteral("validation.ini")));
+    for (const char* line : {"Frequency = 0.5 Hz\n", "ValidationState = Succès\n", "Saisi au clavier"})
+        QVERIFY2(ini.contains(line), ini.constData());
+    QVERIFY(reportOfTheSaves().contains("Saisi au clavier"));
 }
 
 void TestScenarioCalibrationSine::validationFilesCarryTheDeviceCodes_data()

@@ -5,9 +5,9 @@
 #include "utils/qt/TypedCellDelegate.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QLabel>
