@@ -63,6 +63,8 @@ private Q_SLOTS:
     void freshView();
     void unitListShowsOnlyTheMatchingCurves();
     void channelWithoutRecordsHidesNoSpectrum();
+    void channelReadAfterAnotherOfItsUnitIsShown_data();
+    void channelReadAfterAnotherOfItsUnitIsShown();
     void amplitudeTitleStandsWholeInALowView();
     void patternListOfTheCurrentUnitWithTheShippedNoiseModels();
     void rememberedPatternSurvivesTheRefills();
@@ -174,6 +176,47 @@ void TestSpectralView::channelWithoutRecordsHidesNoSpectrum()
     QTRY_COMPARE_WITH_TIMEOUT(units->count(), 2, 5000);
     QCOMPARE(m_view->selectedUnit(), QStringLiteral("Pa"));
     QVERIFY(m_view->curve(2)->isVisible());
+}
+
+// Files read one after the other: each curve is made as its node is ticked, before its
+// samples come, with no unit. When they come in a unit already offered the list stays as it
+// was, and the curve is shown all the same; every curve of the chosen unit has its spectrum.
+void TestSpectralView::channelReadAfterAnotherOfItsUnitIsShown_data()
+{
+    QTest::addColumn<QStringList>("units");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("two files of one unit") << QStringList{"Pa", "Pa"} << 2;
+    QTest::newRow("three files of one unit") << QStringList{"Pa", "Pa", "Pa"} << 3;
+    QTest::newRow("five files of two units") << QStringList{"Pa", "V", "Pa", "V", "Pa"} << 3;
+}
+
+void TestSpectralView::channelReadAfterAnotherOfItsUnitIsShown()
+{
+    QFETCH(QStringList, units);
+    QFETCH(int, shown);
+    addNode(1, units.first());
+    selectAndWaitForSpectra({1});
+    for (int i = 1; i < units.size(); ++i) {
+        const NodeIdentifier id = NodeIdentifier(i + 1);
+        m_manager->addNode(id, VisualizationTestDataManager::File);
+        m_manager->select();
+        QVERIFY(m_view->curve(id));
+        QVERIFY(!m_view->curve(id)->isVisible());
+        m_manager->addSamples(id, T0, 20.0, signal(2000, 20.0, 2.0), units[i]);
+        m_controller->plotDataChanged(id);
+    }
+    QCOMPARE(m_view->selectedUnit(), units.first());
+    int visible = 0;
+    for (int i = 0; i < units.size(); ++i) {
+        const QSharedPointer<DSPCurve> curve = m_view->curve(NodeIdentifier(i + 1));
+        QTRY_COMPARE_WITH_TIMEOUT(curve->isVisible(), units[i] == units.first(), 5000);
+        if (!curve->isVisible())
+            continue;
+        ++visible;
+        QTRY_VERIFY_WITH_TIMEOUT(curve->getPlotCurve()->dataSize() > 0, 10000);
+        QCOMPARE(curve->getPlotCurve()->plot(), m_view->plot());
+    }
+    QCOMPARE(visible, shown);
 }
 
 // The dock as low as a 1280×720 screen leaves it: the amplitude axis still holds its title
