@@ -1503,6 +1503,10 @@
         <source>Fichier Zelvo %1 endommagé à partir du %2 (UTC) : %3 échantillons lisibles sur %4 annoncés ; les échantillons lus sont conservés</source>
         <translation>Zelvo file %1 damaged from %2 (UTC): %3 readable samples of %4 announced; the samples read are kept</translation>
     </message>
+    <message>
+        <source>Fichier Zelvo %1 endommagé du %2 au %3 (UTC) : %4 échantillons lisibles sur %5 annoncés ; les échantillons lus sont conservés, les autres laissés en lacune</source>
+        <translation>Zelvo file %1 damaged from %2 to %3 (UTC): %4 readable samples of %5 announced; the samples read are kept, the others left as a gap</translation>
+    </message>
 </context>
 <context>
     <name>LoadSaveRepositoryAction</name>

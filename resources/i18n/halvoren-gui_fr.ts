@@ -1503,6 +1503,10 @@
         <source>Fichier Zelvo %1 endommagé à partir du %2 (UTC) : %3 échantillons lisibles sur %4 annoncés ; les échantillons lus sont conservés</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Fichier Zelvo %1 endommagé du %2 au %3 (UTC) : %4 échantillons lisibles sur %5 annoncés ; les échantillons lus sont conservés, les autres laissés en lacune</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LoadSaveRepositoryAction</name>
