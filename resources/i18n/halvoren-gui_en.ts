@@ -1844,7 +1844,7 @@ Click Ok once this is done.</translation>
         <translation>JPG image (*.jpg)</translation>
     </message>
     <message>
-        <source>Export de la visualistion</source>
+        <source>Export de la visualisation</source>
         <translation>Export the view</translation>
     </message>
     <message>

@@ -1843,7 +1843,7 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Export de la visualistion</source>
+        <source>Export de la visualisation</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
