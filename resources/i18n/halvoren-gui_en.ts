@@ -2402,23 +2402,9 @@ p, li { white-space: pre-wrap; }
         <source>moyenne de %1 segments continus, sans les trous entre eux</source>
         <translation>average of %1 unbroken runs, without the gaps between them</translation>
     </message>
-    <message numerus="yes">
-        <source>%n segment(s) plus court(s) qu&apos;une fenêtre écarté(s) %1</source>
-        <translation>
-            <numerusform>%n run shorter than one window left out %1</numerusform>
-            <numerusform>%n runs shorter than one window left out %1</numerusform>
-        </translation>
-    </message>
     <message>
         <source>spectre à %1 Hz seulement, données à %2 Hz écartées %3</source>
         <translation>spectrum at %1 Hz only, data at %2 Hz left out %3</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n fenêtre(s) écartée(s), valeurs non finies (NaN ou infini)</source>
-        <translation>
-            <numerusform>%n window left out, non-finite values (NaN or infinity)</numerusform>
-            <numerusform>%n windows left out, non-finite values (NaN or infinity)</numerusform>
-        </translation>
     </message>
     <message>
         <source>valeurs passées par le filtre d&apos;affichage</source>
@@ -2435,6 +2421,27 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>du %1 au %2 UTC</source>
         <translation>from %1 to %2 UTC</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fenêtres écartées, valeurs non finies (NaN ou infini)</source>
+        <translation>
+            <numerusform>%n window left out, non-finite values (NaN or infinity)</numerusform>
+            <numerusform>%n windows left out, non-finite values (NaN or infinity)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n segments plus courts qu&apos;une fenêtre écartés %1</source>
+        <translation>
+            <numerusform>%n run shorter than one window left out %1</numerusform>
+            <numerusform>%n runs shorter than one window left out %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n segments plus courts qu&apos;une fenêtre écartés, %1 s en tout</source>
+        <translation>
+            <numerusform>%n run shorter than one window left out, %1 s in all</numerusform>
+            <numerusform>%n runs shorter than one window left out, %1 s in all</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -2397,23 +2397,9 @@ p, li { white-space: pre-wrap; }
         <source>moyenne de %1 segments continus, sans les trous entre eux</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>%n segment(s) plus court(s) qu&apos;une fenêtre écarté(s) %1</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
-    </message>
     <message>
         <source>spectre à %1 Hz seulement, données à %2 Hz écartées %3</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n fenêtre(s) écartée(s), valeurs non finies (NaN ou infini)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
     </message>
     <message>
         <source>valeurs passées par le filtre d&apos;affichage</source>
@@ -2430,6 +2416,27 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>du %1 au %2 UTC</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fenêtres écartées, valeurs non finies (NaN ou infini)</source>
+        <translation>
+            <numerusform>%n fenêtre écartée, valeurs non finies (NaN ou infini)</numerusform>
+            <numerusform>%n fenêtres écartées, valeurs non finies (NaN ou infini)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n segments plus courts qu&apos;une fenêtre écartés %1</source>
+        <translation>
+            <numerusform>%n segment plus court qu&apos;une fenêtre écarté %1</numerusform>
+            <numerusform>%n segments plus courts qu&apos;une fenêtre écartés %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n segments plus courts qu&apos;une fenêtre écartés, %1 s en tout</source>
+        <translation>
+            <numerusform>%n segment plus court qu&apos;une fenêtre écarté, %1 s en tout</numerusform>
+            <numerusform>%n segments plus courts qu&apos;une fenêtre écartés, %1 s en tout</numerusform>
+        </translation>
     </message>
 </context>
 <context>

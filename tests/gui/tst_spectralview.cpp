@@ -6,10 +6,12 @@
 #include "dsp/DSPSeriesData.h"
 #include "dsp/DSPWidget.h"
 #include "dsp/DSPWorker.h"
+#include "dsp/SpectrumNote.h"
 #include "processing/filter/CFilterFactory.h"
 #include "qwt/HalvorenLogScaleEngine.h"
 #include "qwt/HalvorenLogTransform.h"
 #include "qwt/PlotZoomer.h"
+#include "utils/qt/OperatorLocale.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
@@ -73,6 +76,8 @@ private Q_SLOTS:
     void workerComputesTheLatestRequestFirst();
     void viewSaysWhatTheSpectrumCovers_data();
     void viewSaysWhatTheSpectrumCovers();
+    void runsTooShortForAWindowAreNamed_data();
+    void runsTooShortForAWindowAreNamed();
     void spectrumPointsLieOnTheComputerBins();
     void drawnFrequenciesFollowTheWindowLength_data();
     void drawnFrequenciesFollowTheWindowLength();
@@ -382,7 +387,16 @@ void TestSpectralView::viewSaysWhatTheSpectrumCovers_data()
                                     << QStringLiteral("valeurs passées par le filtre d'affichage");
     QTest::newRow("infinity in one record")
         << QList<Records>{{0.0, 20.0, 40, 0.0}, {40 * record, 20.0, 1, inf}, {41 * record, 20.0, 40, 0.0}} << true
-        << QStringLiteral("fenêtre(s) écartée(s), valeurs non finies (NaN ou infini)");
+        << QStringLiteral("fenêtres écartées, valeurs non finies (NaN ou infini)");
+    // Three runs averaged, three too short for a window (3.36 s, 2.24 s, 2.24 s at 100 Hz):
+    // only the short ones are named, not the whole view.
+    QTest::newRow("runs too short for a window")
+        << QList<Records>{{0.0, 100.0, 3, 0.0},      {10000.0, 100.0, 54, 0.0}, {80000.0, 100.0, 36, 0.0},
+                          {125000.0, 100.0, 2, 0.0}, {130000.0, 100.0, 54, 0.0}, {195000.0, 100.0, 2, 0.0}}
+        << true
+        << QStringLiteral("moyenne de 3 segments continus, sans les trous entre eux ; 3 segments plus courts qu'une "
+                          "fenêtre écartés du 14/11/2023 22:13:20 au 22:13:23 UTC, du 14/11/2023 22:15:25 au "
+                          "22:15:27 UTC, du 14/11/2023 22:16:35 au 22:16:37 UTC");
 }
 
 void TestSpectralView::viewSaysWhatTheSpectrumCovers()
@@ -424,6 +438,47 @@ void TestSpectralView::viewSaysWhatTheSpectrumCovers()
     QVERIFY2(shown.contains(note), qPrintable(shown));
     if (!drawn)
         QCOMPARE(m_view->curve(1)->getPlotCurve()->dataSize(), size_t(0));
+}
+
+// The runs left out for being shorter than a window, in both languages' plural forms: a few
+// by their spans, more by their count and total length.
+void TestSpectralView::runsTooShortForAWindowAreNamed_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<QString>("note");
+    const QString one = QStringLiteral("du 14/11/2023 22:13:20 au 22:13:22 UTC");
+    const QString two = QStringLiteral("du 14/11/2023 22:13:30 au 22:13:32 UTC");
+    QTest::newRow("one run, French") << "fr" << 1
+                                     << QStringLiteral("1 segment plus court qu'une fenêtre écarté %1").arg(one);
+    QTest::newRow("two runs, French")
+        << "fr" << 2 << QStringLiteral("2 segments plus courts qu'une fenêtre écartés %1, %2").arg(one, two);
+    QTest::newRow("five runs, French")
+        << "fr" << 5 << QStringLiteral("5 segments plus courts qu'une fenêtre écartés, 12,5 s en tout");
+    QTest::newRow("one run, English")
+        << "en" << 1 << QStringLiteral("1 run shorter than one window left out from 14/11/2023 22:13:20 to 22:13:22 UTC");
+    QTest::newRow("five runs, English")
+        << "en" << 5 << QStringLiteral("5 runs shorter than one window left out, 12.5 s in all");
+}
+
+void TestSpectralView::runsTooShortForAWindowAreNamed()
+{
+    QFETCH(QString, language);
+    QFETCH(int, runs);
+    QFETCH(QString, note);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(HALVOREN_STAGE_DIR "/i18n/halvoren-gui_%1.qm").arg(language)));
+    QCoreApplication::installTranslator(&translator);
+    OperatorLocale::speak(language);
+    DSPResult result;
+    result.resultCode = DSPResult::NO_ERROR;
+    // Runs of 2.5 s at 100 Hz, 10 s apart.
+    for (int r = 0; r < runs; ++r)
+        result.shortRuns.append({T0 + r * 10000.0, T0 + r * 10000.0 + 2490.0, 100.0});
+    const QString shown = SpectrumNote::of(result, QStringLiteral("voie1"));
+    QCoreApplication::removeTranslator(&translator);
+    OperatorLocale::speak(QString());
+    QVERIFY2(shown.startsWith(QStringLiteral("voie1")) && shown.endsWith(QStringLiteral(": ") + note), qPrintable(shown));
 }
 
 void TestSpectralView::workerComputesTheLatestRequestFirst()
