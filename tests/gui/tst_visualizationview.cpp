@@ -161,6 +161,8 @@ private Q_SLOTS:
     void imposedPagesKeepEveryPlot();
     void imageOfOneNode();
     void imagesHoldTheCurveTheViewHasNotDrawnYet();
+    void spanPictureTakesTheSizeOfThePlotShown_data();
+    void spanPictureTakesTheSizeOfThePlotShown();
     void thePlotNamesWhatItsPointLimitLeftOut();
 
 private:
@@ -804,6 +806,37 @@ void TestVisualizationView::imagesHoldTheCurveTheViewHasNotDrawnYet()
     QCOMPARE(single, m_view->createImage(4, 0, 0));
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages.first(), m_view->createImage(0, 0).value(0));
+}
+
+// A run's picture is drawn by a plot of its own, off screen, as large as the plot that shows
+// its channel: its node's, else (its node gone with a reconnection) the plot of the same name,
+// else any plot of the view. Never the hidden plot's own size hint, which the view's plots
+// do not keep once they are laid out taller.
+void TestVisualizationView::spanPictureTakesTheSizeOfThePlotShown_data()
+{
+    QTest::addColumn<NodeIdentifier>("channel");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("its node's plot") << NodeIdentifier(4) << QStringLiteral("VR7/XX/STA_00/voie4");
+    QTest::newRow("its node gone, the plot of its name") << NodeIdentifier(99) << QStringLiteral("VR7/XX/STA_00/voie4");
+    QTest::newRow("no plot of its name") << NodeIdentifier(99) << QStringLiteral("VR7/XX/STA_00/voie9");
+}
+
+void TestVisualizationView::spanPictureTakesTheSizeOfThePlotShown()
+{
+    QFETCH(NodeIdentifier, channel);
+    QFETCH(QString, name);
+    addNodes({4});
+    waitForDisplay(4);
+    // The plot laid out well taller than its size hint, as on a tall screen.
+    VisualizationPlotWidget* shown = plot(4);
+    shown->resize(shown->width(), 2 * shown->sizeHint().height() + 100);
+    const QSize size = shown->size();
+    QVERIFY(size.height() > shown->sizeHint().height() + 100);
+    const QImage natural = m_view->createImage(4, 0, 0);
+    QCOMPARE(shown->size(), size);
+
+    const QImage picture = m_view->createSpanImage({channel, name, m_manager->getData(4)}, T0, T0 + 9000.0);
+    QCOMPARE(picture.height(), natural.height());
 }
 
 // A file longer than the point limit: the plot itself says which span it shows and which
