@@ -1114,6 +1114,10 @@
         <source>Erreur à l&apos;ouverture du rapport : %1</source>
         <translation>Error opening the report: %1</translation>
     </message>
+    <message>
+        <source>Aucune validation enregistrée dans le dossier de sauvegarde %1 : il n&apos;y a pas de rapport à générer</source>
+        <translation>No validation saved in the save folder %1: there is no report to write</translation>
+    </message>
 </context>
 <context>
     <name>GlobalSettingDialog</name>

@@ -1114,6 +1114,10 @@
         <source>Erreur à l&apos;ouverture du rapport : %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Aucune validation enregistrée dans le dossier de sauvegarde %1 : il n&apos;y a pas de rapport à générer</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GlobalSettingDialog</name>
