@@ -1887,8 +1887,12 @@ Click Ok once this is done.</translation>
         <translation>offset: %6</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>aucune valeur finie</source>
+        <translation>no finite value</translation>
+    </message>
+    <message>
+        <source>filtre d&apos;affichage appliqué</source>
+        <translation>display filter applied</translation>
     </message>
 </context>
 <context>

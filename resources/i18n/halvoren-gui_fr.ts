@@ -1886,7 +1886,11 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</source>
+        <source>aucune valeur finie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>filtre d&apos;affichage appliqué</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
