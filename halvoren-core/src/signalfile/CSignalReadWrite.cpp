@@ -313,7 +313,10 @@ int CSignal::readBlocks(int first, int count)
     CScratch blockBuffer(static_cast<int>(std::min<long long>(bufferSize, INT_MAX)));
     char* block = blockBuffer.Buf();
     // Each block is decoded whole, checked, and only then are its wanted samples copied out.
-    CScratch decodedBuffer(static_cast<int>(SampleToSize(static_cast<int>(B))));
+    // No coding stores more than two samples per byte after the first: a header's block length
+    // beyond what the bytes can hold allocates nothing more.
+    const int mostDecoded = static_cast<int>(std::min<long long>({B, 2 * bufferSize + 1, INT_MAX / 8}));
+    CScratch decodedBuffer(static_cast<int>(SampleToSize(mostDecoded)));
     char* decoded = decodedBuffer.Buf();
     if (!block || !decoded)
         return ErrMemory;
@@ -341,7 +344,7 @@ int CSignal::readBlocks(int first, int count)
         if (got > 0) {
             char* cursor = decoded;
             // A code no writer gives (-54) damages this block only.
-            const int delivered = ExpandBloc(block, cursor, got, 0, inBlock);
+            const int delivered = ExpandBloc(block, cursor, got, 0, std::min(inBlock, mostDecoded));
             held = heldInBloc(block, got, decoded, delivered, inBlock);
         }
         const int kept = std::clamp(held - skip, 0, wanted);
@@ -377,10 +380,10 @@ int CSignal::heldInBloc(const char* block, int size, const char* decoded, int co
     const int inLastGroup = (count - 1) % groupSize;
     if (inLastGroup == 0)
         return std::memcmp(coded.data(), block, static_cast<std::size_t>(length)) == 0 ? count : 0;
+    // Where the last group starts: the length of the coding of the samples before it.
+    std::vector<char> before(coded.size());
     source = const_cast<char*>(decoded);
-    const int groupStart = CompressBloc(source, coded.data(), count - inLastGroup);
-    source = const_cast<char*>(decoded);
-    CompressBloc(source, coded.data(), count);
+    const int groupStart = CompressBloc(source, before.data(), count - inLastGroup);
     if (std::memcmp(coded.data(), block, static_cast<std::size_t>(groupStart)) != 0)
         return 0;
     const int codeBits = m_sampleType == Char ? inLastGroup : 2 * inLastGroup;
