@@ -1021,6 +1021,43 @@ private Q_SLOTS:
         QVERIFY2(log.contains(LogLevels::Error, told), qPrintable(told));
     }
 
+    // A week of day files given at once: the files join the imported ones in the order they
+    // were given, whichever reader ends first, so that their channels are numbered, and
+    // plotted, by day. A file that cannot be read holds back none of the later ones.
+    void filesJoinInTheOrderGiven()
+    {
+        QTemporaryDir dir;
+        // A long miniSEED day, whose tree takes a pass over all its records, before signal files
+        // whose header tells everything.
+        QByteArray records;
+        for (const QByteArray& record : packRecords({"XX", "TST", "00", "BDF"}, rampSamples(2000000, 0)))
+            records += record;
+        const QString first = writeFile(dir, QStringLiteral("XX.TST.00.BDF.2026.349"), records);
+        const QString damaged = writeFile(dir, QStringLiteral("TST.2026.350.00c"), QByteArray("ELVO") + QByteArray(20, '\x7f'));
+        QStringList later;
+        for (const int number : {351, 352}) {
+            const QString path = dir.filePath(QStringLiteral("TST.2026.%1.00c").arg(number));
+            const QByteArray name = path.toUtf8();
+            QVector<float> samples(100, 1.0f);
+            int nameLength = name.size();
+            int year = 2026, month = 12, day = number - 334, hour = 0, minute = 0, debug = 0, error = 0, count = 100;
+            float second = 0.0f, sensitivity = 1.0f, frequency = 100.0f;
+            QCOMPARE(ecrSigElvo(&debug, name.constData(), &nameLength, &year, &month, &day, &hour, &minute, &second,
+                                &error, "TST", "BDF", "Pa", &count, &sensitivity, &frequency, samples.data()),
+                     0);
+            later << path;
+        }
+        LogCapture log;
+        ImportDataController controller;
+        for (const QString& path : QStringList{first, damaged} + later)
+            controller.loadNodes(path);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.getImportDataNodes().size(), 3, 60000);
+        QStringList names;
+        for (const DataSourceNode& root : controller.getImportDataNodes())
+            names << root->getName();
+        QCOMPARE(names, (QStringList{"XX.TST.00.BDF.2026.349", "TST.2026.351.00c", "TST.2026.352.00c"}));
+    }
+
     void controllerChoosesByContent()
     {
         QTemporaryDir dir;
