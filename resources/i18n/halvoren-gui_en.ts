@@ -1114,6 +1114,10 @@
         <source>Erreur à l&apos;ouverture du rapport : %1</source>
         <translation>Error opening the report: %1</translation>
     </message>
+    <message>
+        <source>Aucune validation enregistrée dans le dossier de sauvegarde %1 : il n&apos;y a pas de rapport à générer</source>
+        <translation>No validation saved in the save folder %1: there is no report to write</translation>
+    </message>
 </context>
 <context>
     <name>GlobalSettingDialog</name>
@@ -1503,6 +1507,10 @@
         <source>Fichier Zelvo %1 endommagé à partir du %2 (UTC) : %3 échantillons lisibles sur %4 annoncés ; les échantillons lus sont conservés</source>
         <translation>Zelvo file %1 damaged from %2 (UTC): %3 readable samples of %4 announced; the samples read are kept</translation>
     </message>
+    <message>
+        <source>Fichier Zelvo %1 endommagé du %2 au %3 (UTC) : %4 échantillons lisibles sur %5 annoncés ; les échantillons lus sont conservés, les autres laissés en lacune</source>
+        <translation>Zelvo file %1 damaged from %2 to %3 (UTC): %4 readable samples of %5 announced; the samples read are kept, the others left as a gap</translation>
+    </message>
 </context>
 <context>
     <name>LoadSaveRepositoryAction</name>
@@ -1840,7 +1848,7 @@ Click Ok once this is done.</translation>
         <translation>JPG image (*.jpg)</translation>
     </message>
     <message>
-        <source>Export de la visualistion</source>
+        <source>Export de la visualisation</source>
         <translation>Export the view</translation>
     </message>
     <message>
@@ -1879,8 +1887,12 @@ Click Ok once this is done.</translation>
         <translation>offset: %6</translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</translation>
+        <source>aucune valeur finie</source>
+        <translation>no finite value</translation>
+    </message>
+    <message>
+        <source>filtre d&apos;affichage appliqué</source>
+        <translation>display filter applied</translation>
     </message>
 </context>
 <context>
@@ -2398,23 +2410,9 @@ p, li { white-space: pre-wrap; }
         <source>moyenne de %1 segments continus, sans les trous entre eux</source>
         <translation>average of %1 unbroken runs, without the gaps between them</translation>
     </message>
-    <message numerus="yes">
-        <source>%n segment(s) plus court(s) qu&apos;une fenêtre écarté(s) %1</source>
-        <translation>
-            <numerusform>%n run shorter than one window left out %1</numerusform>
-            <numerusform>%n runs shorter than one window left out %1</numerusform>
-        </translation>
-    </message>
     <message>
         <source>spectre à %1 Hz seulement, données à %2 Hz écartées %3</source>
         <translation>spectrum at %1 Hz only, data at %2 Hz left out %3</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n fenêtre(s) écartée(s), valeurs non finies (NaN ou infini)</source>
-        <translation>
-            <numerusform>%n window left out, non-finite values (NaN or infinity)</numerusform>
-            <numerusform>%n windows left out, non-finite values (NaN or infinity)</numerusform>
-        </translation>
     </message>
     <message>
         <source>valeurs passées par le filtre d&apos;affichage</source>
@@ -2431,6 +2429,27 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>du %1 au %2 UTC</source>
         <translation>from %1 to %2 UTC</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fenêtres écartées, valeurs non finies (NaN ou infini)</source>
+        <translation>
+            <numerusform>%n window left out, non-finite values (NaN or infinity)</numerusform>
+            <numerusform>%n windows left out, non-finite values (NaN or infinity)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n segments plus courts qu&apos;une fenêtre écartés %1</source>
+        <translation>
+            <numerusform>%n run shorter than one window left out %1</numerusform>
+            <numerusform>%n runs shorter than one window left out %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n segments plus courts qu&apos;une fenêtre écartés, %1 s en tout</source>
+        <translation>
+            <numerusform>%n run shorter than one window left out, %1 s in all</numerusform>
+            <numerusform>%n runs shorter than one window left out, %1 s in all</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -1114,6 +1114,10 @@
         <source>Erreur à l&apos;ouverture du rapport : %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Aucune validation enregistrée dans le dossier de sauvegarde %1 : il n&apos;y a pas de rapport à générer</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GlobalSettingDialog</name>
@@ -1503,6 +1507,10 @@
         <source>Fichier Zelvo %1 endommagé à partir du %2 (UTC) : %3 échantillons lisibles sur %4 annoncés ; les échantillons lus sont conservés</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Fichier Zelvo %1 endommagé du %2 au %3 (UTC) : %4 échantillons lisibles sur %5 annoncés ; les échantillons lus sont conservés, les autres laissés en lacune</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LoadSaveRepositoryAction</name>
@@ -1839,7 +1847,7 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Export de la visualistion</source>
+        <source>Export de la visualisation</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1878,7 +1886,11 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;%1&lt;br&gt;%2&lt;br&gt;%3&lt;br&gt;%4&lt;br&gt;%5&lt;br&gt;%6&lt;/body&gt;&lt;/html&gt;</source>
+        <source>aucune valeur finie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>filtre d&apos;affichage appliqué</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2393,23 +2405,9 @@ p, li { white-space: pre-wrap; }
         <source>moyenne de %1 segments continus, sans les trous entre eux</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>%n segment(s) plus court(s) qu&apos;une fenêtre écarté(s) %1</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
-    </message>
     <message>
         <source>spectre à %1 Hz seulement, données à %2 Hz écartées %3</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n fenêtre(s) écartée(s), valeurs non finies (NaN ou infini)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
     </message>
     <message>
         <source>valeurs passées par le filtre d&apos;affichage</source>
@@ -2426,6 +2424,27 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>du %1 au %2 UTC</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fenêtres écartées, valeurs non finies (NaN ou infini)</source>
+        <translation>
+            <numerusform>%n fenêtre écartée, valeurs non finies (NaN ou infini)</numerusform>
+            <numerusform>%n fenêtres écartées, valeurs non finies (NaN ou infini)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n segments plus courts qu&apos;une fenêtre écartés %1</source>
+        <translation>
+            <numerusform>%n segment plus court qu&apos;une fenêtre écarté %1</numerusform>
+            <numerusform>%n segments plus courts qu&apos;une fenêtre écartés %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n segments plus courts qu&apos;une fenêtre écartés, %1 s en tout</source>
+        <translation>
+            <numerusform>%n segment plus court qu&apos;une fenêtre écarté, %1 s en tout</numerusform>
+            <numerusform>%n segments plus courts qu&apos;une fenêtre écartés, %1 s en tout</numerusform>
+        </translation>
     </message>
 </context>
 <context>

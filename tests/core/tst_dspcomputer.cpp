@@ -332,6 +332,14 @@ void TestDSPComputer::eachRateIsARunOfItsOwn()
     QCOMPARE(result.fe, 100.0);
     QCOMPARE(result.data, computeWhole(chainOf(someSignal(100), 100.0), 1.0, 0.0, false).data);
     QCOMPARE(result.otherRateRuns.size(), 1);
+
+    // A view within the 80-Hz block holds no 100-Hz sample: none is named as left out.
+    result = compute(container, startTime + 1100.0, startTime + 2200.0, 1.0, 0.0, false);
+    QCOMPARE(result.resultCode, DSPResult::NO_ERROR);
+    QCOMPARE(result.fe, 80.0);
+    QCOMPARE(result.otherRateRuns.size(), 0);
+    QCOMPARE(result.analysedRuns.size(), 1);
+    QVERIFY(result.analysedRuns.at(0).tStart >= startTime + 1100.0);
 }
 
 void TestDSPComputer::windowPlanning_data()

@@ -1,3 +1,4 @@
+#include "IndependentZelvoDecoder.h"
 #include "LogCapture.h"
 #include "RecordingFixtures.h"
 #include "TestFileNode.h"
@@ -28,6 +29,7 @@
 #include <QThreadPool>
 #include <QtEndian>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -882,6 +884,178 @@ private Q_SLOTS:
                                   .arg(canonical, stop)
                                   .arg(read)),
                  qPrintable(stop));
+    }
+
+    // A block inside a file cut short, overwritten or missing, the offset table and the later
+    // blocks kept consistent: the library keeps zeros there so that the later samples keep
+    // their times, but those zeros were never measured. Only what each block truly holds, as
+    // a decoder written from the format's description finds it, is data; the rest is a gap
+    // between runs, told with its span.
+    void damagedZelvoBlocksInsideAFileAreGaps_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("block");
+        QTest::newRow("block cut to half its bytes") << QStringLiteral("half") << 100;
+        QTest::newRow("block overwritten with 0xFF") << QStringLiteral("ff") << 117;
+        QTest::newRow("block overwritten with 0x00") << QStringLiteral("00") << 117;
+        QTest::newRow("block overwritten with 0x7F") << QStringLiteral("7f") << 117;
+        QTest::newRow("block missing") << QStringLiteral("missing") << 117;
+        QTest::newRow("block overwritten with noise") << QStringLiteral("noise") << 117;
+        QTest::newRow("two bytes of a block overwritten with noise") << QStringLiteral("two bytes") << 117;
+        QTest::newRow("first block cut to half its bytes") << QStringLiteral("half") << 0;
+        QTest::newRow("last block overwritten with 0xFF") << QStringLiteral("ff") << 234;
+    }
+
+    void damagedZelvoBlocksInsideAFileAreGaps()
+    {
+        QFETCH(QString, damage);
+        QFETCH(int, block);
+        constexpr int Count = 60000;
+        constexpr int BlockSamples = 256;
+        QVector<float> samples(Count);
+        quint32 noise = 54321;
+        for (int i = 0; i < Count; ++i) {
+            noise = noise * 1103515245u + 12345u;
+            samples[i] = float(int(noise >> 8) % 4000 - 2000);
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("STA0100.BDF"));
+        {
+            const QByteArray name = path.toUtf8();
+            int nameLength = name.size();
+            int year = 2024, month = 5, day = 2, hour = 10, minute = 0, debug = 0, error = 0, count = Count;
+            float second = 0.0f, sensitivity = 1.0f, frequency = 100.0f;
+            QCOMPARE(ecrSigElvo(&debug, name.constData(), &nameLength, &year, &month, &day, &hour, &minute, &second,
+                                &error, "STA01", "BDF", "Pa", &count, &sensitivity, &frequency, samples.data()),
+                     0);
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const int H = qFromLittleEndian<qint16>(bytes.constData() + 6);
+        const int blocks = (Count + BlockSamples - 1) / BlockSamples;
+        const auto entry = [&](int k) { return qFromLittleEndian<qint32>(bytes.constData() + H + 4 * k); };
+        const int begin = entry(block);
+        const int size = entry(block + 1) - begin;
+        if (damage == QLatin1String("half") || damage == QLatin1String("missing")) {
+            const int lost = damage == QLatin1String("half") ? size - size / 2 : size;
+            for (int k = block + 1; k <= blocks; ++k)
+                qToLittleEndian<qint32>(entry(k) - lost, bytes.data() + H + 4 * k);
+            bytes.remove(begin + size - lost, lost);
+        } else if (damage == QLatin1String("noise") || damage == QLatin1String("two bytes")) {
+            const int from = damage == QLatin1String("noise") ? 0 : size / 3;
+            const int to = damage == QLatin1String("noise") ? size : from + 2;
+            for (int i = from; i < to; ++i) {
+                noise = noise * 1103515245u + 12345u;
+                bytes[begin + i] = char(noise >> 24);
+            }
+        } else {
+            const char value = char(damage.toInt(nullptr, 16));
+            bytes.replace(begin, size, QByteArray(size, value));
+        }
+        QVERIFY(file.resize(0));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        file.close();
+
+        const QMap<int, std::int32_t> held = IndependentZelvoDecoder::heldSamples(bytes, Count, BlockSamples);
+        // The decoder finds every sample written outside the damaged block.
+        for (int i = 0; i < Count; ++i) {
+            if (i / BlockSamples != block)
+                QVERIFY2(held.contains(i) && held.value(i) == int(samples[i]), qPrintable(QString::number(i)));
+        }
+        if (damage == QLatin1String("half"))
+            QVERIFY(held.contains(block * BlockSamples + 10));
+        else if (damage != QLatin1String("two bytes"))
+            QVERIFY(!held.contains(block * BlockSamples + 1));
+
+        LogCapture log;
+        ImportZelvoData reader;
+        const QList<DataPacket> packets = readNode(&reader, path, QString());
+        const double t0 = utcMs(QStringLiteral("2024-05-02T10:00:00.000"));
+        QMap<int, std::int32_t> shown;
+        for (const DataPacket& packet : packets) {
+            const int first = int(std::lround((packet.timestamp - t0) * packet.frequency / 1000.0));
+            QCOMPARE(packet.timestamp, t0 + first * 10.0);
+            for (int i = 0; i < packet.values.size(); ++i)
+                shown.insert(first + i, std::int32_t(packet.values[i]));
+        }
+        QCOMPARE(shown.size(), held.size());
+        QCOMPARE(shown, held);
+        // Drawn as runs of samples with a gap between them.
+        PDataContainer container(new DataContainer);
+        QList<DataPacket> batch = packets;
+        container->addPackets(batch);
+        QCOMPARE(container->pointsCount(), held.size());
+        QCOMPARE(container->count(), packets.size());
+        // The held samples of the damaged block are the ones written. The format has no check
+        // bytes: items changed into others of the same codes cannot be told, and are shown as
+        // any decoder reads them.
+        for (auto it = held.lowerBound(block * BlockSamples);
+             damage != QLatin1String("two bytes") && it != held.cend() && it.key() / BlockSamples == block; ++it)
+            QCOMPARE(it.value(), int(samples[it.key()]));
+
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (held.size() == Count) {
+            QCOMPARE(log.count(LogLevels::Error, canonical), 0);
+            return;
+        }
+        int firstUnheld = 0;
+        while (held.contains(firstUnheld))
+            ++firstUnheld;
+        const int lastUnheld = std::min(block * BlockSamples + BlockSamples, Count) - 1;
+        const auto utc = [&](int sample) {
+            return QDateTime::fromMSecsSinceEpoch(qint64(t0) + sample * 10, Qt::UTC)
+                .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
+        };
+        QCOMPARE(log.count(LogLevels::Error, canonical), 1);
+        const QString told = lastUnheld == Count - 1
+                                 ? QStringLiteral("Fichier Zelvo %1 endommagé à partir du %2 (UTC) : %3 échantillons "
+                                                  "lisibles sur 60000 annoncés ; les échantillons lus sont conservés")
+                                       .arg(canonical, utc(firstUnheld))
+                                       .arg(held.size())
+                                 : QStringLiteral("Fichier Zelvo %1 endommagé du %2 au %3 (UTC) : %4 échantillons "
+                                                  "lisibles sur 60000 annoncés ; les échantillons lus sont conservés, "
+                                                  "les autres laissés en lacune")
+                                       .arg(canonical, utc(firstUnheld), utc(lastUnheld))
+                                       .arg(held.size());
+        QVERIFY2(log.contains(LogLevels::Error, told), qPrintable(told));
+    }
+
+    // A week of day files given at once: the files join the imported ones in the order they
+    // were given, whichever reader ends first, so that their channels are numbered, and
+    // plotted, by day. A file that cannot be read holds back none of the later ones.
+    void filesJoinInTheOrderGiven()
+    {
+        QTemporaryDir dir;
+        // A long miniSEED day, whose tree takes a pass over all its records, before signal files
+        // whose header tells everything.
+        QByteArray records;
+        for (const QByteArray& record : packRecords({"XX", "TST", "00", "BDF"}, rampSamples(2000000, 0)))
+            records += record;
+        const QString first = writeFile(dir, QStringLiteral("XX.TST.00.BDF.2026.349"), records);
+        const QString damaged = writeFile(dir, QStringLiteral("TST.2026.350.00c"), QByteArray("ELVO") + QByteArray(20, '\x7f'));
+        QStringList later;
+        for (const int number : {351, 352}) {
+            const QString path = dir.filePath(QStringLiteral("TST.2026.%1.00c").arg(number));
+            const QByteArray name = path.toUtf8();
+            QVector<float> samples(100, 1.0f);
+            int nameLength = name.size();
+            int year = 2026, month = 12, day = number - 334, hour = 0, minute = 0, debug = 0, error = 0, count = 100;
+            float second = 0.0f, sensitivity = 1.0f, frequency = 100.0f;
+            QCOMPARE(ecrSigElvo(&debug, name.constData(), &nameLength, &year, &month, &day, &hour, &minute, &second,
+                                &error, "TST", "BDF", "Pa", &count, &sensitivity, &frequency, samples.data()),
+                     0);
+            later << path;
+        }
+        LogCapture log;
+        ImportDataController controller;
+        for (const QString& path : QStringList{first, damaged} + later)
+            controller.loadNodes(path);
+        QTRY_COMPARE_WITH_TIMEOUT(controller.getImportDataNodes().size(), 3, 60000);
+        QStringList names;
+        for (const DataSourceNode& root : controller.getImportDataNodes())
+            names << root->getName();
+        QCOMPARE(names, (QStringList{"XX.TST.00.BDF.2026.349", "TST.2026.351.00c", "TST.2026.352.00c"}));
     }
 
     void controllerChoosesByContent()

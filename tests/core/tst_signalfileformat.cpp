@@ -403,8 +403,11 @@ private Q_SLOTS:
         const int firstBlock = fieldAt<int>(bytes, H);
         bytes[firstBlock + 2] = char(0xC0); // code 11 is never written in 16-bit blocks
         QVERIFY(save(path(QStringLiteral("code11.sig")), bytes));
+        // The block is damaged, not the file: its samples are told as not held, the samples
+        // of the other blocks would keep their times.
         CSignal signal;
-        QCOMPARE(signal.Read(name(QStringLiteral("code11.sig")).constData()), ErrFormat);
+        QCOMPARE(signal.Read(name(QStringLiteral("code11.sig")).constData()), 3);
+        QCOMPARE(signal.UnheldSamples(), (std::vector<std::pair<int, int>>{{0, 3}}));
     }
 
     void missingFile()

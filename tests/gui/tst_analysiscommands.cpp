@@ -1,4 +1,5 @@
 #include "HalvorenGuiTest.h"
+#include "LogCapture.h"
 #include "ProgramFixture.h"
 #include "RtfReportReader.h"
 #include "ScriptedPrompter.h"
@@ -119,10 +120,12 @@ private Q_SLOTS:
         for (const QByteArray& sentence : m_simulator->receivedSentences())
             QVERIFY2(!sentence.startsWith("PVR7CAL"), sentence.constData());
 
-        // The report's selection cancelled: no file is asked for, nothing is opened.
+        // No validation saved yet: the report says so, asks for no selection and no file, and
+        // opens nothing.
+        LogCapture log;
         commands()->generateReportAction()->trigger();
-        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Dialog).last().title,
-                 QStringLiteral("Selectionner des validations"));
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Dialog).size(), 1);
+        QVERIFY(log.contains(Halvoren::Core::Log::LogLevels::WarnToast, QStringLiteral("Aucune validation enregistrée")));
         QVERIFY(prompter.prompts(ScriptedPrompter::Kind::SaveFile).isEmpty());
         QVERIFY(prompter.openedUrls().isEmpty());
     }

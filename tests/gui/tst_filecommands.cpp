@@ -20,6 +20,7 @@
 #include "tree/SelectionTreeWidgetItem.h"
 #include "validation/ValidationManager.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void reportIsOpenedOnlyOnceWritten();
+    void reportWithoutSavedValidationSaysSo();
     void reportAnotherProgramHoldsKeepsTheWindowAnswering();
     void openFileOffersAllFilesFirst();
     void removingSavedValidationsAsksWithTheirCount_data();
@@ -103,6 +105,27 @@ void TestFileCommands::reportIsOpenedOnlyOnceWritten()
     report->writeReport({});
     QCOMPARE(prompter.openedUrls().size(), 1);
     QVERIFY(log.contains(LogLevels::Error, QStringLiteral("pas de nom de fichier de rapport")));
+}
+
+// No validation saved: the operator is told so, rather than shown an empty list whose
+// "Exporter" stays grey.
+void TestFileCommands::reportWithoutSavedValidationSaysSo()
+{
+    ValidationManager* validations = m_program->application()->getValidationManager();
+    QTemporaryDir folder;
+    const QString saves = validations->getSaveDirectoryPath();
+    validations->setSaveDirectoryPath(folder.path());
+    QTRY_VERIFY_WITH_TIMEOUT(validations->getSaveAvailableNodesItemsRoot().isEmpty(), 5000);
+    LogCapture log;
+    ScriptedPrompter prompter;
+    commands()->generateReportAction()->trigger();
+    QVERIFY(prompter.prompts(ScriptedPrompter::Kind::Dialog).isEmpty());
+    QVERIFY(prompter.prompts(ScriptedPrompter::Kind::SaveFile).isEmpty());
+    QVERIFY(log.contains(LogLevels::WarnToast,
+                         QStringLiteral("Aucune validation enregistrée dans le dossier de sauvegarde %1 : il n'y a pas "
+                                        "de rapport à générer")
+                             .arg(QDir::toNativeSeparators(folder.path()))));
+    validations->setSaveDirectoryPath(saves);
 }
 
 // Another program holds the report for good: the window answers while the writer waits for

@@ -224,6 +224,26 @@ private slots:
             const QString overlap = CaptionOverlap::describe(widget);
             if (!overlap.isEmpty())
                 faults << overlap;
+            // The picture's caption column holds each of its lines whole, as the picture's own
+            // painter measures them: a line as wide as the column was broken in two, its last
+            // line cut off.
+            widget->completeDisplay();
+            const int column = widget->getMinimalPrintableExtraInfoAndTitleGeometry().width();
+            QImage picture = widget->createImage(0, 0, column);
+            const QFontMetricsF drawn(QFont(), &picture);
+            QStringList lines;
+            for (const QLabel* label : {widget->titleLabel(), widget->extraInfoLabel()})
+                lines << QTextDocumentFragment::fromHtml(label->text())
+                             .toPlainText()
+                             .replace(QChar::LineSeparator, QLatin1Char('\n'))
+                             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (const QString& line : qAsConst(lines)) {
+                if (drawn.horizontalAdvance(line) >= column)
+                    faults << QStringLiteral("%1: \"%2\" %3 px in a column of %4 px")
+                                  .arg(title, line)
+                                  .arg(drawn.horizontalAdvance(line))
+                                  .arg(column);
+            }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QVERIFY(saved(window, QStringLiteral("largefonts-plots")));

@@ -10,6 +10,7 @@
 #include "i18n/I18NManager.h"
 #include "log/LoggerFactory.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/WindowPlacement.h"
 #include "widgets/docks/CustomDockWidget.h"
 #include "widgets/docks/CustomTitleBar.h"
 #include "widgets/docks/MinimizationArea.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QTextEdit>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,6 +36,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -383,6 +386,53 @@ private slots:
         QCOMPARE(selection->features(), QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
         QVERIFY(connection->features().testFlag(QDockWidget::DockWidgetClosable));
         QVERIFY(connection->features().testFlag(QDockWidget::DockWidgetFloatable));
+    }
+
+    // A window saved on a second screen came back with 158 of its 1,600 px on the one left.
+    void savedPlaceComesBackOnlyWhereAScreenShowsIt_data()
+    {
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<QRect>("placed");
+        const QRect laptop(0, 0, 1920, 1040);
+        QTest::newRow("on its screen") << QList<QRect>{laptop} << QRect(100, 60, 1600, 900) << QRect(100, 60, 1600, 900);
+        QTest::newRow("on a second screen still there") << QList<QRect>{laptop, QRect(1920, 0, 1920, 1040)}
+                                                        << QRect(2000, 40, 1600, 900) << QRect(2000, 40, 1600, 900);
+        QTest::newRow("on a second screen unplugged")
+            << QList<QRect>{laptop} << QRect(1762, 40, 1600, 900) << QRect(320, 40, 1600, 900);
+        QTest::newRow("larger than the screen left")
+            << QList<QRect>{QRect(0, 0, 1280, 680)} << QRect(2100, 30, 1600, 900) << QRect(0, 0, 1280, 680);
+        QTest::newRow("above the screens") << QList<QRect>{laptop} << QRect(100, -500, 800, 600)
+                                           << QRect(100, 0, 800, 600);
+        QTest::newRow("onto the screen showing most of it")
+            << QList<QRect>{laptop, QRect(1920, 0, 1280, 1024)} << QRect(1800, -300, 1000, 700)
+            << QRect(1920, 0, 1000, 700);
+        QTest::newRow("no screen") << QList<QRect>{} << QRect(5000, 50, 800, 600) << QRect(5000, 50, 800, 600);
+    }
+
+    void savedPlaceComesBackOnlyWhereAScreenShowsIt()
+    {
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QRect, saved);
+        QTEST(WindowPlacement::onScreens(saved, screens), "placed");
+    }
+
+    // The window of a layout saved on a screen there is no more, and the factory layout's.
+    void windowComesBackOnTheScreen()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        window()->setGeometry(QRect(screen.right() + 400, screen.top() + 50, 700, 500));
+        action(QStringLiteral("actionSaveLayout"))->trigger();
+        m_program->startWindow();
+        QVERIFY2(screen.contains(window()->frameGeometry()), qPrintable(QStringLiteral("%1,%2").arg(window()->x()).arg(window()->y())));
+        QCOMPARE(window()->size(), settings()->getMainWindowGeometryAsQRect().size());
+
+        window()->move(screen.right() + 400, screen.top() + 50);
+        action(QStringLiteral("actionLoadDefaultLayout"))->trigger();
+        // The factory size, as far as the screen shows it with the window's frame.
+        const QSize frame = window()->frameGeometry().size() - window()->size();
+        QTRY_COMPARE(window()->size(), QSize(800, 600).boundedTo(screen.size() - frame));
+        QVERIFY2(screen.contains(window()->frameGeometry()), qPrintable(QStringLiteral("%1,%2").arg(window()->x()).arg(window()->y())));
     }
 
     void damagedSavedLayoutStillOpensTheWindow()

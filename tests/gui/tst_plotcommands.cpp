@@ -287,7 +287,7 @@ void TestPlotCommands::exportWritesACleanlyNamedImage()
 
     const QList<ScriptedPrompter::Prompt> asked = prompter.prompts(ScriptedPrompter::Kind::SaveFile);
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked.first().title, QStringLiteral("Export de la visualistion"));
+    QCOMPARE(asked.first().title, QStringLiteral("Export de la visualisation"));
     QCOMPARE(asked.first().text, QStringLiteral("VR7_NX_SX_LKO 2026-12-14"));
     QBuffer piped;
     if (reader)

@@ -6,10 +6,12 @@
 #include "dsp/DSPSeriesData.h"
 #include "dsp/DSPWidget.h"
 #include "dsp/DSPWorker.h"
+#include "dsp/SpectrumNote.h"
 #include "processing/filter/CFilterFactory.h"
 #include "qwt/HalvorenLogScaleEngine.h"
 #include "qwt/HalvorenLogTransform.h"
 #include "qwt/PlotZoomer.h"
+#include "utils/qt/OperatorLocale.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
@@ -63,6 +66,8 @@ private Q_SLOTS:
     void freshView();
     void unitListShowsOnlyTheMatchingCurves();
     void channelWithoutRecordsHidesNoSpectrum();
+    void channelReadAfterAnotherOfItsUnitIsShown_data();
+    void channelReadAfterAnotherOfItsUnitIsShown();
     void amplitudeTitleStandsWholeInALowView();
     void patternListOfTheCurrentUnitWithTheShippedNoiseModels();
     void rememberedPatternSurvivesTheRefills();
@@ -71,6 +76,8 @@ private Q_SLOTS:
     void workerComputesTheLatestRequestFirst();
     void viewSaysWhatTheSpectrumCovers_data();
     void viewSaysWhatTheSpectrumCovers();
+    void runsTooShortForAWindowAreNamed_data();
+    void runsTooShortForAWindowAreNamed();
     void spectrumPointsLieOnTheComputerBins();
     void drawnFrequenciesFollowTheWindowLength_data();
     void drawnFrequenciesFollowTheWindowLength();
@@ -174,6 +181,47 @@ void TestSpectralView::channelWithoutRecordsHidesNoSpectrum()
     QTRY_COMPARE_WITH_TIMEOUT(units->count(), 2, 5000);
     QCOMPARE(m_view->selectedUnit(), QStringLiteral("Pa"));
     QVERIFY(m_view->curve(2)->isVisible());
+}
+
+// Files read one after the other: each curve is made as its node is ticked, before its
+// samples come, with no unit. When they come in a unit already offered the list stays as it
+// was, and the curve is shown all the same; every curve of the chosen unit has its spectrum.
+void TestSpectralView::channelReadAfterAnotherOfItsUnitIsShown_data()
+{
+    QTest::addColumn<QStringList>("units");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("two files of one unit") << QStringList{"Pa", "Pa"} << 2;
+    QTest::newRow("three files of one unit") << QStringList{"Pa", "Pa", "Pa"} << 3;
+    QTest::newRow("five files of two units") << QStringList{"Pa", "V", "Pa", "V", "Pa"} << 3;
+}
+
+void TestSpectralView::channelReadAfterAnotherOfItsUnitIsShown()
+{
+    QFETCH(QStringList, units);
+    QFETCH(int, shown);
+    addNode(1, units.first());
+    selectAndWaitForSpectra({1});
+    for (int i = 1; i < units.size(); ++i) {
+        const NodeIdentifier id = NodeIdentifier(i + 1);
+        m_manager->addNode(id, VisualizationTestDataManager::File);
+        m_manager->select();
+        QVERIFY(m_view->curve(id));
+        QVERIFY(!m_view->curve(id)->isVisible());
+        m_manager->addSamples(id, T0, 20.0, signal(2000, 20.0, 2.0), units[i]);
+        m_controller->plotDataChanged(id);
+    }
+    QCOMPARE(m_view->selectedUnit(), units.first());
+    int visible = 0;
+    for (int i = 0; i < units.size(); ++i) {
+        const QSharedPointer<DSPCurve> curve = m_view->curve(NodeIdentifier(i + 1));
+        QTRY_COMPARE_WITH_TIMEOUT(curve->isVisible(), units[i] == units.first(), 5000);
+        if (!curve->isVisible())
+            continue;
+        ++visible;
+        QTRY_VERIFY_WITH_TIMEOUT(curve->getPlotCurve()->dataSize() > 0, 10000);
+        QCOMPARE(curve->getPlotCurve()->plot(), m_view->plot());
+    }
+    QCOMPARE(visible, shown);
 }
 
 // The dock as low as a 1280×720 screen leaves it: the amplitude axis still holds its title
@@ -339,7 +387,16 @@ void TestSpectralView::viewSaysWhatTheSpectrumCovers_data()
                                     << QStringLiteral("valeurs passées par le filtre d'affichage");
     QTest::newRow("infinity in one record")
         << QList<Records>{{0.0, 20.0, 40, 0.0}, {40 * record, 20.0, 1, inf}, {41 * record, 20.0, 40, 0.0}} << true
-        << QStringLiteral("fenêtre(s) écartée(s), valeurs non finies (NaN ou infini)");
+        << QStringLiteral("fenêtres écartées, valeurs non finies (NaN ou infini)");
+    // Three runs averaged, three too short for a window (3.36 s, 2.24 s, 2.24 s at 100 Hz):
+    // only the short ones are named, not the whole view.
+    QTest::newRow("runs too short for a window")
+        << QList<Records>{{0.0, 100.0, 3, 0.0},      {10000.0, 100.0, 54, 0.0}, {80000.0, 100.0, 36, 0.0},
+                          {125000.0, 100.0, 2, 0.0}, {130000.0, 100.0, 54, 0.0}, {195000.0, 100.0, 2, 0.0}}
+        << true
+        << QStringLiteral("moyenne de 3 segments continus, sans les trous entre eux ; 3 segments plus courts qu'une "
+                          "fenêtre écartés du 14/11/2023 22:13:20 au 22:13:23 UTC, du 14/11/2023 22:15:25 au "
+                          "22:15:27 UTC, du 14/11/2023 22:16:35 au 22:16:37 UTC");
 }
 
 void TestSpectralView::viewSaysWhatTheSpectrumCovers()
@@ -381,6 +438,47 @@ void TestSpectralView::viewSaysWhatTheSpectrumCovers()
     QVERIFY2(shown.contains(note), qPrintable(shown));
     if (!drawn)
         QCOMPARE(m_view->curve(1)->getPlotCurve()->dataSize(), size_t(0));
+}
+
+// The runs left out for being shorter than a window, in both languages' plural forms: a few
+// by their spans, more by their count and total length.
+void TestSpectralView::runsTooShortForAWindowAreNamed_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<QString>("note");
+    const QString one = QStringLiteral("du 14/11/2023 22:13:20 au 22:13:22 UTC");
+    const QString two = QStringLiteral("du 14/11/2023 22:13:30 au 22:13:32 UTC");
+    QTest::newRow("one run, French") << "fr" << 1
+                                     << QStringLiteral("1 segment plus court qu'une fenêtre écarté %1").arg(one);
+    QTest::newRow("two runs, French")
+        << "fr" << 2 << QStringLiteral("2 segments plus courts qu'une fenêtre écartés %1, %2").arg(one, two);
+    QTest::newRow("five runs, French")
+        << "fr" << 5 << QStringLiteral("5 segments plus courts qu'une fenêtre écartés, 12,5 s en tout");
+    QTest::newRow("one run, English")
+        << "en" << 1 << QStringLiteral("1 run shorter than one window left out from 14/11/2023 22:13:20 to 22:13:22 UTC");
+    QTest::newRow("five runs, English")
+        << "en" << 5 << QStringLiteral("5 runs shorter than one window left out, 12.5 s in all");
+}
+
+void TestSpectralView::runsTooShortForAWindowAreNamed()
+{
+    QFETCH(QString, language);
+    QFETCH(int, runs);
+    QFETCH(QString, note);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(HALVOREN_STAGE_DIR "/i18n/halvoren-gui_%1.qm").arg(language)));
+    QCoreApplication::installTranslator(&translator);
+    OperatorLocale::speak(language);
+    DSPResult result;
+    result.resultCode = DSPResult::NO_ERROR;
+    // Runs of 2.5 s at 100 Hz, 10 s apart.
+    for (int r = 0; r < runs; ++r)
+        result.shortRuns.append({T0 + r * 10000.0, T0 + r * 10000.0 + 2490.0, 100.0});
+    const QString shown = SpectrumNote::of(result, QStringLiteral("voie1"));
+    QCoreApplication::removeTranslator(&translator);
+    OperatorLocale::speak(QString());
+    QVERIFY2(shown.startsWith(QStringLiteral("voie1")) && shown.endsWith(QStringLiteral(": ") + note), qPrintable(shown));
 }
 
 void TestSpectralView::workerComputesTheLatestRequestFirst()

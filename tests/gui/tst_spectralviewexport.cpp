@@ -164,7 +164,7 @@ void TestSpectralViewExport::exportBySuffix()
     QCOMPARE(reader.size(), m_view->size());
     const QList<ScriptedPrompter::Prompt> asked = prompter.prompts(ScriptedPrompter::Kind::SaveFile);
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked.first().title, QStringLiteral("Export de la visualistion"));
+    QCOMPARE(asked.first().title, QStringLiteral("Export de la visualisation"));
     QCOMPARE(asked.first().filter, QStringLiteral("Image png(*.png);;Image jpg (*.jpg)"));
 
     // A cancelled chooser writes nothing.

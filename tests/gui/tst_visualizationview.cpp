@@ -8,6 +8,7 @@
 #include "qwt/HalvorenPlotMarker.h"
 #include "qwt/LongRightClick.h"
 #include "qwt/ScrollZoomer.h"
+#include "processing/filter/CFilterFactory.h"
 #include "visualization/HalvorenCurve.h"
 #include "visualization/HalvorenPlotMarkerManager.h"
 #include "visualization/PageImageLayout.h"
@@ -33,6 +34,9 @@
 #include <QTimer>
 
 #include <qwt_plot.h>
+
+#include <cmath>
+#include <limits>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_textlabel.h>
 #include <qwt_scale_draw.h>
@@ -141,6 +145,8 @@ private Q_SLOTS:
     void titleClicksSelect();
     void shiftClickIsRefusedWhileARemovedPlotAwaitsDeletion();
     void titleAndExtraInformationLines();
+    void captionSaysWhatTheValuesAre_data();
+    void captionSaysWhatTheValuesAre();
     void numbersTakeTheInterfaceMark_data();
     void numbersTakeTheInterfaceMark();
     void keyPanAndMagnifierZoomsGoToTheController();
@@ -161,6 +167,8 @@ private Q_SLOTS:
     void imposedPagesKeepEveryPlot();
     void imageOfOneNode();
     void imagesHoldTheCurveTheViewHasNotDrawnYet();
+    void spanPictureTakesTheSizeOfThePlotShown_data();
+    void spanPictureTakesTheSizeOfThePlotShown();
     void thePlotNamesWhatItsPointLimitLeftOut();
 
 private:
@@ -366,6 +374,49 @@ void TestVisualizationView::titleAndExtraInformationLines()
     QVERIFY(unknown.titleLabel()->text().contains(QStringLiteral("-<br><center>-")));
     unknown.setVisualizationController(nullptr);
     QVERIFY(log.contains(ErrorLevel, QStringLiteral("controller de visualisation qui vaut NULL")));
+}
+
+// An all-NaN channel's plot is empty: its caption says why. A filtered channel's values are
+// not the ones measured: its caption says so, on the screen and in the row's pictures.
+void TestVisualizationView::captionSaysWhatTheValuesAre_data()
+{
+    QTest::addColumn<bool>("finite");
+    QTest::addColumn<bool>("filtered");
+    QTest::addColumn<QStringList>("lines"); // beyond the six of every caption
+    QTest::newRow("measured") << true << false << QStringList();
+    QTest::newRow("no finite value") << false << false << QStringList{"aucune valeur finie"};
+    QTest::newRow("filtered") << true << true << QStringList{"filtre d'affichage appliqué"};
+    QTest::newRow("filtered, no finite value")
+        << false << true << QStringList{"aucune valeur finie", "filtre d'affichage appliqué"};
+}
+
+void TestVisualizationView::captionSaysWhatTheValuesAre()
+{
+    QFETCH(bool, finite);
+    QFETCH(bool, filtered);
+    QFETCH(QStringList, lines);
+    m_manager->addNode(4, VisualizationTestDataManager::File);
+    m_manager->select();
+    QVector<double> values(400);
+    for (int i = 0; i < values.size(); ++i)
+        values[i] = finite ? std::sin(i / 5.0) : std::numeric_limits<double>::quiet_NaN();
+    if (filtered) {
+        FilteringParameters lowPass;
+        lowPass.fmax = 1.0;
+        const PDataContainer data = m_manager->getData(4);
+        DataContainer::WriteLocker writer(*data);
+        data->setFilter(CFilterFactory().createFilter(lowPass));
+    }
+    m_manager->addSamples(4, T0, 20.0, values);
+    QCoreApplication::sendPostedEvents();
+    waitForDisplay(4);
+    const QString extra = plot(4)->extraInfoLabel()->text();
+    const QString shown = extra.section(QStringLiteral("<br>"), 6).remove(QStringLiteral("</body></html>"));
+    QCOMPARE(shown.isEmpty() ? QStringList() : shown.split(QStringLiteral("<br>")), lines);
+    // The picture's column holds every line.
+    const int titleLines = plot(4)->titleLabel()->text().count(QStringLiteral("<br>")) + 1;
+    QCOMPARE(plot(4)->getMinimalPrintableExtraInfoAndTitleGeometry().height(),
+             (6 + lines.size() + titleLines) * QFontMetrics(QFont()).height() + 20);
 }
 
 void TestVisualizationView::keyPanAndMagnifierZoomsGoToTheController()
@@ -804,6 +855,37 @@ void TestVisualizationView::imagesHoldTheCurveTheViewHasNotDrawnYet()
     QCOMPARE(single, m_view->createImage(4, 0, 0));
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages.first(), m_view->createImage(0, 0).value(0));
+}
+
+// A run's picture is drawn by a plot of its own, off screen, as large as the plot that shows
+// its channel: its node's, else (its node gone with a reconnection) the plot of the same name,
+// else any plot of the view. Never the hidden plot's own size hint, which the view's plots
+// do not keep once they are laid out taller.
+void TestVisualizationView::spanPictureTakesTheSizeOfThePlotShown_data()
+{
+    QTest::addColumn<NodeIdentifier>("channel");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("its node's plot") << NodeIdentifier(4) << QStringLiteral("VR7/XX/STA_00/voie4");
+    QTest::newRow("its node gone, the plot of its name") << NodeIdentifier(99) << QStringLiteral("VR7/XX/STA_00/voie4");
+    QTest::newRow("no plot of its name") << NodeIdentifier(99) << QStringLiteral("VR7/XX/STA_00/voie9");
+}
+
+void TestVisualizationView::spanPictureTakesTheSizeOfThePlotShown()
+{
+    QFETCH(NodeIdentifier, channel);
+    QFETCH(QString, name);
+    addNodes({4});
+    waitForDisplay(4);
+    // The plot laid out well taller than its size hint, as on a tall screen.
+    VisualizationPlotWidget* shown = plot(4);
+    shown->resize(shown->width(), 2 * shown->sizeHint().height() + 100);
+    const QSize size = shown->size();
+    QVERIFY(size.height() > shown->sizeHint().height() + 100);
+    const QImage natural = m_view->createImage(4, 0, 0);
+    QCOMPARE(shown->size(), size);
+
+    const QImage picture = m_view->createSpanImage({channel, name, m_manager->getData(4)}, T0, T0 + 9000.0);
+    QCOMPARE(picture.height(), natural.height());
 }
 
 // A file longer than the point limit: the plot itself says which span it shows and which

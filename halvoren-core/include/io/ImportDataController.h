@@ -42,6 +42,9 @@ protected:
 private:
     // Starts reading the newly selected nodes, file by file.
     void loadSelectedNodes();
+    // Adds to the imported files the roots whose trees are built, as far as every file asked
+    // for before them has joined or failed.
+    void joinBuiltRoots();
     void loadFile(const QString& path, const AcquisitionNodes& nodes);
     // Runs the reader's slot in a thread of its own, which ends with the reader's fileAtEnd().
     void startReader(ImportData* reader, void (ImportData::*slot)());

@@ -6,6 +6,8 @@
 #include "signalfile/SignalFileErrors.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace Halvoren::Core::SignalFile {
 
@@ -57,6 +59,11 @@ public:
     const CTime& BegTimeFile() const { return m_fileBegin; }
     const CTime& EndTimeFile() const { return m_fileEnd; }
     std::uint8_t State() const { return m_state; }
+    // The samples of the last read from a file that its blocks do not truly hold (a block cut
+    // short, damaged or missing inside the file): runs of (first sample, count), counted from
+    // the read's first sample, in order. They stay 0 in the samples, so that the samples after
+    // them keep their times.
+    const std::vector<std::pair<int, int>>& UnheldSamples() const { return m_unheld; }
     int SamplesPerBlock() const { return m_samplesPerBlock; }
     std::uint16_t ByteOrderMark() const { return m_byteOrder; }
     int Version() const { return m_version; }
@@ -159,6 +166,11 @@ private:
     // The most samples the file's data bytes can hold, whatever its header announces.
     long long storableSamples() const;
     int readBlocks(int first, int count);
+    // How many of a block's first samples its `size` bytes truly hold, given the `count` samples
+    // ExpandBloc decoded from them out of `expected`: all, when the bytes are exactly the writer's
+    // coding of them; when the block ends early (cut short), the decoded ones if the bytes begin
+    // with their coding; none otherwise (codes or padding no writer gives, bytes left over).
+    int heldInBloc(const char* block, int size, const char* decoded, int count, int expected) const;
     int readRaw(int first, int count, int sampleSize);
     int writeBlocks(class CFile& file, int first, int count);
 
@@ -181,6 +193,7 @@ private:
     CTime m_begin;
     CTime m_end;
     std::int32_t m_nbSamples;
+    std::vector<std::pair<int, int>> m_unheld;
 };
 
 } // namespace Halvoren::Core::SignalFile

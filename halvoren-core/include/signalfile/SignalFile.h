@@ -21,7 +21,8 @@ HALVOREN_SIGNALFILE_API int getSignalInfo(const char* name, int* nameLength, int
                                           int* sampleCount, int* sampleType, float* sensitivity);
 
 // Reads a window (hour -1: from the file's begin; duration < 0: the whole file) into
-// buffer. Returns 0, -1 (bad arguments), -3 (header), -4 (time), -5 (date), -6 (before the
+// buffer. The samples of an integer file that a block short, damaged or missing inside the
+// file does not hold are NaN. Returns 0, -1 (bad arguments), -3 (header), -4 (time), -5 (date), -6 (before the
 // file), -7 (after the file) or -8 (samples unreadable).
 HALVOREN_SIGNALFILE_API int litSigElvo2(const char* name, int* nameLength, double* fileBegin, int* year,
                                         int* month, int* day, int* hour, int* minute, float* second,

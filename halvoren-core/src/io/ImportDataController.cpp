@@ -23,6 +23,23 @@ public:
     AcquisitionNodes m_nodeIdsToNodes;
     // Selected nodes whose samples are still to be loaded.
     AcquisitionNodes m_nodesToLoad;
+    // The files asked for whose roots have not joined m_importDataNodes yet, in the order they
+    // were asked for, with what their reader made of them so far.
+    enum class TreeState
+    {
+        Reading,
+        Built,
+        Failed
+    };
+    QList<QPair<DataSourceNode, TreeState>> m_pendingRoots;
+
+    void setState(const DataSourceNode& root, TreeState state)
+    {
+        for (auto& pending : m_pendingRoots) {
+            if (pending.first == root && pending.second == TreeState::Reading)
+                pending.second = state;
+        }
+    }
 };
 
 namespace {
@@ -101,16 +118,40 @@ void ImportDataController::loadNodes(const QString& path)
     const DataSourceNode root = reader->getNode();
     // The root joins the imported files only once its reader has built the whole tree, so the
     // data manager never walks a tree still under construction in the reader's thread.
+    d->m_pendingRoots.append(qMakePair(root, ImportDataControllerPrivate::TreeState::Reading));
     connect(reader, &ImportData::newNodeDetected, this, [this, root]() {
-        d->m_importDataNodes.append(root);
-        if (d->m_dataManager)
-            d->m_dataManager->onImportAvailableNodesChanged();
-        // The channels that selected themselves take their samples from the tree's pass; the
-        // samples of the others are dropped.
-        loadSelectedNodes();
-        releaseDecodedPackets(root);
+        d->setState(root, ImportDataControllerPrivate::TreeState::Built);
+        joinBuiltRoots();
+    });
+    // A file whose tree could not be built holds back none of those asked for after it.
+    connect(reader, &ImportData::fileAtEnd, this, [this, root]() {
+        d->setState(root, ImportDataControllerPrivate::TreeState::Failed);
+        joinBuiltRoots();
     });
     startReader(reader, &ImportData::readInfo);
+}
+
+void ImportDataController::joinBuiltRoots()
+{
+    // In the order the files were asked for, whichever reader ended first: the files of a
+    // week given at once are listed, and their channels numbered and plotted, by day.
+    QList<DataSourceNode> joined;
+    while (!d->m_pendingRoots.isEmpty()
+           && d->m_pendingRoots.first().second != ImportDataControllerPrivate::TreeState::Reading) {
+        const auto pending = d->m_pendingRoots.takeFirst();
+        if (pending.second == ImportDataControllerPrivate::TreeState::Built)
+            joined.append(pending.first);
+    }
+    if (joined.isEmpty())
+        return;
+    d->m_importDataNodes.append(joined);
+    if (d->m_dataManager)
+        d->m_dataManager->onImportAvailableNodesChanged();
+    // The channels that selected themselves take their samples from the tree's pass; the
+    // samples of the others are dropped.
+    loadSelectedNodes();
+    for (const DataSourceNode& root : qAsConst(joined))
+        releaseDecodedPackets(root);
 }
 
 QList<QSharedPointer<IDataSourceNode> > ImportDataController::getImportDataNodes()

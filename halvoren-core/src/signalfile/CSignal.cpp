@@ -110,6 +110,7 @@ void CSignal::Discard()
     MemFree(m_samples);
     m_samples = nullptr;
     m_nbSamples = 0;
+    m_unheld.clear();
     m_state = Empty;
     m_fileName.Empty();
 }

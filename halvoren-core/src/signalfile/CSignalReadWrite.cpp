@@ -185,6 +185,7 @@ int CSignal::Read(const CTime& begin, const CTime& end, const char* name)
     MemFree(m_samples);
     m_samples = nullptr;
     m_nbSamples = 0;
+    m_unheld.clear();
     if (!allocateSamples(wanted))
         return ErrMemory;
     m_begin = b;
@@ -311,33 +312,95 @@ int CSignal::readBlocks(int first, int count)
     }
     CScratch blockBuffer(static_cast<int>(std::min<long long>(bufferSize, INT_MAX)));
     char* block = blockBuffer.Buf();
-    if (!block)
+    // Each block is decoded whole, checked, and only then are its wanted samples copied out.
+    // No coding stores more than two samples per byte after the first: a header's block length
+    // beyond what the bytes can hold allocates nothing more.
+    const int mostDecoded = static_cast<int>(std::min<long long>({B, 2 * bufferSize + 1, INT_MAX / 8}));
+    CScratch decodedBuffer(static_cast<int>(SampleToSize(mostDecoded)));
+    char* decoded = decodedBuffer.Buf();
+    if (!block || !decoded)
         return ErrMemory;
 
     char* destination = m_samples;
     int position = 0;
     for (long long k = firstBlock; k <= lastBlock; ++k) {
+        // The file ends before this block: what follows was never written.
+        if (entry(k) >= fileSize)
+            break;
         const long long available = std::min(entry(k + 1), fileSize) - entry(k);
-        if (available <= 0 || file.SeekSet(entry(k)) != 0)
-            break;
-        const int got = file.Read(block, static_cast<int>(std::min<long long>(available, blockBuffer.Size())));
-        if (got <= 0)
-            break;
+        int got = 0;
+        if (available > 0) {
+            if (file.SeekSet(entry(k)) != 0)
+                break;
+            got = file.Read(block, static_cast<int>(std::min<long long>(available, blockBuffer.Size())));
+            if (got <= 0)
+                break;
+        }
         const long long blockFirst = k * B;
         const int skip = static_cast<int>(std::max<long long>(first - blockFirst, 0));
-        const long long inBlock = std::min(B, n - blockFirst);
+        const int inBlock = static_cast<int>(std::min(B, n - blockFirst));
         const int wanted = static_cast<int>(std::min<long long>(first + static_cast<long long>(count) - blockFirst, inBlock) - skip);
-        char* cursor = destination + SampleToSize(position);
-        const int delivered = ExpandBloc(block, cursor, got, skip, wanted);
-        if (delivered < 0)
-            return ErrFormat;
+        int held = 0;
+        if (got > 0) {
+            char* cursor = decoded;
+            // A code no writer gives (-54) damages this block only.
+            const int delivered = ExpandBloc(block, cursor, got, 0, std::min(inBlock, mostDecoded));
+            held = heldInBloc(block, got, decoded, delivered, inBlock);
+        }
+        const int kept = std::clamp(held - skip, 0, wanted);
+        if (kept > 0)
+            std::memcpy(destination + SampleToSize(position), decoded + SampleToSize(skip),
+                        static_cast<std::size_t>(SampleToSize(kept)));
         // The file ends inside this block: what follows was never written.
-        if (delivered < wanted && entry(k + 1) > fileSize)
-            return position + delivered;
-        // A short block inside the file leaves zeros, so that the samples after it keep their times.
+        if (kept < wanted && entry(k + 1) > fileSize)
+            return position + kept;
+        // A block short, damaged or missing inside the file leaves zeros, so that the samples
+        // after it keep their times; they are told as not held.
+        if (kept < wanted)
+            m_unheld.emplace_back(position + kept, wanted - kept);
         position += wanted;
     }
     return position;
+}
+
+int CSignal::heldInBloc(const char* block, int size, const char* decoded, int count, int expected) const
+{
+    if (count <= 0)
+        return 0;
+    std::vector<char> coded(static_cast<std::size_t>(MaxBlocSize(count)) + 4);
+    char* source = const_cast<char*>(decoded);
+    const int length = CompressBloc(source, coded.data(), count);
+    if (length < 0 || length > size)
+        return 0;
+    if (count == expected)
+        return length == size && std::memcmp(coded.data(), block, static_cast<std::size_t>(size)) == 0 ? count : 0;
+    // Cut short: the codes of the lost samples of the last group stand in its code word, and
+    // the nibble after its last item may belong to a lost one.
+    const int groupSize = m_sampleType == Char ? 32 : 16;
+    const int inLastGroup = (count - 1) % groupSize;
+    if (inLastGroup == 0)
+        return std::memcmp(coded.data(), block, static_cast<std::size_t>(length)) == 0 ? count : 0;
+    // Where the last group starts: the length of the coding of the samples before it.
+    std::vector<char> before(coded.size());
+    source = const_cast<char*>(decoded);
+    const int groupStart = CompressBloc(source, before.data(), count - inLastGroup);
+    if (std::memcmp(coded.data(), block, static_cast<std::size_t>(groupStart)) != 0)
+        return 0;
+    const int codeBits = m_sampleType == Char ? inLastGroup : 2 * inLastGroup;
+    const std::uint32_t mask = ~std::uint32_t(0) << (32 - codeBits);
+    char* codedWord = coded.data() + groupStart;
+    char* blockWord = const_cast<char*>(block) + groupStart;
+    const auto codedCodes = static_cast<std::uint32_t>(GetLongMotorola(codedWord));
+    const auto blockCodes = static_cast<std::uint32_t>(GetLongMotorola(blockWord));
+    if ((codedCodes & mask) != (blockCodes & mask))
+        return 0;
+    const int items = groupStart + 4;
+    if (length - 1 > items
+        && std::memcmp(coded.data() + items, block + items, static_cast<std::size_t>(length - 1 - items)) != 0)
+        return 0;
+    if (length > items && ((coded[length - 1] ^ block[length - 1]) & 0xF0) != 0)
+        return 0;
+    return count;
 }
 
 int CSignal::Write(const char* name)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace Halvoren::Core::SignalFile;
 
@@ -204,6 +205,11 @@ int litSigElvo2(const char* name, int* nameLength, double* fileBegin, int* year,
         *fileBegin = fileStart.RefDouble();
     if (copied > 0)
         std::memcpy(buffer, signal.DataPtr(), static_cast<std::size_t>(copied) * sizeof(float));
+    // What no block truly holds is no measure: a NaN, never a 0 taken for one.
+    for (const auto& [unheld, unheldCount] : signal.UnheldSamples()) {
+        for (int i = unheld; i < std::min(unheld + unheldCount, copied); ++i)
+            buffer[i] = std::numeric_limits<float>::quiet_NaN();
+    }
     trace.print(".. complete.\n");
 
     trace.print("annee %d\n", *year);

@@ -292,6 +292,11 @@ void DSPWidget::updateSelectedPlots()
 void DSPWidget::offerUnits()
 {
     d->m_units.offer(d->m_curves.byNode().values());
+    // The list stays as it was when a curve takes a unit already offered (a second file of the
+    // chosen unit, read after its curve was made): that curve follows the choice all the same.
+    d->m_curves.showUnit(selectedUnit());
+    d->m_markerManager->updateMarkersVisibility();
+    updateNotes();
 }
 
 void DSPWidget::onUnitChosen(const QString& unit)

@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <cmath>
+
 QString SpectrumNote::of(const DSPResult& result, const QString& channel)
 {
     QStringList parts;
@@ -35,8 +37,7 @@ QString SpectrumNote::of(const DSPResult& result, const QString& channel)
     if (result.analysedRuns.size() > 1)
         parts << tr("moyenne de %1 segments continus, sans les trous entre eux").arg(result.analysedRuns.size());
     if (!result.shortRuns.isEmpty())
-        parts << tr("%n segment(s) plus court(s) qu'une fenêtre écarté(s) %1", nullptr, result.shortRuns.size())
-                     .arg(span(result.shortRuns.first().tStart, result.shortRuns.last().tEnd));
+        parts << shortRunsLeftOut(result.shortRuns);
     QMap<double, QPair<double, double>> otherRates;
     for (const DSPResult::Run& run : result.otherRateRuns) {
         auto it = otherRates.find(run.fe);
@@ -50,7 +51,7 @@ QString SpectrumNote::of(const DSPResult& result, const QString& channel)
                      .arg(OperatorLocale::number(result.fe), OperatorLocale::number(it.key()),
                           span(it.value().first, it.value().second));
     if (result.resultCode == DSPResult::NO_ERROR && result.excludedWindowCount > 0)
-        parts << tr("%n fenêtre(s) écartée(s), valeurs non finies (NaN ou infini)", nullptr,
+        parts << tr("%n fenêtres écartées, valeurs non finies (NaN ou infini)", nullptr,
                     int(result.excludedWindowCount));
 
     if (result.displayFiltered)
@@ -59,6 +60,23 @@ QString SpectrumNote::of(const DSPResult& result, const QString& channel)
     if (parts.isEmpty())
         return QString();
     return tr("%1 : %2").arg(channel, parts.join(tr(" ; ")));
+}
+
+QString SpectrumNote::shortRunsLeftOut(const QVector<DSPResult::Run>& runs)
+{
+    const int count = runs.size();
+    if (count <= MostRunsNamed) {
+        QStringList spans;
+        for (const DSPResult::Run& run : runs)
+            spans << span(run.tStart, run.tEnd);
+        return tr("%n segments plus courts qu'une fenêtre écartés %1", nullptr, count).arg(spans.join(QStringLiteral(", ")));
+    }
+    // Each run lasts from its first sample to the end of its last one.
+    double seconds = 0.0;
+    for (const DSPResult::Run& run : runs)
+        seconds += (run.tEnd - run.tStart) / 1000.0 + (run.fe > 0.0 ? 1.0 / run.fe : 0.0);
+    return tr("%n segments plus courts qu'une fenêtre écartés, %1 s en tout", nullptr, count)
+        .arg(OperatorLocale::number(std::round(seconds * 10.0) / 10.0));
 }
 
 QString SpectrumNote::span(double tStart, double tEnd)

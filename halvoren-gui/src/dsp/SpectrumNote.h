@@ -18,6 +18,12 @@ public:
     static QString of(const DSPResult& result, const QString& channel);
 
 private:
+    // Runs too short for a window are named by their spans while they are few.
+    static constexpr int MostRunsNamed = 3;
+
+    // The runs left out for being shorter than a window: their spans, or their count and
+    // total length when there are many.
+    static QString shortRunsLeftOut(const QVector<DSPResult::Run>& runs);
     // "du … au … UTC", the day left out of the end when it is the start's.
     static QString span(double tStart, double tEnd);
 };

@@ -3,6 +3,7 @@
 
 #include "AcquisitionProgressWidget.h"
 #include "FlagsUtils.h"
+#include "WindowPlacement.h"
 #include "WindowsSettings.h"
 #include "actions/ActionManager.h"
 #include "actions/Calibration/ExecuteCalibrationAction.h"
@@ -620,8 +621,8 @@ void MainWindow::loadUserDisplaySettings()
                      tr("Géométrie de la fenêtre enregistrée illisible : la fenêtre prend sa taille par défaut"));
         geometry = QRect(0, 0, 800, 600);
     }
-    move(geometry.topLeft());
-    resize(geometry.size());
+    // A place saved on a screen no longer there is not restored out of sight.
+    placeOnAScreen(geometry);
     if (settings->getMainWindowsIsMaximized())
         showMaximized();
 
@@ -641,6 +642,18 @@ void MainWindow::loadUserDisplaySettings()
         d->reloadDockWidgetMinimizationState(settings, dock);
 }
 
+void MainWindow::placeOnAScreen(const QRect& place)
+{
+    // The screens show the window with its frame; `place` is its position and inner size.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const QRect placed = WindowPlacement::onScreens(QRect(place.topLeft(), place.size().grownBy(frame)));
+    move(placed.topLeft());
+    resize(placed.size().shrunkBy(frame));
+}
+
 void MainWindow::on_actionLoadDefaultLayout_triggered()
 {
     for (CustomDockWidget* dock : d->docksInSavedOrder()) {
@@ -655,7 +668,7 @@ void MainWindow::on_actionLoadDefaultLayout_triggered()
                          tr("Disposition usine illisible : la disposition courante est conservée"));
     }
     showNormal();
-    resize(800, 600);
+    placeOnAScreen(QRect(pos(), QSize(800, 600)));
     if (ui->actionHideMenuBar->isChecked())
         ui->actionHideMenuBar->trigger();
     QAction* timeSeriesToolBar = ui->visualization->toggleViewToolBarAction();

@@ -64,6 +64,9 @@ private Q_SLOTS:
 
 private:
     CustomDockWidget* createDockWidget(QWidget* widget, MainWindow::DockWidgetOptions options);
+    // Moves and sizes the window to that place (its position and inner size), on a screen
+    // that shows it.
+    void placeOnAScreen(const QRect& place);
 
     Ui::MainWindow* ui;
     QScopedPointer<MainWindowPrivate> d;

@@ -97,6 +97,17 @@ void ComputeDisplayJob::compute(PDataContainer container)
                  QStringLiteral("Mise à jour de la vue avec TStart = %1, TEnd = %2, time per pixel = %3 ms")
                      .arg(utcText(m_tstart), utcText(m_tend))
                      .arg(m_timePerPixel));
+    const bool filtered = container->isFiltered();
+    qint64 inView = 0;
+    for (const ContinuousDataPacket* chain : chains) {
+        // The bracketing samples lie at or beyond the view's ends.
+        const Range around = chain->getIndexesForRange(m_tstart, m_tend);
+        if (around.idx1 < 0 || around.idx2 < 0)
+            continue;
+        const int first = chain->time(around.idx1) < m_tstart ? around.idx1 + 1 : around.idx1;
+        const int last = chain->time(around.idx2) > m_tend ? around.idx2 - 1 : around.idx2;
+        inView += std::max(last - first + 1, 0);
+    }
     jobs.resize(static_cast<size_t>(chains.size()));
     const std::vector<bool> compared = chainsComparedWithOthers(chains, m_tstart, m_tend);
     for (int i = 0; i < chains.size(); ++i) {
@@ -156,6 +167,8 @@ void ComputeDisplayJob::compute(PDataContainer container)
     info.m_unit = unit;
     info.m_fe = uniformValueText(frequencies);
     info.m_sensitivity = uniformValueText(sensitivities);
+    info.m_filtered = filtered;
+    info.m_nonFiniteOnly = totalCount == 0 && inView > 0;
     if (totalCount > 0) {
         info.m_count = static_cast<int>(std::min<qint64>(totalCount, std::numeric_limits<int>::max()));
         info.m_minValue = minimum;

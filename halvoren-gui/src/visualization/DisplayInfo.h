@@ -17,6 +17,10 @@ struct DisplayInfo
     double m_maxValue = -DBL_MAX;
     double m_amplitude = 0.0;
     double m_offset = 0.0;
+    // The values went through the node's display filter.
+    bool m_filtered = false;
+    // Samples lie in view, none of them a finite number: there is nothing to draw.
+    bool m_nonFiniteOnly = false;
 };
 
 #endif // HALVOREN_DISPLAYINFO_H

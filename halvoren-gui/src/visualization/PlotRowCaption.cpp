@@ -93,15 +93,21 @@ QStringList PlotRowCaption::informationLines() const
         amplitude = OperatorLocale::number(info.m_amplitude);
         offset = OperatorLocale::number(info.m_offset);
     }
-    return {tr("%1 Hz").arg(frequency), tr("%2").arg(sensitivity), tr("min: %3").arg(minimum),
-            tr("max: %4").arg(maximum), tr("amplitude: %5").arg(amplitude), tr("offset: %6").arg(offset)};
+    QStringList lines{tr("%1 Hz").arg(frequency), tr("%2").arg(sensitivity), tr("min: %3").arg(minimum),
+                      tr("max: %4").arg(maximum), tr("amplitude: %5").arg(amplitude), tr("offset: %6").arg(offset)};
+    // An empty plot says why; filtered values are not the ones measured.
+    if (info.m_nonFiniteOnly)
+        lines << tr("aucune valeur finie");
+    if (info.m_filtered)
+        lines << tr("filtre d'affichage appliqué");
+    return lines;
 }
 
 void PlotRowCaption::showInformation()
 {
     const QStringList lines = informationLines();
-    const QString text = tr("<html><head/><body>%1<br>%2<br>%3<br>%4<br>%5<br>%6</body></html>")
-                             .arg(lines.at(0), lines.at(1), lines.at(2), lines.at(3), lines.at(4), lines.at(5));
+    const QString text =
+        QStringLiteral("<html><head/><body>%1</body></html>").arg(lines.join(QStringLiteral("<br>")));
     m_information->setText(text);
     m_information->setToolTip(text);
 }

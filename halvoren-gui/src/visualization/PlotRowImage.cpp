@@ -14,6 +14,9 @@
 namespace {
 
 const int ImageMargin = 10;
+// On each side of the caption's lines: a line measured exactly as wide as the column would
+// be broken in two where the painter rounds its glyphs otherwise (at 144 dpi).
+const int ColumnSideMargin = 5;
 const QString TitleKey = QStringLiteral("title");
 
 QRect textGeometry(const QStringList& lines)
@@ -36,7 +39,8 @@ QRect PlotRowImage::captionGeometry(const PlotRowCaption& caption)
 {
     const QRect title = textGeometry(caption.titleLines());
     const QRect extra = textGeometry(caption.informationLines());
-    return QRect(0, 0, std::max(title.width(), extra.width()), title.height() + extra.height() + 2 * ImageMargin);
+    return QRect(0, 0, std::max(title.width(), extra.width()) + 2 * ColumnSideMargin,
+                 title.height() + extra.height() + 2 * ImageMargin);
 }
 
 QImage PlotRowImage::draw(QwtPlot& plot, const PlotRowCaption& caption, int width, int height, int xSeparatorInfoPlot,
@@ -73,8 +77,9 @@ QImage PlotRowImage::draw(QwtPlot& plot, const PlotRowCaption& caption, int widt
         painter.drawImage(xSeparatorInfoPlot, 0, plotImage);
     }
 
+    // Each line of the caption stays one line: the column's height counts them.
     QTextOption option(Qt::AlignCenter);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(QTextOption::NoWrap);
     const int columnWidth = imageWidth - std::max(plotImageWidth, 0);
 
     const QRect titleRect(0, 0, columnWidth, labelTitleHeight + ImageMargin);

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace Halvoren::Core::Log;
@@ -237,26 +238,62 @@ void ImportZelvoData::read()
     if (result != 0)
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                      QStringLiteral("Lecture des échantillons du fichier zelvo %1 : code d'erreur %2").arg(path).arg(result));
-    if (count < kept) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Fichier Zelvo %1 endommagé à partir du %2 (UTC) : %3 échantillons lisibles sur %4 annoncés ; "
-                        "les échantillons lus sont conservés")
-                         .arg(path, utc(count))
-                         .arg(count)
-                         .arg(info.sampleCount));
-    }
-
+    // The samples of an integer file that a block inside it does not truly hold come as NaN:
+    // they are a gap between runs of samples, never data.
+    const bool blocks = info.sampleType >= 0 && info.sampleType <= 2;
+    const auto held = [&](int i) { return !blocks || !std::isnan(buffer[size_t(i)]); };
     DataPacket packet;
-    packet.values.resize(count);
-    std::copy(buffer.begin(), buffer.begin() + count, packet.values.begin());
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                 QStringLiteral("Taille du packet lu pour le fichier %1 : %2 ").arg(path).arg(count));
     packet.nodeId = d->m_nodeId;
     packet.frequency = info.frequency;
     packet.sensibility = info.sensitivity;
     packet.unit = textOf(info.unit);
-    packet.timestamp = info.begin * 1000.0;
-    if (count > 0 || count == kept)
-        emit dataProduced(packet);
+    QList<DataPacket> runs;
+    int heldCount = 0;
+    int firstUnheld = count;
+    int lastUnheld = kept - 1;
+    for (int i = 0; i < count;) {
+        if (!held(i)) {
+            firstUnheld = std::min(firstUnheld, i);
+            lastUnheld = i;
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < count && held(end))
+            ++end;
+        packet.values.resize(end - i);
+        std::copy(buffer.begin() + i, buffer.begin() + end, packet.values.begin());
+        packet.timestamp = info.begin * 1000.0 + i * 1000.0 / info.frequency;
+        runs.append(packet);
+        heldCount += end - i;
+        i = end;
+    }
+    if (count < kept)
+        lastUnheld = kept - 1;
+    // Held samples after the damage: it is told as a span, the samples after it kept.
+    if (heldCount < kept && lastUnheld < kept - 1) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Fichier Zelvo %1 endommagé du %2 au %3 (UTC) : %4 échantillons lisibles sur %5 annoncés ; "
+                        "les échantillons lus sont conservés, les autres laissés en lacune")
+                         .arg(path, utc(firstUnheld), utc(lastUnheld))
+                         .arg(heldCount)
+                         .arg(info.sampleCount));
+    } else if (heldCount < kept) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Error,
+                     tr("Fichier Zelvo %1 endommagé à partir du %2 (UTC) : %3 échantillons lisibles sur %4 annoncés ; "
+                        "les échantillons lus sont conservés")
+                         .arg(path, utc(firstUnheld))
+                         .arg(heldCount)
+                         .arg(info.sampleCount));
+    }
+    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                 QStringLiteral("Taille du packet lu pour le fichier %1 : %2 ").arg(path).arg(heldCount));
+    // A file of no samples still says so with an empty packet.
+    if (runs.isEmpty() && kept == 0) {
+        packet.timestamp = info.begin * 1000.0;
+        runs.append(packet);
+    }
+    for (const DataPacket& run : qAsConst(runs))
+        emit dataProduced(run);
     emit fileAtEnd();
 }

@@ -162,6 +162,9 @@ void DSPComputerPrivate::copyRange(const ContinuousDataPacket* chain, int first,
     HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("  tstart : %1").arg(number(runStart)));
     HALVOREN_LOG(m_logger, LogLevels::Trace, QStringLiteral("  tend : %1").arg(number(runEnd)));
 
+    // A run that ends before the range holds none of it (its last sample would be kept below).
+    if (runEnd < tstart)
+        return;
     qint64 dataRangeStart = 0;
     if (tstart > runStart)
         dataRangeStart = qint64((tstart - runStart) * fe / 1000.0);

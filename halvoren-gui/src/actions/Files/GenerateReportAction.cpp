@@ -9,6 +9,7 @@
 #include "log/LoggerFactory.h"
 #include "validation/ValidationManager.h"
 
+#include <QDir>
 #include <QUrl>
 
 using namespace Halvoren::Core::Log;
@@ -41,6 +42,14 @@ void GenerateReportAction::onActionTriggered()
     if (!d->m_manager) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Impossible de générer un rapport car le manager des validation vaut null"));
+        return;
+    }
+    // An empty list with a grey "Exporter" would leave the operator guessing.
+    if (d->m_manager->getSaveAvailableNodesItemsRoot().isEmpty()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                     tr("Aucune validation enregistrée dans le dossier de sauvegarde %1 : il n'y a pas de rapport à "
+                        "générer")
+                         .arg(QDir::toNativeSeparators(d->m_manager->getSaveDirectoryPath())));
         return;
     }
     ValidationSelectionDialog dialog;

@@ -24,7 +24,7 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
     const QString pngFilter = tr("Image png(*.png)");
     const QString jpgFilter = tr("Image jpg (*.jpg)");
     QString selectedFilter = pngFilter;
-    QString fileName = Prompter::instance().saveFileName(nullptr, tr("Export de la visualistion"), suggestedName,
+    QString fileName = Prompter::instance().saveFileName(nullptr, tr("Export de la visualisation"), suggestedName,
                                                          pngFilter + QStringLiteral(";;") + jpgFilter,
                                                          &selectedFilter);
     if (fileName.isEmpty())
