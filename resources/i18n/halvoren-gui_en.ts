@@ -1087,6 +1087,14 @@
         <source>Le fichier de préférences %1 est mal formé : ses valeurs sont ignorées</source>
         <translation>Settings file %1 is malformed: its values are ignored</translation>
     </message>
+    <message>
+        <source>Fichier de préférences %1 : les derniers changements ne sont pas enregistrés, abandonnés à la fermeture du programme</source>
+        <translation>Settings file %1: the last changes are not stored, given up as the program closed</translation>
+    </message>
+    <message>
+        <source>Fichier de préférences %1 : les derniers changements n&apos;ont pas pu être écrits en %2 s, ils sont perdus</source>
+        <translation>Settings file %1: the last changes could not be written within %2 s, they are lost</translation>
+    </message>
 </context>
 <context>
     <name>GenerateReportAction</name>
@@ -2329,6 +2337,41 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Fichier de préférences %1 : les entrées qui ne se relisent pas telles qu&apos;écrites sont abandonnées : %2</source>
         <translation>Settings file %1: entries that do not read back as written are dropped: %2</translation>
+    </message>
+    <message>
+        <source>écriture abandonnée à la fermeture du programme</source>
+        <translation>write given up as the program closed</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSaveAtQuit</name>
+    <message>
+        <source>Les préférences sont en cours d&apos;enregistrement : HALVOREN se fermera dès qu&apos;elles seront enregistrées.</source>
+        <translation>The preferences are being saved: HALVOREN will close as soon as they are saved.</translation>
+    </message>
+    <message>
+        <source>Les préférences ne sont pas encore enregistrées (%1) : HALVOREN se fermera dès qu&apos;elles le seront, le fichier libéré.</source>
+        <translation>The preferences are not saved yet (%1): HALVOREN will close as soon as they are, once the file is free.</translation>
+    </message>
+    <message>
+        <source>Les préférences n&apos;ont pas pu être enregistrées (%1).</source>
+        <translation>The preferences could not be saved (%1).</translation>
+    </message>
+    <message>
+        <source>Fermeture de HALVOREN</source>
+        <translation>Closing HALVOREN</translation>
+    </message>
+    <message>
+        <source>Quitter sans attendre</source>
+        <translation>Quit without waiting</translation>
+    </message>
+    <message>
+        <source>Ne pas quitter</source>
+        <translation>Do not quit</translation>
+    </message>
+    <message>
+        <source>« Quitter sans attendre » abandonne les derniers changements des préférences.</source>
+        <translation>“Quit without waiting” gives up the last changes to the preferences.</translation>
     </message>
 </context>
 <context>

@@ -1087,6 +1087,14 @@
         <source>Le fichier de préférences %1 est mal formé : ses valeurs sont ignorées</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Fichier de préférences %1 : les derniers changements ne sont pas enregistrés, abandonnés à la fermeture du programme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier de préférences %1 : les derniers changements n&apos;ont pas pu être écrits en %2 s, ils sont perdus</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GenerateReportAction</name>
@@ -2323,6 +2331,41 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Fichier de préférences %1 : les entrées qui ne se relisent pas telles qu&apos;écrites sont abandonnées : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>écriture abandonnée à la fermeture du programme</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSaveAtQuit</name>
+    <message>
+        <source>Les préférences sont en cours d&apos;enregistrement : HALVOREN se fermera dès qu&apos;elles seront enregistrées.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les préférences ne sont pas encore enregistrées (%1) : HALVOREN se fermera dès qu&apos;elles le seront, le fichier libéré.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les préférences n&apos;ont pas pu être enregistrées (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermeture de HALVOREN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quitter sans attendre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ne pas quitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« Quitter sans attendre » abandonne les derniers changements des préférences.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3,6 +3,7 @@
 
 #include "AcquisitionProgressWidget.h"
 #include "FlagsUtils.h"
+#include "SettingsSaveAtQuit.h"
 #include "WindowsSettings.h"
 #include "actions/ActionManager.h"
 #include "actions/Calibration/ExecuteCalibrationAction.h"
@@ -36,6 +37,7 @@
 #include "visualization/VisualizationController.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -262,6 +264,7 @@ public:
     CustomDockWidget* m_validationDockWidget = nullptr;
     QMenu* m_recentMenu = nullptr;
     ToastWidget* m_toastWidget = nullptr;
+    SettingsSaveAtQuit* m_settingsSaveAtQuit = new SettingsSaveAtQuit(q);
     QToolBar* m_toastDockWidget = nullptr;
     AcquisitionProgressWidget* m_progress = nullptr;
 };
@@ -539,8 +542,18 @@ void MainWindow::onLanguageChanged()
 
 void MainWindow::on_actionQuit_triggered()
 {
-    close();
-    QCoreApplication::quit();
+    // A close put off for the settings' save quits once it comes back.
+    if (close())
+        QCoreApplication::quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!d->m_settingsSaveAtQuit->allowsClose(d->settings())) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::onDockWidgetMinimizationTriggered(bool expand)
