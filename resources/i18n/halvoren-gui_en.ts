@@ -1906,6 +1906,21 @@ Click Ok once this is done.</translation>
     </message>
 </context>
 <context>
+    <name>ProgramStart</name>
+    <message>
+        <source>Les préférences ne peuvent pas être enregistrées dans %1 : les changements de cette session ne seront pas conservés</source>
+        <translation>The preferences cannot be saved in %1: the changes of this session will not be kept</translation>
+    </message>
+    <message>
+        <source>Préférences</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Choisir un dossier des préférences accessible en écriture ? Il servira dès le prochain démarrage.</source>
+        <translation>Choose a preferences folder that can be written? It will be used from the next start.</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Aucune donnée d&apos;échantillon dans ce paquet</source>

@@ -1905,6 +1905,21 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
 </context>
 <context>
+    <name>ProgramStart</name>
+    <message>
+        <source>Les préférences ne peuvent pas être enregistrées dans %1 : les changements de cette session ne seront pas conservés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Préférences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choisir un dossier des préférences accessible en écriture ? Il servira dès le prochain démarrage.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Aucune donnée d&apos;échantillon dans ce paquet</source>

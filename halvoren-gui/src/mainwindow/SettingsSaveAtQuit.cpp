@@ -4,6 +4,12 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+
+namespace
+{
+const int boxDelayMSecs = 300;
+}
 
 SettingsSaveAtQuit::SettingsSaveAtQuit(QWidget* window)
     : QObject(window)
@@ -29,9 +35,12 @@ bool SettingsSaveAtQuit::allowsClose(HalvorenSettings* settings)
     m_asking = false;
     if (m_done)
         return true;
-    if (m_waiting && (!m_box || !m_box->isVisible()))
-        showBox(tr("Les préférences sont en cours d'enregistrement : HALVOREN se fermera dès qu'elles seront "
-                   "enregistrées."));
+    // A save that ends at once closes the window without a box flashing by.
+    QTimer::singleShot(boxDelayMSecs, this, [this] {
+        if (m_waiting && (!m_box || !m_box->isVisible()))
+            showBox(tr("Les préférences sont en cours d'enregistrement : HALVOREN se fermera dès qu'elles seront "
+                       "enregistrées."));
+    });
     return false;
 }
 
