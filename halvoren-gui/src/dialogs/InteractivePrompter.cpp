@@ -1,10 +1,17 @@
 #include "InteractivePrompter.h"
 
+#include "utils/qt/FileChooserState.h"
+
 #include <QDesktopServices>
 #include <QMenu>
 #include <QDialog>
 #include <QInputDialog>
 #include <QUrl>
+
+InteractivePrompter::InteractivePrompter()
+{
+    FileChooserState::keepNone();
+}
 
 int InteractivePrompter::execDialog(QDialog* dialog)
 {
