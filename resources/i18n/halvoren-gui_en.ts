@@ -2076,6 +2076,13 @@ Click Ok once this is done.</translation>
     </message>
 </context>
 <context>
+    <name>ReplaceQuestion</name>
+    <message>
+        <source>Le fichier %1 existe déjà. Voulez-vous le remplacer ?</source>
+        <translation>The file %1 already exists. Do you want to replace it?</translation>
+    </message>
+</context>
+<context>
     <name>ReplacingFileWriter</name>
     <message>
         <source>remplacement impossible : %1</source>

@@ -2075,6 +2075,13 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
 </context>
 <context>
+    <name>ReplaceQuestion</name>
+    <message>
+        <source>Le fichier %1 existe déjà. Voulez-vous le remplacer ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ReplacingFileWriter</name>
     <message>
         <source>remplacement impossible : %1</source>

@@ -2,6 +2,7 @@
 
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
+#include "dialogs/ReplaceQuestion.h"
 #include "io/ReplacingFileWriter.h"
 #include "log/LoggerFactory.h"
 #include "utils/qt/OffWindowWork.h"
@@ -24,7 +25,8 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
     const QString pngFilter = tr("Image png(*.png)");
     const QString jpgFilter = tr("Image jpg (*.jpg)");
     QString selectedFilter = pngFilter;
-    QString fileName = Prompter::instance().saveFileName(nullptr, tr("Export de la visualistion"), suggestedName,
+    const QString title = tr("Export de la visualistion");
+    QString fileName = Prompter::instance().saveFileName(nullptr, title, suggestedName,
                                                          pngFilter + QStringLiteral(";;") + jpgFilter,
                                                          &selectedFilter);
     if (fileName.isEmpty())
@@ -42,10 +44,12 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
             fileName += QLatin1Char('.') + QString::fromLatin1(format);
     }
 
-    // Written beside the file, which an earlier image keeps until the new one is whole; a
-    // file another program holds is waited for off the window's thread. The answer to the
-    // chooser's question holds for what the name stands for now.
-    const AnsweredTarget answered = AnsweredTarget::of(fileName);
+    // Asked about the name that is written, suffix included. Written beside the file, which an
+    // earlier image keeps until the new one is whole; a file another program holds is waited
+    // for off the window's thread.
+    AnsweredTarget answered;
+    if (!ReplaceQuestion::confirm(nullptr, title, fileName, &answered))
+        return;
     QString cause;
     bool written = false;
     OffWindowWork::run([&] { written = ReplacingFileWriter::writeImage(image, fileName, &cause, format, answered); });
