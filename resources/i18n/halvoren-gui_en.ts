@@ -2111,6 +2111,10 @@ Click Ok once this is done.</translation>
         <source>Le fichier de verrou %1 du journal est tenu par un autre programme : les lignes sont écrites sans attendre leur tour et la rotation du journal attend sa libération</source>
         <translation>The log&apos;s lock file %1 is held by another program: lines are written without waiting for their turn and the log rotation waits until it is released</translation>
     </message>
+    <message>
+        <source>Le fichier de verrou %1 du journal est libéré : les lignes attendent de nouveau leur tour</source>
+        <translation>The log&apos;s lock file %1 is released: lines wait for their turn again</translation>
+    </message>
 </context>
 <context>
     <name>RunnableObject</name>

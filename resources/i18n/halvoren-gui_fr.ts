@@ -2110,6 +2110,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>Le fichier de verrou %1 du journal est tenu par un autre programme : les lignes sont écrites sans attendre leur tour et la rotation du journal attend sa libération</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Le fichier de verrou %1 du journal est libéré : les lignes attendent de nouveau leur tour</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RunnableObject</name>
