@@ -1855,6 +1855,14 @@ Click Ok once this is done.</translation>
         <source>Impossible d&apos;enregistrer l&apos;image %1 : %2</source>
         <translation>Cannot save the image %1: %2</translation>
     </message>
+    <message>
+        <source>Enregistrement de l&apos;image %1 en cours…</source>
+        <translation>Saving the image %1…</translation>
+    </message>
+    <message>
+        <source>Image %1 enregistrée</source>
+        <translation>Image %1 saved</translation>
+    </message>
 </context>
 <context>
     <name>PlotRowCaption</name>

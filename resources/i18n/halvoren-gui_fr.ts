@@ -1854,6 +1854,14 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>Impossible d&apos;enregistrer l&apos;image %1 : %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Enregistrement de l&apos;image %1 en cours…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image %1 enregistrée</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PlotRowCaption</name>

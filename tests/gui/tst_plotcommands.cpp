@@ -286,7 +286,18 @@ void TestPlotCommands::exportWritesACleanlyNamedImage()
     prompter.answerMessage(QMessageBox::Yes);
     if (jpgFilter)
         prompter.chooseSaveFilter(QStringLiteral("Image jpg (*.jpg)"));
+    LogCapture log;
     plots.commands.exportAsImageAction()->trigger();
+
+    // Told under way as it starts, then done, as the validation save is.
+    const QString target = folder.filePath(written);
+    QStringList told;
+    for (const LogCapture::Entry& entry : log.entries()) {
+        if (entry.level == LogLevels::InfoToast)
+            told << entry.message;
+    }
+    QCOMPARE(told, (QStringList{QStringLiteral("Enregistrement de l'image %1 en cours…").arg(target),
+                                QStringLiteral("Image %1 enregistrée").arg(target)}));
 
     const QList<ScriptedPrompter::Prompt> asked = prompter.prompts(ScriptedPrompter::Kind::SaveFile);
     QCOMPARE(asked.size(), 1);

@@ -50,13 +50,16 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
     AnsweredTarget answered;
     if (!ReplaceQuestion::confirm(nullptr, title, fileName, &answered))
         return;
+    // Told under way, as the validation save is: a slow disk makes the write last seconds.
+    const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("PlotImageOutput"));
+    HALVOREN_LOG(logger, LogLevels::InfoToast, tr("Enregistrement de l'image %1 en cours…").arg(fileName));
     QString cause;
     bool written = false;
     OffWindowWork::run([&] { written = ReplacingFileWriter::writeImage(image, fileName, &cause, format, answered); });
-    if (!written) {
-        HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("PlotImageOutput"));
+    if (written)
+        HALVOREN_LOG(logger, LogLevels::InfoToast, tr("Image %1 enregistrée").arg(fileName));
+    else
         HALVOREN_LOG(logger, LogLevels::ErrorToast, tr("Impossible d'enregistrer l'image %1 : %2").arg(fileName, cause));
-    }
 }
 
 void PlotImageOutput::print(const PageRenderer& render)
