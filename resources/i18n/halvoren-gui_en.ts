@@ -2200,10 +2200,6 @@ Click Ok once this is done.</translation>
         <translation>Cannot read the file %1</translation>
     </message>
     <message>
-        <source>Echec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (code d&apos;erreur %3) : le fichier temporaire est conservé</source>
-        <translation>Converting the temporary file %1 into the Zelvo file %2 failed (error code %3): the temporary file is kept</translation>
-    </message>
-    <message>
         <source>Le fichier temporaire %1 a été converti en fichier Zelvo</source>
         <translation>The temporary file %1 was converted into a Zelvo file</translation>
     </message>
@@ -2222,6 +2218,10 @@ Click Ok once this is done.</translation>
     <message>
         <source>Conversion du fichier temporaire %1 laissé par un enregistrement précédent, sans les codes de sa station et de sa voie : le fichier Zelvo est récupéré sans codes</source>
         <translation>Converting the temporary file %1 left by an earlier recording, without its station and channel codes: the Zelvo file is recovered without codes</translation>
+    </message>
+    <message>
+        <source>Echec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (%3) : le fichier temporaire est conservé</source>
+        <translation>Converting the temporary file %1 into the Zelvo file %2 failed (%3): the temporary file is kept</translation>
     </message>
 </context>
 <context>
@@ -5144,8 +5144,8 @@ management</translation>
         <translation>Cannot write a Zelvo file without data: %1</translation>
     </message>
     <message>
-        <source>Echec de l&apos;écriture du fichier Zelvo %1, code d&apos;erreur %2</source>
-        <translation>Failed to write the Zelvo file %1, error code %2</translation>
+        <source>code d&apos;erreur %1</source>
+        <translation>error code %1</translation>
     </message>
 </context>
 <context>

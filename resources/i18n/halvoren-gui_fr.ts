@@ -2199,10 +2199,6 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Echec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (code d&apos;erreur %3) : le fichier temporaire est conservé</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Le fichier temporaire %1 a été converti en fichier Zelvo</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2220,6 +2216,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
     <message>
         <source>Conversion du fichier temporaire %1 laissé par un enregistrement précédent, sans les codes de sa station et de sa voie : le fichier Zelvo est récupéré sans codes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (%3) : le fichier temporaire est conservé</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5134,7 +5134,7 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Echec de l&apos;écriture du fichier Zelvo %1, code d&apos;erreur %2</source>
+        <source>code d&apos;erreur %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
