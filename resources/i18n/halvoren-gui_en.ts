@@ -1087,6 +1087,14 @@
         <source>Le fichier de préférences %1 est mal formé : ses valeurs sont ignorées</source>
         <translation>Settings file %1 is malformed: its values are ignored</translation>
     </message>
+    <message>
+        <source>Fichier de préférences %1 : les derniers changements ne sont pas enregistrés, abandonnés à la fermeture du programme</source>
+        <translation>Settings file %1: the last changes are not stored, given up as the program closed</translation>
+    </message>
+    <message>
+        <source>Fichier de préférences %1 : les derniers changements n&apos;ont pas pu être écrits en %2 s, ils sont perdus</source>
+        <translation>Settings file %1: the last changes could not be written within %2 s, they are lost</translation>
+    </message>
 </context>
 <context>
     <name>GenerateReportAction</name>
@@ -1855,6 +1863,14 @@ Click Ok once this is done.</translation>
         <source>Impossible d&apos;enregistrer l&apos;image %1 : %2</source>
         <translation>Cannot save the image %1: %2</translation>
     </message>
+    <message>
+        <source>Enregistrement de l&apos;image %1 en cours…</source>
+        <translation>Saving the image %1…</translation>
+    </message>
+    <message>
+        <source>Image %1 enregistrée</source>
+        <translation>Image %1 saved</translation>
+    </message>
 </context>
 <context>
     <name>PlotRowCaption</name>
@@ -1907,6 +1923,21 @@ Click Ok once this is done.</translation>
     <message>
         <source>Imprimer...</source>
         <translation>Print...</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramStart</name>
+    <message>
+        <source>Les préférences ne peuvent pas être enregistrées dans %1 : les changements de cette session ne seront pas conservés</source>
+        <translation>The preferences cannot be saved in %1: the changes of this session will not be kept</translation>
+    </message>
+    <message>
+        <source>Préférences</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Choisir un dossier des préférences accessible en écriture ? Il servira dès le prochain démarrage.</source>
+        <translation>Choose a preferences folder that can be written? It will be used from the next start.</translation>
     </message>
 </context>
 <context>
@@ -2065,6 +2096,13 @@ Click Ok once this is done.</translation>
     </message>
 </context>
 <context>
+    <name>ReplaceQuestion</name>
+    <message>
+        <source>Le fichier %1 existe déjà. Voulez-vous le remplacer ?</source>
+        <translation>The file %1 already exists. Do you want to replace it?</translation>
+    </message>
+</context>
+<context>
     <name>ReplacingFileWriter</name>
     <message>
         <source>remplacement impossible : %1</source>
@@ -2092,6 +2130,10 @@ Click Ok once this is done.</translation>
     <message>
         <source>Le fichier de verrou %1 du journal est tenu par un autre programme : les lignes sont écrites sans attendre leur tour et la rotation du journal attend sa libération</source>
         <translation>The log&apos;s lock file %1 is held by another program: lines are written without waiting for their turn and the log rotation waits until it is released</translation>
+    </message>
+    <message>
+        <source>Le fichier de verrou %1 du journal est libéré : les lignes attendent de nouveau leur tour</source>
+        <translation>The log&apos;s lock file %1 is released: lines wait for their turn again</translation>
     </message>
 </context>
 <context>
@@ -2170,10 +2212,6 @@ Click Ok once this is done.</translation>
         <translation>Cannot read the file %1</translation>
     </message>
     <message>
-        <source>Echec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (code d&apos;erreur %3) : le fichier temporaire est conservé</source>
-        <translation>Converting the temporary file %1 into the Zelvo file %2 failed (error code %3): the temporary file is kept</translation>
-    </message>
-    <message>
         <source>Le fichier temporaire %1 a été converti en fichier Zelvo</source>
         <translation>The temporary file %1 was converted into a Zelvo file</translation>
     </message>
@@ -2192,6 +2230,10 @@ Click Ok once this is done.</translation>
     <message>
         <source>Conversion du fichier temporaire %1 laissé par un enregistrement précédent, sans les codes de sa station et de sa voie : le fichier Zelvo est récupéré sans codes</source>
         <translation>Converting the temporary file %1 left by an earlier recording, without its station and channel codes: the Zelvo file is recovered without codes</translation>
+    </message>
+    <message>
+        <source>Echec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (%3) : le fichier temporaire est conservé</source>
+        <translation>Converting the temporary file %1 into the Zelvo file %2 failed (%3): the temporary file is kept</translation>
     </message>
 </context>
 <context>
@@ -2341,6 +2383,41 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Fichier de préférences %1 : les entrées qui ne se relisent pas telles qu&apos;écrites sont abandonnées : %2</source>
         <translation>Settings file %1: entries that do not read back as written are dropped: %2</translation>
+    </message>
+    <message>
+        <source>écriture abandonnée à la fermeture du programme</source>
+        <translation>write given up as the program closed</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSaveAtQuit</name>
+    <message>
+        <source>Les préférences sont en cours d&apos;enregistrement : HALVOREN se fermera dès qu&apos;elles seront enregistrées.</source>
+        <translation>The preferences are being saved: HALVOREN will close as soon as they are saved.</translation>
+    </message>
+    <message>
+        <source>Les préférences ne sont pas encore enregistrées (%1) : HALVOREN se fermera dès qu&apos;elles le seront, le fichier libéré.</source>
+        <translation>The preferences are not saved yet (%1): HALVOREN will close as soon as they are, once the file is free.</translation>
+    </message>
+    <message>
+        <source>Les préférences n&apos;ont pas pu être enregistrées (%1).</source>
+        <translation>The preferences could not be saved (%1).</translation>
+    </message>
+    <message>
+        <source>Fermeture de HALVOREN</source>
+        <translation>Closing HALVOREN</translation>
+    </message>
+    <message>
+        <source>Quitter sans attendre</source>
+        <translation>Quit without waiting</translation>
+    </message>
+    <message>
+        <source>Ne pas quitter</source>
+        <translation>Do not quit</translation>
+    </message>
+    <message>
+        <source>« Quitter sans attendre » abandonne les derniers changements des préférences.</source>
+        <translation>“Quit without waiting” gives up the last changes to the preferences.</translation>
     </message>
 </context>
 <context>
@@ -5109,8 +5186,8 @@ management</translation>
         <translation>Cannot write a Zelvo file without data: %1</translation>
     </message>
     <message>
-        <source>Echec de l&apos;écriture du fichier Zelvo %1, code d&apos;erreur %2</source>
-        <translation>Failed to write the Zelvo file %1, error code %2</translation>
+        <source>code d&apos;erreur %1</source>
+        <translation>error code %1</translation>
     </message>
 </context>
 <context>

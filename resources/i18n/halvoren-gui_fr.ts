@@ -1087,6 +1087,14 @@
         <source>Le fichier de préférences %1 est mal formé : ses valeurs sont ignorées</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Fichier de préférences %1 : les derniers changements ne sont pas enregistrés, abandonnés à la fermeture du programme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier de préférences %1 : les derniers changements n&apos;ont pas pu être écrits en %2 s, ils sont perdus</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GenerateReportAction</name>
@@ -1854,6 +1862,14 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>Impossible d&apos;enregistrer l&apos;image %1 : %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Enregistrement de l&apos;image %1 en cours…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image %1 enregistrée</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PlotRowCaption</name>
@@ -1905,6 +1921,21 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     <name>PrintVisualizationAction</name>
     <message>
         <source>Imprimer...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProgramStart</name>
+    <message>
+        <source>Les préférences ne peuvent pas être enregistrées dans %1 : les changements de cette session ne seront pas conservés</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Préférences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choisir un dossier des préférences accessible en écriture ? Il servira dès le prochain démarrage.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2064,6 +2095,13 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
 </context>
 <context>
+    <name>ReplaceQuestion</name>
+    <message>
+        <source>Le fichier %1 existe déjà. Voulez-vous le remplacer ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ReplacingFileWriter</name>
     <message>
         <source>remplacement impossible : %1</source>
@@ -2090,6 +2128,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
     <message>
         <source>Le fichier de verrou %1 du journal est tenu par un autre programme : les lignes sont écrites sans attendre leur tour et la rotation du journal attend sa libération</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier de verrou %1 du journal est libéré : les lignes attendent de nouveau leur tour</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2169,10 +2211,6 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Echec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (code d&apos;erreur %3) : le fichier temporaire est conservé</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Le fichier temporaire %1 a été converti en fichier Zelvo</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2190,6 +2228,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
     <message>
         <source>Conversion du fichier temporaire %1 laissé par un enregistrement précédent, sans les codes de sa station et de sa voie : le fichier Zelvo est récupéré sans codes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Echec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (%3) : le fichier temporaire est conservé</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2335,6 +2377,41 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Fichier de préférences %1 : les entrées qui ne se relisent pas telles qu&apos;écrites sont abandonnées : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>écriture abandonnée à la fermeture du programme</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsSaveAtQuit</name>
+    <message>
+        <source>Les préférences sont en cours d&apos;enregistrement : HALVOREN se fermera dès qu&apos;elles seront enregistrées.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les préférences ne sont pas encore enregistrées (%1) : HALVOREN se fermera dès qu&apos;elles le seront, le fichier libéré.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les préférences n&apos;ont pas pu être enregistrées (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermeture de HALVOREN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quitter sans attendre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ne pas quitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« Quitter sans attendre » abandonne les derniers changements des préférences.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5099,7 +5176,7 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Echec de l&apos;écriture du fichier Zelvo %1, code d&apos;erreur %2</source>
+        <source>code d&apos;erreur %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void fifoReadAgainTakesTheLinesAgain();
     void lockFileHeldForGoodHoldsNeitherWindowNorLines();
     void lockFileTakenForEachLineIsWaitedFor();
+    void lockFileLetGoIsToldOnce();
 
 public:
     // Configures the logging with the program's file appender alone, writing to `logFile`,
@@ -501,6 +502,45 @@ void TestLogFileLoss::lockFileHeldForGoodHoldsNeitherWindowNorLines()
     std::sort(numbers.begin(), numbers.end());
     QCOMPARE(numbers, numbersUpTo(lines + 1));
     QCOMPARE(capture.count(-1, QStringLiteral("Le fichier de verrou")), 1);
+}
+
+// The lock file let go by the program that held it: the lines wait their turn again, and the
+// operator is told so once, after the word that they did not.
+void TestLogFileLoss::lockFileLetGoIsToldOnce()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString logFile = folder.filePath(QStringLiteral("logs/halvoren.log"));
+    const QString lockFile = logFile + QStringLiteral(".lock");
+    QVERIFY(configure(folder.path(), logFile));
+    LogCapture capture;
+    QProcess holder;
+    holder.setProgram(QCoreApplication::applicationFilePath());
+    holder.setArguments({QStringLiteral("--hold-lock"), lockFile, logFile, QStringLiteral("for-good"), QStringLiteral("0")});
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    holder.start();
+    QVERIFY(holder.waitForReadyRead(30000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+    const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("Programme"));
+    HALVOREN_LOG(logger, LogLevels::Info, QStringLiteral("ligne 1"));
+    QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("tenu par un autre programme")), 1);
+
+    holder.write("release\n");
+    QVERIFY(holder.waitForReadyRead(30000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("released"));
+    QVERIFY(holder.waitForFinished(30000));
+    const QString freed =
+        QStringLiteral("Le fichier de verrou %1 du journal est libéré : les lignes attendent de nouveau leur tour")
+            .arg(lockFile);
+    // The thread that waited for the lock lets it go first: a line or two may still pass.
+    const auto toldAfterALine = [&] {
+        HALVOREN_LOG(logger, LogLevels::Info, QStringLiteral("ligne suivante"));
+        return capture.count(LogLevels::InfoToast, freed);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(toldAfterALine(), 1, 10000);
+    HALVOREN_LOG(logger, LogLevels::Info, QStringLiteral("ligne de fin"));
+    QCOMPARE(capture.count(LogLevels::InfoToast, freed), 1);
+    QCOMPARE(capture.count(-1, QStringLiteral("Le fichier de verrou")), 2);
 }
 
 // Another program taking the lock file for each of its lines: this one's lines wait for it

@@ -283,7 +283,11 @@ private Q_SLOTS:
         QCOMPARE(importedSamples(dir.filePath(QStringLiteral("2024-123/05/STA15957.00c"))), samplesOf({0, 1, 2}));
         QCOMPARE(importedSamples(dir.filePath(QStringLiteral("2024-123/06/STA10002.00c"))), samplesOf({5, 6}));
         QCOMPARE(run.count(LogLevels::ErrorToast, QStringLiteral("Echec de l'écriture du fichier")), 1);
-        QCOMPARE(run.count(LogLevels::Error, QStringLiteral("le fichier temporaire est conservé")), 1);
+        // Once, with the system's own cause rather than the library's code.
+        QCOMPARE(run.count(LogLevels::Error, QStringLiteral("(taille de fichier maximale atteinte) : le fichier "
+                                                            "temporaire est conservé")),
+                 1);
+        QCOMPARE(run.count(LogLevels::Error, QStringLiteral("code d'erreur")), 0);
         QCOMPARE(run.count(LogLevels::InfoToast, QStringLiteral("2 paquets perdus (200 échantillons)")), 1);
         QCOMPARE(run.count(LogLevels::Info, QStringLiteral("STA15957.00temp a été converti")), 1);
     }

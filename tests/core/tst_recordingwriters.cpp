@@ -528,6 +528,71 @@ private Q_SLOTS:
             QVERIFY(readAll(secret).size() > former.size());
         }
     }
+
+    // The same with the link planted in place of a folder the recording makes: another
+    // account's leads the writer to make nothing inside the folder it points to (root's own,
+    // private), the writer's own is followed.
+    void folderLinkPlantedInASharedRecordFolder_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("others");
+        const QList<std::tuple<const char*, FormatType, QString>> folders = {
+            {"Zelvo, day folder", ZELVO_SINGLE_FILE, QStringLiteral("2024-123")},
+            {"Zelvo tree, day folder", ZELVO_TREE, QStringLiteral("2024-123")},
+            {"SDS, network folder", MSEED_SDS, QStringLiteral("2024/XX")}};
+        for (const auto& row : folders) {
+            for (bool others : {true, false}) {
+                QTest::addRow("%s, %s", std::get<0>(row), others ? "another account's link" : "own link")
+                    << int(std::get<1>(row)) << std::get<2>(row) << others;
+            }
+        }
+    }
+
+    void folderLinkPlantedInASharedRecordFolder()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, folder);
+        QFETCH(bool, others);
+        if (!FailingDisk::canGiveAway())
+            QSKIP("only root can make a link of another account");
+        QTemporaryDir dir;
+        const QString secret = dir.filePath(QStringLiteral("root"));
+        QVERIFY(QDir().mkpath(secret));
+        QVERIFY(::chmod(QFile::encodeName(secret).constData(), 0700) == 0);
+        QVERIFY(FailingDisk::write(secret + QStringLiteral("/fichier"), "à root seul\n"));
+        const QString record = dir.filePath(QStringLiteral("partage"));
+        const QString link = record + QLatin1Char('/') + folder;
+        for (QString shared = QFileInfo(link).path(); shared.startsWith(record); shared = QFileInfo(shared).path()) {
+            QVERIFY(QDir().mkpath(shared));
+            QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        }
+        QVERIFY(QFile::link(secret, link));
+        QVERIFY(FailingDisk::giveTo(link, others ? FailingDisk::otherMember() : ::geteuid(),
+                                    others ? FailingDisk::sharedGroup() : ::getegid()));
+
+        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("ABC"), QStringLiteral("00"), QStringLiteral("PDF"));
+        QScopedPointer<SaveData> writer(writerFor(FormatType(format)));
+        writer->setRecordFolder(record);
+        writer->updateAcquisitionMap({{1, tree.channel}, {2, tree.station}});
+        LogCapture log;
+        writer->onDataPacketToSave(packet(1, utcMs(QStringLiteral("2024-05-02T05:30:15.100")), 10));
+        HealthStatePacket health;
+        health.nodeId = 2;
+        health.timeStamp = utcMs(QStringLiteral("2024-05-02T05:30:15.100"));
+        health.categories.append({QStringLiteral("GPS"), {{QStringLiteral("fix"), 1}}});
+        writer->onHealthStatePacketToSave(health);
+        writer->onStopRecording();
+
+        QVERIFY(QFileInfo(link).isSymLink());
+        const QStringList made = FailingDisk::entries(secret);
+        if (others) {
+            QCOMPARE(made, QStringList{QStringLiteral("fichier")});
+            QVERIFY(log.contains(-1, QStringLiteral("permission refusée")));
+        } else {
+            QVERIFY2(made.size() > 1, qPrintable(made.join(QLatin1Char(' '))));
+        }
+    }
 };
 
 HALVOREN_TEST_MAIN(TestRecordingWriters)

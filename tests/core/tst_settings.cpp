@@ -921,12 +921,13 @@ void TestSettings::storesEndWritesOnItsOwnThreadWithinItsBound_data()
     QTest::addColumn<bool>("storedAtTheEnd");
     QTest::newRow("slow disk") << 100 << 300 << true;
     // Every write takes several opens: longer than the end waits.
-    QTest::newRow("disk slower than the end waits") << FileSettings::endWaitMSecs / 2 << 0 << false;
+    QTest::newRow("disk slower than the end waits") << FileSettings::endWaitMSecs / 5 << 0 << false;
 }
 
 // The program's end (the store's) leaves no change unwritten that the disk can take in time,
-// and never writes on the window's thread: past its bound it ends and logs what it could not
-// store.
+// and never writes on the window's thread: past its bound it stops the write, keeps the former
+// file whole and logs what it could not store. Nothing of the write goes on past the store:
+// the program's libraries are torn down after it.
 void TestSettings::storesEndWritesOnItsOwnThreadWithinItsBound()
 {
     QFETCH(int, openMSecs);
@@ -952,14 +953,17 @@ void TestSettings::storesEndWritesOnItsOwnThreadWithinItsBound()
         slowedHere = disk.slowedCallsOnThisThread();
     }
     QCOMPARE(slowedHere, 0);
-    QVERIFY2(ending < FileSettings::endWaitMSecs + 5000, qPrintable(QString("the end took %1 ms").arg(ending)));
+    // The bound, then at most the steps between two of the write's looks at its stop.
+    QVERIFY2(ending < FileSettings::endWaitMSecs + 8 * openMSecs + 5000,
+             qPrintable(QString("the end took %1 ms").arg(ending)));
+    // A write still running would hold its lock file and working folder there.
+    QCOMPARE(FailingDisk::entries(folder), QStringList{"halvoren.properties"});
     if (storedAtTheEnd) {
         QCOMPARE(readFile(path), QByteArray("[General]\ni18n=en\n"));
         QCOMPARE(log.count(LogLevels::Error), 0);
     } else {
-        QVERIFY(log.contains(LogLevels::Error, "could not be written"));
-        // The write left running still stores the change whole, had the program lasted.
-        QTRY_COMPARE_WITH_TIMEOUT(readFile(path), QByteArray("[General]\ni18n=en\n"), 30000);
+        QVERIFY(log.contains(LogLevels::Error, "ils sont perdus"));
+        QCOMPARE(readFile(path), QByteArray("[General]\ni18n=fr\n"));
     }
 }
 

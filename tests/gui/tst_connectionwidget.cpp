@@ -1,6 +1,7 @@
 #include "HalvorenGuiTest.h"
 #include "ProgramFixture.h"
 #include "DiskSituation.h"
+#include "LinkDuringTheQuestion.h"
 #include "ScriptedPrompter.h"
 #include "Vr7Simulator.h"
 #include "actions/ActionManager.h"
@@ -380,6 +381,7 @@ private slots:
             ScriptedPrompter prompter;
             prompter.answerMenu(QStringLiteral("Exporter le contenu"));
             prompter.answerFile(disk.path());
+            prompter.answerMessage(QMessageBox::Yes);
             // A preference write still going when the disk turns to the ordinary user would be
             // refused on the test's private installation, and its error would join the export.
             QString cause;
@@ -399,6 +401,19 @@ private slots:
             return;
         exportTo(QStringLiteral("trame.bin"), QStringLiteral("Exporter la trame"),
                  [this, frameRow] { emit view()->customContextMenuRequested(frameRow); }, frame);
+    }
+
+    // The answer holds for what the name stood for when asked, not for a link put there meanwhile.
+    void logExportAsksAgainWhenTheTargetChangedDuringTheQuestion()
+    {
+        HALVOREN_LOG(m_logger, LogLevels::Info, QStringLiteral("une ligne"));
+        QTRY_VERIFY(shownRow(QStringLiteral("une ligne")).isValid());
+        const LinkDuringTheQuestion target(QStringLiteral("logs.txt"));
+        ScriptedPrompter prompter;
+        target.script(prompter);
+        child<QAbstractButton>("saveLogButton")->click();
+        const QString failure = target.failure(prompter);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     void frameExportFailureIsReported()

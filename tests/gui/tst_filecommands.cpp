@@ -1,6 +1,7 @@
 #include "EventLoopStallMeter.h"
 #include "FailingDisk.h"
 #include "HalvorenGuiTest.h"
+#include "LinkDuringTheQuestion.h"
 #include "LogCapture.h"
 #include "OtherProcessLock.h"
 #include "ProgramFixture.h"
@@ -47,6 +48,7 @@ private Q_SLOTS:
     void reportIsOpenedOnlyOnceWritten();
     void reportWithoutSavedValidationSaysSo();
     void reportAnotherProgramHoldsKeepsTheWindowAnswering();
+    void reportAsksAgainWhenTheTargetChangedDuringTheQuestion();
     void openFileOffersAllFilesFirst();
     void removingSavedValidationsAsksWithTheirCount_data();
     void removingSavedValidationsAsksWithTheirCount();
@@ -143,6 +145,7 @@ void TestFileCommands::reportAnotherProgramHoldsKeepsTheWindowAnswering()
     LogCapture log;
     ScriptedPrompter prompter;
     prompter.answerFile(path);
+    prompter.answerMessage(QMessageBox::Yes);
     EventLoopStallMeter window;
     report->writeReport({});
     const qint64 stall = window.longestMSecs();
@@ -150,6 +153,20 @@ void TestFileCommands::reportAnotherProgramHoldsKeepsTheWindowAnswering()
     QVERIFY(log.contains(LogLevels::ErrorToast, QStringLiteral("verrouillé par un autre programme")));
     QVERIFY(prompter.openedUrls().isEmpty());
     QCOMPARE(FailingDisk::read(path), QByteArray("rapport d'avant"));
+}
+
+// The answer holds for what the name stood for when asked, not for a link put there meanwhile.
+void TestFileCommands::reportAsksAgainWhenTheTargetChangedDuringTheQuestion()
+{
+    auto* report = qobject_cast<GenerateReportAction*>(commands()->generateReportAction());
+    QVERIFY(report);
+    const LinkDuringTheQuestion target(QStringLiteral("rapport.rtf"));
+    ScriptedPrompter prompter;
+    target.script(prompter);
+    report->writeReport({});
+    const QString failure = target.failure(prompter);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(prompter.openedUrls().isEmpty());
 }
 
 void TestFileCommands::openFileOffersAllFilesFirst()

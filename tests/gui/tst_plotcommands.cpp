@@ -3,6 +3,7 @@
 #include "FailingDisk.h"
 #include "FifoReader.h"
 #include "HalvorenGuiTest.h"
+#include "LinkDuringTheQuestion.h"
 #include "LogCapture.h"
 #include "OtherProcessLock.h"
 #include "ScriptedPrompter.h"
@@ -103,6 +104,7 @@ private Q_SLOTS:
     void exportReportsAFailedWrite();
     void exportOnEveryDisk_data();
     void exportOnEveryDisk();
+    void exportAsksAgainWhenTheTargetChangedDuringTheQuestion();
     void printPutsEachPageImageOnItsPage_data();
     void printPutsEachPageImageOnItsPage();
 };
@@ -281,9 +283,21 @@ void TestPlotCommands::exportWritesACleanlyNamedImage()
     QVERIFY(!reader || reader->isReady());
     ScriptedPrompter prompter;
     prompter.answerFile(folder.filePath(answer));
+    prompter.answerMessage(QMessageBox::Yes);
     if (jpgFilter)
         prompter.chooseSaveFilter(QStringLiteral("Image jpg (*.jpg)"));
+    LogCapture log;
     plots.commands.exportAsImageAction()->trigger();
+
+    // Told under way as it starts, then done, as the validation save is.
+    const QString target = folder.filePath(written);
+    QStringList told;
+    for (const LogCapture::Entry& entry : log.entries()) {
+        if (entry.level == LogLevels::InfoToast)
+            told << entry.message;
+    }
+    QCOMPARE(told, (QStringList{QStringLiteral("Enregistrement de l'image %1 en cours…").arg(target),
+                                QStringLiteral("Image %1 enregistrée").arg(target)}));
 
     const QList<ScriptedPrompter::Prompt> asked = prompter.prompts(ScriptedPrompter::Kind::SaveFile);
     QCOMPARE(asked.size(), 1);
@@ -337,6 +351,7 @@ void TestPlotCommands::exportReportsAFailedWrite()
     LogCapture log;
     ScriptedPrompter prompter;
     prompter.answerFile(path);
+    prompter.answerMessage(QMessageBox::Yes);
     qint64 stall = 0;
     {
         QScopedPointer<FailingDisk::SizeLimit> limit(disk == "fills" ? new FailingDisk::SizeLimit(16384) : nullptr);
@@ -374,6 +389,7 @@ void TestPlotCommands::exportOnEveryDisk()
     LogCapture log;
     ScriptedPrompter prompter;
     prompter.answerFile(disk.path());
+    prompter.answerMessage(QMessageBox::Yes);
     disk.run([&plots] { plots.commands.exportAsImageAction()->trigger(); });
     QStringList told;
     for (const LogCapture::Entry& entry : log.entries()) {
@@ -381,6 +397,21 @@ void TestPlotCommands::exportOnEveryDisk()
             told << entry.message;
     }
     disk.verify(told.isEmpty(), told, [](const QByteArray& content) { return content.startsWith("\x89PNG"); });
+}
+
+// The answer holds for what the name stood for when asked, not for a link put there meanwhile.
+void TestPlotCommands::exportAsksAgainWhenTheTargetChangedDuringTheQuestion()
+{
+    PlotCommands plots;
+    plots.show(1, VisualizationTestDataManager::File);
+    plots.controller.setSelectedPlotWidget(1);
+    plots.view.images = {titledImage(64, 48, Qt::red, QStringLiteral("x"))};
+    const LinkDuringTheQuestion target(QStringLiteral("serie.png"));
+    ScriptedPrompter prompter;
+    target.script(prompter);
+    plots.commands.exportAsImageAction()->trigger();
+    const QString failure = target.failure(prompter);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestPlotCommands::printPutsEachPageImageOnItsPage_data()

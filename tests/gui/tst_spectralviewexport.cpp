@@ -196,6 +196,7 @@ void TestSpectralViewExport::exportThatCannotBeWrittenKeepsTheFormerImage()
     LogCapture log;
     ScriptedPrompter prompter;
     prompter.answerFile(path);
+    prompter.answerMessage(QMessageBox::Yes);
     {
         QScopedPointer<FailingDisk::SizeLimit> limit(disk == "fills" ? new FailingDisk::SizeLimit(1024) : nullptr);
         m_view->findChild<QToolButton*>(QStringLiteral("toolButtonSaveAsImage"))->click();
@@ -222,6 +223,7 @@ void TestSpectralViewExport::exportOnEveryDisk()
     LogCapture log;
     ScriptedPrompter prompter;
     prompter.answerFile(disk.path());
+    prompter.answerMessage(QMessageBox::Yes);
     disk.run([this] { m_view->findChild<QToolButton*>(QStringLiteral("toolButtonSaveAsImage"))->click(); });
     QStringList told;
     for (const LogCapture::Entry& entry : log.entries()) {

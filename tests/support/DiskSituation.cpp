@@ -178,10 +178,14 @@ DiskSituation::DiskSituation(const QString& folder, const QString& fileName, con
         ::utimensat(AT_FDCWD, QFile::encodeName(part).constData(), written, 0);
         m_leftover = QFileInfo(part).fileName();
     } else if (m_situation == QLatin1String(likeLeftovers)) {
-        for (const QString& kept : {QStringLiteral(".old.part"), QStringLiteral(".v2.part")}) {
+        // An hour old and held by no one, as a killed writer's are: only their names keep them.
+        const timespec written[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        for (const QString& kept : {QStringLiteral(".old.part"), QStringLiteral(".v2.part"),
+                                    QStringLiteral(".halvoren-copie.part"), QStringLiteral(".halvoren-Copie_01.part")}) {
             const QString part = m_folder + QStringLiteral("/.") + name + kept;
             FailingDisk::write(part, "du fichier de l'utilisateur\n");
             giveToUser(part);
+            ::utimensat(AT_FDCWD, QFile::encodeName(part).constData(), written, 0);
         }
     } else if (m_situation == QLatin1String(otherOwner)) {
         if (!FailingDisk::canGiveAway())

@@ -15,7 +15,8 @@ class FileSettingsPrivate;
 // meanwhile stays; a failure that no caller hears of is told to the operator. The writes the
 // event loop, save() and the store's end start run on a thread of the store's own: a slow
 // disk, or another program holding the file, never holds the window. The store's end (the
-// program's) waits for them endWaitMSecs at most, and logs the changes it could not store.
+// program's) waits for them endWaitMSecs at most, then stops them and logs the changes it
+// could not store: no write outlives the store.
 class HALVOREN_CORE_EXPORT FileSettings : public ISettings
 {
     Q_DECLARE_TR_FUNCTIONS(FileSettings)
@@ -36,6 +37,7 @@ public:
     // Writes on the caller's thread, after the write under way if any.
     bool flush(QString* cause) override;
     void save(QObject* context, const SaveEnd& ended) override;
+    void dropUnsavedChanges() override;
 
     // Takes the key out of the file; true when the store could take the change.
     bool removeValue(const QString& key);

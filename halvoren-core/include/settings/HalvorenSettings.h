@@ -31,6 +31,8 @@ public:
     bool flush(QString* cause);
     // The same off the window's thread, its end told to `ended` (ISettings::save).
     void save(QObject* context, const std::function<void(bool stored, const QString& cause, bool retrying)>& ended);
+    // Gives up the changes not yet stored (ISettings::dropUnsavedChanges).
+    void dropUnsavedChanges();
 
     void setMainWindowStateUsine(const QByteArray& state);
     QByteArray getMainWindowStateUsine() const;

@@ -38,6 +38,9 @@ public:
         Q_UNUSED(context)
         ended(true, QString(), false);
     }
+    // Gives up the changes not yet stored, for a program that ends without them: a write under
+    // way stops at its next step (or is done), and the store's end writes nothing more.
+    virtual void dropUnsavedChanges() {}
 };
 
 #endif // HALVOREN_ISETTINGS_H

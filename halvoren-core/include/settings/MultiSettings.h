@@ -29,6 +29,7 @@ public:
     // Saves the store that takes the writes (the first one when none does, so that its
     // refusal is told).
     void save(QObject* context, const SaveEnd& ended) override;
+    void dropUnsavedChanges() override;
 
 private:
     QScopedPointer<MultiSettingsPrivate> d;

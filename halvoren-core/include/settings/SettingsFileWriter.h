@@ -7,6 +7,8 @@
 
 #include "HalvorenCoreExport.h"
 
+#include <atomic>
+
 class QTextCodec;
 
 // Stores changes into a settings file in Qt's INI format so that a failure leaves the former
@@ -29,8 +31,11 @@ public:
     // writer logs it under its own logger.
     // `held` tells that another program held the file or its lock longer than a moment: the
     // caller keeps the changes and tries again later.
+    // Once `stop` is set the write ends at its next step, the former file kept, unless the
+    // new one was already in place.
     static bool update(const QString& fileName, const QVariantMap& changes, QString* cause,
-                       QString* warning = nullptr, bool* held = nullptr);
+                       QString* warning = nullptr, bool* held = nullptr,
+                       const std::atomic<bool>* stop = nullptr);
 
     // The codec to read and write the file with: UTF-8 for a file whose text another tool
     // wrote in UTF-8, else none (QSettings' own Latin-1 reading and escaped writing).

@@ -4,6 +4,7 @@
 #include "HalvorenCoreExport.h"
 #include "HalvorenPluginTypes.h"
 #include "ICalibrationConfiguration.h"
+#include "io/AnsweredTarget.h"
 #include "validation/Validation.h"
 #include "validation/ValidationConfiguration.h"
 
@@ -83,7 +84,7 @@ public:
     QString getGenerateReportDirectoryPath() const;
     // The report of the given saved validations, written to the report path; false (with an
     // error logged) when the file could not be written.
-    bool generateReport(QList<ValidationTreeWidgetItem*> items);
+    bool generateReport(QList<ValidationTreeWidgetItem*> items, const AnsweredTarget& answered = AnsweredTarget());
 
 public Q_SLOTS:
     // One look at the save folder, read off the window's thread: its answer comes later,

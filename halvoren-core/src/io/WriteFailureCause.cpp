@@ -1,36 +1,61 @@
 #include "io/WriteFailureCause.h"
 
-#include <QDir>
+#include "LinkFollowRule.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+// Makes the folders of `path`, which names no link, one level after the other from the root,
+// each reached without following a link: one put in place of a level meanwhile is refused.
+// 0 or the system's error, the level it failed at in `failed`.
+int makeLevels(const QByteArray& path, QByteArray* failed)
+{
+    int folder = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QByteArray reached;
+    for (const QByteArray& level : path.split('/')) {
+        if (level.isEmpty() || folder < 0)
+            continue;
+        reached += '/' + level;
+        int next = ::openat(folder, level.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && (::mkdirat(folder, level.constData(), 0777) == 0 || errno == EEXIST))
+            next = ::openat(folder, level.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = next < 0 ? errno : 0;
+        ::close(folder);
+        folder = next;
+        if (error != 0) {
+            *failed = reached;
+            // A link is no folder to make things in; a file in the way is no folder either.
+            return error == ELOOP ? EACCES : error == EEXIST ? ENOTDIR : error;
+        }
+    }
+    if (folder >= 0)
+        ::close(folder);
+    return 0;
+}
+}
 
 bool WriteFailureCause::makeFolderOf(const QString& fileName, QString* cause)
 {
+    // A link on the way is followed only where the system would follow it (LinkFollowRule):
+    // nothing is made in a folder another account's link leads to.
     const QString folder = QFileInfo(fileName).absolutePath();
-    if (QDir().mkpath(folder))
+    QByteArray path;
+    QByteArray failed = QFile::encodeName(folder);
+    int error = LinkFollowRule::resolve(folder, &path);
+    if (error == 0)
+        error = makeLevels(path, &failed);
+    if (error == 0)
         return true;
-    // Qt only says that it failed: making the first missing folder again tells why.
-    QString missing = QDir::cleanPath(folder);
-    for (;;) {
-        const QString parent = QFileInfo(missing).absolutePath();
-        if (parent == missing || QFileInfo::exists(parent))
-            break;
-        missing = parent;
-    }
-    int error = 0;
-    if (!QFileInfo(missing).isDir()) {
-        errno = 0;
-        error = ::mkdir(QFile::encodeName(missing).constData(), 0777) == 0 ? 0 : errno;
-    }
-    // A file in the way of the folder is no folder either.
-    if (error == EEXIST)
-        error = ENOTDIR;
     if (cause)
-        *cause = tr("création du dossier %1 impossible : %2").arg(missing, reason(error));
+        *cause = tr("création du dossier %1 impossible : %2").arg(QFile::decodeName(failed), reason(error));
     return false;
 }
 

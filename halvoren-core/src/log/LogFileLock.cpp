@@ -126,6 +126,19 @@ void LogFileLock::unlock()
     m_state->wanted = false;
 }
 
+bool LogFileLock::isHeldElsewhere() const
+{
+    if (!m_state)
+        return false;
+    struct flock region{};
+    region.l_type = F_WRLCK;
+    region.l_whence = SEEK_SET;
+    region.l_start = 0;
+    region.l_len = 0;
+    // The process's own lock never conflicts: only another process is named.
+    return ::fcntl(m_state->descriptor, F_GETLK, &region) == 0 && region.l_type != F_UNLCK;
+}
+
 } // namespace Log
 } // namespace Core
 } // namespace Halvoren

@@ -28,6 +28,9 @@ public:
     // longer, and then at once, without waiting again, as long as it keeps holding it.
     bool lock(std::chrono::milliseconds bound);
     void unlock();
+    // Whether the system names another program holding the lock now: a lock not taken within
+    // its bound may only mean that the thread taking it was not run in time.
+    bool isHeldElsewhere() const;
 
 private:
     struct State;

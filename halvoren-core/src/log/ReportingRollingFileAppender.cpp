@@ -169,10 +169,14 @@ bool ReportingRollingFileAppender::takeLock(const log4cplus::spi::InternalLoggin
     // Once found held past the bound, the lines no longer wait until it is free again: the
     // window's thread logs too.
     if (m_lock->lock(lockWaitBound)) {
+        if (m_lockHeldElsewhere)
+            tellLockFree(event);
         m_lockHeldElsewhere = false;
         return true;
     }
-    if (m_lockHeldElsewhere)
+    // A thread not run within the bound on a loaded machine is no other program: this line
+    // goes without its turn, and nothing is told.
+    if (m_lockHeldElsewhere || !m_lock->isHeldElsewhere())
         return false;
     m_lockHeldElsewhere = true;
     // The lines go on whole all the same (each is one write at the file's end); only the
@@ -184,6 +188,15 @@ bool ReportingRollingFileAppender::takeLock(const log4cplus::spi::InternalLoggin
         static_cast<void>(write(format(record(LogLevels::Warn, text, event)), nullptr));
     tell(LogLevels::WarnToast, text);
     return false;
+}
+
+void ReportingRollingFileAppender::tellLockFree(const log4cplus::spi::InternalLoggingEvent& event)
+{
+    const QString text = tr("Le fichier de verrou %1 du journal est libéré : les lignes attendent de nouveau leur tour")
+                             .arg(QString::fromStdString(m_lockFileName));
+    if (!m_losing)
+        static_cast<void>(write(format(record(LogLevels::Info, text, event)), nullptr));
+    tell(LogLevels::InfoToast, text);
 }
 
 void ReportingRollingFileAppender::appendLine(const log4cplus::spi::InternalLoggingEvent& event)

@@ -60,8 +60,10 @@ private:
     // Opens the file for appending, never waiting for a FIFO's reader; false with the error kept.
     bool openFile();
     void closeFile();
-    // Takes the lock file within a bound; told once when another program holds it longer.
+    // Takes the lock file within a bound; told once when another program holds it longer (the
+    // system names it), and again once the lines wait their turn again.
     bool takeLock(const log4cplus::spi::InternalLoggingEvent& event);
+    void tellLockFree(const log4cplus::spi::InternalLoggingEvent& event);
     void appendLine(const log4cplus::spi::InternalLoggingEvent& event);
     // Rotates the file past its size, when holding the lock file.
     void rolloverPastSize();

@@ -12,8 +12,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 using namespace Halvoren::Core::Log;
@@ -32,13 +32,8 @@ struct FileSettingsWrite
     // writes.
     std::unique_ptr<QSettings> reread;
     bool writable = false;
-};
-
-// Whether the store still takes the end of a write: one left running at its end is not.
-struct FileSettingsReach
-{
-    std::mutex lock;
-    bool gone = false;
+    // Set on the store's thread when its changes are given up: the write ends at its next step.
+    std::atomic<bool> stop{false};
 };
 
 // A caller of save() waiting to hear how it went.
@@ -63,8 +58,11 @@ public:
     void writeAndTell();
     void tellFailure(const QString& cause);
     // At the store's end: the changes still to store are written on the store's own thread,
-    // waited for a bounded time.
+    // waited for a bounded time, then stopped: nothing of the store runs past it.
     void finish();
+    // Waits for the write under way (a stopped one ends at its next step) and takes it in:
+    // whether it was written, its cause in `cause` when it was not.
+    bool endWrite(QString* cause = nullptr);
     // Starts a write of the changes on the store's own thread.
     void startWrite();
     // The end of the write started last, back on the store's thread.
@@ -98,10 +96,8 @@ public:
     bool m_failureTold = false;
     // A change refused by a file loaded for writing, told at the next flush.
     bool m_refused = false;
-    // One write at a time, in the order asked. Let go of at the store's end while a write
-    // still runs, past the bound: the program ends without waiting for it.
-    std::unique_ptr<QThreadPool> m_writer = std::make_unique<QThreadPool>();
-    const std::shared_ptr<FileSettingsReach> m_reach = std::make_shared<FileSettingsReach>();
+    // One write at a time, in the order asked.
+    QThreadPool m_writer;
     std::shared_ptr<FileSettingsWrite> m_writing;
     // Changes came while a write ran: another follows it.
     bool m_writeAgain = false;
@@ -112,7 +108,7 @@ FileSettings::FileSettings(QObject* parent)
     : ISettings(parent)
     , d(new FileSettingsPrivate(this))
 {
-    d->m_writer->setMaxThreadCount(1);
+    d->m_writer.setMaxThreadCount(1);
     // Changes reach the disk once the event loop runs, as with QSettings.
     d->m_flushTimer = new QTimer(this);
     d->m_flushTimer->setSingleShot(true);
@@ -224,15 +220,29 @@ void FileSettings::save(QObject* context, const SaveEnd& ended)
     d->startWrite();
 }
 
+void FileSettings::dropUnsavedChanges()
+{
+    d->m_flushTimer->stop();
+    d->m_retryTimer->stop();
+    d->m_writeAgain = false;
+    if (d->m_writing)
+        d->m_writing->stop = true;
+    if (!d->m_writing && d->m_changes.isEmpty() && !d->m_refused)
+        return;
+    d->m_changes.clear();
+    d->m_refused = false;
+    HALVOREN_LOG(d->m_logger, LogLevels::Warn,
+                 tr("Fichier de préférences %1 : les derniers changements ne sont pas enregistrés, abandonnés à la "
+                    "fermeture du programme")
+                     .arg(d->m_fileName));
+}
+
 bool FileSettingsPrivate::write(QString* cause)
 {
     m_flushTimer->stop();
     m_retryTimer->stop();
-    if (m_writing) {
-        m_writer->waitForDone();
-        const std::shared_ptr<FileSettingsWrite> running = std::move(m_writing);
-        take(*running);
-    }
+    if (m_writing)
+        endWrite();
     m_writeAgain = false;
     // A refused change is written over again with what the file holds, which tells why.
     if (m_changes.isEmpty() && !m_refused) {
@@ -275,14 +285,22 @@ void FileSettingsPrivate::startWrite()
     QThread* const home = q->thread();
     FileSettings* const store = q;
     FileSettingsPrivate* const self = this;
-    const std::shared_ptr<FileSettingsReach> reach = m_reach;
-    m_writer->start([write, fileName, home, store, self, reach] {
+    // The store waits for this run before it goes: its end's event, posted before, goes
+    // with it.
+    m_writer.start([write, fileName, home, store, self] {
         run(*write, fileName, home);
-        // The store waits for this run before it goes, unless it let it go at its end.
-        const std::lock_guard<std::mutex> guard(reach->lock);
-        if (!reach->gone)
-            QMetaObject::invokeMethod(store, [self, write] { self->onWriteEnded(write); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(store, [self, write] { self->onWriteEnded(write); }, Qt::QueuedConnection);
     });
+}
+
+bool FileSettingsPrivate::endWrite(QString* cause)
+{
+    m_writer.waitForDone();
+    const std::shared_ptr<FileSettingsWrite> ended = std::move(m_writing);
+    const bool written = take(*ended);
+    if (!written && cause)
+        *cause = causeOf(*ended);
+    return written;
 }
 
 void FileSettingsPrivate::onWriteEnded(const std::shared_ptr<FileSettingsWrite>& write)
@@ -370,7 +388,8 @@ void FileSettingsPrivate::run(FileSettingsWrite& write, const QString& fileName,
 {
     // Only the changes are written: what another writer (the plug-in's own settings, another
     // instance of the program) stored since the file was read stays.
-    write.written = SettingsFileWriter::update(fileName, write.changes, &write.failure, &write.warning, &write.held);
+    write.written = SettingsFileWriter::update(fileName, write.changes, &write.failure, &write.warning, &write.held,
+                                               &write.stop);
     if (!write.written)
         return;
     write.reread.reset(openFile(fileName, nullptr));
@@ -412,25 +431,23 @@ void FileSettingsPrivate::finish()
                 return;
             startWrite();
         }
-        if (!m_writer->waitForDone(int(qMax<qint64>(0, FileSettings::endWaitMSecs - waited.elapsed())))) {
-            {
-                const std::lock_guard<std::mutex> guard(m_reach->lock);
-                m_reach->gone = true;
-            }
-            // The write goes on, on its own thread, for as long as the program lasts; the
-            // thread then stays, idle, with the pool it holds.
-            m_writer->setExpiryTimeout(-1);
-            (void)m_writer.release();
-            HALVOREN_LOG(m_logger, LogLevels::Error,
-                         QStringLiteral("Settings file %1: the last changes could not be written within %2 s, "
-                                        "they may be lost")
-                             .arg(m_fileName)
-                             .arg(FileSettings::endWaitMSecs / 1000));
+        if (!m_writer.waitForDone(int(qMax<qint64>(0, FileSettings::endWaitMSecs - waited.elapsed())))) {
+            // The program's libraries go after the store: its write must not outlive it.
+            m_writing->stop = true;
+            if (!endWrite() || !m_changes.isEmpty() || m_refused)
+                HALVOREN_LOG(m_logger, LogLevels::Error,
+                             tr("Fichier de préférences %1 : les derniers changements n'ont pas pu être écrits en "
+                                "%2 s, ils sont perdus")
+                                 .arg(m_fileName)
+                                 .arg(FileSettings::endWaitMSecs / 1000));
             return;
         }
-        const std::shared_ptr<FileSettingsWrite> ended = std::move(m_writing);
-        if (!take(*ended)) {
-            tellFailure(causeOf(*ended));
+        const bool givenUp = m_writing->stop;
+        QString cause;
+        if (!endWrite(&cause)) {
+            // Changes given up were told when they were.
+            if (!givenUp)
+                tellFailure(cause);
             return;
         }
     }

@@ -85,6 +85,12 @@ void HalvorenSettings::save(QObject* context,
         ended(true, QString(), false);
 }
 
+void HalvorenSettings::dropUnsavedChanges()
+{
+    if (d->m_settings)
+        d->m_settings->dropUnsavedChanges();
+}
+
 void HalvorenSettings::setMainWindowStateUsine(const QByteArray& state)
 {
     d->setValue(SettingsKeys::MainWindowStateUsine, state);

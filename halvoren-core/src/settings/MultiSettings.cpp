@@ -91,3 +91,9 @@ void MultiSettings::save(QObject* context, const SaveEnd& ended)
     else
         d->m_settings.first()->save(context, ended);
 }
+
+void MultiSettings::dropUnsavedChanges()
+{
+    for (ISettings* settings : d->m_settings)
+        settings->dropUnsavedChanges();
+}

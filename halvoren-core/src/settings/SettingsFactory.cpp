@@ -15,17 +15,17 @@ class SettingsFactoryPrivate
 {
 public:
     // Without a user's file every change would be lost: create it from the defaults.
-    bool ensureUserFile(const QString& appSettingsPath, const QString& userSettingsPath) const
+    void ensureUserFile(const QString& appSettingsPath, const QString& userSettingsPath) const
     {
         if (QFileInfo::exists(userSettingsPath))
-            return true;
+            return;
         const QString folder = QFileInfo(userSettingsPath).absolutePath();
         if (!QDir().mkpath(folder)) {
             HALVOREN_LOG(m_logger, LogLevels::Error,
                          SettingsFactory::tr("Impossible de créer le dossier des préférences de l'utilisateur %1 : "
                                              "les changements ne seront pas conservés")
                              .arg(folder));
-            return false;
+            return;
         }
         const bool created = QFileInfo::exists(appSettingsPath)
             ? QFile::copy(appSettingsPath, userSettingsPath)
@@ -35,7 +35,7 @@ public:
                          SettingsFactory::tr("Impossible de créer le fichier des préférences de l'utilisateur %1 : "
                                              "les changements ne seront pas conservés")
                              .arg(userSettingsPath));
-            return false;
+            return;
         }
         // A copy of the read-only defaults file is read-only too.
         QFile::setPermissions(userSettingsPath,
@@ -43,7 +43,6 @@ public:
         HALVOREN_LOG(m_logger, LogLevels::Info,
                      SettingsFactory::tr("Fichier des préférences de l'utilisateur %1 créé à partir des valeurs par défaut")
                          .arg(userSettingsPath));
-        return true;
     }
 
     HalvorenSettings* m_settings = nullptr;
@@ -68,11 +67,12 @@ void SettingsFactory::initialize(const QString& appSettingsPath, const QString& 
                      tr("Fichier de préférences par défaut %1 introuvable : les valeurs intégrées sont utilisées")
                          .arg(appSettingsPath));
 
-    if (d->ensureUserFile(appSettingsPath, userSettingsPath)) {
-        auto* userSettings = new FileSettings(this);
-        userSettings->loadFile(userSettingsPath, false);
-        stores.append(userSettings);
-    }
+    // Kept also when its file could not be made: its refusals then tell every save why the
+    // changes are not stored, where no store at all would take them as stored.
+    d->ensureUserFile(appSettingsPath, userSettingsPath);
+    auto* userSettings = new FileSettings(this);
+    userSettings->loadFile(userSettingsPath, false);
+    stores.append(userSettings);
 
     auto* appSettings = new FileSettings(this);
     appSettings->loadFile(appSettingsPath, true);

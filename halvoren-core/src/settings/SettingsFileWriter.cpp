@@ -24,14 +24,19 @@ namespace
 // longer than another writer's store is told, and the change kept to be tried again.
 const int lockWaitMSecs = 500;
 
+bool stopped(const std::atomic<bool>* stop)
+{
+    return stop && stop->load();
+}
+
 // QLockFile's own wait sleeps longer and longer between tries, and a writer that stores
 // often would take the lock back each time meanwhile: tried again at short intervals.
-bool takeLock(QLockFile& lock)
+bool takeLock(QLockFile& lock, const std::atomic<bool>* stop)
 {
     QElapsedTimer waited;
     waited.start();
     while (!lock.tryLock(0)) {
-        if (lock.error() != QLockFile::LockFailedError || waited.hasExpired(lockWaitMSecs))
+        if (lock.error() != QLockFile::LockFailedError || waited.hasExpired(lockWaitMSecs) || stopped(stop))
             return false;
         QThread::msleep(20);
     }
@@ -177,10 +182,17 @@ QString causeOfAnUnreadText(const QString& fileName, const QString& staged, cons
 }
 
 bool SettingsFileWriter::update(const QString& fileName, const QVariantMap& changes, QString* cause, QString* warning,
-                                bool* held)
+                                bool* held, const std::atomic<bool>* stop)
 {
     if (held)
         *held = false;
+    const auto stopping = [stop, cause] {
+        if (!stopped(stop))
+            return false;
+        if (cause)
+            *cause = tr("écriture abandonnée à la fermeture du programme");
+        return true;
+    };
     // The per-user file's folder may not exist yet.
     if (!WriteFailureCause::makeFolderOf(fileName, cause))
         return false;
@@ -192,7 +204,9 @@ bool SettingsFileWriter::update(const QString& fileName, const QVariantMap& chan
     const bool besideAllowed = !WriteTarget(fileName).folderRefusesRenames();
     const QString lockName = QFileInfo(fileName).absoluteFilePath() + QStringLiteral(".lock");
     QLockFile lock(lockName);
-    const bool locked = besideAllowed && takeLock(lock);
+    const bool locked = besideAllowed && takeLock(lock, stop);
+    if (stopping())
+        return false;
     if (besideAllowed && !locked && lock.error() == QLockFile::LockFailedError) {
         if (cause)
             *cause = tr("fichier tenu par un autre programme (verrou %1)").arg(lockName);
@@ -219,11 +233,15 @@ bool SettingsFileWriter::update(const QString& fileName, const QVariantMap& chan
             *held = file.errorString() == WriteFailureCause::ofWriting(EAGAIN);
         return false;
     }
+    if (stopping())
+        return false;
     QTextCodec* const codec = codecOfText(former);
     // The first place's failure is told: the others are tried only for want of it.
     QString failure;
     const QStringList places = SettingsWorkingFolder::places(fileName, besideAllowed);
     for (const QString& place : places) {
+        if (stopping())
+            return false;
         QString placeFailure;
         const std::unique_ptr<SettingsWorkingFolder> folder = SettingsWorkingFolder::make(fileName, place, &placeFailure);
         QVariantMap values;
@@ -238,6 +256,8 @@ bool SettingsFileWriter::update(const QString& fileName, const QVariantMap& chan
             QString staged;
             bool whole = false;
             const QByteArray text = iniText(values, codec, working, staged, whole);
+            if (whole && stopping())
+                return false;
             if (whole) {
                 if (file.device()->write(text) == text.size() && file.commit())
                     return true;

@@ -781,7 +781,7 @@ void ValidationManager::onSavedValidationsScanned(const SavedValidationsScan& sc
     Q_EMIT savedValidationsChecked();
 }
 
-bool ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items)
+bool ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items, const AnsweredTarget& answered)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Génération d'un rapport contenant %1 validations").arg(items.size()));
@@ -824,7 +824,7 @@ bool ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items)
             entry.setResults(d->computeResults(configuration));
             report.addValidation(entry);
         }
-        if (document.Open(reportPath)) {
+        if (document.Open(reportPath, answered)) {
             report.exportToDoc(document);
             written = document.Close();
         }

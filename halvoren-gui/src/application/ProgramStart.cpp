@@ -1,5 +1,7 @@
 #include "ProgramStart.h"
 
+#include "application/HalvorenApplication.h"
+#include "application/StartupPaths.h"
 #include "dialogs/GlobalSettingDialog.h"
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
@@ -7,14 +9,57 @@
 
 #include "log/LoggerFactory.h"
 #include "settings/GlobalSettings.h"
+#include "settings/HalvorenSettings.h"
+#include "settings/ISettings.h"
 
-void ProgramStart::offerGlobalSettings(const GlobalSettings& global, const QString& programFolder)
+#include <QFileInfo>
+
+using namespace Halvoren::Core::Log;
+
+namespace {
+// Whether the user's settings file can take changes: the file, or the folder it is to be made in.
+bool canStore(const QString& userSettingsFile)
 {
-    if (global.isGlobalSettings())
-        return;
+    const QFileInfo file(userSettingsFile);
+    return file.exists() ? file.isFile() && file.isWritable() : QFileInfo(file.absolutePath()).isWritable();
+}
+
+void offerFolders(const QString& programFolder)
+{
     GlobalSettingDialog dialog;
     dialog.setProgramFolder(programFolder);
     Prompter::instance().execDialog(&dialog);
+}
+
+// Said in the window, with the choice of another folder: before this, a change kept in memory
+// only was told nowhere but in the log file.
+void tellUnstoredSettings(MainWindow& window)
+{
+    const HalvorenApplication* application = HalvorenApplication::instance();
+    const HalvorenSettings* settings = application ? application->getSettings() : nullptr;
+    if (!settings || !settings->getSettings() || settings->getSettings()->isWritable())
+        return;
+    const QString file = StartupPaths(application->programFolder()).userSettingsFile(GlobalSettings());
+    const QString told = ProgramStart::tr("Les préférences ne peuvent pas être enregistrées dans %1 : les changements "
+                                          "de cette session ne seront pas conservés")
+                             .arg(file);
+    HALVOREN_LOG(LoggerFactory::instance().getLogger(QStringLiteral("ProgramStart")), LogLevels::ErrorToast, told);
+    const QMessageBox::StandardButton answer = Prompter::instance().question(
+        &window, ProgramStart::tr("Préférences"),
+        told + QStringLiteral("\n\n")
+            + ProgramStart::tr("Choisir un dossier des préférences accessible en écriture ? Il servira dès le "
+                               "prochain démarrage."));
+    if (answer == QMessageBox::Yes)
+        offerFolders(application->programFolder());
+}
+} // namespace
+
+void ProgramStart::offerGlobalSettings(const GlobalSettings& global, const QString& programFolder)
+{
+    // A folder that takes no change is offered again at each start.
+    if (global.isGlobalSettings() && canStore(StartupPaths(programFolder).userSettingsFile(global)))
+        return;
+    offerFolders(programFolder);
 }
 
 void ProgramStart::showMainWindow(MainWindow& window)
@@ -23,6 +68,7 @@ void ProgramStart::showMainWindow(MainWindow& window)
     window.loadUserDisplaySettings();
     // A log file lost from the start was told before the banner and the log dock existed.
     Halvoren::Core::Log::LoggerFactory::instance().tellOngoingLogFileLosses();
+    tellUnstoredSettings(window);
 }
 
 void ProgramStart::openCommandLine(MainWindow& window, QStringList arguments)

@@ -5,6 +5,7 @@
 #include "application/HalvorenApplication.h"
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
+#include "dialogs/ReplaceQuestion.h"
 #include "log/LogFilterModel.h"
 #include "log/TableLogMessageModel.h"
 
@@ -87,10 +88,11 @@ public:
     // failure is logged and told to the operator with its cause.
     void writeFile(const QString& title, const QString& fileName, const QByteArray& content)
     {
+        AnsweredTarget answered;
+        if (!ReplaceQuestion::confirm(q, title, fileName, &answered))
+            return;
         QString cause;
         bool written = false;
-        // The answer to the chooser's question holds for what the name stands for now.
-        const AnsweredTarget answered = AnsweredTarget::of(fileName);
         // A file another program holds is waited for off the window's thread.
         OffWindowWork::run([&] { written = ReplacingFileWriter::write(fileName, content, &cause, answered); });
         if (written)

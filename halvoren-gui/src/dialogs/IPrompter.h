@@ -38,6 +38,7 @@ public:
                                  const QString& filter, QString* selectedFilter = nullptr) = 0;
     virtual QStringList openFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                       const QString& filter, QString* selectedFilter = nullptr) = 0;
+    // Asks nothing about a file already there: the caller does (ReplaceQuestion).
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter, QString* selectedFilter = nullptr) = 0;
     virtual QString existingFolder(QWidget* parent, const QString& caption, const QString& folder) = 0;

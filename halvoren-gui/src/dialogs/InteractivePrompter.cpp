@@ -1,10 +1,17 @@
 #include "InteractivePrompter.h"
 
+#include "utils/qt/FileChooserState.h"
+
 #include <QDesktopServices>
 #include <QMenu>
 #include <QDialog>
 #include <QInputDialog>
 #include <QUrl>
+
+InteractivePrompter::InteractivePrompter()
+{
+    FileChooserState::keepNone();
+}
 
 int InteractivePrompter::execDialog(QDialog* dialog)
 {
@@ -52,7 +59,9 @@ QStringList InteractivePrompter::openFileNames(QWidget* parent, const QString& c
 QString InteractivePrompter::saveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                           const QString& filter, QString* selectedFilter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter, selectedFilter);
+    // The caller asks about a file already there itself, when it is about to write (ReplaceQuestion).
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter, selectedFilter,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString InteractivePrompter::existingFolder(QWidget* parent, const QString& caption, const QString& folder)

@@ -7,6 +7,9 @@
 class InteractivePrompter : public IPrompter
 {
 public:
+    // Qt's file choosers then keep no state file of their own (FileChooserState).
+    InteractivePrompter();
+
     int execDialog(QDialog* dialog) override;
 
     QMessageBox::StandardButton information(QWidget* parent, const QString& title, const QString& text,

@@ -3,6 +3,7 @@
 
 #include "AcquisitionProgressWidget.h"
 #include "FlagsUtils.h"
+#include "SettingsSaveAtQuit.h"
 #include "WindowPlacement.h"
 #include "WindowsSettings.h"
 #include "actions/ActionManager.h"
@@ -37,6 +38,7 @@
 #include "visualization/VisualizationController.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -263,6 +265,7 @@ public:
     CustomDockWidget* m_validationDockWidget = nullptr;
     QMenu* m_recentMenu = nullptr;
     ToastWidget* m_toastWidget = nullptr;
+    SettingsSaveAtQuit* m_settingsSaveAtQuit = new SettingsSaveAtQuit(q);
     QToolBar* m_toastDockWidget = nullptr;
     AcquisitionProgressWidget* m_progress = nullptr;
 };
@@ -540,8 +543,18 @@ void MainWindow::onLanguageChanged()
 
 void MainWindow::on_actionQuit_triggered()
 {
-    close();
-    QCoreApplication::quit();
+    // A close put off for the settings' save quits once it comes back.
+    if (close())
+        QCoreApplication::quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!d->m_settingsSaveAtQuit->allowsClose(d->settings())) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::onDockWidgetMinimizationTriggered(bool expand)

@@ -44,6 +44,8 @@ public:
     void runLastAcquisition();
 
 protected:
+    // Waits for the settings still being saved, the window staying (SettingsSaveAtQuit).
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -3,6 +3,7 @@
 
 #include "HalvorenCoreExport.h"
 #include "ILogger.h"
+#include "io/AnsweredTarget.h"
 #include "utils/rtf/RtfDocumentModel.h"
 
 #include <QColor>
@@ -41,8 +42,9 @@ public:
     ~CRTFDocument();
 
     // Starts the file; an existing one keeps its content until Close() has written the whole
-    // document. The insert operations need a successfully opened document.
-    bool Open(const QString& ai_sOutFile);
+    // document. The insert operations need a successfully opened document. `answered` is what
+    // the name stood for when the operator agreed to replace it.
+    bool Open(const QString& ai_sOutFile, const AnsweredTarget& answered = AnsweredTarget());
     // Writes the document and puts it in the file's place; false when nothing was open or the
     // file could not be written completely, the former file then left as it was.
     bool Close();

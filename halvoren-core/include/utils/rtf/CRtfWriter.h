@@ -3,6 +3,7 @@
 
 #include "HalvorenCoreExport.h"
 #include "ILogger.h"
+#include "io/AnsweredTarget.h"
 #include "utils/rtf/RtfDocumentModel.h"
 
 #include <QColor>
@@ -28,8 +29,9 @@ public:
     ~CRtfWriter() override;
 
     // Starts the file beside the named one, which keeps its content until save() has written
-    // the whole document, and writes the document's opening line.
-    bool openFile(const QString& ai_sFilename);
+    // the whole document, and writes the document's opening line; not into another kind of
+    // thing than `answered` (ReplacingFileWriter::setAnswered).
+    bool openFile(const QString& ai_sFilename, const AnsweredTarget& answered = AnsweredTarget());
 
     bool insertHeader(const HeaderData& header);
     bool insertFooter(const FooterData& footer);

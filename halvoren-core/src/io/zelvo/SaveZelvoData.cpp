@@ -218,10 +218,9 @@ bool SaveZelvoDataPrivate::convertTempFileToZelvo(QSharedPointer<IOPackets> ioPa
     if (result != 0) {
         // The temporary file is then the only copy of these samples.
         HALVOREN_LOG(m_logger, LogLevels::Error,
-                     tr("Echec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (code d'erreur %3) : le "
+                     tr("Echec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (%3) : le "
                         "fichier temporaire est conservé")
-                         .arg(tempName, signalName)
-                         .arg(result));
+                         .arg(tempName, signalName, writer.failureCause()));
         // The library may leave a partial signal file behind: the retry must not find it taken.
         QFile::remove(signalName);
         return false;

@@ -1,11 +1,14 @@
 #include "io/zelvo/WriterZelvo.h"
 
+#include "io/WriteFailureCause.h"
 #include "log/LoggerFactory.h"
 #include "signalfile/SignalFile.h"
 
 #include <QDateTime>
 
 #include <vector>
+
+#include <cerrno>
 
 using namespace Halvoren::Core::Log;
 
@@ -52,6 +55,7 @@ public:
     QString m_channelName;
     QString m_stationName;
     QList<DataPacket> m_packets;
+    QString m_failureCause;
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("WriterZelvo"));
 };
 
@@ -116,12 +120,18 @@ int WriterZelvo::write()
 
     int debug = 0;
     int error = 0;
+    errno = 0;
     const int result = ecrSigElvo(&debug, name.constData(), &nameLength, &year, &month, &day, &hour, &minute, &second,
                                   &error, station.constData(), channel.constData(), unit.constData(), &count,
                                   &sensitivity, &frequency, samples.data());
-    if (result != 0) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Echec de l'écriture du fichier Zelvo %1, code d'erreur %2").arg(d->m_fileName).arg(result));
-    }
+    // The library keeps the system's error to itself: the one its file calls left is the cause.
+    d->m_failureCause = result == 0 ? QString()
+        : errno != 0                 ? WriteFailureCause::reason(errno)
+                                     : tr("code d'erreur %1").arg(result);
     return result;
+}
+
+QString WriterZelvo::failureCause() const
+{
+    return d->m_failureCause;
 }

@@ -23,8 +23,12 @@ public:
     void setChannel(QString channel);
     void setStation(QString station);
     void setDataPackets(QList<DataPacket> packets);
-    // The signal-file library's result: 0 when the file was written.
+    // The signal-file library's result: 0 when the file was written. The caller tells a
+    // failure, with failureCause().
     int write();
+    // Why the last write() failed, in the program's language: the system's own cause when the
+    // library met one, else the library's code.
+    QString failureCause() const;
 
 private:
     QScopedPointer<WriterZelvoPrivate> d;

@@ -80,11 +80,11 @@ CRTFDocument::~CRTFDocument()
     Close();
 }
 
-bool CRTFDocument::Open(const QString& ai_sOutFile)
+bool CRTFDocument::Open(const QString& ai_sOutFile, const AnsweredTarget& answered)
 {
     m_pCurrentParagraph.reset();
     m_pRtfWriter.reset(new CRtfWriter(nullptr));
-    if (m_pRtfWriter->openFile(ai_sOutFile))
+    if (m_pRtfWriter->openFile(ai_sOutFile, answered))
         return true;
     // The caller reports the failure; nothing may be inserted into a document not opened.
     keepFailure();

@@ -197,11 +197,12 @@ CRtfWriter::CRtfWriter(QObject* ai_pParent)
 
 CRtfWriter::~CRtfWriter() = default;
 
-bool CRtfWriter::openFile(const QString& ai_sFilename)
+bool CRtfWriter::openFile(const QString& ai_sFilename, const AnsweredTarget& answered)
 {
     m_fileName = ai_sFilename;
     m_streamOut.reset();
     m_pFile.reset(new ReplacingFileWriter(ai_sFilename));
+    m_pFile->setAnswered(answered);
     if (!m_pFile->open())
         return false;
     m_streamOut.reset(new QTextStream(m_pFile->device()));

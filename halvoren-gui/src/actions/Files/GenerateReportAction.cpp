@@ -3,6 +3,7 @@
 #include "actions/ActionDialogParent.h"
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
+#include "dialogs/ReplaceQuestion.h"
 #include "validation/ValidationSelectionDialog.h"
 
 #include "ValidationTreeWidgetItem.h"
@@ -76,10 +77,13 @@ void GenerateReportAction::writeReport(const QList<ValidationTreeWidgetItem*>& v
                      tr("Impossible de sauvegarder des validations si il n'y a pas de nom de fichier de rapport"));
         return;
     }
+    AnsweredTarget answered;
+    if (!ReplaceQuestion::confirm(ActionDialogParent::of(this), tr("Génération du rapport"), path, &answered))
+        return;
     d->m_manager->setGenerateReportDirectoryPath(path);
     // Opening a report that was not written would show an older one as new; the manager has
     // told the operator why.
-    if (!d->m_manager->generateReport(validations))
+    if (!d->m_manager->generateReport(validations, answered))
         return;
     if (!Prompter::instance().openUrl(QUrl::fromLocalFile(path)))
         HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Erreur à l'ouverture du rapport : %1").arg(path));

@@ -2,6 +2,7 @@
 
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
+#include "dialogs/ReplaceQuestion.h"
 #include "io/ReplacingFileWriter.h"
 #include "log/LoggerFactory.h"
 #include "utils/qt/OffWindowWork.h"
@@ -24,7 +25,8 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
     const QString pngFilter = tr("Image png(*.png)");
     const QString jpgFilter = tr("Image jpg (*.jpg)");
     QString selectedFilter = pngFilter;
-    QString fileName = Prompter::instance().saveFileName(nullptr, tr("Export de la visualisation"), suggestedName,
+    const QString title = tr("Export de la visualisation");
+    QString fileName = Prompter::instance().saveFileName(nullptr, title, suggestedName,
                                                          pngFilter + QStringLiteral(";;") + jpgFilter,
                                                          &selectedFilter);
     if (fileName.isEmpty())
@@ -42,17 +44,22 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
             fileName += QLatin1Char('.') + QString::fromLatin1(format);
     }
 
-    // Written beside the file, which an earlier image keeps until the new one is whole; a
-    // file another program holds is waited for off the window's thread. The answer to the
-    // chooser's question holds for what the name stands for now.
-    const AnsweredTarget answered = AnsweredTarget::of(fileName);
+    // Asked about the name that is written, suffix included. Written beside the file, which an
+    // earlier image keeps until the new one is whole; a file another program holds is waited
+    // for off the window's thread.
+    AnsweredTarget answered;
+    if (!ReplaceQuestion::confirm(nullptr, title, fileName, &answered))
+        return;
+    // Told under way, as the validation save is: a slow disk makes the write last seconds.
+    const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("PlotImageOutput"));
+    HALVOREN_LOG(logger, LogLevels::InfoToast, tr("Enregistrement de l'image %1 en cours…").arg(fileName));
     QString cause;
     bool written = false;
     OffWindowWork::run([&] { written = ReplacingFileWriter::writeImage(image, fileName, &cause, format, answered); });
-    if (!written) {
-        HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("PlotImageOutput"));
+    if (written)
+        HALVOREN_LOG(logger, LogLevels::InfoToast, tr("Image %1 enregistrée").arg(fileName));
+    else
         HALVOREN_LOG(logger, LogLevels::ErrorToast, tr("Impossible d'enregistrer l'image %1 : %2").arg(fileName, cause));
-    }
 }
 
 void PlotImageOutput::print(const PageRenderer& render)

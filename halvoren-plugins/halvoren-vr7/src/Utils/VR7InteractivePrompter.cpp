@@ -1,6 +1,13 @@
 #include "Utils/VR7InteractivePrompter.h"
 
+#include "utils/qt/FileChooserState.h"
+
 #include <QFileDialog>
+
+VR7InteractivePrompter::VR7InteractivePrompter()
+{
+    FileChooserState::keepNone();
+}
 
 bool VR7InteractivePrompter::confirm(QWidget* parent, const QString& title, const QString& text)
 {

@@ -7,6 +7,9 @@
 class VR7InteractivePrompter : public IVR7Prompter
 {
 public:
+    // Qt's file dialogs then keep no state file of their own (FileChooserState).
+    VR7InteractivePrompter();
+
     bool confirm(QWidget* parent, const QString& title, const QString& text) override;
     void inform(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,

@@ -1,0 +1,80 @@
+// The program started as its entry starts it over the installation named on the command line,
+// which changes a preference with its program folder on a slow disk (1 s an open, 2 s a flush)
+// and quits at once by "Quitter". "wait" lets the save end; "give-up" answers "Quitter sans
+// attendre" as soon as the box shows. Prints each text the closing box showed, then the
+// program ends as its entry ends it (the application, then the process).
+
+#include "application/HalvorenApplication.h"
+#include "application/ProgramStart.h"
+#include "mainwindow/MainWindow.h"
+
+#include "Recording/RecordingController.h"
+#include "SlowDisk.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMessageBox>
+#include <QScopedPointer>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace
+{
+void print(const QString& line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+}
+
+int main(int argc, char* argv[])
+{
+    if (argc != 4 || (qstrcmp(argv[3], "wait") != 0 && qstrcmp(argv[3], "give-up") != 0)) {
+        std::fprintf(stderr, "usage: %s <installation> <recording folder> wait|give-up\n", argv[0]);
+        return 2;
+    }
+    const QString installation = QString::fromLocal8Bit(argv[1]);
+    const QString recordingFolder = QString::fromLocal8Bit(argv[2]);
+    const bool givingUp = qstrcmp(argv[3], "give-up") == 0;
+    // Outlives the application: the settings' last write happens as it goes.
+    QScopedPointer<SlowDisk> disk;
+    int code = 0;
+    {
+        HalvorenApplication application(argc, argv);
+        application.initialize(installation + QStringLiteral("/bin"));
+        MainWindow window;
+        ProgramStart::showMainWindow(window);
+
+        disk.reset(new SlowDisk(installation + QStringLiteral("/bin"), 1000, 2000));
+        RecordingController* recording = application.getRecordingController();
+        recording->setFolder(recordingFolder);
+        recording->updateSettings();
+        auto* quit = window.findChild<QAction*>(QStringLiteral("actionQuit"));
+        QTimer::singleShot(0, quit, &QAction::trigger);
+
+        QString shown;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, &window, [&] {
+            auto* box = window.findChild<QMessageBox*>(QStringLiteral("settingsSaveAtQuitBox"));
+            if (!box || !box->isVisible() || box->text() == shown)
+                return;
+            shown = box->text();
+            print(QStringLiteral("shown: ") + shown);
+            if (!givingUp)
+                return;
+            for (QAbstractButton* button : box->buttons()) {
+                if (box->buttonRole(button) == QMessageBox::DestructiveRole) {
+                    print(QStringLiteral("answered: ") + button->text());
+                    button->click();
+                }
+            }
+        });
+        watch.start();
+        code = application.exec();
+        print(QStringLiteral("window closed"));
+    }
+    print(QStringLiteral("application ended"));
+    return code;
+}

@@ -1,0 +1,146 @@
+#include "HalvorenGuiTest.h"
+#include "LogCapture.h"
+#include "ProgramFixture.h"
+#include "ScriptedPrompter.h"
+#include "application/HalvorenApplication.h"
+#include "application/ProgramStart.h"
+#include "mainwindow/MainWindow.h"
+
+#include "Recording/RecordingController.h"
+#include "settings/GlobalSettings.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QToolBar>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+using namespace Halvoren::Core::Log;
+
+namespace
+{
+// A folder its account cannot write: made immutable for root, whom permissions do not stop.
+bool setUnwritable(const QString& folder, bool unwritable)
+{
+    if (::geteuid() != 0)
+        return QFile::setPermissions(folder, unwritable ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                              | QFileDevice::ExeOwner);
+    int flags = unwritable ? FS_IMMUTABLE_FL : 0;
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool set = descriptor >= 0 && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return set;
+}
+}
+
+// The installed program run by an account that cannot write its folder, where the user's
+// preferences go when no folder is chosen: the window tells it and offers to choose a folder,
+// no change is told stored, and the next start offers the folder again.
+class TestUnwritableSettingsFolder : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<ProgramFixture> m_program;
+    bool m_unwritable = false;
+
+private slots:
+    void initTestCase()
+    {
+        m_program.reset(new ProgramFixture([this](const TestInstallation& installation) {
+            m_unwritable = setUnwritable(installation.programFolder(), true);
+        }));
+    }
+
+    void cleanupTestCase()
+    {
+        setUnwritable(m_program->installation().programFolder(), false);
+        m_program.reset();
+    }
+
+    void init()
+    {
+        if (!m_unwritable)
+            QSKIP("the file system takes no immutable flag");
+    }
+
+    void theWindowTellsItAndOffersAFolder()
+    {
+        ScriptedPrompter prompter;
+        prompter.answerMessage(QMessageBox::Yes);
+        QString offered;
+        prompter.answerDialog([&offered](QDialog* dialog) {
+            offered = QString::fromLatin1(dialog->metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+        LogCapture log;
+        MainWindow* window = m_program->startWindow();
+
+        const QString told = QStringLiteral("Les préférences ne peuvent pas être enregistrées dans %1/halvoren.properties")
+                                 .arg(m_program->installation().programFolder());
+        QVERIFY(!prompter.prompts().isEmpty());
+        QVERIFY2(prompter.prompts().first().text.startsWith(told), qPrintable(prompter.prompts().first().text));
+        QCOMPARE(offered, QStringLiteral("GlobalSettingDialog"));
+        QVERIFY(log.contains(LogLevels::ErrorToast, told));
+        const QToolBar* banner = window->findChild<QToolBar*>(QStringLiteral("toastWidget"));
+        QVERIFY(banner);
+        QTRY_VERIFY(banner->isVisible());
+        const QLabel* label = banner->findChild<QLabel*>(QStringLiteral("labelMessage"));
+        // This, or the refusal of the window's own first change, with its cause, which follows it.
+        const QString file = m_program->installation().programFolder() + QStringLiteral("/halvoren.properties");
+        QTRY_VERIFY2(label->text().startsWith(told)
+                         || label->text().startsWith(QStringLiteral("Les préférences n'ont pas pu être enregistrées "
+                                                                    "(fichier %1, ")
+                                                         .arg(file)),
+                     qPrintable(label->text()));
+    }
+
+    void aChangeIsNeverToldStored()
+    {
+        ScriptedPrompter prompter;
+        prompter.answerMessage(QMessageBox::No);
+        m_program->startWindow();
+        LogCapture log;
+        RecordingController* recording = m_program->application()->getRecordingController();
+        recording->setFolder(m_program->installation().path(QStringLiteral("records")));
+        recording->updateSettings();
+
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(LogLevels::ErrorToast,
+                                              QStringLiteral("Les préférences d'enregistrement n'ont pas pu être "
+                                                             "enregistrées")),
+                                 10000);
+        QVERIFY(!log.contains(LogLevels::InfoToast, QStringLiteral("Préférences d'enregistrement enregistrées")));
+        QVERIFY(!QFile::exists(m_program->installation().path(QStringLiteral("bin/halvoren.properties"))));
+    }
+
+    void theNextStartOffersTheFolderAgain()
+    {
+        const QString root = m_program->installation().root();
+        {
+            GlobalSettings chosen;
+            chosen.setUserSettingsPath(root + QStringLiteral("/bin"));
+            chosen.setSaveSettingsPath(root + QStringLiteral("/saves"));
+            chosen.setModelsSettingsPath(root + QStringLiteral("/models"));
+        }
+        ScriptedPrompter prompter;
+        QString offered;
+        prompter.answerDialog([&offered](QDialog* dialog) {
+            offered = QString::fromLatin1(dialog->metaObject()->className());
+            return int(QDialog::Rejected);
+        });
+        ProgramStart::offerGlobalSettings(GlobalSettings(), m_program->installation().programFolder());
+        QCOMPARE(offered, QStringLiteral("GlobalSettingDialog"));
+        GlobalSettings unset;
+        unset.setUserSettingsPath(QString());
+        unset.setSaveSettingsPath(QString());
+        unset.setModelsSettingsPath(QString());
+    }
+};
+
+HALVOREN_GUI_TEST_MAIN(TestUnwritableSettingsFolder)
+#include "tst_unwritablesettingsfolder.moc"
