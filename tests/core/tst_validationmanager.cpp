@@ -206,6 +206,10 @@ private:
     ValidationConfiguration panelConfiguration() const;
     // One look of the watcher at the save folder, its answer taken.
     void lookAtTheSaveFolder();
+    // Saves the record and waits for the save's end: whether it was written.
+    bool save(const QSharedPointer<Validation>& record);
+    // Looks for an earlier save of the record and waits for the answer.
+    bool earlierSaveExists(const QSharedPointer<Validation>& record);
 
     IFakeDriverControl* m_driver = nullptr;
     IFakeDataSourceControl* m_fake = nullptr;
@@ -387,6 +391,24 @@ ValidationConfiguration TestValidationManager::panelConfiguration() const
             {ValidationParameter::ValidationStatus, QStringLiteral("Succès")}};
 }
 
+bool TestValidationManager::save(const QSharedPointer<Validation>& record)
+{
+    QSignalSpy written(m_manager, &ValidationManager::saveWritten);
+    m_manager->createSave(record);
+    if (written.isEmpty() && !written.wait(30000))
+        return false;
+    return written.first().at(0).toBool();
+}
+
+bool TestValidationManager::earlierSaveExists(const QSharedPointer<Validation>& record)
+{
+    QSignalSpy looked(m_manager, &ValidationManager::earlierSaveLooked);
+    m_manager->lookForEarlierSave(record);
+    if (looked.isEmpty() && !looked.wait(30000))
+        return false;
+    return looked.first().at(0).toBool();
+}
+
 void TestValidationManager::lookAtTheSaveFolder()
 {
     QSignalSpy checked(m_manager, &ValidationManager::savedValidationsChecked);
@@ -451,15 +473,15 @@ void TestValidationManager::recordOfALiveChannel()
     // The last record's spectra: its own channel first, whose unit they are drawn in.
     QCOMPARE(m_views->spectraNodes, (QList<NodeIdentifier>{ldo, bdf}));
     QCOMPARE(m_views->spectraSpan, span);
-    QVERIFY(!m_manager->isSaveAlreadyExists(record));
+    QVERIFY(!earlierSaveExists(record));
 }
 
 void TestValidationManager::savedFolderFilesAndIniText()
 {
     runOnOneChannel(0, 5900, 3);
     const QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).first();
-    QVERIFY(m_manager->createSave(record));
-    QVERIFY(m_manager->isSaveAlreadyExists(record));
+    QVERIFY(save(record));
+    QVERIFY(earlierSaveExists(record));
 
     const QString folder = m_saves + "/STA/20240305.0704.STA.BDF";
     QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
@@ -482,7 +504,7 @@ void TestValidationManager::savedRecordsEqualTheRawBlocks()
     // The run's span touches blocks 1 and 2 only, each in part.
     const NodeIdentifier id = runOnOneChannel(2500, 4100, 4);
     const QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).first();
-    QVERIFY(m_manager->createSave(record));
+    QVERIFY(save(record));
 
     // The samples of the span, from 2.5 s to 4.1 s, and no others.
     QStringList codes;
@@ -500,9 +522,11 @@ void TestValidationManager::savedRecordsEqualTheRawBlocks()
 void TestValidationManager::browserFindsAndReloadsTheSave()
 {
     const NodeIdentifier id = runOnOneChannel(0, 3900, 2);
-    QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
+    QSignalSpy rescanned(m_browser, &SaveDataController::saveNodesLoaded);
+    QVERIFY(save(m_manager->createValidations(panelConfiguration()).first()));
 
-    // The save's refresh has rescanned before createSave returned.
+    // The save's refresh rescans the save folder.
+    QVERIFY(rescanned.wait(10000));
     QTreeWidgetItem* item = nullptr;
     for (SelectionTreeWidgetItem* root : m_dataManager->getSaveAvailableNodesItemsRoot())
         item = root->text(0) == "2024" ? root : item;
@@ -517,6 +541,7 @@ void TestValidationManager::browserFindsAndReloadsTheSave()
 
     // A rescan keeps the very node the selection refers to.
     m_browser->loadSaveNodes();
+    QVERIFY(rescanned.wait(10000));
     QCOMPARE(static_cast<SelectionTreeWidgetItem*>(item)->getDataSourceNode(), viewNode);
 
     item->setCheckState(0, Qt::Checked);
@@ -538,7 +563,7 @@ void TestValidationManager::browserFindsAndReloadsTheSave()
 void TestValidationManager::overwriteReplacesTheFolderWhole()
 {
     const NodeIdentifier id = runOnOneChannel(0, 7900, 4);
-    QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
+    QVERIFY(save(m_manager->createValidations(panelConfiguration()).first()));
     const QString folder = m_saves + "/STA/20240305.0704.STA.BDF";
     QCOMPARE(readRecords(folder + "/BDF-07-04.mseed").size(), 4);
 
@@ -547,8 +572,8 @@ void TestValidationManager::overwriteReplacesTheFolderWhole()
     completeRun(0, 1900);
     feed(id, 4);
     const QSharedPointer<Validation> second = m_manager->createValidations(panelConfiguration()).first();
-    QVERIFY(m_manager->isSaveAlreadyExists(second));
-    QVERIFY(m_manager->createSave(second));
+    QVERIFY(earlierSaveExists(second));
+    QVERIFY(save(second));
     QCOMPARE(readRecords(folder + "/BDF-07-04.mseed").size(), 1);
     // No stale picture beside the new data.
     QVERIFY(!QFile::exists(folder + "/plot.png"));
@@ -565,7 +590,7 @@ void TestValidationManager::failedSaveIsReportedAndLeavesNothing()
 
     LogCapture log;
     QSignalSpy refresh(m_dataManager.data(), &IDataManager::updateSavePathRequested);
-    QVERIFY(!m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
+    QVERIFY(!save(m_manager->createValidations(panelConfiguration()).first()));
     QVERIFY(log.contains(LogLevels::ErrorToast, "Echec de la sauvegarde de la validation"));
     QVERIFY(log.contains(LogLevels::ErrorToast, "un élément du chemin n'est pas un dossier"));
     QCOMPARE(refresh.count(), 0);
@@ -604,7 +629,7 @@ void TestValidationManager::killedSaveLeavesNothingForGood()
     QVERIFY(held >= 0);
     QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
 
-    const bool saved = m_manager->createSave(m_manager->createValidations(panelConfiguration()).first());
+    const bool saved = save(m_manager->createValidations(panelConfiguration()).first());
     ::close(held);
     QVERIFY(saved);
     QCOMPARE(FailingDisk::entries(station),
@@ -626,7 +651,7 @@ void TestValidationManager::stationFolderHeldByAnotherProcessHoldsNoSave()
     const auto timedSave = [this](bool* saved) {
         QElapsedTimer took;
         took.start();
-        *saved = m_manager->createSave(m_manager->createValidations(panelConfiguration()).first());
+        *saved = save(m_manager->createValidations(panelConfiguration()).first());
         return took.elapsed();
     };
     bool saved = false;
@@ -646,7 +671,7 @@ void TestValidationManager::stationFolderHeldByAnotherProcessHoldsNoSave()
 void TestValidationManager::saveOnAFillingDiskKeepsTheEarlierOneAndSaysWhy()
 {
     runOnOneChannel(0, 7900, 4);
-    QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
+    QVERIFY(save(m_manager->createValidations(panelConfiguration()).first()));
     const QString folder = m_saves + "/STA/20240305.0704.STA.BDF";
     const QStringList files = FailingDisk::entries(folder);
     QMap<QString, QByteArray> earlier;
@@ -658,7 +683,7 @@ void TestValidationManager::saveOnAFillingDiskKeepsTheEarlierOneAndSaysWhy()
     bool saved = true;
     {
         FailingDisk::SizeLimit limit(2048);
-        saved = m_manager->createSave(m_manager->createValidations(panelConfiguration()).first());
+        saved = save(m_manager->createValidations(panelConfiguration()).first());
     }
     QVERIFY(!saved);
     QCOMPARE(log.count(LogLevels::ErrorToast), 1);
@@ -683,10 +708,10 @@ void TestValidationManager::channelWithoutDataIsRefused()
     const QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).value(0);
     QVERIFY(record);
     m_dataManager->getData(id)->clear();
-    QVERIFY(!m_manager->createSave(record));
+    QVERIFY(!save(record));
     QVERIFY(log.contains(LogLevels::WarnToast, "qui ne contient pas de donnée"));
     QVERIFY(QDir(m_saves).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
-    QVERIFY(!m_manager->createSave(QSharedPointer<Validation>()));
+    QVERIFY(!save(QSharedPointer<Validation>()));
 }
 
 void TestValidationManager::runNoLongerHeldIsRefused_data()
@@ -784,7 +809,7 @@ void TestValidationManager::everySampleOfTheSpanIsHeld()
     }
     const QList<QSharedPointer<Validation> > records = m_manager->createValidations(panelConfiguration());
     QCOMPARE(records.size(), 1);
-    QVERIFY(m_manager->createSave(records.first()));
+    QVERIFY(save(records.first()));
 }
 
 void TestValidationManager::lastSamplesComeNoMoreOnceTheirLinkClosed_data()
@@ -857,7 +882,7 @@ void TestValidationManager::unsavedRunReplacedIsTold()
     if (saved) {
         const QList<QSharedPointer<Validation> > records = m_manager->createValidations(panelConfiguration());
         QCOMPARE(records.size(), 1);
-        QVERIFY(m_manager->createSave(records.first()));
+        QVERIFY(save(records.first()));
     }
     QCOMPARE(log.count(LogLevels::InfoToast), 0);
     completeRun(4000, 7900);
@@ -945,7 +970,7 @@ void TestValidationManager::picturesNameAnOverride()
                                                 "données enregistrées en Pa avec la sensibilité 2.5e-06")),
                  qPrintable(picture.text(QStringLiteral("Description"))));
     }
-    QVERIFY(m_manager->createSave(record));
+    QVERIFY(save(record));
     QVERIFY(readText(m_saves + "/STA/20240305.0704.STA.BDF/validation.ini").contains("Unit = Pa\n"));
 }
 
@@ -993,7 +1018,7 @@ void TestValidationManager::nodeNamesStayInsideTheSaveFolder()
     feed(id, 1);
     const QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).first();
     QCOMPARE(record->getFileName(), m_saves + "/a_.._.._b/20240305.0704.a_.._.._b.__/validation.ini");
-    QVERIFY(m_manager->createSave(record));
+    QVERIFY(save(record));
     QVERIFY(QFile::exists(m_saves + "/a_.._.._b/20240305.0704.a_.._.._b.__/__-07-04.mseed"));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{"saves"});
@@ -1020,7 +1045,7 @@ void TestValidationManager::watcherFollowsTheSaveFolder()
     QCOMPARE(report.count(), 0);
 
     runOnOneChannel(0, 1900, 1);
-    QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
+    QVERIFY(save(m_manager->createValidations(panelConfiguration()).first()));
     saveable.clear();
     lookAtTheSaveFolder();
     QCOMPARE(report.count(), 1);
@@ -1039,7 +1064,7 @@ void TestValidationManager::watcherFollowsTheSaveFolder()
 void TestValidationManager::watcherKeepsTheWindowAnsweringOnASlowDisk()
 {
     runOnOneChannel(0, 1900, 1);
-    QVERIFY(m_manager->createSave(m_manager->createValidations(panelConfiguration()).first()));
+    QVERIFY(save(m_manager->createValidations(panelConfiguration()).first()));
     QSignalSpy report(m_manager, &ValidationManager::canGenerateReportChanged);
     SlowDisk disk(m_saves, 50, 200, 1000);
     EventLoopStallMeter window;

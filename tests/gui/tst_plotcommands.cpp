@@ -1,3 +1,4 @@
+#include "OwnedWorkEnd.h"
 #include "DiskSituation.h"
 #include "EventLoopStallMeter.h"
 #include "FailingDisk.h"
@@ -284,6 +285,7 @@ void TestPlotCommands::exportWritesACleanlyNamedImage()
     if (jpgFilter)
         prompter.chooseSaveFilter(QStringLiteral("Image jpg (*.jpg)"));
     plots.commands.exportAsImageAction()->trigger();
+    QVERIFY(OwnedWorkEnd::wait(plots.commands.exportAsImageAction()));
 
     const QList<ScriptedPrompter::Prompt> asked = prompter.prompts(ScriptedPrompter::Kind::SaveFile);
     QCOMPARE(asked.size(), 1);
@@ -346,6 +348,7 @@ void TestPlotCommands::exportReportsAFailedWrite()
         // Measured from the command on: starting the other program is the test's own wait.
         EventLoopStallMeter window;
         plots.commands.exportAsImageAction()->trigger();
+        QVERIFY(OwnedWorkEnd::wait(plots.commands.exportAsImageAction()));
         stall = window.longestMSecs();
     }
     QVERIFY2(stall < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the window stood still %1 ms").arg(stall)));
@@ -374,7 +377,10 @@ void TestPlotCommands::exportOnEveryDisk()
     LogCapture log;
     ScriptedPrompter prompter;
     prompter.answerFile(disk.path());
-    disk.run([&plots] { plots.commands.exportAsImageAction()->trigger(); });
+    disk.run([&plots] {
+        plots.commands.exportAsImageAction()->trigger();
+        QVERIFY(OwnedWorkEnd::wait(plots.commands.exportAsImageAction()));
+    });
     QStringList told;
     for (const LogCapture::Entry& entry : log.entries()) {
         if (entry.level == LogLevels::Error || entry.level == LogLevels::ErrorToast)

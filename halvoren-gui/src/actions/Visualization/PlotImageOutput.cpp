@@ -14,10 +14,11 @@
 #include <QPrinter>
 
 #include <cmath>
+#include <memory>
 
 using namespace Halvoren::Core::Log;
 
-void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedName)
+void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedName, QObject* owner)
 {
     if (image.isNull())
         return;
@@ -46,13 +47,20 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
     // file another program holds is waited for off the window's thread. The answer to the
     // chooser's question holds for what the name stands for now.
     const AnsweredTarget answered = AnsweredTarget::of(fileName);
-    QString cause;
-    bool written = false;
-    OffWindowWork::run([&] { written = ReplacingFileWriter::writeImage(image, fileName, &cause, format, answered); });
-    if (!written) {
-        HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("PlotImageOutput"));
-        HALVOREN_LOG(logger, LogLevels::ErrorToast, tr("Impossible d'enregistrer l'image %1 : %2").arg(fileName, cause));
-    }
+    const auto cause = std::make_shared<QString>();
+    const auto written = std::make_shared<bool>(false);
+    auto* writing = new OffWindowWork(owner);
+    writing->start(
+        [image, fileName, cause, written, format, answered] {
+            *written = ReplacingFileWriter::writeImage(image, fileName, cause.get(), format, answered);
+        },
+        [writing, fileName, cause, written] {
+            writing->deleteLater();
+            if (*written)
+                return;
+            HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("PlotImageOutput"));
+            HALVOREN_LOG(logger, LogLevels::ErrorToast, tr("Impossible d'enregistrer l'image %1 : %2").arg(fileName, *cause));
+        });
 }
 
 void PlotImageOutput::print(const PageRenderer& render)
