@@ -22,6 +22,7 @@
 #include "validation/ValidationRecordWriter.h"
 #include "validation/ValidationSource.h"
 #include "visualization/VisualizationController.h"
+#include "utils/timeConversion/UtcText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -373,7 +374,7 @@ void ValidationManager::onCalibrationCompleted(const QString& name, const Calibr
         HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
                      tr("L'étalonnage précédent (%1 - %2 UTC) n'a pas été enregistré : il ne peut plus l'être, "
                         "l'étalonnage qui vient de se terminer le remplace.")
-                         .arg(formatLogTime(d->m_source.tStart()), formatLogTime(d->m_source.tEnd())));
+                         .arg(UtcText::toMillisecond(d->m_source.tStart()), UtcText::toMillisecond(d->m_source.tEnd())));
     d->m_source = d->m_runUnderWay;
     d->m_sourceSaved = false;
     // The last save was the former run's: its files going leave the new record as it is.
@@ -381,7 +382,7 @@ void ValidationManager::onCalibrationCompleted(const QString& name, const Calibr
     d->m_runUnderWay.clear();
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Etalonnage %1 terminé : données de %2 à %3 sur %4 voies")
-                     .arg(name, formatLogTime(d->m_source.tStart()), formatLogTime(d->m_source.tEnd()))
+                     .arg(name, UtcText::toMillisecond(d->m_source.tStart()), UtcText::toMillisecond(d->m_source.tEnd()))
                      .arg(d->m_source.channels().size()));
     Q_EMIT canValidationBeSaved();
 }
@@ -455,7 +456,7 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                      QStringLiteral("Sauvegarde des données de la voie %1 sur la plage de temps %2 - %3")
                          .arg(id)
-                         .arg(formatLogTime(tStart), formatLogTime(tEnd)));
+                         .arg(UtcText::toMillisecond(tStart), UtcText::toMillisecond(tEnd)));
 
         QSharedPointer<Validation> validation(new Validation);
         validation->setValidationConfiguration(configuration);
