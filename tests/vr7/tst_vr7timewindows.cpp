@@ -575,11 +575,12 @@ void TestVR7TimeWindows::clockSetRightDuringTheConnectionIsFollowed()
         fixture.source->updateHealthStates();
         // Its last query, once the time-reference answer came.
         QTRY_VERIFY_WITH_TIMEOUT(fixture.sentencesSince(first).contains("PVR7QPERCAL"), 10000);
-    } else {
+    } else if (toldBy == Reconnection) {
         fixture.source->disconnectDataSource();
         QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getConnectionState(), DISCONNECTED, 5000);
         QVERIFY(fixture.connectSource());
     }
+    // Told by nothing, the program last heard of the device's clock an hour ahead.
     fixture.events.clear();
 
     // A window half an hour ahead is no longer in the device's memory.
