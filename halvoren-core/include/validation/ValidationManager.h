@@ -70,6 +70,7 @@ public:
     // Writes the record's folder whole, replacing an earlier save of it, or leaves the save
     // folder as it was; saveWritten() tells which (with a message for the operator on failure).
     void createSave(QSharedPointer<Validation> validation);
+
     QString getActiveDspPatternName() const;
     QList<SelectionTreeWidgetItem*> getSaveAvailableNodesItemsRoot() const;
 
