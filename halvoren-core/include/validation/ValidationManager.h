@@ -70,6 +70,11 @@ public:
     // Writes the record's folder whole, replacing an earlier save of it, or leaves the save
     // folder as it was; saveWritten() tells which (with a message for the operator on failure).
     void createSave(QSharedPointer<Validation> validation);
+    // Around the saves of one record, its questions and checks included (and around each
+    // write): the save folder is looked at once they end, not while its files are being
+    // replaced, where the saved record's files missing meanwhile are no change of it.
+    void beginSaving();
+    void endSaving();
 
     QString getActiveDspPatternName() const;
     QList<SelectionTreeWidgetItem*> getSaveAvailableNodesItemsRoot() const;
@@ -105,10 +110,6 @@ private Q_SLOTS:
                                 const QDateTime& start, const QDateTime& end);
 
 private:
-    // Around each write of a record: the save folder is looked at once it ends, not while
-    // files are being replaced.
-    void beginSaving();
-    void endSaving();
     // saveGeneration: the saves begun and ended when the look began.
     void onSavedValidationsScanned(const SavedValidationsScan& scan, quint64 saveGeneration);
 

@@ -247,6 +247,12 @@ void ValidationWidget::endSave()
 void ValidationWidget::showSaveUnderWay(bool saving)
 {
     d->m_saving = saving;
+    // The save folder's look waits for the end of the saves: files missing meanwhile are
+    // being written again, not a change of the record.
+    if (d->m_validationManager && saving)
+        d->m_validationManager->beginSaving();
+    else if (d->m_validationManager)
+        d->m_validationManager->endSaving();
     // Its end sets the label to what the save came to.
     if (saving)
         ui->validationStateLabel->setText(tr("Enregistrement de la validation en cours"));
