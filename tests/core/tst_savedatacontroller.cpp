@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -31,7 +32,17 @@ private:
     // Creates station/validation with its four files; returns the miniSEED file's path.
     static QString writeValidation(const QString& saveFolder, const QString& station, const QString& validation,
                                    const QByteArray& ini = "[Validation]\nstation=STA\n");
+    // Rescans and waits for its end; the browser's disk work runs in order, so whatever it was
+    // asked before has ended too.
+    static void rescan(SaveDataController& controller);
 };
+
+void TestSaveDataController::rescan(SaveDataController& controller)
+{
+    QSignalSpy loaded(&controller, &SaveDataController::saveNodesLoaded);
+    controller.loadSaveNodes();
+    QVERIFY(loaded.wait(10000));
+}
 
 QString TestSaveDataController::writeValidation(const QString& saveFolder, const QString& station,
                                                 const QString& validation, const QByteArray& ini)
@@ -78,7 +89,7 @@ void TestSaveDataController::descriptionIsTheValidationFileReadWithTheScan()
     // Nothing is read before a scan: the description is what the scan read, never the disk now.
     QVERIFY(controller.getValidationDescription(node).isEmpty());
 
-    controller.loadSaveNodes();
+    rescan(controller);
 
     QCOMPARE(controller.getValidationDescription(node), withValidationFile ? QString::fromUtf8(ini) : QString());
     QCOMPARE(log.contains(LogLevels::Warn, QStringLiteral("Impossible de lire le fichier")), !withValidationFile);
@@ -101,6 +112,7 @@ void TestSaveDataController::removalDeletesTheValidationAndEmptyFolders()
     controller.setSaveDirectoryPath(saves.path());
 
     controller.removeValidation({TestFileNode::create(QStringLiteral("BDF"), IDataSourceNode::DATA, removed)});
+    rescan(controller);
 
     QVERIFY(!QDir(saves.path() + QStringLiteral("/STA")).exists());
     QVERIFY(QFile::exists(kept));
@@ -118,6 +130,7 @@ void TestSaveDataController::removalKeepsAFolderWithFurtherFiles()
     controller.setSaveDirectoryPath(saves.path());
 
     controller.removeValidation({TestFileNode::create(QStringLiteral("BDF"), IDataSourceNode::DATA, mseed)});
+    rescan(controller);
 
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("notes.txt")});
 }
@@ -134,6 +147,7 @@ void TestSaveDataController::removalThatCannotDeleteTheRecordsLeavesTheValidatio
     LogCapture log;
 
     controller.removeValidation({TestFileNode::create(QStringLiteral("BDF"), IDataSourceNode::DATA, mseed)});
+    rescan(controller);
 
     const QString folder = saves.path() + QStringLiteral("/STA/v1");
     for (const QString& name : {QStringLiteral("validation.ini"), QStringLiteral("dsp.png"), QStringLiteral("plot.png")})

@@ -1,6 +1,7 @@
 #include "EventLoopStallMeter.h"
 #include "LogCapture.h"
 #include "SelectionTreePath.h"
+#include "NestedLoopProbe.h"
 #include "SlowDisk.h"
 #include "TestSetup.h"
 
@@ -46,6 +47,10 @@ private:
     QSharedPointer<SaveMSeedViewNode> topNode(const QString& name) const;
     QSharedPointer<SaveMSeedViewNode> viewNode(const QStringList& path) const;
     SelectionTreeWidgetItem* saveItem(const QStringList& path) const;
+    // Rescans, and waits for the rescan's end.
+    void rescan();
+    // Removes the node's validation, and waits for the rescan that follows it.
+    void remove(const DataSourceNode& node);
 
     QTemporaryDir m_saves;
     QPointer<DataManager> m_manager;
@@ -124,13 +129,27 @@ SelectionTreeWidgetItem* TestSavedValidationBrowser::saveItem(const QStringList&
     return SelectionTreePath::find(m_manager->getSaveAvailableNodesItemsRoot(), path);
 }
 
+void TestSavedValidationBrowser::rescan()
+{
+    QSignalSpy loaded(m_browser, &SaveDataController::saveNodesLoaded);
+    m_browser->loadSaveNodes();
+    QVERIFY(loaded.wait(10000));
+}
+
+void TestSavedValidationBrowser::remove(const DataSourceNode& node)
+{
+    QSignalSpy loaded(m_browser, &SaveDataController::saveNodesLoaded);
+    m_browser->removeValidation(QList<DataSourceNode>{node});
+    QVERIFY(loaded.wait(10000));
+}
+
 void TestSavedValidationBrowser::scanMergesAndAnnouncesOnce()
 {
     writeValidation("ST01", "20150101.0800.ST01.BHZ", "BHZ-08-00.mseed");
     writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed");
     writeValidation("ST01", "20140312.1030.ST01.BHN", "BHN-10-30.MSEED");
     QSignalSpy changed(m_browser, &SaveDataController::saveAvailableNodesChanged);
-    m_browser->loadSaveNodes();
+    rescan();
     QCOMPARE(changed.count(), 1);
 
     QCOMPARE(m_browser->getImportDataNodes().size(), 2);
@@ -152,20 +171,20 @@ void TestSavedValidationBrowser::scanMergesAndAnnouncesOnce()
 void TestSavedValidationBrowser::rescanKeepsViewNodeIdentity()
 {
     writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed");
-    m_browser->loadSaveNodes();
+    rescan();
     const auto year = topNode("2014");
     const auto channel = viewNode({"2014", "03", "12", "ST01", "BHZ-10-30"});
     QVERIFY(channel);
 
     QSignalSpy changed(m_browser, &SaveDataController::saveAvailableNodesChanged);
-    m_browser->loadSaveNodes();
+    rescan();
     QCOMPARE(changed.count(), 1);
     QCOMPARE(topNode("2014"), year);
     QCOMPARE(viewNode({"2014", "03", "12", "ST01", "BHZ-10-30"}), channel);
 
     // A new station of the same day goes after the existing one.
     writeValidation("ST02", "20140312.1100.ST02.BHZ", "BHZ-11-00.mseed");
-    m_browser->loadSaveNodes();
+    rescan();
     const auto day = viewNode({"2014", "03", "12"});
     QCOMPARE(day->getViewNodes().size(), 2);
     QCOMPARE(day->getViewNodes().at(1)->getName(), QStringLiteral("ST02"));
@@ -173,7 +192,7 @@ void TestSavedValidationBrowser::rescanKeepsViewNodeIdentity()
 
     // A folder deleted outside the program keeps its view nodes.
     QDir(m_saves.path() + "/ST02").removeRecursively();
-    m_browser->loadSaveNodes();
+    rescan();
     QVERIFY(viewNode({"2014", "03", "12", "ST02"}));
 }
 
@@ -195,14 +214,14 @@ void TestSavedValidationBrowser::scanLooksAtTwoLevelsOnlyAndFollowsNoLink()
     QVERIFY(deep.open(QIODevice::WriteOnly));
     deep.close();
 
-    m_browser->loadSaveNodes();
+    rescan();
     QVERIFY(m_browser->getImportDataNodes().isEmpty());
 }
 
 void TestSavedValidationBrowser::selectingAChannelLoadsItsSamples()
 {
     writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed", {1.0, -2.0, 4.0}, "0.5");
-    m_browser->loadSaveNodes();
+    rescan();
     SelectionTreeWidgetItem* item = saveItem({"2014", "03", "12", "ST01", "BHZ-10-30"});
     QVERIFY(item);
     item->setCheckState(0, Qt::Checked);
@@ -225,7 +244,7 @@ void TestSavedValidationBrowser::selectingAChannelLoadsItsSamples()
 void TestSavedValidationBrowser::loadedFileSurvivesARescan()
 {
     writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed");
-    m_browser->loadSaveNodes();
+    rescan();
     SelectionTreeWidgetItem* item = saveItem({"2014", "03", "12", "ST01", "BHZ-10-30"});
     QVERIFY(item);
     item->setCheckState(0, Qt::Checked);
@@ -234,7 +253,7 @@ void TestSavedValidationBrowser::loadedFileSurvivesARescan()
 
     // Nothing changed on disk and the one file is loaded: the scan reads nothing again.
     QSignalSpy changed(m_browser, &SaveDataController::saveAvailableNodesChanged);
-    m_browser->loadSaveNodes();
+    rescan();
     QCOMPARE(changed.count(), 0);
     QCOMPARE(m_manager->getData(id)->pointsCount(), 3);
 }
@@ -243,11 +262,11 @@ void TestSavedValidationBrowser::removalPrunesAndDeletes()
 {
     const QString removed = writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed");
     const QString kept = writeValidation("ST02", "20150101.0800.ST02.BHZ", "BHZ-08-00.mseed");
-    m_browser->loadSaveNodes();
+    rescan();
     const auto channel = viewNode({"2014", "03", "12", "ST01", "BHZ-10-30"});
     QVERIFY(channel);
 
-    m_browser->removeValidation(QList<DataSourceNode>{channel});
+    remove(channel);
     QVERIFY(!QFile::exists(removed));
     QVERIFY(!QDir(m_saves.path() + "/ST01").exists());
     QVERIFY(QFile::exists(kept));
@@ -275,15 +294,15 @@ void TestSavedValidationBrowser::removalRefusesFilesOutsideTheSaveFolder()
     node->setCompletFileName(m_saves.path() + "/ST01/20140312.1030.ST01.BHZ/BHZ-00-00.mseed");
 
     LogCapture log;
-    m_browser->removeValidation(QList<DataSourceNode>{node});
+    remove(node);
     QVERIFY(QFile::exists(victim));
     QVERIFY(QFile::exists(outside.path() + "/v/BHZ-00-00.mseed"));
     QVERIFY(log.contains(LogLevels::Error, "Suppression refusée"));
 }
 
 // The save folder on a disk with network-like delays: the rescan (listings, records, the
-// descriptions shown as tool tips) and a removal read and delete off the window's thread, and
-// the caller still finds them done.
+// descriptions shown as tool tips) and a removal read and delete off the window's thread. The
+// calls return at once, without running an event loop inside, and their results come later.
 void TestSavedValidationBrowser::scanAndRemovalOnASlowDiskLeaveTheWindowAnswering()
 {
     QStringList files;
@@ -292,7 +311,13 @@ void TestSavedValidationBrowser::scanAndRemovalOnASlowDiskLeaveTheWindowAnswerin
     QScopedPointer<SlowDisk> disk(new SlowDisk(m_saves.path(), 100, 0, 100));
     EventLoopStallMeter window;
 
-    m_browser->loadSaveNodes();
+    QSignalSpy loaded(m_browser, &SaveDataController::saveNodesLoaded);
+    {
+        const NestedLoopProbe probe;
+        m_browser->loadSaveNodes();
+        QVERIFY2(!probe.fired(), "the rescan ran an event loop inside its call");
+    }
+    QVERIFY(loaded.wait(10000));
 
     QVERIFY(disk->slowedCalls() > 0);
     QCOMPARE(disk->slowedCallsOnThisThread(), 0);
@@ -302,7 +327,12 @@ void TestSavedValidationBrowser::scanAndRemovalOnASlowDiskLeaveTheWindowAnswerin
     QVERIFY(saveItem({"2014"})->toolTip(0).startsWith("CalibrationType = MLS"));
 
     const int slowedBefore = disk->slowedCalls();
-    m_browser->removeValidation(QList<DataSourceNode>{viewNode({"2014", "03", "12", "ST02", "BHZ-10-30"})});
+    {
+        const NestedLoopProbe probe;
+        m_browser->removeValidation(QList<DataSourceNode>{viewNode({"2014", "03", "12", "ST02", "BHZ-10-30"})});
+        QVERIFY2(!probe.fired(), "the removal ran an event loop inside its call");
+    }
+    QVERIFY(loaded.wait(10000));
 
     QVERIFY(disk->slowedCalls() > slowedBefore);
     QCOMPARE(disk->slowedCallsOnThisThread(), 0);

@@ -2,6 +2,7 @@
 #include "EventLoopStallMeter.h"
 #include "FailingDisk.h"
 #include "LogCapture.h"
+#include "NestedLoopProbe.h"
 #include "RtfReportReader.h"
 #include "ShownLanguageCases.h"
 #include "SlowDisk.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTranslator>
@@ -58,6 +60,8 @@ private:
     QString reportText(const QString& language);
     // One item per channel of the browser's view trees, in the order given.
     void selectChannels(const QStringList& paths);
+    // Has the report written and waits for its end: whether it was written.
+    bool generate(ValidationManager& manager);
 
     QScopedPointer<QTemporaryDir> m_folder;
     QString m_saves;
@@ -108,9 +112,20 @@ void TestValidationReport::writeValidation(const QString& station, const QString
     mseed.close();
 }
 
+bool TestValidationReport::generate(ValidationManager& manager)
+{
+    QSignalSpy generated(&manager, &ValidationManager::reportGenerated);
+    manager.generateReport(m_items);
+    if (!generated.wait(30000))
+        return false;
+    return generated.first().at(1).toBool();
+}
+
 void TestValidationReport::selectChannels(const QStringList& paths)
 {
+    QSignalSpy loaded(m_browser, &SaveDataController::saveNodesLoaded);
     m_browser->loadSaveNodes();
+    QVERIFY(loaded.wait(10000));
     for (const QString& path : paths) {
         const QStringList names = path.split('/');
         QSharedPointer<SaveMSeedViewNode> node;
@@ -142,7 +157,7 @@ QString TestValidationReport::reportText(const QString& language)
     ValidationManager manager;
     manager.setTranslationsFolder(QStringLiteral(HALVOREN_STAGE_DIR "/i18n"));
     manager.setGenerateReportDirectoryPath(rtfPath);
-    const bool written = manager.generateReport(m_items);
+    const bool written = generate(manager);
     QCoreApplication::removeTranslator(&translation);
     OperatorLocale::speak(QString());
     const QString pdfPath = written ? RtfReportReader::convertToPdf(rtfPath, m_folder->path()) : QString();
@@ -297,7 +312,7 @@ void TestValidationReport::emptySelectionStillWritesADocument()
     // An item without node is left out.
     auto* orphan = new ValidationTreeWidgetItem(QStringList{"orphelin"}, 0);
     m_items.append(orphan);
-    manager.generateReport(m_items);
+    QVERIFY(generate(manager));
     QVERIFY(log.contains(LogLevels::Debug, "L'item orphelin n'a pas de node valide !"));
     QFile rtf(rtfPath);
     QVERIFY(rtf.open(QIODevice::ReadOnly));
@@ -342,7 +357,7 @@ void TestValidationReport::reportThatCannotBeWrittenKeepsTheFormerOne()
     {
         // The report's opening line goes through, its pictures do not.
         QScopedPointer<FailingDisk::SizeLimit> limit(disk == "fills" ? new FailingDisk::SizeLimit(1024) : nullptr);
-        written = manager.generateReport(m_items);
+        written = generate(manager);
     }
 
     QVERIFY(!written);
@@ -372,7 +387,7 @@ void TestValidationReport::reportOnEveryDisk()
     LogCapture log;
     bool written = false;
     // The report's opening line goes through a full disk, its pictures do not.
-    disk.run([&] { written = manager.generateReport(m_items); });
+    disk.run([&] { written = generate(manager); });
     QStringList told;
     for (const auto& entry : log.entries()) {
         if (entry.level == LogLevels::Error || entry.level == LogLevels::ErrorToast)
@@ -386,7 +401,8 @@ void TestValidationReport::reportOnEveryDisk()
 }
 
 // The saved validations' descriptions, pictures and records lie on a disk with network-like
-// delays: the report reads them off the window's thread, which goes on answering.
+// delays: the report reads them off the window's thread, which goes on answering; the call
+// returns at once, without an event loop inside.
 void TestValidationReport::savesOnASlowDiskAreReadOffTheWindowThread()
 {
     writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed", "c", Qt::blue);
@@ -403,8 +419,15 @@ void TestValidationReport::savesOnASlowDiskAreReadOffTheWindowThread()
     manager.setGenerateReportDirectoryPath(m_folder->filePath("rapport.rtf"));
     QScopedPointer<SlowDisk> disk(new SlowDisk(m_saves, 100, 0));
     EventLoopStallMeter window;
+    QSignalSpy generated(&manager, &ValidationManager::reportGenerated);
 
-    QVERIFY(manager.generateReport(m_items));
+    {
+        const NestedLoopProbe probe;
+        manager.generateReport(m_items);
+        QVERIFY2(!probe.fired(), "the report ran an event loop inside its call");
+    }
+    QVERIFY(generated.wait(30000));
+    QCOMPARE(generated.first().at(1).toBool(), true);
 
     QVERIFY(disk->slowedCalls() >= 4);
     QCOMPARE(disk->slowedCallsOnThisThread(), 0);

@@ -186,6 +186,7 @@ private Q_SLOTS:
         comment()->setPlainText(QStringLiteral("Réponse MLS conforme"));
         m_validation->findChild<QCheckBox*>(QStringLiteral("validateCheckBox"))->click();
         button("savePushButton")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(stateText() != QStringLiteral("Enregistrement de la validation en cours"), 30000);
         QVERIFY(prompter.prompts(ScriptedPrompter::Kind::Question).isEmpty());
         QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
         const QStringList saved = savedValidations();
@@ -204,6 +205,7 @@ private Q_SLOTS:
         prompter.answerMessage(QMessageBox::Yes);
         prompter.answerMessage(QMessageBox::No);
         button("savePushButton")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(stateText() != QStringLiteral("Enregistrement de la validation en cours"), 30000);
         const auto questions = prompter.prompts(ScriptedPrompter::Kind::Question);
         QCOMPARE(questions.size(), 2);
         // Each question names the record it would replace: its calibration and start.
@@ -221,7 +223,10 @@ private Q_SLOTS:
 
         // The report of both, exported from the selection dialog through the dock's button.
         QTRY_VERIFY_WITH_TIMEOUT(button("generateReportPushButton")->isEnabled(), 10000);
-        m_program->application()->getSaveDataController()->loadSaveNodes();
+        SaveDataController* browser = m_program->application()->getSaveDataController();
+        QSignalSpy rescanned(browser, &SaveDataController::saveNodesLoaded);
+        browser->loadSaveNodes();
+        QVERIFY(rescanned.wait(10000));
         QTemporaryDir reports;
         const QString report = reports.filePath(QStringLiteral("rapport.rtf"));
         int offered = -1;
@@ -242,7 +247,8 @@ private Q_SLOTS:
                  QStringLiteral("Selectionner des validations"));
         QVERIFY(offered > 0);
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::SaveFile).last().filter, QStringLiteral("Fichier RTF (*.rtf)"));
-        QCOMPARE(prompter.openedUrls(), QList<QUrl>{QUrl::fromLocalFile(report)});
+        // Written off the window's thread, then opened.
+        QTRY_COMPARE_WITH_TIMEOUT(prompter.openedUrls(), QList<QUrl>{QUrl::fromLocalFile(report)}, 30000);
         QVERIFY(readText(report).startsWith(QStringLiteral("{\\rtf1")));
 
         if (!RtfReportReader::isAvailable())

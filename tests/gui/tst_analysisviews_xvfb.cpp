@@ -27,6 +27,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
@@ -105,13 +106,16 @@ private Q_SLOTS:
         validation.findChild<QTextEdit*>()->setPlainText(QStringLiteral("Réponse conforme au modèle IDC."));
         validation.findChild<QCheckBox*>(QStringLiteral("validateCheckBox"))->click();
         validation.findChild<QPushButton*>(QStringLiteral("savePushButton"))->click();
-        QCOMPARE(validation.findChild<QLabel*>(QStringLiteral("validationStateLabel"))->text(),
-                 QStringLiteral("La validation a été enregistrée"));
+        QTRY_COMPARE_WITH_TIMEOUT(validation.findChild<QLabel*>(QStringLiteral("validationStateLabel"))->text(),
+                                  QStringLiteral("La validation a été enregistrée"), 30000);
         m_program->application()->getValidationManager()->checkForModifiedValidations();
         QTRY_VERIFY(validation.findChild<QPushButton*>(QStringLiteral("generateReportPushButton"))->isEnabled());
         save(&validation, QStringLiteral("validation"));
 
-        m_program->application()->getSaveDataController()->loadSaveNodes();
+        SaveDataController* browser = m_program->application()->getSaveDataController();
+        QSignalSpy rescanned(browser, &SaveDataController::saveNodesLoaded);
+        browser->loadSaveNodes();
+        QVERIFY(rescanned.wait(10000));
         ValidationSelectionDialog selection;
         selection.setTopLevelItems(m_program->application()->getValidationManager()->getSaveAvailableNodesItemsRoot());
         selection.initialize();

@@ -2,6 +2,7 @@
 #include "ProgramFixture.h"
 #include "DiskSituation.h"
 #include "LinkDuringTheQuestion.h"
+#include "OwnedWorkEnd.h"
 #include "ScriptedPrompter.h"
 #include "Vr7Simulator.h"
 #include "actions/ActionManager.h"
@@ -211,6 +212,7 @@ private slots:
         const QString saved = m_folder->filePath(QStringLiteral("frame.bin"));
         prompter.answerFile(saved);
         emit view()->customContextMenuRequested(view()->visualRect(row).center());
+        QVERIFY(OwnedWorkEnd::wait(m_widget.data()));
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Menu).size(), 1);
         QCOMPARE(fileContent(saved), command + lineEnd);
     }
@@ -347,11 +349,13 @@ private slots:
         const QString path = m_folder->filePath(QStringLiteral("logs.txt"));
         prompter.answerFile(path);
         child<QAbstractButton>("saveLogButton")->click();
+        QVERIFY(OwnedWorkEnd::wait(m_widget.data()));
         QCOMPARE(fileContent(path), QByteArray("TestConnectionWidget : one<CR><LF>\r\nTestConnectionWidget : two"));
 
         // A folder that does not exist: the operator is told and the log says why.
         prompter.answerFile(m_folder->filePath(QStringLiteral("missing/logs.txt")));
         child<QAbstractButton>("saveLogButton")->click();
+        QVERIFY(OwnedWorkEnd::wait(m_widget.data()));
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).size(), 1);
         QVERIFY(prompter.prompts(ScriptedPrompter::Kind::Warning).first().text.contains(QStringLiteral("logs.txt")));
         QTRY_VERIFY(shownRow(QStringLiteral("Impossible d'écrire le fichier « logs.txt »")).isValid());
@@ -372,7 +376,7 @@ private slots:
         QTRY_VERIFY(shownRow(QStringLiteral("sortante")).isValid());
         const QPoint frameRow = view()->visualRect(shownRow(QStringLiteral("sortante"))).center();
 
-        const auto exportTo = [](const QString& name, const QString& title, const std::function<void()>& click,
+        const auto exportTo = [this](const QString& name, const QString& title, const std::function<void()>& click,
                                  const QByteArray& expected) {
             const QTemporaryDir folder;
             const DiskSituation disk(folder.path(), name, QByteArray("export d'avant\n"), 8);
@@ -386,7 +390,13 @@ private slots:
             // refused on the test's private installation, and its error would join the export.
             QString cause;
             QVERIFY2(HalvorenApplication::instance()->getSettings()->flush(&cause), qPrintable(cause));
-            disk.run(click);
+            // The write goes on after the click: it ends on the situation's disk.
+            bool ended = false;
+            disk.run([&] {
+                click();
+                ended = OwnedWorkEnd::wait(m_widget.data());
+            });
+            QVERIFY(ended);
             QStringList told;
             for (const ScriptedPrompter::Prompt& warning : prompter.prompts(ScriptedPrompter::Kind::Warning)) {
                 QCOMPARE(warning.title, title);
@@ -424,6 +434,7 @@ private slots:
         prompter.answerMenu(QStringLiteral("Exporter le contenu"));
         prompter.answerFile(m_folder->filePath(QStringLiteral("missing/frame.bin")));
         emit view()->customContextMenuRequested(view()->visualRect(shownRow(QStringLiteral("frame row"))).center());
+        QVERIFY(OwnedWorkEnd::wait(m_widget.data()));
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).size(), 1);
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).first().title, QStringLiteral("Exporter la trame"));
     }

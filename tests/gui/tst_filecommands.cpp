@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -87,7 +88,11 @@ void TestFileCommands::reportIsOpenedOnlyOnceWritten()
     ScriptedPrompter prompter;
     const QString path = folder.filePath(QStringLiteral("rapport.rtf"));
     prompter.answerFile(path);
+    QSignalSpy generated(validations, &ValidationManager::reportGenerated);
     report->writeReport({});
+    // Written off the window's thread, after the call: nothing is opened before.
+    QVERIFY(prompter.openedUrls().isEmpty());
+    QVERIFY(generated.wait(30000));
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.readAll().startsWith("{\\rtf1"));
@@ -99,6 +104,7 @@ void TestFileCommands::reportIsOpenedOnlyOnceWritten()
     const QString unwritable = folder.filePath(QStringLiteral("missing/rapport.rtf"));
     prompter.answerFile(unwritable);
     report->writeReport({});
+    QVERIFY(generated.wait(30000));
     QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::SaveFile).last().text, path);
     QCOMPARE(prompter.openedUrls().size(), 1);
     QVERIFY(log.contains(LogLevels::ErrorToast, unwritable));
@@ -146,8 +152,10 @@ void TestFileCommands::reportAnotherProgramHoldsKeepsTheWindowAnswering()
     ScriptedPrompter prompter;
     prompter.answerFile(path);
     prompter.answerMessage(QMessageBox::Yes);
+    QSignalSpy generated(m_program->application()->getValidationManager(), &ValidationManager::reportGenerated);
     EventLoopStallMeter window;
     report->writeReport({});
+    QVERIFY(generated.wait(30000));
     const qint64 stall = window.longestMSecs();
     QVERIFY2(stall < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the window stood still %1 ms").arg(stall)));
     QVERIFY(log.contains(LogLevels::ErrorToast, QStringLiteral("verrouillé par un autre programme")));

@@ -1,3 +1,4 @@
+#include "OwnedWorkEnd.h"
 #include "DiskSituation.h"
 #include "EventLoopStallMeter.h"
 #include "FailingDisk.h"
@@ -288,6 +289,7 @@ void TestPlotCommands::exportWritesACleanlyNamedImage()
         prompter.chooseSaveFilter(QStringLiteral("Image jpg (*.jpg)"));
     LogCapture log;
     plots.commands.exportAsImageAction()->trigger();
+    QVERIFY(OwnedWorkEnd::wait(plots.commands.exportAsImageAction()));
 
     // Told under way as it starts, then done, as the validation save is.
     const QString target = folder.filePath(written);
@@ -361,6 +363,7 @@ void TestPlotCommands::exportReportsAFailedWrite()
         // Measured from the command on: starting the other program is the test's own wait.
         EventLoopStallMeter window;
         plots.commands.exportAsImageAction()->trigger();
+        QVERIFY(OwnedWorkEnd::wait(plots.commands.exportAsImageAction()));
         stall = window.longestMSecs();
     }
     QVERIFY2(stall < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the window stood still %1 ms").arg(stall)));
@@ -390,7 +393,10 @@ void TestPlotCommands::exportOnEveryDisk()
     ScriptedPrompter prompter;
     prompter.answerFile(disk.path());
     prompter.answerMessage(QMessageBox::Yes);
-    disk.run([&plots] { plots.commands.exportAsImageAction()->trigger(); });
+    disk.run([&plots] {
+        plots.commands.exportAsImageAction()->trigger();
+        QVERIFY(OwnedWorkEnd::wait(plots.commands.exportAsImageAction()));
+    });
     QStringList told;
     for (const LogCapture::Entry& entry : log.entries()) {
         if (entry.level == LogLevels::Error || entry.level == LogLevels::ErrorToast)

@@ -151,7 +151,10 @@ void TestScenarioCalibrationSine::sineCalibrationValidatedAndReported()
         QVERIFY2(names.contains(expected), qPrintable(saved.join(QLatin1Char(' '))));
 
     // The report of that validation, written through the report command's last step.
-    m_program->application()->getSaveDataController()->loadSaveNodes();
+    SaveDataController* browser = m_program->application()->getSaveDataController();
+    QSignalSpy rescanned(browser, &SaveDataController::saveNodesLoaded);
+    browser->loadSaveNodes();
+    QVERIFY(rescanned.wait(10000));
     ValidationSelectionDialog choice;
     choice.setTopLevelItems(validations->getSaveAvailableNodesItemsRoot());
     choice.initialize();
@@ -160,8 +163,9 @@ void TestScenarioCalibrationSine::sineCalibrationValidatedAndReported()
     const QString report = m_folder->filePath(QStringLiteral("rapport.rtf"));
     m_prompter->answerFile(report);
     qobject_cast<GenerateReportAction*>(commands()->generateReportAction())->writeReport(choice.getCheckedValidation());
+    // Written off the window's thread, then opened.
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompter->openedUrls(), QList<QUrl>{QUrl::fromLocalFile(report)}, 30000);
     QVERIFY(QFileInfo::exists(report));
-    QCOMPARE(m_prompter->openedUrls(), QList<QUrl>{QUrl::fromLocalFile(report)});
 
     // Read by a real word processor: its text and its pictures.
     const QString pdf = RtfReportReader::convertToPdf(report, m_folder->path());

@@ -1,3 +1,4 @@
+#include "OwnedWorkEnd.h"
 #include "BusyPool.h"
 #include "DiskSituation.h"
 #include "FailingDisk.h"
@@ -158,6 +159,7 @@ void TestSpectralViewExport::exportBySuffix()
     ScriptedPrompter prompter;
     prompter.answerFile(m_folder->filePath(answer));
     m_view->findChild<QToolButton*>(QStringLiteral("toolButtonSaveAsImage"))->click();
+    QVERIFY(OwnedWorkEnd::wait(m_view));
     const QString file = m_folder->filePath(written);
     QImageReader reader(file);
     QCOMPARE(reader.format(), format);
@@ -200,6 +202,7 @@ void TestSpectralViewExport::exportThatCannotBeWrittenKeepsTheFormerImage()
     {
         QScopedPointer<FailingDisk::SizeLimit> limit(disk == "fills" ? new FailingDisk::SizeLimit(1024) : nullptr);
         m_view->findChild<QToolButton*>(QStringLiteral("toolButtonSaveAsImage"))->click();
+        QVERIFY(OwnedWorkEnd::wait(m_view));
     }
     QCOMPARE(log.count(LogLevels::Error) + log.count(LogLevels::ErrorToast), 1);
     QVERIFY(log.contains(LogLevels::ErrorToast, path));
@@ -224,7 +227,10 @@ void TestSpectralViewExport::exportOnEveryDisk()
     ScriptedPrompter prompter;
     prompter.answerFile(disk.path());
     prompter.answerMessage(QMessageBox::Yes);
-    disk.run([this] { m_view->findChild<QToolButton*>(QStringLiteral("toolButtonSaveAsImage"))->click(); });
+    disk.run([this] {
+        m_view->findChild<QToolButton*>(QStringLiteral("toolButtonSaveAsImage"))->click();
+        QVERIFY(OwnedWorkEnd::wait(m_view));
+    });
     QStringList told;
     for (const LogCapture::Entry& entry : log.entries()) {
         if (entry.level == LogLevels::Error || entry.level == LogLevels::ErrorToast)

@@ -1,5 +1,6 @@
 #include "EventLoopStallMeter.h"
 #include "HalvorenGuiTest.h"
+#include "NestedLoopProbe.h"
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
 #include "SlowDisk.h"
@@ -39,6 +40,8 @@
 namespace {
 
 const double t0 = 1709622240000.0; // 2024-03-05 07:04:00 UTC
+// The label while a save goes on.
+const QString savingText = QStringLiteral("Enregistrement de la validation en cours");
 
 QString readText(const QString& path)
 {
@@ -112,7 +115,7 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         comment()->setPlainText(QStringLiteral("Capteur neuf"));
         m_widget->findChild<QCheckBox*>("validateCheckBox")->click();
-        button("savePushButton")->click();
+        saveAndWait();
         QVERIFY2(prompter.prompts().isEmpty(), qPrintable(prompter.prompts().value(0).text));
         QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
         const QString bdf = m_saves + "/STA/20240305.0704.STA.BDF/validation.ini";
@@ -125,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(ldo));
 
         // Recording again without a change writes nothing and asks nothing.
-        button("savePushButton")->click();
+        saveAndWait();
         QVERIFY(prompter.prompts().isEmpty());
 
         // Changed: both saves exist; Yes for the first channel, No for the second.
@@ -133,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(stateText(), QStringLiteral("La validation a été modifiée"));
         prompter.answerMessage(QMessageBox::Yes);
         prompter.answerMessage(QMessageBox::No);
-        button("savePushButton")->click();
+        saveAndWait();
         const auto questions = prompter.prompts(ScriptedPrompter::Kind::Question);
         QCOMPARE(questions.size(), 2);
         QCOMPARE(questions.first().title, QStringLiteral("Sauvegarde de la validation"));
@@ -148,7 +151,7 @@ private Q_SLOTS:
 
         prompter.answerMessage(QMessageBox::Yes);
         prompter.answerMessage(QMessageBox::Yes);
-        button("savePushButton")->click();
+        saveAndWait();
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Question).size(), 4);
         QVERIFY(readText(ldo).contains(QStringLiteral("Capteur revu")));
         QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
@@ -176,26 +179,38 @@ private Q_SLOTS:
         during.setInterval(20);
         connect(&during, &QTimer::timeout, [&] {
             ++looks;
-            offeredWhileSaving = offeredWhileSaving || button("savePushButton")->isEnabled() || start->isEnabled();
             labelsWhileSaving.append(stateText());
+            // The save's end sets the label: what follows is no longer during the save.
+            if (stateText() != savingText) {
+                during.stop();
+                return;
+            }
+            offeredWhileSaving = offeredWhileSaving || button("savePushButton")->isEnabled() || start->isEnabled();
             // Another save asked meanwhile starts nothing.
             m_widget->saveCalibration();
         });
         during.start();
         EventLoopStallMeter window;
-        button("savePushButton")->click();
+        {
+            const NestedLoopProbe probe;
+            button("savePushButton")->click();
+            // The click only started the save: nothing could enter the panel halfway.
+            QVERIFY2(!probe.fired(), "the save ran an event loop inside the click");
+            QCOMPARE(stateText(), savingText);
+        }
+        waitForTheSaveEnd();
+        QTRY_VERIFY(!during.isActive());
         const qint64 stall = window.longestMSecs();
-        during.stop();
         QVERIFY2(stall < EventLoopStallMeter::boundMSecs,
                  qPrintable(QStringLiteral("the window stood still %1 ms").arg(stall)));
         QVERIFY(disk->slowedCalls() > 0);
         QCOMPARE(disk->slowedCallsOnThisThread(), 0);
         disk.reset();
 
-        QVERIFY(looks > 0);
+        QVERIFY(looks > 1);
         QVERIFY(!offeredWhileSaving);
         labelsWhileSaving.removeDuplicates();
-        QCOMPARE(labelsWhileSaving, QStringList{QStringLiteral("Enregistrement de la validation en cours")});
+        QCOMPARE(labelsWhileSaving, (QStringList{savingText, QStringLiteral("La validation a été enregistrée")}));
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Question).size(), 2);
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Question).first().text,
                  QStringLiteral("Une sauvegarde existe déjà pour la validation %1 (étalonnage Sinus commencé le "
@@ -238,6 +253,7 @@ private Q_SLOTS:
         });
         during.start();
         button("savePushButton")->click();
+        waitForTheSaveEnd();
         during.stop();
         QVERIFY(sentWhileSaving);
         QCOMPARE(disk->slowedCallsOnThisThread(), 0);
@@ -257,7 +273,7 @@ private Q_SLOTS:
         validations->checkForModifiedValidations();
         QTRY_VERIFY_WITH_TIMEOUT(!looked.isEmpty(), 30000);
         QCOMPARE(stateText(), QStringLiteral("La validation a été modifiée"));
-        button("savePushButton")->click();
+        saveAndWait();
         QCOMPARE(stateText(), QStringLiteral("La validation a été enregistrée"));
     }
 
@@ -266,7 +282,7 @@ private Q_SLOTS:
         liveChannels();
         QTRY_VERIFY(button("savePushButton")->isEnabled());
         ScriptedPrompter prompter;
-        button("savePushButton")->click();
+        saveAndWait();
         auto warnings = prompter.prompts(ScriptedPrompter::Kind::Warning);
         QCOMPARE(warnings.size(), 1);
         QCOMPARE(warnings.first().text,
@@ -284,7 +300,7 @@ private Q_SLOTS:
         QTRY_VERIFY(calibrations->isCalibrationRunning() && !answered.isEmpty());
         m_fake->changeCalibrationState(CALIBRATION_OFF, qQNaN());
         QTRY_VERIFY(!calibrations->isCalibrationRunning());
-        button("savePushButton")->click();
+        saveAndWait();
         warnings = prompter.prompts(ScriptedPrompter::Kind::Warning);
         QCOMPARE(warnings.size(), 2);
         QVERIFY2(warnings.last().text.contains(QStringLiteral("ne sont plus toutes disponibles")),
@@ -305,7 +321,7 @@ private Q_SLOTS:
 
         ScriptedPrompter prompter;
         comment()->setPlainText(QStringLiteral("Capteur neuf"));
-        button("savePushButton")->click();
+        saveAndWait();
         QVERIFY(stateText() != QStringLiteral("La validation a été enregistrée"));
         const auto warnings = prompter.prompts(ScriptedPrompter::Kind::Warning)
                               + prompter.prompts(ScriptedPrompter::Kind::Critical);
@@ -323,7 +339,10 @@ private Q_SLOTS:
 
         ValidationManager* validations = m_program->application()->getValidationManager();
         // The selection dock's part: the saved-validation tree is rescanned.
-        m_program->application()->getSaveDataController()->loadSaveNodes();
+        SaveDataController* browser = m_program->application()->getSaveDataController();
+        QSignalSpy rescanned(browser, &SaveDataController::saveNodesLoaded);
+        browser->loadSaveNodes();
+        QVERIFY(rescanned.wait(10000));
         const QList<SelectionTreeWidgetItem*> roots = validations->getSaveAvailableNodesItemsRoot();
         QVERIFY(!roots.isEmpty());
         ValidationSelectionDialog dialog;
@@ -351,7 +370,9 @@ private Q_SLOTS:
         QTemporaryDir reports;
         const QString report = reports.filePath(QStringLiteral("rapport.rtf"));
         validations->setGenerateReportDirectoryPath(report);
+        QSignalSpy generated(validations, &ValidationManager::reportGenerated);
         validations->generateReport(dialog.getCheckedValidation());
+        QVERIFY(generated.wait(30000));
         QVERIFY(QFile::exists(report));
         const QString text = readText(report);
         QVERIFY(text.contains(QStringLiteral("Capteur neuf")));
@@ -371,6 +392,13 @@ private:
     QPushButton* button(const char* name) const { return m_widget->findChild<QPushButton*>(QLatin1String(name)); }
     QTextEdit* comment() const { return m_widget->findChild<QTextEdit*>("commentaryTextEdit"); }
     QString stateText() const { return m_widget->findChild<QLabel*>("validationStateLabel")->text(); }
+    // The save goes on after the click, off the window's thread; its end sets the label.
+    void waitForTheSaveEnd() { QTRY_VERIFY_WITH_TIMEOUT(stateText() != savingText, 30000); }
+    void saveAndWait()
+    {
+        button("savePushButton")->click();
+        waitForTheSaveEnd();
+    }
 
     // A sine run of the calibration manager that went through to its end, over the data of
     // the live channels.
@@ -388,7 +416,7 @@ private:
             return false;
         completedSineRun();
         comment()->setPlainText(QStringLiteral("Capteur neuf"));
-        button("savePushButton")->click();
+        saveAndWait();
         return !QTest::currentTestFailed() && stateText() == QStringLiteral("La validation a été enregistrée");
     }
 

@@ -1,6 +1,7 @@
 #ifndef HALVOREN_VR7WINDOWRECORDS_H
 #define HALVOREN_VR7WINDOWRECORDS_H
 
+#include "IDataSourceNode.h"
 #include "Vr7Simulator.h"
 
 #include "frames/VR7MiniSeedRecord.h"
@@ -90,6 +91,16 @@ inline bool waitForRecordsOfNow(const Vr7Simulator& simulator)
 inline QString utcText(double ms)
 {
     return QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
+}
+
+// The node of that name among the nodes, or none.
+inline DataSourceNode childNamed(const QList<DataSourceNode>& nodes, const QString& name)
+{
+    for (const DataSourceNode& node : nodes) {
+        if (node->getName() == name)
+            return node;
+    }
+    return DataSourceNode();
 }
 
 } // namespace WindowRecords

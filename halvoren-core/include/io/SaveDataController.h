@@ -25,8 +25,9 @@ public:
     // Used by the next scan; nothing is scanned now.
     void setSaveDirectoryPath(const QString& saveDirectoryPath);
     // Rescans the save folder: the miniSEED files of its validation folders (two levels
-    // down) and their descriptions, read off the window's thread, merged into the view trees
-    // when the call returns. Announces a change once, when there was one.
+    // down) and their descriptions, read off the window's thread and merged into the view
+    // trees later, on the window's. Announces a change once, when there was one, then
+    // saveNodesLoaded().
     void loadSaveNodes();
     // The top nodes (years) of the saved validations.
     QList<DataSourceNode> getImportDataNodes();
@@ -34,8 +35,8 @@ public:
     void updateAcquisition();
     // Hands the save-tree items to the data manager, which deletes their validations.
     void removeValidation(QList<QTreeWidgetItem*> selectedItems);
-    // Deletes the validations of the given nodes from the view trees, then from disk off the
-    // window's thread, then asks for a rescan. Only files inside the save folder are deleted.
+    // Deletes the validations of the given nodes from the view trees at once, then from disk
+    // off the window's thread, then asks for a rescan. Only files inside the save folder are deleted.
     void removeValidation(QList<DataSourceNode> nodesToRemove);
     // The whole text of the validation.ini beside the node's miniSEED file, as the last scan
     // read it: the window never waits for the disk here.
@@ -44,6 +45,8 @@ public:
 Q_SIGNALS:
     void dataAvailable(DataPacket packet);
     void saveAvailableNodesChanged();
+    // A rescan ended, its trees taken, and no other was asked meanwhile.
+    void saveNodesLoaded();
 
 private:
     void loadFile(const QString& filePath, NodeIdentifier nodeId);

@@ -62,17 +62,18 @@ public:
     // One record per channel of the last completed run, over the span of its data, whatever
     // the view shows; none when saveRefusal() gives a reason. Nothing is written yet.
     QList<QSharedPointer<Validation> > createValidations(ValidationConfiguration configuration);
-    // The next three reach the save folder off the window's thread, which goes on painting
-    // and running its timers; the operator's input waits for their end.
-    bool isSaveAlreadyExists(QSharedPointer<Validation> validation) const;
-    // The calibration and start of the saved validation the record would replace, for the
-    // operator who decides whether to replace it.
-    QString describeExistingSave(QSharedPointer<Validation> validation) const;
+    // The next two reach the save folder off the window's thread and return at once; their
+    // answers come by signal, on the window's thread. Saves and reports run one after another.
+    // Looks for an earlier save the record would replace: earlierSaveLooked() tells whether
+    // there is one, and its calibration and start, for the operator who decides whether to
+    // replace it.
+    void lookForEarlierSave(QSharedPointer<Validation> validation);
     // Writes the record's folder whole, replacing an earlier save of it, or leaves the save
-    // folder as it was; false (with a message for the operator) on failure.
-    bool createSave(QSharedPointer<Validation> validation);
-    // Around the saves of one record, its questions and checks included: the save folder is
-    // looked at once they end, not while files are being replaced.
+    // folder as it was; saveWritten() tells which (with a message for the operator on failure).
+    void createSave(QSharedPointer<Validation> validation);
+    // Around the saves of one record, its questions and checks included (and around each
+    // write): the save folder is looked at once they end, not while its files are being
+    // replaced, where the saved record's files missing meanwhile are no change of it.
     void beginSaving();
     void endSaving();
 
@@ -82,9 +83,10 @@ public:
     // Full path of the report file.
     void setGenerateReportDirectoryPath(const QString& path);
     QString getGenerateReportDirectoryPath() const;
-    // The report of the given saved validations, written to the report path; false (with an
-    // error logged) when the file could not be written.
-    bool generateReport(QList<ValidationTreeWidgetItem*> items, const AnsweredTarget& answered = AnsweredTarget());
+    // The report of the given saved validations, written to the report path off the window's
+    // thread: reportGenerated() tells its end (with an error logged when the file could not
+    // be written). The items are read before the call returns.
+    void generateReport(QList<ValidationTreeWidgetItem*> items, const AnsweredTarget& answered = AnsweredTarget());
 
 public Q_SLOTS:
     // One look at the save folder, read off the window's thread: its answer comes later,
@@ -99,6 +101,9 @@ Q_SIGNALS:
     void canValidationBeSaved();
     // A look at the save folder ended and its answer is taken.
     void savedValidationsChecked();
+    void earlierSaveLooked(bool exists, const QString& description);
+    void saveWritten(bool written);
+    void reportGenerated(const QString& path, bool written);
 
 private Q_SLOTS:
     void onCalibrationStateChanged();

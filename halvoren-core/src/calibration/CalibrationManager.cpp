@@ -1,5 +1,7 @@
 #include "calibration/CalibrationManager.h"
 
+#include "calibration/DataSourceControllerRelay.h"
+
 #include "IDataSourceController.h"
 #include "calibration/operations/ClosedNoiseSensorCalibrationOperation.h"
 #include "calibration/operations/MLSCalibrationOperation.h"
@@ -87,6 +89,9 @@ public:
 void CalibrationManagerPrivate::disposeOfRun()
 {
     m_runState = Idle;
+    // The run's relays fall silent here, in the thread where they pass the controller's news
+    // on, before the run's objects go in theirs.
+    DataSourceControllerRelay::silenceAll(m_dataSourceController);
     if (m_activeCalibration) {
         m_activeCalibration->deleteLater();
         m_activeCalibration = nullptr;

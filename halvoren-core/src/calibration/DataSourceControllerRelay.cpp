@@ -55,6 +55,17 @@ DataSourceStates DataSourceControllerRelay::statesOf(const IDataSourceController
     return states;
 }
 
+void DataSourceControllerRelay::silenceAll(const IDataSourceController* controller)
+{
+    if (!controller)
+        return;
+    const QList<DataSourceControllerRelay*> relays =
+        controller->findChildren<DataSourceControllerRelay*>(QString(), Qt::FindDirectChildrenOnly);
+    // Each still goes with its owner.
+    for (DataSourceControllerRelay* relay : relays)
+        QObject::disconnect(relay, nullptr, nullptr, nullptr);
+}
+
 void DataSourceControllerRelay::sendToController(IDataSourceController* controller,
                                                  std::function<void(IDataSourceController*)> command)
 {

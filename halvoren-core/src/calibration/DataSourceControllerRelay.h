@@ -45,6 +45,11 @@ public:
 
     // In the controller's thread only.
     static DataSourceStates statesOf(const IDataSourceController* controller);
+    // In the controller's thread, once a run ended and before its objects go in their own
+    // thread: the controller's relays pass nothing on any more. A news already queued to the
+    // run's thread is delivered there or dropped with its receiver; none is queued while a
+    // receiver goes in the other thread, which Qt 5 may leak.
+    static void silenceAll(const IDataSourceController* controller);
     // From any thread: runs the command in the controller's thread, after the events already
     // queued there.
     static void sendToController(IDataSourceController* controller,

@@ -4,6 +4,7 @@
 #include "data/Data.h"
 #include "log/LoggerFactory.h"
 #include "processing/filter/IFilter.h"
+#include "utils/timeConversion/UtcText.h"
 
 #include <QDateTime>
 #include <QMutex>
@@ -415,12 +416,8 @@ QString DataContainer::leftOutDescription() const
     const double start = tStart();
     if (leftOut < 0.0 || start < 0.0)
         return QString();
-    const auto utc = [](double ms) {
-        return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(ms)), Qt::UTC)
-            .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
-    };
     return tr("seules les données du %1 au %2 (UTC) sont affichées, celles du %3 au %1 sont laissées de côté")
-        .arg(utc(start), utc(tEnd()), utc(leftOut));
+        .arg(UtcText::toMillisecond(start), UtcText::toMillisecond(tEnd()), UtcText::toMillisecond(leftOut));
 }
 
 int DataContainer::count() const

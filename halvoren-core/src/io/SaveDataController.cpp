@@ -14,6 +14,8 @@
 #include <QHash>
 #include <QThread>
 
+#include <memory>
+
 using namespace Halvoren::Core::Log;
 
 class SaveDataControllerPrivate
@@ -74,6 +76,9 @@ public:
     QString m_saveDirectoryPath;
     bool m_reading = false;
     bool m_readAgain = false;
+    // Readings and removals of the save folder, one after another, off the window's thread;
+    // the last member, so that it waits for its work before the others go.
+    OffWindowWork m_diskWork;
 };
 
 namespace
@@ -216,16 +221,22 @@ void SaveDataController::loadSaveNodes()
         return;
     }
     d->m_reading = true;
-    do {
-        d->m_readAgain = false;
-        const QStringList filesInUse = d->m_validationOnAcquisition;
-        SaveFolderReading reading(d->m_saveDirectoryPath, filesInUse);
-        OffWindowWork::run([&reading] { reading.run(); });
-        d->takeReading(reading, filesInUse);
-    } while (d->m_readAgain);
-    d->m_reading = false;
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                 QStringLiteral("%1 voie(s) de sauvegardes ont été détectée(s)").arg(d->m_saveDataNodes.size()));
+    d->m_readAgain = false;
+    const QStringList filesInUse = d->m_validationOnAcquisition;
+    const auto reading = std::make_shared<SaveFolderReading>(d->m_saveDirectoryPath, filesInUse);
+    d->m_diskWork.start([reading] { reading->run(); },
+                         [this, reading, filesInUse] {
+                             d->takeReading(*reading, filesInUse);
+                             d->m_reading = false;
+                             if (d->m_readAgain) {
+                                 loadSaveNodes();
+                                 return;
+                             }
+                             HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                                          QStringLiteral("%1 voie(s) de sauvegardes ont été détectée(s)")
+                                              .arg(d->m_saveDataNodes.size()));
+                             Q_EMIT saveNodesLoaded();
+                         });
 }
 
 QList<DataSourceNode> SaveDataController::getImportDataNodes()
@@ -346,12 +357,14 @@ void SaveDataController::removeValidation(QList<DataSourceNode> nodesToRemove)
         filePaths.append(filePath);
     }
 
-    // The save folder may lie on a slow disk: the files go off the window's thread.
-    SavedValidationRemoval removal(d->m_saveDirectoryPath, filePaths);
-    OffWindowWork::run([&removal] { removal.run(); });
-
-    if (d->m_dataManager)
-        d->m_dataManager->updateSavePath();
+    // The save folder may lie on a slow disk: the files go off the window's thread, then the
+    // folder is read again.
+    const auto removal = std::make_shared<SavedValidationRemoval>(d->m_saveDirectoryPath, filePaths);
+    d->m_diskWork.start([removal] { removal->run(); },
+                         [this] {
+                             if (d->m_dataManager)
+                                 d->m_dataManager->updateSavePath();
+                         });
 }
 
 QString SaveDataController::getValidationDescription(DataSourceNode node)

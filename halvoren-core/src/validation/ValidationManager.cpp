@@ -8,7 +8,6 @@
 #include "data/ContinuousDataPacket.h"
 #include "data/DataContainer.h"
 #include "io/ImportFileNode.h"
-#include "io/RegularFileOpening.h"
 #include "log/LoggerFactory.h"
 #include "model/pattern/DspPatternManager.h"
 #include "settings/HalvorenSettings.h"
@@ -16,12 +15,14 @@
 #include "utils/rtf/CRTFDocument.h"
 #include "utils/timeConversion/TimeConversion.h"
 #include "validation/Report.h"
+#include "validation/SavedValidationReportReader.h"
 #include "validation/SavedValidationWords.h"
 #include "utils/qt/OperatorLocale.h"
 #include "validation/SavedValidationsScan.h"
 #include "validation/ValidationRecordWriter.h"
 #include "validation/ValidationSource.h"
 #include "visualization/VisualizationController.h"
+#include "utils/timeConversion/UtcText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -31,13 +32,10 @@
 #include <QPainter>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPointer>
 #include <QTextStream>
 #include <QThreadPool>
 #include <QTimer>
-
-#include <libmseed.h>
 
 #include <algorithm>
 #include <memory>
@@ -48,15 +46,6 @@ using namespace ValidationRecordFiles;
 namespace
 {
 const int watcherInterval = 5000;
-
-// A saved validation's picture; none when the name is no regular file (a FIFO would wait).
-QImage savedPicture(const QString& path)
-{
-    QFile file;
-    if (!RegularFileOpening::open(file, path))
-        return QImage();
-    return QImageReader(&file).read();
-}
 
 // Node names become folder names: a name must stay one folder inside its parent.
 QString folderSafeName(QString name)
@@ -95,18 +84,6 @@ public:
     // The codes the run's place gives the records of the channel.
     ValidationRecordWriter::SeedCodes seedCodes(NodeIdentifier id) const;
 
-    ValidationConfiguration computeValidationConfiguration(const QSharedPointer<ImportFileNode>& node) const;
-    QDate computeValidationDate(const QSharedPointer<ImportFileNode>& node) const;
-    QString computeValidationStationName(const QSharedPointer<ImportFileNode>& node) const;
-    // Station and location codes of the first record of a saved miniSEED file; empty when
-    // it holds none.
-    QString recordedStation(const QString& fileName) const;
-    QString computeValidationChannelName(const QSharedPointer<ImportFileNode>& node) const;
-    QImage computeVisualizationImage(const QSharedPointer<ImportFileNode>& node) const;
-    QImage computeDspImage(const QSharedPointer<ImportFileNode>& node) const;
-    QString computeAbstract(const ValidationConfiguration& configuration) const;
-    QString computeResults(const ValidationConfiguration& configuration) const;
-
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("ValidationManager"));
     IDataManager* m_dataManager = nullptr;
     IDspPatternManager* m_dspPatternManager = nullptr;
@@ -141,6 +118,9 @@ public:
     QString m_saveDirectoryPath;
     QString m_generateReportDirectoryPath;
     SavedValidationWords m_words;
+    // The saves' looks, writes and the reports, one after another, off the window's thread;
+    // the last member, so that it waits for its work before the others go.
+    OffWindowWork m_diskWork;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -285,120 +265,6 @@ ValidationRecordWriter::SeedCodes ValidationManagerPrivate::seedCodes(NodeIdenti
 }
 
 // ---------------------------------------------------------------------------------------
-// Report
-
-ValidationConfiguration ValidationManagerPrivate::computeValidationConfiguration(const QSharedPointer<ImportFileNode>& node) const
-{
-    const QString completeFileName = node->getCompleteFileName();
-    const QString iniPath = folderOf(completeFileName) + QLatin1Char('/') + iniFileName;
-    QFile file;
-    ValidationConfiguration configuration;
-    if (!QFileInfo::exists(iniPath)) {
-        HALVOREN_LOG(m_logger, LogLevels::Error,
-                     tr("Impossible de récupèrer le contenu d'une validation d'un fichier qui n'éxite pas %1")
-                         .arg(completeFileName));
-        return configuration;
-    }
-    if (!RegularFileOpening::open(file, iniPath, QIODevice::Text))
-        return configuration;
-    QTextStream stream(&file);
-    stream >> configuration;
-    return configuration;
-}
-
-QDate ValidationManagerPrivate::computeValidationDate(const QSharedPointer<ImportFileNode>& node) const
-{
-    const QString folder = folderOf(node->getCompleteFileName()).section(QLatin1Char('/'), -1);
-    return QDate(folder.mid(0, 4).toInt(), folder.mid(4, 2).toInt(), folder.mid(6, 2).toInt());
-}
-
-QString ValidationManagerPrivate::computeValidationStationName(const QSharedPointer<ImportFileNode>& node) const
-{
-    // The folder's name joins station and location; the records carry each as the device
-    // sent it.
-    const QString recorded = recordedStation(node->getCompleteFileName());
-    if (!recorded.isEmpty())
-        return recorded;
-    const QStringList components = folderOf(node->getCompleteFileName()).split(QLatin1Char('/'));
-    if (components.size() < 2) {
-        HALVOREN_LOG(m_logger, LogLevels::Debug,
-                     QStringLiteral("le fichier %1 de validation du noeud %2 ne respecte pas le modèle des fichier de validation")
-                         .arg(node->getCompleteFileName(), node->getName()));
-        return QString();
-    }
-    return components.at(components.size() - 2);
-}
-
-QString ValidationManagerPrivate::recordedStation(const QString& fileName) const
-{
-    MSFileParam* file = nullptr;
-    MSRecord* record = nullptr;
-    const QByteArray path = QFile::encodeName(fileName);
-    QString station;
-    if (ms_readmsr_r(&file, &record, path.constData(), 0, nullptr, nullptr, 1, 0, 0) == MS_NOERROR) {
-        station = QString::fromLatin1(record->station).trimmed();
-        const QString location = QString::fromLatin1(record->location).trimmed();
-        if (!station.isEmpty() && !location.isEmpty())
-            station = tr("%1 (localisation %2)").arg(station, location);
-    }
-    ms_readmsr_r(&file, &record, nullptr, 0, nullptr, nullptr, 0, 0, 0);
-    return station;
-}
-
-QString ValidationManagerPrivate::computeValidationChannelName(const QSharedPointer<ImportFileNode>& node) const
-{
-    const QString channel = QFileInfo(node->getCompleteFileName()).fileName();
-    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Channel Name de la validation : %1").arg(channel));
-    return channel;
-}
-
-QImage ValidationManagerPrivate::computeVisualizationImage(const QSharedPointer<ImportFileNode>& node) const
-{
-    return savedPicture(folderOf(node->getCompleteFileName()) + QStringLiteral("/plot.png"));
-}
-
-QImage ValidationManagerPrivate::computeDspImage(const QSharedPointer<ImportFileNode>& node) const
-{
-    return savedPicture(folderOf(node->getCompleteFileName()) + QStringLiteral("/dsp.png"));
-}
-
-QString ValidationManagerPrivate::computeAbstract(const ValidationConfiguration& configuration) const
-{
-    using namespace ValidationParameter;
-    QString abstract;
-    if (configuration.contains(CalibrationType))
-        abstract += SavedValidationWords::labelled(
-                        tr("Type de l'étallonage"),
-                        m_words.calibrationName(configuration.value(CalibrationType).toString()))
-            + lineFeed;
-    if (configuration.contains(CalibrationParameters)) {
-        abstract += SavedValidationWords::labelled(tr("Paramètre de l'étallonage")) + lineFeed;
-        const QVariantMap parameters = configuration.value(CalibrationParameters).toMap();
-        for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it)
-            abstract += SavedValidationWords::labelled(m_words.parameterName(it.key()),
-                                                       m_words.parameterValue(it.value().toString()))
-                + lineFeed;
-        abstract += lineFeed;
-    }
-    return abstract;
-}
-
-QString ValidationManagerPrivate::computeResults(const ValidationConfiguration& configuration) const
-{
-    using namespace ValidationParameter;
-    QString results;
-    if (configuration.contains(Commentary))
-        results += SavedValidationWords::labelled(tr("Commentaires")) + lineFeed
-            + configuration.value(Commentary).toString() + lineFeed + lineFeed;
-    // validation.ini keeps the words of the interface that saved it: the report gives its own.
-    if (configuration.contains(ValidationStatus))
-        results += SavedValidationWords::labelled(tr("Status de validation"),
-                                                  m_words.status(configuration.value(ValidationStatus).toString()))
-            + lineFeed;
-    return results;
-}
-
-// ---------------------------------------------------------------------------------------
 
 ValidationManager::ValidationManager(QObject* parent)
     : QObject(parent)
@@ -508,7 +374,7 @@ void ValidationManager::onCalibrationCompleted(const QString& name, const Calibr
         HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
                      tr("L'étalonnage précédent (%1 - %2 UTC) n'a pas été enregistré : il ne peut plus l'être, "
                         "l'étalonnage qui vient de se terminer le remplace.")
-                         .arg(formatLogTime(d->m_source.tStart()), formatLogTime(d->m_source.tEnd())));
+                         .arg(UtcText::toMillisecond(d->m_source.tStart()), UtcText::toMillisecond(d->m_source.tEnd())));
     d->m_source = d->m_runUnderWay;
     d->m_sourceSaved = false;
     // The last save was the former run's: its files going leave the new record as it is.
@@ -516,7 +382,7 @@ void ValidationManager::onCalibrationCompleted(const QString& name, const Calibr
     d->m_runUnderWay.clear();
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Etalonnage %1 terminé : données de %2 à %3 sur %4 voies")
-                     .arg(name, formatLogTime(d->m_source.tStart()), formatLogTime(d->m_source.tEnd()))
+                     .arg(name, UtcText::toMillisecond(d->m_source.tStart()), UtcText::toMillisecond(d->m_source.tEnd()))
                      .arg(d->m_source.channels().size()));
     Q_EMIT canValidationBeSaved();
 }
@@ -590,7 +456,7 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                      QStringLiteral("Sauvegarde des données de la voie %1 sur la plage de temps %2 - %3")
                          .arg(id)
-                         .arg(formatLogTime(tStart), formatLogTime(tEnd)));
+                         .arg(UtcText::toMillisecond(tStart), UtcText::toMillisecond(tEnd)));
 
         QSharedPointer<Validation> validation(new Validation);
         validation->setValidationConfiguration(configuration);
@@ -621,49 +487,54 @@ QList<QSharedPointer<Validation> > ValidationManager::createValidations(Validati
     return validations;
 }
 
-bool ValidationManager::isSaveAlreadyExists(QSharedPointer<Validation> validation) const
+void ValidationManager::lookForEarlierSave(QSharedPointer<Validation> validation)
 {
-    if (!validation)
-        return false;
+    if (!validation) {
+        Q_EMIT earlierSaveLooked(false, QString());
+        return;
+    }
     const QString fileName = validation->getFileName();
-    bool exists = false;
-    // The save folder may lie on a slow disk: it is looked at off the window's thread.
-    OffWindowWork::run([&] { exists = QFile::exists(fileName); });
-    return exists;
-}
-
-QString ValidationManager::describeExistingSave(QSharedPointer<Validation> validation) const
-{
-    if (!validation)
-        return QString();
-    const QString fileName = validation->getFileName();
-    ValidationConfiguration saved;
-    OffWindowWork::run([&] {
-        QFile file(fileName);
-        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            QTextStream stream(&file);
-            stream >> saved;
-        }
-    });
-    const QString type = d->m_words.calibrationName(saved.value(ValidationParameter::CalibrationType).toString());
     // A save is told apart by its start minute, which both records share.
     const QDateTime start = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(validation->getTStart()), Qt::UTC);
-    return tr("étalonnage %1 commencé le %2 UTC")
-        .arg(type.isEmpty() ? tr("inconnu") : type, start.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    const auto exists = std::make_shared<bool>(false);
+    const auto saved = std::make_shared<ValidationConfiguration>();
+    // The save folder may lie on a slow disk: it is looked at off the window's thread.
+    d->m_diskWork.start(
+        [fileName, exists, saved] {
+            QFile file(fileName);
+            *exists = file.exists();
+            if (*exists && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+                QTextStream stream(&file);
+                stream >> *saved;
+            }
+        },
+        [this, exists, saved, start] {
+            if (!*exists) {
+                Q_EMIT earlierSaveLooked(false, QString());
+                return;
+            }
+            const QString type =
+                d->m_words.calibrationName(saved->value(ValidationParameter::CalibrationType).toString());
+            Q_EMIT earlierSaveLooked(true, tr("étalonnage %1 commencé le %2 UTC")
+                                               .arg(type.isEmpty() ? tr("inconnu") : type,
+                                                    start.toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
+        });
 }
 
-bool ValidationManager::createSave(QSharedPointer<Validation> validation)
+void ValidationManager::createSave(QSharedPointer<Validation> validation)
 {
     if (!validation) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Impossible de sauvegarder une validation null"));
-        return false;
+        Q_EMIT saveWritten(false);
+        return;
     }
     const QString fileName = validation->getFileName();
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Création de la sauvegarde %1").arg(fileName));
     if (!d->m_dataManager) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Impossible de sauvegarder la validation %1 : le gestionnaire de données vaut null").arg(fileName));
-        return false;
+        Q_EMIT saveWritten(false);
+        return;
     }
 
     const NodeIdentifier id = validation->getNodeIdentifier();
@@ -679,28 +550,34 @@ bool ValidationManager::createSave(QSharedPointer<Validation> validation)
         HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
                      tr("Impossible de sauvegarder une validation (%1) qui ne contient pas de donnée")
                          .arg(d->m_dataManager->getCompleteName(id)));
-        return false;
+        Q_EMIT saveWritten(false);
+        return;
     }
 
-    ValidationRecordWriter writer;
+    const auto writer = std::make_shared<ValidationRecordWriter>();
     const ValidationRecordWriter::SeedCodes codes = d->seedCodes(id);
-    bool written = false;
+    const auto written = std::make_shared<bool>(false);
     beginSaving();
     // The save folder may lie on a slow disk, or be held by another program: the record is
     // written off the window's thread.
-    OffWindowWork::run([&] { written = writer.write(validation, codes); });
-    endSaving();
-    if (!written) {
-        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
-                     tr("Echec de la sauvegarde de la validation %1 : %2").arg(fileName, writer.errorString()));
-        return false;
-    }
-
-    d->m_lastValidationFileName = QDir::cleanPath(QFileInfo(writer.mseedFileName()).absoluteFilePath());
-    if (validation->getTStart() == d->m_source.tStart() && validation->getTEnd() == d->m_source.tEnd())
-        d->m_sourceSaved = true;
-    d->m_dataManager->updateSavePath();
-    return true;
+    d->m_diskWork.start([writer, validation, codes, written] { *written = writer->write(validation, codes); },
+                        [this, writer, validation, written, fileName] {
+                            endSaving();
+                            if (!*written) {
+                                HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
+                                             tr("Echec de la sauvegarde de la validation %1 : %2")
+                                                 .arg(fileName, writer->errorString()));
+                                Q_EMIT saveWritten(false);
+                                return;
+                            }
+                            d->m_lastValidationFileName =
+                                QDir::cleanPath(QFileInfo(writer->mseedFileName()).absoluteFilePath());
+                            if (validation->getTStart() == d->m_source.tStart()
+                                && validation->getTEnd() == d->m_source.tEnd())
+                                d->m_sourceSaved = true;
+                            d->m_dataManager->updateSavePath();
+                            Q_EMIT saveWritten(true);
+                        });
 }
 
 QString ValidationManager::getActiveDspPatternName() const
@@ -781,10 +658,11 @@ void ValidationManager::onSavedValidationsScanned(const SavedValidationsScan& sc
     Q_EMIT savedValidationsChecked();
 }
 
-bool ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items, const AnsweredTarget& answered)
+void ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items, const AnsweredTarget& answered)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Génération d'un rapport contenant %1 validations").arg(items.size()));
+    // The items are read now: the report is written after the call returns.
     QList<QSharedPointer<ImportFileNode> > nodes;
     for (ValidationTreeWidgetItem* item : qAsConst(items)) {
         const DataSourceNode saveNode = item ? item->getSaveNode() : DataSourceNode();
@@ -805,34 +683,25 @@ bool ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items, c
     // folder may lie on a slow disk, and a report another program holds is waited for. The
     // document is written beside the report, which it replaces only once whole.
     const QString reportPath = d->m_generateReportDirectoryPath;
-    CRTFDocument document;
-    bool written = false;
-    OffWindowWork::run([&] {
-        Report report;
-        for (const QSharedPointer<ImportFileNode>& node : qAsConst(nodes)) {
-            const ValidationConfiguration configuration = d->computeValidationConfiguration(node);
-            HALVOREN_LOG(d->m_logger, LogLevels::Debug,
-                         QStringLiteral("Intégration de la validation %1 dans le rapport").arg(node->getCompleteFileName()));
-            ReportValidation entry;
-            entry.setCompleteFileName(node->getCompleteFileName());
-            entry.setValidationDate(d->computeValidationDate(node));
-            entry.setStation(d->computeValidationStationName(node));
-            entry.setChannel(d->computeValidationChannelName(node));
-            entry.setVisualizationImage(d->computeVisualizationImage(node));
-            entry.setDspImage(d->computeDspImage(node));
-            entry.setAbstract(d->computeAbstract(configuration));
-            entry.setResults(d->computeResults(configuration));
-            report.addValidation(entry);
-        }
-        if (document.Open(reportPath, answered)) {
-            report.exportToDoc(document);
-            written = document.Close();
-        }
-    });
-    if (written)
-        return true;
-    // A file held by another program never refuses a write here: the system's cause is the one.
-    HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
-                 tr("Impossible de générer le document %1 : %2").arg(reportPath, document.errorString()));
-    return false;
+    const auto document = std::make_shared<CRTFDocument>();
+    const auto written = std::make_shared<bool>(false);
+    // The manager's words outlive the work: the manager waits for it before it goes.
+    const SavedValidationReportReader reader(d->m_words);
+    d->m_diskWork.start(
+        [reader, nodes, reportPath, answered, document, written] {
+            Report report;
+            for (const QSharedPointer<ImportFileNode>& node : nodes)
+                report.addValidation(reader.entryOf(node));
+            if (document->Open(reportPath, answered)) {
+                report.exportToDoc(*document);
+                *written = document->Close();
+            }
+        },
+        [this, reportPath, document, written] {
+            // A file held by another program never refuses a write here: the system's cause is the one.
+            if (!*written)
+                HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
+                             tr("Impossible de générer le document %1 : %2").arg(reportPath, document->errorString()));
+            Q_EMIT reportGenerated(reportPath, *written);
+        });
 }

@@ -8,6 +8,7 @@
 #include "io/mseed/WriterMSeed.h"
 #include "log/LoggerFactory.h"
 #include "utils/timeConversion/TimeConversion.h"
+#include "utils/timeConversion/UtcText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,7 +81,7 @@ bool ValidationRecordWriter::writeData(const QString& fileName, const PDataConta
     const QString& channel = codes.channel;
     HALVOREN_LOG(m_logger, LogLevels::Debug,
                  QStringLiteral("récupération des paquets pour la plage de temps %1 - %2")
-                     .arg(formatLogTime(tStart), formatLogTime(tEnd)));
+                     .arg(UtcText::toMillisecond(tStart), UtcText::toMillisecond(tEnd)));
 
     // An earlier save of the same validation is replaced, not appended to.
     WriterMSeed writer;

@@ -14,13 +14,6 @@
 namespace ValidationRecordFiles
 {
 const QString iniFileName = QStringLiteral("validation.ini");
-const QString logTimeFormat = QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz");
-
-inline QString formatLogTime(double ms)
-{
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC).toString(logTimeFormat);
-}
-
 // The folder part of a path, before its last "/".
 inline QString folderOf(const QString& path)
 {

@@ -2,6 +2,7 @@
 
 #include "IDataManager.h"
 #include "data/ContinuousDataPacket.h"
+#include "utils/timeConversion/UtcText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,10 +102,6 @@ QString ValidationSource::refusal(const IDataManager* dataManager, quint64 sourc
         if (isHeldBy(dataManager ? dataManager->getData(channel.id) : PDataContainer(), &holes,
                      acquisitionGeneration != m_acquisitionGeneration))
             continue;
-        const auto utc = [](double time) {
-            return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::floor(time)), Qt::UTC)
-                .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
-        };
         // The last samples come no more once the link that streamed them has closed.
         const bool streamClosed = linkClosed || !dataManager || !dataManager->isDataSourceAcquiredNode(channel.id);
         const QString cause = holes.last().awaited && streamClosed
@@ -113,13 +110,13 @@ QString ValidationSource::refusal(const IDataManager* dataManager, quint64 sourc
                  "être enregistrée.")
             : tr("Les données de la voie %1 pendant l'étalonnage (%2 - %3 UTC) ne sont plus toutes disponibles, ou "
                  "pas encore toutes reçues : la validation ne peut pas être enregistrée.");
-        return cause.arg(channel.name, utc(m_tStart), utc(m_tEnd))
+        return cause.arg(channel.name, UtcText::toMillisecond(m_tStart), UtcText::toMillisecond(m_tEnd))
             + QLatin1Char(' ')
             + (holes.size() == 1
-                   ? tr("Il manque les échantillons du %1 au %2 UTC.").arg(utc(holes.first().first), utc(holes.first().last))
+                   ? tr("Il manque les échantillons du %1 au %2 UTC.").arg(UtcText::toMillisecond(holes.first().first), UtcText::toMillisecond(holes.first().last))
                    : tr("Il manque des échantillons en %1 endroits, le premier du %2 au %3 UTC.")
                          .arg(holes.size())
-                         .arg(utc(holes.first().first), utc(holes.first().last)));
+                         .arg(UtcText::toMillisecond(holes.first().first), UtcText::toMillisecond(holes.first().last)));
     }
     return QString();
 }

@@ -5,6 +5,7 @@
 #include "data/DataContainer.h"
 #include "log/LoggerFactory.h"
 #include "visualization/VisualizationController.h"
+#include "utils/timeConversion/UtcText.h"
 
 #include <QDateTime>
 
@@ -344,15 +345,11 @@ void VisualizationControllerPrivate::followArrivingSamples(NodeIdentifier nodeId
         m_liveEndMs = std::max(m_liveEndMs, endMs);
         return;
     }
-    const auto utc = [](double ms) {
-        return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(ms)), Qt::UTC)
-            .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
-    };
     HALVOREN_LOG(m_logger, LogLevels::InfoToast,
                  VisualizationController::tr("Les données de %1 arrivent datées avant celles reçues (l'horloge de la "
                                              "source a reculé) : la vue en direct les suit, et laisse de côté "
                                              "celles reçues du %2 au %3 (UTC)")
-                     .arg(m_dataManager->getCompleteName(nodeId), utc(endMs), utc(m_liveEndMs)));
+                     .arg(m_dataManager->getCompleteName(nodeId), UtcText::toMillisecond(endMs), UtcText::toMillisecond(m_liveEndMs)));
     m_liveEndMs = endMs;
 }
 

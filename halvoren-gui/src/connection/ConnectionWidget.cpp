@@ -28,6 +28,8 @@
 
 #include <log4cplus/logger.h>
 
+#include <memory>
+
 using namespace Halvoren::Core::Log;
 
 const char* const ConnectionWidget::CommandFileMaxSizeKey = "CommandFileMaxSize";
@@ -65,7 +67,9 @@ class ConnectionWidgetPrivate
 {
 public:
     explicit ConnectionWidgetPrivate(ConnectionWidget* owner)
-        : q(owner), m_logger(LoggerFactory::instance().getLogger(QStringLiteral("ConnectionWidget")))
+        : q(owner)
+        , m_logger(LoggerFactory::instance().getLogger(QStringLiteral("ConnectionWidget")))
+        , m_fileWork(new OffWindowWork(owner))
     {
     }
 
@@ -85,22 +89,27 @@ public:
     }
 
     // Written whole or not at all, so a failed export leaves any earlier file as it was; a
-    // failure is logged and told to the operator with its cause.
+    // failure is logged and told to the operator with its cause, once the write ended.
     void writeFile(const QString& title, const QString& fileName, const QByteArray& content)
     {
         AnsweredTarget answered;
         if (!ReplaceQuestion::confirm(q, title, fileName, &answered))
             return;
-        QString cause;
-        bool written = false;
+        const auto cause = std::make_shared<QString>();
+        const auto written = std::make_shared<bool>(false);
         // A file another program holds is waited for off the window's thread.
-        OffWindowWork::run([&] { written = ReplacingFileWriter::write(fileName, content, &cause, answered); });
-        if (written)
-            return;
-        const QString message = ConnectionWidget::tr("Impossible d'écrire le fichier « %1 » : %2")
-                                    .arg(QFileInfo(fileName).fileName(), cause);
-        HALVOREN_LOG(m_logger, LogLevels::Error, message);
-        Prompter::instance().warning(q, title, message);
+        m_fileWork->start(
+            [fileName, content, cause, written, answered] {
+                *written = ReplacingFileWriter::write(fileName, content, cause.get(), answered);
+            },
+            [this, title, fileName, cause, written] {
+                if (*written)
+                    return;
+                const QString message = ConnectionWidget::tr("Impossible d'écrire le fichier « %1 » : %2")
+                                            .arg(QFileInfo(fileName).fileName(), *cause);
+                HALVOREN_LOG(m_logger, LogLevels::Error, message);
+                Prompter::instance().warning(q, title, message);
+            });
     }
 
     ConnectionWidget* q;
@@ -109,6 +118,8 @@ public:
     log4cplus::helpers::SharedObjectPtr<log4cplus::Appender> m_tableModelAsSharedObject;
     LogFilterModel* m_filterModel = nullptr;
     QAction* m_actionExportLogRow = nullptr;
+    // The exports' writes, one after another.
+    OffWindowWork* m_fileWork;
 };
 
 ConnectionWidget::ConnectionWidget(QWidget* parent)
@@ -170,6 +181,8 @@ ConnectionWidget::ConnectionWidget(QWidget* parent)
 
 ConnectionWidget::~ConnectionWidget()
 {
+    // Waits for an export's write, which tells its failure through this widget.
+    delete d->m_fileWork;
     // Detached first, so no logging thread is inside append() when the last reference goes.
     log4cplus::Logger::getRoot().removeAppender(d->m_tableModelAsSharedObject);
     d->m_tableModel->close();

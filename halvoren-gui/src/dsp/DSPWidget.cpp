@@ -584,7 +584,7 @@ void DSPWidget::on_toolButtonPrint_clicked()
 
 void DSPWidget::on_toolButtonSaveAsImage_clicked()
 {
-    PlotImageOutput::exportImage(createImage(), QString());
+    PlotImageOutput::exportImage(createImage(), QString(), this);
 }
 
 void DSPWidget::on_toolButtonCopyToClipboad_clicked()

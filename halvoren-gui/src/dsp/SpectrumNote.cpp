@@ -1,6 +1,7 @@
 #include "dsp/SpectrumNote.h"
 
 #include "utils/qt/OperatorLocale.h"
+#include "utils/timeConversion/UtcText.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -81,10 +82,7 @@ QString SpectrumNote::shortRunsLeftOut(const QVector<DSPResult::Run>& runs)
 
 QString SpectrumNote::span(double tStart, double tEnd)
 {
-    const QDateTime start = QDateTime::fromMSecsSinceEpoch(qint64(tStart), Qt::UTC);
-    const QDateTime end = QDateTime::fromMSecsSinceEpoch(qint64(tEnd), Qt::UTC);
-    const QString endFormat =
-        start.date() == end.date() ? QStringLiteral("HH:mm:ss") : QStringLiteral("dd/MM/yyyy HH:mm:ss");
-    return tr("du %1 au %2 UTC")
-        .arg(start.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), end.toString(endFormat));
+    // The end's day is told only when it is another.
+    const bool sameDay = UtcText::toSecond(tStart).left(10) == UtcText::toSecond(tEnd).left(10);
+    return tr("du %1 au %2 UTC").arg(UtcText::toSecond(tStart), sameDay ? UtcText::timeOfDay(tEnd) : UtcText::toSecond(tEnd));
 }

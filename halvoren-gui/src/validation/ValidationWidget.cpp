@@ -50,9 +50,14 @@ public:
     // Counts what made the record stale (a run completed, a change of the operator's): one
     // that comes while a save asks its questions is not in what the save writes.
     quint64 m_staleningCount = 0;
-    // A save writes off the window's thread, which answers meanwhile: no other save nor run
-    // starts until it ends.
+    // A save reaches the save folder off the window's thread, which answers meanwhile: no
+    // other save nor run starts until it ends. It goes through its records one by one, each
+    // step going on when the manager's answer comes.
     bool m_saving = false;
+    QList<QSharedPointer<Validation>> m_toSave;
+    QStringList m_saveFailures;
+    bool m_everyValidationWritten = false;
+    quint64 m_staleningBeforeSave = 0;
 };
 
 ValidationWidget::ValidationWidget(QWidget* parent)
@@ -104,6 +109,8 @@ void ValidationWidget::setValidationManager(ValidationManager* manager)
     connect(manager, &ValidationManager::canExecuteCalibrationChanged, this, &ValidationWidget::updateCalibrationState);
     connect(manager, &ValidationManager::canGenerateReportChanged, this, &ValidationWidget::onGenereReportEnableState);
     connect(manager, &ValidationManager::canValidationBeSaved, this, &ValidationWidget::onValidationCanBeSaved);
+    connect(manager, &ValidationManager::earlierSaveLooked, this, &ValidationWidget::onEarlierSaveLooked);
+    connect(manager, &ValidationManager::saveWritten, this, &ValidationWidget::onSaveWritten);
     manager->checkForModifiedValidations();
     onRegisterEnableState();
     onGenereReportEnableState();
@@ -166,42 +173,70 @@ void ValidationWidget::saveCalibration()
         return;
     }
 
-    const quint64 staleningBefore = d->m_staleningCount;
-    const QList<QSharedPointer<Validation>> validations =
-        d->m_validationManager->createValidations(createValidationConfiguration());
-    QStringList failures;
-    bool everyValidationWritten = !validations.isEmpty();
+    d->m_staleningBeforeSave = d->m_staleningCount;
+    d->m_toSave = d->m_validationManager->createValidations(createValidationConfiguration());
+    d->m_saveFailures.clear();
+    d->m_everyValidationWritten = !d->m_toSave.isEmpty();
     showSaveUnderWay(true);
-    for (const QSharedPointer<Validation>& validation : validations) {
-        if (d->m_validationManager->isSaveAlreadyExists(validation)) {
-            const QMessageBox::StandardButton answer = Prompter::instance().question(
-                this, tr("Sauvegarde de la validation"),
-                tr("Une sauvegarde existe déjà pour la validation %1 (%2). Voulez-vous l'écraser ?")
-                    .arg(validation->getFileName(), d->m_validationManager->describeExistingSave(validation)),
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
-            if (answer != QMessageBox::Yes) {
-                everyValidationWritten = false;
-                continue;
-            }
-        }
-        if (!d->m_validationManager->createSave(validation)) {
-            failures << validation->getFileName();
-            everyValidationWritten = false;
+    saveNextValidation();
+}
+
+void ValidationWidget::saveNextValidation()
+{
+    if (d->m_toSave.isEmpty()) {
+        endSave();
+        return;
+    }
+    d->m_validationManager->lookForEarlierSave(d->m_toSave.first());
+}
+
+void ValidationWidget::onEarlierSaveLooked(bool exists, const QString& description)
+{
+    if (!d->m_saving || d->m_toSave.isEmpty())
+        return;
+    const QSharedPointer<Validation> validation = d->m_toSave.first();
+    if (exists) {
+        const QMessageBox::StandardButton answer = Prompter::instance().question(
+            this, tr("Sauvegarde de la validation"),
+            tr("Une sauvegarde existe déjà pour la validation %1 (%2). Voulez-vous l'écraser ?")
+                .arg(validation->getFileName(), description),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+        if (answer != QMessageBox::Yes) {
+            d->m_everyValidationWritten = false;
+            d->m_toSave.removeFirst();
+            saveNextValidation();
+            return;
         }
     }
-    showSaveUnderWay(false);
+    d->m_validationManager->createSave(validation);
+}
 
-    if (!failures.isEmpty()) {
+void ValidationWidget::onSaveWritten(bool written)
+{
+    if (!d->m_saving || d->m_toSave.isEmpty())
+        return;
+    const QSharedPointer<Validation> validation = d->m_toSave.takeFirst();
+    if (!written) {
+        d->m_saveFailures << validation->getFileName();
+        d->m_everyValidationWritten = false;
+    }
+    saveNextValidation();
+}
+
+void ValidationWidget::endSave()
+{
+    showSaveUnderWay(false);
+    if (!d->m_saveFailures.isEmpty()) {
         Prompter::instance().warning(this, tr("Sauvegarde de la validation"),
                                      tr("Les validations suivantes n'ont pas pu être enregistrées :\n%1")
-                                         .arg(failures.join(QLatin1Char('\n'))),
+                                         .arg(d->m_saveFailures.join(QLatin1Char('\n'))),
                                      QMessageBox::Ok);
     }
     // Only a complete recording counts as saved; otherwise a new recording stays possible.
-    // What came while a question was open was not written: it stays to record.
-    if (d->m_staleningCount != staleningBefore) {
+    // What came while the save went on was not written: it stays to record.
+    if (d->m_staleningCount != d->m_staleningBeforeSave) {
         ui->validationStateLabel->setText(tr("La validation a été modifiée"));
-    } else if (everyValidationWritten) {
+    } else if (d->m_everyValidationWritten) {
         setValidationRecordingState(Saved);
     } else {
         setValidationRecordingState(Modified);

@@ -68,11 +68,16 @@ private slots:
     void onFailureChecked(bool checked);
     void onValidateChecked(bool checked);
     void onCalibrationStateChanged();
+    void onEarlierSaveLooked(bool exists, const QString& description);
+    void onSaveWritten(bool written);
     void onCalibrationCompleted(const QString& name, const CalibrationConfiguration& configuration);
 
 private:
-    // Enregistrer and the run's start wait while a save writes.
+    // Enregistrer and the run's start wait while a save goes on.
     void showSaveUnderWay(bool saving);
+    // The save's steps: the next record's earlier save looked for, or the save's end told.
+    void saveNextValidation();
+    void endSave();
     QString computeValidationStatus() const;
     ValidationConfiguration createValidationConfiguration() const;
 

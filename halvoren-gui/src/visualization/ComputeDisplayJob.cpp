@@ -5,6 +5,7 @@
 #include "data/ContinuousDataPacket.h"
 #include "log/LoggerFactory.h"
 #include "utils/qt/OperatorLocale.h"
+#include "utils/timeConversion/UtcText.h"
 
 #include <QDateTime>
 
@@ -15,11 +16,6 @@
 using namespace Halvoren::Core::Log;
 
 namespace {
-
-QString utcText(double t)
-{
-    return QDateTime::fromMSecsSinceEpoch(qRound64(t), Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
-}
 
 // The common value of a list as text, or nothing when the list is empty or not uniform.
 QString uniformValueText(const QList<double>& values)
@@ -95,7 +91,7 @@ void ComputeDisplayJob::compute(PDataContainer container)
     const QList<ContinuousDataPacket*> chains = container->packetsForRange(m_tstart, m_tend);
     HALVOREN_LOG(m_logger, LogLevels::Debug,
                  QStringLiteral("Mise à jour de la vue avec TStart = %1, TEnd = %2, time per pixel = %3 ms")
-                     .arg(utcText(m_tstart), utcText(m_tend))
+                     .arg(UtcText::toMillisecond(m_tstart), UtcText::toMillisecond(m_tend))
                      .arg(m_timePerPixel));
     const bool filtered = container->isFiltered();
     qint64 inView = 0;

@@ -9,7 +9,7 @@
 #include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7PluginSettings.h"
 #include "Utils/VR7TimeWindow.h"
-#include "Utils/VR7UtcText.h"
+#include "utils/timeConversion/UtcText.h"
 #include "VR7DeviceKnowledge.h"
 #include "VR7DeviceTimeQuestion.h"
 #include "VR7LinkDialogue.h"
@@ -119,14 +119,14 @@ bool VR7MemoryTransfers::refusesWindowNotBegun(const QDateTime& startDateTime) c
     const VR7DeviceClock& clock = m_device->deviceClock();
     if (clock.hasReached(startDateTime.toMSecsSinceEpoch() / 1000 * 1000 + 1) != VR7DeviceClock::Reached::No)
         return false;
-    const QString start = VR7UtcText::toSecond(startDateTime.toMSecsSinceEpoch());
+    const QString start = UtcText::toSecond(startDateTime.toMSecsSinceEpoch());
     QString refusal = QCoreApplication::translate("VR7DataSource",
                                                   "Impossible de télécharger les données : la fenêtre de temps "
                                                   "demandée commence le %1 UTC, après l'heure actuelle ; le VR7 "
                                                   "n'en a encore rien enregistré")
                           .arg(start);
     const qint64 computerNowMs = clock.computerNowMs();
-    const QString computerNow = VR7UtcText::toSecond(computerNowMs);
+    const QString computerNow = UtcText::toSecond(computerNowMs);
     const qint64 deviceNowMs = clock.nowMs();
     // A second apart is the same time for the operator.
     if (!clock.isKnown()) {
@@ -136,7 +136,7 @@ bool VR7MemoryTransfers::refusesWindowNotBegun(const QDateTime& startDateTime) c
     } else if (qAbs(deviceNowMs - computerNowMs) >= 1000) {
         refusal += QCoreApplication::translate("VR7DataSource",
                                                " (heure du VR7 : %1 UTC ; heure de l'ordinateur : %2 UTC)")
-                       .arg(VR7UtcText::toSecond(deviceNowMs), computerNow);
+                       .arg(UtcText::toSecond(deviceNowMs), computerNow);
     }
     HALVOREN_LOG(m_logger, LogLevels::WarnToast, refusal);
     return true;

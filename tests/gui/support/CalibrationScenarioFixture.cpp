@@ -234,6 +234,10 @@ void CalibrationScenarioFixture::pressSave()
     auto* save = child<QPushButton>(validationDock(), "savePushButton");
     QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 20000);
     save->click();
+    // The save goes on off the window's thread; its end sets the label.
+    QTRY_VERIFY_WITH_TIMEOUT(child<QLabel>(validationDock(), "validationStateLabel")->text()
+                                 != QStringLiteral("Enregistrement de la validation en cours"),
+                             30000);
 }
 
 QString CalibrationScenarioFixture::savedFile(const QString& fileName) const
@@ -248,7 +252,11 @@ QString CalibrationScenarioFixture::savedFile(const QString& fileName) const
 QByteArray CalibrationScenarioFixture::reportOfTheSaves()
 {
     ValidationManager* validations = m_program->application()->getValidationManager();
-    m_program->application()->getSaveDataController()->loadSaveNodes();
+    SaveDataController* browser = m_program->application()->getSaveDataController();
+    QSignalSpy rescanned(browser, &SaveDataController::saveNodesLoaded);
+    browser->loadSaveNodes();
+    if (!rescanned.wait(10000))
+        return QByteArray();
     ValidationSelectionDialog choice;
     choice.setTopLevelItems(validations->getSaveAvailableNodesItemsRoot());
     choice.initialize();
@@ -258,7 +266,10 @@ QByteArray CalibrationScenarioFixture::reportOfTheSaves()
     const QString report = m_folder->filePath(QStringLiteral("rapport.rtf"));
     QFile::remove(report);
     m_prompter->answerFile(report);
+    QSignalSpy generated(validations, &ValidationManager::reportGenerated);
     qobject_cast<GenerateReportAction*>(commands()->generateReportAction())->writeReport(choice.getCheckedValidation());
+    if (!generated.wait(30000))
+        return QByteArray();
     return contentsOf(report);
 }
 

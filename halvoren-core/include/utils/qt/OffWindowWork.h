@@ -3,17 +3,38 @@
 
 #include "HalvorenCoreExport.h"
 
+#include <QObject>
+#include <QScopedPointer>
+
 #include <functional>
 
+class OffWindowWorkPrivate;
+
 // Runs file work that may wait long (a disk with network delays, a target another program
-// holds locked for a while) on a thread of its own, while the window goes on painting and
-// running its timers; the operator's input waits for the work's end, as behind a modal
-// question. The caller finds the work done when the call returns, as if it had run in place.
-// Off the window's thread, or without an application, the work runs in place.
-class HALVOREN_CORE_EXPORT OffWindowWork
+// holds locked for a while) on a thread of its own and returns at once: the window's thread
+// goes on with its events, and what follows the work runs on it later, from its own event
+// loop, never from a nested one. Its owner's operation is under way until then, which
+// isUnderWay() says. Works started meanwhile run one after another, in order.
+// Off the window's thread, or without an application, the work and what follows run in place.
+class HALVOREN_CORE_EXPORT OffWindowWork : public QObject
 {
+    Q_OBJECT
 public:
-    static void run(const std::function<void()>& work);
+    explicit OffWindowWork(QObject* parent = nullptr);
+    // Waits for the work running, so that what it uses may go after it; what would have
+    // followed it, and the works not started, are dropped.
+    ~OffWindowWork() override;
+
+    // `work` runs off the window's thread and touches only what it owns; `then` runs on this
+    // object's thread once the work ended.
+    void start(std::function<void()> work, std::function<void()> then = {});
+    bool isUnderWay() const;
+
+private:
+    void startNext();
+    void onWorkFinished();
+
+    QScopedPointer<OffWindowWorkPrivate> d;
 };
 
 #endif // HALVOREN_OFFWINDOWWORK_H

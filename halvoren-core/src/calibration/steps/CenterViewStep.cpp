@@ -1,6 +1,7 @@
 #include "calibration/steps/CenterViewStep.h"
 
 #include "log/LoggerFactory.h"
+#include "utils/timeConversion/UtcText.h"
 
 using namespace Halvoren::Core::Log;
 
@@ -26,10 +27,10 @@ void CenterViewStep::execute()
 {
     const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("CenterViewStep"));
     if (d->m_startDateTime.isValid() && d->m_endDateTime.isValid()) {
-        const QString format = QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz");
         HALVOREN_LOG(logger, LogLevels::Debug,
-                     QStringLiteral("Centrage de la visualisation entre %1 et %2")
-                         .arg(d->m_startDateTime.toString(format), d->m_endDateTime.toString(format)));
+                     QStringLiteral("Centrage de la visualisation entre %1 et %2 (UTC)")
+                         .arg(UtcText::toMillisecond(d->m_startDateTime.toMSecsSinceEpoch()),
+                              UtcText::toMillisecond(d->m_endDateTime.toMSecsSinceEpoch())));
         Q_EMIT doCenterView(d->m_startDateTime, d->m_endDateTime);
     } else {
         HALVOREN_LOG(logger, LogLevels::Warn,

@@ -2,6 +2,7 @@
 
 #include "IDataSourceController.h"
 #include "log/LoggerFactory.h"
+#include "utils/timeConversion/UtcText.h"
 
 #include <QTimer>
 
@@ -217,8 +218,7 @@ void DoCalibrationStep::onEndTimeExpired()
     const int seconds = d->m_endTimer->interval() / 1000;
     endWatch();
     if (d->isWindowRun()) {
-        const QString windowEnd =
-            QDateTime::fromMSecsSinceEpoch(d->windowEndMs(), Qt::UTC).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        const QString windowEnd = UtcText::toSecond(d->windowEndMs());
         HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
                      tr("Étalonnage abandonné : les données de la fenêtre jusqu'au %1 (UTC) ne sont pas toutes "
                         "arrivées dans le temps prévu (%2 s)")

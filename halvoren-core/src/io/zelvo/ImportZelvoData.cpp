@@ -5,6 +5,7 @@
 #include "io/zelvo/ImportZelvoStationNode.h"
 #include "log/LoggerFactory.h"
 #include "signalfile/SignalFile.h"
+#include "utils/timeConversion/UtcText.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -201,8 +202,7 @@ void ImportZelvoData::read()
         return;
     }
     const auto utc = [&info](qint64 sample) {
-        return QDateTime::fromMSecsSinceEpoch(qint64(info.begin * 1000.0 + sample * 1000.0 / info.frequency), Qt::UTC)
-            .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
+        return UtcText::toMillisecond(info.begin * 1000.0 + sample * 1000.0 / info.frequency);
     };
     if (info.sampleCount > MaxSamples) {
         HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,

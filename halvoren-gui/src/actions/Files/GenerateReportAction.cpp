@@ -19,6 +19,8 @@ class GenerateReportActionPrivate
 {
 public:
     ValidationManager* m_manager = nullptr;
+    // The reports this command asked for and not yet written, opened once they are.
+    QStringList m_reportsUnderWay;
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("GenerateReportAction"));
 };
 
@@ -36,6 +38,8 @@ GenerateReportAction::~GenerateReportAction() = default;
 void GenerateReportAction::setValidationManager(ValidationManager* manager)
 {
     d->m_manager = manager;
+    if (manager)
+        connect(manager, &ValidationManager::reportGenerated, this, &GenerateReportAction::onReportGenerated);
 }
 
 void GenerateReportAction::onActionTriggered()
@@ -58,7 +62,7 @@ void GenerateReportAction::onActionTriggered()
     dialog.initialize();
     if (Prompter::instance().execDialog(&dialog) != QDialog::Accepted)
         return;
-    // The checked items belong to the dialog's tree: the report is written while it lives.
+    // The checked items belong to the dialog's tree: the report's request reads them while it lives.
     writeReport(dialog.getCheckedValidation());
 }
 
@@ -81,10 +85,16 @@ void GenerateReportAction::writeReport(const QList<ValidationTreeWidgetItem*>& v
     if (!ReplaceQuestion::confirm(ActionDialogParent::of(this), tr("Génération du rapport"), path, &answered))
         return;
     d->m_manager->setGenerateReportDirectoryPath(path);
+    d->m_reportsUnderWay.append(path);
+    d->m_manager->generateReport(validations, answered);
+}
+
+void GenerateReportAction::onReportGenerated(const QString& path, bool written)
+{
+    if (!d->m_reportsUnderWay.removeOne(path))
+        return;
     // Opening a report that was not written would show an older one as new; the manager has
     // told the operator why.
-    if (!d->m_manager->generateReport(validations, answered))
-        return;
-    if (!Prompter::instance().openUrl(QUrl::fromLocalFile(path)))
+    if (written && !Prompter::instance().openUrl(QUrl::fromLocalFile(path)))
         HALVOREN_LOG(d->m_logger, LogLevels::Error, tr("Erreur à l'ouverture du rapport : %1").arg(path));
 }

@@ -19,13 +19,14 @@ public:
 
     void setValidationManager(ValidationManager* manager);
 
-    // Asks for the report file, writes the report of the given validations there and, once
-    // written, hands it to the desktop. The validation selection dialog calls it with the
+    // Asks for the report file, has the report of the given validations written there (off the
+    // window's thread: the call returns before) and, once written, hands it to the desktop. The validation selection dialog calls it with the
     // validations the operator checked.
     void writeReport(const QList<ValidationTreeWidgetItem*>& validations);
 
 private Q_SLOTS:
     void onActionTriggered();
+    void onReportGenerated(const QString& path, bool written);
 
 private:
     QScopedPointer<GenerateReportActionPrivate> d;

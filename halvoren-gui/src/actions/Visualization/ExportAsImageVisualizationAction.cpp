@@ -38,5 +38,5 @@ void ExportAsImageVisualizationAction::onActionTriggered()
     const QImage canvas = PlotImageComposer::compose(images);
     if (canvas.isNull())
         return;
-    PlotImageOutput::exportImage(canvas, fileNameFromTitle(images.first().text(QStringLiteral("title"))));
+    PlotImageOutput::exportImage(canvas, fileNameFromTitle(images.first().text(QStringLiteral("title"))), this);
 }

@@ -15,10 +15,11 @@
 #include <QPrinter>
 
 #include <cmath>
+#include <memory>
 
 using namespace Halvoren::Core::Log;
 
-void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedName)
+void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedName, QObject* owner)
 {
     if (image.isNull())
         return;
@@ -51,15 +52,22 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
     if (!ReplaceQuestion::confirm(nullptr, title, fileName, &answered))
         return;
     // Told under way, as the validation save is: a slow disk makes the write last seconds.
-    const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("PlotImageOutput"));
+    HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("PlotImageOutput"));
     HALVOREN_LOG(logger, LogLevels::InfoToast, tr("Enregistrement de l'image %1 en cours…").arg(fileName));
-    QString cause;
-    bool written = false;
-    OffWindowWork::run([&] { written = ReplacingFileWriter::writeImage(image, fileName, &cause, format, answered); });
-    if (written)
-        HALVOREN_LOG(logger, LogLevels::InfoToast, tr("Image %1 enregistrée").arg(fileName));
-    else
-        HALVOREN_LOG(logger, LogLevels::ErrorToast, tr("Impossible d'enregistrer l'image %1 : %2").arg(fileName, cause));
+    const auto cause = std::make_shared<QString>();
+    const auto written = std::make_shared<bool>(false);
+    auto* writing = new OffWindowWork(owner);
+    writing->start(
+        [image, fileName, cause, written, format, answered] {
+            *written = ReplacingFileWriter::writeImage(image, fileName, cause.get(), format, answered);
+        },
+        [writing, logger, fileName, cause, written] {
+            writing->deleteLater();
+            if (*written)
+                HALVOREN_LOG(logger, LogLevels::InfoToast, tr("Image %1 enregistrée").arg(fileName));
+            else
+                HALVOREN_LOG(logger, LogLevels::ErrorToast, tr("Impossible d'enregistrer l'image %1 : %2").arg(fileName, *cause));
+        });
 }
 
 void PlotImageOutput::print(const PageRenderer& render)

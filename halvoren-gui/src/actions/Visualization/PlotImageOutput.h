@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QObject;
 class QPrinter;
 
 // Where the plot views' pictures go: an image file, the printer, the clipboard. The
@@ -22,8 +23,10 @@ public:
 
     // Asks for a PNG or JPG file, suggesting `suggestedName`, and writes the image there. A
     // name without an image suffix gets the chosen filter's, so the writer always knows
-    // the format. A failed write is reported to the operator. A null image asks nothing.
-    static void exportImage(const QImage& image, const QString& suggestedName);
+    // the format. The file is written off the window's thread, after the call returns; the
+    // owner's end waits for the write. A failed write is reported to the operator. A null
+    // image asks nothing.
+    static void exportImage(const QImage& image, const QString& suggestedName, QObject* owner);
 
     // The print preview, whose pages `render` draws (see paintPages).
     static void print(const PageRenderer& render);

@@ -2,7 +2,7 @@
 
 #include "frames/VR7Frame.h"
 #include "Utils/SilentLogger.h"
-#include "Utils/VR7UtcText.h"
+#include "utils/timeConversion/UtcText.h"
 
 ICalibration::ICalibration(QObject* parent)
     : QObject(parent), m_logger(SilentLogger::instance())
@@ -99,7 +99,7 @@ bool ICalibration::followsTimeLine(const VR7Frame& frame)
                     "enregistrement finit le %3 UTC, le suivant commence le %4 UTC, à l'heure du VR7) ; ses données "
                     "ne se suivent plus dans le temps")
                      .arg(VR7RecordTimeLine::stepText(stepMs), frame.channel,
-                          VR7UtcText::toMillisecond(m_timeLine.previousEndMs(frame.channel)),
-                          VR7UtcText::toMillisecond(static_cast<double>(frame.timestamp))));
+                          UtcText::toMillisecond(m_timeLine.previousEndMs(frame.channel)),
+                          UtcText::toMillisecond(static_cast<double>(frame.timestamp))));
     return false;
 }

@@ -4,7 +4,7 @@
 #include "Sequences/VR7DownloadFile.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/VR7OperatorEnd.h"
-#include "Utils/VR7UtcText.h"
+#include "utils/timeConversion/UtcText.h"
 #include "Utils/VR7WindowCoverage.h"
 
 #include "HalvorenPluginTypes.h"
@@ -151,8 +151,8 @@ bool VR7DownloadDataSequence::openOutput()
     HALVOREN_LOG(m_logger, LogLevels::Info,
                  tr("Téléchargement des données demandé pour les canaux %1 sur la plage de temps  [%2 - %3]")
                      .arg(d->channels.join(QLatin1Char(',')),
-                          VR7UtcText::toMillisecond(d->startDateTime.toMSecsSinceEpoch()),
-                          VR7UtcText::toMillisecond(d->endDateTime.toMSecsSinceEpoch())));
+                          UtcText::toMillisecond(d->startDateTime.toMSecsSinceEpoch()),
+                          UtcText::toMillisecond(d->endDateTime.toMSecsSinceEpoch())));
     return true;
 }
 
@@ -302,8 +302,8 @@ QString VR7DownloadDataSequence::channelsText(int& written) const
             perChannel << tr("%1 : %2 du %3 au %4")
                                   .arg(code)
                                   .arg(span.records)
-                                  .arg(VR7UtcText::toMillisecond(span.firstSampleMs),
-                                       VR7UtcText::toMillisecond(span.lastSampleMs))
+                                  .arg(UtcText::toMillisecond(span.firstSampleMs),
+                                       UtcText::toMillisecond(span.lastSampleMs))
                               + timeLineText(span);
         } else {
             perChannel << tr("%1 : %2").arg(code).arg(span.records);
@@ -316,7 +316,7 @@ QString VR7DownloadDataSequence::timeLineText(const VR7DownloadFile::ChannelSpan
 {
     const auto spanText = [](const VR7ReceivedTimes::Span& times) {
         return tr("du %1 au %2")
-            .arg(VR7UtcText::toMillisecond(times.first), VR7UtcText::toMillisecond(times.second));
+            .arg(UtcText::toMillisecond(times.first), UtcText::toMillisecond(times.second));
     };
     QStringList parts;
     if (span.repeatedRecords > 0) {
@@ -388,8 +388,8 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
         parts << tr("%1 enregistrements écrits dans %2 (%3)").arg(written).arg(d->outputFilePath, perChannel);
     } else if (outcome == Outcome::Complete) {
         parts << tr("aucune donnée dans la fenêtre [%1 - %2], %3 n'a pas été écrit")
-                     .arg(VR7UtcText::toMillisecond(d->startDateTime.toMSecsSinceEpoch()),
-                          VR7UtcText::toMillisecond(d->endDateTime.toMSecsSinceEpoch()), d->outputFilePath);
+                     .arg(UtcText::toMillisecond(d->startDateTime.toMSecsSinceEpoch()),
+                          UtcText::toMillisecond(d->endDateTime.toMSecsSinceEpoch()), d->outputFilePath);
     } else {
         parts << tr("aucun enregistrement reçu, %1 n'a pas été écrit").arg(d->outputFilePath);
     }

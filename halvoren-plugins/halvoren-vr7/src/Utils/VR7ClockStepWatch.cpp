@@ -2,7 +2,7 @@
 
 #include "frames/VR7Frame.h"
 #include "Utils/SilentLogger.h"
-#include "Utils/VR7UtcText.h"
+#include "utils/timeConversion/UtcText.h"
 
 #include <QStringList>
 
@@ -70,7 +70,7 @@ void VR7ClockStepWatch::tellStep(const QString& channel, double stepMs, double s
     QStringList spans;
     const auto spanTexts = [&spans](const QList<VR7ReceivedTimes::Span>& parts, const char* text) {
         for (const VR7ReceivedTimes::Span& part : parts)
-            spans << tr(text).arg(VR7UtcText::toMillisecond(part.first), VR7UtcText::toMillisecond(part.second));
+            spans << tr(text).arg(UtcText::toMillisecond(part.first), UtcText::toMillisecond(part.second));
     };
     if (stepMs < 0.0) {
         spanTexts(received.covered(fromMs, toMs), QT_TR_NOOP("les temps du %1 au %2 UTC reviennent une seconde fois"));

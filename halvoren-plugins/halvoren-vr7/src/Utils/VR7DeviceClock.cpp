@@ -1,6 +1,6 @@
 #include "Utils/VR7DeviceClock.h"
 
-#include "Utils/VR7UtcText.h"
+#include "utils/timeConversion/UtcText.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -138,13 +138,13 @@ QString VR7DeviceClock::describe(qint64 deviceMs) const
     // A window's records alone tell a time the device has passed, not how far its clock
     // runs from the computer's: the time is the device's all the same.
     if (!m_known && m_windowKnown)
-        return tr("le %1 UTC à l'heure du VR7").arg(VR7UtcText::toSecond(deviceMs));
+        return tr("le %1 UTC à l'heure du VR7").arg(UtcText::toSecond(deviceMs));
     const qint64 aheadMs = nowMs() - computerNowMs();
     // A second apart is the same time for the operator.
     if (!m_known || qAbs(aheadMs) < 1000)
-        return tr("le %1 UTC").arg(VR7UtcText::toSecond(deviceMs));
+        return tr("le %1 UTC").arg(UtcText::toSecond(deviceMs));
     return tr("le %1 UTC à l'heure du VR7 (le %2 UTC à l'heure de l'ordinateur)")
-        .arg(VR7UtcText::toSecond(deviceMs), VR7UtcText::toSecond(deviceMs - aheadMs));
+        .arg(UtcText::toSecond(deviceMs), UtcText::toSecond(deviceMs - aheadMs));
 }
 
 void VR7DeviceClock::set(double deviceMs)

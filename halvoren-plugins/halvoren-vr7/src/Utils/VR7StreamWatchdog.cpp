@@ -3,7 +3,7 @@
 #include "Utils/SilentLogger.h"
 #include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7PluginSettings.h"
-#include "Utils/VR7UtcText.h"
+#include "utils/timeConversion/UtcText.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -203,7 +203,7 @@ void VR7StreamWatchdog::setWindow(qint64 windowStartMs, qint64 windowEndMs)
         HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
                      tr("L'heure du VR7 est inconnue : s'il n'a pas encore atteint la fenêtre de temps commençant "
                         "le %1 UTC, il enverra ses enregistrements à mesure qu'il les enregistrera")
-                         .arg(VR7UtcText::toSecond(windowStartMs)));
+                         .arg(UtcText::toSecond(windowStartMs)));
         break;
     }
     d->m_windowClosingTold = false;
@@ -359,5 +359,5 @@ void VR7StreamWatchdog::onSilence()
     HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
                  tr("Aucune donnée reçue du VR7 depuis le %1 UTC (heure de l'ordinateur) : l'appareil ne répond plus "
                     "ou la liaison est coupée")
-                     .arg(VR7UtcText::toSecond(lastBytesMs)));
+                     .arg(UtcText::toSecond(lastBytesMs)));
 }

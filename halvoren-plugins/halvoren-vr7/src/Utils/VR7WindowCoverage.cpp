@@ -2,7 +2,7 @@
 
 #include "frames/VR7Frame.h"
 #include "Utils/VR7RecordTimeLine.h"
-#include "Utils/VR7UtcText.h"
+#include "utils/timeConversion/UtcText.h"
 
 #include <QStringList>
 
@@ -34,6 +34,6 @@ QString VR7WindowCoverage::missingSpan(qint64 windowStartMs, qint64 windowEndMs)
     // Records from before the window tell nothing of it.
     stopsAtMs = qMax(stopsAtMs, static_cast<double>(windowStartMs));
     return tr("du %1 au %2 UTC (voies %3, à l'heure du VR7)")
-        .arg(VR7UtcText::toMillisecond(stopsAtMs), VR7UtcText::toMillisecond(static_cast<double>(windowEndMs)),
+        .arg(UtcText::toMillisecond(stopsAtMs), UtcText::toMillisecond(static_cast<double>(windowEndMs)),
              shortChannels.join(QStringLiteral(", ")));
 }
