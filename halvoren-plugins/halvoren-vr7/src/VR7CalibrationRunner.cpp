@@ -7,6 +7,7 @@
 #include "Sequences/VR7AcquireSequence.h"
 #include "Utils/SilentLogger.h"
 #include "Utils/VR7DeviceClock.h"
+#include "Utils/VR7OwedCalibrationStops.h"
 #include "Utils/VR7TimeWindow.h"
 #include "VR7DeviceKnowledge.h"
 #include "VR7DeviceTimeQuestion.h"
@@ -172,16 +173,6 @@ void VR7CalibrationRunner::stopOnDisconnection(bool linkLost)
     m_current->stopCalib();
 }
 
-QString VR7CalibrationRunner::owedStopDevice() const
-{
-    return m_owedStopDevice;
-}
-
-void VR7CalibrationRunner::onOwedStopHeard()
-{
-    m_owedStopDevice.clear();
-}
-
 void VR7CalibrationRunner::onStreamFinished(const VR7AcquireSequence* stream)
 {
     // A stream that ends before it started leaves the calibration nothing to run on.
@@ -267,7 +258,8 @@ void VR7CalibrationRunner::onCalibrationCanceled()
     if (m_current && m_current->wasCanceledByOperator())
         args.insert(CalibrationStateChangedArgs::CANCELED_KEY, true);
     if (m_current && m_current->isLeftRunningOnTheDevice()) {
-        m_owedStopDevice = m_runDevice;
+        // Owed to that device whichever source object reaches it next, after a restart too.
+        VR7OwedCalibrationStops::owe(m_runDevice);
         args.insert(CalibrationStateChangedArgs::LEFT_RUNNING_KEY, true);
     }
     setState(CALIBRATION_OFF, args);

@@ -214,9 +214,6 @@ void VR7DataSource::connectDataSource()
     QSharedPointer<VR7ConnectSequence> sequence = d->m_dialogue->newSequence<VR7ConnectSequence>();
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7DataSource::onConnectionSequenceFinished);
     connect(sequence.data(), &VR7Sequence::error, this, &VR7DataSource::onConnectionSequenceError);
-    sequence->setOwedCalibrationStop(d->m_calibration->owedStopDevice());
-    connect(sequence.data(), &VR7ConnectSequence::owedCalibrationStopHeard, d->m_calibration,
-            &VR7CalibrationRunner::onOwedStopHeard);
     d->m_dialogue->startSequence(sequence);
 }
 

@@ -105,10 +105,22 @@ void TimedCalibration::stopCalib()
         m_stopLeftUnsent = m_startWritten;
     } else if (!m_stopWritten) {
         m_stopWritten = true;
-        runOkExchange(m_frameManager, m_deviceManager,
-                      m_frameManager ? m_frameManager->sentences().getStopCalibCommand() : QByteArray());
+        const VR7Command::Result stopped =
+            runOkExchange(m_frameManager, m_deviceManager,
+                          m_frameManager ? m_frameManager->sentences().getStopCalibCommand() : QByteArray());
         if (!self || m_bCanceled)
             return;
+        // Only an OK says the excitation stopped: refused or unanswered, the stop stays owed
+        // to the device, sent again at the next connection to it.
+        if (stopped != VR7Command::Ok && m_startWritten) {
+            m_stopLeftUnsent = true;
+            HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
+                         stopped == VR7Command::Error
+                             ? tr("Le VR7 a refusé l'arrêt de l'étalonnage : il exécute peut-être encore son "
+                                  "excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion.")
+                             : tr("Le VR7 n'a pas répondu à l'arrêt de l'étalonnage : il exécute peut-être encore "
+                                  "son excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion."));
+        }
     }
     m_bCanceled = true;
     Q_EMIT canceled();
