@@ -544,6 +544,9 @@ void DataSourceController::onDataSourceEvent(DataSourceEventType type, QVariantM
     case CalibrationWindowAwaited:
         emit dataSourceCalibrationWindowAwaited(args.value(CalibrationWindowAwaitedArgs::DOUBT_KEY).toLongLong());
         break;
+    case CalibrationStopsOwed:
+        emit dataSourceCalibrationStopsOwed(args.value(CalibrationStopsOwedArgs::DEVICES_KEY).toStringList());
+        break;
     }
 }
 

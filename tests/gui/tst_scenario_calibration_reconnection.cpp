@@ -5,6 +5,7 @@
 
 #include "actions/ActionManager.h"
 #include "application/HalvorenApplication.h"
+#include "application/ProgramStart.h"
 #include "mainwindow/MainWindow.h"
 #include "validation/ValidationWidget.h"
 #include "visualization/VisualizationPlotWidget.h"
@@ -22,11 +23,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QUrl>
 
 #include <algorithm>
@@ -61,7 +64,12 @@ private:
     void comeBack(const QString& way);
     // The sentences the simulator took since `before`, by command word, BYE left out.
     QList<QByteArray> askedSince(int before) const;
+    // The text the banner shows.
+    QString bannerText() const;
     QString m_fixedPort;
+    // What the banner keeps showing while a stop is owed, once the toasts shown ended; empty
+    // when none is.
+    QString m_standingWarning;
     // The link closed with the command and opened again, the channels ticked again.
     void reconnect(const QStringList& channels);
     // The channel's plot in the time-series view, once laid out in it.
@@ -310,12 +318,15 @@ void TestScenarioCalibrationReconnection::plugInAgain()
 void TestScenarioCalibrationReconnection::comeBack(const QString& way)
 {
     const auto chooseRecent = [this](const QString& description) {
-        QAction* chosen = nullptr;
-        for (QAction* action : recentMenu()->actions())
-            if (action->text().endsWith(QStringLiteral(": ") + description))
-                chosen = action;
-        QVERIFY2(chosen, qPrintable(description));
-        chosen->trigger();
+        // The menu is rebuilt once the list changed.
+        const auto entry = [this, description]() -> QAction* {
+            for (QAction* action : recentMenu()->actions())
+                if (action->text().endsWith(QStringLiteral(": ") + description))
+                    return action;
+            return nullptr;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(entry(), qPrintable(description), 5000);
+        entry()->trigger();
     };
     if (way == QLatin1String("tool bar")) {
         commands()->connectAction()->trigger();
@@ -336,6 +347,9 @@ void TestScenarioCalibrationReconnection::comeBack(const QString& way)
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(LogLevels::ErrorToast, QStringLiteral("Connexion au VR7 impossible")),
                                  10000);
         QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 10000);
+        // The failure did not take the device's state from the banner: it comes back.
+        if (!m_standingWarning.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(bannerText(), m_standingWarning, 15000);
         chooseRecent(QStringLiteral("VR7 simulé"));
     } else if (way == QLatin1String("dialog")) {
         connectThroughTheDialogs();
@@ -344,10 +358,22 @@ void TestScenarioCalibrationReconnection::comeBack(const QString& way)
         controller()->destroyActiveDataSource();
         // The started program makes the most recent source again, unconnected.
         startWindow();
+        ProgramStart::openCommandLine(*m_program->window(), {QStringLiteral("halvoren-gui")});
         QTRY_VERIFY_WITH_TIMEOUT(controller()->isDataSourceActive(), 5000);
+        // The started program shows the device's state before any connection, once the toasts
+        // of its start ended.
+        if (!m_standingWarning.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(bannerText(), m_standingWarning, 15000);
         commands()->connectAction()->trigger();
     }
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 10000);
+}
+
+QString TestScenarioCalibrationReconnection::bannerText() const
+{
+    auto* banner = m_program->window()->findChild<QToolBar*>(QStringLiteral("toastWidget"));
+    auto* text = banner ? banner->findChild<QLabel*>(QStringLiteral("labelMessage")) : nullptr;
+    return text && banner->isVisible() ? text->text() : QString();
 }
 
 QList<QByteArray> TestScenarioCalibrationReconnection::askedSince(int before) const
@@ -370,22 +396,25 @@ void TestScenarioCalibrationReconnection::owedStopReachesItsDeviceWhicheverWayBa
     // Another device (another serial number) answers on the same address first.
     QTest::addColumn<bool>("anotherDeviceFirst");
 
+    const auto row = [](const char* name, const char* calibration, const char* link, const char* way,
+                        const QByteArray& firstAnswer, bool anotherDeviceFirst) {
+        QTest::newRow(name) << QString::fromLatin1(calibration) << QString::fromLatin1(link) << QString::fromLatin1(way)
+                            << firstAnswer << anotherDeviceFirst;
+    };
     const QByteArray ok("PVR7OK");
-    QTest::newRow("sine, TCP reset, tool bar") << "Sinus" << "tcp" << "tool bar" << ok << false;
-    QTest::newRow("MLS, serial port gone, tool bar") << "MLS" << "serial" << "tool bar" << ok << false;
-    QTest::newRow("sine, serial port gone, same recent source") << "Sinus" << "serial" << "recent" << ok << false;
-    QTest::newRow("MLS, TCP reset, same recent source") << "MLS" << "tcp" << "recent" << ok << false;
-    QTest::newRow("sine, TCP reset, another source and back") << "Sinus" << "tcp" << "another and back" << ok
-                                                              << false;
-    QTest::newRow("MLS, TCP reset, connection dialog") << "MLS" << "tcp" << "dialog" << ok << false;
-    QTest::newRow("sine, TCP reset, restart") << "Sinus" << "tcp" << "restart" << ok << false;
-    QTest::newRow("MLS, serial port gone, restart") << "MLS" << "serial" << "restart" << ok << false;
-    QTest::newRow("sine, TCP reset, another device first") << "Sinus" << "tcp" << "tool bar" << ok << true;
-    QTest::newRow("MLS, serial port gone, another device first") << "MLS" << "serial" << "recent" << ok << true;
-    QTest::newRow("sine, TCP reset, stop refused") << "Sinus" << "tcp" << "recent" << QByteArray("PVR7ERROR,PARAM")
-                                                   << false;
-    QTest::newRow("MLS, serial port gone, stop refused on a noisy line")
-        << "MLS" << "serial" << "tool bar" << QByteArray("PVR7ERROR,CHECKSUM") << false;
+    row("sine, TCP reset, tool bar", "Sinus", "tcp", "tool bar", ok, false);
+    row("MLS, serial port gone, tool bar", "MLS", "serial", "tool bar", ok, false);
+    row("sine, serial port gone, same recent source", "Sinus", "serial", "recent", ok, false);
+    row("MLS, TCP reset, same recent source", "MLS", "tcp", "recent", ok, false);
+    row("sine, TCP reset, another source and back", "Sinus", "tcp", "another and back", ok, false);
+    row("MLS, TCP reset, connection dialog", "MLS", "tcp", "dialog", ok, false);
+    row("sine, TCP reset, restart", "Sinus", "tcp", "restart", ok, false);
+    row("MLS, serial port gone, restart", "MLS", "serial", "restart", ok, false);
+    row("sine, TCP reset, another device first", "Sinus", "tcp", "tool bar", ok, true);
+    row("MLS, serial port gone, another device first", "MLS", "serial", "recent", ok, true);
+    row("sine, TCP reset, stop refused", "Sinus", "tcp", "recent", "PVR7ERROR,PARAM", false);
+    row("MLS, serial port gone, stop refused on a noisy line", "MLS", "serial", "tool bar", "PVR7ERROR,CHECKSUM",
+        false);
 }
 
 // A sine or an MLS cut by a lost link leaves the device running its excitation: whichever way
@@ -398,6 +427,7 @@ void TestScenarioCalibrationReconnection::owedStopReachesItsDeviceWhicheverWayBa
     QFETCH(QString, way);
     QFETCH(QByteArray, firstAnswer);
     QFETCH(bool, anotherDeviceFirst);
+    m_standingWarning.clear();
     const bool serial = link == QLatin1String("serial");
     if (serial)
         connectOverAFixedPortName();
@@ -436,6 +466,9 @@ void TestScenarioCalibrationReconnection::owedStopReachesItsDeviceWhicheverWayBa
     settings.beginGroup(QStringLiteral("VR7OwedCalibrationStops"));
     QVERIFY2(settings.childKeys().contains(QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(owed)))),
              qPrintable(settings.childKeys().join(QLatin1Char(' '))));
+    m_standingWarning = QStringLiteral("L'appareil %1 exécute peut-être encore son excitation d'étalonnage : l'arrêt "
+                                       "lui sera envoyé dès la prochaine connexion.")
+                            .arg(QString::fromLatin1(owed));
     if (serial)
         plugInAgain();
 
@@ -471,6 +504,11 @@ void TestScenarioCalibrationReconnection::owedStopReachesItsDeviceWhicheverWayBa
     QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
     QVERIFY(!m_simulator->isCalibrating());
     QCOMPARE(log.count(LogLevels::InfoToast, QStringLiteral("est arrêté sur le VR7")), 1);
+    // The banner's words stay true: the device no longer excites (the news of the loss, still
+    // shown, end in their time).
+    QTRY_VERIFY_WITH_TIMEOUT(bannerText() != m_standingWarning, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!bannerText().contains(QStringLiteral("exécute peut-être encore")), 15000);
+    m_standingWarning.clear();
     // Settled: the next connection sends it no more.
     disconnectWithTheCommand();
     before = m_simulator->receivedSentences().size();

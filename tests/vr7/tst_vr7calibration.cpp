@@ -300,8 +300,9 @@ void TestVR7Calibration::timedCalibrationReportsItsWindow()
     QVERIFY(wall.elapsed() >= expectedDuration);
     QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Opération de calibration terminée !")));
     QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
-    // The stream the calibration started goes on.
-    QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_ON);
+    // The run ends the stream it opened itself.
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->simulator->isStreaming(), 5000);
 }
 
 void TestVR7Calibration::startRefusedByTheDeviceEndsAtOnce()
@@ -316,14 +317,23 @@ void TestVR7Calibration::startRefusedByTheDeviceEndsAtOnce()
     const QVariantMap ended = waitForCalibrationEvent(0);
     QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
     QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
-    // The device's refusal is told once, as it came; the end without a time tells the core
-    // the run did not complete, and the core tells the operator.
+    // The device's refusal is told once in the banner, with what was refused and its answer;
+    // the end says it was refused and told, so the core adds no word of its own. The device's
+    // sentence stays in the dock's log as it came.
+    QCOMPARE(capture.count(LogLevels::ErrorToast), 1);
+    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Le VR7 a refusé le démarrage de l'étalonnage "
+                                                                 "PVR7CALMLSSTART,3,100,2 : il a répondu "
+                                                                 "PVR7ERROR,CAL ;")),
+             1);
+    QVERIFY(ended.value(QStringLiteral("Refused")).toBool());
     QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("PVR7ERROR,CAL")), 1);
     QCOMPARE(capture.count(LogLevels::Error), 1);
-    QCOMPARE(capture.count(LogLevels::Debug, QStringLiteral("Opération de calibration en échec !")), 1);
     QCOMPARE(m_fixture->calibrationEvents().size(), 1);
+    // The stream the run opened ends with it.
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->simulator->isStreaming(), 5000);
 
-    // Nothing is left behind: the next calibration runs on the same stream.
+    // Nothing is left behind: the next calibration runs.
     m_fixture->simulator->state().answerBodyOverrides.clear();
     m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), MLSCalibrationIdentifier, configuration);
     QCOMPARE(waitForCalibrationEvent(1).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));

@@ -221,6 +221,15 @@ void VR7CalibrationRunner::release()
     m_stream = nullptr;
 }
 
+void VR7CalibrationRunner::endOwnStream()
+{
+    // A run ends the stream it opened itself, as it found the device; one that ran before it
+    // goes on.
+    const QSharedPointer<VR7AcquireSequence> active = m_dialogue->activeSequence().dynamicCast<VR7AcquireSequence>();
+    if (m_stream && m_streamStarted && active && active.data() == m_stream)
+        active->stopAcquisition();
+}
+
 void VR7CalibrationRunner::onCalibrationStarted(double timestamp)
 {
     HALVOREN_LOG(m_logger, LogLevels::Info, QCoreApplication::translate("VR7DataSource",
@@ -241,12 +250,21 @@ void VR7CalibrationRunner::onCalibrationFinished(double timestamp)
                                                                         "Opération de calibration terminée !"));
     setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
                                {CalibrationStateChangedArgs::TIMESTAMP_KEY, timestamp}});
+    endOwnStream();
     release();
 }
 
 void VR7CalibrationRunner::onCalibrationError()
 {
-    announceFailure();
+    // A start the device refused was told, with what it refused: the core adds nothing.
+    if (m_current && m_current->isRefusedByTheDevice()) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Opération de calibration refusée par le VR7"));
+        setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
+                                   {CalibrationStateChangedArgs::REFUSED_KEY, true}});
+        endOwnStream();
+    } else {
+        announceFailure();
+    }
     release();
 }
 
@@ -262,6 +280,9 @@ void VR7CalibrationRunner::onCalibrationCanceled()
         VR7OwedCalibrationStops::owe(m_runDevice);
         args.insert(CalibrationStateChangedArgs::LEFT_RUNNING_KEY, true);
     }
+    const bool owed = args.contains(CalibrationStateChangedArgs::LEFT_RUNNING_KEY);
     setState(CALIBRATION_OFF, args);
     release();
+    if (owed)
+        Q_EMIT stopOwed();
 }

@@ -54,6 +54,8 @@ Q_SIGNALS:
     // The run's time window was asked of a device whose time nothing told: it may reach the
     // window up to doubtMs after the computer's clock did.
     void windowAwaited(qint64 doubtMs);
+    // A run left its device running its excitation: that device is owed a stop now.
+    void stopOwed();
 
 private Q_SLOTS:
     void onCalibrationStarted(double timestamp);
@@ -67,6 +69,8 @@ private:
     void announceRefusal();
     void announceFailure();
     void release();
+    // Stops the stream the current run opened, while it runs.
+    void endOwnStream();
 
     const VR7LinkStates* m_states;
     VR7LinkDialogue* m_dialogue;

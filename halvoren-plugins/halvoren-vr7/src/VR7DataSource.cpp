@@ -6,6 +6,7 @@
 #include "Sequences/VR7ConnectSequence.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
+#include "Utils/VR7OwedCalibrationStops.h"
 #include "Utils/VR7StreamWatchdog.h"
 #include "Utils/VR7TimeWindow.h"
 #include "VR7CalibrationRunner.h"
@@ -44,6 +45,8 @@ VR7DataSource::VR7DataSource(QObject* parent)
     }, Qt::DirectConnection);
     connect(d->m_calibration, &VR7CalibrationRunner::stateChanged, this,
             [this](const QVariantMap& eventArgs) { Q_EMIT dataSourceEvent(CalibrationStateChanged, eventArgs); },
+            Qt::DirectConnection);
+    connect(d->m_calibration, &VR7CalibrationRunner::stopOwed, this, [this] { d->announceOwedCalibrationStops(); },
             Qt::DirectConnection);
     connect(d->m_transfers, &VR7MemoryTransfers::availableStateChanged, this, &VR7DataSource::availableStateChanged,
             Qt::DirectConnection);
@@ -214,6 +217,8 @@ void VR7DataSource::connectDataSource()
     QSharedPointer<VR7ConnectSequence> sequence = d->m_dialogue->newSequence<VR7ConnectSequence>();
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7DataSource::onConnectionSequenceFinished);
     connect(sequence.data(), &VR7Sequence::error, this, &VR7DataSource::onConnectionSequenceError);
+    connect(sequence.data(), &VR7ConnectSequence::owedCalibrationStopsChanged, this,
+            [this] { d->announceOwedCalibrationStops(); });
     d->m_dialogue->startSequence(sequence);
 }
 
@@ -346,6 +351,11 @@ void VR7DataSource::initialize(HalvorenLogger logger)
     d->m_calibration->setLogger(d->m_logger);
     d->m_transfers->setLogger(d->m_logger);
     d->m_deviceActions->setLogger(d->m_logger);
+    // A device left running its excitation before this source was made (by another source
+    // object, or before the program's restart) is still owed its stop: said once the source's
+    // listeners are connected.
+    if (!VR7OwedCalibrationStops::owedDevices().isEmpty())
+        QMetaObject::invokeMethod(this, [this] { d->announceOwedCalibrationStops(); }, Qt::QueuedConnection);
 }
 
 CalibrationState VR7DataSource::getCalibrationState() const

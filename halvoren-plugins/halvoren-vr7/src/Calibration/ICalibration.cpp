@@ -71,6 +71,11 @@ bool ICalibration::isLeftRunningOnTheDevice() const
     return false;
 }
 
+bool ICalibration::isRefusedByTheDevice() const
+{
+    return false;
+}
+
 void ICalibration::setLogger(HalvorenLogger logger)
 {
     m_logger = SilentLogger::orSilent(logger);

@@ -42,6 +42,9 @@ public:
     virtual bool canRun() const;
     // Stopped while the device could not be told: it may still run what it was asked to.
     virtual bool isLeftRunningOnTheDevice() const;
+    // Failed because the device refused its start, which the procedure told the operator,
+    // naming what was refused: nothing of it runs.
+    virtual bool isRefusedByTheDevice() const;
     void setLogger(HalvorenLogger logger);
 
 public Q_SLOTS:

@@ -81,6 +81,19 @@ void TimedCalibration::exec()
         if (!self || m_bCanceled)
             return;
     }
+    if (result == VR7Command::Error) {
+        // Told once, with what the device refused and its answer.
+        m_startRefused = true;
+        const int checksum = command.indexOf('*');
+        const QByteArray asked = command.mid(1, checksum > 0 ? checksum - 1 : -1).trimmed();
+        QByteArray refusal("PVR7ERROR");
+        for (const QByteArray& field : qAsConst(answer.fields))
+            refusal += ',' + field;
+        HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
+                     tr("Le VR7 a refusé le démarrage de l'étalonnage %1 : il a répondu %2 ; l'étalonnage n'a pas "
+                        "commencé.")
+                         .arg(QString::fromLatin1(asked), QString::fromLatin1(refusal)));
+    }
     if (result != VR7Command::Ok) {
         Q_EMIT error();
         return;
@@ -129,6 +142,11 @@ void TimedCalibration::stopCalib()
 bool TimedCalibration::isLeftRunningOnTheDevice() const
 {
     return m_stopLeftUnsent;
+}
+
+bool TimedCalibration::isRefusedByTheDevice() const
+{
+    return m_startRefused;
 }
 
 void TimedCalibration::stopOnTheDeviceBeforeClose()

@@ -24,6 +24,7 @@ public:
 
     bool canRun() const override;
     bool isLeftRunningOnTheDevice() const override;
+    bool isRefusedByTheDevice() const override;
 
 public Q_SLOTS:
     void exec() override;
@@ -66,6 +67,8 @@ private:
     bool m_stopLeftUnsent = false;
     // The run's records stepped out of their time line: it ends as a failure, never complete.
     bool m_clockStepped = false;
+    // The device answered the start with a refusal.
+    bool m_startRefused = false;
 };
 
 #endif // TIMEDCALIBRATION_H
