@@ -10,8 +10,9 @@
 // locks) or step while connected, so windows, silences and runs are judged on this clock, not
 // the computer's. What sets it: the device's answer to the question of its time, and the
 // first record of a live stream (sent once full: the device's clock stood at least at its
-// last sample, whatever the channel's rate); within that stream the latest mark counts (records come late, never early), unless a
-// channel's records step back, which only a clock set back does.
+// last sample, whatever the channel's rate); within that stream the latest mark counts
+// (records come late, never early), unless a channel's records step back, which only a clock
+// set back does.
 // The time answer names the date of the time board's last status: the board renews it every
 // second it counts, so an answer to the question, read as it comes, is the device's time now
 // to the second. The same line kept in a log record of the device's memory is the status of

@@ -4,11 +4,12 @@
 #include <QString>
 #include <QStringList>
 
-// The devices, by serial number, that were left running a calibration's excitation when their
-// link was lost and are owed its stop. Kept with the plug-in's settings, so that the stop
-// reaches the device at the next connection to it, whatever source object makes it and after
-// a restart of the program; kept in memory as well where the settings cannot take it. The one
-// owner of that state: every source reads and changes it here, from any thread.
+// The devices, by serial number, left running a calibration's excitation (their link lost
+// before the stop, or the stop refused or unanswered) and owed its stop. Kept with the
+// plug-in's settings, so that the stop reaches the device at the next connection to it,
+// whatever source object makes it and after a restart of the program; kept in memory as well
+// where the settings cannot take it. The one owner of that state: every source reads and
+// changes it here, from any thread.
 class VR7OwedCalibrationStops
 {
 public:
