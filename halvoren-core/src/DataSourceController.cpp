@@ -98,6 +98,11 @@ void DataSourceControllerPrivate::createActiveDataSource(const QString& driverNa
                          &IDataManager::onHealthStateAvailable);
     }
     emit q->dataSourceChanged();
+    // A device left running its excitation before this source was made (by another source, or
+    // before the program's restart) is still owed its stop.
+    const QVariant owedStops = dataSource->getProperty(IDataSource::CalibrationStopsOwedProperty);
+    if (owedStops.isValid())
+        emit q->dataSourceCalibrationStopsOwed(owedStops.toStringList());
 
     if (configuration && autoConnect && configuration->isAutoConnect())
         q->connectDataSource();

@@ -44,7 +44,7 @@ enum DataSourceEventType
     // CalibrationWindowAwaitedArgs::DOUBT_KEY; its first records will tell.
     CalibrationWindowAwaited = 5,
     // The devices owed a calibration stop (left running an excitation when their link was
-    // lost) changed, or a source tells them as it starts; see CalibrationStopsOwedArgs.
+    // lost, or their stop refused) changed; see CalibrationStopsOwedArgs.
     CalibrationStopsOwed = 6
 };
 
@@ -118,7 +118,11 @@ public:
         // bool: whether the connected device takes acquisitions and health-state requests
         // now; false while only the loader of its missing firmware answers. A source that
         // answers an invalid QVariant always takes them.
-        AcquisitionAvailableProperty = 0
+        AcquisitionAvailableProperty = 0,
+        // QStringList: the serial numbers of the devices the driver still owes a calibration
+        // stop (see CalibrationStopsOwed), as the source last knew them; read when the source
+        // is made. Invalid for a source that never owes one.
+        CalibrationStopsOwedProperty = 1
     };
 
     explicit IDataSource(QObject* parent = nullptr) : QObject(parent) {}

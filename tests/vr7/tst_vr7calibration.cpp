@@ -620,6 +620,10 @@ void TestVR7Calibration::runAcrossAClockStepIsNeverComplete()
         state.windowRecordsPerTick = 1000;
     }
     QVERIFY(m_fixture->connectSource());
+    // A sine runs on an acquisition of the operator's, which goes on after the run: every
+    // channel shows the step. A window run opens its own stream, and ends it.
+    if (!noise)
+        QVERIFY(m_fixture->startRealTimeAcquisition());
     LogCapture capture;
 
     ParamAcquisitionData acquisition = realTime();
@@ -681,6 +685,9 @@ void TestVR7Calibration::runAcrossAClockStepIsNeverComplete()
                                    .arg(stepMs > 0 ? QStringLiteral("en avant") : QStringLiteral("en arrière"))),
                  1);
         QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("L'horloge du VR7 a sauté")), 1);
+        QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_ON);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
     }
     QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
 }

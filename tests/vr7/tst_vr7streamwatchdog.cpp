@@ -105,14 +105,14 @@ void TestVR7StreamWatchdog::silenceAroundTheWindowsEnd()
     watchdog.setStreamChannels({{"BDF", 200.0}, {"LDO", 0.0}, {"LKO", 0.0}});
     // The live stream told the device's clock: the window's end is this far behind.
     clock.startStream(VR7DeviceClock::Stream::Live);
-    clock.onRecord(QString(), endMs + nowFromEndMs, endMs + nowFromEndMs, endMs + nowFromEndMs);
+    clock.onRecord(QString(), endMs + nowFromEndMs, endMs + nowFromEndMs);
     clock.endStream();
     watchdog.start();
     clock.startStream(VR7DeviceClock::Stream::Window);
     watchdog.setWindow(endMs - 3600000, endMs);
     watchdog.onBytesReceived();
     const auto record = [&](const QString& channel, double startMs, double recordEndMs) {
-        clock.onRecord(channel, startMs, recordEndMs, recordEndMs);
+        clock.onRecord(channel, startMs, recordEndMs);
         watchdog.onRecordReceived(channel, startMs, recordEndMs);
     };
     record(QStringLiteral("BDF"), endMs + fastEndFromEndMs - FastSpanMs, endMs + fastEndFromEndMs);
@@ -238,7 +238,7 @@ void TestVR7StreamWatchdog::closingOnAClockOnlyTheWindowTold()
     watchdog.setWindow(endMs - 60000, endMs);
     watchdog.onBytesReceived();
     const auto record = [&](const QString& channel, double startMs, double recordEndMs) {
-        clock.onRecord(channel, startMs, recordEndMs, recordEndMs);
+        clock.onRecord(channel, startMs, recordEndMs);
         watchdog.onRecordReceived(channel, startMs, recordEndMs);
     };
     for (const QString& channel : {QStringLiteral("LDO"), QStringLiteral("LKO")})
@@ -270,7 +270,7 @@ void TestVR7StreamWatchdog::silenceBeforeTheWindowAfterAClockSetBack()
     watchdog.onBytesReceived();
     // The records before the window, up to the device's time then.
     const double recordEndMs = double(nowMs + 3600000);
-    clock.onRecord(QStringLiteral("BDF"), recordEndMs - FastSpanMs, recordEndMs, recordEndMs);
+    clock.onRecord(QStringLiteral("BDF"), recordEndMs - FastSpanMs, recordEndMs);
     watchdog.onRecordReceived(QStringLiteral("BDF"), recordEndMs - FastSpanMs, recordEndMs);
     clock.onDeviceTimeReported(double(nowMs));
 

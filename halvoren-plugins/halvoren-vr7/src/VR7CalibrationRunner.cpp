@@ -18,6 +18,7 @@
 #include <utility>
 
 #include <QCoreApplication>
+#include <QPointer>
 
 using namespace Halvoren::Core::Log;
 
@@ -225,9 +226,19 @@ void VR7CalibrationRunner::endOwnStream()
 {
     // A run ends the stream it opened itself, as it found the device; one that ran before it
     // goes on.
-    const QSharedPointer<VR7AcquireSequence> active = m_dialogue->activeSequence().dynamicCast<VR7AcquireSequence>();
-    if (m_stream && m_streamStarted && active && active.data() == m_stream)
-        active->stopAcquisition();
+    if (!m_stream || !m_streamStarted)
+        return;
+    // Queued: the stream first handles what ended the run (a refusal it tells itself).
+    const QPointer<const VR7AcquireSequence> stream(m_stream);
+    QMetaObject::invokeMethod(
+        this,
+        [this, stream] {
+            const QSharedPointer<VR7AcquireSequence> active =
+                m_dialogue->activeSequence().dynamicCast<VR7AcquireSequence>();
+            if (stream && active && active.data() == stream.data())
+                active->stopAcquisition();
+        },
+        Qt::QueuedConnection);
 }
 
 void VR7CalibrationRunner::onCalibrationStarted(double timestamp)
@@ -250,7 +261,10 @@ void VR7CalibrationRunner::onCalibrationFinished(double timestamp)
                                                                         "Opération de calibration terminée !"));
     setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
                                {CalibrationStateChangedArgs::TIMESTAMP_KEY, timestamp}});
-    endOwnStream();
+    // A run whose records may still come (a polarity's, ended at the operator's word) keeps
+    // its stream until ■.
+    if (m_current && m_current->isDeliveredWhenFinished())
+        endOwnStream();
     release();
 }
 
@@ -261,10 +275,10 @@ void VR7CalibrationRunner::onCalibrationError()
         HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Opération de calibration refusée par le VR7"));
         setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
                                    {CalibrationStateChangedArgs::REFUSED_KEY, true}});
-        endOwnStream();
     } else {
         announceFailure();
     }
+    endOwnStream();
     release();
 }
 

@@ -69,7 +69,7 @@ private:
     void announceRefusal();
     void announceFailure();
     void release();
-    // Stops the stream the current run opened, while it runs.
+    // Stops the stream the current run opened, while it runs, once it handled what it holds.
     void endOwnStream();
 
     const VR7LinkStates* m_states;

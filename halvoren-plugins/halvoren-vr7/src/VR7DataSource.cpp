@@ -185,6 +185,8 @@ QVariant VR7DataSource::getProperty(IDataSource::DataSourceProperty property) co
     case AcquisitionAvailableProperty:
         // A boot monitor speaks none of the device's sentences: no stream, no health state.
         return d->m_device.internalState()->mode() != VR7InternalState::MANUFACTORY_MODE;
+    case CalibrationStopsOwedProperty:
+        return VR7OwedCalibrationStops::lastKnown();
     }
     return QVariant();
 }
@@ -351,11 +353,8 @@ void VR7DataSource::initialize(HalvorenLogger logger)
     d->m_calibration->setLogger(d->m_logger);
     d->m_transfers->setLogger(d->m_logger);
     d->m_deviceActions->setLogger(d->m_logger);
-    // A device left running its excitation before this source was made (by another source
-    // object, or before the program's restart) is still owed its stop: said once the source's
-    // listeners are connected.
-    if (!VR7OwedCalibrationStops::owedDevices().isEmpty())
-        QMetaObject::invokeMethod(this, [this] { d->announceOwedCalibrationStops(); }, Qt::QueuedConnection);
+    // Read here, in the source's thread, so that the property answers from memory.
+    VR7OwedCalibrationStops::owedDevices();
 }
 
 CalibrationState VR7DataSource::getCalibrationState() const

@@ -102,11 +102,9 @@ void VR7DeviceKnowledge::onDeviceFrame(const VR7Frame& frame)
     if (frame.type != SEEDLINK_FRAME)
         return;
     m_clockStepWatch.onFrame(frame);
-    // A record of the log tells the time it was written; a data record, the time of its last
-    // sample, whatever the channel's rate.
+    // A record of the log tells the time it was written.
     const double endMs = frame.channel.isEmpty() ? static_cast<double>(frame.timestamp) : frame.endMs;
-    const double lastSampleMs = frame.channel.isEmpty() ? endMs : frame.lastSampleMs;
-    m_deviceClock.onRecord(frame.channel, static_cast<double>(frame.timestamp), endMs, lastSampleMs);
+    m_deviceClock.onRecord(frame.channel, static_cast<double>(frame.timestamp), endMs);
     if (!frame.channel.isEmpty())
         m_streamWatchdog->onRecordReceived(frame.channel, static_cast<double>(frame.timestamp), frame.endMs);
 }

@@ -76,6 +76,11 @@ bool ICalibration::isRefusedByTheDevice() const
     return false;
 }
 
+bool ICalibration::isDeliveredWhenFinished() const
+{
+    return false;
+}
+
 void ICalibration::setLogger(HalvorenLogger logger)
 {
     m_logger = SilentLogger::orSilent(logger);

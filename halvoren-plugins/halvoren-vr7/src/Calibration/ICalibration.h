@@ -45,6 +45,8 @@ public:
     // Failed because the device refused its start, which the procedure told the operator,
     // naming what was refused: nothing of it runs.
     virtual bool isRefusedByTheDevice() const;
+    // Finished only once the stream delivered the whole run: nothing more of it is to come.
+    virtual bool isDeliveredWhenFinished() const;
     void setLogger(HalvorenLogger logger);
 
 public Q_SLOTS:

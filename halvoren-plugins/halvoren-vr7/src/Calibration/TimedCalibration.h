@@ -25,6 +25,7 @@ public:
     bool canRun() const override;
     bool isLeftRunningOnTheDevice() const override;
     bool isRefusedByTheDevice() const override;
+    bool isDeliveredWhenFinished() const override;
 
 public Q_SLOTS:
     void exec() override;

@@ -40,12 +40,12 @@ void VR7DeviceClock::endStream()
     startStream(Stream::None);
 }
 
-void VR7DeviceClock::onRecord(const QString& channel, double startMs, double endMs, double lastSampleMs)
+void VR7DeviceClock::onRecord(const QString& channel, double startMs, double endMs)
 {
-    if (!std::isfinite(endMs) || endMs <= 0.0 || !std::isfinite(lastSampleMs) || lastSampleMs <= 0.0)
+    if (!std::isfinite(endMs) || endMs <= 0.0)
         return;
     if (m_stream == Stream::Window) {
-        const double offsetMs = lastSampleMs - static_cast<double>(steadyMs());
+        const double offsetMs = endMs - static_cast<double>(steadyMs());
         if (!m_windowKnown || offsetMs > m_windowOffsetMs)
             m_windowOffsetMs = offsetMs;
         m_windowKnown = true;
@@ -62,9 +62,9 @@ void VR7DeviceClock::onRecord(const QString& channel, double startMs, double end
         m_channelEnds.insert(channel, endMs);
     if (!m_streamTold || setBack) {
         m_streamTold = true;
-        set(lastSampleMs);
+        set(endMs);
     } else {
-        raise(lastSampleMs);
+        raise(endMs);
     }
 }
 

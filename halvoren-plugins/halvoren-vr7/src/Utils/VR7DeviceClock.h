@@ -10,9 +10,8 @@
 // locks) or step while connected, so windows, silences and runs are judged on this clock, not
 // the computer's. What sets it: the device's answer to the question of its time, and the
 // first record of a live stream (sent once full: the device's clock stood at least at its
-// last sample, whatever the channel's rate); within that stream the latest mark counts
-// (records come late, never early), unless a channel's records step back, which only a clock
-// set back does.
+// end); within that stream the latest mark counts (records come late, never early), unless a
+// channel's records step back, which only a clock set back does.
 // The time answer names the date of the time board's last status: the board renews it every
 // second it counts, so an answer to the question, read as it comes, is the device's time now
 // to the second. The same line kept in a log record of the device's memory is the status of
@@ -46,9 +45,8 @@ public:
     void startStream(Stream stream);
     void endStream();
     // A record of the stream came, its samples from startMs to endMs (ms since 1970-01-01
-    // UTC), its last one at lastSampleMs, the time the record proves the device reached; a
-    // record of the device's log (channel empty) at endMs and lastSampleMs alike.
-    void onRecord(const QString& channel, double startMs, double endMs, double lastSampleMs);
+    // UTC); a record of the device's log (channel empty) at endMs.
+    void onRecord(const QString& channel, double startMs, double endMs);
     // The device answered with its time (to the second).
     void onDeviceTimeReported(double deviceMs);
     // Another device, or the same one restarted: nothing it told holds any more.

@@ -49,6 +49,12 @@ bool store(const QString& serialNumber, bool owed)
     return settings->status() == QSettings::NoError;
 }
 
+QStringList& known()
+{
+    static QStringList devices;
+    return devices;
+}
+
 QStringList stored()
 {
     const QScopedPointer<QSettings> settings(VR7PluginSettings::open());
@@ -68,6 +74,10 @@ void VR7OwedCalibrationStops::owe(const QString& serialNumber)
     const QMutexLocker locker(&lock());
     if (!store(serialNumber, true))
         unsaved().insert(serialNumber);
+    if (!known().contains(serialNumber)) {
+        known().append(serialNumber);
+        known().sort();
+    }
 }
 
 void VR7OwedCalibrationStops::settle(const QString& serialNumber)
@@ -75,6 +85,7 @@ void VR7OwedCalibrationStops::settle(const QString& serialNumber)
     const QMutexLocker locker(&lock());
     unsaved().remove(serialNumber);
     store(serialNumber, false);
+    known().removeAll(serialNumber);
 }
 
 bool VR7OwedCalibrationStops::isOwed(const QString& serialNumber)
@@ -90,5 +101,12 @@ QStringList VR7OwedCalibrationStops::owedDevices()
         devices.insert(device);
     QStringList sorted(devices.cbegin(), devices.cend());
     sorted.sort();
+    known() = sorted;
     return sorted;
+}
+
+QStringList VR7OwedCalibrationStops::lastKnown()
+{
+    const QMutexLocker locker(&lock());
+    return known();
 }

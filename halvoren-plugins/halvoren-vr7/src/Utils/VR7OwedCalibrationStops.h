@@ -18,8 +18,11 @@ public:
     // The device answered the stop with OK: nothing is owed to it any more.
     static void settle(const QString& serialNumber);
     static bool isOwed(const QString& serialNumber);
-    // The devices owed a stop, in serial-number order.
+    // The devices owed a stop, in serial-number order, read from the settings.
     static QStringList owedDevices();
+    // The same as last read or changed in this run of the program, without reading the
+    // settings: for a thread that must not wait for the disk.
+    static QStringList lastKnown();
 };
 
 #endif // VR7OWEDCALIBRATIONSTOPS_H

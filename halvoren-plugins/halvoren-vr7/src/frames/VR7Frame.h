@@ -48,10 +48,9 @@ struct VR7Frame
     QList<QByteArray> fields;
     // A line of the device's periodic log: a report, not the answer to a command.
     bool periodicLog = false;
-    // A data record of the stream: its channel code, the time of its last sample and the time
-    // just past it (ms since 1970-01-01 UTC). Empty and -1 for anything else.
+    // A data record of the stream: its channel code and the time just past its last sample
+    // (ms since 1970-01-01 UTC). Empty and -1 for anything else.
     QString channel;
-    double lastSampleMs = -1.0;
     double endMs = -1.0;
     // The SeedLink packet's number, for a record that was read; -1 for anything else.
     int packetNumber = -1;

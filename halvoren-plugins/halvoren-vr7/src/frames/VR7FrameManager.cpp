@@ -312,8 +312,7 @@ FRAMETYPE VR7FrameManager::processSeedLinkPacket(bool isAcquiring, DataPacket& d
         const VR7MiniSeedRecord& record = d->m_record;
         if (recordTime >= 0 && record.channel() != CHANNELLOG && record.sampleRate() > 0.0) {
             frame.channel = record.channel();
-            frame.lastSampleMs = record.lastSampleTimeUs() / 1000.0;
-            frame.endMs = frame.lastSampleMs + 1000.0 / record.sampleRate();
+            frame.endMs = record.lastSampleTimeUs() / 1000.0 + 1000.0 / record.sampleRate();
         }
     } else if (type == SEEDLINK_CMD_END) {
         // The device ends the stream now: its listeners are told when.
