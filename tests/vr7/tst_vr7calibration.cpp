@@ -300,9 +300,14 @@ void TestVR7Calibration::timedCalibrationReportsItsWindow()
     QVERIFY(wall.elapsed() >= expectedDuration);
     QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Opération de calibration terminée !")));
     QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
-    // The run ends the stream it opened itself.
-    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->simulator->isStreaming(), 5000);
+    if (operation == MLSCalibrationIdentifier) {
+        // An MLS ends the stream it opened itself.
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->simulator->isStreaming(), 5000);
+    } else {
+        // A sine's live signal goes on until the operator's ■.
+        QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_ON);
+    }
 }
 
 void TestVR7Calibration::startRefusedByTheDeviceEndsAtOnce()

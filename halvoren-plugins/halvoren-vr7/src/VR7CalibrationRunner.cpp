@@ -261,9 +261,7 @@ void VR7CalibrationRunner::onCalibrationFinished(double timestamp)
                                                                         "Opération de calibration terminée !"));
     setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
                                {CalibrationStateChangedArgs::TIMESTAMP_KEY, timestamp}});
-    // A run whose records may still come (a polarity's, ended at the operator's word) keeps
-    // its stream until ■.
-    if (m_current && m_current->isDeliveredWhenFinished())
+    if (m_current && m_current->endsItsOwnStreamWhenFinished())
         endOwnStream();
     release();
 }

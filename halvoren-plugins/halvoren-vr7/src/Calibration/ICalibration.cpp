@@ -76,7 +76,7 @@ bool ICalibration::isRefusedByTheDevice() const
     return false;
 }
 
-bool ICalibration::isDeliveredWhenFinished() const
+bool ICalibration::endsItsOwnStreamWhenFinished() const
 {
     return false;
 }

@@ -45,8 +45,10 @@ public:
     // Failed because the device refused its start, which the procedure told the operator,
     // naming what was refused: nothing of it runs.
     virtual bool isRefusedByTheDevice() const;
-    // Finished only once the stream delivered the whole run: nothing more of it is to come.
-    virtual bool isDeliveredWhenFinished() const;
+    // Whether the run, once finished, ends the stream it opened itself: an MLS does, its
+    // records all delivered; a sine leaves its live signal to the operator's ■, and a
+    // polarity's records may still come.
+    virtual bool endsItsOwnStreamWhenFinished() const;
     void setLogger(HalvorenLogger logger);
 
 public Q_SLOTS:

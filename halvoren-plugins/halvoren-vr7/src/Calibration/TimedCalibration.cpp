@@ -149,11 +149,6 @@ bool TimedCalibration::isRefusedByTheDevice() const
     return m_startRefused;
 }
 
-bool TimedCalibration::isDeliveredWhenFinished() const
-{
-    return true;
-}
-
 void TimedCalibration::stopOnTheDeviceBeforeClose()
 {
     if (!m_startWritten || m_stopWritten || m_bCanceled || !m_frameManager || !m_deviceManager)

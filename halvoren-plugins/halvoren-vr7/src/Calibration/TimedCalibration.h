@@ -25,7 +25,6 @@ public:
     bool canRun() const override;
     bool isLeftRunningOnTheDevice() const override;
     bool isRefusedByTheDevice() const override;
-    bool isDeliveredWhenFinished() const override;
 
 public Q_SLOTS:
     void exec() override;
