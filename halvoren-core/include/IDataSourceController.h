@@ -117,6 +117,9 @@ Q_SIGNALS:
     // A calibration's time window waits on a device whose time is unknown: it may reach the
     // window up to doubtMs later than the computer's clock does.
     void dataSourceCalibrationWindowAwaited(qint64 doubtMs);
+    // The devices (serial numbers) the source's driver still owes a calibration stop, which
+    // may still run their excitation; empty once none is owed.
+    void dataSourceCalibrationStopsOwed(QStringList devices);
     // The channels a time window still waits for once another channel's records reached its
     // end; empty once none is awaited.
     void dataSourceAwaitedChannelsChanged(QStringList channels);

@@ -98,6 +98,11 @@ void DataSourceControllerPrivate::createActiveDataSource(const QString& driverNa
                          &IDataManager::onHealthStateAvailable);
     }
     emit q->dataSourceChanged();
+    // A device left running its excitation before this source was made (by another source, or
+    // before the program's restart) is still owed its stop.
+    const QVariant owedStops = dataSource->getProperty(IDataSource::CalibrationStopsOwedProperty);
+    if (owedStops.isValid())
+        emit q->dataSourceCalibrationStopsOwed(owedStops.toStringList());
 
     if (configuration && autoConnect && configuration->isAutoConnect())
         q->connectDataSource();
@@ -543,6 +548,9 @@ void DataSourceController::onDataSourceEvent(DataSourceEventType type, QVariantM
         break;
     case CalibrationWindowAwaited:
         emit dataSourceCalibrationWindowAwaited(args.value(CalibrationWindowAwaitedArgs::DOUBT_KEY).toLongLong());
+        break;
+    case CalibrationStopsOwed:
+        emit dataSourceCalibrationStopsOwed(args.value(CalibrationStopsOwedArgs::DEVICES_KEY).toStringList());
         break;
     }
 }

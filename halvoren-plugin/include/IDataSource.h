@@ -42,7 +42,10 @@ enum DataSourceEventType
     // A calibration's time window was asked of a device whose time the source does not know:
     // the device may reach the window later than the computer's clock does, by as much as
     // CalibrationWindowAwaitedArgs::DOUBT_KEY; its first records will tell.
-    CalibrationWindowAwaited = 5
+    CalibrationWindowAwaited = 5,
+    // The devices owed a calibration stop (left running an excitation when their link was
+    // lost, or their stop refused) changed; see CalibrationStopsOwedArgs.
+    CalibrationStopsOwed = 6
 };
 
 // Keys of the argument map of a ConnectionStateChanged event.
@@ -62,7 +65,7 @@ static const QString TIMESTAMP_KEY = QStringLiteral("Timestamp");
 // driver's own means (a box of its own), not the run failing.
 static const QString CANCELED_KEY = QStringLiteral("Canceled");
 // With an end (CALIBRATION_OFF) and true: the source refused the calibration before sending
-// anything, having told the operator why.
+// anything, or the device refused its start; nothing of it runs, and the operator was told why.
 static const QString REFUSED_KEY = QStringLiteral("Refused");
 // With an end (CALIBRATION_OFF) and true: the link was lost before the device could be told to
 // stop, and it may still run what it runs for the calibration (an excitation) until the
@@ -83,6 +86,14 @@ namespace CalibrationWindowAwaitedArgs
 {
 // qint64: how much later than the computer's clock the device may reach the window (ms).
 static const QString DOUBT_KEY = QStringLiteral("Doubt");
+}
+
+// Keys of the argument map of a CalibrationStopsOwed event.
+namespace CalibrationStopsOwedArgs
+{
+// QStringList: the serial numbers of the devices still owed a calibration stop, which may
+// still run their excitation; empty once every one took its stop.
+static const QString DEVICES_KEY = QStringLiteral("Devices");
 }
 
 // Keys of the argument map of an AcquisitionProgressChanged event.
@@ -107,7 +118,11 @@ public:
         // bool: whether the connected device takes acquisitions and health-state requests
         // now; false while only the loader of its missing firmware answers. A source that
         // answers an invalid QVariant always takes them.
-        AcquisitionAvailableProperty = 0
+        AcquisitionAvailableProperty = 0,
+        // QStringList: the serial numbers of the devices the driver still owes a calibration
+        // stop (see CalibrationStopsOwed), as the source last knew them; read when the source
+        // is made. Invalid for a source that never owes one.
+        CalibrationStopsOwedProperty = 1
     };
 
     explicit IDataSource(QObject* parent = nullptr) : QObject(parent) {}

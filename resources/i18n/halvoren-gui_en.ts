@@ -1703,6 +1703,10 @@
         <source>Téléchargement de la mémoire de l&apos;appareil en cours</source>
         <translation>Downloading the device&apos;s memory</translation>
     </message>
+    <message>
+        <source>L&apos;appareil %1 exécute peut-être encore son excitation d&apos;étalonnage : l&apos;arrêt lui sera envoyé dès la prochaine connexion.</source>
+        <translation>Device %1 may still be running its calibration excitation: it will be sent the stop at the next connection.</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxLauncher</name>
@@ -2607,6 +2611,18 @@ p, li { white-space: pre-wrap; }
         <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage : l&apos;arrêt de l&apos;étalonnage lui est demandé, au cas où il l&apos;aurait commencé.</source>
         <translation>The VR7 did not answer the calibration start command: it is asked to stop the calibration, in case it started it.</translation>
     </message>
+    <message>
+        <source>Le VR7 a refusé le démarrage de l&apos;étalonnage %1 : il a répondu %2 ; l&apos;étalonnage n&apos;a pas commencé.</source>
+        <translation>The VR7 refused the calibration start %1: it answered %2; the calibration did not start.</translation>
+    </message>
+    <message>
+        <source>Le VR7 a refusé l&apos;arrêt de l&apos;étalonnage : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <translation>The VR7 refused the calibration stop: it may still be running its excitation; the stop will be sent again at the next connection.</translation>
+    </message>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu à l&apos;arrêt de l&apos;étalonnage : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <translation>The VR7 did not answer the calibration stop: it may still be running its excitation; the stop will be sent again at the next connection.</translation>
+    </message>
 </context>
 <context>
     <name>TimerProgressBar</name>
@@ -3006,12 +3022,16 @@ p, li { white-space: pre-wrap; }
         <translation>A configuration waits for the VR7&apos;s restart to come into service: until then its channels keep their former codes, rate, unit and gain.</translation>
     </message>
     <message>
-        <source>Le VR7 n&apos;a pas répondu à l&apos;arrêt de l&apos;étalonnage que la perte de la liaison avait interrompu : il exécute peut-être encore son excitation.</source>
-        <translation>The VR7 did not answer the stop of the calibration the lost link had interrupted: it may still be running its excitation.</translation>
+        <source>Le VR7 %1 a refusé l&apos;arrêt de l&apos;étalonnage que la perte de la liaison avait interrompu : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <translation>VR7 %1 refused the stop of the calibration the lost link had interrupted: it may still be running its excitation; the stop will be sent again at the next connection.</translation>
     </message>
     <message>
-        <source>L&apos;étalonnage que la perte de la liaison avait interrompu est arrêté sur le VR7 : il n&apos;exécute plus son excitation.</source>
-        <translation>The calibration the lost link had interrupted is stopped on the VR7: it no longer runs its excitation.</translation>
+        <source>Le VR7 %1 n&apos;a pas répondu à l&apos;arrêt de l&apos;étalonnage que la perte de la liaison avait interrompu : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <translation>VR7 %1 did not answer the stop of the calibration the lost link had interrupted: it may still be running its excitation; the stop will be sent again at the next connection.</translation>
+    </message>
+    <message>
+        <source>L&apos;étalonnage que la perte de la liaison avait interrompu est arrêté sur le VR7 %1 : il n&apos;exécute plus son excitation.</source>
+        <translation>The calibration the lost link had interrupted is stopped on VR7 %1: it no longer runs its excitation.</translation>
     </message>
 </context>
 <context>

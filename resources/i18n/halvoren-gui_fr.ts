@@ -1703,6 +1703,10 @@
         <source>Téléchargement de la mémoire de l&apos;appareil en cours</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>L&apos;appareil %1 exécute peut-être encore son excitation d&apos;étalonnage : l&apos;arrêt lui sera envoyé dès la prochaine connexion.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxLauncher</name>
@@ -2602,6 +2606,18 @@ p, li { white-space: pre-wrap; }
         <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage : l&apos;arrêt de l&apos;étalonnage lui est demandé, au cas où il l&apos;aurait commencé.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Le VR7 a refusé le démarrage de l&apos;étalonnage %1 : il a répondu %2 ; l&apos;étalonnage n&apos;a pas commencé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 a refusé l&apos;arrêt de l&apos;étalonnage : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu à l&apos;arrêt de l&apos;étalonnage : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TimerProgressBar</name>
@@ -3001,11 +3017,15 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Le VR7 n&apos;a pas répondu à l&apos;arrêt de l&apos;étalonnage que la perte de la liaison avait interrompu : il exécute peut-être encore son excitation.</source>
+        <source>Le VR7 %1 a refusé l&apos;arrêt de l&apos;étalonnage que la perte de la liaison avait interrompu : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>L&apos;étalonnage que la perte de la liaison avait interrompu est arrêté sur le VR7 : il n&apos;exécute plus son excitation.</source>
+        <source>Le VR7 %1 n&apos;a pas répondu à l&apos;arrêt de l&apos;étalonnage que la perte de la liaison avait interrompu : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;étalonnage que la perte de la liaison avait interrompu est arrêté sur le VR7 %1 : il n&apos;exécute plus son excitation.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

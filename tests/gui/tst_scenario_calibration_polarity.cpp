@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace Halvoren::Core::Log;
 
@@ -141,6 +142,14 @@ void TestScenarioCalibrationPolarity::spanStartsAtTheRunsOwnStart()
     }
     QSignalSpy completed(calibrations(), &CalibrationManager::calibrationCompleted);
     const int sentBefore = m_simulator->sentRecords().size();
+    // The device's clock as the program knew it at ▶: at least the last sample it held of the
+    // stream under way; nothing, when none streamed (the clock was set meanwhile).
+    double knownAtClick = -std::numeric_limits<double>::infinity();
+    if (acquiring) {
+        const Samples held = samplesOf(dataManager()->getData(deviceNode(QStringLiteral("BDF"))));
+        QVERIFY(!held.values.isEmpty());
+        knownAtClick = held.values.lastKey() * 1000.0 / held.rate;
+    }
     const double clicked = deviceNow();
     QVERIFY2(clicked < closing - 1000.0, "the run must start before the records complete");
     QTest::mouseClick(execute, Qt::LeftButton);
@@ -159,9 +168,15 @@ void TestScenarioCalibrationPolarity::spanStartsAtTheRunsOwnStart()
     instructionBox()->button(QMessageBox::Ok)->click();
     QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 30000);
     const Span span = spanOf(completed);
-    // The device's clock as the stream told it: late by a record's way at most.
-    QVERIFY2(span.start >= clicked - 1000.0 && span.start < closing,
-             qPrintable(QStringLiteral("the run starts %1 ms after ▶").arg(span.start - clicked, 0, 'f', 0)));
+    // Nothing from before the run's first record, nor from before ▶ on the device's clock as
+    // the program knew it then; its start is before the records that came after ▶ complete.
+    QVERIFY2(span.start >= firstData->startTimeMs && span.start >= knownAtClick && span.start < closing,
+             qPrintable(QStringLiteral("the run starts %1 ms after ▶, %2 ms after the clock known then, %3 ms after "
+                                       "its first record's start, %4 ms before the records complete")
+                            .arg(span.start - clicked, 0, 'f', 0)
+                            .arg(span.start - knownAtClick, 0, 'f', 0)
+                            .arg(span.start - firstData->startTimeMs, 0, 'f', 0)
+                            .arg(closing - span.start, 0, 'f', 0)));
 
     ValidationManager* validations = m_program->application()->getValidationManager();
     QTRY_VERIFY2_WITH_TIMEOUT(validations->saveRefusal().isEmpty(), qPrintable(validations->saveRefusal()), 30000);

@@ -5,11 +5,13 @@
 
 #include "actions/ActionManager.h"
 #include "application/HalvorenApplication.h"
+#include "application/ProgramStart.h"
 #include "mainwindow/MainWindow.h"
 #include "validation/ValidationWidget.h"
 #include "visualization/VisualizationPlotWidget.h"
 #include "visualization/VisualizationWidget.h"
 
+#include "ConnectionConfigurationManager.h"
 #include "calibration/CalibrationManager.h"
 #include "tree/SelectionTreeWidgetItem.h"
 #include "validation/ValidationManager.h"
@@ -21,9 +23,14 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTextEdit>
+#include <QToolBar>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,9 +48,28 @@ private Q_SLOTS:
     void overriddenRunSavedAfterAReconnection();
     void slowChannelsOfAClosedLinkAreRefusedSayingSo_data();
     void slowChannelsOfAClosedLinkAreRefusedSayingSo();
-    void runCutByALostLinkIsStoppedAtTheNextConnection();
+    void owedStopReachesItsDeviceWhicheverWayBack_data();
+    void owedStopReachesItsDeviceWhicheverWayBack();
 
 private:
+    // The simulator's terminal behind a fixed port name, kept as the most recent source and
+    // connected from the menu.
+    void connectOverAFixedPortName();
+    // The device's cable plugged in again: a new terminal under the same port name.
+    void plugInAgain();
+    // Connects the way the operator comes back: "tool bar", "recent" (the same entry chosen
+    // again), "another and back" (another recent source, which fails, then this one), "dialog"
+    // (the data source command's connection dialog) or "restart" (the program closed and
+    // started again, then its connect command).
+    void comeBack(const QString& way);
+    // The sentences the simulator took since `before`, by command word, BYE left out.
+    QList<QByteArray> askedSince(int before) const;
+    // The text the banner shows.
+    QString bannerText() const;
+    QString m_fixedPort;
+    // What the banner keeps showing while a stop is owed, once the toasts shown ended; empty
+    // when none is.
+    QString m_standingWarning;
     // The link closed with the command and opened again, the channels ticked again.
     void reconnect(const QStringList& channels);
     // The channel's plot in the time-series view, once laid out in it.
@@ -270,43 +296,227 @@ void TestScenarioCalibrationReconnection::slowChannelsOfAClosedLinkAreRefusedSay
     QVERIFY(filesUnder(validations->getSaveDirectoryPath()).isEmpty());
 }
 
-// The device runs a sine on its own clock: cut by a lost link, the operator hears that it may
-// still run, and the next connection stops it before asking anything else.
-void TestScenarioCalibrationReconnection::runCutByALostLinkIsStoppedAtTheNextConnection()
+void TestScenarioCalibrationReconnection::connectOverAFixedPortName()
 {
-    connectOverTcp();
+    QVERIFY(m_simulator->openPty());
+    m_fixedPort = m_folder->filePath(QStringLiteral("vr7"));
+    QVERIFY(QFile::link(m_simulator->ptyPath(), m_fixedPort));
+    addRecentSource({{QStringLiteral("Timeout"), 5000},
+                     {QStringLiteral("AutoConnect"), true},
+                     {QStringLiteral("Protocol"), QStringLiteral("RS232")},
+                     {QStringLiteral("PortCom"), m_fixedPort}});
+    connectFromRecentMenu();
+}
+
+void TestScenarioCalibrationReconnection::plugInAgain()
+{
+    QVERIFY(m_simulator->openPty());
+    QVERIFY(QFile::remove(m_fixedPort));
+    QVERIFY(QFile::link(m_simulator->ptyPath(), m_fixedPort));
+}
+
+void TestScenarioCalibrationReconnection::comeBack(const QString& way)
+{
+    const auto chooseRecent = [this](const QString& description) {
+        // The menu is rebuilt once the list changed.
+        const auto entry = [this, description]() -> QAction* {
+            for (QAction* action : recentMenu()->actions())
+                if (action->text().endsWith(QStringLiteral(": ") + description))
+                    return action;
+            return nullptr;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(entry(), qPrintable(description), 5000);
+        entry()->trigger();
+    };
+    if (way == QLatin1String("tool bar")) {
+        commands()->connectAction()->trigger();
+    } else if (way == QLatin1String("recent")) {
+        chooseRecent(QStringLiteral("VR7 simulé"));
+    } else if (way == QLatin1String("another and back")) {
+        // A port nothing listens on: the other source's connection fails.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const int port = closed.serverPort();
+        closed.close();
+        Configuration other = tcpSettings();
+        other.insert(QStringLiteral("TCPPort"), port);
+        m_program->application()->getConnectionConfigurationManager()->addConfiguration(
+            Driver, controller()->getVersion(Driver), QStringLiteral("Autre VR7"), other);
+        LogCapture log;
+        chooseRecent(QStringLiteral("Autre VR7"));
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(LogLevels::ErrorToast, QStringLiteral("Connexion au VR7 impossible")),
+                                 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 10000);
+        // The failure did not take the device's state from the banner: it comes back.
+        if (!m_standingWarning.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(bannerText(), m_standingWarning, 15000);
+        chooseRecent(QStringLiteral("VR7 simulé"));
+    } else if (way == QLatin1String("dialog")) {
+        connectThroughTheDialogs();
+    } else {
+        m_program->closeWindow();
+        controller()->destroyActiveDataSource();
+        // The started program makes the most recent source again, unconnected.
+        startWindow();
+        ProgramStart::openCommandLine(*m_program->window(), {QStringLiteral("halvoren-gui")});
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->isDataSourceActive(), 5000);
+        // The started program shows the device's state before any connection, once the toasts
+        // of its start ended.
+        if (!m_standingWarning.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(bannerText(), m_standingWarning, 15000);
+        commands()->connectAction()->trigger();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 10000);
+}
+
+QString TestScenarioCalibrationReconnection::bannerText() const
+{
+    auto* banner = m_program->window()->findChild<QToolBar*>(QStringLiteral("toastWidget"));
+    auto* text = banner ? banner->findChild<QLabel*>(QStringLiteral("labelMessage")) : nullptr;
+    return text && banner->isVisible() ? text->text() : QString();
+}
+
+QList<QByteArray> TestScenarioCalibrationReconnection::askedSince(int before) const
+{
+    QList<QByteArray> asked;
+    for (const QByteArray& sentence : m_simulator->receivedSentences().mid(before)) {
+        if (sentence != "BYE")
+            asked << sentence.split(',').first();
+    }
+    return asked;
+}
+
+void TestScenarioCalibrationReconnection::owedStopReachesItsDeviceWhicheverWayBack_data()
+{
+    QTest::addColumn<QString>("calibration");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("way");
+    // The device's answer to the first stop it is sent: "PVR7OK", or a refusal.
+    QTest::addColumn<QByteArray>("firstAnswer");
+    // Another device (another serial number) answers on the same address first.
+    QTest::addColumn<bool>("anotherDeviceFirst");
+
+    const auto row = [](const char* name, const char* calibration, const char* link, const char* way,
+                        const QByteArray& firstAnswer, bool anotherDeviceFirst) {
+        QTest::newRow(name) << QString::fromLatin1(calibration) << QString::fromLatin1(link) << QString::fromLatin1(way)
+                            << firstAnswer << anotherDeviceFirst;
+    };
+    const QByteArray ok("PVR7OK");
+    row("sine, TCP reset, tool bar", "Sinus", "tcp", "tool bar", ok, false);
+    row("MLS, serial port gone, tool bar", "MLS", "serial", "tool bar", ok, false);
+    row("sine, serial port gone, same recent source", "Sinus", "serial", "recent", ok, false);
+    row("MLS, TCP reset, same recent source", "MLS", "tcp", "recent", ok, false);
+    row("sine, TCP reset, another source and back", "Sinus", "tcp", "another and back", ok, false);
+    row("MLS, TCP reset, connection dialog", "MLS", "tcp", "dialog", ok, false);
+    row("sine, TCP reset, restart", "Sinus", "tcp", "restart", ok, false);
+    row("MLS, serial port gone, restart", "MLS", "serial", "restart", ok, false);
+    row("sine, TCP reset, another device first", "Sinus", "tcp", "tool bar", ok, true);
+    row("MLS, serial port gone, another device first", "MLS", "serial", "recent", ok, true);
+    row("sine, TCP reset, stop refused", "Sinus", "tcp", "recent", "PVR7ERROR,PARAM", false);
+    row("MLS, serial port gone, stop refused on a noisy line", "MLS", "serial", "tool bar", "PVR7ERROR,CHECKSUM",
+        false);
+}
+
+// A sine or an MLS cut by a lost link leaves the device running its excitation: whichever way
+// the operator comes back to that device, its stop is the first thing it is sent once it said
+// who it is; never to another device; only its OK settles it.
+void TestScenarioCalibrationReconnection::owedStopReachesItsDeviceWhicheverWayBack()
+{
+    QFETCH(QString, calibration);
+    QFETCH(QString, link);
+    QFETCH(QString, way);
+    QFETCH(QByteArray, firstAnswer);
+    QFETCH(bool, anotherDeviceFirst);
+    m_standingWarning.clear();
+    const bool serial = link == QLatin1String("serial");
+    if (serial)
+        connectOverAFixedPortName();
+    else
+        connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
     ValidationWidget* validation = validationDock();
-    // A hundred seconds: the device would run it on long after the link was lost.
-    chooseCalibration(validation, QStringLiteral("Sinus"),
-                      {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 100}});
+    // Long enough that the device would run it on long after the link was lost.
+    if (calibration == QLatin1String("Sinus")) {
+        chooseCalibration(validation, calibration,
+                          {{SinusCalibrationParameter::FREQUENCY_KEY, 1000}, {SinusCalibrationParameter::REPEAT_KEY, 100}});
+    } else {
+        chooseCalibration(validation, calibration,
+                          {{MLSCalibrationParameter::ORDER_KEY, 15}, {MLSCalibrationParameter::REPEAT_KEY, 10}});
+    }
     auto* execute = child<QAbstractButton>(validation, "executeToolButton");
     QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
-    QSignalSpy started(controller(), &DataSourceController::dataSourceCalibrationStateChanged);
     QTest::mouseClick(execute, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->isCalibrating() && !started.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->isCalibrating() && calibrations()->isCalibrationRunning(), 20000);
+    const QByteArray owed = m_simulator->state().serialNumber;
 
     LogCapture log;
+    // A TCP reset, or the cable pulled: the terminal and its name go.
     m_simulator->closeConnection();
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning(), 10000);
-    QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("perdue pendant l'étalonnage Sinus : il est interrompu, "
-                                                             "mais l'appareil exécute peut-être encore son excitation")),
-             1);
+    QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("l'arrêt lui sera envoyé dès la prochaine connexion")), 1);
     QCOMPARE(log.count(LogLevels::ErrorToast), 1);
     // The link was lost, not never opened; the stop is owed, not failed.
     QVERIFY(!log.contains(LogLevels::Error, QStringLiteral("connexion non initialisée")));
     QVERIFY(!log.contains(LogLevels::Error, QStringLiteral("PVR7CALSTOP")));
     QVERIFY(m_simulator->isCalibrating());
+    // Kept with the plug-in's own settings, for a program started again.
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"),
+                       QStringLiteral("HALVOREN"));
+    settings.beginGroup(QStringLiteral("VR7OwedCalibrationStops"));
+    QVERIFY2(settings.childKeys().contains(QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(owed)))),
+             qPrintable(settings.childKeys().join(QLatin1Char(' '))));
+    m_standingWarning = QStringLiteral("L'appareil %1 exécute peut-être encore son excitation d'étalonnage : l'arrêt "
+                                       "lui sera envoyé dès la prochaine connexion.")
+                            .arg(QString::fromLatin1(owed));
+    if (serial)
+        plugInAgain();
 
-    const int before = m_simulator->receivedSentences().size();
-    commands()->connectAction()->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 10000);
-    QVERIFY(!m_simulator->isCalibrating());
-    QList<QByteArray> asked = m_simulator->receivedSentences().mid(before);
-    asked.removeAll("BYE");
+    if (anotherDeviceFirst) {
+        // Another VR7 at the same address: asked who it is, and nothing of the run.
+        m_simulator->state().serialNumber = "VR7SIM000077";
+        const int before = m_simulator->receivedSentences().size();
+        comeBack(way);
+        const QList<QByteArray> asked = askedSince(before);
+        QVERIFY2(!asked.isEmpty() && !asked.contains("PVR7CALSTOP"), asked.join(' ').constData());
+        QVERIFY(m_simulator->isCalibrating());
+        disconnectWithTheCommand();
+        m_simulator->state().serialNumber = owed;
+    }
+    if (firstAnswer != "PVR7OK") {
+        m_simulator->state().answerBodyOverrides.insert("PVR7CALSTOP", firstAnswer);
+        const int before = m_simulator->receivedSentences().size();
+        comeBack(way);
+        const QList<QByteArray> asked = askedSince(before);
+        QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
+        // Refused: still owed, and the operator hears the device may still be exciting.
+        QVERIFY(m_simulator->isCalibrating());
+        QVERIFY(!log.contains(LogLevels::InfoToast, QStringLiteral("est arrêté sur le VR7")));
+        QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("a refusé l'arrêt de l'étalonnage")), 1);
+        m_simulator->state().answerBodyOverrides.remove("PVR7CALSTOP");
+        disconnectWithTheCommand();
+        way = QStringLiteral("tool bar");
+    }
+    // Once it said who it is, the device is told to stop before anything else.
+    int before = m_simulator->receivedSentences().size();
+    comeBack(way);
+    QList<QByteArray> asked = askedSince(before);
     QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
+    QVERIFY(!m_simulator->isCalibrating());
     QCOMPARE(log.count(LogLevels::InfoToast, QStringLiteral("est arrêté sur le VR7")), 1);
+    // The banner's words stay true: the device no longer excites (the news of the loss, still
+    // shown, end in their time).
+    QTRY_VERIFY_WITH_TIMEOUT(bannerText() != m_standingWarning, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!bannerText().contains(QStringLiteral("exécute peut-être encore")), 15000);
+    m_standingWarning.clear();
+    // Settled: the next connection sends it no more.
+    disconnectWithTheCommand();
+    before = m_simulator->receivedSentences().size();
+    comeBack(QStringLiteral("tool bar"));
+    asked = askedSince(before);
+    QVERIFY2(!asked.contains("PVR7CALSTOP"), asked.join(' ').constData());
+    settings.sync();
+    QVERIFY2(settings.childKeys().isEmpty(), qPrintable(settings.childKeys().join(QLatin1Char(' '))));
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioCalibrationReconnection)

@@ -189,6 +189,36 @@ private slots:
         QCOMPARE(banner.message(), QStringLiteral("Échec"));
     }
 
+    // A device's state the operator must keep in sight: it stands past any duration, a
+    // lesser message does not replace it, an error shows over it for its own time, and it
+    // goes only when withdrawn.
+    void standingWarningStaysUntilWithdrawn()
+    {
+        Banner banner;
+        const QString standing = QStringLiteral("L'appareil VR7SIM000042 exécute peut-être encore son excitation");
+        banner.toast->showNotification(QStringLiteral("Liaison perdue"), ToastWidget::ErrorToast, 200);
+        banner.toast->setStandingWarning(standing);
+        QCOMPARE(banner.message(), QStringLiteral("Liaison perdue"));
+        QTRY_COMPARE_WITH_TIMEOUT(banner.message(), standing, 3000);
+        QCOMPARE(banner.background(), QColor(254, 219, 217));
+        QSignalSpy hidden(banner.toast, &ToastWidget::hideRequested);
+        QVERIFY(!hidden.wait(1000));
+        QVERIFY(banner.bar.isVisible());
+
+        banner.toast->showNotification(QStringLiteral("Connecté"), ToastWidget::InformationToast, 200);
+        QCOMPARE(banner.message(), standing);
+        banner.toast->showNotification(QStringLiteral("Connexion au VR7 impossible"), ToastWidget::ErrorToast, 200);
+        QCOMPARE(banner.message(), QStringLiteral("Connexion au VR7 impossible"));
+        // The waiting message has its turn, then the warning stands again.
+        QTRY_COMPARE_WITH_TIMEOUT(banner.message(), QStringLiteral("Connecté"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(banner.message(), standing, 3000);
+        QVERIFY(banner.bar.isVisible());
+
+        banner.toast->setStandingWarning(QString());
+        QCOMPARE(hidden.count(), 1);
+        QVERIFY(banner.bar.isHidden());
+    }
+
     void closeButtonHidesAtOnceAndTheTimeoutFollowsHarmlessly()
     {
         Banner banner;

@@ -6,6 +6,7 @@
 #include "log/LoggerFactory.h"
 #include "transports/ISerialPortLister.h"
 #include "transports/VR7SerialDevice.h"
+#include "Utils/VR7OwedCalibrationStops.h"
 #include "VR7Configuration.h"
 #include "VR7DataSource.h"
 #include "VR7TcpConfiguration.h"
@@ -30,6 +31,9 @@ public:
 
     VR7SourceFixture()
     {
+        // A stop an earlier test left owed to the simulated device is no concern of the next.
+        for (const QString& device : VR7OwedCalibrationStops::owedDevices())
+            VR7OwedCalibrationStops::settle(device);
         simulator.reset(new Vr7Simulator);
         simulator->state().speed = 20.0;
         simulator->state().streamTickMs = 20;
@@ -82,6 +86,15 @@ public:
             bootMonitor ? VR7SerialDevice::BootMonitorProductIdentifier : VR7SerialDevice::DeviceProductIdentifier;
         lister->ports << port;
         return lister;
+    }
+
+    // A new source object on the same link, as a source chosen again makes: the former one
+    // goes, and what it knew with it.
+    void renewSource()
+    {
+        const QSharedPointer<VR7Configuration> configuration = source->getConfiguration().dynamicCast<VR7Configuration>();
+        events.clear();
+        createSource(configuration);
     }
 
     bool connectSource()

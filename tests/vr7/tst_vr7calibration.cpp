@@ -88,6 +88,7 @@ private Q_SLOTS:
     void refusedTimeWindowEndsTheRunAtOnce();
     void busyLinkRefusesTheRunInOneLine();
     void stopAwaitsTheDeviceAnswer();
+    void refusedStopStaysOwed();
     void noiseCalibrationEndsWithTheStream();
     void noiseCalibrationSpansItsWindow_data();
     void noiseCalibrationSpansItsWindow();
@@ -299,8 +300,14 @@ void TestVR7Calibration::timedCalibrationReportsItsWindow()
     QVERIFY(wall.elapsed() >= expectedDuration);
     QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Opération de calibration terminée !")));
     QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
-    // The stream the calibration started goes on.
-    QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_ON);
+    if (operation == MLSCalibrationIdentifier) {
+        // An MLS ends the stream it opened itself.
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->simulator->isStreaming(), 5000);
+    } else {
+        // A sine's live signal goes on until the operator's ■.
+        QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_ON);
+    }
 }
 
 void TestVR7Calibration::startRefusedByTheDeviceEndsAtOnce()
@@ -315,14 +322,23 @@ void TestVR7Calibration::startRefusedByTheDeviceEndsAtOnce()
     const QVariantMap ended = waitForCalibrationEvent(0);
     QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
     QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
-    // The device's refusal is told once, as it came; the end without a time tells the core
-    // the run did not complete, and the core tells the operator.
+    // The device's refusal is told once in the banner, with what was refused and its answer;
+    // the end says it was refused and told, so the core adds no word of its own. The device's
+    // sentence stays in the dock's log as it came.
+    QCOMPARE(capture.count(LogLevels::ErrorToast), 1);
+    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Le VR7 a refusé le démarrage de l'étalonnage "
+                                                                 "PVR7CALMLSSTART,3,100,2 : il a répondu "
+                                                                 "PVR7ERROR,CAL ;")),
+             1);
+    QVERIFY(ended.value(QStringLiteral("Refused")).toBool());
     QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("PVR7ERROR,CAL")), 1);
     QCOMPARE(capture.count(LogLevels::Error), 1);
-    QCOMPARE(capture.count(LogLevels::Debug, QStringLiteral("Opération de calibration en échec !")), 1);
     QCOMPARE(m_fixture->calibrationEvents().size(), 1);
+    // The stream the run opened ends with it.
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->simulator->isStreaming(), 5000);
 
-    // Nothing is left behind: the next calibration runs on the same stream.
+    // Nothing is left behind: the next calibration runs.
     m_fixture->simulator->state().answerBodyOverrides.clear();
     m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), MLSCalibrationIdentifier, configuration);
     QCOMPARE(waitForCalibrationEvent(1).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
@@ -475,6 +491,39 @@ void TestVR7Calibration::stopAwaitsTheDeviceAnswer()
     QCOMPARE(m_fixture->calibrationEvents().size(), 2);
 }
 
+// The operator's stop refused by the device (a damaged line gives a refusal too): the run is
+// over for the program, but the device may still excite its sensor, and is told so, then
+// sent the stop again at the next connection.
+void TestVR7Calibration::refusedStopStaysOwed()
+{
+    QVERIFY(m_fixture->connectSource());
+    Vr7Simulator& device = *m_fixture->simulator;
+    const CalibrationConfiguration configuration{{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
+                                                {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
+                                                {SinusCalibrationParameter::REPEAT_KEY, 60}};
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), SinusCalibrationIdentifier, configuration);
+    QCOMPARE(waitForCalibrationEvent(0).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
+
+    LogCapture capture;
+    device.state().answerBodyOverrides.insert("PVR7CALSTOP", "PVR7ERROR,CHECKSUM");
+    m_fixture->source->stopAcquisition();
+    const QVariantMap ended = waitForCalibrationEvent(1);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(ended.value(QStringLiteral("LeftRunning")).toBool());
+    QVERIFY(device.isCalibrating());
+    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Le VR7 a refusé l'arrêt de l'étalonnage")), 1);
+
+    device.state().answerBodyOverrides.clear();
+    m_fixture->source->disconnectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
+    const int before = device.receivedSentences().size();
+    QVERIFY(m_fixture->connectSource());
+    QList<QByteArray> asked = m_fixture->sentencesSince(before);
+    asked.removeAll("BYE");
+    QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
+    QVERIFY(!device.isCalibrating());
+}
+
 void TestVR7Calibration::noiseCalibrationEndsWithTheStream()
 {
     QVERIFY(m_fixture->connectSource());
@@ -576,6 +625,10 @@ void TestVR7Calibration::runAcrossAClockStepIsNeverComplete()
         state.windowRecordsPerTick = 1000;
     }
     QVERIFY(m_fixture->connectSource());
+    // A sine runs on an acquisition of the operator's, which goes on after the run: every
+    // channel shows the step. A window run opens its own stream, and ends it.
+    if (!noise)
+        QVERIFY(m_fixture->startRealTimeAcquisition());
     LogCapture capture;
 
     ParamAcquisitionData acquisition = realTime();
@@ -637,6 +690,9 @@ void TestVR7Calibration::runAcrossAClockStepIsNeverComplete()
                                    .arg(stepMs > 0 ? QStringLiteral("en avant") : QStringLiteral("en arrière"))),
                  1);
         QCOMPARE(capture.count(LogLevels::WarnToast, QStringLiteral("L'horloge du VR7 a sauté")), 1);
+        QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_ON);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
     }
     QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
 }
@@ -726,16 +782,31 @@ void TestVR7Calibration::runCutByALostLinkIsStoppedAtTheNextConnection_data()
     QTest::addColumn<int>("operation");
     QTest::addColumn<QByteArray>("start");
     QTest::addColumn<bool>("anotherDeviceFirst");
+    // Each connection after the loss made by a new source object, as a source chosen again.
+    QTest::addColumn<bool>("newSource");
+    // The device's answer to the first stop it is sent.
+    QTest::addColumn<QByteArray>("firstStopAnswer");
 
+    const QByteArray ok("PVR7OK");
     // Minutes long: the device would run it on long after the link was lost.
     QTest::newRow("sine, TCP reset") << false << int(SinusCalibrationIdentifier)
-                                     << QByteArray("PVR7CALSINSTART,1000,100,100") << false;
+                                     << QByteArray("PVR7CALSINSTART,1000,100,100") << false << false << ok;
     QTest::newRow("MLS, TCP reset") << false << int(MLSCalibrationIdentifier)
-                                    << QByteArray("PVR7CALMLSSTART,15,100,10") << false;
+                                    << QByteArray("PVR7CALMLSSTART,15,100,10") << false << false << ok;
     QTest::newRow("sine, serial port gone") << true << int(SinusCalibrationIdentifier)
-                                            << QByteArray("PVR7CALSINSTART,1000,100,100") << false;
+                                            << QByteArray("PVR7CALSINSTART,1000,100,100") << false << false << ok;
     QTest::newRow("another device answers first") << false << int(SinusCalibrationIdentifier)
-                                                  << QByteArray("PVR7CALSINSTART,1000,100,100") << true;
+                                                  << QByteArray("PVR7CALSINSTART,1000,100,100") << true << false << ok;
+    QTest::newRow("sine, TCP reset, new source") << false << int(SinusCalibrationIdentifier)
+                                                 << QByteArray("PVR7CALSINSTART,1000,100,100") << false << true << ok;
+    QTest::newRow("MLS, serial port gone, new source, another device first")
+        << true << int(MLSCalibrationIdentifier) << QByteArray("PVR7CALMLSSTART,15,100,10") << true << true << ok;
+    QTest::newRow("sine, TCP reset, stop refused") << false << int(SinusCalibrationIdentifier)
+                                                   << QByteArray("PVR7CALSINSTART,1000,100,100") << false << true
+                                                   << QByteArray("PVR7ERROR,PARAM");
+    QTest::newRow("MLS, serial port gone, stop refused on a noisy line")
+        << true << int(MLSCalibrationIdentifier) << QByteArray("PVR7CALMLSSTART,15,100,10") << false << false
+        << QByteArray("PVR7ERROR,CHECKSUM");
 }
 
 // The device runs the excitation on its own clock: a run cut by a lost link is stopped at
@@ -747,6 +818,8 @@ void TestVR7Calibration::runCutByALostLinkIsStoppedAtTheNextConnection()
     QFETCH(int, operation);
     QFETCH(QByteArray, start);
     QFETCH(bool, anotherDeviceFirst);
+    QFETCH(bool, newSource);
+    QFETCH(QByteArray, firstStopAnswer);
     // The ports the system lists, the device's own among them until its cable is pulled.
     QSharedPointer<VR7SourceFixture::PortLister> ports;
     QList<SerialPortDescription> plugged;
@@ -790,9 +863,14 @@ void TestVR7Calibration::runCutByALostLinkIsStoppedAtTheNextConnection()
     QVERIFY(!capture.contains(LogLevels::Error, QStringLiteral("PVR7CALSTOP")));
     QVERIFY(!capture.contains(LogLevels::Error, QStringLiteral("connexion non initialisée")));
 
-    const auto reconnect = [this, serial, &ports, &plugged, &device] {
+    const auto reconnect = [this, serial, newSource, &ports, &plugged, &device] {
         if (serial)
             ports->ports = plugged;
+        if (newSource) {
+            m_fixture->renewSource();
+            if (serial)
+                m_fixture->source->setSerialPortLister(ports);
+        }
         const int before = device.receivedSentences().size();
         [&] { QVERIFY(m_fixture->connectSource()); }();
         QList<QByteArray> asked;
@@ -812,6 +890,18 @@ void TestVR7Calibration::runCutByALostLinkIsStoppedAtTheNextConnection()
         m_fixture->source->disconnectDataSource();
         QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
         device.state().serialNumber = serialNumber;
+    }
+    if (firstStopAnswer != "PVR7OK") {
+        // Refused: the device may still run it, and the stop stays owed.
+        device.state().answerBodyOverrides.insert("PVR7CALSTOP", firstStopAnswer);
+        const QList<QByteArray> asked = reconnect();
+        QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
+        QVERIFY(device.isCalibrating());
+        QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("a refusé l'arrêt de l'étalonnage")), 1);
+        QVERIFY(!capture.contains(LogLevels::InfoToast, QStringLiteral("est arrêté sur le VR7")));
+        device.state().answerBodyOverrides.remove("PVR7CALSTOP");
+        m_fixture->source->disconnectDataSource();
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
     }
     // The device is asked who it is, then told to stop, before anything else.
     QList<QByteArray> asked = reconnect();

@@ -428,6 +428,16 @@ MainWindow::MainWindow(QWidget* parent)
     ui->menuDisplay->addAction(ui->actionLoadDefaultLayout);
 
     d->buildToastBar();
+    // A device left running its calibration excitation stays in the banner until it took
+    // its stop.
+    connect(controller, &IDataSourceController::dataSourceCalibrationStopsOwed, this,
+            [this](const QStringList& devices) {
+                d->m_toastWidget->setStandingWarning(
+                    devices.isEmpty() ? QString()
+                                      : tr("L'appareil %1 exécute peut-être encore son excitation d'étalonnage : "
+                                           "l'arrêt lui sera envoyé dès la prochaine connexion.")
+                                            .arg(devices.join(QStringLiteral(", "))));
+            });
 
     if (app) {
         app->installEventDetector(ui->menuBar, QEvent::MouseButtonPress, this,

@@ -43,6 +43,9 @@ public:
     ToastWidget::ToastType m_shownType = ToastWidget::InformationToast;
     // Lesser toasts that came while a graver one showed, in their order: each gets its turn.
     QQueue<Toast> m_waiting;
+    // The standing warning, empty when none stands, and whether it is the toast shown.
+    QString m_standing;
+    bool m_showingStanding = false;
     // Held so the banner can detach it from the root logger when it goes.
     log4cplus::SharedAppenderPtr m_appender;
 };
@@ -103,6 +106,14 @@ void ToastWidget::showNotification(const QString& message, ToastWidget::ToastTyp
     display(message, type, duration);
 }
 
+void ToastWidget::setStandingWarning(const QString& message)
+{
+    d->m_standing = message;
+    // Shown at once when nothing else shows; otherwise once the toasts shown and waiting ended.
+    if (!d->m_showing || d->m_showingStanding)
+        showNextOrHide();
+}
+
 void ToastWidget::showNextOrHide()
 {
     if (!d->m_waiting.isEmpty()) {
@@ -110,13 +121,19 @@ void ToastWidget::showNextOrHide()
         display(next.message, next.type, next.duration);
         return;
     }
+    if (!d->m_standing.isEmpty()) {
+        display(d->m_standing, ErrorToast, 0, true);
+        return;
+    }
     d->m_showing = false;
+    d->m_showingStanding = false;
     emit hideRequested();
 }
 
-void ToastWidget::display(const QString& message, ToastWidget::ToastType type, int duration)
+void ToastWidget::display(const QString& message, ToastWidget::ToastType type, int duration, bool standing)
 {
     d->m_showing = true;
+    d->m_showingStanding = standing;
     d->m_shownType = type;
     // Shortened when the window is narrower than the message: whole in the tool tip.
     ui->labelMessage->setText(message);
@@ -131,7 +148,10 @@ void ToastWidget::display(const QString& message, ToastWidget::ToastType type, i
     setPalette(colours);
     ui->labelIcon->setPixmap(format.pixmap);
     emit showRequested();
-    d->m_timer.start(duration);
+    if (d->m_showingStanding)
+        d->m_timer.stop();
+    else
+        d->m_timer.start(duration);
 }
 
 void ToastWidget::showToastInfo(QString message)

@@ -14,8 +14,11 @@ class ToastWidgetPrivate;
 // window shows on showRequested() and hides on hideRequested(). A new toast replaces the
 // shown one at once and gets the full duration again, unless it is of a lesser type: a
 // warning or an error is not hidden by a later lesser message, which shows once the graver
-// one ended (its time passed or the operator closed it). A message wider than the window
-// loses its middle and never widens the window; the log keeps it whole.
+// one ended (its time passed or the operator closed it). A standing warning (a device's state
+// the operator must keep in sight) shows whenever no other toast does, for as long as it
+// stands: it never times out, and lesser messages wait behind it until the operator closes
+// it for their turn. A message wider than the window loses its middle and never widens the
+// window; the log keeps it whole.
 class ToastWidget : public QWidget
 {
     Q_OBJECT
@@ -30,6 +33,8 @@ public:
     ~ToastWidget() override;
 
     void showNotification(const QString& message, ToastWidget::ToastType type, int duration);
+    // Shown as an error until withdrawn with an empty message.
+    void setStandingWarning(const QString& message);
 
 public Q_SLOTS:
     void showToastInfo(QString message);
@@ -41,7 +46,8 @@ Q_SIGNALS:
     void hideRequested();
 
 private:
-    void display(const QString& message, ToastWidget::ToastType type, int duration);
+    // The standing warning shows without a duration.
+    void display(const QString& message, ToastWidget::ToastType type, int duration, bool standing = false);
     // The next waiting toast, or the banner hidden when none waits.
     void showNextOrHide();
 

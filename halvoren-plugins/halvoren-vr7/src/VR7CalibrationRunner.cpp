@@ -7,6 +7,7 @@
 #include "Sequences/VR7AcquireSequence.h"
 #include "Utils/SilentLogger.h"
 #include "Utils/VR7DeviceClock.h"
+#include "Utils/VR7OwedCalibrationStops.h"
 #include "Utils/VR7TimeWindow.h"
 #include "VR7DeviceKnowledge.h"
 #include "VR7DeviceTimeQuestion.h"
@@ -17,6 +18,7 @@
 #include <utility>
 
 #include <QCoreApplication>
+#include <QPointer>
 
 using namespace Halvoren::Core::Log;
 
@@ -172,16 +174,6 @@ void VR7CalibrationRunner::stopOnDisconnection(bool linkLost)
     m_current->stopCalib();
 }
 
-QString VR7CalibrationRunner::owedStopDevice() const
-{
-    return m_owedStopDevice;
-}
-
-void VR7CalibrationRunner::onOwedStopHeard()
-{
-    m_owedStopDevice.clear();
-}
-
 void VR7CalibrationRunner::onStreamFinished(const VR7AcquireSequence* stream)
 {
     // A stream that ends before it started leaves the calibration nothing to run on.
@@ -230,6 +222,25 @@ void VR7CalibrationRunner::release()
     m_stream = nullptr;
 }
 
+void VR7CalibrationRunner::endOwnStream()
+{
+    // A run ends the stream it opened itself, as it found the device; one that ran before it
+    // goes on.
+    if (!m_stream || !m_streamStarted)
+        return;
+    // Queued: the stream first handles what ended the run (a refusal it tells itself).
+    const QPointer<const VR7AcquireSequence> stream(m_stream);
+    QMetaObject::invokeMethod(
+        this,
+        [this, stream] {
+            const QSharedPointer<VR7AcquireSequence> active =
+                m_dialogue->activeSequence().dynamicCast<VR7AcquireSequence>();
+            if (stream && active && active.data() == stream.data())
+                active->stopAcquisition();
+        },
+        Qt::QueuedConnection);
+}
+
 void VR7CalibrationRunner::onCalibrationStarted(double timestamp)
 {
     HALVOREN_LOG(m_logger, LogLevels::Info, QCoreApplication::translate("VR7DataSource",
@@ -250,12 +261,22 @@ void VR7CalibrationRunner::onCalibrationFinished(double timestamp)
                                                                         "Opération de calibration terminée !"));
     setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
                                {CalibrationStateChangedArgs::TIMESTAMP_KEY, timestamp}});
+    if (m_current && m_current->endsItsOwnStreamWhenFinished())
+        endOwnStream();
     release();
 }
 
 void VR7CalibrationRunner::onCalibrationError()
 {
-    announceFailure();
+    // A start the device refused was told, with what it refused: the core adds nothing.
+    if (m_current && m_current->isRefusedByTheDevice()) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Opération de calibration refusée par le VR7"));
+        setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
+                                   {CalibrationStateChangedArgs::REFUSED_KEY, true}});
+    } else {
+        announceFailure();
+    }
+    endOwnStream();
     release();
 }
 
@@ -267,9 +288,13 @@ void VR7CalibrationRunner::onCalibrationCanceled()
     if (m_current && m_current->wasCanceledByOperator())
         args.insert(CalibrationStateChangedArgs::CANCELED_KEY, true);
     if (m_current && m_current->isLeftRunningOnTheDevice()) {
-        m_owedStopDevice = m_runDevice;
+        // Owed to that device whichever source object reaches it next, after a restart too.
+        VR7OwedCalibrationStops::owe(m_runDevice);
         args.insert(CalibrationStateChangedArgs::LEFT_RUNNING_KEY, true);
     }
+    const bool owed = args.contains(CalibrationStateChangedArgs::LEFT_RUNNING_KEY);
     setState(CALIBRATION_OFF, args);
     release();
+    if (owed)
+        Q_EMIT stopOwed();
 }

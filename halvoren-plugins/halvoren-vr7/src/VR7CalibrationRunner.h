@@ -43,11 +43,6 @@ public:
     void stopOnTheDeviceBeforeClose();
     // A calibration cannot outlive its link; its end tells whether the link was lost.
     void stopOnDisconnection(bool linkLost);
-    // The device a run cut by a lost link was left running on (its serial number), which is
-    // owed a calibration stop at the next connection to it; empty when none is owed.
-    QString owedStopDevice() const;
-    // The device heard the stop it was owed.
-    void onOwedStopHeard();
     // One of the source's streams ended; told before the stream's end is announced, so that
     // a run whose stream ended before it started ends first, as its own failure, and the
     // stream's end then cuts no run short.
@@ -59,6 +54,8 @@ Q_SIGNALS:
     // The run's time window was asked of a device whose time nothing told: it may reach the
     // window up to doubtMs after the computer's clock did.
     void windowAwaited(qint64 doubtMs);
+    // A run left its device running its excitation: that device is owed a stop now.
+    void stopOwed();
 
 private Q_SLOTS:
     void onCalibrationStarted(double timestamp);
@@ -72,6 +69,8 @@ private:
     void announceRefusal();
     void announceFailure();
     void release();
+    // Stops the stream the current run opened, while it runs, once it handled what it holds.
+    void endOwnStream();
 
     const VR7LinkStates* m_states;
     VR7LinkDialogue* m_dialogue;
@@ -85,9 +84,8 @@ private:
     // The stream the current calibration started, and whether it started streaming.
     const VR7AcquireSequence* m_stream = nullptr;
     bool m_streamStarted = false;
-    // The serial number of the device the current run was sent to, and of the one owed a stop.
+    // The serial number of the device the current run was sent to.
     QString m_runDevice;
-    QString m_owedStopDevice;
     // The current run's link was lost: its end says so.
     bool m_linkLost = false;
     // Read from any thread.

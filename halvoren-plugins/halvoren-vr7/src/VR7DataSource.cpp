@@ -6,6 +6,7 @@
 #include "Sequences/VR7ConnectSequence.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
+#include "Utils/VR7OwedCalibrationStops.h"
 #include "Utils/VR7StreamWatchdog.h"
 #include "Utils/VR7TimeWindow.h"
 #include "VR7CalibrationRunner.h"
@@ -44,6 +45,8 @@ VR7DataSource::VR7DataSource(QObject* parent)
     }, Qt::DirectConnection);
     connect(d->m_calibration, &VR7CalibrationRunner::stateChanged, this,
             [this](const QVariantMap& eventArgs) { Q_EMIT dataSourceEvent(CalibrationStateChanged, eventArgs); },
+            Qt::DirectConnection);
+    connect(d->m_calibration, &VR7CalibrationRunner::stopOwed, this, [this] { d->announceOwedCalibrationStops(); },
             Qt::DirectConnection);
     connect(d->m_transfers, &VR7MemoryTransfers::availableStateChanged, this, &VR7DataSource::availableStateChanged,
             Qt::DirectConnection);
@@ -182,6 +185,8 @@ QVariant VR7DataSource::getProperty(IDataSource::DataSourceProperty property) co
     case AcquisitionAvailableProperty:
         // A boot monitor speaks none of the device's sentences: no stream, no health state.
         return d->m_device.internalState()->mode() != VR7InternalState::MANUFACTORY_MODE;
+    case CalibrationStopsOwedProperty:
+        return VR7OwedCalibrationStops::lastKnown();
     }
     return QVariant();
 }
@@ -214,9 +219,8 @@ void VR7DataSource::connectDataSource()
     QSharedPointer<VR7ConnectSequence> sequence = d->m_dialogue->newSequence<VR7ConnectSequence>();
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7DataSource::onConnectionSequenceFinished);
     connect(sequence.data(), &VR7Sequence::error, this, &VR7DataSource::onConnectionSequenceError);
-    sequence->setOwedCalibrationStop(d->m_calibration->owedStopDevice());
-    connect(sequence.data(), &VR7ConnectSequence::owedCalibrationStopHeard, d->m_calibration,
-            &VR7CalibrationRunner::onOwedStopHeard);
+    connect(sequence.data(), &VR7ConnectSequence::owedCalibrationStopsChanged, this,
+            [this] { d->announceOwedCalibrationStops(); });
     d->m_dialogue->startSequence(sequence);
 }
 
@@ -349,6 +353,8 @@ void VR7DataSource::initialize(HalvorenLogger logger)
     d->m_calibration->setLogger(d->m_logger);
     d->m_transfers->setLogger(d->m_logger);
     d->m_deviceActions->setLogger(d->m_logger);
+    // Read here, in the source's thread, so that the property answers from memory.
+    VR7OwedCalibrationStops::owedDevices();
 }
 
 CalibrationState VR7DataSource::getCalibrationState() const

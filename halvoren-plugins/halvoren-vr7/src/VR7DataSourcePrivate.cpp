@@ -6,6 +6,7 @@
 #include "Sequences/VR7ConnectSequence.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/SilentLogger.h"
+#include "Utils/VR7OwedCalibrationStops.h"
 #include "Utils/VR7TimeWindow.h"
 #include "VR7CalibrationRunner.h"
 #include "VR7Configuration.h"
@@ -93,6 +94,12 @@ void VR7DataSourcePrivate::announceConnectionFailure(const VR7ConnectSequence* s
     if (cause.isEmpty())
         return;
     HALVOREN_LOG(m_logger, LogLevels::ErrorToast, VR7DataSource::tr("Connexion au VR7 impossible : %1").arg(cause));
+}
+
+void VR7DataSourcePrivate::announceOwedCalibrationStops()
+{
+    Q_EMIT q->dataSourceEvent(CalibrationStopsOwed,
+                              {{CalibrationStopsOwedArgs::DEVICES_KEY, VR7OwedCalibrationStops::owedDevices()}});
 }
 
 void VR7DataSourcePrivate::logResetNotice()

@@ -44,6 +44,8 @@ public:
     // The device restarts after what it was sent: the operator hears how to reconnect, and
     // the source lets the link go.
     void logResetNotice();
+    // Tells the core which devices are still owed a calibration stop.
+    void announceOwedCalibrationStops();
 
     VR7DataSource* q;
     HalvorenLogger m_logger;

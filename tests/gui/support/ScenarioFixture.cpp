@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -123,6 +124,10 @@ void ScenarioFixture::initTestCase(const std::function<void(const TestInstallati
 void ScenarioFixture::init()
 {
     m_program->resetState();
+    // A calibration stop an earlier test left owed to the simulated device (kept with the
+    // plug-in's settings) is no concern of the next.
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"), QStringLiteral("HALVOREN"))
+        .remove(QStringLiteral("VR7OwedCalibrationStops"));
     m_folder.reset(new QTemporaryDir);
     QVERIFY(m_folder->isValid());
     m_prompter.reset(new ScriptedPrompter);

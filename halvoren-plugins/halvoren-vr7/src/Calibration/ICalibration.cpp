@@ -71,6 +71,16 @@ bool ICalibration::isLeftRunningOnTheDevice() const
     return false;
 }
 
+bool ICalibration::isRefusedByTheDevice() const
+{
+    return false;
+}
+
+bool ICalibration::endsItsOwnStreamWhenFinished() const
+{
+    return false;
+}
+
 void ICalibration::setLogger(HalvorenLogger logger)
 {
     m_logger = SilentLogger::orSilent(logger);

@@ -42,6 +42,13 @@ public:
     virtual bool canRun() const;
     // Stopped while the device could not be told: it may still run what it was asked to.
     virtual bool isLeftRunningOnTheDevice() const;
+    // Failed because the device refused its start, which the procedure told the operator,
+    // naming what was refused: nothing of it runs.
+    virtual bool isRefusedByTheDevice() const;
+    // Whether the run, once finished, ends the stream it opened itself: an MLS does, its
+    // records all delivered; a sine leaves its live signal to the operator's ■, and a
+    // polarity's records may still come.
+    virtual bool endsItsOwnStreamWhenFinished() const;
     void setLogger(HalvorenLogger logger);
 
 public Q_SLOTS:

@@ -16,6 +16,12 @@ MLSCalibration::MLSCalibration(QObject* parent)
 
 MLSCalibration::~MLSCalibration() = default;
 
+bool MLSCalibration::endsItsOwnStreamWhenFinished() const
+{
+    // Finished once the stream delivered the whole run.
+    return true;
+}
+
 bool MLSCalibration::expectedDuration(int order, int repeat, int sampleRate, qint64* durationMs)
 {
     if (order < 1 || order > MaximumOrder || repeat < 1 || sampleRate <= 0)

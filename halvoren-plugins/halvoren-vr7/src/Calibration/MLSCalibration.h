@@ -15,6 +15,8 @@ public:
     explicit MLSCalibration(QObject* parent = nullptr);
     ~MLSCalibration() override;
 
+    bool endsItsOwnStreamWhenFinished() const override;
+
     // (2^order − 1) × repeat × 1000 / sampleRate ms, truncated, plus the margin; false
     // when a parameter is out of range or the duration cannot be waited for.
     static bool expectedDuration(int order, int repeat, int sampleRate, qint64* durationMs);

@@ -81,6 +81,19 @@ void TimedCalibration::exec()
         if (!self || m_bCanceled)
             return;
     }
+    if (result == VR7Command::Error) {
+        // Told once, with what the device refused and its answer.
+        m_startRefused = true;
+        const int checksum = command.indexOf('*');
+        const QByteArray asked = command.mid(1, checksum > 0 ? checksum - 1 : -1).trimmed();
+        QByteArray refusal("PVR7ERROR");
+        for (const QByteArray& field : qAsConst(answer.fields))
+            refusal += ',' + field;
+        HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
+                     tr("Le VR7 a refusé le démarrage de l'étalonnage %1 : il a répondu %2 ; l'étalonnage n'a pas "
+                        "commencé.")
+                         .arg(QString::fromLatin1(asked), QString::fromLatin1(refusal)));
+    }
     if (result != VR7Command::Ok) {
         Q_EMIT error();
         return;
@@ -105,10 +118,22 @@ void TimedCalibration::stopCalib()
         m_stopLeftUnsent = m_startWritten;
     } else if (!m_stopWritten) {
         m_stopWritten = true;
-        runOkExchange(m_frameManager, m_deviceManager,
-                      m_frameManager ? m_frameManager->sentences().getStopCalibCommand() : QByteArray());
+        const VR7Command::Result stopped =
+            runOkExchange(m_frameManager, m_deviceManager,
+                          m_frameManager ? m_frameManager->sentences().getStopCalibCommand() : QByteArray());
         if (!self || m_bCanceled)
             return;
+        // Only an OK says the excitation stopped: refused or unanswered, the stop stays owed
+        // to the device, sent again at the next connection to it.
+        if (stopped != VR7Command::Ok && m_startWritten) {
+            m_stopLeftUnsent = true;
+            HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
+                         stopped == VR7Command::Error
+                             ? tr("Le VR7 a refusé l'arrêt de l'étalonnage : il exécute peut-être encore son "
+                                  "excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion.")
+                             : tr("Le VR7 n'a pas répondu à l'arrêt de l'étalonnage : il exécute peut-être encore "
+                                  "son excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion."));
+        }
     }
     m_bCanceled = true;
     Q_EMIT canceled();
@@ -117,6 +142,11 @@ void TimedCalibration::stopCalib()
 bool TimedCalibration::isLeftRunningOnTheDevice() const
 {
     return m_stopLeftUnsent;
+}
+
+bool TimedCalibration::isRefusedByTheDevice() const
+{
+    return m_startRefused;
 }
 
 void TimedCalibration::stopOnTheDeviceBeforeClose()

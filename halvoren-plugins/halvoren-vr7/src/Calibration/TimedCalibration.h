@@ -24,6 +24,7 @@ public:
 
     bool canRun() const override;
     bool isLeftRunningOnTheDevice() const override;
+    bool isRefusedByTheDevice() const override;
 
 public Q_SLOTS:
     void exec() override;
@@ -61,10 +62,13 @@ private:
     bool m_startWritten = false;
     // The stop sentence was written: one is enough, and none may follow a closed link.
     bool m_stopWritten = false;
-    // The start was written, and the link lost before the stop could be.
+    // The start was written, and the link lost before the stop could be, or the device
+    // refused the stop or left it unanswered.
     bool m_stopLeftUnsent = false;
     // The run's records stepped out of their time line: it ends as a failure, never complete.
     bool m_clockStepped = false;
+    // The device answered the start with a refusal.
+    bool m_startRefused = false;
 };
 
 #endif // TIMEDCALIBRATION_H

@@ -4,6 +4,7 @@
 #include "frames/VR7FrameManager.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/VR7OperatorEnd.h"
+#include "Utils/VR7OwedCalibrationStops.h"
 
 using namespace Halvoren::Core::Log;
 
@@ -45,7 +46,7 @@ void VR7ConnectSequence::doConnect()
         m_frameManager->setBufferType(NMEA);
     else
         m_failureCause = tr("Echec de l'envoi de la commande BYE");
-    if (ok && !m_owedStopDevice.isEmpty())
+    if (ok && !VR7OwedCalibrationStops::owedDevices().isEmpty())
         sendOwedCalibrationStop();
 
     struct Step
@@ -122,11 +123,6 @@ QString VR7ConnectSequence::failureCause() const
     return m_failureCause;
 }
 
-void VR7ConnectSequence::setOwedCalibrationStop(const QString& serialNumber)
-{
-    m_owedStopDevice = serialNumber;
-}
-
 void VR7ConnectSequence::sendOwedCalibrationStop()
 {
     // Another device may answer on the same port or address: it runs no run of ours, and
@@ -135,24 +131,33 @@ void VR7ConnectSequence::sendOwedCalibrationStop()
     identity.setCommand(m_frameManager->sentences().getRequestCardIdCommand());
     identity.setExpectedFrameType(ID_FRAME, true);
     executeCmd(identity);
-    if (identity.result() != VR7Command::Ok
-        || QString::fromLatin1(identity.response().fields.value(0)) != m_owedStopDevice)
+    const QString device = QString::fromLatin1(identity.response().fields.value(0));
+    if (identity.result() != VR7Command::Ok || !VR7OwedCalibrationStops::isOwed(device))
         return;
     VR7Command stop;
     stop.setCommand(m_frameManager->sentences().getStopCalibCommand());
     stop.setExpectedFrameType(OK_FRAME, false);
     executeCmd(stop);
-    // A refusal says as well that the device runs no calibration now.
-    if (stop.result() != VR7Command::Ok && stop.result() != VR7Command::Error) {
-        HALVOREN_LOG(m_logger, LogLevels::WarnToast,
-                     tr("Le VR7 n'a pas répondu à l'arrêt de l'étalonnage que la perte de la liaison avait "
-                        "interrompu : il exécute peut-être encore son excitation."));
+    // Only an OK says the device stopped: a refusal (a damaged line gives one too) or no
+    // answer leaves the stop owed, asked again at the next connection.
+    if (stop.result() != VR7Command::Ok) {
+        HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
+                     (stop.result() == VR7Command::Error
+                          ? tr("Le VR7 %1 a refusé l'arrêt de l'étalonnage que la perte de la liaison avait "
+                               "interrompu : il exécute peut-être encore son excitation ; l'arrêt lui sera "
+                               "envoyé de nouveau à la prochaine connexion.")
+                          : tr("Le VR7 %1 n'a pas répondu à l'arrêt de l'étalonnage que la perte de la liaison "
+                               "avait interrompu : il exécute peut-être encore son excitation ; l'arrêt lui sera "
+                               "envoyé de nouveau à la prochaine connexion."))
+                         .arg(device));
         return;
     }
+    VR7OwedCalibrationStops::settle(device);
     HALVOREN_LOG(m_logger, LogLevels::InfoToast,
-                 tr("L'étalonnage que la perte de la liaison avait interrompu est arrêté sur le VR7 : il n'exécute "
-                    "plus son excitation."));
-    Q_EMIT owedCalibrationStopHeard();
+                 tr("L'étalonnage que la perte de la liaison avait interrompu est arrêté sur le VR7 %1 : il "
+                    "n'exécute plus son excitation.")
+                     .arg(device));
+    Q_EMIT owedCalibrationStopsChanged();
 }
 
 bool VR7ConnectSequence::sendLeaveSeedLink()

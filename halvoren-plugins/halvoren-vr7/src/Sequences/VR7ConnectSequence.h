@@ -19,13 +19,10 @@ public:
     // The failed step's own words once the dialogue failed; empty before, and when the
     // link itself failed (the device manager says why).
     QString failureCause() const;
-    // A run cut by a lost link left the device of that serial number running its excitation:
-    // if this link reaches it, it is told to stop before anything else is asked of it.
-    void setOwedCalibrationStop(const QString& serialNumber);
 
 Q_SIGNALS:
-    // The device owed a calibration stop heard it.
-    void owedCalibrationStopHeard();
+    // The devices owed a calibration stop changed: this link's device took its stop.
+    void owedCalibrationStopsChanged();
 
 public Q_SLOTS:
     void start() override;
@@ -36,11 +33,11 @@ protected Q_SLOTS:
 
 private:
     bool sendLeaveSeedLink();
-    // Asks who the device is and, when it is the one owed a stop, stops its calibration.
+    // Asks who the device is and, when it is owed a stop (a run cut by a lost link left it
+    // running its excitation), stops its calibration before anything else is asked of it.
     void sendOwedCalibrationStop();
 
     QString m_failureCause;
-    QString m_owedStopDevice;
 };
 
 #endif // VR7CONNECTSEQUENCE_H

@@ -14,17 +14,17 @@ namespace {
 
 const double DefaultSilenceWarningDelaySeconds = 30.0;
 
-QSettings* openSettings()
+} // namespace
+
+QSettings* VR7PluginSettings::open()
 {
     return new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"),
                          QStringLiteral("HALVOREN"));
 }
 
-} // namespace
-
 QString VR7PluginSettings::firstStageFilePath()
 {
-    const QScopedPointer<QSettings> settings(openSettings());
+    const QScopedPointer<QSettings> settings(open());
     const QString defaultPath =
         QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../plugins/vr7-first-stage.bin"));
     return settings->value(FirstStageFileKey, defaultPath).toString();
@@ -32,7 +32,7 @@ QString VR7PluginSettings::firstStageFilePath()
 
 double VR7PluginSettings::silenceWarningDelaySeconds(QString* refusal)
 {
-    const QScopedPointer<QSettings> settings(openSettings());
+    const QScopedPointer<QSettings> settings(open());
     const TypedNumberReader::Reading seconds = TypedNumberReader().readSetting(
         SilenceWarningDelayKey, settings->value(SilenceWarningDelayKey, DefaultSilenceWarningDelaySeconds),
         DefaultSilenceWarningDelaySeconds);

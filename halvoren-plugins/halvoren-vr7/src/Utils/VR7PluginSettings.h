@@ -3,11 +3,16 @@
 
 #include <QString>
 
+class QSettings;
+
 // Settings of the plug-in itself, kept in the user's INI store beside the program's
 // global settings.
 class VR7PluginSettings
 {
 public:
+    // The store itself (HALVOREN/HALVOREN.ini of the user's settings), the caller's to delete.
+    static QSettings* open();
+
     // Names the first-stage program that factory programming loads into the
     // microcontroller; by default the file "vr7-first-stage.bin" of the plug-in folder
     // beside the program's folder.
