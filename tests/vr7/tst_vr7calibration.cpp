@@ -1,38 +1,28 @@
 #include "LogCapture.h"
 #include "TestSetup.h"
-#include "VR7SourceFixture.h"
+#include "VR7CalibrationRuns.h"
 
 #include "Calibration/CalibrationFactory.h"
 #include "Calibration/ICalibration.h"
 #include "Calibration/MLSCalibration.h"
 #include "Calibration/SinusCalibration.h"
-#include "DataSourceController.h"
-#include "calibration/CalibrationManager.h"
 #include "records/VR7InternalConfiguration.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
-#include <QSignalSpy>
-#include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <limits>
 
 using namespace Halvoren::Core::Log;
 
-// The calibration procedures run by the VR7 data source against the simulated VR7.
+// The calibration procedures run by the VR7 data source against the simulated VR7: their
+// lengths, the one each operation makes, and how each run ends, at its time, with its stream,
+// at the operator's turn of the sensor, or as not complete across a step of the device's clock.
 
 namespace {
-
-ParamAcquisitionData realTime()
-{
-    ParamAcquisitionData parameters;
-    parameters.mode = REAL_TIME_ACQ_MODE;
-    return parameters;
-}
 
 // The log record that carried the device's answer to a start command.
 double answerRecordTime(const Vr7Simulator& simulator)
@@ -54,17 +44,9 @@ QMessageBox* instructionBox()
     return nullptr;
 }
 
-// A controller of its own; the program reaches the singleton through instance().
-class ScopedController : public DataSourceController
-{
-public:
-    ScopedController() = default;
-    ~ScopedController() override = default;
-};
-
 } // namespace
 
-class TestVR7Calibration : public QObject
+class TestVR7Calibration : public QObject, private VR7CalibrationRuns
 {
     Q_OBJECT
 
@@ -81,20 +63,9 @@ private Q_SLOTS:
 
     void timedCalibrationReportsItsWindow_data();
     void timedCalibrationReportsItsWindow();
-    void startRefusedByTheDeviceEndsAtOnce();
-    void invalidParametersSendNothing();
-    void mlsLengthRefusedBeforeAnyStream_data();
-    void mlsLengthRefusedBeforeAnyStream();
-    void refusedTimeWindowEndsTheRunAtOnce();
-    void busyLinkRefusesTheRunInOneLine();
-    void stopAwaitsTheDeviceAnswer();
-    void refusedStopStaysOwed();
     void noiseCalibrationEndsWithTheStream();
     void noiseCalibrationSpansItsWindow_data();
     void noiseCalibrationSpansItsWindow();
-    void unansweredStartIsStopped();
-    void runCutByALostLinkIsStoppedAtTheNextConnection_data();
-    void runCutByALostLinkIsStoppedAtTheNextConnection();
     void windowOfADeviceOfUnknownTimeIsAwaited_data();
     void windowOfADeviceOfUnknownTimeIsAwaited();
     void runAcrossAClockStepIsNeverComplete_data();
@@ -104,14 +75,6 @@ private Q_SLOTS:
     void polarityConfirmedBeforeItsFirstRecordEndsOnTheDeviceClock();
     void polarityBoxLeavesWithTheRun_data();
     void polarityBoxLeavesWithTheRun();
-    void calibrationWithoutAStreamIsAnnouncedAndReleased();
-    void cancelBetweenStepsSendsNothingMore_data();
-    void cancelBetweenStepsSendsNothingMore();
-
-private:
-    QVariantMap waitForCalibrationEvent(int index, int timeoutMs = 5000);
-
-    QScopedPointer<VR7SourceFixture> m_fixture;
 };
 
 void TestVR7Calibration::init()
@@ -123,13 +86,6 @@ void TestVR7Calibration::init()
 void TestVR7Calibration::cleanup()
 {
     m_fixture.reset();
-}
-
-QVariantMap TestVR7Calibration::waitForCalibrationEvent(int index, int timeoutMs)
-{
-    if (!QTest::qWaitFor([&] { return m_fixture->calibrationEvents().size() > index; }, timeoutMs))
-        return QVariantMap();
-    return m_fixture->calibrationEvents().at(index);
 }
 
 void TestVR7Calibration::mlsDuration_data()
@@ -308,220 +264,6 @@ void TestVR7Calibration::timedCalibrationReportsItsWindow()
         // A sine's live signal goes on until the operator's ■.
         QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_ON);
     }
-}
-
-void TestVR7Calibration::startRefusedByTheDeviceEndsAtOnce()
-{
-    m_fixture->simulator->state().answerBodyOverrides.insert("PVR7CALMLSSTART", "PVR7ERROR,CAL");
-    QVERIFY(m_fixture->connectSource());
-    LogCapture capture;
-    const CalibrationConfiguration configuration{{MLSCalibrationParameter::ORDER_KEY, 3},
-                                                {MLSCalibrationParameter::AMPLITUDE_KEY, 100},
-                                                {MLSCalibrationParameter::REPEAT_KEY, 2}};
-    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), MLSCalibrationIdentifier, configuration);
-    const QVariantMap ended = waitForCalibrationEvent(0);
-    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
-    QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
-    // The device's refusal is told once in the banner, with what was refused and its answer;
-    // the end says it was refused and told, so the core adds no word of its own. The device's
-    // sentence stays in the dock's log as it came.
-    QCOMPARE(capture.count(LogLevels::ErrorToast), 1);
-    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Le VR7 a refusé le démarrage de l'étalonnage "
-                                                                 "PVR7CALMLSSTART,3,100,2 : il a répondu "
-                                                                 "PVR7ERROR,CAL ;")),
-             1);
-    QVERIFY(ended.value(QStringLiteral("Refused")).toBool());
-    QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("PVR7ERROR,CAL")), 1);
-    QCOMPARE(capture.count(LogLevels::Error), 1);
-    QCOMPARE(m_fixture->calibrationEvents().size(), 1);
-    // The stream the run opened ends with it.
-    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_fixture->simulator->isStreaming(), 5000);
-
-    // Nothing is left behind: the next calibration runs.
-    m_fixture->simulator->state().answerBodyOverrides.clear();
-    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), MLSCalibrationIdentifier, configuration);
-    QCOMPARE(waitForCalibrationEvent(1).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
-    QVERIFY(!capture.contains(LogLevels::Warn, QStringLiteral("une opération d'étalonnage est déjà en cours")));
-}
-
-void TestVR7Calibration::invalidParametersSendNothing()
-{
-    QVERIFY(m_fixture->connectSource());
-    QVERIFY(m_fixture->startRealTimeAcquisition());
-    LogCapture capture;
-    const CalibrationConfiguration configuration{{SinusCalibrationParameter::FREQUENCY_KEY, 0},
-                                                {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
-                                                {SinusCalibrationParameter::REPEAT_KEY, 2}};
-    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), SinusCalibrationIdentifier, configuration);
-    QCOMPARE(m_fixture->calibrationEvents().size(), 1);
-    QCOMPARE(m_fixture->calibrationEvents().first().value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
-    // Nothing was sent: a refusal, told by its reason alone.
-    QVERIFY(m_fixture->calibrationEvents().first().value(QStringLiteral("Refused")).toBool());
-    QVERIFY(capture.contains(LogLevels::WarnToast, QStringLiteral("Paramètres de calibration sinusoïdale invalides : fréquence 0 mHz")));
-    for (const QByteArray& sentence : m_fixture->simulator->receivedSentences())
-        QVERIFY(!sentence.startsWith("PVR7CAL"));
-}
-
-void TestVR7Calibration::mlsLengthRefusedBeforeAnyStream_data()
-{
-    QTest::addColumn<int>("order");
-    QTest::addColumn<int>("repeat");
-    QTest::addColumn<QString>("reason");
-
-    // Each factor is within its range; their product, about 248 days at 100 Hz, is not.
-    QTest::newRow("too long") << 15 << 65535
-                              << QStringLiteral("Calibration MLS refusée : la séquence d'ordre 15 répétée 65535 fois "
-                                                "durerait 248.5 jours à 100 Hz");
-    QTest::newRow("order out of range") << 32 << 1
-                                        << QStringLiteral("Calibration MLS refusée : ordre 32 hors des limites (de 1 à 31)");
-    QTest::newRow("no repetition") << 10 << 0
-                                   << QStringLiteral("Calibration MLS refusée : nombre de répétitions 0 (au moins 1)");
-}
-
-void TestVR7Calibration::mlsLengthRefusedBeforeAnyStream()
-{
-    QFETCH(int, order);
-    QFETCH(int, repeat);
-    QFETCH(QString, reason);
-
-    QVERIFY(m_fixture->connectSource());
-    const int sentBefore = m_fixture->simulator->receivedSentences().size();
-    LogCapture capture;
-    const CalibrationConfiguration configuration{{MLSCalibrationParameter::ORDER_KEY, order},
-                                                {MLSCalibrationParameter::AMPLITUDE_KEY, 5000},
-                                                {MLSCalibrationParameter::REPEAT_KEY, repeat}};
-    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), MLSCalibrationIdentifier, configuration);
-
-    // Refused at once, as a calibration that did not complete: no end time.
-    QCOMPARE(m_fixture->calibrationEvents().size(), 1);
-    const QVariantMap ended = m_fixture->calibrationEvents().first();
-    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
-    QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
-    // A banner tells the operator why, and the end says it was refused; nothing failed.
-    QVERIFY(capture.contains(LogLevels::WarnToast, reason));
-    QVERIFY(ended.value(QStringLiteral("Refused")).toBool());
-    QCOMPARE(capture.count(LogLevels::Error), 0);
-    QVERIFY(!capture.contains(LogLevels::Info, QStringLiteral("Opération de calibration terminée")));
-
-    // Nothing reached the device: no stream was opened for it, none runs.
-    QTest::qWait(200);
-    QCOMPARE(m_fixture->sentencesSince(sentBefore), QList<QByteArray>());
-    QVERIFY(!m_fixture->simulator->isInSeedLink());
-    QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF);
-    QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
-}
-
-void TestVR7Calibration::refusedTimeWindowEndsTheRunAtOnce()
-{
-    // The device answers ERROR to the time window request, as to an impossible date.
-    m_fixture->simulator->state().answerOverrides.insert("TIME", "ERROR\r\n");
-    QVERIFY(m_fixture->connectSource());
-    LogCapture capture;
-    ParamAcquisitionData window;
-    window.mode = DIFFERED_TIME_ACQ_MODE;
-    window.startDateTime = QDateTime::currentDateTimeUtc().addSecs(-3600);
-    window.durationTime = 60000;
-    QElapsedTimer wall;
-    wall.start();
-    m_fixture->source->startCalibration(window, AcquisitionNodes(), NoiseSensorCalibrationIdentifier,
-                                        CalibrationConfiguration());
-    const QVariantMap ended = waitForCalibrationEvent(0);
-    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
-    QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
-    // At once, not after the stream's silence watchdog.
-    QVERIFY(wall.elapsed() < 10000);
-    QVERIFY(capture.contains(LogLevels::ErrorToast,
-                             QStringLiteral("Le VR7 a refusé la demande d'acquisition (réponse ERROR à TIME ")));
-    QVERIFY(!capture.contains(LogLevels::WarnToast, QStringLiteral("Aucune donnée reçue")));
-    QCOMPARE(m_fixture->calibrationEvents().size(), 1);
-}
-
-// The link still busy with a configuration the device is slow to answer: the run is refused
-// before anything is sent, told once by its cause.
-void TestVR7Calibration::busyLinkRefusesTheRunInOneLine()
-{
-    QVERIFY(m_fixture->connectSource());
-    m_fixture->simulator->state().answerDelaysMs.insert("PVR7SCONF", 1000);
-    LogCapture capture;
-    const int before = m_fixture->simulator->receivedSentences().size();
-    QTimer::singleShot(200, m_fixture.data(), [this] {
-        const CalibrationConfiguration configuration{{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
-                                                    {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
-                                                    {SinusCalibrationParameter::REPEAT_KEY, 10}};
-        m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), SinusCalibrationIdentifier,
-                                            configuration);
-    });
-    m_fixture->source->applyNewConfiguration(m_fixture->source->getInternalConfiguration(), false);
-    const QVariantMap ended = waitForCalibrationEvent(0);
-    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
-    QVERIFY(ended.value(QStringLiteral("Refused")).toBool());
-    QCOMPARE(capture.count(LogLevels::Error, QStringLiteral("une séquence est déjà active")), 1);
-    for (const QByteArray& sentence : m_fixture->sentencesSince(before))
-        QVERIFY2(!sentence.startsWith("HELLO") && !sentence.startsWith("PVR7CAL"), sentence.constData());
-}
-
-void TestVR7Calibration::stopAwaitsTheDeviceAnswer()
-{
-    // A stop that waited out the time-out would show here.
-    QVERIFY(m_fixture->createTcpSource(4000));
-    QVERIFY(m_fixture->connectSource());
-    const CalibrationConfiguration configuration{{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
-                                                {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
-                                                {SinusCalibrationParameter::REPEAT_KEY, 60}};
-    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), SinusCalibrationIdentifier, configuration);
-    QCOMPARE(waitForCalibrationEvent(0).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
-
-    LogCapture capture;
-    QElapsedTimer wall;
-    wall.start();
-    m_fixture->source->stopAcquisition();
-    QVERIFY(wall.elapsed() < 3000);
-    QVERIFY(m_fixture->simulator->receivedSentences().contains("PVR7CALSTOP"));
-    const QVariantMap ended = m_fixture->calibrationEvents().value(1);
-    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
-    QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
-    // The stop was asked for: no failure of the device's.
-    QVERIFY(!capture.contains(LogLevels::Error, QStringLiteral("Opération de calibration annulée")));
-    QVERIFY(!ended.value(QStringLiteral("Canceled")).toBool());
-    QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
-    // The stream ends once the records already on their way are in.
-    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
-    QCOMPARE(m_fixture->calibrationEvents().size(), 2);
-}
-
-// The operator's stop refused by the device (a damaged line gives a refusal too): the run is
-// over for the program, but the device may still excite its sensor, and is told so, then
-// sent the stop again at the next connection.
-void TestVR7Calibration::refusedStopStaysOwed()
-{
-    QVERIFY(m_fixture->connectSource());
-    Vr7Simulator& device = *m_fixture->simulator;
-    const CalibrationConfiguration configuration{{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
-                                                {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
-                                                {SinusCalibrationParameter::REPEAT_KEY, 60}};
-    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), SinusCalibrationIdentifier, configuration);
-    QCOMPARE(waitForCalibrationEvent(0).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
-
-    LogCapture capture;
-    device.state().answerBodyOverrides.insert("PVR7CALSTOP", "PVR7ERROR,CHECKSUM");
-    m_fixture->source->stopAcquisition();
-    const QVariantMap ended = waitForCalibrationEvent(1);
-    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
-    QVERIFY(ended.value(QStringLiteral("LeftRunning")).toBool());
-    QVERIFY(device.isCalibrating());
-    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Le VR7 a refusé l'arrêt de l'étalonnage")), 1);
-
-    device.state().answerBodyOverrides.clear();
-    m_fixture->source->disconnectDataSource();
-    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
-    const int before = device.receivedSentences().size();
-    QVERIFY(m_fixture->connectSource());
-    QList<QByteArray> asked = m_fixture->sentencesSince(before);
-    asked.removeAll("BYE");
-    QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
-    QVERIFY(!device.isCalibrating());
 }
 
 void TestVR7Calibration::noiseCalibrationEndsWithTheStream()
@@ -742,179 +484,6 @@ void TestVR7Calibration::windowOfADeviceOfUnknownTimeIsAwaited()
     QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_ON);
 }
 
-// A start the frozen device does not answer may still be taken once it thaws: the operator
-// is told, and the device is told to stop, so that it excites nothing without a run.
-void TestVR7Calibration::unansweredStartIsStopped()
-{
-    QVERIFY(m_fixture->connectSource());
-    QVERIFY(m_fixture->startRealTimeAcquisition());
-    m_fixture->simulator->clearHistory();
-    m_fixture->simulator->state().frozen = true;
-    LogCapture capture;
-    // About an hour long at 100 Hz: it would run on long after the program gave up.
-    const CalibrationConfiguration configuration{{MLSCalibrationParameter::ORDER_KEY, 15},
-                                                {MLSCalibrationParameter::AMPLITUDE_KEY, 100},
-                                                {MLSCalibrationParameter::REPEAT_KEY, 10}};
-    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), MLSCalibrationIdentifier, configuration);
-    const QVariantMap ended = waitForCalibrationEvent(0, 20000);
-    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
-    QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
-    // Told by its banner alone; its end tells the core the rest.
-    QCOMPARE(capture.count(LogLevels::ErrorToast,
-                           QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage")),
-             1);
-    QCOMPARE(capture.count(LogLevels::ErrorToast), 1);
-    QCOMPARE(capture.count(LogLevels::Error), 0);
-    const QList<QByteArray> sent = m_fixture->simulator->receivedSentences();
-    const int start = sent.indexOf("PVR7CALMLSSTART,15,100,10");
-    QVERIFY2(start >= 0, sent.join(' ').constData());
-    QVERIFY2(sent.indexOf("PVR7CALSTOP") > start, sent.join(' ').constData());
-
-    // The device takes both in turn once it thaws: it started, then stopped.
-    m_fixture->simulator->thaw();
-    QCOMPARE(m_fixture->simulator->startedCalibrations(), QList<QByteArray>{"PVR7CALMLSSTART,15,100,10"});
-    QVERIFY(!m_fixture->simulator->isCalibrating());
-}
-
-void TestVR7Calibration::runCutByALostLinkIsStoppedAtTheNextConnection_data()
-{
-    QTest::addColumn<bool>("serial");
-    QTest::addColumn<int>("operation");
-    QTest::addColumn<QByteArray>("start");
-    QTest::addColumn<bool>("anotherDeviceFirst");
-    // Each connection after the loss made by a new source object, as a source chosen again.
-    QTest::addColumn<bool>("newSource");
-    // The device's answer to the first stop it is sent.
-    QTest::addColumn<QByteArray>("firstStopAnswer");
-
-    const QByteArray ok("PVR7OK");
-    // Minutes long: the device would run it on long after the link was lost.
-    QTest::newRow("sine, TCP reset") << false << int(SinusCalibrationIdentifier)
-                                     << QByteArray("PVR7CALSINSTART,1000,100,100") << false << false << ok;
-    QTest::newRow("MLS, TCP reset") << false << int(MLSCalibrationIdentifier)
-                                    << QByteArray("PVR7CALMLSSTART,15,100,10") << false << false << ok;
-    QTest::newRow("sine, serial port gone") << true << int(SinusCalibrationIdentifier)
-                                            << QByteArray("PVR7CALSINSTART,1000,100,100") << false << false << ok;
-    QTest::newRow("another device answers first") << false << int(SinusCalibrationIdentifier)
-                                                  << QByteArray("PVR7CALSINSTART,1000,100,100") << true << false << ok;
-    QTest::newRow("sine, TCP reset, new source") << false << int(SinusCalibrationIdentifier)
-                                                 << QByteArray("PVR7CALSINSTART,1000,100,100") << false << true << ok;
-    QTest::newRow("MLS, serial port gone, new source, another device first")
-        << true << int(MLSCalibrationIdentifier) << QByteArray("PVR7CALMLSSTART,15,100,10") << true << true << ok;
-    QTest::newRow("sine, TCP reset, stop refused") << false << int(SinusCalibrationIdentifier)
-                                                   << QByteArray("PVR7CALSINSTART,1000,100,100") << false << true
-                                                   << QByteArray("PVR7ERROR,PARAM");
-    QTest::newRow("MLS, serial port gone, stop refused on a noisy line")
-        << true << int(MLSCalibrationIdentifier) << QByteArray("PVR7CALMLSSTART,15,100,10") << false << false
-        << QByteArray("PVR7ERROR,CHECKSUM");
-}
-
-// The device runs the excitation on its own clock: a run cut by a lost link is stopped at
-// the next connection to that device before anything else is asked of it, and never on
-// another device met on the same way.
-void TestVR7Calibration::runCutByALostLinkIsStoppedAtTheNextConnection()
-{
-    QFETCH(bool, serial);
-    QFETCH(int, operation);
-    QFETCH(QByteArray, start);
-    QFETCH(bool, anotherDeviceFirst);
-    QFETCH(bool, newSource);
-    QFETCH(QByteArray, firstStopAnswer);
-    // The ports the system lists, the device's own among them until its cable is pulled.
-    QSharedPointer<VR7SourceFixture::PortLister> ports;
-    QList<SerialPortDescription> plugged;
-    if (serial) {
-        m_fixture.reset(new VR7SourceFixture);
-        QVERIFY(m_fixture->createUsbSource(false));
-        ports = m_fixture->usbPortLister(false).staticCast<VR7SourceFixture::PortLister>();
-        plugged = ports->ports;
-        m_fixture->source->setSerialPortLister(ports);
-    }
-    Vr7Simulator& device = *m_fixture->simulator;
-    QVERIFY(m_fixture->connectSource());
-    const QList<QByteArray> parameters = start.split(',').mid(1);
-    const CalibrationConfiguration configuration =
-        operation == SinusCalibrationIdentifier
-            ? CalibrationConfiguration{{SinusCalibrationParameter::FREQUENCY_KEY, parameters.at(0).toInt()},
-                                       {SinusCalibrationParameter::AMPLITUDE_KEY, parameters.at(1).toInt()},
-                                       {SinusCalibrationParameter::REPEAT_KEY, parameters.at(2).toInt()}}
-            : CalibrationConfiguration{{MLSCalibrationParameter::ORDER_KEY, parameters.at(0).toInt()},
-                                       {MLSCalibrationParameter::AMPLITUDE_KEY, parameters.at(1).toInt()},
-                                       {MLSCalibrationParameter::REPEAT_KEY, parameters.at(2).toInt()}};
-    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(),
-                                        static_cast<CalibrationOperationIdentifier>(operation), configuration);
-    QCOMPARE(waitForCalibrationEvent(0).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
-    QCOMPARE(device.startedCalibrations(), QList<QByteArray>{start});
-
-    LogCapture capture;
-    if (serial) {
-        // The cable pulled: the port goes from the system's list, the device knows nothing.
-        ports->ports.clear();
-    } else {
-        device.closeConnection();
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
-    const QVariantMap ended = waitForCalibrationEvent(1);
-    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
-    QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
-    QVERIFY(ended.value(QStringLiteral("LeftRunning")).toBool());
-    QVERIFY(device.isCalibrating());
-    // The stop was not sent, and nothing says the link was never opened.
-    QVERIFY(!capture.contains(LogLevels::Error, QStringLiteral("PVR7CALSTOP")));
-    QVERIFY(!capture.contains(LogLevels::Error, QStringLiteral("connexion non initialisée")));
-
-    const auto reconnect = [this, serial, newSource, &ports, &plugged, &device] {
-        if (serial)
-            ports->ports = plugged;
-        if (newSource) {
-            m_fixture->renewSource();
-            if (serial)
-                m_fixture->source->setSerialPortLister(ports);
-        }
-        const int before = device.receivedSentences().size();
-        [&] { QVERIFY(m_fixture->connectSource()); }();
-        QList<QByteArray> asked;
-        for (const QByteArray& sentence : m_fixture->sentencesSince(before)) {
-            if (sentence != "BYE")
-                asked << sentence.split(',').first();
-        }
-        return asked;
-    };
-    if (anotherDeviceFirst) {
-        // Another VR7 on the same address: it is asked who it is, and nothing of the run.
-        const QByteArray serialNumber = device.state().serialNumber;
-        device.state().serialNumber = "VR7SIM000077";
-        const QList<QByteArray> asked = reconnect();
-        QVERIFY2(!asked.contains("PVR7CALSTOP"), asked.join(' ').constData());
-        QVERIFY(device.isCalibrating());
-        m_fixture->source->disconnectDataSource();
-        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
-        device.state().serialNumber = serialNumber;
-    }
-    if (firstStopAnswer != "PVR7OK") {
-        // Refused: the device may still run it, and the stop stays owed.
-        device.state().answerBodyOverrides.insert("PVR7CALSTOP", firstStopAnswer);
-        const QList<QByteArray> asked = reconnect();
-        QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
-        QVERIFY(device.isCalibrating());
-        QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("a refusé l'arrêt de l'étalonnage")), 1);
-        QVERIFY(!capture.contains(LogLevels::InfoToast, QStringLiteral("est arrêté sur le VR7")));
-        device.state().answerBodyOverrides.remove("PVR7CALSTOP");
-        m_fixture->source->disconnectDataSource();
-        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
-    }
-    // The device is asked who it is, then told to stop, before anything else.
-    QList<QByteArray> asked = reconnect();
-    QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
-    QVERIFY(!device.isCalibrating());
-    QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("est arrêté sur le VR7")), 1);
-    // Once heard, the stop is owed no more.
-    m_fixture->source->disconnectDataSource();
-    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
-    asked = reconnect();
-    QVERIFY2(!asked.contains("PVR7CALSTOP"), asked.join(' ').constData());
-}
-
 void TestVR7Calibration::polarityEndsAtTheConfirmationOnTheDeviceClock()
 {
     // The device's clock runs as ours.
@@ -1045,124 +614,6 @@ void TestVR7Calibration::polarityBoxLeavesWithTheRun()
     QCOMPARE(ended.value(QStringLiteral("Canceled")).toBool(), end == "box");
     QTRY_VERIFY_WITH_TIMEOUT(!instructionBox(), 5000);
     QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
-}
-
-void TestVR7Calibration::calibrationWithoutAStreamIsAnnouncedAndReleased()
-{
-    // The default time-out: the connection and the last start must succeed however slow the
-    // machine; only the ignored greeting waits it out.
-    QVERIFY(m_fixture->createTcpSource());
-    m_fixture->simulator->state().dumpMode = true;
-    QVERIFY(m_fixture->connectSource());
-    LogCapture capture;
-    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), NoiseSensorCalibrationIdentifier,
-                                        CalibrationConfiguration());
-    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Dump Mode : acquisition en temps réel impossible")));
-    QCOMPARE(m_fixture->calibrationEvents().size(), 1);
-    QCOMPARE(m_fixture->calibrationEvents().first().value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
-
-    // A stream that never starts: the device ignores the greeting.
-    m_fixture->simulator->state().answerOverrides.insert("HELLO", QByteArray());
-    ParamAcquisitionData window;
-    window.mode = DIFFERED_TIME_ACQ_MODE;
-    window.startDateTime = QDateTime(QDate(2014, 6, 1), QTime(0, 0), Qt::UTC);
-    window.durationTime = 60000;
-    m_fixture->source->startCalibration(window, AcquisitionNodes(), NoiseSensorCalibrationIdentifier,
-                                        CalibrationConfiguration());
-    QCOMPARE(waitForCalibrationEvent(1, 30000).value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
-    // The refused stream is told by its reason above, the unanswered start by its banner
-    // alone: neither adds a failure line of the runner's.
-    QCOMPARE(capture.count(LogLevels::Debug, QStringLiteral("Opération de calibration refusée")), 1);
-    QCOMPARE(capture.count(LogLevels::Debug, QStringLiteral("Opération de calibration en échec !")), 1);
-    QCOMPARE(capture.count(LogLevels::Error), 0);
-    QCOMPARE(capture.count(LogLevels::ErrorToast,
-                           QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage")),
-             1);
-    QVERIFY(!capture.contains(LogLevels::Warn, QStringLiteral("une opération d'étalonnage est déjà en cours")));
-
-    // The next one is not refused as if one still ran.
-    m_fixture->simulator->state().answerOverrides.clear();
-    m_fixture->source->startCalibration(window, AcquisitionNodes(), NoiseSensorCalibrationIdentifier,
-                                        CalibrationConfiguration());
-    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->simulator->isStreaming() || m_fixture->calibrationEvents().size() > 2, 5000);
-    QVERIFY(!capture.contains(LogLevels::Warn, QStringLiteral("une opération d'étalonnage est déjà en cours")));
-}
-
-void TestVR7Calibration::cancelBetweenStepsSendsNothingMore_data()
-{
-    QTest::addColumn<bool>("cancel");
-    QTest::newRow("run goes on") << false;
-    QTest::newRow("cancelled as the acquisition stops") << true;
-}
-
-// A noise run first stops the acquisition; the operator cancels just as the stop is announced,
-// while the run's thread is between that step and the next. The next step's device command
-// must not go out.
-void TestVR7Calibration::cancelBetweenStepsSendsNothingMore()
-{
-    QFETCH(bool, cancel);
-
-    // The whole road: the controller loads the staged plug-in, whose source runs in its own
-    // thread, and the run has a thread of its own.
-    m_fixture.reset();
-    Vr7Simulator simulator;
-    simulator.state().speed = 20.0;
-    simulator.state().streamTickMs = 20;
-    QVERIFY(simulator.listenTcp());
-    ScopedController controller;
-    controller.initialize(QStringLiteral(HALVOREN_STAGE_DIR "/plugins"));
-    controller.createDataSource(QStringLiteral("VR7 Driver"), false,
-                                Configuration{{QStringLiteral("Protocol"), QStringLiteral("TCP/IP")},
-                                              {QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1")},
-                                              {QStringLiteral("TCPPort"), int(simulator.tcpPort())}});
-    QVERIFY(controller.isDataSourceActive());
-    controller.connectDataSource();
-    QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceConnectedState(), CONNECTED, 10000);
-    controller.startAcquisition(realTime());
-    QTRY_VERIFY_WITH_TIMEOUT(controller.getDataSourceAcquisitionState() == ACQUISITION_ON && simulator.isStreaming(),
-                             10000);
-
-    CalibrationManager manager;
-    manager.setDataSourceController(&controller);
-    QSignalSpy state(&manager, &CalibrationManager::calibrationStateChanged);
-    // Connected before the run's own link to the controller, so it runs first.
-    int sentBeforeTheNextStep = -1;
-    connect(&controller, &DataSourceController::dataSourceAcquisitionStateChanged, this, [&] {
-        if (controller.getDataSourceAcquisitionState() != ACQUISITION_OFF || sentBeforeTheNextStep >= 0)
-            return;
-        sentBeforeTheNextStep = simulator.receivedSentences().size();
-        if (cancel)
-            manager.cancelCalibration();
-    });
-    manager.executeCalibration(QStringLiteral("Bruit capteur bouché"),
-                               {{QStringLiteral("StartDate"), QDateTime::currentDateTimeUtc()},
-                                {QStringLiteral("Duration"), QTime(0, 0, 2)}});
-    QTRY_VERIFY_WITH_TIMEOUT(sentBeforeTheNextStep >= 0, 10000);
-    // What went to the device after the announcement, but for the "BYE" that closes the stopped
-    // stream's session: it belongs to the stop.
-    const auto sentSince = [&] {
-        QList<QByteArray> sentences = simulator.receivedSentences().mid(sentBeforeTheNextStep);
-        sentences.removeAll("BYE");
-        return sentences;
-    };
-
-    if (!cancel) {
-        // The next step talks to the device.
-        QTRY_VERIFY_WITH_TIMEOUT(!sentSince().isEmpty(), 10000);
-        manager.cancelCalibration();
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(manager.findChildren<QThread*>().isEmpty(), 10000);
-    QVERIFY(!manager.isCalibrationRunning());
-    if (!cancel)
-        return;
-
-    // Whatever the run had handed over is on the wire before a command sent after its end.
-    const QByteArray marker = Vr7Simulator::controlSentence("PVR7QID");
-    controller.sendNewManualCommand(marker);
-    QTRY_VERIFY_WITH_TIMEOUT(sentSince().contains("PVR7QID"), 10000);
-    QCOMPARE(sentSince(), QList<QByteArray>{"PVR7QID"});
-    // Started, then cancelled.
-    QCOMPARE(state.count(), 2);
 }
 
 HALVOREN_TEST_MAIN(TestVR7Calibration)

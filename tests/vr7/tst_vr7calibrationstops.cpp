@@ -1,0 +1,371 @@
+#include "LogCapture.h"
+#include "TestSetup.h"
+#include "VR7CalibrationRuns.h"
+
+#include "DataSourceController.h"
+#include "calibration/CalibrationManager.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QThread>
+
+using namespace Halvoren::Core::Log;
+
+// The stops a calibration run owes the simulated VR7, which excites its sensor on its own
+// clock: the operator's stop and its answer, a stop the device refuses, a start it did not
+// answer, a run cut by a lost link, and a run cancelled between its steps.
+
+namespace {
+
+// A controller of its own; the program reaches the singleton through instance().
+class ScopedController : public DataSourceController
+{
+public:
+    ScopedController() = default;
+    ~ScopedController() override = default;
+};
+
+} // namespace
+
+class TestVR7CalibrationStops : public QObject, private VR7CalibrationRuns
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void stopAwaitsTheDeviceAnswer();
+    void refusedStopStaysOwed();
+    void unansweredStartIsStopped();
+    void runCutByALostLinkIsStoppedAtTheNextConnection_data();
+    void runCutByALostLinkIsStoppedAtTheNextConnection();
+    void cancelBetweenStepsSendsNothingMore_data();
+    void cancelBetweenStepsSendsNothingMore();
+};
+
+void TestVR7CalibrationStops::init()
+{
+    m_fixture.reset(new VR7SourceFixture);
+    QVERIFY(m_fixture->createTcpSource());
+}
+
+void TestVR7CalibrationStops::cleanup()
+{
+    m_fixture.reset();
+}
+
+void TestVR7CalibrationStops::stopAwaitsTheDeviceAnswer()
+{
+    // A stop that waited out the time-out would show here.
+    QVERIFY(m_fixture->createTcpSource(4000));
+    QVERIFY(m_fixture->connectSource());
+    const CalibrationConfiguration configuration{{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
+                                                {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
+                                                {SinusCalibrationParameter::REPEAT_KEY, 60}};
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), SinusCalibrationIdentifier, configuration);
+    QCOMPARE(waitForCalibrationEvent(0).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
+
+    LogCapture capture;
+    QElapsedTimer wall;
+    wall.start();
+    m_fixture->source->stopAcquisition();
+    QVERIFY(wall.elapsed() < 3000);
+    QVERIFY(m_fixture->simulator->receivedSentences().contains("PVR7CALSTOP"));
+    const QVariantMap ended = m_fixture->calibrationEvents().value(1);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
+    // The stop was asked for: no failure of the device's.
+    QVERIFY(!capture.contains(LogLevels::Error, QStringLiteral("Opération de calibration annulée")));
+    QVERIFY(!ended.value(QStringLiteral("Canceled")).toBool());
+    QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
+    // The stream ends once the records already on their way are in.
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+    QCOMPARE(m_fixture->calibrationEvents().size(), 2);
+}
+
+// The operator's stop refused by the device (a damaged line gives a refusal too): the run is
+// over for the program, but the device may still excite its sensor, and is told so, then
+// sent the stop again at the next connection.
+void TestVR7CalibrationStops::refusedStopStaysOwed()
+{
+    QVERIFY(m_fixture->connectSource());
+    Vr7Simulator& device = *m_fixture->simulator;
+    const CalibrationConfiguration configuration{{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
+                                                {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
+                                                {SinusCalibrationParameter::REPEAT_KEY, 60}};
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), SinusCalibrationIdentifier, configuration);
+    QCOMPARE(waitForCalibrationEvent(0).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
+
+    LogCapture capture;
+    device.state().answerBodyOverrides.insert("PVR7CALSTOP", "PVR7ERROR,CHECKSUM");
+    m_fixture->source->stopAcquisition();
+    const QVariantMap ended = waitForCalibrationEvent(1);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(ended.value(QStringLiteral("LeftRunning")).toBool());
+    QVERIFY(device.isCalibrating());
+    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Le VR7 a refusé l'arrêt de l'étalonnage")), 1);
+
+    device.state().answerBodyOverrides.clear();
+    m_fixture->source->disconnectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
+    const int before = device.receivedSentences().size();
+    QVERIFY(m_fixture->connectSource());
+    QList<QByteArray> asked = m_fixture->sentencesSince(before);
+    asked.removeAll("BYE");
+    QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
+    QVERIFY(!device.isCalibrating());
+}
+
+// A start the frozen device does not answer may still be taken once it thaws: the operator
+// is told, and the device is told to stop, so that it excites nothing without a run.
+void TestVR7CalibrationStops::unansweredStartIsStopped()
+{
+    QVERIFY(m_fixture->connectSource());
+    QVERIFY(m_fixture->startRealTimeAcquisition());
+    m_fixture->simulator->clearHistory();
+    m_fixture->simulator->state().frozen = true;
+    LogCapture capture;
+    // About an hour long at 100 Hz: it would run on long after the program gave up.
+    const CalibrationConfiguration configuration{{MLSCalibrationParameter::ORDER_KEY, 15},
+                                                {MLSCalibrationParameter::AMPLITUDE_KEY, 100},
+                                                {MLSCalibrationParameter::REPEAT_KEY, 10}};
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), MLSCalibrationIdentifier, configuration);
+    const QVariantMap ended = waitForCalibrationEvent(0, 20000);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
+    // Told by its banner alone; its end tells the core the rest.
+    QCOMPARE(capture.count(LogLevels::ErrorToast,
+                           QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage")),
+             1);
+    QCOMPARE(capture.count(LogLevels::ErrorToast), 1);
+    QCOMPARE(capture.count(LogLevels::Error), 0);
+    const QList<QByteArray> sent = m_fixture->simulator->receivedSentences();
+    const int start = sent.indexOf("PVR7CALMLSSTART,15,100,10");
+    QVERIFY2(start >= 0, sent.join(' ').constData());
+    QVERIFY2(sent.indexOf("PVR7CALSTOP") > start, sent.join(' ').constData());
+
+    // The device takes both in turn once it thaws: it started, then stopped.
+    m_fixture->simulator->thaw();
+    QCOMPARE(m_fixture->simulator->startedCalibrations(), QList<QByteArray>{"PVR7CALMLSSTART,15,100,10"});
+    QVERIFY(!m_fixture->simulator->isCalibrating());
+}
+
+void TestVR7CalibrationStops::runCutByALostLinkIsStoppedAtTheNextConnection_data()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<bool>("anotherDeviceFirst");
+    // Each connection after the loss made by a new source object, as a source chosen again.
+    QTest::addColumn<bool>("newSource");
+    // The device's answer to the first stop it is sent.
+    QTest::addColumn<QByteArray>("firstStopAnswer");
+
+    const QByteArray ok("PVR7OK");
+    // Minutes long: the device would run it on long after the link was lost.
+    QTest::newRow("sine, TCP reset") << false << int(SinusCalibrationIdentifier)
+                                     << QByteArray("PVR7CALSINSTART,1000,100,100") << false << false << ok;
+    QTest::newRow("MLS, TCP reset") << false << int(MLSCalibrationIdentifier)
+                                    << QByteArray("PVR7CALMLSSTART,15,100,10") << false << false << ok;
+    QTest::newRow("sine, serial port gone") << true << int(SinusCalibrationIdentifier)
+                                            << QByteArray("PVR7CALSINSTART,1000,100,100") << false << false << ok;
+    QTest::newRow("another device answers first") << false << int(SinusCalibrationIdentifier)
+                                                  << QByteArray("PVR7CALSINSTART,1000,100,100") << true << false << ok;
+    QTest::newRow("sine, TCP reset, new source") << false << int(SinusCalibrationIdentifier)
+                                                 << QByteArray("PVR7CALSINSTART,1000,100,100") << false << true << ok;
+    QTest::newRow("MLS, serial port gone, new source, another device first")
+        << true << int(MLSCalibrationIdentifier) << QByteArray("PVR7CALMLSSTART,15,100,10") << true << true << ok;
+    QTest::newRow("sine, TCP reset, stop refused") << false << int(SinusCalibrationIdentifier)
+                                                   << QByteArray("PVR7CALSINSTART,1000,100,100") << false << true
+                                                   << QByteArray("PVR7ERROR,PARAM");
+    QTest::newRow("MLS, serial port gone, stop refused on a noisy line")
+        << true << int(MLSCalibrationIdentifier) << QByteArray("PVR7CALMLSSTART,15,100,10") << false << false
+        << QByteArray("PVR7ERROR,CHECKSUM");
+}
+
+// The device runs the excitation on its own clock: a run cut by a lost link is stopped at
+// the next connection to that device before anything else is asked of it, and never on
+// another device met on the same way.
+void TestVR7CalibrationStops::runCutByALostLinkIsStoppedAtTheNextConnection()
+{
+    QFETCH(bool, serial);
+    QFETCH(int, operation);
+    QFETCH(QByteArray, start);
+    QFETCH(bool, anotherDeviceFirst);
+    QFETCH(bool, newSource);
+    QFETCH(QByteArray, firstStopAnswer);
+    // The ports the system lists, the device's own among them until its cable is pulled.
+    QSharedPointer<VR7SourceFixture::PortLister> ports;
+    QList<SerialPortDescription> plugged;
+    if (serial) {
+        m_fixture.reset(new VR7SourceFixture);
+        QVERIFY(m_fixture->createUsbSource(false));
+        ports = m_fixture->usbPortLister(false).staticCast<VR7SourceFixture::PortLister>();
+        plugged = ports->ports;
+        m_fixture->source->setSerialPortLister(ports);
+    }
+    Vr7Simulator& device = *m_fixture->simulator;
+    QVERIFY(m_fixture->connectSource());
+    const QList<QByteArray> parameters = start.split(',').mid(1);
+    const CalibrationConfiguration configuration =
+        operation == SinusCalibrationIdentifier
+            ? CalibrationConfiguration{{SinusCalibrationParameter::FREQUENCY_KEY, parameters.at(0).toInt()},
+                                       {SinusCalibrationParameter::AMPLITUDE_KEY, parameters.at(1).toInt()},
+                                       {SinusCalibrationParameter::REPEAT_KEY, parameters.at(2).toInt()}}
+            : CalibrationConfiguration{{MLSCalibrationParameter::ORDER_KEY, parameters.at(0).toInt()},
+                                       {MLSCalibrationParameter::AMPLITUDE_KEY, parameters.at(1).toInt()},
+                                       {MLSCalibrationParameter::REPEAT_KEY, parameters.at(2).toInt()}};
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(),
+                                        static_cast<CalibrationOperationIdentifier>(operation), configuration);
+    QCOMPARE(waitForCalibrationEvent(0).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
+    QCOMPARE(device.startedCalibrations(), QList<QByteArray>{start});
+
+    LogCapture capture;
+    if (serial) {
+        // The cable pulled: the port goes from the system's list, the device knows nothing.
+        ports->ports.clear();
+    } else {
+        device.closeConnection();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
+    const QVariantMap ended = waitForCalibrationEvent(1);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
+    QVERIFY(ended.value(QStringLiteral("LeftRunning")).toBool());
+    QVERIFY(device.isCalibrating());
+    // The stop was not sent, and nothing says the link was never opened.
+    QVERIFY(!capture.contains(LogLevels::Error, QStringLiteral("PVR7CALSTOP")));
+    QVERIFY(!capture.contains(LogLevels::Error, QStringLiteral("connexion non initialisée")));
+
+    const auto reconnect = [this, serial, newSource, &ports, &plugged, &device] {
+        if (serial)
+            ports->ports = plugged;
+        if (newSource) {
+            m_fixture->renewSource();
+            if (serial)
+                m_fixture->source->setSerialPortLister(ports);
+        }
+        const int before = device.receivedSentences().size();
+        [&] { QVERIFY(m_fixture->connectSource()); }();
+        QList<QByteArray> asked;
+        for (const QByteArray& sentence : m_fixture->sentencesSince(before)) {
+            if (sentence != "BYE")
+                asked << sentence.split(',').first();
+        }
+        return asked;
+    };
+    if (anotherDeviceFirst) {
+        // Another VR7 on the same address: it is asked who it is, and nothing of the run.
+        const QByteArray serialNumber = device.state().serialNumber;
+        device.state().serialNumber = "VR7SIM000077";
+        const QList<QByteArray> asked = reconnect();
+        QVERIFY2(!asked.contains("PVR7CALSTOP"), asked.join(' ').constData());
+        QVERIFY(device.isCalibrating());
+        m_fixture->source->disconnectDataSource();
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
+        device.state().serialNumber = serialNumber;
+    }
+    if (firstStopAnswer != "PVR7OK") {
+        // Refused: the device may still run it, and the stop stays owed.
+        device.state().answerBodyOverrides.insert("PVR7CALSTOP", firstStopAnswer);
+        const QList<QByteArray> asked = reconnect();
+        QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
+        QVERIFY(device.isCalibrating());
+        QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("a refusé l'arrêt de l'étalonnage")), 1);
+        QVERIFY(!capture.contains(LogLevels::InfoToast, QStringLiteral("est arrêté sur le VR7")));
+        device.state().answerBodyOverrides.remove("PVR7CALSTOP");
+        m_fixture->source->disconnectDataSource();
+        QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
+    }
+    // The device is asked who it is, then told to stop, before anything else.
+    QList<QByteArray> asked = reconnect();
+    QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
+    QVERIFY(!device.isCalibrating());
+    QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("est arrêté sur le VR7")), 1);
+    // Once heard, the stop is owed no more.
+    m_fixture->source->disconnectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
+    asked = reconnect();
+    QVERIFY2(!asked.contains("PVR7CALSTOP"), asked.join(' ').constData());
+}
+
+void TestVR7CalibrationStops::cancelBetweenStepsSendsNothingMore_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("run goes on") << false;
+    QTest::newRow("cancelled as the acquisition stops") << true;
+}
+
+// A noise run first stops the acquisition; the operator cancels just as the stop is announced,
+// while the run's thread is between that step and the next. The next step's device command
+// must not go out.
+void TestVR7CalibrationStops::cancelBetweenStepsSendsNothingMore()
+{
+    QFETCH(bool, cancel);
+
+    // The whole road: the controller loads the staged plug-in, whose source runs in its own
+    // thread, and the run has a thread of its own.
+    m_fixture.reset();
+    Vr7Simulator simulator;
+    simulator.state().speed = 20.0;
+    simulator.state().streamTickMs = 20;
+    QVERIFY(simulator.listenTcp());
+    ScopedController controller;
+    controller.initialize(QStringLiteral(HALVOREN_STAGE_DIR "/plugins"));
+    controller.createDataSource(QStringLiteral("VR7 Driver"), false,
+                                Configuration{{QStringLiteral("Protocol"), QStringLiteral("TCP/IP")},
+                                              {QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1")},
+                                              {QStringLiteral("TCPPort"), int(simulator.tcpPort())}});
+    QVERIFY(controller.isDataSourceActive());
+    controller.connectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceConnectedState(), CONNECTED, 10000);
+    controller.startAcquisition(realTime());
+    QTRY_VERIFY_WITH_TIMEOUT(controller.getDataSourceAcquisitionState() == ACQUISITION_ON && simulator.isStreaming(),
+                             10000);
+
+    CalibrationManager manager;
+    manager.setDataSourceController(&controller);
+    QSignalSpy state(&manager, &CalibrationManager::calibrationStateChanged);
+    // Connected before the run's own link to the controller, so it runs first.
+    int sentBeforeTheNextStep = -1;
+    connect(&controller, &DataSourceController::dataSourceAcquisitionStateChanged, this, [&] {
+        if (controller.getDataSourceAcquisitionState() != ACQUISITION_OFF || sentBeforeTheNextStep >= 0)
+            return;
+        sentBeforeTheNextStep = simulator.receivedSentences().size();
+        if (cancel)
+            manager.cancelCalibration();
+    });
+    manager.executeCalibration(QStringLiteral("Bruit capteur bouché"),
+                               {{QStringLiteral("StartDate"), QDateTime::currentDateTimeUtc()},
+                                {QStringLiteral("Duration"), QTime(0, 0, 2)}});
+    QTRY_VERIFY_WITH_TIMEOUT(sentBeforeTheNextStep >= 0, 10000);
+    // What went to the device after the announcement, but for the "BYE" that closes the stopped
+    // stream's session: it belongs to the stop.
+    const auto sentSince = [&] {
+        QList<QByteArray> sentences = simulator.receivedSentences().mid(sentBeforeTheNextStep);
+        sentences.removeAll("BYE");
+        return sentences;
+    };
+
+    if (!cancel) {
+        // The next step talks to the device.
+        QTRY_VERIFY_WITH_TIMEOUT(!sentSince().isEmpty(), 10000);
+        manager.cancelCalibration();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(manager.findChildren<QThread*>().isEmpty(), 10000);
+    QVERIFY(!manager.isCalibrationRunning());
+    if (!cancel)
+        return;
+
+    // Whatever the run had handed over is on the wire before a command sent after its end.
+    const QByteArray marker = Vr7Simulator::controlSentence("PVR7QID");
+    controller.sendNewManualCommand(marker);
+    QTRY_VERIFY_WITH_TIMEOUT(sentSince().contains("PVR7QID"), 10000);
+    QCOMPARE(sentSince(), QList<QByteArray>{"PVR7QID"});
+    // Started, then cancelled.
+    QCOMPARE(state.count(), 2);
+}
+
+HALVOREN_TEST_MAIN(TestVR7CalibrationStops)
+#include "tst_vr7calibrationstops.moc"
