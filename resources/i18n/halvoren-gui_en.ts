@@ -2241,6 +2241,47 @@ Click Ok once this is done.</translation>
     </message>
 </context>
 <context>
+    <name>SavesAtQuit</name>
+    <message>
+        <source>Les préférences ne sont pas encore enregistrées (%1) : HALVOREN se fermera dès qu&apos;elles le seront, le fichier libéré.</source>
+        <translation>The preferences are not saved yet (%1): HALVOREN will close as soon as they are, once the file is free.</translation>
+    </message>
+    <message>
+        <source>Les préférences n&apos;ont pas pu être enregistrées (%1).</source>
+        <translation>The preferences could not be saved (%1).</translation>
+    </message>
+    <message>
+        <source>Les validations suivantes sont en cours d&apos;enregistrement : HALVOREN se fermera dès qu&apos;elles seront enregistrées.
+%1</source>
+        <translation>The following validations are being saved: HALVOREN will close as soon as they are saved.
+%1</translation>
+    </message>
+    <message>
+        <source>Les préférences sont en cours d&apos;enregistrement : HALVOREN se fermera dès qu&apos;elles seront enregistrées.</source>
+        <translation>The preferences are being saved: HALVOREN will close as soon as they are saved.</translation>
+    </message>
+    <message>
+        <source>Fermeture de HALVOREN</source>
+        <translation>Closing HALVOREN</translation>
+    </message>
+    <message>
+        <source>Quitter sans attendre</source>
+        <translation>Quit without waiting</translation>
+    </message>
+    <message>
+        <source>Ne pas quitter</source>
+        <translation>Do not quit</translation>
+    </message>
+    <message>
+        <source>« Quitter sans attendre » abandonne l&apos;enregistrement des validations qui ne sont pas encore écrites.</source>
+        <translation>“Quit without waiting” gives up saving the validations not written yet.</translation>
+    </message>
+    <message>
+        <source>« Quitter sans attendre » abandonne les derniers changements des préférences.</source>
+        <translation>“Quit without waiting” gives up the last changes to the preferences.</translation>
+    </message>
+</context>
+<context>
     <name>SelectAllGraphVisualizationAction</name>
     <message>
         <source>Sélectionner tous les graphiques</source>
@@ -2391,37 +2432,6 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>écriture abandonnée à la fermeture du programme</source>
         <translation>write given up as the program closed</translation>
-    </message>
-</context>
-<context>
-    <name>SettingsSaveAtQuit</name>
-    <message>
-        <source>Les préférences sont en cours d&apos;enregistrement : HALVOREN se fermera dès qu&apos;elles seront enregistrées.</source>
-        <translation>The preferences are being saved: HALVOREN will close as soon as they are saved.</translation>
-    </message>
-    <message>
-        <source>Les préférences ne sont pas encore enregistrées (%1) : HALVOREN se fermera dès qu&apos;elles le seront, le fichier libéré.</source>
-        <translation>The preferences are not saved yet (%1): HALVOREN will close as soon as they are, once the file is free.</translation>
-    </message>
-    <message>
-        <source>Les préférences n&apos;ont pas pu être enregistrées (%1).</source>
-        <translation>The preferences could not be saved (%1).</translation>
-    </message>
-    <message>
-        <source>Fermeture de HALVOREN</source>
-        <translation>Closing HALVOREN</translation>
-    </message>
-    <message>
-        <source>Quitter sans attendre</source>
-        <translation>Quit without waiting</translation>
-    </message>
-    <message>
-        <source>Ne pas quitter</source>
-        <translation>Do not quit</translation>
-    </message>
-    <message>
-        <source>« Quitter sans attendre » abandonne les derniers changements des préférences.</source>
-        <translation>“Quit without waiting” gives up the last changes to the preferences.</translation>
     </message>
 </context>
 <context>
@@ -4019,7 +4029,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>La configuration du VR7 a changé : la page garde vos valeurs, « Lire » montre celles du VR7.</source>
-        <translation>The VR7's configuration has changed: the page keeps your values, “Read” shows the VR7's.</translation>
+        <translation>The VR7&apos;s configuration has changed: the page keeps your values, “Read” shows the VR7&apos;s.</translation>
     </message>
 </context>
 <context>
@@ -4914,6 +4924,14 @@ management</translation>
     <message>
         <source>Enregistrement de la validation en cours</source>
         <translation>Saving the validation</translation>
+    </message>
+    <message>
+        <source>La validation %1, en cours d&apos;écriture à la fermeture de HALVOREN, s&apos;achève sans que son issue soit vérifiée</source>
+        <translation>The validation %1, being written when HALVOREN closed, ends without its outcome being checked</translation>
+    </message>
+    <message>
+        <source>Validations non enregistrées, abandonnées à la fermeture de HALVOREN : %1</source>
+        <translation>Validations not saved, given up as HALVOREN closed: %1</translation>
     </message>
 </context>
 <context>

@@ -2240,6 +2240,46 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
 </context>
 <context>
+    <name>SavesAtQuit</name>
+    <message>
+        <source>Les préférences ne sont pas encore enregistrées (%1) : HALVOREN se fermera dès qu&apos;elles le seront, le fichier libéré.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les préférences n&apos;ont pas pu être enregistrées (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les validations suivantes sont en cours d&apos;enregistrement : HALVOREN se fermera dès qu&apos;elles seront enregistrées.
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les préférences sont en cours d&apos;enregistrement : HALVOREN se fermera dès qu&apos;elles seront enregistrées.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermeture de HALVOREN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quitter sans attendre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ne pas quitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« Quitter sans attendre » abandonne l&apos;enregistrement des validations qui ne sont pas encore écrites.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« Quitter sans attendre » abandonne les derniers changements des préférences.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SelectAllGraphVisualizationAction</name>
     <message>
         <source>Sélectionner tous les graphiques</source>
@@ -2385,37 +2425,6 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>écriture abandonnée à la fermeture du programme</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>SettingsSaveAtQuit</name>
-    <message>
-        <source>Les préférences sont en cours d&apos;enregistrement : HALVOREN se fermera dès qu&apos;elles seront enregistrées.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Les préférences ne sont pas encore enregistrées (%1) : HALVOREN se fermera dès qu&apos;elles le seront, le fichier libéré.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Les préférences n&apos;ont pas pu être enregistrées (%1).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Fermeture de HALVOREN</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Quitter sans attendre</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ne pas quitter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>« Quitter sans attendre » abandonne les derniers changements des préférences.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4903,6 +4912,14 @@ mémoire</source>
     </message>
     <message>
         <source>Enregistrement de la validation en cours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La validation %1, en cours d&apos;écriture à la fermeture de HALVOREN, s&apos;achève sans que son issue soit vérifiée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Validations non enregistrées, abandonnées à la fermeture de HALVOREN : %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3,7 +3,7 @@
 
 #include "AcquisitionProgressWidget.h"
 #include "FlagsUtils.h"
-#include "SettingsSaveAtQuit.h"
+#include "SavesAtQuit.h"
 #include "WindowPlacement.h"
 #include "WindowsSettings.h"
 #include "actions/ActionManager.h"
@@ -265,7 +265,8 @@ public:
     CustomDockWidget* m_validationDockWidget = nullptr;
     QMenu* m_recentMenu = nullptr;
     ToastWidget* m_toastWidget = nullptr;
-    SettingsSaveAtQuit* m_settingsSaveAtQuit = new SettingsSaveAtQuit(q);
+    ValidationWidget* m_validationWidget = nullptr;
+    SavesAtQuit* m_savesAtQuit = new SavesAtQuit(q);
     QToolBar* m_toastDockWidget = nullptr;
     AcquisitionProgressWidget* m_progress = nullptr;
 };
@@ -397,6 +398,7 @@ MainWindow::MainWindow(QWidget* parent)
     validation.isVisible = false;
     // The calibration manager comes last: it fills the view, which uses the other two.
     auto* validationWidget = new ValidationWidget(this);
+    d->m_validationWidget = validationWidget;
     validationWidget->setDataSourceController(controller);
     if (app) {
         validationWidget->setValidationManager(app->getValidationManager());
@@ -553,14 +555,14 @@ void MainWindow::onLanguageChanged()
 
 void MainWindow::on_actionQuit_triggered()
 {
-    // A close put off for the settings' save quits once it comes back.
+    // A close put off for the saves under way quits once it comes back.
     if (close())
         QCoreApplication::quit();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!d->m_settingsSaveAtQuit->allowsClose(d->settings())) {
+    if (!d->m_savesAtQuit->allowsClose(d->settings(), d->m_validationWidget)) {
         event->ignore();
         return;
     }

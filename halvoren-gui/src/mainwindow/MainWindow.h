@@ -44,7 +44,7 @@ public:
     void runLastAcquisition();
 
 protected:
-    // Waits for the settings still being saved, the window staying (SettingsSaveAtQuit).
+    // Waits for the settings and validations still being saved, the window staying (SavesAtQuit).
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

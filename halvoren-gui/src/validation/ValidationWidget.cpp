@@ -55,6 +55,8 @@ public:
     // step going on when the manager's answer comes.
     bool m_saving = false;
     QList<QSharedPointer<Validation>> m_toSave;
+    // The first of m_toSave is being written.
+    bool m_writing = false;
     QStringList m_saveFailures;
     bool m_everyValidationWritten = false;
     quint64 m_staleningBeforeSave = 0;
@@ -201,6 +203,9 @@ void ValidationWidget::onEarlierSaveLooked(bool exists, const QString& descripti
             tr("Une sauvegarde existe déjà pour la validation %1 (%2). Voulez-vous l'écraser ?")
                 .arg(validation->getFileName(), description),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+        // The question waits in a loop of its own: the save may have been given up meanwhile.
+        if (!d->m_saving || d->m_toSave.isEmpty() || d->m_toSave.first() != validation)
+            return;
         if (answer != QMessageBox::Yes) {
             d->m_everyValidationWritten = false;
             d->m_toSave.removeFirst();
@@ -208,6 +213,7 @@ void ValidationWidget::onEarlierSaveLooked(bool exists, const QString& descripti
             return;
         }
     }
+    d->m_writing = true;
     d->m_validationManager->createSave(validation);
 }
 
@@ -215,6 +221,7 @@ void ValidationWidget::onSaveWritten(bool written)
 {
     if (!d->m_saving || d->m_toSave.isEmpty())
         return;
+    d->m_writing = false;
     const QSharedPointer<Validation> validation = d->m_toSave.takeFirst();
     if (!written) {
         d->m_saveFailures << validation->getFileName();
@@ -242,6 +249,43 @@ void ValidationWidget::endSave()
         setValidationRecordingState(Modified);
         ui->validationStateLabel->setText(tr("La validation n'a pas été enregistrée"));
     }
+    emit saveEnded();
+}
+
+bool ValidationWidget::isSaving() const
+{
+    return d->m_saving;
+}
+
+QStringList ValidationWidget::validationsBeingSaved() const
+{
+    QStringList names;
+    for (const QSharedPointer<Validation>& validation : d->m_toSave)
+        names << validation->getFileName();
+    return names;
+}
+
+void ValidationWidget::giveUpSave()
+{
+    if (!d->m_saving)
+        return;
+    QStringList notSaved = validationsBeingSaved();
+    if (d->m_writing && !notSaved.isEmpty()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                     tr("La validation %1, en cours d'écriture à la fermeture de HALVOREN, s'achève sans que son "
+                        "issue soit vérifiée")
+                         .arg(notSaved.takeFirst()));
+    }
+    if (!notSaved.isEmpty()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
+                     tr("Validations non enregistrées, abandonnées à la fermeture de HALVOREN : %1")
+                         .arg(notSaved.join(QStringLiteral(", "))));
+    }
+    d->m_toSave.clear();
+    d->m_writing = false;
+    showSaveUnderWay(false);
+    setValidationRecordingState(Modified);
+    ui->validationStateLabel->setText(tr("La validation n'a pas été enregistrée"));
 }
 
 void ValidationWidget::showSaveUnderWay(bool saving)

@@ -43,6 +43,17 @@ public:
     void setGenerateReportAction(QAction* action);
     void setValidationRecordingState(ValidationRecordingState state);
 
+    // A save under way, and the records it has not written yet (the one being written first).
+    bool isSaving() const;
+    QStringList validationsBeingSaved() const;
+    // Gives the save up at the program's quit: the records not written are told in the log
+    // and its banner, no question asked. The record being written ends off the window's thread.
+    void giveUpSave();
+
+signals:
+    // The save ended, every record written or told.
+    void saveEnded();
+
 public slots:
     // Selects the named calibration and shows the given parameters; an unknown name changes nothing.
     void setCalibrationParameters(QString name, CalibrationConfiguration configuration);

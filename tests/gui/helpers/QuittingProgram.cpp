@@ -57,7 +57,7 @@ int main(int argc, char* argv[])
         QTimer watch;
         watch.setInterval(20);
         QObject::connect(&watch, &QTimer::timeout, &window, [&] {
-            auto* box = window.findChild<QMessageBox*>(QStringLiteral("settingsSaveAtQuitBox"));
+            auto* box = window.findChild<QMessageBox*>(QStringLiteral("savesAtQuitBox"));
             if (!box || !box->isVisible() || box->text() == shown)
                 return;
             shown = box->text();

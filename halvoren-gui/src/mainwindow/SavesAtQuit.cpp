@@ -1,0 +1,151 @@
+#include "SavesAtQuit.h"
+
+#include "settings/HalvorenSettings.h"
+#include "validation/ValidationWidget.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace
+{
+const int boxDelayMSecs = 300;
+}
+
+SavesAtQuit::SavesAtQuit(QWidget* window)
+    : QObject(window)
+    , m_window(window)
+{
+}
+
+bool SavesAtQuit::allowsClose(HalvorenSettings* settings, ValidationWidget* validations)
+{
+    if (m_done) {
+        m_done = false;
+        return true;
+    }
+    if (m_waiting) {
+        if (m_box) {
+            m_box->show();
+            m_box->raise();
+        }
+        return false;
+    }
+    m_waiting = true;
+    m_validations = validations;
+    m_validationsPending = validations && validations->isSaving();
+    if (m_validationsPending)
+        connect(validations, &ValidationWidget::saveEnded, this, &SavesAtQuit::onValidationSaveEnded,
+                Qt::UniqueConnection);
+    m_settings = settings;
+    m_settingsPending = settings != nullptr;
+    if (settings) {
+        m_asking = true;
+        settings->save(this, [this](bool stored, const QString& cause, bool retrying) {
+            onSettingsSaveEnded(stored, cause, retrying);
+        });
+        m_asking = false;
+    }
+    if (!m_settingsPending && !m_validationsPending) {
+        m_waiting = false;
+        return true;
+    }
+    // Saves that end at once close the window without a box flashing by.
+    QTimer::singleShot(boxDelayMSecs, this, [this] {
+        if (m_waiting && (!m_box || !m_box->isVisible()))
+            showBox(underWayText());
+    });
+    return false;
+}
+
+void SavesAtQuit::onSettingsSaveEnded(bool stored, const QString& cause, bool retrying)
+{
+    if (!m_waiting)
+        return;
+    if (stored) {
+        m_settingsPending = false;
+        // Within the close's own call, the close answers for itself.
+        if (!m_asking)
+            closeWhenEveryoneEnded();
+        return;
+    }
+    if (retrying)
+        showBox(tr("Les préférences ne sont pas encore enregistrées (%1) : HALVOREN se fermera dès qu'elles le "
+                   "seront, le fichier libéré.")
+                    .arg(cause));
+    else
+        showBox(tr("Les préférences n'ont pas pu être enregistrées (%1).").arg(cause));
+}
+
+void SavesAtQuit::onValidationSaveEnded()
+{
+    if (!m_waiting || !m_validationsPending)
+        return;
+    m_validationsPending = false;
+    closeWhenEveryoneEnded();
+}
+
+void SavesAtQuit::closeWhenEveryoneEnded()
+{
+    if (m_settingsPending || m_validationsPending)
+        return;
+    m_waiting = false;
+    m_done = true;
+    if (m_box)
+        m_box->hide();
+    m_window->close();
+}
+
+QString SavesAtQuit::underWayText() const
+{
+    QStringList texts;
+    if (m_validationsPending && m_validations)
+        texts << tr("Les validations suivantes sont en cours d'enregistrement : HALVOREN se fermera dès qu'elles "
+                    "seront enregistrées.\n%1")
+                     .arg(m_validations->validationsBeingSaved().join(QLatin1Char('\n')));
+    if (m_settingsPending)
+        texts << tr("Les préférences sont en cours d'enregistrement : HALVOREN se fermera dès qu'elles seront "
+                    "enregistrées.");
+    return texts.join(QStringLiteral("\n\n"));
+}
+
+void SavesAtQuit::showBox(const QString& text)
+{
+    if (!m_box) {
+        m_box = new QMessageBox(QMessageBox::Information, tr("Fermeture de HALVOREN"), QString(), QMessageBox::NoButton,
+                                m_window);
+        m_box->setObjectName(QStringLiteral("savesAtQuitBox"));
+        m_giveUpButton = m_box->addButton(tr("Quitter sans attendre"), QMessageBox::DestructiveRole);
+        m_box->addButton(tr("Ne pas quitter"), QMessageBox::RejectRole);
+        m_box->setWindowModality(Qt::WindowModal);
+        connect(m_box, &QMessageBox::buttonClicked, this, &SavesAtQuit::onBoxButtonClicked);
+    }
+    m_box->setText(text);
+    QStringList givenUp;
+    if (m_validationsPending)
+        givenUp << tr("« Quitter sans attendre » abandonne l'enregistrement des validations qui ne sont pas encore "
+                      "écrites.");
+    if (m_settingsPending)
+        givenUp << tr("« Quitter sans attendre » abandonne les derniers changements des préférences.");
+    m_box->setInformativeText(givenUp.join(QLatin1Char('\n')));
+    // Shown without waiting for an answer: the window's thread goes on.
+    m_box->open();
+}
+
+void SavesAtQuit::onBoxButtonClicked(QAbstractButton* button)
+{
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    if (button != m_giveUpButton)
+        return;
+    // Told in the log and its banner before the window goes.
+    if (m_settingsPending && m_settings)
+        m_settings->dropUnsavedChanges();
+    if (m_validationsPending && m_validations)
+        m_validations->giveUpSave();
+    m_settingsPending = false;
+    m_validationsPending = false;
+    m_done = true;
+    m_window->close();
+}

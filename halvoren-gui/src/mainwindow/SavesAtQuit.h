@@ -1,0 +1,52 @@
+#ifndef SAVESATQUIT_H
+#define SAVESATQUIT_H
+
+#include <QObject>
+#include <QPointer>
+
+class HalvorenSettings;
+class QAbstractButton;
+class QMessageBox;
+class QWidget;
+class ValidationWidget;
+
+// The window's close and the saves under way: settings changes still to store are written
+// first, and a validation save going on is let end, while the window stays, a small box
+// saying what is saved and offering to quit without waiting (what is not saved then given
+// up, knowingly, and told). A failure is told there, in the program's language, before the
+// window goes. Nothing waits on the window's thread: the window is closed again once the
+// saves ended.
+class SavesAtQuit : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SavesAtQuit(QWidget* window);
+
+    // Whether the window may close now; when not, its close comes back once the saves ended
+    // or were given up.
+    bool allowsClose(HalvorenSettings* settings, ValidationWidget* validations);
+
+private:
+    void onSettingsSaveEnded(bool stored, const QString& cause, bool retrying);
+    void onValidationSaveEnded();
+    void closeWhenEveryoneEnded();
+    void onBoxButtonClicked(QAbstractButton* button);
+    void showBox(const QString& text);
+    QString underWayText() const;
+
+    QWidget* const m_window;
+    HalvorenSettings* m_settings = nullptr;
+    QPointer<ValidationWidget> m_validations;
+    QMessageBox* m_box = nullptr;
+    QAbstractButton* m_giveUpButton = nullptr;
+    // A close waits for the saves.
+    bool m_waiting = false;
+    bool m_settingsPending = false;
+    bool m_validationsPending = false;
+    // Within the call to save(): an end told at once answers the close itself.
+    bool m_asking = false;
+    // The saves ended or were given up: the next close goes on.
+    bool m_done = false;
+};
+
+#endif // SAVESATQUIT_H
