@@ -384,10 +384,6 @@
         <translation>Initialisation: %1 is not a valid folder</translation>
     </message>
     <message>
-        <source>Sélectionner un  d&apos;enregistrement des données</source>
-        <translation>Select a data recording folder</translation>
-    </message>
-    <message>
         <source>Action Utilisateur: Le répertoire sélectionné n&apos;éxiste pas: %1</source>
         <translation>User action: the selected folder does not exist: %1</translation>
     </message>
@@ -398,6 +394,10 @@
     <message>
         <source>Le répertoire d&apos;enregistrement n&apos;existe pas.</source>
         <translation>The recording folder does not exist.</translation>
+    </message>
+    <message>
+        <source>Sélectionner un dossier d&apos;enregistrement des données</source>
+        <translation>Select a data recording folder</translation>
     </message>
 </context>
 <context>
@@ -525,6 +525,10 @@
             <numerusform>Send %n byte of the file “%1” to the data source?</numerusform>
             <numerusform>Send the %n bytes of the file “%1” to the data source?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 : fichier %2 enregistré</source>
+        <translation>%1: file %2 saved</translation>
     </message>
 </context>
 <context>
@@ -1166,10 +1170,6 @@
         <translation>The model files folder %1 lies inside the copied folder %2</translation>
     </message>
     <message>
-        <source>Erreur lors de la copie de la configuration</source>
-        <translation>Error while copying the configuration</translation>
-    </message>
-    <message>
         <source>Erreur lors de la création du répertoire des sauvegardes</source>
         <translation>Error while creating the save folder</translation>
     </message>
@@ -1196,6 +1196,14 @@
     <message>
         <source>Les préférences globales n&apos;ont pas pu être enregistrées (%1)</source>
         <translation>The global preferences could not be saved (%1)</translation>
+    </message>
+    <message>
+        <source>Erreur lors de la copie de la configuration dans %1 : %2</source>
+        <translation>Error while copying the configuration into %1: %2</translation>
+    </message>
+    <message>
+        <source>voir le journal</source>
+        <translation>see the log</translation>
     </message>
 </context>
 <context>
@@ -2104,6 +2112,18 @@ Click Ok once this is done.</translation>
     <message>
         <source>Le fichier %1 existe déjà. Voulez-vous le remplacer ?</source>
         <translation>The file %1 already exists. Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>Pendant la question, %1 est devenu un lien symbolique vers %2 : le remplacer écrirait dans %2. Voulez-vous remplacer %2 ?</source>
+        <translation>While the question was open, %1 became a symbolic link to %2: replacing it would write into %2. Do you want to replace %2?</translation>
+    </message>
+    <message>
+        <source>Pendant la question, %1 est devenu %2. Voulez-vous le remplacer ?</source>
+        <translation>While the question was open, %1 became %2. Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>%1 (lien symbolique vers %2)</source>
+        <translation>%1 (symbolic link to %2)</translation>
     </message>
 </context>
 <context>

@@ -384,10 +384,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Sélectionner un  d&apos;enregistrement des données</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Action Utilisateur: Le répertoire sélectionné n&apos;éxiste pas: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -397,6 +393,10 @@
     </message>
     <message>
         <source>Le répertoire d&apos;enregistrement n&apos;existe pas.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sélectionner un dossier d&apos;enregistrement des données</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -525,6 +525,10 @@
             <numerusform>Envoyer %n octet du fichier « %1 » à la source de données ?</numerusform>
             <numerusform>Envoyer les %n octets du fichier « %1 » à la source de données ?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 : fichier %2 enregistré</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1166,10 +1170,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Erreur lors de la copie de la configuration</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Erreur lors de la création du répertoire des sauvegardes</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1195,6 +1195,14 @@
     </message>
     <message>
         <source>Les préférences globales n&apos;ont pas pu être enregistrées (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erreur lors de la copie de la configuration dans %1 : %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>voir le journal</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2102,6 +2110,18 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     <name>ReplaceQuestion</name>
     <message>
         <source>Le fichier %1 existe déjà. Voulez-vous le remplacer ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pendant la question, %1 est devenu un lien symbolique vers %2 : le remplacer écrirait dans %2. Voulez-vous remplacer %2 ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pendant la question, %1 est devenu %2. Voulez-vous le remplacer ?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (lien symbolique vers %2)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

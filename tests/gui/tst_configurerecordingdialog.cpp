@@ -103,6 +103,8 @@ private slots:
         QCOMPARE(dialog.getFolder(), QFileInfo(root.filePath(QStringLiteral("real"))).canonicalFilePath());
         QVERIFY(log.contains(LogLevels::Error, QStringLiteral("Le répertoire sélectionné n'éxiste pas")));
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Folder).size(), 3);
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Folder).first().title,
+                 QStringLiteral("Sélectionner un dossier d'enregistrement des données"));
     }
 
     void healthStateFlagRoundTrips()

@@ -2,6 +2,7 @@
 #include "ProgramFixture.h"
 #include "DiskSituation.h"
 #include "LinkDuringTheQuestion.h"
+#include "LogCapture.h"
 #include "OwnedWorkEnd.h"
 #include "ScriptedPrompter.h"
 #include "Vr7Simulator.h"
@@ -352,17 +353,20 @@ private slots:
         QVERIFY(OwnedWorkEnd::wait(m_widget.data()));
         QCOMPARE(fileContent(path), QByteArray("TestConnectionWidget : one<CR><LF>\r\nTestConnectionWidget : two"));
 
-        // A folder that does not exist: the operator is told and the log says why.
+        // A folder that does not exist: the operator is told once why, where the written one
+        // was told.
+        LogCapture log;
         prompter.answerFile(m_folder->filePath(QStringLiteral("missing/logs.txt")));
         child<QAbstractButton>("saveLogButton")->click();
         QVERIFY(OwnedWorkEnd::wait(m_widget.data()));
-        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).size(), 1);
-        QVERIFY(prompter.prompts(ScriptedPrompter::Kind::Warning).first().text.contains(QStringLiteral("logs.txt")));
+        QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("Impossible d'écrire le fichier « logs.txt »")), 1);
+        QCOMPARE(log.count(LogLevels::Error) + log.count(LogLevels::InfoToast), 0);
+        QVERIFY(prompter.prompts(ScriptedPrompter::Kind::Warning).isEmpty());
         QTRY_VERIFY(shownRow(QStringLiteral("Impossible d'écrire le fichier « logs.txt »")).isValid());
 
         // A cancelled choice writes nothing and says nothing.
         child<QAbstractButton>("saveLogButton")->click();
-        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).size(), 1);
+        QCOMPARE(log.count(LogLevels::ErrorToast) + log.count(LogLevels::InfoToast), 1);
     }
 
     void exportsOnEveryDisk_data() { DiskSituation::addRows(DiskSituation::AlsoNodes); }
@@ -392,16 +396,18 @@ private slots:
             QVERIFY2(HalvorenApplication::instance()->getSettings()->flush(&cause), qPrintable(cause));
             // The write goes on after the click: it ends on the situation's disk.
             bool ended = false;
+            LogCapture log;
             disk.run([&] {
                 click();
                 ended = OwnedWorkEnd::wait(m_widget.data());
             });
             QVERIFY(ended);
             QStringList told;
-            for (const ScriptedPrompter::Prompt& warning : prompter.prompts(ScriptedPrompter::Kind::Warning)) {
-                QCOMPARE(warning.title, title);
-                told << warning.text;
+            for (const LogCapture::Entry& entry : log.entries()) {
+                if (entry.level == LogLevels::ErrorToast)
+                    told << entry.message;
             }
+            QCOMPARE(log.count(LogLevels::InfoToast, title), told.isEmpty() ? 1 : 0);
             disk.verify(told.isEmpty(), told, [&expected](const QByteArray& content) { return content == expected; });
         };
         exportTo(QStringLiteral("logs.txt"), QStringLiteral("Exporter les logs"),
@@ -413,17 +419,33 @@ private slots:
                  [this, frameRow] { emit view()->customContextMenuRequested(frameRow); }, frame);
     }
 
-    // The answer holds for what the name stood for when asked, not for a link put there meanwhile.
+    void logExportAsksAgainWhenTheTargetChangedDuringTheQuestion_data()
+    {
+        QTest::addColumn<int>("second");
+        QTest::newRow("then no") << int(QMessageBox::No);
+        QTest::newRow("then yes") << int(QMessageBox::Yes);
+    }
+
+    // The answer holds for what the name stood for when asked, not for a link put there
+    // meanwhile: asked again, the operator is told of the link, and a Yes then is told once as
+    // the file written.
     void logExportAsksAgainWhenTheTargetChangedDuringTheQuestion()
     {
+        QFETCH(int, second);
         HALVOREN_LOG(m_logger, LogLevels::Info, QStringLiteral("une ligne"));
         QTRY_VERIFY(shownRow(QStringLiteral("une ligne")).isValid());
-        const LinkDuringTheQuestion target(QStringLiteral("logs.txt"));
+        LinkDuringTheQuestion target(QStringLiteral("logs.txt"));
         ScriptedPrompter prompter;
-        target.script(prompter);
+        target.script(prompter, QMessageBox::StandardButton(second));
+        LogCapture log;
         child<QAbstractButton>("saveLogButton")->click();
+        QVERIFY(OwnedWorkEnd::wait(m_widget.data()));
         const QString failure = target.failure(prompter);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        const QString told = QStringLiteral("Exporter les logs : fichier %1 (lien symbolique vers %2) enregistré")
+                                 .arg(target.target(), target.other());
+        QCOMPARE(log.count(LogLevels::InfoToast, told), second == QMessageBox::Yes ? 1 : 0);
+        QCOMPARE(log.count(LogLevels::InfoToast) + log.count(LogLevels::ErrorToast), second == QMessageBox::Yes ? 1 : 0);
     }
 
     void frameExportFailureIsReported()
@@ -433,10 +455,10 @@ private slots:
         ScriptedPrompter prompter;
         prompter.answerMenu(QStringLiteral("Exporter le contenu"));
         prompter.answerFile(m_folder->filePath(QStringLiteral("missing/frame.bin")));
+        LogCapture log;
         emit view()->customContextMenuRequested(view()->visualRect(shownRow(QStringLiteral("frame row"))).center());
         QVERIFY(OwnedWorkEnd::wait(m_widget.data()));
-        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).size(), 1);
-        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Warning).first().title, QStringLiteral("Exporter la trame"));
+        QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("Impossible d'écrire le fichier « frame.bin »")), 1);
     }
 
     void linkButtonsDriveTheSharedCommands()

@@ -168,7 +168,7 @@ void TestFileCommands::reportAsksAgainWhenTheTargetChangedDuringTheQuestion()
 {
     auto* report = qobject_cast<GenerateReportAction*>(commands()->generateReportAction());
     QVERIFY(report);
-    const LinkDuringTheQuestion target(QStringLiteral("rapport.rtf"));
+    LinkDuringTheQuestion target(QStringLiteral("rapport.rtf"));
     ScriptedPrompter prompter;
     target.script(prompter);
     report->writeReport({});

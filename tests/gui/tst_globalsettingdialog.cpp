@@ -1,6 +1,7 @@
 #include "FailingDisk.h"
 #include "ScriptedPrompter.h"
 #include "TestSetup.h"
+#include "UnwritableFolder.h"
 
 #include "application/StartupPaths.h"
 #include "dialogs/GlobalSettingDialog.h"
@@ -37,6 +38,7 @@ private slots:
     void typedRelativeFoldersAreFoundFromAnotherWorkingFolder();
     void movedSettingsKeepTheUsersFiles();
     void choiceTheDiskRefusesKeepsTheDialogOpen();
+    void unwritableUserFolderIsNamedWithItsCause();
 
 private:
     QString path(const QString& relative) const { return QDir(m_root->path()).filePath(relative); }
@@ -170,7 +172,7 @@ void TestGlobalSettingDialog::acceptancePreparesFoldersThenStoresPaths_data()
     QTest::addColumn<QString>("models");
     QTest::addColumn<QStringList>("errors");
 
-    const QString userError = QStringLiteral("Erreur lors de la copie de la configuration");
+    const QString userError = QStringLiteral("Erreur lors de la copie de la configuration dans %1 : %2");
     const QString saveError = QStringLiteral("Erreur lors de la création du répertoire des sauvegardes");
     const QString modelsError = QStringLiteral("Erreur lors de la copie des fichiers modèles");
     const QString modelsRequired = QStringLiteral("Le répertoire des fichiers modèles doit être renseigné");
@@ -181,8 +183,11 @@ void TestGlobalSettingDialog::acceptancePreparesFoldersThenStoresPaths_data()
     QTest::newRow("user and save empty") << "" << "" << "" << "home/models" << QStringList();
     QTest::newRow("new folders") << "" << "home/config" << "home/save" << "home/models" << QStringList();
     QTest::newRow("relative to the program") << "" << "../user" << "../saves" << "../mine" << QStringList();
-    QTest::newRow("default file missing") << "no validator rules" << "home/config" << "home/save"
-                                          << "home/models" << QStringList{userError};
+    QTest::newRow("default file missing")
+        << "no validator rules" << "home/config" << "home/save" << "home/models"
+        << QStringList{userError.arg(QStringLiteral("<root>/home/config"),
+                                     QStringLiteral("<root>/install/config/healthStateValidator.properties"
+                                                    " : fichier ou dossier introuvable"))};
     QTest::newRow("save folder under a file") << "" << "home/config" << "file/save" << "home/models"
                                               << QStringList{saveError};
     QTest::newRow("target pattern is a file") << "pattern file" << "home/config" << "home/save" << "home/models"
@@ -191,8 +196,11 @@ void TestGlobalSettingDialog::acceptancePreparesFoldersThenStoresPaths_data()
                                               << QStringList{modelsError};
     QTest::newRow("models inside the defaults") << "" << "home/config" << "home/save"
                                                 << "install/models/pattern/nested" << QStringList{modelsError};
-    QTest::newRow("three failures in order") << "no validator rules" << "file/config" << "file/save"
-                                             << "file/models" << QStringList{userError, saveError, modelsError};
+    QTest::newRow("three failures in order")
+        << "no validator rules" << "file/config" << "file/save" << "file/models"
+        << QStringList{userError.arg(QStringLiteral("<root>/file/config"),
+                                     QStringLiteral("un élément du chemin n'est pas un dossier")),
+                       saveError, modelsError};
     QTest::newRow("link loop in the defaults") << "link loop" << "home/config" << "home/save" << "home/models"
                                                << QStringList();
 }
@@ -204,6 +212,7 @@ void TestGlobalSettingDialog::acceptancePreparesFoldersThenStoresPaths()
     QFETCH(QString, save);
     QFETCH(QString, models);
     QFETCH(QStringList, errors);
+    errors.replaceInStrings(QStringLiteral("<root>"), m_root->path());
 
     writeFile(QStringLiteral("file"), "a file, not a folder");
     if (fault == QLatin1String("no validator rules"))
@@ -385,6 +394,32 @@ void TestGlobalSettingDialog::choiceTheDiskRefusesKeepsTheDialogOpen()
     QCOMPARE(storedUser(), path(QStringLiteral("home/config")));
     QCOMPARE(QSettings(file, QSettings::IniFormat).value(QStringLiteral("VR7/FirstStageFile")).toByteArray(),
              QByteArray(4000, 'f'));
+}
+
+// The folder in use chosen again by an account that cannot write it: the dialog names the
+// folder and the system's cause, and stores nothing.
+void TestGlobalSettingDialog::unwritableUserFolderIsNamedWithItsCause()
+{
+    writeFile(QStringLiteral("home/config/halvoren.properties"), "mine\n");
+    writeFile(QStringLiteral("home/config/healthStateValidator.properties"), "my rules\n");
+    GlobalSettingDialog dialog;
+    bool accepted = true;
+    {
+        const UnwritableFolder unwritable(path(QStringLiteral("home/config")));
+        if (!unwritable.isUnwritable())
+            QSKIP("the file system takes no immutable flag");
+        accepted = acceptWith(dialog, path(QStringLiteral("home/config")), path(QStringLiteral("home/save")),
+                              path(QStringLiteral("home/models")));
+    }
+    QVERIFY(!accepted);
+    const QString told = dialog.findChild<QLabel*>(QStringLiteral("labelError"))->text();
+    QVERIFY2(told.startsWith(QStringLiteral("Erreur lors de la copie de la configuration dans %1 : ")
+                                 .arg(path(QStringLiteral("home/config"))))
+                 && told.contains(QStringLiteral("permission refusée")),
+             qPrintable(told));
+    QVERIFY(!GlobalSettings().isUserSettingsPathSet());
+    QCOMPARE(FailingDisk::entries(path(QStringLiteral("home/config"))),
+             (QStringList{QStringLiteral("halvoren.properties"), QStringLiteral("healthStateValidator.properties")}));
 }
 
 HALVOREN_TEST_MAIN(TestGlobalSettingDialog)

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void exportReportsAFailedWrite();
     void exportOnEveryDisk_data();
     void exportOnEveryDisk();
+    void exportAsksAgainWhenTheTargetChangedDuringTheQuestion_data();
     void exportAsksAgainWhenTheTargetChangedDuringTheQuestion();
     void printPutsEachPageImageOnItsPage_data();
     void printPutsEachPageImageOnItsPage();
@@ -405,19 +406,35 @@ void TestPlotCommands::exportOnEveryDisk()
     disk.verify(told.isEmpty(), told, [](const QByteArray& content) { return content.startsWith("\x89PNG"); });
 }
 
-// The answer holds for what the name stood for when asked, not for a link put there meanwhile.
+void TestPlotCommands::exportAsksAgainWhenTheTargetChangedDuringTheQuestion_data()
+{
+    QTest::addColumn<int>("second");
+    QTest::newRow("then no") << int(QMessageBox::No);
+    QTest::newRow("then yes") << int(QMessageBox::Yes);
+}
+
+// The answer holds for what the name stood for when asked, not for a link put there meanwhile:
+// asked again, the operator is told of the link, and a Yes then is told as the file written.
 void TestPlotCommands::exportAsksAgainWhenTheTargetChangedDuringTheQuestion()
 {
+    QFETCH(int, second);
     PlotCommands plots;
     plots.show(1, VisualizationTestDataManager::File);
     plots.controller.setSelectedPlotWidget(1);
     plots.view.images = {titledImage(64, 48, Qt::red, QStringLiteral("x"))};
-    const LinkDuringTheQuestion target(QStringLiteral("serie.png"));
+    LinkDuringTheQuestion target(QStringLiteral("serie.png"));
     ScriptedPrompter prompter;
-    target.script(prompter);
+    target.script(prompter, QMessageBox::StandardButton(second));
+    LogCapture log;
     plots.commands.exportAsImageAction()->trigger();
+    if (second == QMessageBox::Yes)
+        QVERIFY(OwnedWorkEnd::wait(plots.commands.exportAsImageAction()));
     const QString failure = target.failure(prompter);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    if (second == QMessageBox::Yes) {
+        const QString told = QStringLiteral("Image %1 (lien symbolique vers %2) enregistrée").arg(target.target(), target.other());
+        QCOMPARE(log.count(LogLevels::InfoToast, told), 1);
+    }
 }
 
 void TestPlotCommands::printPutsEachPageImageOnItsPage_data()

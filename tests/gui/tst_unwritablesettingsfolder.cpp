@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
+#include "UnwritableFolder.h"
 #include "application/HalvorenApplication.h"
 #include "application/ProgramStart.h"
 #include "mainwindow/MainWindow.h"
@@ -14,30 +15,7 @@
 #include <QLabel>
 #include <QToolBar>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 using namespace Halvoren::Core::Log;
-
-namespace
-{
-// A folder its account cannot write: made immutable for root, whom permissions do not stop.
-bool setUnwritable(const QString& folder, bool unwritable)
-{
-    if (::geteuid() != 0)
-        return QFile::setPermissions(folder, unwritable ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                              | QFileDevice::ExeOwner);
-    int flags = unwritable ? FS_IMMUTABLE_FL : 0;
-    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool set = descriptor >= 0 && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
-    if (descriptor >= 0)
-        ::close(descriptor);
-    return set;
-}
-}
 
 // The installed program run by an account that cannot write its folder, where the user's
 // preferences go when no folder is chosen: the window tells it and offers to choose a folder,
@@ -47,25 +25,25 @@ class TestUnwritableSettingsFolder : public QObject
     Q_OBJECT
 
     QScopedPointer<ProgramFixture> m_program;
-    bool m_unwritable = false;
+    QScopedPointer<UnwritableFolder> m_unwritable;
 
 private slots:
     void initTestCase()
     {
         m_program.reset(new ProgramFixture([this](const TestInstallation& installation) {
-            m_unwritable = setUnwritable(installation.programFolder(), true);
+            m_unwritable.reset(new UnwritableFolder(installation.programFolder()));
         }));
     }
 
     void cleanupTestCase()
     {
-        setUnwritable(m_program->installation().programFolder(), false);
+        m_unwritable.reset();
         m_program.reset();
     }
 
     void init()
     {
-        if (!m_unwritable)
+        if (!m_unwritable->isUnwritable())
             QSKIP("the file system takes no immutable flag");
     }
 

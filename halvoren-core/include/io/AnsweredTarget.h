@@ -27,6 +27,8 @@ public:
     // Empty while `fileName` stands for the same kind of thing, else why the answer no longer
     // holds, in the program's language.
     QString changeAt(const QString& fileName) const;
+    // What the name stood for, in the program's language ("un dossier", "un lien symbolique"…).
+    QString kindName() const { return nameOf(m_name); }
 
 private:
     enum class Kind

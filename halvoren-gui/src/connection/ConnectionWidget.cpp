@@ -88,8 +88,9 @@ public:
         return ok && size > 0 ? size : ConnectionWidget::DefaultCommandFileMaxSize;
     }
 
-    // Written whole or not at all, so a failed export leaves any earlier file as it was; a
-    // failure is logged and told to the operator with its cause, once the write ended.
+    // Written whole or not at all, so a failed export leaves any earlier file as it was; its end,
+    // written (the file a link leads to named) or not with its cause, is told once the write
+    // ended, as the image export tells its own.
     void writeFile(const QString& title, const QString& fileName, const QByteArray& content)
     {
         AnsweredTarget answered;
@@ -97,18 +98,23 @@ public:
             return;
         const auto cause = std::make_shared<QString>();
         const auto written = std::make_shared<bool>(false);
+        const auto writtenName = std::make_shared<QString>();
         // A file another program holds is waited for off the window's thread.
         m_fileWork->start(
-            [fileName, content, cause, written, answered] {
+            [fileName, content, cause, written, writtenName, answered] {
                 *written = ReplacingFileWriter::write(fileName, content, cause.get(), answered);
-            },
-            [this, title, fileName, cause, written] {
                 if (*written)
+                    *writtenName = ReplaceQuestion::writtenName(fileName);
+            },
+            [this, title, fileName, cause, written, writtenName] {
+                if (*written) {
+                    HALVOREN_LOG(m_logger, LogLevels::InfoToast,
+                                 ConnectionWidget::tr("%1 : fichier %2 enregistré").arg(title, *writtenName));
                     return;
-                const QString message = ConnectionWidget::tr("Impossible d'écrire le fichier « %1 » : %2")
-                                            .arg(QFileInfo(fileName).fileName(), *cause);
-                HALVOREN_LOG(m_logger, LogLevels::Error, message);
-                Prompter::instance().warning(q, title, message);
+                }
+                HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
+                             ConnectionWidget::tr("Impossible d'écrire le fichier « %1 » : %2")
+                                 .arg(QFileInfo(fileName).fileName(), *cause));
             });
     }
 

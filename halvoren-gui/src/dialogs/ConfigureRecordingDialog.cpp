@@ -81,7 +81,7 @@ bool ConfigureRecordingDialog::isEnableHealthStateRecording() const
 void ConfigureRecordingDialog::onBrowseRecordingFolder()
 {
     const QString chosen = Prompter::instance().existingFolder(
-        this, tr("Sélectionner un  d'enregistrement des données"), ui->recordingFolderLineEdit->text());
+        this, tr("Sélectionner un dossier d'enregistrement des données"), ui->recordingFolderLineEdit->text());
     if (chosen.isEmpty())
         return;
     const QFileInfo folder(chosen);

@@ -5,6 +5,8 @@
 #include "Prompter.h"
 #include "application/StartupPaths.h"
 
+#include "io/ReplacingFileWriter.h"
+#include "io/WriteFailureCause.h"
 #include "log/LoggerFactory.h"
 #include "settings/GlobalSettings.h"
 
@@ -12,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 using namespace Halvoren::Core::Log;
 
@@ -97,22 +101,25 @@ public:
         return QDir::cleanPath(m_programFolder + QStringLiteral("/../") + name);
     }
 
-    // Whether the folder exists or can be made: its nearest existing ancestor is a folder the
-    // user may write into. Checked for every field before anything is written.
-    static bool canHaveFolder(const QString& folder)
+    // Why the folder neither exists nor can be made, in the program's language; empty when it
+    // can: its nearest existing ancestor is a folder the user may write into. Checked for
+    // every field before anything is written.
+    static QString folderRefusal(const QString& folder)
     {
         QFileInfo info(folder);
         if (info.exists())
-            return info.isDir();
+            return info.isDir() ? QString() : WriteFailureCause::reason(ENOTDIR);
         QString ancestor = folder;
         do {
             const QString parent = QFileInfo(ancestor).absolutePath();
             if (parent == ancestor)
-                return false;
+                return WriteFailureCause::reason(ENOENT);
             ancestor = parent;
             info = QFileInfo(ancestor);
         } while (!info.exists());
-        return info.isDir() && info.isWritable();
+        if (!info.isDir())
+            return WriteFailureCause::reason(ENOTDIR);
+        return info.isWritable() ? QString() : WriteFailureCause::reason(EACCES);
     }
 
     // The files the user settings folder starts from: those in use now, so that moving the
@@ -131,15 +138,23 @@ public:
                  target + QStringLiteral("/healthStateValidator.properties")}};
     }
 
-    bool canPrepareUserFolder(const QString& target) const
+    // Why the user settings cannot go into `target`, in the program's language; empty when
+    // they can. An existing folder must take new files, as every save of the settings makes
+    // its working files beside them: a folder the account cannot write is refused now, with
+    // the system's cause, not found out at every later save.
+    QString userFolderRefusal(const QString& target) const
     {
-        if (!canHaveFolder(target))
-            return false;
+        const QString refusal = folderRefusal(target);
+        if (!refusal.isEmpty())
+            return refusal;
         for (const auto& copy : userFilesToCopy(target)) {
             if (!QFileInfo(copy.second).isFile() && !QFileInfo(copy.first).isFile())
-                return false;
+                return QStringLiteral("%1 : %2").arg(QDir::toNativeSeparators(QDir::cleanPath(copy.first)),
+                                                     WriteFailureCause::reason(ENOENT));
         }
-        return true;
+        if (!QFileInfo(target).isDir())
+            return QString();
+        return ReplacingFileWriter::probe(target + QStringLiteral("/.halvoren-folder-check"), 1);
     }
 
     QString patternSource() const
@@ -159,7 +174,7 @@ public:
         const QFileInfo pattern(targetPattern);
         if (pattern.exists() ? !pattern.isDir() : !QFileInfo(patternSource()).isDir())
             return false;
-        return canHaveFolder(target);
+        return folderRefusal(target).isEmpty();
     }
 
     bool createFolder(const QString& folder) const
@@ -237,15 +252,19 @@ void GlobalSettingDialog::accept()
     const QString userFolder = folderOf(d->m_ui.importUserPathLineEdit);
     const QString saveFolder = folderOf(d->m_ui.importSavePathLineEdit);
     const QString modelsFolder = folderOf(d->m_ui.importModelsPathLineEdit);
-    const QString userError = tr("Erreur lors de la copie de la configuration");
+    const auto userError = [&userFolder](const QString& cause) {
+        return tr("Erreur lors de la copie de la configuration dans %1 : %2")
+            .arg(QDir::toNativeSeparators(userFolder), cause);
+    };
     const QString saveError = tr("Erreur lors de la création du répertoire des sauvegardes");
     const QString modelsError = tr("Erreur lors de la copie des fichiers modèles");
 
     // Every field first: a refused dialog has written nothing.
     QStringList errors;
-    if (!userFolder.isEmpty() && !d->canPrepareUserFolder(userFolder))
-        errors << userError;
-    if (!saveFolder.isEmpty() && !GlobalSettingDialogPrivate::canHaveFolder(saveFolder))
+    const QString userRefusal = userFolder.isEmpty() ? QString() : d->userFolderRefusal(userFolder);
+    if (!userRefusal.isEmpty())
+        errors << userError(userRefusal);
+    if (!saveFolder.isEmpty() && !GlobalSettingDialogPrivate::folderRefusal(saveFolder).isEmpty())
         errors << saveError;
     if (modelsFolder.isEmpty())
         errors << tr("Le répertoire des fichiers modèles doit être renseigné");
@@ -253,8 +272,9 @@ void GlobalSettingDialog::accept()
         errors << modelsError;
 
     if (errors.isEmpty()) {
+        // The copy's own cause is in the log, where copyRecursively told it.
         if (!userFolder.isEmpty() && !d->prepareUserFolder(userFolder))
-            errors << userError;
+            errors << userError(tr("voir le journal"));
         if (!saveFolder.isEmpty() && !d->createFolder(saveFolder))
             errors << saveError;
         if (!d->prepareModelsFolder(modelsFolder))

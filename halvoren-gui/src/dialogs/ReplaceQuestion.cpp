@@ -9,17 +9,39 @@
 bool ReplaceQuestion::confirm(QWidget* parent, const QString& title, const QString& fileName,
                               AnsweredTarget* answered)
 {
-    do {
+    const QString shownName = QDir::toNativeSeparators(fileName);
+    QString text = tr("Le fichier %1 existe déjà. Voulez-vous le remplacer ?").arg(shownName);
+    for (;;) {
         *answered = AnsweredTarget::of(fileName);
         const QFileInfo target(fileName);
         // A link leading nowhere stands there too.
         if (!target.exists() && !target.isSymLink())
             return true;
-        const QString text = tr("Le fichier %1 existe déjà. Voulez-vous le remplacer ?")
-                                 .arg(QDir::toNativeSeparators(fileName));
         if (Prompter::instance().question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             != QMessageBox::Yes)
             return false;
-    } while (!answered->changeAt(fileName).isEmpty());
-    return true;
+        if (answered->changeAt(fileName).isEmpty())
+            return true;
+        // Asked again about what the name stands for now, said, so that the Yes is about it.
+        const QFileInfo now(fileName);
+        if (now.isSymLink()) {
+            text = tr("Pendant la question, %1 est devenu un lien symbolique vers %2 : le remplacer écrirait "
+                      "dans %2. Voulez-vous remplacer %2 ?")
+                       .arg(shownName, QDir::toNativeSeparators(now.symLinkTarget()));
+        } else {
+            text = tr("Pendant la question, %1 est devenu %2. Voulez-vous le remplacer ?")
+                       .arg(shownName, AnsweredTarget::of(fileName).kindName());
+        }
+    }
+}
+
+QString ReplaceQuestion::writtenName(const QString& fileName)
+{
+    const QFileInfo name(fileName);
+    const QString shownName = QDir::toNativeSeparators(fileName);
+    if (!name.isSymLink())
+        return shownName;
+    const QString end = name.canonicalFilePath();
+    return tr("%1 (lien symbolique vers %2)")
+        .arg(shownName, QDir::toNativeSeparators(end.isEmpty() ? name.symLinkTarget() : end));
 }

@@ -26,8 +26,14 @@ QString LinkDuringTheQuestion::target() const
     return m_target;
 }
 
-void LinkDuringTheQuestion::script(ScriptedPrompter& prompter) const
+QString LinkDuringTheQuestion::other() const
 {
+    return m_other;
+}
+
+void LinkDuringTheQuestion::script(ScriptedPrompter& prompter, QMessageBox::StandardButton second)
+{
+    m_second = second;
     prompter.answerFile(m_target);
     const QString target = m_target;
     const QString other = m_other;
@@ -37,7 +43,7 @@ void LinkDuringTheQuestion::script(ScriptedPrompter& prompter) const
             QFile::link(other, target);
         },
         QMessageBox::Yes);
-    prompter.answerMessage(QMessageBox::No);
+    prompter.answerMessage(second);
 }
 
 QString LinkDuringTheQuestion::failure(const ScriptedPrompter& prompter) const
@@ -45,12 +51,15 @@ QString LinkDuringTheQuestion::failure(const ScriptedPrompter& prompter) const
     const QList<ScriptedPrompter::Prompt> questions = prompter.prompts(ScriptedPrompter::Kind::Question);
     if (questions.size() != 2)
         return QStringLiteral("%1 questions asked, not 2").arg(questions.size());
-    for (const ScriptedPrompter::Prompt& question : questions) {
-        if (!question.text.contains(QStringLiteral("existe déjà")) || !question.text.contains(m_target))
-            return QStringLiteral("asked: %1").arg(question.text);
-    }
-    if (FailingDisk::read(m_other) != otherContent)
-        return QStringLiteral("the other file was written through the link");
+    if (!questions.first().text.contains(QStringLiteral("existe déjà")) || !questions.first().text.contains(m_target))
+        return QStringLiteral("first asked: %1").arg(questions.first().text);
+    const QString again = questions.last().text;
+    if (!again.contains(m_target) || !again.contains(QStringLiteral("lien symbolique")) || !again.contains(m_other))
+        return QStringLiteral("asked again: %1").arg(again);
+    const bool otherWritten = FailingDisk::read(m_other) != otherContent;
+    if (otherWritten != (m_second == QMessageBox::Yes))
+        return otherWritten ? QStringLiteral("the other file was written through the link")
+                            : QStringLiteral("the other file was not written after the second Yes");
     if (!QFileInfo(m_target).isSymLink())
         return QStringLiteral("the link was replaced");
     return QString();

@@ -56,15 +56,18 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
     HALVOREN_LOG(logger, LogLevels::InfoToast, tr("Enregistrement de l'image %1 en cours…").arg(fileName));
     const auto cause = std::make_shared<QString>();
     const auto written = std::make_shared<bool>(false);
+    const auto writtenName = std::make_shared<QString>();
     auto* writing = new OffWindowWork(owner);
     writing->start(
-        [image, fileName, cause, written, format, answered] {
+        [image, fileName, cause, written, writtenName, format, answered] {
             *written = ReplacingFileWriter::writeImage(image, fileName, cause.get(), format, answered);
+            if (*written)
+                *writtenName = ReplaceQuestion::writtenName(fileName);
         },
-        [writing, logger, fileName, cause, written] {
+        [writing, logger, fileName, cause, written, writtenName] {
             writing->deleteLater();
             if (*written)
-                HALVOREN_LOG(logger, LogLevels::InfoToast, tr("Image %1 enregistrée").arg(fileName));
+                HALVOREN_LOG(logger, LogLevels::InfoToast, tr("Image %1 enregistrée").arg(*writtenName));
             else
                 HALVOREN_LOG(logger, LogLevels::ErrorToast, tr("Impossible d'enregistrer l'image %1 : %2").arg(fileName, *cause));
         });
