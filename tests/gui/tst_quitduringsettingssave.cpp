@@ -23,6 +23,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("storedForSure");
         QTest::newRow("waited for") << "wait" << true;
+        QTest::newRow("closed twice before the box shows") << "twice" << true;
         QTest::newRow("given up") << "give-up" << false;
     }
 

@@ -1,6 +1,7 @@
 // The program started as its entry starts it over the installation named on the command line,
 // which changes a preference with its program folder on a slow disk (1 s an open, 2 s a flush)
-// and quits at once by "Quitter". "wait" lets the save end; "give-up" answers "Quitter sans
+// and quits at once by "Quitter". "wait" lets the save end; "twice" quits a second time before
+// the box shows, as a double click on the window's close does; "give-up" answers "Quitter sans
 // attendre" as soon as the box shows. Prints each text the closing box showed, then the
 // program ends as its entry ends it (the application, then the process).
 
@@ -30,13 +31,15 @@ void print(const QString& line)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 4 || (qstrcmp(argv[3], "wait") != 0 && qstrcmp(argv[3], "give-up") != 0)) {
-        std::fprintf(stderr, "usage: %s <installation> <recording folder> wait|give-up\n", argv[0]);
+    if (argc != 4
+        || (qstrcmp(argv[3], "wait") != 0 && qstrcmp(argv[3], "twice") != 0 && qstrcmp(argv[3], "give-up") != 0)) {
+        std::fprintf(stderr, "usage: %s <installation> <recording folder> wait|twice|give-up\n", argv[0]);
         return 2;
     }
     const QString installation = QString::fromLocal8Bit(argv[1]);
     const QString recordingFolder = QString::fromLocal8Bit(argv[2]);
     const bool givingUp = qstrcmp(argv[3], "give-up") == 0;
+    const bool twice = qstrcmp(argv[3], "twice") == 0;
     // Outlives the application: the settings' last write happens as it goes.
     QScopedPointer<SlowDisk> disk;
     int code = 0;
@@ -52,6 +55,8 @@ int main(int argc, char* argv[])
         recording->updateSettings();
         auto* quit = window.findChild<QAction*>(QStringLiteral("actionQuit"));
         QTimer::singleShot(0, quit, &QAction::trigger);
+        if (twice)
+            QTimer::singleShot(0, quit, &QAction::trigger);
 
         QString shown;
         QTimer watch;
