@@ -27,6 +27,7 @@
 #include <qwt_scale_div.h>
 #include <qwt_scale_widget.h>
 #include <qwt_text.h>
+#include <qwt_text_label.h>
 
 #include <cmath>
 #include <limits>
@@ -437,6 +438,14 @@ void TestSpectralView::viewSaysWhatTheSpectrumCovers()
     const QString shown = m_view->notes().first();
     QVERIFY2(shown.startsWith(QStringLiteral("VR7/XX/STA_00/voie1 : ")), qPrintable(shown));
     QVERIFY2(shown.contains(note), qPrintable(shown));
+    // Under the canvas, wrapped, where they hide none of the curves.
+    QwtPlot* plot = m_view->plot();
+    QVERIFY(plot->itemList(QwtPlotItem::Rtti_PlotTextLabel).isEmpty());
+    const QString whole = m_view->notes().join(QLatin1Char('\n'));
+    QVERIFY(plot->footer().text() == whole || plot->footerLabel()->toolTip() == whole);
+    plot->updateLayout();
+    QVERIFY(plot->footerLabel()->height() > 0);
+    QVERIFY(plot->footerLabel()->geometry().top() >= plot->canvas()->geometry().bottom());
     if (!drawn)
         QCOMPARE(m_view->curve(1)->getPlotCurve()->dataSize(), size_t(0));
 }
