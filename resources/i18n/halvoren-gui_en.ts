@@ -1520,12 +1520,27 @@
         <translation>The Zelvo file %1 holds %2 points, more than the limit of 5000000: only the data from %3 to %4 (UTC) are shown, those from %5 to %6 are left out</translation>
     </message>
     <message>
-        <source>Fichier Zelvo %1 endommagé à partir du %2 (UTC) : %3 échantillons lisibles sur %4 annoncés ; les échantillons lus sont conservés</source>
-        <translation>Zelvo file %1 damaged from %2 (UTC): %3 readable samples of %4 announced; the samples read are kept</translation>
+        <source>à partir du %1</source>
+        <translation>from %1</translation>
     </message>
     <message>
-        <source>Fichier Zelvo %1 endommagé du %2 au %3 (UTC) : %4 échantillons lisibles sur %5 annoncés ; les échantillons lus sont conservés, les autres laissés en lacune</source>
-        <translation>Zelvo file %1 damaged from %2 to %3 (UTC): %4 readable samples of %5 announced; the samples read are kept, the others left as a gap</translation>
+        <source>du %1 au %2</source>
+        <translation>from %1 to %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>en %n plages entre le %1 et le %2 (UTC), %3 s en tout</source>
+        <translation>
+            <numerusform>in %n span between %1 and %2 (UTC), %3 s in all</numerusform>
+            <numerusform>in %n spans between %1 and %2 (UTC), %3 s in all</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Fichier Zelvo %1 endommagé %2 : %3 échantillons lisibles sur %4 annoncés ; les échantillons lus sont conservés, les autres laissés en lacune</source>
+        <translation>Zelvo file %1 damaged %2: %3 readable samples of %4 announced; the samples read are kept, the others left as a gap</translation>
+    </message>
+    <message>
+        <source>Fichier Zelvo %1 endommagé %2 : %3 échantillons lisibles sur %4 annoncés ; les échantillons lus sont conservés</source>
+        <translation>Zelvo file %1 damaged %2: %3 readable samples of %4 announced; the samples read are kept</translation>
     </message>
 </context>
 <context>

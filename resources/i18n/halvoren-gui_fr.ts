@@ -1520,11 +1520,26 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Fichier Zelvo %1 endommagé à partir du %2 (UTC) : %3 échantillons lisibles sur %4 annoncés ; les échantillons lus sont conservés</source>
+        <source>à partir du %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Fichier Zelvo %1 endommagé du %2 au %3 (UTC) : %4 échantillons lisibles sur %5 annoncés ; les échantillons lus sont conservés, les autres laissés en lacune</source>
+        <source>du %1 au %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>en %n plages entre le %1 et le %2 (UTC), %3 s en tout</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Fichier Zelvo %1 endommagé %2 : %3 échantillons lisibles sur %4 annoncés ; les échantillons lus sont conservés, les autres laissés en lacune</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichier Zelvo %1 endommagé %2 : %3 échantillons lisibles sur %4 annoncés ; les échantillons lus sont conservés</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -16,6 +16,7 @@
 #include "io/zelvo/SaveZelvoData.h"
 #include "signalfile/SignalFile.h"
 #include "tree/SelectionTreeWidgetItem.h"
+#include "utils/qt/OperatorLocale.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -894,22 +895,26 @@ private Q_SLOTS:
     void damagedZelvoBlocksInsideAFileAreGaps_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::addColumn<int>("block");
-        QTest::newRow("block cut to half its bytes") << QStringLiteral("half") << 100;
-        QTest::newRow("block overwritten with 0xFF") << QStringLiteral("ff") << 117;
-        QTest::newRow("block overwritten with 0x00") << QStringLiteral("00") << 117;
-        QTest::newRow("block overwritten with 0x7F") << QStringLiteral("7f") << 117;
-        QTest::newRow("block missing") << QStringLiteral("missing") << 117;
-        QTest::newRow("block overwritten with noise") << QStringLiteral("noise") << 117;
-        QTest::newRow("two bytes of a block overwritten with noise") << QStringLiteral("two bytes") << 117;
-        QTest::newRow("first block cut to half its bytes") << QStringLiteral("half") << 0;
-        QTest::newRow("last block overwritten with 0xFF") << QStringLiteral("ff") << 234;
+        QTest::addColumn<QList<int>>("damagedBlocks");
+        QTest::newRow("block cut to half its bytes") << QStringLiteral("half") << QList<int>{100};
+        QTest::newRow("block overwritten with 0xFF") << QStringLiteral("ff") << QList<int>{117};
+        QTest::newRow("block overwritten with 0x00") << QStringLiteral("00") << QList<int>{117};
+        QTest::newRow("block overwritten with 0x7F") << QStringLiteral("7f") << QList<int>{117};
+        QTest::newRow("block missing") << QStringLiteral("missing") << QList<int>{117};
+        QTest::newRow("block overwritten with noise") << QStringLiteral("noise") << QList<int>{117};
+        QTest::newRow("two bytes of a block overwritten with noise") << QStringLiteral("two bytes") << QList<int>{117};
+        QTest::newRow("first block cut to half its bytes") << QStringLiteral("half") << QList<int>{0};
+        QTest::newRow("last block overwritten with 0xFF") << QStringLiteral("ff") << QList<int>{234};
+        // Damage far apart is told span by span: the good blocks between are no damage.
+        QTest::newRow("two blocks far apart overwritten with 0xFF") << QStringLiteral("ff") << QList<int>{50, 150};
+        QTest::newRow("three blocks, the last one at the end") << QStringLiteral("ff") << QList<int>{10, 90, 234};
+        QTest::newRow("five blocks missing") << QStringLiteral("missing") << QList<int>{20, 60, 61, 100, 140, 200};
     }
 
     void damagedZelvoBlocksInsideAFileAreGaps()
     {
         QFETCH(QString, damage);
-        QFETCH(int, block);
+        QFETCH(QList<int>, damagedBlocks);
         constexpr int Count = 60000;
         constexpr int BlockSamples = 256;
         QVector<float> samples(Count);
@@ -935,38 +940,45 @@ private Q_SLOTS:
         const int H = qFromLittleEndian<qint16>(bytes.constData() + 6);
         const int blocks = (Count + BlockSamples - 1) / BlockSamples;
         const auto entry = [&](int k) { return qFromLittleEndian<qint32>(bytes.constData() + H + 4 * k); };
-        const int begin = entry(block);
-        const int size = entry(block + 1) - begin;
-        if (damage == QLatin1String("half") || damage == QLatin1String("missing")) {
-            const int lost = damage == QLatin1String("half") ? size - size / 2 : size;
-            for (int k = block + 1; k <= blocks; ++k)
-                qToLittleEndian<qint32>(entry(k) - lost, bytes.data() + H + 4 * k);
-            bytes.remove(begin + size - lost, lost);
-        } else if (damage == QLatin1String("noise") || damage == QLatin1String("two bytes")) {
-            const int from = damage == QLatin1String("noise") ? 0 : size / 3;
-            const int to = damage == QLatin1String("noise") ? size : from + 2;
-            for (int i = from; i < to; ++i) {
-                noise = noise * 1103515245u + 12345u;
-                bytes[begin + i] = char(noise >> 24);
+        const auto damageBlock = [&](int block) {
+            const int begin = entry(block);
+            const int size = entry(block + 1) - begin;
+            if (damage == QLatin1String("half") || damage == QLatin1String("missing")) {
+                const int lost = damage == QLatin1String("half") ? size - size / 2 : size;
+                for (int k = block + 1; k <= blocks; ++k)
+                    qToLittleEndian<qint32>(entry(k) - lost, bytes.data() + H + 4 * k);
+                bytes.remove(begin + size - lost, lost);
+            } else if (damage == QLatin1String("noise") || damage == QLatin1String("two bytes")) {
+                const int from = damage == QLatin1String("noise") ? 0 : size / 3;
+                const int to = damage == QLatin1String("noise") ? size : from + 2;
+                for (int i = from; i < to; ++i) {
+                    noise = noise * 1103515245u + 12345u;
+                    bytes[begin + i] = char(noise >> 24);
+                }
+            } else {
+                const char value = char(damage.toInt(nullptr, 16));
+                bytes.replace(begin, size, QByteArray(size, value));
             }
-        } else {
-            const char value = char(damage.toInt(nullptr, 16));
-            bytes.replace(begin, size, QByteArray(size, value));
-        }
+        };
+        // From the last block back, so that the offsets of the blocks still to damage hold.
+        for (auto it = damagedBlocks.crbegin(); it != damagedBlocks.crend(); ++it)
+            damageBlock(*it);
         QVERIFY(file.resize(0));
         QCOMPARE(file.write(bytes), qint64(bytes.size()));
         file.close();
 
         const QMap<int, std::int32_t> held = IndependentZelvoDecoder::heldSamples(bytes, Count, BlockSamples);
-        // The decoder finds every sample written outside the damaged block.
+        // The decoder finds every sample written outside the damaged blocks.
         for (int i = 0; i < Count; ++i) {
-            if (i / BlockSamples != block)
+            if (!damagedBlocks.contains(i / BlockSamples))
                 QVERIFY2(held.contains(i) && held.value(i) == int(samples[i]), qPrintable(QString::number(i)));
         }
-        if (damage == QLatin1String("half"))
-            QVERIFY(held.contains(block * BlockSamples + 10));
-        else if (damage != QLatin1String("two bytes"))
-            QVERIFY(!held.contains(block * BlockSamples + 1));
+        for (int block : qAsConst(damagedBlocks)) {
+            if (damage == QLatin1String("half"))
+                QVERIFY(held.contains(block * BlockSamples + 10));
+            else if (damage != QLatin1String("two bytes"))
+                QVERIFY(!held.contains(block * BlockSamples + 1));
+        }
 
         LogCapture log;
         ImportZelvoData reader;
@@ -990,34 +1002,51 @@ private Q_SLOTS:
         // The held samples of the damaged block are the ones written. The format has no check
         // bytes: items changed into others of the same codes cannot be told, and are shown as
         // any decoder reads them.
-        for (auto it = held.lowerBound(block * BlockSamples);
-             damage != QLatin1String("two bytes") && it != held.cend() && it.key() / BlockSamples == block; ++it)
-            QCOMPARE(it.value(), int(samples[it.key()]));
+        for (int block : qAsConst(damagedBlocks)) {
+            for (auto it = held.lowerBound(block * BlockSamples);
+                 damage != QLatin1String("two bytes") && it != held.cend() && it.key() / BlockSamples == block; ++it)
+                QCOMPARE(it.value(), int(samples[it.key()]));
+        }
 
         const QString canonical = QFileInfo(path).canonicalFilePath();
         if (held.size() == Count) {
             QCOMPARE(log.count(LogLevels::Error, canonical), 0);
             return;
         }
-        int firstUnheld = 0;
-        while (held.contains(firstUnheld))
-            ++firstUnheld;
-        const int lastUnheld = std::min(block * BlockSamples + BlockSamples, Count) - 1;
+        // The damaged spans, as the decoder finds them: first and last sample not held.
+        QVector<QPair<int, int>> spans;
+        for (int i = 0; i < Count; ++i) {
+            if (held.contains(i))
+                continue;
+            if (!spans.isEmpty() && spans.last().second == i - 1)
+                spans.last().second = i;
+            else
+                spans.append(qMakePair(i, i));
+        }
         const auto utc = [&](int sample) {
             return QDateTime::fromMSecsSinceEpoch(qint64(t0) + sample * 10, Qt::UTC)
                 .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
         };
         QCOMPARE(log.count(LogLevels::Error, canonical), 1);
-        const QString told = lastUnheld == Count - 1
-                                 ? QStringLiteral("Fichier Zelvo %1 endommagé à partir du %2 (UTC) : %3 échantillons "
-                                                  "lisibles sur 60000 annoncés ; les échantillons lus sont conservés")
-                                       .arg(canonical, utc(firstUnheld))
-                                       .arg(held.size())
-                                 : QStringLiteral("Fichier Zelvo %1 endommagé du %2 au %3 (UTC) : %4 échantillons "
-                                                  "lisibles sur 60000 annoncés ; les échantillons lus sont conservés, "
-                                                  "les autres laissés en lacune")
-                                       .arg(canonical, utc(firstUnheld), utc(lastUnheld))
-                                       .arg(held.size());
+        QString where;
+        if (spans.size() <= 3) {
+            QStringList named;
+            for (const auto& span : qAsConst(spans))
+                named << (span.second == Count - 1 ? QStringLiteral("à partir du %1").arg(utc(span.first))
+                                                   : QStringLiteral("du %1 au %2").arg(utc(span.first), utc(span.second)));
+            where = named.join(QStringLiteral(", ")) + QStringLiteral(" (UTC)");
+        } else {
+            where = QStringLiteral("en %1 plages entre le %2 et le %3 (UTC), %4 s en tout")
+                        .arg(spans.size())
+                        .arg(utc(spans.first().first), utc(spans.last().second),
+                             OperatorLocale::number((Count - held.size()) / 100.0));
+        }
+        const bool gaps = spans.first().second < Count - 1;
+        const QString told = QStringLiteral("Fichier Zelvo %1 endommagé %2 : %3 échantillons lisibles sur 60000 "
+                                            "annoncés ; les échantillons lus sont conservés%4")
+                                 .arg(canonical, where)
+                                 .arg(held.size())
+                                 .arg(gaps ? QStringLiteral(", les autres laissés en lacune") : QString());
         QVERIFY2(log.contains(LogLevels::Error, told), qPrintable(told));
     }
 

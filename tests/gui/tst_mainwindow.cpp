@@ -354,7 +354,10 @@ private slots:
 
         action(QStringLiteral("actionLoadDefaultLayout"))->trigger();
         QVERIFY(!window()->isMaximized());
-        QTRY_COMPARE(window()->size(), QSize(800, 600));
+        // The factory size, as far as the screen shows it whole with the window's frame.
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        const QSize frame = window()->frameGeometry().size() - window()->size();
+        QTRY_COMPARE(window()->size(), QSize(800, 600).boundedTo(screen - frame));
         QVERIFY(window()->menuBar()->isVisible());
         QVERIFY(!action(QStringLiteral("actionHideMenuBar"))->isChecked());
         QVERIFY(dock(QStringLiteral("selectionDockWidget"))->isExpanded());
@@ -417,6 +420,31 @@ private slots:
         QTEST(WindowPlacement::onScreens(saved, screens), "placed");
     }
 
+    // The factory layout's window, wherever it was moved to, is shown whole.
+    void factoryPlaceIsWhollyOnAScreen_data()
+    {
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QRect>("placed");
+        const QRect screen(0, 0, 1600, 1000);
+        QTest::newRow("whole already") << QList<QRect>{screen} << QRect(100, 300, 800, 600) << QRect(100, 300, 800, 600);
+        QTest::newRow("three quarters off the right")
+            << QList<QRect>{screen} << QRect(1400, 300, 800, 600) << QRect(800, 300, 800, 600);
+        QTest::newRow("below the screen") << QList<QRect>{screen} << QRect(200, 900, 800, 600) << QRect(200, 400, 800, 600);
+        QTest::newRow("across two screens, onto the one showing most")
+            << QList<QRect>{screen, QRect(1600, 0, 1280, 1024)} << QRect(1500, 100, 800, 600)
+            << QRect(1600, 100, 800, 600);
+        QTest::newRow("larger than the screen") << QList<QRect>{QRect(0, 0, 1024, 550)} << QRect(500, 20, 800, 600)
+                                                << QRect(224, 0, 800, 550);
+    }
+
+    void factoryPlaceIsWhollyOnAScreen()
+    {
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QRect, window);
+        QTEST(WindowPlacement::whollyOnAScreen(window, screens), "placed");
+    }
+
     // The window of a layout saved on a screen there is no more, and the factory layout's.
     void windowComesBackOnTheScreen()
     {
@@ -427,12 +455,17 @@ private slots:
         QVERIFY2(screen.contains(window()->frameGeometry()), qPrintable(QStringLiteral("%1,%2").arg(window()->x()).arg(window()->y())));
         QCOMPARE(window()->size(), settings()->getMainWindowGeometryAsQRect().size());
 
-        window()->move(screen.right() + 400, screen.top() + 50);
-        action(QStringLiteral("actionLoadDefaultLayout"))->trigger();
-        // The factory size, as far as the screen shows it with the window's frame.
-        const QSize frame = window()->frameGeometry().size() - window()->size();
-        QTRY_COMPARE(window()->size(), QSize(800, 600).boundedTo(screen.size() - frame));
-        QVERIFY2(screen.contains(window()->frameGeometry()), qPrintable(QStringLiteral("%1,%2").arg(window()->x()).arg(window()->y())));
+        // Out of sight, and mostly off the screen with its top-left corner on it: the factory
+        // layout shows the whole window either way.
+        for (const int left : {screen.right() + 400, screen.right() - 199}) {
+            window()->move(left, screen.top() + 50);
+            action(QStringLiteral("actionLoadDefaultLayout"))->trigger();
+            // The factory size, as far as the screen shows it with the window's frame.
+            const QSize frame = window()->frameGeometry().size() - window()->size();
+            QTRY_COMPARE(window()->size(), QSize(800, 600).boundedTo(screen.size() - frame));
+            QVERIFY2(screen.contains(window()->frameGeometry()),
+                     qPrintable(QStringLiteral("from %1: %2,%3").arg(left).arg(window()->x()).arg(window()->y())));
+        }
     }
 
     void damagedSavedLayoutStillOpensTheWindow()

@@ -27,6 +27,7 @@
 #include <qwt_scale_div.h>
 #include <qwt_scale_widget.h>
 #include <qwt_text.h>
+#include <qwt_text_label.h>
 
 #include <cmath>
 #include <limits>
@@ -377,7 +378,8 @@ void TestSpectralView::viewSaysWhatTheSpectrumCovers_data()
     // 60 s at 100 Hz, then 134 s at 20 Hz right after: the 20-Hz part covers most of the view.
     QTest::newRow("rate change")
         << QList<Records>{{0.0, 100.0, 54, 0.0}, {54 * 1120.0, 20.0, 24, 0.0}} << true
-        << QStringLiteral("spectre à 20 Hz seulement, données à 100 Hz écartées du 14/11/2023 22:13:20 au 22:14:20 UTC");
+        << QStringLiteral("spectre à 20 Hz seulement, données à 100 Hz écartées du 14/11/2023 22:13:20.000 au "
+                          "22:14:20.480 UTC");
     QTest::newRow("dead input") << QList<Records>{{0.0, 20.0, 20, 0.0}} << false
                                 << QStringLiteral("pas de spectre, le signal est nul sur toute la plage affichée");
     QTest::newRow("NaN in every record")
@@ -389,14 +391,14 @@ void TestSpectralView::viewSaysWhatTheSpectrumCovers_data()
         << QList<Records>{{0.0, 20.0, 40, 0.0}, {40 * record, 20.0, 1, inf}, {41 * record, 20.0, 40, 0.0}} << true
         << QStringLiteral("fenêtres écartées, valeurs non finies (NaN ou infini)");
     // Three runs averaged, three too short for a window (3.36 s, 2.24 s, 2.24 s at 100 Hz):
-    // only the short ones are named, not the whole view.
+    // only the short ones are named, not the whole view, each to the end of its last sample.
     QTest::newRow("runs too short for a window")
         << QList<Records>{{0.0, 100.0, 3, 0.0},      {10000.0, 100.0, 54, 0.0}, {80000.0, 100.0, 36, 0.0},
                           {125000.0, 100.0, 2, 0.0}, {130000.0, 100.0, 54, 0.0}, {195000.0, 100.0, 2, 0.0}}
         << true
         << QStringLiteral("moyenne de 3 segments continus, sans les trous entre eux ; 3 segments plus courts qu'une "
-                          "fenêtre écartés du 14/11/2023 22:13:20 au 22:13:23 UTC, du 14/11/2023 22:15:25 au "
-                          "22:15:27 UTC, du 14/11/2023 22:16:35 au 22:16:37 UTC");
+                          "fenêtre écartés du 14/11/2023 22:13:20.000 au 22:13:23.360 UTC, du 14/11/2023 "
+                          "22:15:25.000 au 22:15:27.240 UTC, du 14/11/2023 22:16:35.000 au 22:16:37.240 UTC");
 }
 
 void TestSpectralView::viewSaysWhatTheSpectrumCovers()
@@ -436,35 +438,53 @@ void TestSpectralView::viewSaysWhatTheSpectrumCovers()
     const QString shown = m_view->notes().first();
     QVERIFY2(shown.startsWith(QStringLiteral("VR7/XX/STA_00/voie1 : ")), qPrintable(shown));
     QVERIFY2(shown.contains(note), qPrintable(shown));
+    // Under the canvas, wrapped, where they hide none of the curves.
+    QwtPlot* plot = m_view->plot();
+    QVERIFY(plot->itemList(QwtPlotItem::Rtti_PlotTextLabel).isEmpty());
+    const QString whole = m_view->notes().join(QLatin1Char('\n'));
+    QVERIFY(plot->footer().text() == whole || plot->footerLabel()->toolTip() == whole);
+    plot->updateLayout();
+    QVERIFY(plot->footerLabel()->height() > 0);
+    QVERIFY(plot->footerLabel()->geometry().top() >= plot->canvas()->geometry().bottom());
     if (!drawn)
         QCOMPARE(m_view->curve(1)->getPlotCurve()->dataSize(), size_t(0));
 }
 
 // The runs left out for being shorter than a window, in both languages' plural forms: a few
-// by their spans, more by their count and total length.
+// by their spans, from the first sample to the end of the last one, more by their count and
+// total length.
 void TestSpectralView::runsTooShortForAWindowAreNamed_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("runs");
+    QTest::addColumn<double>("lastSample"); // ms after the run's first sample, at 100 Hz
     QTest::addColumn<QString>("note");
-    const QString one = QStringLiteral("du 14/11/2023 22:13:20 au 22:13:22 UTC");
-    const QString two = QStringLiteral("du 14/11/2023 22:13:30 au 22:13:32 UTC");
-    QTest::newRow("one run, French") << "fr" << 1
+    const QString one = QStringLiteral("du 14/11/2023 22:13:20.000 au 22:13:22.500 UTC");
+    const QString two = QStringLiteral("du 14/11/2023 22:13:30.000 au 22:13:32.500 UTC");
+    QTest::newRow("one run, French") << "fr" << 1 << 2490.0
                                      << QStringLiteral("1 segment plus court qu'une fenêtre écarté %1").arg(one);
     QTest::newRow("two runs, French")
-        << "fr" << 2 << QStringLiteral("2 segments plus courts qu'une fenêtre écartés %1, %2").arg(one, two);
+        << "fr" << 2 << 2490.0 << QStringLiteral("2 segments plus courts qu'une fenêtre écartés %1, %2").arg(one, two);
     QTest::newRow("five runs, French")
-        << "fr" << 5 << QStringLiteral("5 segments plus courts qu'une fenêtre écartés, 12,5 s en tout");
+        << "fr" << 5 << 2490.0 << QStringLiteral("5 segments plus courts qu'une fenêtre écartés, 12,5 s en tout");
+    QTest::newRow("one run of whole seconds, French")
+        << "fr" << 1 << 2990.0
+        << QStringLiteral("1 segment plus court qu'une fenêtre écarté du 14/11/2023 22:13:20 au 22:13:23 UTC");
+    QTest::newRow("one run shorter than a second, French")
+        << "fr" << 1 << 390.0
+        << QStringLiteral("1 segment plus court qu'une fenêtre écarté du 14/11/2023 22:13:20.000 au 22:13:20.400 UTC");
     QTest::newRow("one run, English")
-        << "en" << 1 << QStringLiteral("1 run shorter than one window left out from 14/11/2023 22:13:20 to 22:13:22 UTC");
+        << "en" << 1 << 2490.0
+        << QStringLiteral("1 run shorter than one window left out from 14/11/2023 22:13:20.000 to 22:13:22.500 UTC");
     QTest::newRow("five runs, English")
-        << "en" << 5 << QStringLiteral("5 runs shorter than one window left out, 12.5 s in all");
+        << "en" << 5 << 2490.0 << QStringLiteral("5 runs shorter than one window left out, 12.5 s in all");
 }
 
 void TestSpectralView::runsTooShortForAWindowAreNamed()
 {
     QFETCH(QString, language);
     QFETCH(int, runs);
+    QFETCH(double, lastSample);
     QFETCH(QString, note);
     QTranslator translator;
     QVERIFY(translator.load(QStringLiteral(HALVOREN_STAGE_DIR "/i18n/halvoren-gui_%1.qm").arg(language)));
@@ -472,9 +492,9 @@ void TestSpectralView::runsTooShortForAWindowAreNamed()
     OperatorLocale::speak(language);
     DSPResult result;
     result.resultCode = DSPResult::NO_ERROR;
-    // Runs of 2.5 s at 100 Hz, 10 s apart.
+    // Runs at 100 Hz, 10 s apart.
     for (int r = 0; r < runs; ++r)
-        result.shortRuns.append({T0 + r * 10000.0, T0 + r * 10000.0 + 2490.0, 100.0});
+        result.shortRuns.append({T0 + r * 10000.0, T0 + r * 10000.0 + lastSample, 100.0});
     const QString shown = SpectrumNote::of(result, QStringLiteral("voie1"));
     QCoreApplication::removeTranslator(&translator);
     OperatorLocale::speak(QString());

@@ -26,6 +26,7 @@
 
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
+#include <qwt_text_label.h>
 
 // The spectral view on a real X server: the spectrum of the simulated VR7's pressure
 // channel, acquired live through the staged plug-in, beside the shipped low and high noise
@@ -139,6 +140,23 @@ void TestSpectralViewXvfb::pressureChannelBesideTheNoiseModels()
     const QImage stored = m_patterns->createImage();
     QCOMPARE(stored.size(), m_view->size());
     QVERIFY(stored.save(folder + QStringLiteral("/spectralview-image.png")));
+
+    // Notes as long as three files of short runs and a display filter give: under the canvas
+    // in a small picture too, where they hide none of the curves, one line each there
+    // (spectralview-notes.png).
+    const QString runs = QString::fromUtf8("3 segments plus courts qu'une fenêtre écartés du 15/12/2026 10:00:00 au "
+                                           "10:00:03 UTC, du 15/12/2026 10:02:05 au 10:02:07 UTC, du 15/12/2026 "
+                                           "10:03:15 au 10:03:17 UTC ; valeurs passées par le filtre d'affichage");
+    m_view->setPictureNote(QStringList{runs, runs, runs}.join(QLatin1Char('\n')));
+    const QImage noted = m_view->createImage(822, 290);
+    QVERIFY(noted.save(folder + QStringLiteral("/spectralview-notes.png")));
+    QwtPlot* plot = m_view->plot();
+    // Back on screen, the whole notes are in the footer or, cut there, in its tool tip.
+    const QString whole = m_view->notes().join(QLatin1Char('\n'));
+    QVERIFY(whole.endsWith(runs));
+    QVERIFY(plot->footer().text() == whole || plot->footerLabel()->toolTip() == whole);
+    QVERIFY(plot->footerLabel()->geometry().top() >= plot->canvas()->geometry().bottom());
+    m_view->setPictureNote(QString());
 
     QVERIFY(m_vr7->disconnectSource());
 }

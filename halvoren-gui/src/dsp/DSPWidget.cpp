@@ -8,7 +8,7 @@
 #include "dsp/DSPZoomKeys.h"
 #include "dsp/SpanSpectrumPicture.h"
 #include "dsp/SpectrumCurves.h"
-#include "dsp/SpectrumNoteLabel.h"
+#include "dsp/SpectrumNoteFooter.h"
 #include "dsp/SpectrumPatternChoice.h"
 #include "dsp/SpectrumRequests.h"
 #include "dsp/SpectrumUnitChoice.h"
@@ -56,7 +56,7 @@ QString number(double value)
 
 } // namespace
 
-// What is the view's own: the plot's tools, the notes on its canvas, its zoom keys, and the
+// What is the view's own: the plot's tools, the notes under its canvas, its zoom keys, and the
 // parts it wires.
 class DSPWidgetPrivate
 {
@@ -90,7 +90,7 @@ public:
     QwtPlotPicker* m_picker = nullptr;
     WorkingWidget* m_udpateDisplayIndicator = nullptr;
     // Owned by the plot.
-    SpectrumNoteLabel* m_notes = nullptr;
+    SpectrumNoteFooter* m_notes = nullptr;
     // Written under the curves' notes on a picture drawn apart from the screen; empty on screen.
     QString m_pictureNote;
     DSPZoomKeys m_zoomKeys;
@@ -189,8 +189,7 @@ DSPWidget::DSPWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DSPWidget)
     d->m_udpateDisplayIndicator->hide();
     connect(&d->m_requests, &SpectrumRequests::requested, d->m_udpateDisplayIndicator, &QWidget::show);
 
-    d->m_notes = new SpectrumNoteLabel;
-    d->m_notes->attach(plot);
+    d->m_notes = new SpectrumNoteFooter(plot);
 
     d->m_zoomKeys.add(QKeySequence(Qt::CTRL + Qt::Key_Plus), ui->toolButtonZoomInX);
     d->m_zoomKeys.add(QKeySequence(Qt::CTRL + Qt::Key_Minus), ui->toolButtonZoomOutX);
@@ -379,7 +378,7 @@ void DSPWidget::updateNotes()
     }
     if (!d->m_pictureNote.isEmpty())
         notes << d->m_pictureNote;
-    d->m_notes->setNotes(notes, font());
+    d->m_notes->setNotes(notes);
 }
 
 QStringList DSPWidget::notes() const
@@ -508,13 +507,17 @@ QImage DSPWidget::createImage(int width, int height)
         QwtPlotRenderer renderer;
         renderer.setDiscardFlag(QwtPlotRenderer::DiscardBackground, false);
         renderer.setDiscardFlag(QwtPlotRenderer::DiscardCanvasFrame, false);
+        // The notes fitted to the picture's plot, then back to the widget's.
+        d->m_notes->fitTo(plotImage.size());
         renderer.renderTo(ui->plot, plotImage);
+        d->m_notes->fitTo(ui->plot->size());
     }
 
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(palette().color(QPalette::Window));
     QPainter painter(&image);
-    painter.drawImage(legendWidth + margin, margin, plotImage);
+    // A margin between the legend and the plot, so that a long name keeps clear of the axis title.
+    painter.drawImage(legendWidth + 2 * margin, margin, plotImage);
     ui->legend->render(&painter, QPoint(margin, margin), QRegion(),
                        QWidget::DrawWindowBackground | QWidget::DrawChildren);
     painter.end();

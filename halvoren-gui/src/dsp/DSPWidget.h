@@ -70,7 +70,7 @@ public:
     QList<QwtPlotCurve*> patternCurves() const;
     double fmin() const;
     bool isBusyIndicatorShown() const;
-    // The lines written on the canvas: per shown channel, why it has no spectrum or what of
+    // The notes written under the canvas: per shown channel, why it has no spectrum or what of
     // the range shown its spectrum leaves out.
     QStringList notes() const;
 

@@ -50,7 +50,7 @@ QString SpectrumNote::of(const DSPResult& result, const QString& channel)
     for (auto it = otherRates.cbegin(); it != otherRates.cend(); ++it)
         parts << tr("spectre à %1 Hz seulement, données à %2 Hz écartées %3")
                      .arg(OperatorLocale::number(result.fe), OperatorLocale::number(it.key()),
-                          span(it.value().first, it.value().second));
+                          span(it.value().first, it.value().second, it.key()));
     if (result.resultCode == DSPResult::NO_ERROR && result.excludedWindowCount > 0)
         parts << tr("%n fenêtres écartées, valeurs non finies (NaN ou infini)", nullptr,
                     int(result.excludedWindowCount));
@@ -69,7 +69,7 @@ QString SpectrumNote::shortRunsLeftOut(const QVector<DSPResult::Run>& runs)
     if (count <= MostRunsNamed) {
         QStringList spans;
         for (const DSPResult::Run& run : runs)
-            spans << span(run.tStart, run.tEnd);
+            spans << span(run.tStart, run.tEnd, run.fe);
         return tr("%n segments plus courts qu'une fenêtre écartés %1", nullptr, count).arg(spans.join(QStringLiteral(", ")));
     }
     // Each run lasts from its first sample to the end of its last one.
@@ -80,9 +80,17 @@ QString SpectrumNote::shortRunsLeftOut(const QVector<DSPResult::Run>& runs)
         .arg(OperatorLocale::number(std::round(seconds * 10.0) / 10.0));
 }
 
-QString SpectrumNote::span(double tStart, double tEnd)
+QString SpectrumNote::span(double tStart, double tLast, double fe)
 {
+    // A run ends where its last sample does, as its length in the count form is measured;
+    // rounded to the millisecond, so that an end on a whole second is told as one.
+    const double start = std::round(tStart);
+    const double end = std::round(tLast + (fe > 0.0 ? 1000.0 / fe : 0.0));
+    const bool toSecond = std::fmod(start, 1000.0) == 0.0 && std::fmod(end, 1000.0) == 0.0;
+    const QString startText = toSecond ? UtcText::toSecond(start) : UtcText::toMillisecond(start);
     // The end's day is told only when it is another.
-    const bool sameDay = UtcText::toSecond(tStart).left(10) == UtcText::toSecond(tEnd).left(10);
-    return tr("du %1 au %2 UTC").arg(UtcText::toSecond(tStart), sameDay ? UtcText::timeOfDay(tEnd) : UtcText::toSecond(tEnd));
+    const bool sameDay = startText.left(10) == UtcText::toSecond(end).left(10);
+    const QString endText = sameDay ? (toSecond ? UtcText::timeOfDay(end) : UtcText::timeOfDayToMillisecond(end))
+                                    : (toSecond ? UtcText::toSecond(end) : UtcText::toMillisecond(end));
+    return tr("du %1 au %2 UTC").arg(startText, endText);
 }

@@ -24,8 +24,10 @@ private:
     // The runs left out for being shorter than a window: their spans, or their count and
     // total length when there are many.
     static QString shortRunsLeftOut(const QVector<DSPResult::Run>& runs);
-    // "du … au … UTC", the day left out of the end when it is the start's.
-    static QString span(double tStart, double tEnd);
+    // "du … au … UTC" from the first sample to the end of the last one, sampled at fe; the
+    // day left out of the end when it is the start's, the milliseconds told when a bound
+    // falls inside a second.
+    static QString span(double tStart, double tLast, double fe);
 };
 
 #endif // HALVOREN_SPECTRUMNOTE_H

@@ -647,7 +647,7 @@ void MainWindow::loadUserDisplaySettings()
         geometry = QRect(0, 0, 800, 600);
     }
     // A place saved on a screen no longer there is not restored out of sight.
-    placeOnAScreen(geometry);
+    placeOnAScreen(geometry, Placement::AsSaved);
     if (settings->getMainWindowsIsMaximized())
         showMaximized();
 
@@ -667,14 +667,16 @@ void MainWindow::loadUserDisplaySettings()
         d->reloadDockWidgetMinimizationState(settings, dock);
 }
 
-void MainWindow::placeOnAScreen(const QRect& place)
+void MainWindow::placeOnAScreen(const QRect& place, Placement placement)
 {
     // The screens show the window with its frame; `place` is its position and inner size.
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
     const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                          outer.bottom() - inner.bottom());
-    const QRect placed = WindowPlacement::onScreens(QRect(place.topLeft(), place.size().grownBy(frame)));
+    const QRect framed(place.topLeft(), place.size().grownBy(frame));
+    const QRect placed = placement == Placement::Whole ? WindowPlacement::whollyOnAScreen(framed)
+                                                       : WindowPlacement::onScreens(framed);
     move(placed.topLeft());
     resize(placed.size().shrunkBy(frame));
 }
@@ -693,7 +695,8 @@ void MainWindow::on_actionLoadDefaultLayout_triggered()
                          tr("Disposition usine illisible : la disposition courante est conservée"));
     }
     showNormal();
-    placeOnAScreen(QRect(pos(), QSize(800, 600)));
+    // The factory layout shows the whole window, wherever it was moved to.
+    placeOnAScreen(QRect(pos(), QSize(800, 600)), Placement::Whole);
     if (ui->actionHideMenuBar->isChecked())
         ui->actionHideMenuBar->trigger();
     QAction* timeSeriesToolBar = ui->visualization->toggleViewToolBarAction();

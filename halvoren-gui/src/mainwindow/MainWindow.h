@@ -66,9 +66,12 @@ private Q_SLOTS:
 
 private:
     CustomDockWidget* createDockWidget(QWidget* widget, MainWindow::DockWidgetOptions options);
+    // How much of the window a screen must show: a saved place is kept while a screen shows
+    // its top-left corner; the whole window otherwise.
+    enum class Placement { AsSaved, Whole };
     // Moves and sizes the window to that place (its position and inner size), on a screen
     // that shows it.
-    void placeOnAScreen(const QRect& place);
+    void placeOnAScreen(const QRect& place, Placement placement);
 
     Ui::MainWindow* ui;
     QScopedPointer<MainWindowPrivate> d;

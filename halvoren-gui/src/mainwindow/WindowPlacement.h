@@ -15,6 +15,11 @@ public:
     static QRect onScreens(const QRect& saved, const QList<QRect>& screens);
     // The same on the screens of this session.
     static QRect onScreens(const QRect& saved);
+    // Wholly on the screen that shows most of the window (the first one when none does),
+    // moved the least and as large as that screen allows.
+    static QRect whollyOnAScreen(const QRect& window, const QList<QRect>& screens);
+    // The same on the screens of this session.
+    static QRect whollyOnAScreen(const QRect& window);
 
 private:
     // How much of the window's top-left corner a screen must show for its place to be kept.

@@ -17,6 +17,8 @@ public:
     static QString toMillisecond(double ms);
     // The time of day alone, to the second, after a date already told.
     static QString timeOfDay(double ms);
+    // The time of day alone, to the millisecond.
+    static QString timeOfDayToMillisecond(double ms);
 
 private:
     UtcText() = delete;

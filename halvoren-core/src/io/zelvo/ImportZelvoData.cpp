@@ -5,10 +5,13 @@
 #include "io/zelvo/ImportZelvoStationNode.h"
 #include "log/LoggerFactory.h"
 #include "signalfile/SignalFile.h"
+#include "utils/qt/OperatorLocale.h"
 #include "utils/timeConversion/UtcText.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QStringList>
+#include <QVector>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +23,7 @@ namespace {
 constexpr int MaxPathLength = 126;
 constexpr int MaxSamples = 5000000;
 constexpr int TextBufferSize = 32;
+constexpr int MostDamagedSpansNamed = 3;
 
 // What the header of a signal file tells.
 struct SignalInfo
@@ -249,12 +253,17 @@ void ImportZelvoData::read()
     packet.unit = textOf(info.unit);
     QList<DataPacket> runs;
     int heldCount = 0;
-    int firstUnheld = count;
-    int lastUnheld = kept - 1;
+    // First and last sample of each damaged span.
+    QVector<QPair<int, int>> damaged;
+    const auto lose = [&damaged](int first, int last) {
+        if (!damaged.isEmpty() && damaged.last().second == first - 1)
+            damaged.last().second = last;
+        else
+            damaged.append(qMakePair(first, last));
+    };
     for (int i = 0; i < count;) {
         if (!held(i)) {
-            firstUnheld = std::min(firstUnheld, i);
-            lastUnheld = i;
+            lose(i, i);
             ++i;
             continue;
         }
@@ -269,20 +278,30 @@ void ImportZelvoData::read()
         i = end;
     }
     if (count < kept)
-        lastUnheld = kept - 1;
-    // Held samples after the damage: it is told as a span, the samples after it kept.
-    if (heldCount < kept && lastUnheld < kept - 1) {
+        lose(count, kept - 1);
+    if (!damaged.isEmpty()) {
+        // Each span is named, so that the good blocks between two damaged ones are not told
+        // as damage; past a few, their number, bounds and total length.
+        QString where;
+        if (damaged.size() <= MostDamagedSpansNamed) {
+            QStringList spans;
+            for (const auto& span : qAsConst(damaged))
+                spans << (span.second == kept - 1 ? tr("à partir du %1").arg(utc(span.first))
+                                                  : tr("du %1 au %2").arg(utc(span.first), utc(span.second)));
+            where = spans.join(QStringLiteral(", ")) + QStringLiteral(" (UTC)");
+        } else {
+            where = tr("en %n plages entre le %1 et le %2 (UTC), %3 s en tout", nullptr, damaged.size())
+                        .arg(utc(damaged.first().first), utc(damaged.last().second),
+                             OperatorLocale::number((kept - heldCount) / double(info.frequency)));
+        }
+        // Held samples after a damaged span: the span is a gap between them.
+        const bool gaps = damaged.first().second < kept - 1;
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Fichier Zelvo %1 endommagé du %2 au %3 (UTC) : %4 échantillons lisibles sur %5 annoncés ; "
-                        "les échantillons lus sont conservés, les autres laissés en lacune")
-                         .arg(path, utc(firstUnheld), utc(lastUnheld))
-                         .arg(heldCount)
-                         .arg(info.sampleCount));
-    } else if (heldCount < kept) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Fichier Zelvo %1 endommagé à partir du %2 (UTC) : %3 échantillons lisibles sur %4 annoncés ; "
-                        "les échantillons lus sont conservés")
-                         .arg(path, utc(firstUnheld))
+                     (gaps ? tr("Fichier Zelvo %1 endommagé %2 : %3 échantillons lisibles sur %4 annoncés ; "
+                                "les échantillons lus sont conservés, les autres laissés en lacune")
+                           : tr("Fichier Zelvo %1 endommagé %2 : %3 échantillons lisibles sur %4 annoncés ; "
+                                "les échantillons lus sont conservés"))
+                         .arg(path, where)
                          .arg(heldCount)
                          .arg(info.sampleCount));
     }

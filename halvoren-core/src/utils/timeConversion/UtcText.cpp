@@ -26,3 +26,8 @@ QString UtcText::timeOfDay(double ms)
 {
     return utc(ms, QStringLiteral("HH:mm:ss"));
 }
+
+QString UtcText::timeOfDayToMillisecond(double ms)
+{
+    return utc(ms, QStringLiteral("HH:mm:ss.zzz"));
+}
