@@ -118,6 +118,11 @@ QString RefusedFields::firstIn(const QWidget* area)
                 const QString refusal = cell.data(TypedCellDelegate::RefusalRole).toString();
                 if (!refusal.isEmpty())
                     return named(rowName(cell), refusal);
+                // A date cell nobody filled holds no date to send.
+                const QVariant value = cell.data(Qt::EditRole);
+                if ((cell.flags() & Qt::ItemIsEditable) && value.userType() == QMetaType::QDateTime
+                    && !value.toDateTime().isValid())
+                    return named(rowName(cell), TypedDateTimeReader::tr("Saisir une date."));
             }
         }
     }
