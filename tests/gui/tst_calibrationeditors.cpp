@@ -269,6 +269,12 @@ private Q_SLOTS:
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings.first().text.startsWith(QStringLiteral("Fréquence : « 0,125 »")),
                  qPrintable(warnings.first().text));
+        // The keyboard is back in the refused cell, its editor open on the text kept.
+        QTRY_VERIFY(table->indexWidget(frequency));
+        auto* reopened = qobject_cast<QAbstractSpinBox*>(table->indexWidget(frequency));
+        QVERIFY(reopened);
+        QCOMPARE(reopened->text(), QStringLiteral("0,125"));
+        QTRY_VERIFY(reopened->hasFocus());
         for (const QByteArray& sentence : m_simulator->receivedSentences())
             QVERIFY(!sentence.startsWith("PVR7CALSINSTART"));
     }
@@ -327,6 +333,7 @@ private Q_SLOTS:
         const QList<ScriptedPrompter::Prompt> warnings = prompter.prompts(ScriptedPrompter::Kind::Warning);
         QCOMPARE(warnings.size(), 1);
         QCOMPARE(warnings.first().text, QStringLiteral("Date de début : Saisir une date."));
+        QTRY_VERIFY(table->indexWidget(start) && table->indexWidget(start)->hasFocus());
         for (const QByteArray& sentence : m_simulator->receivedSentences())
             QVERIFY2(!sentence.startsWith("TIME"), sentence.constData());
     }

@@ -98,6 +98,9 @@ void TestScenarioCalibrationNoise::noiseRunWithoutStartDateSendsNothing()
     const auto warnings = m_prompter->prompts(ScriptedPrompter::Kind::Warning);
     QCOMPARE(warnings.size(), warningsBefore + 1);
     QCOMPARE(warnings.last().text, QStringLiteral("Date de début : Saisir une date."));
+    // The operator is sent back to the cell, its editor open.
+    QTRY_VERIFY(table->indexWidget(start));
+    QCOMPARE(table->currentIndex(), start);
     QCOMPARE(log.count(LogLevels::WarnToast), 0);
     QVERIFY2(!received("TIME") && !received("BYE") && !received("HELLO"),
              m_simulator->receivedSentences().join(' ').constData());

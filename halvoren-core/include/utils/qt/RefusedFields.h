@@ -23,6 +23,9 @@ public:
     // there ends as when the operator leaves the field (its text taken, or kept refused; a
     // cell's editor committed), then firstIn.
     static QString afterTyping(QWidget* area);
+    // Once the operator was told, the keyboard goes to that first field (a cell's editor
+    // opened), to mend it.
+    static void focusFirstIn(const QWidget* area);
 };
 
 #endif // HALVOREN_REFUSEDFIELDS_H
