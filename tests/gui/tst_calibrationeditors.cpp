@@ -269,8 +269,73 @@ private Q_SLOTS:
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings.first().text.startsWith(QStringLiteral("Fréquence : « 0,125 »")),
                  qPrintable(warnings.first().text));
+        // The keyboard is back in the refused cell, its editor open on the text kept.
+        QTRY_VERIFY(table->indexWidget(frequency));
+        auto* reopened = qobject_cast<QAbstractSpinBox*>(table->indexWidget(frequency));
+        QVERIFY(reopened);
+        QCOMPARE(reopened->text(), QStringLiteral("0,125"));
+        QTRY_VERIFY(reopened->hasFocus());
         for (const QByteArray& sentence : m_simulator->receivedSentences())
             QVERIFY(!sentence.startsWith("PVR7CALSINSTART"));
+    }
+
+    void noiseStartNobodyTypedIsNeitherAcceptedNorSent_data()
+    {
+        QTest::addColumn<QString>("ending");
+        for (const char* ending : {"never opened", "Return", "Tab", "click elsewhere", "OK clicked"})
+            QTest::newRow(ending) << ending;
+    }
+
+    // The noise run's start cell holds no date: its editor, opened and left untouched, leaves
+    // it so (it shows no date of its own as the cell's), and OK refuses it naming the cell,
+    // the dialog kept open, nothing sent.
+    void noiseStartNobodyTypedIsNeitherAcceptedNorSent()
+    {
+        QFETCH(QString, ending);
+        connectVr7();
+        ScriptedPrompter prompter;
+        ExecuteCalibrationDialog dialog;
+        dialog.setCalibrationManager(m_program->application()->getCalibrationManager());
+        dialog.findChild<QComboBox*>(QStringLiteral("calibrationComboBox"))
+            ->setCurrentText(QStringLiteral("Bruit capteur bouché"));
+        ICalibrationConfigurationWidget* editor = shownEditors(dialog).value(0);
+        QVERIFY(editor);
+        editor->setConfiguration({{NoiseSensorCalibrationParameter::DURATION_KEY, QTime(0, 30)}});
+        QSignalSpy accepted(&dialog, &QDialog::accepted);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* table = editor->findChild<QTableWidget*>();
+        QVERIFY(table);
+        const QModelIndex start = table->model()->index(0, 1);
+        if (ending != QLatin1String("never opened")) {
+            table->setCurrentIndex(start);
+            table->edit(start);
+            auto* box = qobject_cast<QDateTimeEdit*>(table->indexWidget(start));
+            QVERIFY(box);
+            QVERIFY2(box->date().year() >= QDate::currentDate().year() - 1, qPrintable(box->text()));
+            box->setFocus();
+            if (ending == QLatin1String("Return"))
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (ending == QLatin1String("Tab"))
+                QTest::keyClick(box, Qt::Key_Tab);
+            else if (ending == QLatin1String("click elsewhere"))
+                table->setCurrentIndex(table->model()->index(1, 1));
+            if (ending != QLatin1String("OK clicked"))
+                QTRY_VERIFY(!table->indexWidget(start));
+        }
+        QVERIFY(!start.data(Qt::EditRole).toDateTime().isValid());
+        QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+
+        QCOMPARE(accepted.count(), 0);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!start.data(Qt::EditRole).toDateTime().isValid());
+        const QList<ScriptedPrompter::Prompt> warnings = prompter.prompts(ScriptedPrompter::Kind::Warning);
+        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(warnings.first().text, QStringLiteral("Date de début : Saisir une date."));
+        QTRY_VERIFY(table->indexWidget(start) && table->indexWidget(start)->hasFocus());
+        for (const QByteArray& sentence : m_simulator->receivedSentences())
+            QVERIFY2(!sentence.startsWith("TIME"), sentence.constData());
     }
 
 private:

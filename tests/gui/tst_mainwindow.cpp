@@ -14,6 +14,8 @@
 #include "widgets/docks/CustomDockWidget.h"
 #include "widgets/docks/CustomTitleBar.h"
 #include "widgets/docks/MinimizationArea.h"
+#include "utils/qt/TypedDateTimeField.h"
+#include "utils/qt/TypedNumberSpinBox.h"
 
 #include "ConnectionConfigurationManager.h"
 #include "DataSourceController.h"
@@ -28,6 +30,8 @@
 #include <QCheckBox>
 #include <QTextEdit>
 #include <QDialog>
+#include <QDockWidget>
+#include <QSignalSpy>
 #include <QGuiApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -541,6 +545,63 @@ private slots:
             QCOMPARE(comment->toPlainText(), QStringLiteral(" "));
         if (pauses)
             pause->trigger();
+    }
+
+    void escapeGoesToAFieldHoldingARefusedTextFirst_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("a date field") << "date" << "15/12/2026 24:00";
+        QTest::newRow("a date field left empty") << "date" << "";
+        QTest::newRow("a number field") << "number" << "1,5";
+    }
+
+    // Escape in a field of the window showing a text it refused takes the former value back,
+    // even while the plots' Escape (markers, zoom) is on; elsewhere it stays the plots' key.
+    void escapeGoesToAFieldHoldingARefusedTextFirst()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, refused);
+        window()->show();
+        QApplication::setActiveWindow(window());
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        // As when a plot is selected.
+        QAction* plotsEscape = m_program->application()->getActionManager()->escapeAction();
+        plotsEscape->setEnabled(true);
+        QSignalSpy plotsEscaped(plotsEscape, &QAction::triggered);
+        QScopedPointer<QDockWidget> dock(new QDockWidget(window()));
+        QAbstractSpinBox* box = nullptr;
+        if (field == QLatin1String("date")) {
+            auto* date = new DateTimeField(dock.data());
+            date->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+            date->setDateTime(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
+            box = date;
+        } else {
+            auto* number = new DecimalSpinBox(dock.data());
+            number->setDecimals(0);
+            number->setValue(1);
+            box = number;
+        }
+        dock->setWidget(box);
+        window()->addDockWidget(Qt::LeftDockWidgetArea, dock.data());
+        dock->show();
+        const QString former = box->text();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        box->selectAll();
+        if (refused.isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, refused);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->text(), refused);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCOMPARE(box->text(), former);
+        QCOMPARE(plotsEscaped.count(), 0);
+        // With nothing to take back, Escape is the plots' again.
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCOMPARE(plotsEscaped.count(), 1);
+        window()->removeDockWidget(dock.data());
     }
 
     // Tab moves the focus on, out of the connection's log table and the validation's comment,

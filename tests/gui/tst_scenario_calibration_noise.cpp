@@ -2,6 +2,7 @@
 #include "HalvorenGuiTest.h"
 #include "LogCapture.h"
 #include "ProgramFixture.h"
+#include "ScriptedPrompter.h"
 
 #include "actions/ActionManager.h"
 #include "application/HalvorenApplication.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -28,6 +30,7 @@ class TestScenarioCalibrationNoise : public CalibrationScenarioFixture
     Q_OBJECT
 
 private Q_SLOTS:
+    void noiseRunWithoutStartDateSendsNothing_data();
     void noiseRunWithoutStartDateSendsNothing();
     void noiseRunRecordsItsWindow_data();
     void noiseRunRecordsItsWindow();
@@ -50,19 +53,55 @@ QDateTime TestScenarioCalibrationNoise::windowStart(int fromNow)
     return start;
 }
 
+void TestScenarioCalibrationNoise::noiseRunWithoutStartDateSendsNothing_data()
+{
+    QTest::addColumn<bool>("cellOpened");
+    QTest::newRow("start cell never opened") << false;
+    QTest::newRow("start cell opened and left by Tab") << true;
+}
+
+// The editor's start date is empty until the operator types one: the dock's ▶ refuses it
+// naming the cell, whether or not its editor was opened and left, and nothing is sent.
 void TestScenarioCalibrationNoise::noiseRunWithoutStartDateSendsNothing()
 {
+    QFETCH(bool, cellOpened);
     connectOverTcp();
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);
+    ValidationWidget* validation = validationDock();
+    QVERIFY(validation);
+    for (QWidget* above = validation; above; above = above->parentWidget())
+        above->show();
+    chooseCalibration(validation, QStringLiteral("Bruit capteur bouché"),
+                      {{NoiseSensorCalibrationParameter::STARTDATE_KEY, QDateTime()}});
+    QTableWidget* table = nullptr;
+    for (QTableWidget* candidate : validation->findChildren<QTableWidget*>())
+        if (candidate->isVisible())
+            table = candidate;
+    QVERIFY(table);
+    const QModelIndex start = table->model()->index(0, 1);
+    if (cellOpened) {
+        table->setCurrentIndex(start);
+        table->edit(start);
+        auto* box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(start));
+        QVERIFY(box);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QTRY_VERIFY(!table->indexWidget(start));
+    }
+    QVERIFY(!start.data(Qt::EditRole).toDateTime().isValid());
     LogCapture log;
     m_simulator->clearHistory();
-    // The editor's start date is empty until the operator sets one.
-    runFromTheDock(QStringLiteral("Bruit capteur bouché"), {}, 1);
-    QVERIFY(log.contains(LogLevels::WarnToast, QStringLiteral("la date de début de la fenêtre n'est pas renseignée")));
-    for (const LogCapture::Entry& entry : log.entries())
-        QVERIFY2(entry.level < LogLevels::Warn || entry.level == LogLevels::WarnToast, qPrintable(entry.message));
-    QCOMPARE(log.count(LogLevels::WarnToast), 1);
-    QTest::qWait(500);
+    const int warningsBefore = m_prompter->prompts(ScriptedPrompter::Kind::Warning).size();
+    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
+    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
+    QTest::mouseClick(execute, Qt::LeftButton);
+    const auto warnings = m_prompter->prompts(ScriptedPrompter::Kind::Warning);
+    QCOMPARE(warnings.size(), warningsBefore + 1);
+    QCOMPARE(warnings.last().text, QStringLiteral("Date de début : Saisir une date."));
+    // The operator is sent back to the cell, its editor open.
+    QTRY_VERIFY(table->indexWidget(start));
+    QCOMPARE(table->currentIndex(), start);
+    QCOMPARE(log.count(LogLevels::WarnToast), 0);
     QVERIFY2(!received("TIME") && !received("BYE") && !received("HELLO"),
              m_simulator->receivedSentences().join(' ').constData());
     QVERIFY(!calibrations()->isCalibrationRunning());

@@ -33,6 +33,9 @@ public:
     void save(QObject* context, const std::function<void(bool stored, const QString& cause, bool retrying)>& ended);
     // Gives up the changes not yet stored (ISettings::dropUnsavedChanges).
     void dropUnsavedChanges();
+    // Tells again each number of the file refused so far: one read before the program's
+    // window existed reached neither its banner nor its log dock.
+    void tellRefusedNumbers() const;
 
     void setMainWindowStateUsine(const QByteArray& state);
     QByteArray getMainWindowStateUsine() const;

@@ -5,7 +5,7 @@
 #include "settings/SettingsKeys.h"
 #include "utils/qt/TypedNumberReader.h"
 
-#include <QSet>
+#include <QStringList>
 
 using namespace Halvoren::Core::Log;
 
@@ -31,7 +31,7 @@ public:
         const TypedNumberReader::Reading number =
             TypedNumberReader(QLocale::c()).readSetting(key, getValue(key, defaultValue), defaultValue);
         if (!number.refusal.isEmpty() && !m_toldRefusals.contains(number.refusal)) {
-            m_toldRefusals.insert(number.refusal);
+            m_toldRefusals.append(number.refusal);
             HALVOREN_LOG(m_logger, LogLevels::WarnToast, number.refusal);
         }
         return number.value;
@@ -49,7 +49,7 @@ public:
     }
 
     ISettings* m_settings = nullptr;
-    mutable QSet<QString> m_toldRefusals;
+    mutable QStringList m_toldRefusals;
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("HalvorenSettings"));
 };
 
@@ -89,6 +89,12 @@ void HalvorenSettings::dropUnsavedChanges()
 {
     if (d->m_settings)
         d->m_settings->dropUnsavedChanges();
+}
+
+void HalvorenSettings::tellRefusedNumbers() const
+{
+    for (const QString& refusal : d->m_toldRefusals)
+        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast, refusal);
 }
 
 void HalvorenSettings::setMainWindowStateUsine(const QByteArray& state)

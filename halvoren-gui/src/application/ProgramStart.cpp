@@ -68,6 +68,10 @@ void ProgramStart::showMainWindow(MainWindow& window)
     window.loadUserDisplaySettings();
     // A log file lost from the start was told before the banner and the log dock existed.
     Halvoren::Core::Log::LoggerFactory::instance().tellOngoingLogFileLosses();
+    // So was a number of the settings file refused while the program was built.
+    if (const HalvorenApplication* application = HalvorenApplication::instance())
+        if (const HalvorenSettings* settings = application->getSettings())
+            settings->tellRefusedNumbers();
     tellUnstoredSettings(window);
 }
 

@@ -53,6 +53,7 @@ void ExecuteCalibrationDialog::done(int result)
         const QString refused = RefusedFields::afterTyping(this);
         if (!refused.isEmpty()) {
             Prompter::instance().warning(this, windowTitle(), refused, QMessageBox::Ok);
+            RefusedFields::focusFirstIn(this);
             return;
         }
     }

@@ -355,6 +355,7 @@ void ValidationWidget::on_executeToolButton_clicked()
         const QString refused = RefusedFields::afterTyping(d->m_activeCalibrationConfigurationWidget);
         if (!refused.isEmpty()) {
             Prompter::instance().warning(this, tr("Étalonnage non lancé"), refused, QMessageBox::Ok);
+            RefusedFields::focusFirstIn(d->m_activeCalibrationConfigurationWidget);
             return;
         }
     }

@@ -16,12 +16,16 @@ class HALVOREN_CORE_EXPORT RefusedFields
     Q_DECLARE_TR_FUNCTIONS(RefusedFields)
 public:
     // The first field of `area` shown and open to input that holds a refused text, named as
-    // the operator reads it beside the field, with why; empty when none does.
+    // the operator reads it beside the field, with why (a date left empty is one); empty
+    // when none does.
     static QString firstIn(const QWidget* area);
     // What a command asks before it reads the fields of `area`: the typing still under way
     // there ends as when the operator leaves the field (its text taken, or kept refused; a
     // cell's editor committed), then firstIn.
     static QString afterTyping(QWidget* area);
+    // Once the operator was told, the keyboard goes to that first field (a cell's editor
+    // opened), to mend it.
+    static void focusFirstIn(const QWidget* area);
 };
 
 #endif // HALVOREN_REFUSEDFIELDS_H

@@ -89,26 +89,37 @@ QString rowName(const QModelIndex& index)
 
 } // namespace
 
-QString RefusedFields::firstIn(const QWidget* area)
+namespace {
+
+// The first refused field of an area: its word, and where the operator mends it.
+struct Refused
 {
-    for (const QAbstractSpinBox* field : area->findChildren<QAbstractSpinBox*>()) {
+    QString word;
+    QWidget* field = nullptr;
+    QAbstractItemView* view = nullptr;
+    QModelIndex cell;
+};
+
+Refused firstRefused(const QWidget* area)
+{
+    for (QAbstractSpinBox* field : area->findChildren<QAbstractSpinBox*>()) {
         const QString refusal = TypedTextGuard::refusalOf(field);
         if (refusal.isEmpty() || !field->isVisibleTo(area))
             continue;
         // An editor open in a table cell (a child of its viewport) is named by its row.
         for (QWidget* above = field->parentWidget(); above && above != area; above = above->parentWidget())
             if (auto* view = qobject_cast<QAbstractItemView*>(above))
-                return named(rowName(view->indexAt(field->geometry().center())), refusal);
-        return named(fieldName(field), refusal);
+                return {named(rowName(view->indexAt(field->geometry().center())), refusal), field};
+        return {named(fieldName(field), refusal), field};
     }
-    for (const QDateTimeEdit* field : area->findChildren<QDateTimeEdit*>()) {
+    for (QDateTimeEdit* field : area->findChildren<QDateTimeEdit*>()) {
         if (!field->isVisibleTo(area) || !field->isEnabled() || field->isReadOnly())
             continue;
         // The earliest date stands for "no date": it is never sent as one.
         if (!field->specialValueText().isEmpty() && field->dateTime() == field->minimumDateTime())
-            return named(fieldName(field), TypedDateTimeReader::tr("Saisir une date."));
+            return {named(fieldName(field), TypedDateTimeReader::tr("Saisir une date.")), field};
     }
-    for (const QAbstractItemView* view : area->findChildren<QAbstractItemView*>()) {
+    for (QAbstractItemView* view : area->findChildren<QAbstractItemView*>()) {
         const QAbstractItemModel* model = view->model();
         if (!model || !view->isVisibleTo(area) || !view->isEnabled())
             continue;
@@ -117,11 +128,36 @@ QString RefusedFields::firstIn(const QWidget* area)
                 const QModelIndex cell = model->index(row, column);
                 const QString refusal = cell.data(TypedCellDelegate::RefusalRole).toString();
                 if (!refusal.isEmpty())
-                    return named(rowName(cell), refusal);
+                    return {named(rowName(cell), refusal), nullptr, view, cell};
+                // A date cell nobody filled holds no date to send.
+                const QVariant value = cell.data(Qt::EditRole);
+                if ((cell.flags() & Qt::ItemIsEditable) && value.userType() == QMetaType::QDateTime
+                    && !value.toDateTime().isValid())
+                    return {named(rowName(cell), TypedDateTimeReader::tr("Saisir une date.")), nullptr, view, cell};
             }
         }
     }
-    return QString();
+    return {};
+}
+
+} // namespace
+
+QString RefusedFields::firstIn(const QWidget* area)
+{
+    return firstRefused(area).word;
+}
+
+void RefusedFields::focusFirstIn(const QWidget* area)
+{
+    const Refused refused = firstRefused(area);
+    if (refused.field) {
+        refused.field->setFocus(Qt::OtherFocusReason);
+    } else if (refused.view) {
+        // The cell's editor opens on the text it kept.
+        refused.view->setFocus(Qt::OtherFocusReason);
+        refused.view->setCurrentIndex(refused.cell);
+        refused.view->edit(refused.cell);
+    }
 }
 
 QString RefusedFields::afterTyping(QWidget* area)

@@ -160,6 +160,15 @@ bool TypedTextGuard::eventFilter(QObject* watched, QEvent* event)
     if (watched != d->m_editor || !d->m_editor->inherits("QAbstractSpinBox"))
         return false;
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Escape takes the former value back before any shortcut of the window (the plots')
+        // takes the key.
+        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)
+            && (d->m_marked || !d->refusal().isEmpty())) {
+            event->accept();
+            return true;
+        }
+        return false;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -218,6 +218,7 @@ void VR7CalibrationWidget::on_applyPushButton_clicked()
     const QString refused = RefusedFields::afterTyping(this);
     if (!refused.isEmpty()) {
         VR7Prompter::instance().inform(this, QMessageBox::Warning, tr("Etalonnage programmé non appliqué"), refused);
+        RefusedFields::focusFirstIn(this);
         return;
     }
     QSharedPointer<VR7PeriodicCalibrationParameters> parameters(new VR7PeriodicCalibrationParameters);

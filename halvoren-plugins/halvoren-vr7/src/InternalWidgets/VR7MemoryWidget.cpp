@@ -255,6 +255,7 @@ void VR7MemoryWidget::on_downloadPushButton_clicked()
     const QString refused = RefusedFields::afterTyping(this);
     if (!refused.isEmpty()) {
         VR7Prompter::instance().inform(this, QMessageBox::Warning, tr("Téléchargement non lancé"), refused);
+        RefusedFields::focusFirstIn(this);
         return;
     }
     const QString outputPath = ui->lineEditOutput->text();
