@@ -127,6 +127,9 @@ private Q_SLOTS:
         QVERIFY2(box->text().startsWith(QStringLiteral("Les validations suivantes sont en cours d'enregistrement")),
                  qPrintable(box->text()));
         QVERIFY2(box->text().contains(QStringLiteral("20240305.0704.STA.HDF")), qPrintable(box->text()));
+        // Return or Escape pressed out of habit keeps the window and the saves.
+        QVERIFY(box->defaultButton() && box->escapeButton() == box->defaultButton());
+        QCOMPARE(box->defaultButton()->text(), QStringLiteral("Ne pas quitter"));
 
         QStringList toldNotSaved;
         if (givenUp) {

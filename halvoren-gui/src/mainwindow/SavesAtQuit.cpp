@@ -116,7 +116,10 @@ void SavesAtQuit::showBox(const QString& text)
                                 m_window);
         m_box->setObjectName(QStringLiteral("savesAtQuitBox"));
         m_giveUpButton = m_box->addButton(tr("Quitter sans attendre"), QMessageBox::DestructiveRole);
-        m_box->addButton(tr("Ne pas quitter"), QMessageBox::RejectRole);
+        QPushButton* stay = m_box->addButton(tr("Ne pas quitter"), QMessageBox::RejectRole);
+        // Return and Escape keep the window: giving the saves up is only ever a click of its own.
+        m_box->setDefaultButton(stay);
+        m_box->setEscapeButton(stay);
         m_box->setWindowModality(Qt::WindowModal);
         connect(m_box, &QMessageBox::buttonClicked, this, &SavesAtQuit::onBoxButtonClicked);
     }
