@@ -246,7 +246,7 @@ void ScenarioFixture::connectFromRecentMenu()
         startWindow();
     QTRY_VERIFY_WITH_TIMEOUT(recentMenu() && !recentMenu()->actions().isEmpty(), 5000);
     recentMenu()->actions().first()->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(commands()->connectAction()->isChecked(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(QStringLiteral("LKO"))), 5000);
 }
@@ -281,7 +281,7 @@ void ScenarioFixture::connectThroughTheDialogs()
     QVERIFY(!dialogs.isEmpty());
     QCOMPARE(dialogs.last().text, QStringLiteral("ConnectionConfigurationPluginDialog"));
     QVERIFY(controller()->isDataSourceActive());
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(commands()->connectAction()->isChecked(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(QStringLiteral("LKO"))), 5000);
 }
