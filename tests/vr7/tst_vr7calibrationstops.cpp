@@ -134,6 +134,8 @@ void TestVR7CalibrationStops::unansweredStartIsStopped()
     const QVariantMap ended = waitForCalibrationEvent(0, 20000);
     QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
     QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
+    // Its stop unanswered too, the device may be exciting: the stop stays owed to it.
+    QVERIFY(ended.value(QStringLiteral("LeftRunning")).toBool());
     // Told by its banner alone; its end tells the core the rest.
     QCOMPARE(capture.count(LogLevels::ErrorToast,
                            QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage")),

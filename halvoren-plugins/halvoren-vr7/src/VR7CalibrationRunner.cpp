@@ -206,12 +206,23 @@ void VR7CalibrationRunner::announceRefusal()
                                {CalibrationStateChangedArgs::REFUSED_KEY, true}});
 }
 
-void VR7CalibrationRunner::announceFailure()
+void VR7CalibrationRunner::announceFailure(const QVariantMap& eventArgs)
 {
     // The procedure told its cause, if it knew one; the core tells the operator the run is
     // not complete when it hears of this end.
     HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Opération de calibration en échec !"));
-    setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}});
+    setState(CALIBRATION_OFF, eventArgs);
+}
+
+QVariantMap VR7CalibrationRunner::leftRunningArgs()
+{
+    QVariantMap args{{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}};
+    if (m_current && m_current->isLeftRunningOnTheDevice()) {
+        // Owed to that device whichever source object reaches it next, after a restart too.
+        VR7OwedCalibrationStops::owe(m_runDevice);
+        args.insert(CalibrationStateChangedArgs::LEFT_RUNNING_KEY, true);
+    }
+    return args;
 }
 
 void VR7CalibrationRunner::release()
@@ -274,24 +285,22 @@ void VR7CalibrationRunner::onCalibrationError()
         setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
                                    {CalibrationStateChangedArgs::REFUSED_KEY, true}});
     } else {
-        announceFailure();
+        announceFailure(leftRunningArgs());
     }
+    const bool owed = m_current && m_current->isLeftRunningOnTheDevice();
     endOwnStream();
     release();
+    if (owed)
+        Q_EMIT stopOwed();
 }
 
 void VR7CalibrationRunner::onCalibrationCanceled()
 {
     // Stopped on request or given up by the operator: the core tells him his end.
     HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Opération de calibration annulée"));
-    QVariantMap args{{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}};
+    QVariantMap args = leftRunningArgs();
     if (m_current && m_current->wasCanceledByOperator())
         args.insert(CalibrationStateChangedArgs::CANCELED_KEY, true);
-    if (m_current && m_current->isLeftRunningOnTheDevice()) {
-        // Owed to that device whichever source object reaches it next, after a restart too.
-        VR7OwedCalibrationStops::owe(m_runDevice);
-        args.insert(CalibrationStateChangedArgs::LEFT_RUNNING_KEY, true);
-    }
     const bool owed = args.contains(CalibrationStateChangedArgs::LEFT_RUNNING_KEY);
     setState(CALIBRATION_OFF, args);
     release();

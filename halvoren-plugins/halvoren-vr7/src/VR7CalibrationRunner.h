@@ -67,7 +67,10 @@ private:
     void setState(CalibrationState state, const QVariantMap& eventArgs);
     // Nothing was sent for the calibration, and the reason was logged.
     void announceRefusal();
-    void announceFailure();
+    void announceFailure(
+        const QVariantMap& eventArgs = {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}});
+    // The end's event of the current run; a run left exciting the device is owed its stop.
+    QVariantMap leftRunningArgs();
     void release();
     // Stops the stream the current run opened, while it runs, once it handled what it holds.
     void endOwnStream();

@@ -77,9 +77,14 @@ void TimedCalibration::exec()
         HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
                      tr("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage : l'arrêt de "
                         "l'étalonnage lui est demandé, au cas où il l'aurait commencé."));
-        runOkExchange(m_frameManager, m_deviceManager, m_frameManager->sentences().getStopCalibCommand());
+        m_stopWritten = true;
+        const VR7Command::Result stopped =
+            runOkExchange(m_frameManager, m_deviceManager, m_frameManager->sentences().getStopCalibCommand());
         if (!self || m_bCanceled)
             return;
+        // A start and a stop both unanswered: the device may run the excitation all the same,
+        // so the stop stays owed to it, as for any stop it did not take.
+        m_stopLeftUnsent = stopped != VR7Command::Ok;
     }
     if (result == VR7Command::Error) {
         // Told once, with what the device refused and its answer.
