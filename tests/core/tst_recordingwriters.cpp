@@ -39,6 +39,36 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // Makes each folder from the record folder to the link's shared as a station folder is
+    // (sticky, everyone's), then the link to the target, owned by another account of the
+    // group or by ours.
+    bool plantSharedLink(const QString& record, const QString& link, const QString& target, bool others)
+    {
+        for (QString shared = QFileInfo(link).path(); shared.startsWith(record); shared = QFileInfo(shared).path()) {
+            if (!QDir().mkpath(shared) || ::chmod(QFile::encodeName(shared).constData(), 01777) != 0)
+                return false;
+        }
+        return QFile::link(target, link)
+            && FailingDisk::giveTo(link, others ? FailingDisk::otherMember() : ::geteuid(),
+                                   others ? FailingDisk::sharedGroup() : ::getegid());
+    }
+
+    // One data packet and one health state of a station recorded into the folder.
+    void recordOneSecond(FormatType format, const QString& record)
+    {
+        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("ABC"), QStringLiteral("00"), QStringLiteral("PDF"));
+        QScopedPointer<SaveData> writer(writerFor(format));
+        writer->setRecordFolder(record);
+        writer->updateAcquisitionMap({{1, tree.channel}, {2, tree.station}});
+        writer->onDataPacketToSave(packet(1, utcMs(QStringLiteral("2024-05-02T05:30:15.100")), 10));
+        HealthStatePacket health;
+        health.nodeId = 2;
+        health.timeStamp = utcMs(QStringLiteral("2024-05-02T05:30:15.100"));
+        health.categories.append({QStringLiteral("GPS"), {{QStringLiteral("fix"), 1}}});
+        writer->onHealthStatePacketToSave(health);
+        writer->onStopRecording();
+    }
+
 private Q_SLOTS:
     void healthStateFileIsWrittenByteForByte()
     {
@@ -498,26 +528,10 @@ private Q_SLOTS:
         const QString record = dir.filePath(QStringLiteral("partage"));
         const QString link = record + QLatin1Char('/') + file;
         // Each folder on the way shared as the record folder is.
-        for (QString folder = QFileInfo(link).path(); folder.startsWith(record); folder = QFileInfo(folder).path()) {
-            QVERIFY(QDir().mkpath(folder));
-            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01777) == 0);
-        }
-        QVERIFY(QFile::link(secret, link));
-        QVERIFY(FailingDisk::giveTo(link, others ? FailingDisk::otherMember() : ::geteuid(),
-                                    others ? FailingDisk::sharedGroup() : ::getegid()));
+        QVERIFY(plantSharedLink(record, link, secret, others));
 
-        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("ABC"), QStringLiteral("00"), QStringLiteral("PDF"));
-        QScopedPointer<SaveData> writer(writerFor(FormatType(format)));
-        writer->setRecordFolder(record);
-        writer->updateAcquisitionMap({{1, tree.channel}, {2, tree.station}});
         LogCapture log;
-        writer->onDataPacketToSave(packet(1, utcMs(QStringLiteral("2024-05-02T05:30:15.100")), 10));
-        HealthStatePacket health;
-        health.nodeId = 2;
-        health.timeStamp = utcMs(QStringLiteral("2024-05-02T05:30:15.100"));
-        health.categories.append({QStringLiteral("GPS"), {{QStringLiteral("fix"), 1}}});
-        writer->onHealthStatePacketToSave(health);
-        writer->onStopRecording();
+        recordOneSecond(FormatType(format), record);
 
         QVERIFY(QFileInfo(link).isSymLink());
         if (others) {
@@ -563,26 +577,10 @@ private Q_SLOTS:
         QVERIFY(FailingDisk::write(secret + QStringLiteral("/fichier"), "à root seul\n"));
         const QString record = dir.filePath(QStringLiteral("partage"));
         const QString link = record + QLatin1Char('/') + folder;
-        for (QString shared = QFileInfo(link).path(); shared.startsWith(record); shared = QFileInfo(shared).path()) {
-            QVERIFY(QDir().mkpath(shared));
-            QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
-        }
-        QVERIFY(QFile::link(secret, link));
-        QVERIFY(FailingDisk::giveTo(link, others ? FailingDisk::otherMember() : ::geteuid(),
-                                    others ? FailingDisk::sharedGroup() : ::getegid()));
+        QVERIFY(plantSharedLink(record, link, secret, others));
 
-        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("ABC"), QStringLiteral("00"), QStringLiteral("PDF"));
-        QScopedPointer<SaveData> writer(writerFor(FormatType(format)));
-        writer->setRecordFolder(record);
-        writer->updateAcquisitionMap({{1, tree.channel}, {2, tree.station}});
         LogCapture log;
-        writer->onDataPacketToSave(packet(1, utcMs(QStringLiteral("2024-05-02T05:30:15.100")), 10));
-        HealthStatePacket health;
-        health.nodeId = 2;
-        health.timeStamp = utcMs(QStringLiteral("2024-05-02T05:30:15.100"));
-        health.categories.append({QStringLiteral("GPS"), {{QStringLiteral("fix"), 1}}});
-        writer->onHealthStatePacketToSave(health);
-        writer->onStopRecording();
+        recordOneSecond(FormatType(format), record);
 
         QVERIFY(QFileInfo(link).isSymLink());
         const QStringList made = FailingDisk::entries(secret);
