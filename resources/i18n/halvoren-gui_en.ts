@@ -2114,6 +2114,10 @@ Click Ok once this is done.</translation>
             <numerusform>%n validations and their files will be permanently deleted. Continue?</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Aucune validation sélectionnée : sélectionnez d&apos;un clic les validations à supprimer (cocher une validation ne fait que l&apos;afficher)</source>
+        <translation>No validation selected: click the validations to remove to select them (ticking a validation only shows it)</translation>
+    </message>
 </context>
 <context>
     <name>RemoveSelectedGraphVisualizationAction</name>

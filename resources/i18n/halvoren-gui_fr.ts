@@ -2113,6 +2113,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>Aucune validation sélectionnée : sélectionnez d&apos;un clic les validations à supprimer (cocher une validation ne fait que l&apos;afficher)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RemoveSelectedGraphVisualizationAction</name>

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void openFileOffersAllFilesFirst();
     void removingSavedValidationsAsksWithTheirCount_data();
     void removingSavedValidationsAsksWithTheirCount();
+    void removingWithNothingSelectedSaysWhy_data();
+    void removingWithNothingSelectedSaysWhy();
     void recordingSwitchShowsItsState();
 };
 
@@ -253,6 +255,48 @@ void TestFileCommands::removingSavedValidationsAsksWithTheirCount()
     remove->trigger();
     QVERIFY2(prompter.prompts(ScriptedPrompter::Kind::Question).last().text.startsWith(QStringLiteral("3 validation(s)")),
              qPrintable(prompter.prompts(ScriptedPrompter::Kind::Question).last().text));
+    remove->setTreeWidget(nullptr);
+}
+
+void TestFileCommands::removingWithNothingSelectedSaysWhy_data()
+{
+    QTest::addColumn<bool>("informationLineSelected");
+
+    // (Validations ticked only: tst_selectionwidget, over the program's data manager.)
+    QTest::newRow("nothing selected") << false;
+    // A unit line under a validation is no validation.
+    QTest::newRow("an information line selected") << true;
+}
+
+// The command removes nothing and asks nothing; it says why, once, in the banner.
+void TestFileCommands::removingWithNothingSelectedSaysWhy()
+{
+    QFETCH(bool, informationLineSelected);
+
+    auto* remove = qobject_cast<RemoveSaveAction*>(commands()->removeSaveAction());
+    QVERIFY(remove);
+    QTreeWidget tree;
+    tree.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* year = new SelectionTreeWidgetItem({QStringLiteral("2026")}, nullptr);
+    tree.addTopLevelItem(year);
+    auto* validation = new SelectionTreeWidgetItem(year, {QStringLiteral("BDF")}, nullptr);
+    new SelectionTreeWidgetItem(year, {QStringLiteral("LKO")}, nullptr);
+    OverridingParameters overriding;
+    overriding.isOverriddenUnit = true;
+    overriding.unit = QStringLiteral("hPa");
+    validation->setOverridingParameters(overriding);
+    QVERIFY(validation->childCount() > 0);
+    if (informationLineSelected)
+        validation->child(0)->setSelected(true);
+    remove->setTreeWidget(&tree);
+
+    LogCapture log;
+    ScriptedPrompter prompter;
+    remove->trigger();
+    QVERIFY(prompter.prompts(ScriptedPrompter::Kind::Question).isEmpty());
+    QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("Aucune validation sélectionnée")), 1);
+    QCOMPARE(log.count(LogLevels::InfoToast) + log.count(LogLevels::WarnToast) + log.count(LogLevels::ErrorToast), 1);
+    QCOMPARE(year->childCount(), 2);
     remove->setTreeWidget(nullptr);
 }
 

@@ -40,12 +40,14 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 using namespace Halvoren::Core::Log;
 
@@ -830,6 +832,81 @@ private slots:
         child<QToolButton>("loadValidationRepositoryToolButton")->click();
         QTRY_COMPARE_WITH_TIMEOUT(tabTexts().last(), QStringLiteral("Sauvegardes"), 10000);
         QCOMPARE(tabTexts().size(), 3);
+    }
+
+    void removalLeavesOnlyListedValidationsDescribed_data()
+    {
+        // What is selected when ⊗ is clicked, the STC validation being the one described.
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<bool>("removes");
+        QTest::addColumn<QString>("describedAfter");
+
+        QTest::newRow("the described validation") << "STC validation" << true << QString();
+        QTest::newRow("its station") << "STC station" << true << QString();
+        QTest::newRow("another validation") << "STD validation" << true << "essai de STC";
+        // Ticked validations are shown, not selected: nothing is removed, which is told.
+        QTest::newRow("validations ticked only") << "nothing, both ticked" << false << "essai de STC";
+    }
+
+    // The description pane shows only a validation still listed: the one removed goes with it.
+    // (Stations of their own: an earlier test's save folder held STA and STB.)
+    void removalLeavesOnlyListedValidationsDescribed()
+    {
+        QFETCH(QString, selected);
+        QFETCH(bool, removes);
+        QFETCH(QString, describedAfter);
+
+        const QString saves = m_folder->filePath("saves");
+        writeValidation(saves, QStringLiteral("STC"), QStringLiteral("essai de STC"));
+        writeValidation(saves, QStringLiteral("STD"), QStringLiteral("essai de STD"));
+        child<QToolButton>("loadValidationRepositoryToolButton")->click();
+        QTreeWidget* savedTree = child<QTreeWidget>("saveTreeWidget");
+        const auto validationOf = [savedTree](const QString& station) -> QTreeWidgetItem* {
+            for (QTreeWidgetItemIterator it(savedTree); *it; ++it) {
+                if ((*it)->childCount() == 0 && (*it)->toolTip(0).contains(QStringLiteral("essai de ") + station))
+                    return *it;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(validationOf(QStringLiteral("STC")) && validationOf(QStringLiteral("STD")), 10000);
+        QTextEdit* pane = child<QTextEdit>("validationDescriptionTextEdit");
+        savedTree->setCurrentItem(validationOf(QStringLiteral("STC")));
+        QVERIFY(pane->toPlainText().contains(QStringLiteral("essai de STC")));
+
+        savedTree->clearSelection();
+        if (selected == QStringLiteral("STC validation"))
+            validationOf(QStringLiteral("STC"))->setSelected(true);
+        else if (selected == QStringLiteral("STC station"))
+            validationOf(QStringLiteral("STC"))->parent()->setSelected(true);
+        else if (selected == QStringLiteral("STD validation"))
+            validationOf(QStringLiteral("STD"))->setSelected(true);
+        else
+            for (const QString station : {QStringLiteral("STC"), QStringLiteral("STD")}) {
+                validationOf(station)->setCheckState(0, Qt::Checked);
+                QCOMPARE(validationOf(station)->checkState(0), Qt::Checked);
+            }
+
+        LogCapture log;
+        ScriptedPrompter prompter;
+        prompter.answerMessage(QMessageBox::Yes);
+        QSignalSpy rescanned(m_program->application()->getSaveDataController(), &SaveDataController::saveNodesLoaded);
+        child<QToolButton>("removeSelectedValidationToolButton")->click();
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Question).size(), removes ? 1 : 0);
+        QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("Aucune validation sélectionnée")), removes ? 0 : 1);
+        // Where the removal leaves the tree at once, and after the save folder is read again.
+        const auto shownAgainstExpected = [&](const char* when) {
+            const QString text = pane->toPlainText();
+            const bool expected = describedAfter.isEmpty() ? text.isEmpty() : text.contains(describedAfter);
+            return expected ? QString() : QStringLiteral("%1: the pane shows \"%2\"").arg(QLatin1String(when), text);
+        };
+        QString failure = shownAgainstExpected("at once");
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        if (!removes)
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(!rescanned.isEmpty(), 20000);
+        failure = shownAgainstExpected("after the save folder's reading");
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(bool(validationOf(QStringLiteral("STC"))), describedAfter == QStringLiteral("essai de STC"));
     }
 
     void theMainWindowDocksTheDock()

@@ -91,8 +91,17 @@ public:
         return item;
     }
 
+    // The saved validation whose description is shown: with no current item, it stays shown
+    // while it is listed. An item removed becomes an invalid index here.
+    void describe(const QModelIndex& index)
+    {
+        m_described = index;
+        ui->validationDescriptionTextEdit->setPlainText(m_described.data(Qt::ToolTipRole).toString());
+    }
+
     SelectionWidget* q;
     Ui::SelectionWidget* ui = nullptr;
+    QPersistentModelIndex m_described;
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("SelectionWidget"));
 };
 
@@ -152,6 +161,10 @@ SelectionWidget::SelectionWidget(QWidget* parent)
             &SelectionWidget::onValidationSearchBoxTextChanged);
     connect(ui->saveTreeWidget, &QTreeWidget::currentItemChanged, this,
             &SelectionWidget::onValidationSelectedChanged);
+    // A removal takes the described item's row after telling the new current item (none when
+    // it was its parent's last): the description goes with its validation.
+    connect(ui->saveTreeWidget->model(), &QAbstractItemModel::rowsRemoved, this,
+            [this] { d->describe(d->m_described); });
 
     if (actions) {
         ui->loadValidationRepositoryToolButton->setDefaultAction(actions->loadSaveRepositoryAction());
@@ -295,8 +308,12 @@ void SelectionWidget::onImportedSearchBoxTextChanged(QString text)
 
 void SelectionWidget::onValidationSelectedChanged(QTreeWidgetItem* currentItem, QTreeWidgetItem* previousItem)
 {
-    QTreeWidgetItem* shown = currentItem ? currentItem : previousItem;
-    ui->validationDescriptionTextEdit->setPlainText(shown ? shown->toolTip(0) : QString());
+    // The previous item is the one described until now, while it is listed.
+    Q_UNUSED(previousItem)
+    if (currentItem)
+        d->describe(ui->saveTreeWidget->selectionModel()->currentIndex());
+    else
+        d->describe(d->m_described);
 }
 
 void SelectionWidget::onValidationSearchBoxTextChanged(QString text)

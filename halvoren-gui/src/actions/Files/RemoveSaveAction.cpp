@@ -79,8 +79,13 @@ void RemoveSaveAction::onActionTriggered()
     QSet<QTreeWidgetItem*> validations;
     for (QTreeWidgetItem* item : selectedItems)
         RemoveSaveActionPrivate::collectValidations(item, validations);
-    if (validations.isEmpty())
+    // Ticking a validation shows it; only a selected one is removed, which the operator is told.
+    if (validations.isEmpty()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                     tr("Aucune validation sélectionnée : sélectionnez d'un clic les validations à supprimer (cocher "
+                        "une validation ne fait que l'afficher)"));
         return;
+    }
 
     // The files go for good: one click on a year must not silently take all its validations.
     const QMessageBox::StandardButton answer = Prompter::instance().question(
