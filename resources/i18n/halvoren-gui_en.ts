@@ -1130,6 +1130,10 @@
         <source>Aucune validation enregistrée dans le dossier de sauvegarde %1 : il n&apos;y a pas de rapport à générer</source>
         <translation>No validation saved in the save folder %1: there is no report to write</translation>
     </message>
+    <message>
+        <source>Une validation est en cours d&apos;enregistrement ou un rapport en cours d&apos;écriture : le rapport pourra être demandé à sa fin</source>
+        <translation>A validation is being saved or a report written: the report can be asked for once it ends</translation>
+    </message>
 </context>
 <context>
     <name>GlobalSettingDialog</name>
@@ -4971,6 +4975,10 @@ management</translation>
     <message>
         <source>Validations non enregistrées, abandonnées à la fermeture de HALVOREN : %1</source>
         <translation>Validations not saved, given up as HALVOREN closed: %1</translation>
+    </message>
+    <message>
+        <source>La validation a déjà été enregistrée et n&apos;a pas changé depuis : il n&apos;y a rien de nouveau à enregistrer</source>
+        <translation>The validation has already been saved and has not changed since: there is nothing new to save</translation>
     </message>
 </context>
 <context>

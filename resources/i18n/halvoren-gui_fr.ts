@@ -1130,6 +1130,10 @@
         <source>Aucune validation enregistrée dans le dossier de sauvegarde %1 : il n&apos;y a pas de rapport à générer</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Une validation est en cours d&apos;enregistrement ou un rapport en cours d&apos;écriture : le rapport pourra être demandé à sa fin</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GlobalSettingDialog</name>
@@ -4959,6 +4963,10 @@ mémoire</source>
     </message>
     <message>
         <source>Validations non enregistrées, abandonnées à la fermeture de HALVOREN : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La validation a déjà été enregistrée et n&apos;a pas changé depuis : il n&apos;y a rien de nouveau à enregistrer</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,11 +1,14 @@
 #include "EventLoopStallMeter.h"
 #include "HalvorenGuiTest.h"
+#include "LogCapture.h"
 #include "NestedLoopProbe.h"
 #include "ProgramFixture.h"
 #include "ScriptedPrompter.h"
 #include "SlowDisk.h"
 #include "TestSources.h"
 
+#include "actions/ActionManager.h"
+#include "actions/Files/GenerateReportAction.h"
 #include "validation/ValidationSelectionDialog.h"
 #include "validation/ValidationWidget.h"
 
@@ -32,6 +35,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+
+using namespace Halvoren::Core::Log;
 
 // The validation panel over the program's own managers, recording validations of the fake
 // driver's live channels into the installation's save folder, and the dialog that picks
@@ -127,9 +132,19 @@ private Q_SLOTS:
         QVERIFY(readText(bdf).contains(QStringLiteral("\nFrequency = 500\n")));
         QVERIFY(QFile::exists(ldo));
 
-        // Recording again without a change writes nothing and asks nothing.
-        saveAndWait();
-        QVERIFY(prompter.prompts().isEmpty());
+        // Recording again without a change writes nothing and asks nothing, and says so once,
+        // in the banner.
+        {
+            LogCapture log;
+            saveAndWait();
+            QVERIFY(prompter.prompts().isEmpty());
+            QCOMPARE(log.count(LogLevels::InfoToast,
+                               QStringLiteral("La validation a déjà été enregistrée et n'a pas changé depuis")),
+                     1);
+            QCOMPARE(log.count(LogLevels::InfoToast) + log.count(LogLevels::WarnToast)
+                         + log.count(LogLevels::ErrorToast),
+                     1);
+        }
 
         // Changed: both saves exist; Yes for the first channel, No for the second.
         comment()->setPlainText(QStringLiteral("Capteur revu"));
@@ -377,6 +392,57 @@ private Q_SLOTS:
         const QString text = readText(report);
         QVERIFY(text.contains(QStringLiteral("Capteur neuf")));
         QVERIFY(text.contains(QStringLiteral("STA")));
+    }
+
+    void reportWaitsForTheSaveOrTheReportUnderWay_data()
+    {
+        QTest::addColumn<bool>("whileReporting");
+        QTest::newRow("a save of the validation") << false;
+        QTest::newRow("a report") << true;
+    }
+
+    // While a save or a report is under way, the panel's report button is off and
+    // the menu's command says why it does nothing; both come back at the end.
+    void reportWaitsForTheSaveOrTheReportUnderWay()
+    {
+        QFETCH(bool, whileReporting);
+        ScriptedPrompter prompter;
+        QVERIFY(savedOnce());
+        QTRY_VERIFY_WITH_TIMEOUT(button("generateReportPushButton")->isEnabled(), 20000);
+        ValidationManager* validations = m_program->application()->getValidationManager();
+        auto* report = qobject_cast<GenerateReportAction*>(
+            m_program->application()->getActionManager()->generateReportAction());
+        QVERIFY(report);
+        m_widget->setGenerateReportAction(report);
+
+        QTemporaryDir reports;
+        QSignalSpy generated(validations, &ValidationManager::reportGenerated);
+        if (whileReporting) {
+            prompter.answerFile(reports.filePath(QStringLiteral("rapport.rtf")));
+            report->writeReport({});
+        } else {
+            comment()->setPlainText(QStringLiteral("Capteur revu"));
+            prompter.answerMessage(QMessageBox::Yes);
+            prompter.answerMessage(QMessageBox::Yes);
+            button("savePushButton")->click();
+            QCOMPARE(stateText(), savingText);
+        }
+        QVERIFY(!button("generateReportPushButton")->isEnabled());
+        {
+            LogCapture log;
+            const int dialogs = prompter.prompts(ScriptedPrompter::Kind::Dialog).size();
+            report->trigger();
+            QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Dialog).size(), dialogs);
+            QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("le rapport pourra être demandé à sa fin")), 1);
+        }
+
+        if (whileReporting)
+            QVERIFY(generated.wait(30000));
+        else
+            waitForTheSaveEnd();
+        QTRY_VERIFY_WITH_TIMEOUT(button("generateReportPushButton")->isEnabled(), 20000);
+        QCOMPARE(generated.size(), whileReporting ? 1 : 0);
+        m_widget->setGenerateReportAction(nullptr);
     }
 
     void selectionDialogWithoutValidationsOffersNothing()

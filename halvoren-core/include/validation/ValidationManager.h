@@ -55,7 +55,11 @@ public:
 
     bool canRegister() const;
     bool canExecuteCalibration() const;
+    // Saved validations are listed, and no save nor report is under way.
     bool canGenerateReport() const;
+    // A save (from its first question to its last write) or a report is under way: a report
+    // asked now would wait for it unseen, and leave out the record being saved.
+    bool isSaveOrReportUnderWay() const;
 
     // Why the last run cannot be recorded now, for the operator; empty when it can.
     QString saveRefusal() const;
@@ -111,6 +115,8 @@ private Q_SLOTS:
                                 const QDateTime& start, const QDateTime& end);
 
 private:
+    // Emits canGenerateReportChanged() when canGenerateReport() changed.
+    void tellReportOffer();
     // saveGeneration: the saves begun and ended when the look began.
     void onSavedValidationsScanned(const SavedValidationsScan& scan, quint64 saveGeneration);
 

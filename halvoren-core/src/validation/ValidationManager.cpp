@@ -114,6 +114,10 @@ public:
     int m_savingDepth = 0;
     quint64 m_saveGeneration = 0;
     bool m_isExistValidations = false;
+    // The reports asked and not yet written.
+    int m_reportsUnderWay = 0;
+    // What canGenerateReport() last told, so that its signal says a change only.
+    bool m_reportOffered = false;
     QString m_lastValidationFileName;
     QString m_saveDirectoryPath;
     QString m_generateReportDirectoryPath;
@@ -408,7 +412,17 @@ bool ValidationManager::canRegister() const
 
 bool ValidationManager::canExecuteCalibration() const { return canRegister(); }
 
-bool ValidationManager::canGenerateReport() const { return d->m_isExistValidations; }
+bool ValidationManager::canGenerateReport() const { return d->m_isExistValidations && !isSaveOrReportUnderWay(); }
+
+bool ValidationManager::isSaveOrReportUnderWay() const { return d->m_savingDepth > 0 || d->m_reportsUnderWay > 0; }
+
+void ValidationManager::tellReportOffer()
+{
+    if (d->m_reportOffered == canGenerateReport())
+        return;
+    d->m_reportOffered = canGenerateReport();
+    Q_EMIT canGenerateReportChanged();
+}
 
 QList<QSharedPointer<Validation> > ValidationManager::createValidations(ValidationConfiguration configuration)
 {
@@ -603,12 +617,14 @@ void ValidationManager::beginSaving()
 {
     ++d->m_savingDepth;
     ++d->m_saveGeneration;
+    tellReportOffer();
 }
 
 void ValidationManager::endSaving()
 {
     --d->m_savingDepth;
     ++d->m_saveGeneration;
+    tellReportOffer();
     if (d->m_savingDepth == 0 && d->m_scanAgain && !d->m_scanning)
         checkForModifiedValidations();
 }
@@ -649,7 +665,7 @@ void ValidationManager::onSavedValidationsScanned(const SavedValidationsScan& sc
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                      QStringLiteral("L'état de l'existance de mofication a changé vers %1").arg(scan.anyFound() ? 1 : 0));
         d->m_isExistValidations = scan.anyFound();
-        Q_EMIT canGenerateReportChanged();
+        tellReportOffer();
     }
     // Only the saved record's own files gone make it to be saved again: before any save
     // there is nothing of it to miss.
@@ -687,6 +703,8 @@ void ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items, c
     const auto written = std::make_shared<bool>(false);
     // The manager's words outlive the work: the manager waits for it before it goes.
     const SavedValidationReportReader reader(d->m_words);
+    ++d->m_reportsUnderWay;
+    tellReportOffer();
     d->m_diskWork.start(
         [reader, nodes, reportPath, answered, document, written] {
             Report report;
@@ -698,6 +716,8 @@ void ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items, c
             }
         },
         [this, reportPath, document, written] {
+            --d->m_reportsUnderWay;
+            tellReportOffer();
             // A file held by another program never refuses a write here: the system's cause is the one.
             if (!*written)
                 HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,

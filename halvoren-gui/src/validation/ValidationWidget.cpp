@@ -155,8 +155,15 @@ void ValidationWidget::saveCalibration()
         return;
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Sauvegarde de l'opération  d'étalonnage"));
     d->m_noValidationRecording = false;
-    if (!d->isValidationChanged() || !d->m_validationManager)
+    if (!d->m_validationManager)
         return;
+    // A click that writes nothing says so: a second click after a save would look lost.
+    if (!d->isValidationChanged()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
+                     tr("La validation a déjà été enregistrée et n'a pas changé depuis : il n'y a rien de nouveau à "
+                        "enregistrer"));
+        return;
+    }
     QString reason;
     if (!d->m_lastCalibrationCompleted) {
         reason = d->m_lastStartedCalibrationName.isEmpty()

@@ -49,6 +49,13 @@ void GenerateReportAction::onActionTriggered()
                      tr("Impossible de générer un rapport car le manager des validation vaut null"));
         return;
     }
+    // The panel's button is off meanwhile; the menu's command says why it does nothing.
+    if (d->m_manager->isSaveOrReportUnderWay()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                     tr("Une validation est en cours d'enregistrement ou un rapport en cours d'écriture : le rapport "
+                        "pourra être demandé à sa fin"));
+        return;
+    }
     // An empty list with a grey "Exporter" would leave the operator guessing.
     if (d->m_manager->getSaveAvailableNodesItemsRoot().isEmpty()) {
         HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
