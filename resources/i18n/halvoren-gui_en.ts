@@ -2140,6 +2140,10 @@ Click Ok once this is done.</translation>
         <source>%1 (lien symbolique vers %2)</source>
         <translation>%1 (symbolic link to %2)</translation>
     </message>
+    <message>
+        <source>Le fichier %1 existe déjà : c&apos;est un lien symbolique vers %2, le remplacer écrirait dans %2. Voulez-vous remplacer %2 ?</source>
+        <translation>The file %1 already exists: it is a symbolic link to %2, replacing it would write into %2. Do you want to replace %2?</translation>
+    </message>
 </context>
 <context>
     <name>ReplacingFileWriter</name>
@@ -4257,10 +4261,6 @@ management</translation>
     <message>
         <source>Fichier existant</source>
         <translation>Existing file</translation>
-    </message>
-    <message>
-        <source>Le fichier %1 existe déjà. Le remplacer par les données téléchargées ?</source>
-        <translation>The file %1 already exists. Replace it with the downloaded data?</translation>
     </message>
     <message>
         <source>Téléchargement non lancé</source>

@@ -2139,6 +2139,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>%1 (lien symbolique vers %2)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Le fichier %1 existe déjà : c&apos;est un lien symbolique vers %2, le remplacer écrirait dans %2. Voulez-vous remplacer %2 ?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ReplacingFileWriter</name>
@@ -4246,10 +4250,6 @@ mémoire</source>
     </message>
     <message>
         <source>Fichier existant</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Le fichier %1 existe déjà. Le remplacer par les données téléchargées ?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -5,11 +5,11 @@
 #include "application/HalvorenApplication.h"
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
-#include "dialogs/ReplaceQuestion.h"
 #include "log/LogFilterModel.h"
 #include "log/TableLogMessageModel.h"
 
 #include "DataSourceController.h"
+#include "io/ReplaceQuestion.h"
 #include "io/ReplacingFileWriter.h"
 #include "utils/qt/OffWindowWork.h"
 #include "log/LoggerFactory.h"
@@ -94,7 +94,7 @@ public:
     void writeFile(const QString& title, const QString& fileName, const QByteArray& content)
     {
         AnsweredTarget answered;
-        if (!ReplaceQuestion::confirm(q, title, fileName, &answered))
+        if (!ReplaceQuestion::confirm(fileName, &answered, Prompter::replaceQuestion(q, title)))
             return;
         const auto cause = std::make_shared<QString>();
         const auto written = std::make_shared<bool>(false);

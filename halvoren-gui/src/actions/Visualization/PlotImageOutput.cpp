@@ -2,7 +2,7 @@
 
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
-#include "dialogs/ReplaceQuestion.h"
+#include "io/ReplaceQuestion.h"
 #include "io/ReplacingFileWriter.h"
 #include "log/LoggerFactory.h"
 #include "utils/qt/OffWindowWork.h"
@@ -49,7 +49,7 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
     // earlier image keeps until the new one is whole; a file another program holds is waited
     // for off the window's thread.
     AnsweredTarget answered;
-    if (!ReplaceQuestion::confirm(nullptr, title, fileName, &answered))
+    if (!ReplaceQuestion::confirm(fileName, &answered, Prompter::replaceQuestion(nullptr, title)))
         return;
     // Told under way, as the validation save is: a slow disk makes the write last seconds.
     HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("PlotImageOutput"));
