@@ -2319,6 +2319,24 @@ Click Ok once this is done.</translation>
         <source>« Quitter sans attendre » abandonne les derniers changements des préférences.</source>
         <translation>“Quit without waiting” gives up the last changes to the preferences.</translation>
     </message>
+    <message>
+        <source>Le fichier %1, en cours d&apos;écriture à la fermeture de HALVOREN, s&apos;achève sans que son issue soit vérifiée</source>
+        <translation>The file %1, being written when HALVOREN closed, ends without its outcome being checked</translation>
+    </message>
+    <message>
+        <source>Fichiers non écrits, abandonnés à la fermeture de HALVOREN : %1</source>
+        <translation>Files not written, given up as HALVOREN closed: %1</translation>
+    </message>
+    <message>
+        <source>Les fichiers suivants sont en cours d&apos;écriture : HALVOREN se fermera dès qu&apos;ils seront écrits.
+%1</source>
+        <translation>The following files are being written: HALVOREN will close as soon as they are written.
+%1</translation>
+    </message>
+    <message>
+        <source>« Quitter sans attendre » abandonne les fichiers qui attendent leur tour ; celui en cours d&apos;écriture s&apos;achève sans que son issue soit vérifiée.</source>
+        <translation>“Quit without waiting” gives up the files waiting their turn; the one being written ends without its outcome being checked.</translation>
+    </message>
 </context>
 <context>
     <name>SelectAllGraphVisualizationAction</name>

@@ -2317,6 +2317,23 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>« Quitter sans attendre » abandonne les derniers changements des préférences.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Le fichier %1, en cours d&apos;écriture à la fermeture de HALVOREN, s&apos;achève sans que son issue soit vérifiée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichiers non écrits, abandonnés à la fermeture de HALVOREN : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les fichiers suivants sont en cours d&apos;écriture : HALVOREN se fermera dès qu&apos;ils seront écrits.
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« Quitter sans attendre » abandonne les fichiers qui attendent leur tour ; celui en cours d&apos;écriture s&apos;achève sans que son issue soit vérifiée.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SelectAllGraphVisualizationAction</name>

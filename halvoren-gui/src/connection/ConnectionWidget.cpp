@@ -16,6 +16,7 @@
 #include "settings/HalvorenSettings.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -115,7 +116,8 @@ public:
                 HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
                              ConnectionWidget::tr("Impossible d'écrire le fichier « %1 » : %2")
                                  .arg(QFileInfo(fileName).fileName(), *cause));
-            });
+            },
+            QDir::toNativeSeparators(fileName));
     }
 
     ConnectionWidget* q;

@@ -8,6 +8,7 @@
 #include "utils/qt/OffWindowWork.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -70,7 +71,8 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
                 HALVOREN_LOG(logger, LogLevels::InfoToast, tr("Image %1 enregistrée").arg(*writtenName));
             else
                 HALVOREN_LOG(logger, LogLevels::ErrorToast, tr("Impossible d'enregistrer l'image %1 : %2").arg(fileName, *cause));
-        });
+        },
+        QDir::toNativeSeparators(fileName));
 }
 
 void PlotImageOutput::print(const PageRenderer& render)
