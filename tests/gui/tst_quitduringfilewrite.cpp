@@ -119,7 +119,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((box = window->findChild<QMessageBox*>(QStringLiteral("savesAtQuitBox")))
                                      && box->isVisible(),
                                  10000);
-        QVERIFY2(box->text().startsWith(QStringLiteral("Les fichiers suivants sont en cours d'écriture")),
+        // The settings save the close asked for may still be told too, on a loaded machine.
+        QVERIFY2(box->text().contains(QStringLiteral("Les fichiers suivants sont en cours d'écriture : HALVOREN se "
+                                                     "fermera dès qu'ils seront écrits.")),
                  qPrintable(box->text()));
         for (const QString& file : qAsConst(files))
             QVERIFY2(box->text().contains(file), qPrintable(box->text()));
