@@ -2148,6 +2148,10 @@ Click Ok once this is done.</translation>
         <source>%1 (lien symbolique vers %2)</source>
         <translation>%1 (symbolic link to %2)</translation>
     </message>
+    <message>
+        <source>Le fichier %1 existe déjà : c&apos;est un lien symbolique vers %2, le remplacer écrirait dans %2. Voulez-vous remplacer %2 ?</source>
+        <translation>The file %1 already exists: it is a symbolic link to %2, replacing it would write into %2. Do you want to replace %2?</translation>
+    </message>
 </context>
 <context>
     <name>ReplacingFileWriter</name>
@@ -2322,6 +2326,24 @@ Click Ok once this is done.</translation>
     <message>
         <source>« Quitter sans attendre » abandonne les derniers changements des préférences.</source>
         <translation>“Quit without waiting” gives up the last changes to the preferences.</translation>
+    </message>
+    <message>
+        <source>Le fichier %1, en cours d&apos;écriture à la fermeture de HALVOREN, s&apos;achève sans que son issue soit vérifiée</source>
+        <translation>The file %1, being written when HALVOREN closed, ends without its outcome being checked</translation>
+    </message>
+    <message>
+        <source>Fichiers non écrits, abandonnés à la fermeture de HALVOREN : %1</source>
+        <translation>Files not written, given up as HALVOREN closed: %1</translation>
+    </message>
+    <message>
+        <source>Les fichiers suivants sont en cours d&apos;écriture : HALVOREN se fermera dès qu&apos;ils seront écrits.
+%1</source>
+        <translation>The following files are being written: HALVOREN will close as soon as they are written.
+%1</translation>
+    </message>
+    <message>
+        <source>« Quitter sans attendre » abandonne les fichiers qui attendent leur tour ; celui en cours d&apos;écriture s&apos;achève sans que son issue soit vérifiée.</source>
+        <translation>“Quit without waiting” gives up the files waiting their turn; the one being written ends without its outcome being checked.</translation>
     </message>
 </context>
 <context>
@@ -4265,10 +4287,6 @@ management</translation>
     <message>
         <source>Fichier existant</source>
         <translation>Existing file</translation>
-    </message>
-    <message>
-        <source>Le fichier %1 existe déjà. Le remplacer par les données téléchargées ?</source>
-        <translation>The file %1 already exists. Replace it with the downloaded data?</translation>
     </message>
     <message>
         <source>Téléchargement non lancé</source>

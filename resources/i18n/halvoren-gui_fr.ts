@@ -2147,6 +2147,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>%1 (lien symbolique vers %2)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Le fichier %1 existe déjà : c&apos;est un lien symbolique vers %2, le remplacer écrirait dans %2. Voulez-vous remplacer %2 ?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ReplacingFileWriter</name>
@@ -2319,6 +2323,23 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
     <message>
         <source>« Quitter sans attendre » abandonne les derniers changements des préférences.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier %1, en cours d&apos;écriture à la fermeture de HALVOREN, s&apos;achève sans que son issue soit vérifiée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fichiers non écrits, abandonnés à la fermeture de HALVOREN : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les fichiers suivants sont en cours d&apos;écriture : HALVOREN se fermera dès qu&apos;ils seront écrits.
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« Quitter sans attendre » abandonne les fichiers qui attendent leur tour ; celui en cours d&apos;écriture s&apos;achève sans que son issue soit vérifiée.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4254,10 +4275,6 @@ mémoire</source>
     </message>
     <message>
         <source>Fichier existant</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Le fichier %1 existe déjà. Le remplacer par les données téléchargées ?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -6,10 +6,16 @@
 #include "VR7ThreadedSource.h"
 
 #include "InternalWidgets/VR7InternalConfigurationWidget.h"
+#include "Utils/VR7InteractivePrompter.h"
 #include "records/VR7InternalConfiguration.h"
 #include "records/VR7PeriodicCalibrationParameters.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,6 +28,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace Halvoren::Core::Log;
 
@@ -132,6 +139,9 @@ private Q_SLOTS:
     void iniFileFailuresAreReported();
     void savingOnEveryDisk_data();
     void savingOnEveryDisk();
+    void savingOverALinkNamesWhereItLeads_data();
+    void savingOverALinkNamesWhereItLeads();
+    void chooserLeavesTheExistingFileQuestionToThePage();
     void refusedValuesAreShownAsTheFileWroteThem_data();
     void refusedValuesAreShownAsTheFileWroteThem();
 
@@ -779,7 +789,11 @@ void TestVR7ConfigurationPage::savingOverAFileKeepsItsOtherEntries()
     Editors editors(page);
     editors.station->setText(QStringLiteral("NEW"));
     m_prompter->fileNames << path;
+    m_prompter->confirmations = {true};
     QTest::mouseClick(editors.save, Qt::LeftButton);
+    QCOMPARE(m_prompter->texts("confirm"),
+             QStringList{QStringLiteral("Le fichier %1 existe déjà. Voulez-vous le remplacer ?")
+                             .arg(QDir::toNativeSeparators(path))});
     QCOMPARE(m_prompter->texts("warning"), QStringList());
     QVERIFY(former.open(QIODevice::ReadOnly));
     const QByteArray content = former.readAll();
@@ -809,6 +823,8 @@ void TestVR7ConfigurationPage::savingOnEveryDisk()
     Editors editors(page);
     editors.station->setText(QStringLiteral("NEW"));
     m_prompter->fileNames << disk.path();
+    // Replacing what stands there is agreed to.
+    m_prompter->confirmations = {true};
     disk.run([&] { QTest::mouseClick(editors.save, Qt::LeftButton); });
     const QStringList told = m_prompter->texts("warning");
     // The file's other entries, an empty list among them, stay.
@@ -907,11 +923,87 @@ void TestVR7ConfigurationPage::iniFileFailuresAreReported()
     editors.station->setText(QStringLiteral("KEEP"));
     const QStringList before = editors.shown();
     m_prompter->fileNames << m_folder->filePath(name);
+    // Replacing the folder is agreed to: the write refuses it.
+    m_prompter->confirmations = {true};
     QTest::mouseClick(saving ? editors.save : editors.load, Qt::LeftButton);
     const QStringList warnings = m_prompter->texts("warning");
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings.first().contains(reason), qPrintable(warnings.first()));
     QCOMPARE(editors.shown(), before);
+}
+
+void TestVR7ConfigurationPage::savingOverALinkNamesWhereItLeads_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("no") << false;
+    QTest::newRow("yes") << true;
+}
+
+// The name chosen is a link to another file: the program's own question says where it leads,
+// as for every file the program writes, and only a Yes to that writes the other file.
+void TestVR7ConfigurationPage::savingOverALinkNamesWhereItLeads()
+{
+    QFETCH(bool, replaced);
+    const QString other = iniFile(QStringLiteral("autre.ini"), QStringLiteral("[General]\nComment=other\n"));
+    const QString path = m_folder->filePath(QStringLiteral("vr7.ini"));
+    QVERIFY(QFile::link(other, path));
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    editors.station->setText(QStringLiteral("NEW"));
+    m_prompter->fileNames << path;
+    m_prompter->confirmations = {replaced};
+    QTest::mouseClick(editors.save, Qt::LeftButton);
+    const QString leadsTo = QDir::toNativeSeparators(other);
+    QCOMPARE(m_prompter->texts("confirm"),
+             QStringList{QStringLiteral("Le fichier %1 existe déjà : c'est un lien symbolique vers %2, le remplacer "
+                                        "écrirait dans %2. Voulez-vous remplacer %2 ?")
+                             .arg(QDir::toNativeSeparators(path), leadsTo)});
+    QCOMPARE(m_prompter->asked.last().title, QStringLiteral("Sauvegarder la configuration du VR7"));
+    QCOMPARE(m_prompter->texts("warning"), QStringList());
+    QVERIFY(QFileInfo(path).isSymLink());
+    const QSettings file(other, QSettings::IniFormat);
+    QCOMPARE(file.value(QStringLiteral("Comment")).toString(), QStringLiteral("other"));
+    QCOMPARE(file.value(QStringLiteral("Station")).toString(), replaced ? QStringLiteral("NEW") : QString());
+}
+
+// The page's chooser returns a name already there without Qt's own question: the page asks
+// the program's, which names a link and compares again before the write.
+void TestVR7ConfigurationPage::chooserLeavesTheExistingFileQuestionToThePage()
+{
+    const QString path = iniFile(QStringLiteral("vr7.ini"), QStringLiteral("[General]\n"));
+    VR7InteractivePrompter interactive;
+    QStringList boxes;
+    int choosers = 0;
+    QTimer operatorHand;
+    operatorHand.setInterval(20);
+    connect(&operatorHand, &QTimer::timeout, this, [&] {
+        const QList<QWidget*> windows = QApplication::topLevelWidgets();
+        for (QWidget* window : windows) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (box && box->isVisible()) {
+                boxes << box->text();
+                box->reject();
+                return;
+            }
+        }
+        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            // The name typed once; a chooser still open after that is cancelled.
+            if (++choosers > 1) {
+                chooser->reject();
+                return;
+            }
+            chooser->selectFile(path);
+            // QFileDialog's own accept, where Qt asks about a file already there; queued, so that
+            // this timer answers that question too.
+            QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+        }
+    });
+    operatorHand.start();
+    const QString chosen = interactive.saveFileName(nullptr, QStringLiteral("Sauvegarder la configuration du VR7"),
+                                                    m_folder->path(), QStringLiteral("Fichier ini (*.ini)"));
+    operatorHand.stop();
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(QFileInfo(chosen).absoluteFilePath(), QFileInfo(path).absoluteFilePath());
 }
 
 void TestVR7ConfigurationPage::refusedValuesAreShownAsTheFileWroteThem_data()

@@ -158,8 +158,9 @@ void TestVR7MemoryPage::memoryDownloadAsksBeforeReplacingAFile()
     const int first = m_device->sentenceCount();
     m_prompter->confirmations = {false};
     QTest::mouseClick(download, Qt::LeftButton);
-    QCOMPARE(m_prompter->texts("confirm").size(), 1);
-    QVERIFY(m_prompter->texts("confirm").first().contains(QDir::toNativeSeparators(output)));
+    QCOMPARE(m_prompter->texts("confirm"),
+             QStringList{QStringLiteral("Le fichier %1 existe déjà. Voulez-vous le remplacer ?")
+                             .arg(QDir::toNativeSeparators(output))});
     QTest::qWait(100);
     QVERIFY(m_device->sentencesSince(first).isEmpty());
     QVERIFY(download->isEnabled());
@@ -191,9 +192,26 @@ void TestVR7MemoryPage::memoryDownloadAsksBeforeReplacingAFile()
     QTest::mouseClick(download, Qt::LeftButton);
     m_prompter->whileShown = nullptr;
     QCOMPARE(m_prompter->texts("confirm").size(), 4);
+    const QString leadsTo = QDir::toNativeSeparators(other);
+    QCOMPARE(m_prompter->texts("confirm").last(),
+             QStringLiteral("Pendant la question, %1 est devenu un lien symbolique vers %2 : le remplacer écrirait "
+                            "dans %2. Voulez-vous remplacer %2 ?")
+                 .arg(QDir::toNativeSeparators(output), leadsTo));
     QVERIFY(download->isEnabled());
     QVERIFY(QFileInfo(output).isSymLink());
     QFile otherFile(other);
+    QVERIFY(otherFile.open(QIODevice::ReadOnly));
+    QCOMPARE(otherFile.readAll(), QByteArray("another file"));
+    otherFile.close();
+
+    // Already a link: the first question says where it leads.
+    m_prompter->confirmations = {false};
+    QTest::mouseClick(download, Qt::LeftButton);
+    QCOMPARE(m_prompter->texts("confirm").size(), 5);
+    QCOMPARE(m_prompter->texts("confirm").last(),
+             QStringLiteral("Le fichier %1 existe déjà : c'est un lien symbolique vers %2, le remplacer écrirait dans "
+                            "%2. Voulez-vous remplacer %2 ?")
+                 .arg(QDir::toNativeSeparators(output), leadsTo));
     QVERIFY(otherFile.open(QIODevice::ReadOnly));
     QCOMPARE(otherFile.readAll(), QByteArray("another file"));
 }

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include "HalvorenCoreExport.h"
+#include "io/AnsweredTarget.h"
 
 #include <atomic>
 
@@ -33,9 +34,10 @@ public:
     // caller keeps the changes and tries again later.
     // Once `stop` is set the write ends at its next step, the former file kept, unless the
     // new one was already in place.
+    // `answered`: what the operator agreed to replace (ReplacingFileWriter::setAnswered).
     static bool update(const QString& fileName, const QVariantMap& changes, QString* cause,
                        QString* warning = nullptr, bool* held = nullptr,
-                       const std::atomic<bool>* stop = nullptr);
+                       const std::atomic<bool>* stop = nullptr, const AnsweredTarget& answered = AnsweredTarget());
 
     // The codec to read and write the file with: UTF-8 for a file whose text another tool
     // wrote in UTF-8, else none (QSettings' own Latin-1 reading and escaped writing).

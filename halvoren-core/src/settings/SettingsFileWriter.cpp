@@ -182,7 +182,7 @@ QString causeOfAnUnreadText(const QString& fileName, const QString& staged, cons
 }
 
 bool SettingsFileWriter::update(const QString& fileName, const QVariantMap& changes, QString* cause, QString* warning,
-                                bool* held, const std::atomic<bool>* stop)
+                                bool* held, const std::atomic<bool>* stop, const AnsweredTarget& answered)
 {
     if (held)
         *held = false;
@@ -217,6 +217,7 @@ bool SettingsFileWriter::update(const QString& fileName, const QVariantMap& chan
     // Only a regular file is read: a FIFO or a device is refused before anything waits on it.
     // Looked at under the lock: another writer's rename is over by then.
     ReplacingFileWriter file(fileName, ReplacingFileWriter::Use::ReadFirst);
+    file.setAnswered(answered);
     if (!file.open()) {
         if (cause)
             *cause = file.errorString();

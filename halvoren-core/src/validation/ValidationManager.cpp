@@ -723,5 +723,6 @@ void ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items, c
                 HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
                              tr("Impossible de générer le document %1 : %2").arg(reportPath, document->errorString()));
             Q_EMIT reportGenerated(reportPath, *written);
-        });
+        },
+        QDir::toNativeSeparators(reportPath));
 }

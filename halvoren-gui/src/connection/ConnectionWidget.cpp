@@ -5,17 +5,18 @@
 #include "application/HalvorenApplication.h"
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
-#include "dialogs/ReplaceQuestion.h"
 #include "log/LogFilterModel.h"
 #include "log/TableLogMessageModel.h"
 
 #include "DataSourceController.h"
+#include "io/ReplaceQuestion.h"
 #include "io/ReplacingFileWriter.h"
 #include "utils/qt/OffWindowWork.h"
 #include "log/LoggerFactory.h"
 #include "settings/HalvorenSettings.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -94,7 +95,7 @@ public:
     void writeFile(const QString& title, const QString& fileName, const QByteArray& content)
     {
         AnsweredTarget answered;
-        if (!ReplaceQuestion::confirm(q, title, fileName, &answered))
+        if (!ReplaceQuestion::confirm(fileName, &answered, Prompter::replaceQuestion(q, title)))
             return;
         const auto cause = std::make_shared<QString>();
         const auto written = std::make_shared<bool>(false);
@@ -115,7 +116,8 @@ public:
                 HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
                              ConnectionWidget::tr("Impossible d'écrire le fichier « %1 » : %2")
                                  .arg(QFileInfo(fileName).fileName(), *cause));
-            });
+            },
+            QDir::toNativeSeparators(fileName));
     }
 
     ConnectionWidget* q;

@@ -2,6 +2,8 @@
 
 #include "InteractivePrompter.h"
 
+#include <QPointer>
+
 namespace {
 IPrompter* installedPrompter = nullptr;
 }
@@ -15,4 +17,14 @@ IPrompter& Prompter::instance()
 void Prompter::setInstance(IPrompter* prompter)
 {
     installedPrompter = prompter;
+}
+
+ReplaceQuestion::Ask Prompter::replaceQuestion(QWidget* parent, const QString& title)
+{
+    // The parent may go while an earlier box of the same question is open.
+    const QPointer<QWidget> shownOver(parent);
+    return [shownOver, title](const QString& text) {
+        return instance().question(shownOver.data(), title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    };
 }

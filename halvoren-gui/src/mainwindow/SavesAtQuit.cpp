@@ -1,11 +1,15 @@
 #include "SavesAtQuit.h"
 
+#include "log/LoggerFactory.h"
 #include "settings/HalvorenSettings.h"
+#include "utils/qt/OffWindowWork.h"
 #include "validation/ValidationWidget.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+
+using namespace Halvoren::Core::Log;
 
 namespace
 {
@@ -37,6 +41,7 @@ bool SavesAtQuit::allowsClose(HalvorenSettings* settings, ValidationWidget* vali
     if (m_validationsPending)
         connect(validations, &ValidationWidget::saveEnded, this, &SavesAtQuit::onValidationSaveEnded,
                 Qt::UniqueConnection);
+    m_writesPending = watchWrites();
     m_settings = settings;
     m_settingsPending = settings != nullptr;
     if (settings) {
@@ -46,7 +51,7 @@ bool SavesAtQuit::allowsClose(HalvorenSettings* settings, ValidationWidget* vali
         });
         m_asking = false;
     }
-    if (!m_settingsPending && !m_validationsPending) {
+    if (!m_settingsPending && !m_validationsPending && !m_writesPending) {
         m_waiting = false;
         return true;
     }
@@ -85,9 +90,53 @@ void SavesAtQuit::onValidationSaveEnded()
     closeWhenEveryoneEnded();
 }
 
+void SavesAtQuit::onWritesEnded()
+{
+    if (!m_waiting || !m_writesPending)
+        return;
+    m_writesPending = watchWrites();
+    if (!m_writesPending) {
+        closeWhenEveryoneEnded();
+        return;
+    }
+    if (m_box && m_box->isVisible())
+        m_box->setText(underWayText());
+}
+
+bool SavesAtQuit::watchWrites()
+{
+    const QList<OffWindowWork*> works = OffWindowWork::writingWorks();
+    for (OffWindowWork* work : works) {
+        connect(work, &OffWindowWork::writesEnded, this, &SavesAtQuit::onWritesEnded, Qt::UniqueConnection);
+        connect(work, &QObject::destroyed, this, &SavesAtQuit::onWritesEnded, Qt::UniqueConnection);
+    }
+    return !works.isEmpty();
+}
+
+void SavesAtQuit::giveUpWrites()
+{
+    const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("SavesAtQuit"));
+    QStringList dropped;
+    const QList<OffWindowWork*> works = OffWindowWork::writingWorks();
+    for (OffWindowWork* work : works) {
+        const QString now = work->fileBeingWritten();
+        if (!now.isEmpty())
+            HALVOREN_LOG(logger, LogLevels::WarnToast,
+                         tr("Le fichier %1, en cours d'écriture à la fermeture de HALVOREN, s'achève sans que son "
+                            "issue soit vérifiée")
+                             .arg(now));
+        dropped << work->filesWaiting();
+        work->dropWaitingWrites();
+    }
+    if (!dropped.isEmpty())
+        HALVOREN_LOG(logger, LogLevels::ErrorToast,
+                     tr("Fichiers non écrits, abandonnés à la fermeture de HALVOREN : %1")
+                         .arg(dropped.join(QStringLiteral(", "))));
+}
+
 void SavesAtQuit::closeWhenEveryoneEnded()
 {
-    if (m_settingsPending || m_validationsPending)
+    if (m_settingsPending || m_validationsPending || m_writesPending)
         return;
     m_waiting = false;
     m_done = true;
@@ -106,6 +155,18 @@ QString SavesAtQuit::underWayText() const
     if (m_settingsPending)
         texts << tr("Les préférences sont en cours d'enregistrement : HALVOREN se fermera dès qu'elles seront "
                     "enregistrées.");
+    if (m_writesPending) {
+        QStringList files;
+        const QList<OffWindowWork*> works = OffWindowWork::writingWorks();
+        for (const OffWindowWork* work : works) {
+            if (!work->fileBeingWritten().isEmpty())
+                files << work->fileBeingWritten();
+            files << work->filesWaiting();
+        }
+        texts << tr("Les fichiers suivants sont en cours d'écriture : HALVOREN se fermera dès qu'ils seront "
+                    "écrits.\n%1")
+                     .arg(files.join(QLatin1Char('\n')));
+    }
     return texts.join(QStringLiteral("\n\n"));
 }
 
@@ -130,6 +191,9 @@ void SavesAtQuit::showBox(const QString& text)
                       "écrites.");
     if (m_settingsPending)
         givenUp << tr("« Quitter sans attendre » abandonne les derniers changements des préférences.");
+    if (m_writesPending)
+        givenUp << tr("« Quitter sans attendre » abandonne les fichiers qui attendent leur tour ; celui en cours "
+                      "d'écriture s'achève sans que son issue soit vérifiée.");
     m_box->setInformativeText(givenUp.join(QLatin1Char('\n')));
     // Shown without waiting for an answer: the window's thread goes on.
     m_box->open();
@@ -147,8 +211,11 @@ void SavesAtQuit::onBoxButtonClicked(QAbstractButton* button)
         m_settings->dropUnsavedChanges();
     if (m_validationsPending && m_validations)
         m_validations->giveUpSave();
+    if (m_writesPending)
+        giveUpWrites();
     m_settingsPending = false;
     m_validationsPending = false;
+    m_writesPending = false;
     m_done = true;
     m_window->close();
 }

@@ -11,9 +11,10 @@ class QWidget;
 class ValidationWidget;
 
 // The window's close and the saves under way: settings changes still to store are written
-// first, and a validation save going on is let end, while the window stays, a small box
-// saying what is saved and offering to quit without waiting (what is not saved then given
-// up, knowingly, and told). A failure is told there, in the program's language, before the
+// first, and a validation save going on is let end, and so are the files the program writes
+// off the window's thread (exports, reports: OffWindowWork::writingWorks), while the window
+// stays, a small box saying what is saved and offering to quit without waiting (what is not
+// saved then given up, knowingly, and told). A failure is told there, in the program's language, before the
 // window goes. Nothing waits on the window's thread: the window is closed again once the
 // saves ended.
 class SavesAtQuit : public QObject
@@ -29,6 +30,10 @@ public:
 private:
     void onSettingsSaveEnded(bool stored, const QString& cause, bool retrying);
     void onValidationSaveEnded();
+    void onWritesEnded();
+    // Follows the works writing files now; false when there are none.
+    bool watchWrites();
+    void giveUpWrites();
     void closeWhenEveryoneEnded();
     void onBoxButtonClicked(QAbstractButton* button);
     void showBox(const QString& text);
@@ -43,6 +48,7 @@ private:
     bool m_waiting = false;
     bool m_settingsPending = false;
     bool m_validationsPending = false;
+    bool m_writesPending = false;
     // Within the call to save(): an end told at once answers the close itself.
     bool m_asking = false;
     // The saves ended or were given up: the next close goes on.

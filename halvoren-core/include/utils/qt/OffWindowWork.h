@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QScopedPointer>
+#include <QStringList>
 
 #include <functional>
 
@@ -26,13 +27,31 @@ public:
     ~OffWindowWork() override;
 
     // `work` runs off the window's thread and touches only what it owns; `then` runs on this
-    // object's thread once the work ended.
-    void start(std::function<void()> work, std::function<void()> then = {});
+    // object's thread once the work ended. `writtenFile` names, for the operator, the file the
+    // work writes: the program's quit waits for such works, saying which files they write
+    // (writingWorks()), instead of cutting them.
+    void start(std::function<void()> work, std::function<void()> then = {}, const QString& writtenFile = QString());
     bool isUnderWay() const;
+
+    // The file the work running now writes, empty when it names none.
+    QString fileBeingWritten() const;
+    // The files of the works waiting their turn, in order.
+    QStringList filesWaiting() const;
+    // Drops the waiting works that name a file, and what would have followed them; the work
+    // running goes on.
+    void dropWaitingWrites();
+
+    // The works of the window's thread writing a named file now or waiting to.
+    static QList<OffWindowWork*> writingWorks();
+
+Q_SIGNALS:
+    // None of its works writes a named file any more, what followed them done.
+    void writesEnded();
 
 private:
     void startNext();
     void onWorkFinished();
+    void unlistOnceNothingWrites();
 
     QScopedPointer<OffWindowWorkPrivate> d;
 };

@@ -1,6 +1,7 @@
 #include "utils/qt/OffWindowWork.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QQueue>
 #include <QThread>
 
@@ -12,7 +13,15 @@ struct Step
 {
     std::function<void()> work;
     std::function<void()> then;
+    QString writtenFile;
 };
+
+// Touched on the window's thread only: works elsewhere run in place and name nothing here.
+QList<OffWindowWork*>& writing()
+{
+    static QList<OffWindowWork*> works;
+    return works;
+}
 } // namespace
 
 class OffWindowWorkPrivate
@@ -21,6 +30,9 @@ public:
     QQueue<Step> m_waiting;
     std::unique_ptr<QThread> m_thread;
     std::function<void()> m_then;
+    QString m_writtenFile;
+    // In writing(): only works of the window's thread ever are.
+    bool m_listed = false;
 };
 
 OffWindowWork::OffWindowWork(QObject* parent)
@@ -31,11 +43,13 @@ OffWindowWork::OffWindowWork(QObject* parent)
 
 OffWindowWork::~OffWindowWork()
 {
+    if (d->m_listed)
+        writing().removeAll(this);
     if (d->m_thread)
         d->m_thread->wait();
 }
 
-void OffWindowWork::start(std::function<void()> work, std::function<void()> then)
+void OffWindowWork::start(std::function<void()> work, std::function<void()> then, const QString& writtenFile)
 {
     const QCoreApplication* application = QCoreApplication::instance();
     if (!application || thread() != application->thread()) {
@@ -44,7 +58,11 @@ void OffWindowWork::start(std::function<void()> work, std::function<void()> then
             then();
         return;
     }
-    d->m_waiting.enqueue({std::move(work), std::move(then)});
+    d->m_waiting.enqueue({std::move(work), std::move(then), writtenFile});
+    if (!writtenFile.isEmpty() && !d->m_listed) {
+        d->m_listed = true;
+        writing().append(this);
+    }
     startNext();
 }
 
@@ -59,6 +77,7 @@ void OffWindowWork::startNext()
         return;
     Step step = d->m_waiting.dequeue();
     d->m_then = std::move(step.then);
+    d->m_writtenFile = step.writtenFile;
     d->m_thread.reset(QThread::create(std::move(step.work)));
     // Emitted by the work's thread: the call comes back queued to this object's.
     connect(d->m_thread.get(), &QThread::finished, this, &OffWindowWork::onWorkFinished);
@@ -69,9 +88,51 @@ void OffWindowWork::onWorkFinished()
 {
     d->m_thread->wait();
     d->m_thread.reset();
+    d->m_writtenFile.clear();
     const std::function<void()> then = std::move(d->m_then);
     d->m_then = nullptr;
     if (then)
         then();
     startNext();
+    unlistOnceNothingWrites();
+}
+
+QString OffWindowWork::fileBeingWritten() const
+{
+    return d->m_writtenFile;
+}
+
+QStringList OffWindowWork::filesWaiting() const
+{
+    QStringList files;
+    for (const Step& step : d->m_waiting) {
+        if (!step.writtenFile.isEmpty())
+            files << step.writtenFile;
+    }
+    return files;
+}
+
+void OffWindowWork::dropWaitingWrites()
+{
+    QQueue<Step> kept;
+    for (Step& step : d->m_waiting) {
+        if (step.writtenFile.isEmpty())
+            kept.enqueue(std::move(step));
+    }
+    d->m_waiting.swap(kept);
+    unlistOnceNothingWrites();
+}
+
+QList<OffWindowWork*> OffWindowWork::writingWorks()
+{
+    return writing();
+}
+
+void OffWindowWork::unlistOnceNothingWrites()
+{
+    if (!d->m_listed || !d->m_writtenFile.isEmpty() || !filesWaiting().isEmpty())
+        return;
+    d->m_listed = false;
+    writing().removeAll(this);
+    Q_EMIT writesEnded();
 }

@@ -3,10 +3,10 @@
 #include "actions/ActionDialogParent.h"
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
-#include "dialogs/ReplaceQuestion.h"
 #include "validation/ValidationSelectionDialog.h"
 
 #include "ValidationTreeWidgetItem.h"
+#include "io/ReplaceQuestion.h"
 #include "log/LoggerFactory.h"
 #include "validation/ValidationManager.h"
 
@@ -89,7 +89,8 @@ void GenerateReportAction::writeReport(const QList<ValidationTreeWidgetItem*>& v
         return;
     }
     AnsweredTarget answered;
-    if (!ReplaceQuestion::confirm(ActionDialogParent::of(this), tr("Génération du rapport"), path, &answered))
+    if (!ReplaceQuestion::confirm(path, &answered,
+                                  Prompter::replaceQuestion(ActionDialogParent::of(this), tr("Génération du rapport"))))
         return;
     d->m_manager->setGenerateReportDirectoryPath(path);
     d->m_reportsUnderWay.append(path);

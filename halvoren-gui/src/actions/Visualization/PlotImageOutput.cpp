@@ -2,12 +2,13 @@
 
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
-#include "dialogs/ReplaceQuestion.h"
+#include "io/ReplaceQuestion.h"
 #include "io/ReplacingFileWriter.h"
 #include "log/LoggerFactory.h"
 #include "utils/qt/OffWindowWork.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -49,7 +50,7 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
     // earlier image keeps until the new one is whole; a file another program holds is waited
     // for off the window's thread.
     AnsweredTarget answered;
-    if (!ReplaceQuestion::confirm(nullptr, title, fileName, &answered))
+    if (!ReplaceQuestion::confirm(fileName, &answered, Prompter::replaceQuestion(nullptr, title)))
         return;
     // Told under way, as the validation save is: a slow disk makes the write last seconds.
     HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("PlotImageOutput"));
@@ -70,7 +71,8 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
                 HALVOREN_LOG(logger, LogLevels::InfoToast, tr("Image %1 enregistrée").arg(*writtenName));
             else
                 HALVOREN_LOG(logger, LogLevels::ErrorToast, tr("Impossible d'enregistrer l'image %1 : %2").arg(fileName, *cause));
-        });
+        },
+        QDir::toNativeSeparators(fileName));
 }
 
 void PlotImageOutput::print(const PageRenderer& render)

@@ -6,7 +6,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
-bool VR7InternalConfigurationFile::save(const QString& path, const Configuration& values, QString* error)
+bool VR7InternalConfigurationFile::save(const QString& path, const Configuration& values, QString* error,
+                                        const AnsweredTarget& answered)
 {
     // The file's other entries stay as they are: only the configuration's own are written.
     if (QFileInfo(path).isFile()) {
@@ -17,7 +18,7 @@ bool VR7InternalConfigurationFile::save(const QString& path, const Configuration
         }
     }
     QString cause;
-    if (SettingsFileWriter::update(path, values, &cause))
+    if (SettingsFileWriter::update(path, values, &cause, nullptr, nullptr, nullptr, answered))
         return true;
     *error = tr("Impossible d'écrire le fichier %1 : %2.").arg(path, cause);
     return false;

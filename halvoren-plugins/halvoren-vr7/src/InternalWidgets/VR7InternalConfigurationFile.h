@@ -2,6 +2,7 @@
 #define VR7INTERNALCONFIGURATIONFILE_H
 
 #include "IDataSourceConnectionConfiguration.h"
+#include "io/AnsweredTarget.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -21,8 +22,10 @@ public:
         QStringList refused;
     };
 
-    // False with the reason in error when the file could not be written.
-    static bool save(const QString& path, const Configuration& values, QString* error);
+    // False with the reason in error when the file could not be written, or when it no longer
+    // stands for what the operator agreed to replace (`answered`).
+    static bool save(const QString& path, const Configuration& values, QString* error,
+                     const AnsweredTarget& answered = AnsweredTarget());
     // False with the reason in error when the file could not be read; nothing is loaded then.
     static bool load(const QString& path, LoadResult* result, QString* error);
 };

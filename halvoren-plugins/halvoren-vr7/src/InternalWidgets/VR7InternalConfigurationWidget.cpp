@@ -9,6 +9,7 @@
 #include "Utils/IVR7Prompter.h"
 #include "Utils/VR7Prompter.h"
 #include "VR7DataSource.h"
+#include "io/ReplaceQuestion.h"
 #include "utils/qt/TypedNumberSpinBox.h"
 
 #include <QComboBox>
@@ -486,10 +487,17 @@ void VR7InternalConfigurationWidget::on_saveConfigPushButton_clicked()
                                                               QString(), tr("Fichier ini (*.ini)"));
     if (path.isEmpty())
         return;
+    // The program's own question, so that a link there is named as everywhere else.
+    AnsweredTarget answered;
+    const QString title = tr("Sauvegarder la configuration du VR7");
+    if (!ReplaceQuestion::confirm(path, &answered, [this, &title](const QString& text) {
+            return VR7Prompter::instance().confirm(this, title, text);
+        }))
+        return;
     QSharedPointer<VR7InternalConfiguration> configuration(new VR7InternalConfiguration);
     ihmToConfig(configuration);
     QString error;
-    if (!VR7InternalConfigurationFile::save(path, configuration->getConfiguration(), &error))
+    if (!VR7InternalConfigurationFile::save(path, configuration->getConfiguration(), &error, answered))
         d->reportFailure(this, tr("La configuration n'a pas été sauvegardée : %1").arg(error));
 }
 

@@ -6,7 +6,7 @@
 #include "Utils/IVR7Prompter.h"
 #include "Utils/VR7Prompter.h"
 #include "VR7DataSource.h"
-#include "io/AnsweredTarget.h"
+#include "io/ReplaceQuestion.h"
 #include "utils/qt/RefusedFields.h"
 
 #include <QDateTime>
@@ -265,21 +265,16 @@ void VR7MemoryWidget::on_downloadPushButton_clicked()
         if (leaf->checkState(0) == Qt::Checked)
             channels << leaf->text(0);
     }
-    // A download that brings records replaces the file: the operator says whether it may.
-    // One without a channel is refused by the source and brings none: no question for it. The
-    // answer holds for what the name stood for when asked: another kind of thing put there
-    // meanwhile (a FIFO, a link, a folder) is asked about again.
-    if (!channels.isEmpty() && QFileInfo::exists(outputPath)) {
-        AnsweredTarget asked;
-        do {
-            asked = AnsweredTarget::of(outputPath);
-            if (!VR7Prompter::instance().confirm(this, tr("Fichier existant"),
-                                                 tr("Le fichier %1 existe déjà. Le remplacer par les données "
-                                                    "téléchargées ?")
-                                                     .arg(QDir::toNativeSeparators(outputPath))))
-                return;
-        } while (!asked.changeAt(outputPath).isEmpty());
-    }
+    // A download that brings records replaces the file: the operator says whether it may, asked
+    // the program's own question (a link there named with where it leads, a name that changed
+    // kind meanwhile asked about again). One without a channel is refused by the source and
+    // brings none: no question for it.
+    AnsweredTarget answered;
+    if (!channels.isEmpty()
+        && !ReplaceQuestion::confirm(outputPath, &answered, [this](const QString& text) {
+               return VR7Prompter::instance().confirm(this, tr("Fichier existant"), text);
+           }))
+        return;
     // The source may have gone while the question was open.
     if (!d->m_dataSource)
         return;

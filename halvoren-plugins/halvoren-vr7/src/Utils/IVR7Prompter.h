@@ -9,7 +9,8 @@ class QWidget;
 // The modal questions of the plug-in's pages: confirmations, information and warning
 // boxes, file choosers. The pages ask the current prompter (VR7Prompter), so tests answer
 // for the operator and nothing blocks. The plug-in cannot use the program's own prompt
-// layer: it links neither the program nor the core.
+// layer: it does not link the program (only the core, whose ReplaceQuestion it asks through
+// confirm()).
 class IVR7Prompter
 {
 public:
@@ -22,6 +23,7 @@ public:
     // Empty when the operator cancelled.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) = 0;
+    // Asks nothing about a file already there: the caller does (ReplaceQuestion).
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) = 0;
 };

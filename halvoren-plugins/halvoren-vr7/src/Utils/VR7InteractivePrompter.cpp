@@ -30,5 +30,6 @@ QString VR7InteractivePrompter::openFileName(QWidget* parent, const QString& cap
 QString VR7InteractivePrompter::saveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                              const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    // The caller asks about a file already there itself, when it is about to write (ReplaceQuestion).
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter, nullptr, QFileDialog::DontConfirmOverwrite);
 }

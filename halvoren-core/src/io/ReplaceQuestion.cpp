@@ -1,24 +1,27 @@
-#include "ReplaceQuestion.h"
-
-#include "IPrompter.h"
-#include "Prompter.h"
+#include "io/ReplaceQuestion.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-bool ReplaceQuestion::confirm(QWidget* parent, const QString& title, const QString& fileName,
-                              AnsweredTarget* answered)
+bool ReplaceQuestion::confirm(const QString& fileName, AnsweredTarget* answered, const Ask& ask)
 {
     const QString shownName = QDir::toNativeSeparators(fileName);
-    QString text = tr("Le fichier %1 existe déjà. Voulez-vous le remplacer ?").arg(shownName);
+    QString text;
     for (;;) {
         *answered = AnsweredTarget::of(fileName);
+        // Looked at after the answer's snapshot: a change in between is caught by the compare.
         const QFileInfo target(fileName);
         // A link leading nowhere stands there too.
         if (!target.exists() && !target.isSymLink())
             return true;
-        if (Prompter::instance().question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            != QMessageBox::Yes)
+        if (text.isEmpty() && target.isSymLink()) {
+            text = tr("Le fichier %1 existe déjà : c'est un lien symbolique vers %2, le remplacer écrirait dans %2. "
+                      "Voulez-vous remplacer %2 ?")
+                       .arg(shownName, QDir::toNativeSeparators(target.symLinkTarget()));
+        } else if (text.isEmpty()) {
+            text = tr("Le fichier %1 existe déjà. Voulez-vous le remplacer ?").arg(shownName);
+        }
+        if (!ask(text))
             return false;
         if (answered->changeAt(fileName).isEmpty())
             return true;

@@ -1,0 +1,181 @@
+#include "HalvorenGuiTest.h"
+#include "LogCapture.h"
+#include "ProgramFixture.h"
+#include "ScriptedPrompter.h"
+#include "SlowDisk.h"
+
+#include "actions/ActionManager.h"
+#include "actions/Files/GenerateReportAction.h"
+#include "actions/Visualization/PlotImageOutput.h"
+#include "application/HalvorenApplication.h"
+#include "connection/ConnectionWidget.h"
+#include "mainwindow/MainWindow.h"
+
+#include "log/LoggerFactory.h"
+#include "utils/qt/OffWindowWork.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+
+using namespace Halvoren::Core::Log;
+
+// The main window closed while the program writes files off the window's thread on a slow
+// disk (an image, the connection's log, a report): the window stays while they are written,
+// a box names them, and the window goes once they are written, their end told; or the
+// operator quits without waiting from that box, and what is cut short is told before the
+// window goes.
+
+namespace {
+
+enum class Writer
+{
+    Image,
+    LogExport,
+    TwoLogExports,
+    Report
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Writer)
+
+class TestQuitDuringFileWrite : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { m_program.reset(new ProgramFixture); }
+
+    void cleanupTestCase() { m_program.reset(); }
+
+    void cleanup() { m_program->closeWindow(); }
+
+    void closeDuringTheWriteWaitsOrTells_data()
+    {
+        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("givenUp");
+        QTest::newRow("image, waited for") << Writer::Image << QStringList{"vue.png"} << false;
+        QTest::newRow("image, given up") << Writer::Image << QStringList{"vue.png"} << true;
+        QTest::newRow("log export, waited for") << Writer::LogExport << QStringList{"logs.txt"} << false;
+        QTest::newRow("report, waited for") << Writer::Report << QStringList{"rapport.rtf"} << false;
+        // The second export waits for the first one's end: giving up drops it, and says so.
+        QTest::newRow("two log exports, given up")
+            << Writer::TwoLogExports << QStringList{"logs.txt", "logs2.txt"} << true;
+    }
+
+    void closeDuringTheWriteWaitsOrTells()
+    {
+        QFETCH(Writer, writer);
+        QFETCH(QStringList, names);
+        QFETCH(bool, givenUp);
+
+        MainWindow* window = m_program->startWindow();
+        QTemporaryDir folder;
+        QStringList files;
+        for (const QString& name : names)
+            files << QDir::toNativeSeparators(folder.filePath(name));
+        ScriptedPrompter prompter;
+        for (const QString& file : qAsConst(files))
+            prompter.answerFile(file);
+        HALVOREN_LOG(LoggerFactory::instance().getLogger(QStringLiteral("TestQuitDuringFileWrite")), LogLevels::Info,
+                     QStringLiteral("une ligne du journal"));
+        LogCapture log;
+        // Long enough that the box shows before the first file is written, even on a loaded machine.
+        QScopedPointer<SlowDisk> disk(new SlowDisk(folder.path(), 1500, 3000));
+
+        switch (writer) {
+        case Writer::Image: {
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            PlotImageOutput::exportImage(image, QString(), window);
+            break;
+        }
+        case Writer::LogExport:
+        case Writer::TwoLogExports: {
+            auto* button = window->findChild<ConnectionWidget*>()->findChild<QAbstractButton*>(
+                QStringLiteral("saveLogButton"));
+            QVERIFY(button);
+            for (int i = 0; i < names.size(); ++i)
+                button->click();
+            break;
+        }
+        case Writer::Report:
+            qobject_cast<GenerateReportAction*>(m_program->application()->getActionManager()->generateReportAction())
+                ->writeReport({});
+            break;
+        }
+        QVERIFY(!OffWindowWork::writingWorks().isEmpty());
+        QVERIFY2(!window->close(), "the window closed while its files were written");
+        QVERIFY(window->isVisible());
+
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = window->findChild<QMessageBox*>(QStringLiteral("savesAtQuitBox")))
+                                     && box->isVisible(),
+                                 10000);
+        // The settings save the close asked for may still be told too, on a loaded machine.
+        QVERIFY2(box->text().contains(QStringLiteral("Les fichiers suivants sont en cours d'écriture : HALVOREN se "
+                                                     "fermera dès qu'ils seront écrits.")),
+                 qPrintable(box->text()));
+        for (const QString& file : qAsConst(files))
+            QVERIFY2(box->text().contains(file), qPrintable(box->text()));
+        QCOMPARE(box->defaultButton()->text(), QStringLiteral("Ne pas quitter"));
+
+        if (givenUp) {
+            QAbstractButton* giveUp = nullptr;
+            const QList<QAbstractButton*> buttons = box->buttons();
+            for (QAbstractButton* button : buttons) {
+                if (button->text() == QStringLiteral("Quitter sans attendre"))
+                    giveUp = button;
+            }
+            QVERIFY(giveUp);
+            giveUp->click();
+            // Told before the window goes, in the log and its banner.
+            QVERIFY(!window->isVisible());
+            QCOMPARE(log.count(LogLevels::WarnToast,
+                               QStringLiteral("Le fichier %1, en cours d'écriture à la fermeture de HALVOREN")
+                                   .arg(files.first())),
+                     1);
+            QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("abandonnés à la fermeture de HALVOREN")),
+                     files.size() - 1);
+            for (const QString& dropped : files.mid(1))
+                QVERIFY(log.contains(LogLevels::ErrorToast, dropped));
+            // The file being written ends on its own (the folder goes with the row).
+            QTRY_VERIFY_WITH_TIMEOUT(OffWindowWork::writingWorks().isEmpty(), 60000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 60000);
+            QVERIFY(OffWindowWork::writingWorks().isEmpty());
+            // Each end told (a report is opened) before the window went.
+            for (const QString& file : qAsConst(files)) {
+                if (writer == Writer::Report)
+                    QVERIFY(prompter.openedUrls().contains(QUrl::fromLocalFile(file)));
+                else
+                    QVERIFY2(log.contains(LogLevels::InfoToast, file + QStringLiteral(" enregistr")), qPrintable(file));
+            }
+            QCOMPARE(log.count(LogLevels::ErrorToast), 0);
+        }
+        // The window's thread never waited for the disk.
+        QCOMPARE(disk->slowedCallsOnThisThread(), 0);
+        disk.reset();
+        for (const QString& file : qAsConst(files)) {
+            if (givenUp && file != files.first())
+                QVERIFY2(!QFileInfo::exists(file), qPrintable(file + " written after the give-up"));
+            else
+                QVERIFY2(QFileInfo(file).isFile(), qPrintable(file + " not written"));
+        }
+        m_program->closeWindow();
+    }
+
+private:
+    QScopedPointer<ProgramFixture> m_program;
+};
+
+HALVOREN_GUI_TEST_MAIN(TestQuitDuringFileWrite)
+
+#include "tst_quitduringfilewrite.moc"
