@@ -104,9 +104,12 @@ bool VR7ConnectSequence::processFrameBuffer()
     for (;;) {
         DataPacket packet;
         packet.nodeId = UnknownNodeIdentifier;
-        if (m_frameManager->processSeedLinkPacket(false, packet, false, QStringList(), nullptr) == UNKNOWN_FRAME)
+        const FRAMETYPE type = m_frameManager->processSeedLinkPacket(false, packet, false, QStringList(), nullptr);
+        if (type == UNKNOWN_FRAME)
             break;
-        ++drained;
+        // A control sentence is an answer of the handshake, not a stream going on.
+        if (isSeedLinkItem(type))
+            ++drained;
     }
     if (drained > 0) {
         HALVOREN_LOG(m_logger, LogLevels::Warn,

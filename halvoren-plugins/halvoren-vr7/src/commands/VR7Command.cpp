@@ -24,9 +24,7 @@ namespace {
 // data streams; they never answer a control sentence.
 bool isStreamFrame(const VR7Frame& frame)
 {
-    const FRAMETYPE type = frame.type;
-    return frame.periodicLog || type == SEEDLINK_FRAME || type == SEEDLINK_CMD_END || type == SEEDLINK_CMD_OK
-           || type == SEEDLINK_ENTER_OK || type == SEEDLINK_CMD_ERROR;
+    return frame.periodicLog || isSeedLinkItem(frame.type);
 }
 
 } // namespace
