@@ -111,7 +111,9 @@ void VR7Command::onFrameReceived(VR7Frame frame)
         return;
     }
     if (d->m_bRestrictive) {
-        if (frame.type != UNKNOWN_FRAME && !isStreamFrame(frame))
+        // A SeedLink command is answered in SeedLink: a control answer read meanwhile (a late
+        // one, or another exchange's) is not its refusal.
+        if (frame.type != UNKNOWN_FRAME && !isStreamFrame(frame) && !isSeedLinkItem(d->m_expectedFrameType))
             settle(Error);
         return;
     }
