@@ -1734,6 +1734,13 @@
         <source>L&apos;appareil %1 exécute peut-être encore son excitation d&apos;étalonnage : l&apos;arrêt lui sera envoyé dès la prochaine connexion.</source>
         <translation>Device %1 may still be running its calibration excitation: it will be sent the stop at the next connection.</translation>
     </message>
+    <message numerus="yes">
+        <source>Les %n appareils %1 exécutent peut-être encore leur excitation d&apos;étalonnage : l&apos;arrêt sera envoyé à chacun dès sa prochaine connexion.</source>
+        <translation>
+            <numerusform>The %n device %1 may still be running its calibration excitation: it will be sent the stop at the next connection.</numerusform>
+            <numerusform>The %n devices %1 may still be running their calibration excitation: each will be sent the stop at its next connection.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxLauncher</name>
@@ -3097,16 +3104,28 @@ p, li { white-space: pre-wrap; }
         <translation>A configuration waits for the VR7&apos;s restart to come into service: until then its channels keep their former codes, rate, unit and gain.</translation>
     </message>
     <message>
-        <source>Le VR7 %1 a refusé l&apos;arrêt de l&apos;étalonnage que la perte de la liaison avait interrompu : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
-        <translation>VR7 %1 refused the stop of the calibration the lost link had interrupted: it may still be running its excitation; the stop will be sent again at the next connection.</translation>
+        <source>Le VR7 %1 a refusé l&apos;arrêt de l&apos;étalonnage %2 : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <translation>VR7 %1 refused the stop of the calibration %2: it may still be running its excitation; the stop will be sent again at the next connection.</translation>
     </message>
     <message>
-        <source>Le VR7 %1 n&apos;a pas répondu à l&apos;arrêt de l&apos;étalonnage que la perte de la liaison avait interrompu : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
-        <translation>VR7 %1 did not answer the stop of the calibration the lost link had interrupted: it may still be running its excitation; the stop will be sent again at the next connection.</translation>
+        <source>Le VR7 %1 n&apos;a pas répondu à l&apos;arrêt de l&apos;étalonnage %2 : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <translation>VR7 %1 did not answer the stop of the calibration %2: it may still be running its excitation; the stop will be sent again at the next connection.</translation>
     </message>
     <message>
-        <source>L&apos;étalonnage que la perte de la liaison avait interrompu est arrêté sur le VR7 %1 : il n&apos;exécute plus son excitation.</source>
-        <translation>The calibration the lost link had interrupted is stopped on VR7 %1: it no longer runs its excitation.</translation>
+        <source>L&apos;étalonnage %2 est arrêté sur le VR7 %1 : il n&apos;exécute plus son excitation.</source>
+        <translation>The calibration %2 is stopped on VR7 %1: it no longer runs its excitation.</translation>
+    </message>
+    <message>
+        <source>laissé en cours après un arrêt refusé</source>
+        <translation>left running after a refused stop</translation>
+    </message>
+    <message>
+        <source>laissé en cours après un arrêt sans réponse</source>
+        <translation>left running after an unanswered stop</translation>
+    </message>
+    <message>
+        <source>que la perte de la liaison avait interrompu</source>
+        <translation>the lost link had interrupted</translation>
     </message>
 </context>
 <context>

@@ -1734,6 +1734,13 @@
         <source>L&apos;appareil %1 exécute peut-être encore son excitation d&apos;étalonnage : l&apos;arrêt lui sera envoyé dès la prochaine connexion.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>Les %n appareils %1 exécutent peut-être encore leur excitation d&apos;étalonnage : l&apos;arrêt sera envoyé à chacun dès sa prochaine connexion.</source>
+        <translation>
+            <numerusform>L&apos;appareil %1 exécute peut-être encore son excitation d&apos;étalonnage : l&apos;arrêt lui sera envoyé dès la prochaine connexion.</numerusform>
+            <numerusform>Les %n appareils %1 exécutent peut-être encore leur excitation d&apos;étalonnage : l&apos;arrêt sera envoyé à chacun dès sa prochaine connexion.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxLauncher</name>
@@ -3090,15 +3097,27 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Le VR7 %1 a refusé l&apos;arrêt de l&apos;étalonnage que la perte de la liaison avait interrompu : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <source>Le VR7 %1 a refusé l&apos;arrêt de l&apos;étalonnage %2 : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Le VR7 %1 n&apos;a pas répondu à l&apos;arrêt de l&apos;étalonnage que la perte de la liaison avait interrompu : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <source>Le VR7 %1 n&apos;a pas répondu à l&apos;arrêt de l&apos;étalonnage %2 : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>L&apos;étalonnage que la perte de la liaison avait interrompu est arrêté sur le VR7 %1 : il n&apos;exécute plus son excitation.</source>
+        <source>L&apos;étalonnage %2 est arrêté sur le VR7 %1 : il n&apos;exécute plus son excitation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>laissé en cours après un arrêt refusé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>laissé en cours après un arrêt sans réponse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>que la perte de la liaison avait interrompu</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

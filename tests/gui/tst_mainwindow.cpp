@@ -881,6 +881,40 @@ private slots:
         controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
         QTRY_VERIFY(bar->isHidden());
     }
+
+    void standingWarningNamesEveryOwedDevice_data()
+    {
+        QTest::addColumn<QStringList>("devices");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("one device") << QStringList{QStringLiteral("VR7SIM000042")}
+                                    << QStringLiteral("L'appareil VR7SIM000042 exécute peut-être encore son excitation "
+                                                      "d'étalonnage : l'arrêt lui sera envoyé dès la prochaine connexion.");
+        QTest::newRow("two devices") << QStringList{QStringLiteral("VR7SIM000042"), QStringLiteral("VR7SIM000077")}
+                                     << QStringLiteral("Les 2 appareils VR7SIM000042, VR7SIM000077 exécutent peut-être "
+                                                       "encore leur excitation d'étalonnage : l'arrêt sera envoyé à "
+                                                       "chacun dès sa prochaine connexion.");
+    }
+
+    // The devices a source says are owed a calibration stop stay in the banner, in words
+    // that fit their number, until none is.
+    void standingWarningNamesEveryOwedDevice()
+    {
+        QFETCH(QStringList, devices);
+        QFETCH(QString, warning);
+        DataSourceController* controller = DataSourceController::instance();
+        controller->createDataSource(QStringLiteral("FakeDriver"), false, Configuration{{"port", "A"}});
+        DataSourceDriverManager drivers;
+        drivers.initialize(QStringLiteral(HALVOREN_TEST_PLUGINS_DIR));
+        auto* driver = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load(QStringLiteral("FakeDriver"))));
+        IFakeDataSourceControl* fake = driver ? qobject_cast<IFakeDataSourceControl*>(driver->lastDataSource()) : nullptr;
+        QVERIFY(fake);
+        fake->sendEvent(CalibrationStopsOwed, {{CalibrationStopsOwedArgs::DEVICES_KEY, devices}});
+        QTRY_VERIFY(toastBar()->isVisible());
+        QTRY_COMPARE(toastText(), warning);
+        fake->sendEvent(CalibrationStopsOwed, {{CalibrationStopsOwedArgs::DEVICES_KEY, QStringList()}});
+        QTRY_VERIFY(toastBar()->isHidden());
+        controller->destroyActiveDataSource();
+    }
 };
 
 HALVOREN_GUI_TEST_MAIN(TestMainWindow)

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void startRefusedByTheDeviceEndsAtOnce_data();
     void startRefusedByTheDeviceEndsAtOnce();
     void invalidParametersSendNothing();
     void mlsLengthRefusedBeforeAnyStream_data();
@@ -42,16 +43,40 @@ void TestVR7CalibrationRefusals::cleanup()
     m_fixture.reset();
 }
 
+void TestVR7CalibrationRefusals::startRefusedByTheDeviceEndsAtOnce_data()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<bool>("betweenRecords");
+    QTest::newRow("in a log record") << false << false;
+    QTest::newRow("between records, TCP") << false << true;
+    QTest::newRow("between records, serial") << true << true;
+}
+
+// Whichever way the device's answer travels in the stream.
 void TestVR7CalibrationRefusals::startRefusedByTheDeviceEndsAtOnce()
 {
+    QFETCH(bool, serial);
+    QFETCH(bool, betweenRecords);
+    // A refusal waited for past the command's time-out would be told as no answer.
+    const int timeoutMs = 20000;
+    if (serial) {
+        m_fixture.reset(new VR7SourceFixture);
+        QVERIFY(m_fixture->createUsbSource(false, timeoutMs));
+    } else {
+        QVERIFY(m_fixture->createTcpSource(timeoutMs));
+    }
     m_fixture->simulator->state().answerBodyOverrides.insert("PVR7CALMLSSTART", "PVR7ERROR,CAL");
+    m_fixture->simulator->state().answersBetweenRecords = betweenRecords;
     QVERIFY(m_fixture->connectSource());
     LogCapture capture;
     const CalibrationConfiguration configuration{{MLSCalibrationParameter::ORDER_KEY, 3},
                                                 {MLSCalibrationParameter::AMPLITUDE_KEY, 100},
                                                 {MLSCalibrationParameter::REPEAT_KEY, 2}};
+    QElapsedTimer wall;
+    wall.start();
     m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), MLSCalibrationIdentifier, configuration);
-    const QVariantMap ended = waitForCalibrationEvent(0);
+    const QVariantMap ended = waitForCalibrationEvent(0, timeoutMs + 5000);
+    QVERIFY2(wall.elapsed() < timeoutMs, qPrintable(QString::number(wall.elapsed())));
     QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
     QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
     // The device's refusal is told once in the banner, with what was refused and its answer;

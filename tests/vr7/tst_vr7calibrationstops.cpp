@@ -36,6 +36,7 @@ private Q_SLOTS:
     void cleanup();
 
     void stopAwaitsTheDeviceAnswer();
+    void refusedStopStaysOwed_data();
     void refusedStopStaysOwed();
     void unansweredStartIsStopped();
     void runCutByALostLinkIsStoppedAtTheNextConnection_data();
@@ -84,13 +85,35 @@ void TestVR7CalibrationStops::stopAwaitsTheDeviceAnswer()
     QCOMPARE(m_fixture->calibrationEvents().size(), 2);
 }
 
-// The operator's stop refused by the device (a damaged line gives a refusal too): the run is
-// over for the program, but the device may still excite its sensor, and is told so, then
-// sent the stop again at the next connection.
+void TestVR7CalibrationStops::refusedStopStaysOwed_data()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<bool>("betweenRecords");
+    QTest::addColumn<QByteArray>("refusal");
+    QTest::newRow("in a log record, damaged line") << false << false << QByteArray("PVR7ERROR,CHECKSUM");
+    QTest::newRow("between records, TCP") << false << true << QByteArray("PVR7ERROR,PARAM");
+    QTest::newRow("between records, serial") << true << true << QByteArray("PVR7ERROR,PARAM");
+}
+
+// The operator's stop refused by the device (a damaged line gives a refusal too), whichever
+// way its answer travels in the stream: the run is over for the program, but the device may
+// still excite its sensor, and is told so, then sent the stop again at the next connection.
 void TestVR7CalibrationStops::refusedStopStaysOwed()
 {
+    QFETCH(bool, serial);
+    QFETCH(bool, betweenRecords);
+    QFETCH(QByteArray, refusal);
+    // A refusal waited for past the command's time-out would be told as no answer.
+    const int timeoutMs = 20000;
+    if (serial) {
+        m_fixture.reset(new VR7SourceFixture);
+        QVERIFY(m_fixture->createUsbSource(false, timeoutMs));
+    } else {
+        QVERIFY(m_fixture->createTcpSource(timeoutMs));
+    }
     QVERIFY(m_fixture->connectSource());
     Vr7Simulator& device = *m_fixture->simulator;
+    device.state().answersBetweenRecords = betweenRecords;
     const CalibrationConfiguration configuration{{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
                                                 {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
                                                 {SinusCalibrationParameter::REPEAT_KEY, 60}};
@@ -98,13 +121,17 @@ void TestVR7CalibrationStops::refusedStopStaysOwed()
     QCOMPARE(waitForCalibrationEvent(0).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
 
     LogCapture capture;
-    device.state().answerBodyOverrides.insert("PVR7CALSTOP", "PVR7ERROR,CHECKSUM");
+    device.state().answerBodyOverrides.insert("PVR7CALSTOP", refusal);
+    QElapsedTimer wall;
+    wall.start();
     m_fixture->source->stopAcquisition();
-    const QVariantMap ended = waitForCalibrationEvent(1);
+    const QVariantMap ended = waitForCalibrationEvent(1, timeoutMs + 5000);
     QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
     QVERIFY(ended.value(QStringLiteral("LeftRunning")).toBool());
     QVERIFY(device.isCalibrating());
     QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Le VR7 a refusé l'arrêt de l'étalonnage")), 1);
+    QVERIFY(!capture.contains(LogLevels::ErrorToast, QStringLiteral("n'a pas répondu")));
+    QVERIFY2(wall.elapsed() < timeoutMs, qPrintable(QString::number(wall.elapsed())));
 
     device.state().answerBodyOverrides.clear();
     m_fixture->source->disconnectDataSource();
@@ -115,6 +142,11 @@ void TestVR7CalibrationStops::refusedStopStaysOwed()
     asked.removeAll("BYE");
     QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
     QVERIFY(!device.isCalibrating());
+    // Told by the run's true end: no link was lost.
+    QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("L'étalonnage laissé en cours après un arrêt refusé "
+                                                                "est arrêté sur le VR7 VR7SIM000042")),
+             1);
+    QVERIFY(!capture.contains(LogLevels::InfoToast, QStringLiteral("perte de la liaison")));
 }
 
 // A start the frozen device does not answer may still be taken once it thaws: the operator
@@ -151,6 +183,14 @@ void TestVR7CalibrationStops::unansweredStartIsStopped()
     m_fixture->simulator->thaw();
     QCOMPARE(m_fixture->simulator->startedCalibrations(), QList<QByteArray>{"PVR7CALMLSSTART,15,100,10"});
     QVERIFY(!m_fixture->simulator->isCalibrating());
+
+    // Its stop sent again at the next connection is told by the run's true end.
+    m_fixture->source->disconnectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
+    QVERIFY(m_fixture->connectSource());
+    QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("L'étalonnage laissé en cours après un arrêt sans "
+                                                                "réponse est arrêté sur le VR7 VR7SIM000042")),
+             1);
 }
 
 void TestVR7CalibrationStops::runCutByALostLinkIsStoppedAtTheNextConnection_data()
@@ -285,6 +325,9 @@ void TestVR7CalibrationStops::runCutByALostLinkIsStoppedAtTheNextConnection()
     QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
     QVERIFY(!device.isCalibrating());
     QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("est arrêté sur le VR7")), 1);
+    QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("L'étalonnage que la perte de la liaison avait "
+                                                                "interrompu est arrêté sur le VR7 VR7SIM000042")),
+             1);
     // Once heard, the stop is owed no more.
     m_fixture->source->disconnectDataSource();
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);

@@ -110,6 +110,11 @@ void TestVR7Command::settlingFrames_data()
     QTest::newRow("restrictive, awaited stream answer") << true << int(SEEDLINK_ENTER_OK) << true
                                                         << QList<int>{SEEDLINK_FRAME, SEEDLINK_ENTER_OK}
                                                         << int(VR7Command::Ok) << int(SEEDLINK_ENTER_OK);
+    // A control answer read in the stream (a late one, another exchange's) answers no
+    // SeedLink command.
+    QTest::newRow("restrictive, stream answer awaited, control answers pass by")
+        << true << int(SEEDLINK_ENTER_OK) << true << QList<int>{STAT_FRAME, ERROR_FRAME, OK_FRAME, SEEDLINK_ENTER_OK}
+        << int(VR7Command::Ok) << int(SEEDLINK_ENTER_OK);
     QTest::newRow("restrictive, unknown frame passes by")
         << true << int(CONF_FRAME) << true << QList<int>{UNKNOWN_FRAME, CONF_FRAME} << int(VR7Command::Ok) << int(CONF_FRAME);
     QTest::newRow("not restrictive, other answers pass by")

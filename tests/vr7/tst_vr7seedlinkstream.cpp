@@ -135,6 +135,7 @@ void TestVR7SeedLinkStream::streamsAreCutAlikeWhateverTheReads_data()
         {"end in the samples", packetHolding(5, 200, "END")},
         {"ok on a line in the samples", packetHolding(5, 200, "\r\nOK\r\n")},
         {"greeting in the samples", packetHolding(5, 150, greeting)},
+        {"refusal in a log record", logPacket(5, sentence("PVR7ERROR,PARAM"))},
     };
     for (const Holder& holder : holders) {
         QByteArray markDamaged = holder.packet;
@@ -160,13 +161,22 @@ void TestVR7SeedLinkStream::streamsAreCutAlikeWhateverTheReads_data()
     QTest::newRow("sentence that lost its line end after its checksum, greeting")
         << sentence("PVR7STAT,1,2").chopped(2) + greeting << QList<int>{SEEDLINK_ENTER_OK};
     QTest::newRow("sentence that lost its line end after its checksum, end")
-        << sentence("PVR7OK").chopped(2) + "END" << QList<int>{SEEDLINK_CMD_END};
+        << sentence("PVR7OK").chopped(2) + "END" << QList<int>{OK_FRAME, SEEDLINK_CMD_END};
     QTest::newRow("sentence without its end, longer than any, then end")
         << "$PVR7STAT," + QByteArray(300, '1') + "END" << QList<int>{SEEDLINK_CMD_END};
     QTest::newRow("sentence broken by a packet") << "$PVR7STAT,1,2" + packet(3) << frame;
-    // Whole sentences are stepped over, their own letters no answer.
+    // Whole sentences are the device's answers, taken whole: their own letters are no
+    // SeedLink answer.
     QTest::newRow("sentences holding answer words, then ok")
-        << sentence("PVR7ERROR,SEND") + sentence("PVR7OK") + "OK\r\n" << QList<int>{SEEDLINK_CMD_OK};
+        << sentence("PVR7ERROR,SEND") + sentence("PVR7OK") + "OK\r\n"
+        << QList<int>{ERROR_FRAME, OK_FRAME, SEEDLINK_CMD_OK};
+    // Answers the device gives between two records, read as they come.
+    QTest::newRow("answers between records")
+        << packet(1) + sentence("PVR7ERROR,PARAM") + packet(2) + sentence("PVR7OK") + packet(3)
+        << QList<int>{SEEDLINK_FRAME, ERROR_FRAME, SEEDLINK_FRAME, OK_FRAME, SEEDLINK_FRAME};
+    QTest::newRow("damaged answer between records")
+        << packet(1) + sentence("PVR7ERROR,PARAM").replace("PARAM", "PARAN") + packet(2)
+        << QList<int>{SEEDLINK_FRAME, SEEDLINK_FRAME};
 
     // Noise reading "SL" and six hexadecimal digits, with no record behind them.
     QTest::newRow("false packet start, ok") << QByteArray("SL12AB34OK\r\n") << QList<int>{SEEDLINK_CMD_OK};
@@ -193,7 +203,7 @@ void TestVR7SeedLinkStream::streamsAreCutAlikeWhateverTheReads_data()
         QTest::addRow("greeting %s, end", name) << bytes + "END" << QList<int>{SEEDLINK_ENTER_OK, SEEDLINK_CMD_END};
         QTest::addRow("greeting %s, error", name) << bytes + "ERROR" << QList<int>{SEEDLINK_ENTER_OK, SEEDLINK_CMD_ERROR};
         QTest::addRow("greeting %s, sentence, ok", name)
-            << bytes + sentence("PVR7OK") + "OK\r\n" << QList<int>{SEEDLINK_ENTER_OK, SEEDLINK_CMD_OK};
+            << bytes + sentence("PVR7OK") + "OK\r\n" << QList<int>{SEEDLINK_ENTER_OK, OK_FRAME, SEEDLINK_CMD_OK};
         for (int draw = 1; draw <= 6; ++draw) {
             QTest::addRow("greeting %s, noise, ok, packet (draw %d)", name, draw)
                 << bytes + Vr7Simulator::lineNoise(noiseGenerator) + "OK\r\n" + packet(3)
@@ -211,7 +221,11 @@ void TestVR7SeedLinkStream::streamsAreCutAlikeWhateverTheReads_data()
                                                  {"END", SEEDLINK_CMD_END},
                                                  {"ERROR", SEEDLINK_CMD_ERROR},
                                                  {packet(7), SEEDLINK_FRAME},
-                                                 {logPacket(8, sentence("PVR7OK")), SEEDLINK_FRAME}};
+                                                 {logPacket(8, sentence("PVR7OK")), SEEDLINK_FRAME},
+                                                 {sentence("PVR7ERROR,PARAM"), ERROR_FRAME},
+                                                 {packet(9), SEEDLINK_FRAME},
+                                                 {sentence("PVR7OK"), OK_FRAME},
+                                                 {packet(10), SEEDLINK_FRAME}};
     for (int draw = 1; draw <= 12; ++draw) {
         QByteArray stream;
         QList<int> types;
@@ -279,9 +293,16 @@ void TestVR7SeedLinkStream::randomStreamsAreCutAlikeWhateverTheReads_data()
                 items << answer.second;
                 break;
             }
-            case 4:
-                stream += sentence("PVR7STAT,12345,2.14,3600,1,C,H,G,1,2,3");
+            case 4: {
+                // The device's answers between records.
+                static const QList<QPair<QByteArray, int>> answers = {
+                    {"PVR7STAT,12345,2.14,3600,1,C,H,G,1,2,3", STAT_FRAME}, {"PVR7ERROR,PARAM", ERROR_FRAME},
+                    {"PVR7OK", OK_FRAME}};
+                const auto& answer = answers.at(generator.bounded(answers.size()));
+                stream += sentence(answer.first);
+                items << answer.second;
                 break;
+            }
             case 5:
                 stream += Vr7Simulator::lineNoise(generator);
                 break;
@@ -367,9 +388,9 @@ void TestVR7SeedLinkStream::answersAreFoundBehindLineNoise_data()
     }
     QTest::newRow("every answer, each behind noise") << start << startTypes;
 
-    // A sentence in front of an answer is stepped over, whole: its own letters are no answer.
+    // A sentence in front of an answer is taken whole: its own letters are no answer.
     QTest::newRow("greeting behind a sentence and noise")
-        << sentence("PVR7OK") + "\r\nO" + "SeedLink v3.1 VR7\r\n" << QList<int>{SEEDLINK_ENTER_OK};
+        << sentence("PVR7OK") + "\r\nO" + "SeedLink v3.1 VR7\r\n" << QList<int>{OK_FRAME, SEEDLINK_ENTER_OK};
 
     // Inside a packet's declared length nothing is an answer, whether the packet passes its
     // check or not.

@@ -130,7 +130,8 @@ void TestVR7SentenceFraming::sentencesBehindLineNoiseHoldNoSeedLinkAnswer_data()
     QTest::addColumn<QByteArray>("stream");
     QTest::addColumn<QList<int>>("types");
     // The handshake's answers: the sequence that waits for them also drains SeedLink items,
-    // so no sentence may be taken for one ("$PVR7OK" holds "OK").
+    // so no sentence may be taken for one ("$PVR7OK" holds "OK"); the drain may read the
+    // sentences behind the first, each as the answer it is.
     const QList<QPair<QByteArray, int>> answers = {
         {"PVR7CONF,1,100,4,1,9600,NX,LX,SX,0,BDF,0", CONF_FRAME},
         {"PVR7STAT,12345,2.14,3600,1,C,H,G,1,2,3", STAT_FRAME},
@@ -163,17 +164,21 @@ void TestVR7SentenceFraming::sentencesBehindLineNoiseHoldNoSeedLinkAnswer()
         VR7FrameManager frameManager;
         frameManager.setLogger(logger());
         QList<int> decoded;
+        QObject::connect(&frameManager, &VR7FrameManager::frameReceived,
+                         [&decoded](const VR7Frame& frame) { decoded << frame.type; });
         int drained = 0;
         for (const QByteArray& chunk : chunks(stream, seed)) {
             frameManager.push(chunk);
             // As the connection handshake reads: one sentence, then any SeedLink items.
             for (;;) {
                 const VR7Frame frame = frameManager.processNMEAFrame();
-                while (frameManager.processSeedLinkPacket() != UNKNOWN_FRAME)
-                    ++drained;
+                for (FRAMETYPE type = frameManager.processSeedLinkPacket(); type != UNKNOWN_FRAME;
+                     type = frameManager.processSeedLinkPacket()) {
+                    if (isSeedLinkItem(type))
+                        ++drained;
+                }
                 if (frame.type == UNKNOWN_FRAME)
                     break;
-                decoded << frame.type;
             }
         }
         QVERIFY2(decoded == types, qPrintable(QStringLiteral("pieces %1: %2 sentences").arg(seed).arg(decoded.size())));

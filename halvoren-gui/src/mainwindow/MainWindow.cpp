@@ -434,11 +434,19 @@ MainWindow::MainWindow(QWidget* parent)
     // its stop.
     connect(controller, &IDataSourceController::dataSourceCalibrationStopsOwed, this,
             [this](const QStringList& devices) {
+                const QString names = devices.join(QStringLiteral(", "));
+                // The French source texts read right without a translation: one device is
+                // told in the singular.
                 d->m_toastWidget->setStandingWarning(
-                    devices.isEmpty() ? QString()
-                                      : tr("L'appareil %1 exécute peut-être encore son excitation d'étalonnage : "
-                                           "l'arrêt lui sera envoyé dès la prochaine connexion.")
-                                            .arg(devices.join(QStringLiteral(", "))));
+                    devices.isEmpty()      ? QString()
+                    : devices.size() == 1 ? tr("L'appareil %1 exécute peut-être encore son excitation d'étalonnage : "
+                                               "l'arrêt lui sera envoyé dès la prochaine connexion.")
+                                                .arg(names)
+                                          : tr("Les %n appareils %1 exécutent peut-être encore leur excitation "
+                                               "d'étalonnage : l'arrêt sera envoyé à chacun dès sa prochaine "
+                                               "connexion.",
+                                               nullptr, devices.size())
+                                                .arg(names));
             });
 
     if (app) {

@@ -219,7 +219,7 @@ QVariantMap VR7CalibrationRunner::leftRunningArgs()
     QVariantMap args{{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}};
     if (m_current && m_current->isLeftRunningOnTheDevice()) {
         // Owed to that device whichever source object reaches it next, after a restart too.
-        VR7OwedCalibrationStops::owe(m_runDevice);
+        VR7OwedCalibrationStops::owe(m_runDevice, m_current->leftRunningCause());
         args.insert(CalibrationStateChangedArgs::LEFT_RUNNING_KEY, true);
     }
     return args;

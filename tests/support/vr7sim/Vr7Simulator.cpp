@@ -135,7 +135,7 @@ void Vr7SimulatorPrivate::answerControl(const QByteArray& body)
 {
     const QByteArray sentence = Vr7SimulatorLink::controlSentence(body);
     // Inside a SeedLink transaction the answer travels as the text of a log record.
-    if (m_inSeedLink)
+    if (m_inSeedLink && !m_device.state().answersBetweenRecords)
         m_stream->sendLogText(sentence);
     else
         m_link->writeLine(sentence);

@@ -23,9 +23,9 @@ class Vr7SimulatorPrivate;
 // passed or a calibration stop comes; the pressure samples taken while a sine runs carry
 // it, at the frequency its start asked for. Records are 512-byte miniSEED records of a known signal, each sent as
 // "SL" + six hexadecimal digits + record, with periodic records of the "LOG" channel.
-// While in SeedLink, answers to control sentences travel as "LOG" records. A configuration
-// change is answered as set, but takes effect at the device's next restart: until then the
-// streams keep the codes and the rate it started with.
+// While in SeedLink, answers to control sentences travel as "LOG" records (or, as chosen,
+// between two records). A configuration change is answered as set, but takes effect at the
+// device's next restart: until then the streams keep the codes and the rate it started with.
 class Vr7Simulator : public QObject
 {
     Q_OBJECT

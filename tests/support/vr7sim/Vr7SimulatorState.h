@@ -151,6 +151,9 @@ struct Vr7SimulatorState
     // "PVR7ERROR,CAL"); the answer still travels the device's way, as a sentence or, inside
     // SeedLink, as a log record.
     QMap<QByteArray, QByteArray> answerBodyOverrides;
+    // Inside SeedLink the answers to control sentences travel as sentences of their own,
+    // between two whole records, rather than as log records, as some firmware sends them.
+    bool answersBetweenRecords = false;
 
     // Without firmware the microcontroller's boot monitor answers instead: it takes every
     // byte as it comes (see Vr7Simulator::bootMonitorBytes) and says nothing.

@@ -71,6 +71,11 @@ bool ICalibration::isLeftRunningOnTheDevice() const
     return false;
 }
 
+VR7OwedCalibrationStops::Cause ICalibration::leftRunningCause() const
+{
+    return VR7OwedCalibrationStops::Cause::LinkLost;
+}
+
 bool ICalibration::isRefusedByTheDevice() const
 {
     return false;

@@ -4,6 +4,7 @@
 #include "HalvorenPluginTypes.h"
 #include "ICalibrationConfiguration.h"
 #include "ILogger.h"
+#include "Utils/VR7OwedCalibrationStops.h"
 #include "Utils/VR7RecordTimeLine.h"
 
 #include <QObject>
@@ -42,6 +43,8 @@ public:
     virtual bool canRun() const;
     // Stopped while the device could not be told: it may still run what it was asked to.
     virtual bool isLeftRunningOnTheDevice() const;
+    // Why, when it is.
+    virtual VR7OwedCalibrationStops::Cause leftRunningCause() const;
     // Failed because the device refused its start, which the procedure told the operator,
     // naming what was refused: nothing of it runs.
     virtual bool isRefusedByTheDevice() const;

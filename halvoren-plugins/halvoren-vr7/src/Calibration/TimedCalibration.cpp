@@ -85,6 +85,8 @@ void TimedCalibration::exec()
         // A start and a stop both unanswered: the device may run the excitation all the same,
         // so the stop stays owed to it, as for any stop it did not take.
         m_stopLeftUnsent = stopped != VR7Command::Ok;
+        m_leftRunningCause = stopped == VR7Command::Error ? VR7OwedCalibrationStops::Cause::StopRefused
+                                                          : VR7OwedCalibrationStops::Cause::StopUnanswered;
     }
     if (result == VR7Command::Error) {
         // Told once, with what the device refused and its answer.
@@ -121,6 +123,7 @@ void TimedCalibration::stopCalib()
         // The link is lost: a device that took the start runs the excitation on its own
         // clock, and hears of its stop at the next connection.
         m_stopLeftUnsent = m_startWritten;
+        m_leftRunningCause = VR7OwedCalibrationStops::Cause::LinkLost;
     } else if (!m_stopWritten) {
         m_stopWritten = true;
         const VR7Command::Result stopped =
@@ -132,6 +135,8 @@ void TimedCalibration::stopCalib()
         // to the device, sent again at the next connection to it.
         if (stopped != VR7Command::Ok && m_startWritten) {
             m_stopLeftUnsent = true;
+            m_leftRunningCause = stopped == VR7Command::Error ? VR7OwedCalibrationStops::Cause::StopRefused
+                                                              : VR7OwedCalibrationStops::Cause::StopUnanswered;
             HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
                          stopped == VR7Command::Error
                              ? tr("Le VR7 a refusé l'arrêt de l'étalonnage : il exécute peut-être encore son "
@@ -147,6 +152,11 @@ void TimedCalibration::stopCalib()
 bool TimedCalibration::isLeftRunningOnTheDevice() const
 {
     return m_stopLeftUnsent;
+}
+
+VR7OwedCalibrationStops::Cause TimedCalibration::leftRunningCause() const
+{
+    return m_leftRunningCause;
 }
 
 bool TimedCalibration::isRefusedByTheDevice() const

@@ -24,6 +24,7 @@ public:
 
     bool canRun() const override;
     bool isLeftRunningOnTheDevice() const override;
+    VR7OwedCalibrationStops::Cause leftRunningCause() const override;
     bool isRefusedByTheDevice() const override;
 
 public Q_SLOTS:
@@ -65,6 +66,7 @@ private:
     // The start was written, and the link lost before the stop could be, or the device
     // refused the stop or left it unanswered.
     bool m_stopLeftUnsent = false;
+    VR7OwedCalibrationStops::Cause m_leftRunningCause = VR7OwedCalibrationStops::Cause::LinkLost;
     // The run's records stepped out of their time line: it ends as a failure, never complete.
     bool m_clockStepped = false;
     // The device answered the start with a refusal.

@@ -104,9 +104,12 @@ bool VR7ConnectSequence::processFrameBuffer()
     for (;;) {
         DataPacket packet;
         packet.nodeId = UnknownNodeIdentifier;
-        if (m_frameManager->processSeedLinkPacket(false, packet, false, QStringList(), nullptr) == UNKNOWN_FRAME)
+        const FRAMETYPE type = m_frameManager->processSeedLinkPacket(false, packet, false, QStringList(), nullptr);
+        if (type == UNKNOWN_FRAME)
             break;
-        ++drained;
+        // A control sentence is an answer of the handshake, not a stream going on.
+        if (isSeedLinkItem(type))
+            ++drained;
     }
     if (drained > 0) {
         HALVOREN_LOG(m_logger, LogLevels::Warn,
@@ -138,25 +141,23 @@ void VR7ConnectSequence::sendOwedCalibrationStop()
     stop.setCommand(m_frameManager->sentences().getStopCalibCommand());
     stop.setExpectedFrameType(OK_FRAME, false);
     executeCmd(stop);
+    // The run as the operator knows it: how it was left running.
+    const QString run = VR7OwedCalibrationStops::causeText(VR7OwedCalibrationStops::causeOf(device));
     // Only an OK says the device stopped: a refusal (a damaged line gives one too) or no
     // answer leaves the stop owed, asked again at the next connection.
     if (stop.result() != VR7Command::Ok) {
         HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
                      (stop.result() == VR7Command::Error
-                          ? tr("Le VR7 %1 a refusé l'arrêt de l'étalonnage que la perte de la liaison avait "
-                               "interrompu : il exécute peut-être encore son excitation ; l'arrêt lui sera "
-                               "envoyé de nouveau à la prochaine connexion.")
-                          : tr("Le VR7 %1 n'a pas répondu à l'arrêt de l'étalonnage que la perte de la liaison "
-                               "avait interrompu : il exécute peut-être encore son excitation ; l'arrêt lui sera "
-                               "envoyé de nouveau à la prochaine connexion."))
-                         .arg(device));
+                          ? tr("Le VR7 %1 a refusé l'arrêt de l'étalonnage %2 : il exécute peut-être encore son "
+                               "excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion.")
+                          : tr("Le VR7 %1 n'a pas répondu à l'arrêt de l'étalonnage %2 : il exécute peut-être encore "
+                               "son excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion."))
+                         .arg(device, run));
         return;
     }
     VR7OwedCalibrationStops::settle(device);
     HALVOREN_LOG(m_logger, LogLevels::InfoToast,
-                 tr("L'étalonnage que la perte de la liaison avait interrompu est arrêté sur le VR7 %1 : il "
-                    "n'exécute plus son excitation.")
-                     .arg(device));
+                 tr("L'étalonnage %2 est arrêté sur le VR7 %1 : il n'exécute plus son excitation.").arg(device, run));
     Q_EMIT owedCalibrationStopsChanged();
 }
 

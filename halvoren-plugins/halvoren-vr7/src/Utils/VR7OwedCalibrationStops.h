@@ -13,11 +13,24 @@
 class VR7OwedCalibrationStops
 {
 public:
-    // The device was left running an excitation.
-    static void owe(const QString& serialNumber);
+    // Why the device was left running: told when its stop is sent again.
+    enum class Cause
+    {
+        LinkLost,
+        StopRefused,
+        StopUnanswered
+    };
+
+    // The device was left running an excitation; the latest cause is kept.
+    static void owe(const QString& serialNumber, Cause cause);
     // The device answered the stop with OK: nothing is owed to it any more.
     static void settle(const QString& serialNumber);
     static bool isOwed(const QString& serialNumber);
+    // The cause kept for a device owed a stop (a lost link when none was kept).
+    static Cause causeOf(const QString& serialNumber);
+    // The run as the operator knows it by that cause: "l'étalonnage " followed by it reads
+    // as a whole.
+    static QString causeText(Cause cause);
     // The devices owed a stop, in serial-number order, read from the settings.
     static QStringList owedDevices();
     // The same as last read or changed in this run of the program, without reading the

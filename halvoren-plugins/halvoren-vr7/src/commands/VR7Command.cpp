@@ -24,9 +24,7 @@ namespace {
 // data streams; they never answer a control sentence.
 bool isStreamFrame(const VR7Frame& frame)
 {
-    const FRAMETYPE type = frame.type;
-    return frame.periodicLog || type == SEEDLINK_FRAME || type == SEEDLINK_CMD_END || type == SEEDLINK_CMD_OK
-           || type == SEEDLINK_ENTER_OK || type == SEEDLINK_CMD_ERROR;
+    return frame.periodicLog || isSeedLinkItem(frame.type);
 }
 
 } // namespace
@@ -113,7 +111,9 @@ void VR7Command::onFrameReceived(VR7Frame frame)
         return;
     }
     if (d->m_bRestrictive) {
-        if (frame.type != UNKNOWN_FRAME && !isStreamFrame(frame))
+        // A SeedLink command is answered in SeedLink: a control answer read meanwhile (a late
+        // one, or another exchange's) is not its refusal.
+        if (frame.type != UNKNOWN_FRAME && !isStreamFrame(frame) && !isSeedLinkItem(d->m_expectedFrameType))
             settle(Error);
         return;
     }

@@ -38,6 +38,14 @@ enum FRAMETYPE
     SEEDLINK_CMD_ERROR = 18
 };
 
+// The items of the SeedLink stream itself (packets and its text answers), beside the
+// device's control sentences.
+inline bool isSeedLinkItem(FRAMETYPE type)
+{
+    return type == SEEDLINK_FRAME || type == SEEDLINK_CMD_END || type == SEEDLINK_CMD_OK || type == SEEDLINK_ENTER_OK
+           || type == SEEDLINK_CMD_ERROR;
+}
+
 // One decoded device message.
 struct VR7Frame
 {

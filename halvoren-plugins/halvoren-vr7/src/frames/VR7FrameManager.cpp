@@ -140,6 +140,7 @@ void VR7FrameManager::resetBuffer()
     d->m_readOffset = 0;
     d->m_openLineLeft = 0;
     d->m_openLineAfterCr = false;
+    d->m_lineEndAwaited = false;
     // What comes next is a new stream, numbered on its own.
     d->m_packetSequence.restart();
 }
@@ -291,7 +292,17 @@ FRAMETYPE VR7FrameManager::processSeedLinkPacket(bool isAcquiring, DataPacket& d
                                                  QIODevice* outDevice)
 {
     char packet[VR7FrameManagerPrivate::SeedLinkPacketSize];
-    const FRAMETYPE type = d->takeSeedLinkItem(packet);
+    FRAMETYPE type = UNKNOWN_FRAME;
+    for (;;) {
+        QByteArray sentence;
+        type = d->takeSeedLinkItem(packet, sentence);
+        if (sentence.isEmpty())
+            break;
+        // Announced as any answer; an unusable one is consumed and the next item taken.
+        const FRAMETYPE answer = decodeSentence(sentence, -1, false).type;
+        if (answer != UNKNOWN_FRAME)
+            return answer;
+    }
     if (type == UNKNOWN_FRAME)
         return type;
     VR7Frame frame;

@@ -82,7 +82,9 @@ public:
     // damaged, rather than none.
     int refusedSentenceCount() const;
     // Takes the next SeedLink packet or text answer out of the buffer without decoding the
-    // record, and announces it; UNKNOWN_FRAME when nothing complete is there.
+    // record, and announces it; UNKNOWN_FRAME when nothing complete is there. A control
+    // sentence the device answered between records is decoded as any answer, its type
+    // returned.
     FRAMETYPE processSeedLinkPacket();
     // The same; when acquiring, the packet's record is decoded into dp (processMSeedData).
     FRAMETYPE processSeedLinkPacket(bool isAcquiring, DataPacket& dp, bool save, QStringList channels,

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 using namespace Halvoren::Core::Log;
 
@@ -271,6 +272,17 @@ void VR7FrameManagerPrivate::takeOpenLine()
 {
     if (m_readOffset >= m_buffer.size())
         return;
+    if (std::exchange(m_lineEndAwaited, false)) {
+        const char next = m_buffer.at(m_readOffset);
+        if (next == '\n')
+            consume(1);
+        if (next != '\r')
+            return;
+        consume(1);
+        m_openLineAfterCr = true;
+        if (m_readOffset >= m_buffer.size())
+            return;
+    }
     if (m_openLineAfterCr) {
         m_openLineAfterCr = false;
         if (m_buffer.at(m_readOffset) == '\n')
@@ -299,12 +311,13 @@ void VR7FrameManagerPrivate::followPacketSequence(const char* sequence)
     }
 }
 
-FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet)
+FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet, QByteArray& sentence)
 {
     // The items are taken in the order they arrived: a packet, an answer, or a control
-    // sentence, which is stepped over whole so that its own letters ("$PVR7OK") are never
-    // taken for an answer. Bytes that start no item are line noise, consumed with the item
-    // behind them.
+    // sentence, taken whole so that its own letters ("$PVR7OK") are never taken for an
+    // answer. A device may answer a control sentence between two records rather than in a
+    // log record: its answer (a refused stop) is read at once. Bytes that start no item are
+    // line noise, consumed with the item behind them.
     takeOpenLine();
     for (int position = m_readOffset; position < m_buffer.size();) {
         const char* data = m_buffer.constData();
@@ -357,12 +370,28 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet)
             continue;
         }
         int end = 0;
-        const ItemStart sentence = sentenceAt(position, end);
-        if (sentence == ItemStart::Possible)
+        const ItemStart sentenceStart = sentenceAt(position, end);
+        if (sentenceStart == ItemStart::Possible)
             return UNKNOWN_FRAME; // nothing behind a sentence still arriving is an answer yet
-        if (sentence == ItemStart::Whole) {
-            position = end;
-            continue;
+        if (sentenceStart == ItemStart::Whole) {
+            // The text of a record whose packet header was damaged is no answer: the record
+            // is lost with it.
+            if (isInsideUnframedRecord(position)) {
+                position = end;
+                continue;
+            }
+            if (position > m_readOffset) {
+                HALVOREN_LOG(m_logger, LogLevels::Debug,
+                             QStringLiteral("%1 octets ignorés devant la phrase de contrôle").arg(position - m_readOffset));
+            }
+            sentence = m_buffer.mid(position, end - position);
+            // Its line end, when it has not wholly come, goes with it as it comes.
+            if (end == m_buffer.size()) {
+                m_openLineAfterCr = sentence.endsWith('\r');
+                m_lineEndAwaited = !sentence.endsWith('\r') && !sentence.endsWith('\n');
+            }
+            consume(end - m_readOffset);
+            return UNKNOWN_FRAME;
         }
         FRAMETYPE type = UNKNOWN_FRAME;
         bool lineOpen = false;

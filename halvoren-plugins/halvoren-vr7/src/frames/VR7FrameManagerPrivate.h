@@ -92,12 +92,14 @@ public:
     // bounded, and started afresh when full.
     static const int MaxSourceDecodings = 1024;
 
-    // Takes the next SeedLink packet (its 520 bytes copied to packet) or text answer out of
-    // the buffer, in the order they arrived; UNKNOWN_FRAME when nothing complete is there.
+    // Takes the next SeedLink packet (its 520 bytes copied to packet), text answer or control
+    // sentence out of the buffer, in the order they arrived; UNKNOWN_FRAME when nothing
+    // complete is there. A control sentence comes back in `sentence` (UNKNOWN_FRAME
+    // returned), to be decoded as any answer of the device.
     // A damaged packet is dropped whole, with one warning, and the search goes on behind it.
     // Every decision waits for the bytes it needs, so that a stream is cut alike however
     // the reads divide it.
-    FRAMETYPE takeSeedLinkItem(char* packet);
+    FRAMETYPE takeSeedLinkItem(char* packet, QByteArray& sentence);
 
     // What the bytes at a position start, as far as they have arrived.
     using ItemStart = VR7TextItems::Extent;
@@ -111,7 +113,8 @@ public:
     ItemStart answerAt(int position, FRAMETYPE& type, int& end, bool& lineOpen) const;
     // A packet or an answer word starts at a position: the greeting's line ends there.
     ItemStart packetOrAnswerAt(int position) const;
-    // The rest of the greeting's line, taken before it wholly came, goes with it.
+    // The rest of the greeting's line, or the line end of a sentence, taken before it wholly
+    // came, goes with it.
     void takeOpenLine();
     // The answer word ("END", "ERROR", "OK", "SeedLink") at a position, its type and length
     // set; the line of the greeting is not looked at.
@@ -160,6 +163,8 @@ public:
     // hold (0 when none), and whether its CR came last, its LF possibly behind.
     int m_openLineLeft = 0;
     bool m_openLineAfterCr = false;
+    // A control sentence taken as the last bytes, at its checksum: its CR LF may follow.
+    bool m_lineEndAwaited = false;
     // The sequence numbers of the stream's packets, started afresh with the buffer.
     VR7PacketSequence m_packetSequence;
     HalvorenLogger m_logger;
