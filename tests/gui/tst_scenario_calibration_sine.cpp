@@ -617,7 +617,7 @@ void TestScenarioCalibrationSine::keyboardOnlyFromTheStartToAReport()
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!filesUnder(records).isEmpty(), 20000);
 
-    // A sine, once, chosen and set in the validation dock, run by its button.
+    // A sine of 2 Hz, once, chosen and set in the validation dock, run by its button.
     ValidationWidget* validation = validationDock();
     QVERIFY(validation);
     auto* calibration = child<QComboBox>(validation, "calibrationComboBox");
@@ -644,6 +644,16 @@ void TestScenarioCalibrationSine::keyboardOnlyFromTheStartToAReport()
         return nullptr;
     }());
     QVERIFY(tabTo(table));
+    // The frequency, whatever an earlier run left there: 2 Hz.
+    press(Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(table->item(table->currentRow(), 0)->text(), QStringLiteral("Fréquence"));
+    press(Qt::Key_Right);
+    press(Qt::Key_F2);
+    QTRY_VERIFY(table->isAncestorOf(QApplication::focusWidget()));
+    press(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    press(Qt::Key_Return);
+    QTRY_VERIFY(table->hasFocus());
     press(Qt::Key_Home, Qt::ControlModifier);
     while (table->currentRow() < table->rowCount() - 1
            && table->item(table->currentRow(), 0)->text() != QStringLiteral("Répétition"))
@@ -662,12 +672,19 @@ void TestScenarioCalibrationSine::keyboardOnlyFromTheStartToAReport()
     m_simulator->clearHistory();
     QVERIFY(tabTo(execute));
     press(Qt::Key_Space);
-    QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSINSTART,1000,"), 20000);
+    const bool started = QTest::qWaitFor([this] { return received("PVR7CALSINSTART"); }, 30000);
+    QStringList told;
+    for (const ScriptedPrompter::Prompt& prompt : m_prompter->prompts(ScriptedPrompter::Kind::Warning))
+        told << prompt.text;
+    QVERIFY2(started, qPrintable(QStringLiteral("no sine asked; focus on %1; told: %2")
+                                     .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                      : QStringLiteral("nothing"),
+                                          told.join(QLatin1String(" | ")))));
     QByteArray start;
     for (const QByteArray& sentence : m_simulator->receivedSentences())
         if (sentence.startsWith("PVR7CALSINSTART"))
             start = sentence;
-    QVERIFY2(start.endsWith(",1"), start.constData());
+    QVERIFY2(start.startsWith("PVR7CALSINSTART,2000,") && start.endsWith(",1"), start.constData());
     QTRY_VERIFY_WITH_TIMEOUT(state.size() >= 2 && !calibrations()->isCalibrationRunning(), 90000);
 
     // Its validation commented, accepted and saved.
