@@ -2964,6 +2964,10 @@ p, li { white-space: pre-wrap; }
         <source>Etalonnage programmé non appliqué</source>
         <translation>Scheduled calibration not applied</translation>
     </message>
+    <message>
+        <source>L&apos;étalonnage programmé du VR7 a changé : la page garde vos valeurs, « Appliquer » les envoie.</source>
+        <translation>The VR7&apos;s calibration schedule has changed: the page keeps your values, “Apply” sends them.</translation>
+    </message>
 </context>
 <context>
     <name>VR7ClockStepWatch</name>

@@ -2957,6 +2957,10 @@ p, li { white-space: pre-wrap; }
         <source>Etalonnage programmé non appliqué</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>L&apos;étalonnage programmé du VR7 a changé : la page garde vos valeurs, « Appliquer » les envoie.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7ClockStepWatch</name>

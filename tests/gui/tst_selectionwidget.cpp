@@ -15,6 +15,7 @@
 #include "visualization/VisualizationWidget.h"
 
 #include "DataSourceController.h"
+#include "IDataSourceInternalWidget.h"
 #include "IDataManager.h"
 #include "data/DataContainer.h"
 #include "io/ImportDataController.h"
@@ -372,12 +373,13 @@ private slots:
             const char* refused;
             const char* mended;
         };
-        // The start is typed in its own format, whatever the locale; the duration as hours,
-        // minutes and seconds.
+        // The start is typed in the locale's notation, as every date of the program; the
+        // duration as hours, minutes and seconds.
         const Tries tries[] = {
-            {"de_DE", "startDateTimeEdit", "12//2014 10:30", "12/03/2014 10:30"},
+            {"de_DE", "startDateTimeEdit", "12//2014 10:30", "12.03.2014 10:30"},
+            {"de_DE", "startDateTimeEdit", "12/03/2014 10:30", "12.3.2014 10:30"},
             {"fr_FR", "startDateTimeEdit", "12/03/2014 24:00", "12/3/2014 10:30"},
-            {"C", "startDateTimeEdit", "2014-03-12 10:30", "12/03/2014 10:30"},
+            {"C", "startDateTimeEdit", "2014-03-12 10:30", "12 Mar 2014 10:30:00"},
             {"C", "durationTimeEdit", "00:90:00", "00:00:10"},
             {"fr_FR", "durationTimeEdit", "", "0:0:10"},
         };
@@ -441,6 +443,88 @@ private slots:
         }
         controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
         QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceAcquisitionState(), ACQUISITION_OFF, 10000);
+    }
+
+    void datesAreTypedInOneNotation_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("fr_FR, French") << "fr_FR" << "fr";
+        QTest::newRow("de_DE, English") << "de_DE" << "en";
+        QTest::newRow("de_DE, French") << "de_DE" << "fr";
+        QTest::newRow("C, English") << "C" << "en";
+    }
+
+    // The dock's deferred start and the device's date fields (memory page, schedule) show
+    // one notation, whatever the interface speaks: a date typed as one shows it is taken by
+    // each, and a form that one refuses is refused by each, with a word.
+    void datesAreTypedInOneNotation()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, language);
+        TypedNumberCases::RowSettings settings(locale, language);
+        m_widget.reset(new SelectionWidget);
+        m_widget->show();
+        QApplication::setActiveWindow(m_widget.data());
+        QVERIFY(QTest::qWaitForWindowActive(m_widget.data()));
+        connectSource();
+        child<QRadioButton>("differedTimeRadioButton")->click();
+        QWidget devicePages;
+        const QList<IDataSourceInternalWidget*> created =
+            DataSourceController::instance()->createDataSourceInternalWidgets(&devicePages);
+        QVERIFY(!created.isEmpty());
+        const auto pageField = [&devicePages](const char* pageClass, const char* field) -> QDateTimeEdit* {
+            for (QWidget* widget : devicePages.findChildren<QWidget*>())
+                if (qstrcmp(widget->metaObject()->className(), pageClass) == 0)
+                    return widget->findChild<QDateTimeEdit*>(QLatin1String(field));
+            return nullptr;
+        };
+        QDateTimeEdit* dock = child<QDateTimeEdit>("startDateTimeEdit");
+        QDateTimeEdit* memory = pageField("VR7MemoryWidget", "startDateTimeEdit");
+        QDateTimeEdit* schedule = pageField("VR7CalibrationWidget", "firstExecutionDateTimeEdit");
+        QVERIFY(memory && schedule);
+        QCOMPARE(memory->displayFormat(), dock->displayFormat());
+        QCOMPARE(schedule->displayFormat(), dock->displayFormat());
+        devicePages.show();
+
+        // Focus moves, and its ends are told, in the active window only.
+        const auto focusIn = [](QDateTimeEdit* field) {
+            QApplication::setActiveWindow(field->window());
+            QTRY_VERIFY(QApplication::activeWindow() == field->window());
+            field->setFocus();
+            QTRY_VERIFY(field->hasFocus());
+        };
+        const QDateTime date(QDate(2014, 3, 12), QTime(10, 30), Qt::UTC);
+        const QString shown = dock->locale().toString(date, dock->displayFormat());
+        // The other notations the operator may know.
+        QStringList others;
+        for (const char* format : {"dd/MM/yyyy HH:mm", "dd.MM.yyyy HH:mm", "d MMM yyyy HH:mm:ss"})
+            others << QLocale::c().toString(date, QLatin1String(format));
+        others.removeAll(shown);
+        QCOMPARE(others.size(), 2);
+        for (QDateTimeEdit* field : {dock, memory}) {
+            const QString name = field == dock ? QStringLiteral("dock") : QStringLiteral("memory page");
+            for (const QString& other : others) {
+                field->setDateTime(date.addDays(1));
+                focusIn(field);
+                QVERIFY(!QTest::currentTestFailed());
+                field->selectAll();
+                QTest::keyClicks(field, other);
+                QTest::keyClick(field, Qt::Key_Tab);
+                QVERIFY2(field->text() == other && !field->toolTip().isEmpty(),
+                         qPrintable(name + ": " + other + " shows " + field->text() + ", " + field->toolTip()));
+                QCOMPARE(field->dateTime(), date.addDays(1));
+                // Back in the field, Escape takes the former date back.
+                focusIn(field);
+                QTest::keyClick(field, Qt::Key_Escape);
+                QCOMPARE(field->text(), field->locale().toString(date.addDays(1), field->displayFormat()));
+            }
+            focusIn(field);
+            field->selectAll();
+            QTest::keyClicks(field, shown);
+            QTest::keyClick(field, Qt::Key_Tab);
+            QVERIFY2(field->dateTime() == date, qPrintable(name + ": " + shown + " read " + field->text()));
+        }
     }
 
     void deviceTabsFollowTheConnection()

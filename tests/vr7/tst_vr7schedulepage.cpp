@@ -16,6 +16,8 @@ private Q_SLOTS:
     void scheduleDisplayRules_data();
     void scheduleDisplayRules();
     void changingTheTypeGivesAFreshEditor();
+    void typedScheduleStaysThroughDeviceAnswers_data();
+    void typedScheduleStaysThroughDeviceAnswers();
 };
 
 void TestVR7SchedulePage::schedulePageShowsTheDeviceSchedule_data()
@@ -218,6 +220,87 @@ void TestVR7SchedulePage::changingTheTypeGivesAFreshEditor()
     QVERIFY(parameterEditor(page)->getConfiguration().contains(QStringLiteral("Frequency")));
     types->setCurrentIndex(0);
     QCOMPARE(parameterEditor(page)->getConfiguration().value(QStringLiteral("Order")).toInt(), 13);
+}
+
+void TestVR7SchedulePage::typedScheduleStaysThroughDeviceAnswers_data()
+{
+    QTest::addColumn<bool>("deviceChanges");
+    QTest::newRow("the same schedule again") << false;
+    QTest::newRow("a schedule of the device's own") << true;
+}
+
+// The operator types a schedule by keys; the device's answers that come meanwhile (the page
+// asks at each of the source's events) leave it on the page, a change of the device's own is
+// told beside the button, and Appliquer sends what he typed.
+void TestVR7SchedulePage::typedScheduleStaysThroughDeviceAnswers()
+{
+    QFETCH(bool, deviceChanges);
+    VR7CalibrationWidget page;
+    QVERIFY(connectedSource());
+    page.setDataSource(m_device->source);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    auto* apply = child<QPushButton>(page, "applyPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(apply->isEnabled() && parameterEditor(page), 5000);
+    QVERIFY(parameterEditor(page)->getConfiguration().contains(QStringLiteral("Repeat")));
+
+    auto* periodicity = child<QComboBox>(page, "periodicityComboBox");
+    periodicity->setFocus();
+    QTest::keyClick(periodicity, Qt::Key_End);
+    QCOMPARE(periodicity->currentText(), QStringLiteral("Valeur personnalisée"));
+    auto* minutes = child<QSpinBox>(page, "customPeriodicitySpinBox");
+    minutes->setFocus();
+    minutes->selectAll();
+    QTest::keyClicks(minutes, QStringLiteral("90"));
+    QTest::keyClick(minutes, Qt::Key_Tab);
+    auto* firstRun = child<QDateTimeEdit>(page, "firstExecutionDateTimeEdit");
+    const QDateTime typedRun(QDate(2031, 3, 2), QTime(4, 5), Qt::UTC);
+    firstRun->setFocus();
+    firstRun->selectAll();
+    QTest::keyClicks(firstRun, firstRun->locale().toString(typedRun, firstRun->displayFormat()));
+    QTest::keyClick(firstRun, Qt::Key_Tab);
+    QCOMPARE(firstRun->dateTime(), typedRun);
+    auto* cells = parameterEditor(page)->findChild<QTableWidget*>();
+    QVERIFY(cells);
+    cells->setFocus();
+    cells->setCurrentCell(2, 1);
+    QTest::keyClick(cells, Qt::Key_F2);
+    QWidget* cellEditor = cells->indexWidget(cells->model()->index(2, 1));
+    QVERIFY(cellEditor && cellEditor->hasFocus());
+    QTest::keyClick(cellEditor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cellEditor, QStringLiteral("7"));
+    QTest::keyClick(cellEditor, Qt::Key_Return);
+    // The view commits the cell once back in its event loop.
+    QTRY_COMPARE(parameterEditor(page)->getConfiguration().value(QStringLiteral("Repeat")).toInt(), 7);
+
+    Vr7SimulatorState& state = m_device->simulator->state();
+    if (deviceChanges) {
+        state.calibrationPeriod = 3600;
+        state.calibrationParameters = {"40", "5000", "3"};
+    }
+    VR7PeriodicCalibrationParameters* schedule = m_device->source->getVR7PeriodicCalibrationParameters();
+    for (int answer = 0; answer < 2; ++answer) {
+        QSignalSpy answered(schedule, &VR7PeriodicCalibrationParameters::changed);
+        QMetaObject::invokeMethod(m_device->source, "refreshPeriodicCalibrationParameters", Qt::QueuedConnection);
+        // One signal per value of the answer, each handed to the page.
+        QTRY_VERIFY_WITH_TIMEOUT(answered.size() >= 4, 5000);
+        QCoreApplication::processEvents();
+        QCOMPARE(periodicity->currentText(), QStringLiteral("Valeur personnalisée"));
+        QCOMPARE(minutes->value(), 90);
+        QCOMPARE(firstRun->dateTime(), typedRun);
+        QCOMPARE(parameterEditor(page)->getConfiguration().value(QStringLiteral("Repeat")).toInt(), 7);
+    }
+    QCOMPARE(child<QLabel>(page, "deviceChangedLabel")->isVisible(), deviceChanges);
+
+    apply->setFocus();
+    QTest::keyClick(apply, Qt::Key_Space);
+    QTRY_COMPARE_WITH_TIMEOUT(state.calibrationPeriod, 5400, 5000);
+    QCOMPARE(state.calibrationFirstRun, typedRun.toSecsSinceEpoch());
+    QCOMPARE(state.calibrationParameters.value(2), QByteArray("7"));
+    // What the device then answers is what the page holds: shown, nothing told.
+    QTRY_COMPARE_WITH_TIMEOUT(schedule->periodicity(), 5400, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!child<QLabel>(page, "deviceChangedLabel")->isVisible(), 5000);
 }
 
 HALVOREN_TEST_MAIN(TestVR7SchedulePage)

@@ -41,6 +41,17 @@ void setScheduleChoicesEnabled(Ui::VR7CalibrationWidget* ui, bool enabled)
         choice->setEnabled(enabled);
 }
 
+// The schedule the device holds, to tell a change of its own from the same answer again.
+QStringList scheduleOf(const VR7PeriodicCalibrationParameters& parameters)
+{
+    QStringList schedule{QString::number(parameters.periodicity()),
+                         parameters.firstExecutionDateTime().toString(Qt::ISODateWithMs),
+                         QString::number(int(parameters.calibrationType()))};
+    for (const QByteArray& value : parameters.additionalParameters())
+        schedule << QString::fromLatin1(value);
+    return schedule;
+}
+
 } // namespace
 
 class VR7CalibrationWidgetPrivate
@@ -56,6 +67,13 @@ public:
 
     QPointer<VR7DataSource> m_dataSource;
     ICalibrationConfigurationWidget* m_activeCalibrationConfigurationWidget = nullptr;
+    // The page as it read when it last showed the device's schedule (or handed the
+    // operator's to the device): a page that reads otherwise holds what he typed.
+    QStringList m_shownPage;
+    // The device's schedule last received, shown or not.
+    QStringList m_deviceSchedule;
+    // Whether the page shows the bound device's schedule.
+    bool m_showsDevice = false;
 };
 
 VR7CalibrationWidget::VR7CalibrationWidget(QWidget* parent)
@@ -139,6 +157,10 @@ void VR7CalibrationWidget::updateApplyButton()
 
 void VR7CalibrationWidget::showNoSchedule()
 {
+    d->m_showsDevice = false;
+    d->m_shownPage.clear();
+    d->m_deviceSchedule.clear();
+    ui->deviceChangedLabel->hide();
     ui->periodicityComboBox->setCurrentIndex(-1);
     ui->firstExecutionDateTimeEdit->setDateTime(ui->firstExecutionDateTimeEdit->minimumDateTime());
     ui->calibTypeComboBox->setCurrentIndex(-1);
@@ -154,8 +176,20 @@ void VR7CalibrationWidget::onPeriodicCalibrationParametersChanged()
         showNoSchedule();
         return;
     }
-    setScheduleChoicesEnabled(ui.data(), true);
     const VR7PeriodicCalibrationParameters* parameters = d->m_dataSource->getVR7PeriodicCalibrationParameters();
+    const QStringList deviceSchedule = scheduleOf(*parameters);
+    // What the operator typed stays until he applies it, whatever the device answers
+    // meanwhile; a change of the device's own is told beside the button.
+    if (d->m_showsDevice && pageReading() != d->m_shownPage) {
+        if (deviceSchedule != d->m_deviceSchedule)
+            ui->deviceChangedLabel->show();
+        d->m_deviceSchedule = deviceSchedule;
+        updateApplyButton();
+        return;
+    }
+    d->m_deviceSchedule = deviceSchedule;
+    d->m_showsDevice = true;
+    setScheduleChoicesEnabled(ui.data(), true);
     const int periodicity = parameters->periodicity();
     const QDateTime firstExecution = parameters->firstExecutionDateTime();
 
@@ -182,7 +216,26 @@ void VR7CalibrationWidget::onPeriodicCalibrationParametersChanged()
         configuration.insert(keys.at(index), values.at(index).toInt());
     if (d->m_activeCalibrationConfigurationWidget)
         d->m_activeCalibrationConfigurationWidget->setConfiguration(configuration);
+    d->m_shownPage = pageReading();
+    ui->deviceChangedLabel->hide();
     updateApplyButton();
+}
+
+QStringList VR7CalibrationWidget::pageReading() const
+{
+    QStringList reading{ui->periodicityComboBox->currentText()};
+    // The custom minutes count only where they are sent.
+    if (ui->periodicityComboBox->currentIndex() == VR7CalibrationWidgetPrivate::CustomPeriodictyIndex)
+        reading << ui->customPeriodicitySpinBox->text();
+    reading << ui->firstExecutionDateTimeEdit->text() << ui->calibTypeComboBox->currentText();
+    if (d->m_activeCalibrationConfigurationWidget) {
+        const CalibrationConfiguration configuration = d->m_activeCalibrationConfigurationWidget->getConfiguration();
+        for (auto value = configuration.constBegin(); value != configuration.constEnd(); ++value)
+            reading << value.key() + QLatin1Char('=') + value.value().toString();
+    }
+    // A cell that keeps a refused text reads otherwise than its value.
+    reading << RefusedFields::firstIn(this);
+    return reading;
 }
 
 void VR7CalibrationWidget::on_periodicityComboBox_currentIndexChanged(int index)
@@ -238,6 +291,8 @@ void VR7CalibrationWidget::on_applyPushButton_clicked()
     for (const QString& key : keys)
         values << QByteArray::number(qRound64(configuration.value(key).toDouble()));
     parameters->setAdditionalsParameters(values);
+    // Handed to the device: what it sends back next is shown.
+    d->m_shownPage = pageReading();
 
     QMetaObject::invokeMethod(d->m_dataSource, "applyPeriodicCalibrationParameters", Qt::QueuedConnection,
                               Q_ARG(QSharedPointer<VR7PeriodicCalibrationParameters>, parameters));

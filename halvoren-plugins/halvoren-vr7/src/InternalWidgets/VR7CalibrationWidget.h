@@ -2,6 +2,7 @@
 #define VR7CALIBRATIONWIDGET_H
 
 #include <QScopedPointer>
+#include <QStringList>
 #include <QWidget>
 
 class VR7CalibrationWidgetPrivate;
@@ -38,6 +39,8 @@ private:
     // Empties the choices and disables them: the page shows no schedule.
     void showNoSchedule();
     void updateApplyButton();
+    // What the page would send, as the operator reads it (a refused text included).
+    QStringList pageReading() const;
 
     QScopedPointer<Ui::VR7CalibrationWidget> ui;
     QScopedPointer<VR7CalibrationWidgetPrivate> d;
