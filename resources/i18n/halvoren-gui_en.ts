@@ -5010,10 +5010,6 @@ management</translation>
         <translation>Saving the validation</translation>
     </message>
     <message>
-        <source>La validation %1, en cours d&apos;écriture à la fermeture de HALVOREN, s&apos;achève sans que son issue soit vérifiée</source>
-        <translation>The validation %1, being written when HALVOREN closed, ends without its outcome being checked</translation>
-    </message>
-    <message>
         <source>Validations non enregistrées, abandonnées à la fermeture de HALVOREN : %1</source>
         <translation>Validations not saved, given up as HALVOREN closed: %1</translation>
     </message>

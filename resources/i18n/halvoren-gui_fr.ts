@@ -4998,10 +4998,6 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>La validation %1, en cours d&apos;écriture à la fermeture de HALVOREN, s&apos;achève sans que son issue soit vérifiée</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Validations non enregistrées, abandonnées à la fermeture de HALVOREN : %1</source>
         <translation type="unfinished"></translation>
     </message>

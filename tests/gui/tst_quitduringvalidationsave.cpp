@@ -17,12 +17,16 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextEdit>
+
+#include <algorithm>
 
 using namespace Halvoren::Core::Log;
 
@@ -67,16 +71,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("givenUp");
         QTest::addColumn<bool>("savedBefore");
-        QTest::newRow("waited for") << false << false;
-        QTest::newRow("given up") << true << false;
+        // The slow disk's open and flush of a file, in ms.
+        QTest::addColumn<int>("openMSecs");
+        QTest::addColumn<int>("flushMSecs");
+        QTest::newRow("waited for") << false << false << 300 << 600;
+        // A record of four files takes 12 s or more on this disk.
+        QTest::newRow("given up") << true << false << 1000 << 2000;
         // The close comes while the overwrite question of the first channel is open.
-        QTest::newRow("closed during the overwrite question") << false << true;
+        QTest::newRow("closed during the overwrite question") << false << true << 300 << 600;
     }
 
     void closeDuringTheSaveWaitsOrTells()
     {
         QFETCH(bool, givenUp);
         QFETCH(bool, savedBefore);
+        QFETCH(int, openMSecs);
+        QFETCH(int, flushMSecs);
 
         MainWindow* window = m_program->startWindow();
         m_saves = m_program->application()->getValidationManager()->getSaveDirectoryPath();
@@ -99,7 +109,7 @@ private Q_SLOTS:
         comment->setPlainText(QStringLiteral("Capteur revu"));
 
         LogCapture log;
-        QScopedPointer<SlowDisk> disk(new SlowDisk(m_saves, 300, 600, 100));
+        QScopedPointer<SlowDisk> disk(new SlowDisk(m_saves, openMSecs, flushMSecs, 100));
         bool asked = false;
         bool closedDuringTheQuestion = false;
         if (savedBefore) {
@@ -140,8 +150,18 @@ private Q_SLOTS:
                     giveUp = button;
             }
             QVERIFY(giveUp);
+            // Given up while a record is being written, beside its place.
+            QTRY_VERIFY_WITH_TIMEOUT(std::any_of(channels.cbegin(), channels.cend(),
+                                                 [this](const QString& channel) {
+                                                     return QFileInfo::exists(m_saves + "/STA/.20240305.0704.STA."
+                                                                              + channel + ".halvoren-writing");
+                                                 }),
+                                     30000);
+            QElapsedTimer sinceTheGiveUp;
+            sinceTheGiveUp.start();
             giveUp->click();
             const int writtenAtTheGiveUp = written.count();
+            const int slowedAtTheGiveUp = disk->slowedCalls();
             // Told before the window goes, in the log and its banner.
             QVERIFY(!window->isVisible());
             QVERIFY2(log.count(LogLevels::ErrorToast, QStringLiteral("abandonnées à la fermeture")) == 1,
@@ -150,9 +170,17 @@ private Q_SLOTS:
                 if (entry.level == LogLevels::ErrorToast || entry.level == LogLevels::WarnToast)
                     toldNotSaved << entry.message;
             }
-            // The record being written then ends on its own (the next row uses the folder).
-            if (log.contains(LogLevels::WarnToast, QStringLiteral("en cours d'écriture")))
-                QTRY_VERIFY_WITH_TIMEOUT(written.count() > writtenAtTheGiveUp, 30000);
+            // The record being written stops before its next file: the program, which waits
+            // for it as it ends, is not held for the rest of the record (the next row uses the
+            // folder once it stopped).
+            QTRY_VERIFY_WITH_TIMEOUT(written.count() > writtenAtTheGiveUp, 30000);
+            QVERIFY2(sinceTheGiveUp.elapsed() < 9000,
+                     qPrintable(QStringLiteral("the record being written stopped %1 ms after the give-up")
+                                    .arg(sinceTheGiveUp.elapsed())));
+            // At most the calls of the file under way and the removal of the folder written aside.
+            QVERIFY2(disk->slowedCalls() - slowedAtTheGiveUp <= 6,
+                     qPrintable(QString::number(disk->slowedCalls() - slowedAtTheGiveUp)));
+            QCOMPARE(written.last().first().toBool(), false);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 60000);
         }
@@ -162,6 +190,13 @@ private Q_SLOTS:
         m_program->closeWindow();
         disk.reset();
 
+        // Nothing half-written: no record folder without its settings, no folder written aside.
+        const QStringList stationFolders =
+            QDir(m_saves + "/STA").entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString& folder : stationFolders) {
+            QVERIFY2(!folder.startsWith(QLatin1Char('.')), qPrintable(folder));
+            QVERIFY2(QFile::exists(m_saves + "/STA/" + folder + "/validation.ini"), qPrintable(folder));
+        }
         int saved = 0;
         for (const QString& channel : channels) {
             const QString record = m_saves + "/STA/20240305.0704.STA." + channel + "/validation.ini";

@@ -75,6 +75,9 @@ public:
     // Writes the record's folder whole, replacing an earlier save of it, or leaves the save
     // folder as it was; saveWritten() tells which (with a message for the operator on failure).
     void createSave(QSharedPointer<Validation> validation);
+    // The record being written, if any, stops before its next file, an earlier save left in
+    // place; saveWritten(false) tells its end, without a message: the operator gave it up.
+    void giveUpWriting();
     // Around the saves of one record, its questions and checks included (and around each
     // write): the save folder is looked at once they end, not while its files are being
     // replaced, where the saved record's files missing meanwhile are no change of it.

@@ -122,6 +122,8 @@ public:
     QString m_saveDirectoryPath;
     QString m_generateReportDirectoryPath;
     SavedValidationWords m_words;
+    // The record's writer while it writes, to give it up.
+    std::weak_ptr<ValidationRecordWriter> m_writer;
     // The saves' looks, writes and the reports, one after another, off the window's thread;
     // the last member, so that it waits for its work before the others go.
     OffWindowWork m_diskWork;
@@ -535,6 +537,12 @@ void ValidationManager::lookForEarlierSave(QSharedPointer<Validation> validation
         });
 }
 
+void ValidationManager::giveUpWriting()
+{
+    if (const std::shared_ptr<ValidationRecordWriter> writer = d->m_writer.lock())
+        writer->giveUp();
+}
+
 void ValidationManager::createSave(QSharedPointer<Validation> validation)
 {
     if (!validation) {
@@ -571,12 +579,19 @@ void ValidationManager::createSave(QSharedPointer<Validation> validation)
     const auto writer = std::make_shared<ValidationRecordWriter>();
     const ValidationRecordWriter::SeedCodes codes = d->seedCodes(id);
     const auto written = std::make_shared<bool>(false);
+    d->m_writer = writer;
     beginSaving();
     // The save folder may lie on a slow disk, or be held by another program: the record is
     // written off the window's thread.
     d->m_diskWork.start([writer, validation, codes, written] { *written = writer->write(validation, codes); },
                         [this, writer, validation, written, fileName] {
                             endSaving();
+                            if (writer->wasGivenUp()) {
+                                HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                                             QStringLiteral("Sauvegarde de la validation %1 abandonnée").arg(fileName));
+                                Q_EMIT saveWritten(false);
+                                return;
+                            }
                             if (!*written) {
                                 HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
                                              tr("Echec de la sauvegarde de la validation %1 : %2")

@@ -52,13 +52,23 @@ bool ValidationRecordWriter::write(const QSharedPointer<Validation>& validation,
     if (const int error = written.make())
         return fail(tr("création du dossier %1 impossible : %2").arg(written.path(), WriteFailureCause::reason(error)));
     QString reason;
-    if (!writeSaveFiles(validation, codes, written.path(), mseedName, reason)
+    if (!writeSaveFiles(validation, codes, written.path(), mseedName, reason) || m_givenUp
         || !replaceFolder(written.path(), folder, reason))
         return fail(reason);
     written.placed();
 
     m_mseedFileName = folder + QLatin1Char('/') + mseedName;
     return true;
+}
+
+void ValidationRecordWriter::giveUp()
+{
+    m_givenUp = true;
+}
+
+bool ValidationRecordWriter::wasGivenUp() const
+{
+    return m_givenUp;
 }
 
 QString ValidationRecordWriter::mseedFileName() const { return m_mseedFileName; }
@@ -113,6 +123,8 @@ bool ValidationRecordWriter::writeData(const QString& fileName, const PDataConta
             int end = values.size();
             while (end > first && block->time(end - 1) > tEnd)
                 --end;
+            if (m_givenUp)
+                return false;
             DataPacket packet;
             packet.values = values.mid(first, end - first);
             packet.timestamp = block->time(first);
@@ -143,6 +155,9 @@ bool ValidationRecordWriter::writeSaveFiles(const QSharedPointer<Validation>& va
         reason = tr("fichier %1, %2").arg(file, cause);
         return false;
     };
+    // Given up, the write stops before its next file.
+    if (m_givenUp)
+        return false;
     ReplacingFileWriter ini(folder + QLatin1Char('/') + iniFileName);
     if (!ini.open())
         return fail(iniFileName, ini.errorString());
@@ -155,12 +170,14 @@ bool ValidationRecordWriter::writeSaveFiles(const QSharedPointer<Validation>& va
         return fail(iniFileName, ini.errorString());
 
     QString cause;
-    if (!writeData(folder + QLatin1Char('/') + mseedName, validation->getData(), codes,
+    if (m_givenUp || !writeData(folder + QLatin1Char('/') + mseedName, validation->getData(), codes,
                    validation->getTStart(), validation->getTEnd(), cause))
         return fail(mseedName, cause);
 
     const QImage dspImage = validation->getDspImage();
-    if (dspImage.isNull()) {
+    if (m_givenUp) {
+        return false;
+    } else if (dspImage.isNull()) {
         HALVOREN_LOG(m_logger, LogLevels::Debug,
                      QStringLiteral("L'image de la dsp liée à la validation vaut null: aucun fichier image n'est généré"));
     } else if (!ReplacingFileWriter::writeImage(dspImage, folder + QStringLiteral("/dsp.png"), &cause)) {
@@ -168,7 +185,9 @@ bool ValidationRecordWriter::writeSaveFiles(const QSharedPointer<Validation>& va
     }
 
     const QImage plotImage = validation->getVisuImage();
-    if (plotImage.isNull()) {
+    if (m_givenUp) {
+        return false;
+    } else if (plotImage.isNull()) {
         HALVOREN_LOG(m_logger, LogLevels::Debug,
                      QStringLiteral("L'image de la visualisation des données liées à la validation vaut null: aucun "
                                     "fichier image n'est généré"));

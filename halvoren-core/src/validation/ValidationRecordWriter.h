@@ -10,6 +10,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <atomic>
+
 // What a record's folder holds, known to its writer and to the readers of saved records.
 namespace ValidationRecordFiles
 {
@@ -43,8 +45,13 @@ public:
     ValidationRecordWriter();
 
     // Writes the record's folder whole, replacing an earlier save of it, or leaves the save
-    // folder as it was; false with the reason in errorString() on failure.
+    // folder as it was; false with the reason in errorString() on failure, or when given up.
     bool write(const QSharedPointer<Validation>& validation, const SeedCodes& codes);
+    // From any thread: the write stops before its next file (or its next block of samples),
+    // its folder written aside removed, an earlier save left in place. One already putting
+    // its folder in place ends.
+    void giveUp();
+    bool wasGivenUp() const;
     // The miniSEED file of the last record written.
     QString mseedFileName() const;
     QString errorString() const;
@@ -62,6 +69,7 @@ private:
     HalvorenLogger m_logger;
     QString m_mseedFileName;
     QString m_errorString;
+    std::atomic_bool m_givenUp{false};
 };
 
 #endif // HALVOREN_VALIDATIONRECORDWRITER_H

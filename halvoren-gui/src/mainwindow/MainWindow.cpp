@@ -3,6 +3,7 @@
 
 #include "AcquisitionProgressWidget.h"
 #include "FlagsUtils.h"
+#include "CloseDuringModalQuestion.h"
 #include "SavesAtQuit.h"
 #include "WindowPlacement.h"
 #include "WindowsSettings.h"
@@ -279,6 +280,8 @@ MainWindow::MainWindow(QWidget* parent)
     setObjectName(QStringLiteral("HalvorenMainWindow"));
     ui->setupUi(this);
     installEventFilter(this);
+    // A close asked while a question is open comes back once it is answered.
+    new CloseDuringModalQuestion(this);
 
     setWindowTitle(tr("Halvoren %1.%2.%3").arg(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("2")));
 

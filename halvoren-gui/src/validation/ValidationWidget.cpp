@@ -276,13 +276,11 @@ void ValidationWidget::giveUpSave()
 {
     if (!d->m_saving)
         return;
-    QStringList notSaved = validationsBeingSaved();
-    if (d->m_writing && !notSaved.isEmpty()) {
-        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
-                     tr("La validation %1, en cours d'écriture à la fermeture de HALVOREN, s'achève sans que son "
-                        "issue soit vérifiée")
-                         .arg(notSaved.takeFirst()));
-    }
+    const QStringList notSaved = validationsBeingSaved();
+    // The record being written stops too, before its next file: the program does not wait
+    // for it. An earlier save of it stays as it was.
+    if (d->m_writing && d->m_validationManager)
+        d->m_validationManager->giveUpWriting();
     if (!notSaved.isEmpty()) {
         HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
                      tr("Validations non enregistrées, abandonnées à la fermeture de HALVOREN : %1")

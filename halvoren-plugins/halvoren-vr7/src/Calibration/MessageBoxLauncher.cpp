@@ -1,7 +1,8 @@
 #include "Calibration/MessageBoxLauncher.h"
 
+#include "Calibration/PolarityBoxLink.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QMainWindow>
 #include <QMessageBox>
 
@@ -19,52 +20,45 @@ QWidget* mainWindow()
 
 } // namespace
 
-MessageBoxLauncher::MessageBoxLauncher()
-    : QObject(nullptr)
+void MessageBoxLauncher::show(const std::shared_ptr<PolarityBoxLink>& link)
+{
+    // A box of the main window's own stays above it, whatever the operator clicks.
+    auto* box = new QMessageBox(mainWindow());
+    auto* launcher = new MessageBoxLauncher(link, box);
+    if (!link->joinBox(launcher)) {
+        delete box;
+        return;
+    }
+    box->setWindowTitle(tr("Etalonnage de la polarité"));
+    box->setIcon(QMessageBox::Information);
+    box->setText(tr("Veuillez retourner le capteur VR7 pendant 1 seconde et le remettre à l'endroit.\r\n"
+                    "Cliquer sur Ok, une fois l'opération effectuée."));
+    box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box->setWindowModality(Qt::NonModal);
+    // Escape and the window's close button answer Cancel too.
+    connect(box, &QMessageBox::finished, launcher, [launcher, box] {
+        launcher->m_link->tellRun(!(box->clickedButton() && box->clickedButton() == box->button(QMessageBox::Cancel)));
+        box->deleteLater();
+    });
+    box->show();
+}
+
+MessageBoxLauncher::MessageBoxLauncher(std::shared_ptr<PolarityBoxLink> link, QMessageBox* box)
+    : QObject(box),
+      m_link(std::move(link)),
+      m_box(box)
 {
 }
 
 MessageBoxLauncher::~MessageBoxLauncher()
 {
-    delete msgBox;
-}
-
-bool MessageBoxLauncher::event(QEvent* event)
-{
-    if (event->type() != static_cast<QEvent::Type>(ShowEventType))
-        return QObject::event(event);
-    // The run ended before the box could be shown.
-    if (m_closeRequested) {
-        deleteLater();
-        return true;
-    }
-    // A box of the main window's own stays above it, whatever the operator clicks.
-    msgBox = new QMessageBox(mainWindow());
-    msgBox->setWindowTitle(tr("Etalonnage de la polarité"));
-    msgBox->setIcon(QMessageBox::Information);
-    msgBox->setText(tr("Veuillez retourner le capteur VR7 pendant 1 seconde et le remettre à l'endroit.\r\n"
-                       "Cliquer sur Ok, une fois l'opération effectuée."));
-    msgBox->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-    msgBox->setWindowModality(Qt::NonModal);
-    // Escape and the window's close button answer Cancel too.
-    connect(msgBox.data(), &QMessageBox::finished, this, [this] {
-        if (msgBox->clickedButton() && msgBox->clickedButton() == msgBox->button(QMessageBox::Cancel))
-            Q_EMIT canceled();
-        else
-            Q_EMIT closed();
-        deleteLater();
-    });
-    msgBox->show();
-    return true;
+    m_link->leaveBox();
 }
 
 void MessageBoxLauncher::closeBox()
 {
-    m_closeRequested = true;
-    if (!msgBox)
-        return;
     // Closed for the operator: no answer of his is told.
-    disconnect(msgBox.data(), nullptr, this, nullptr);
-    msgBox->hide();
-    deleteLater();
+    disconnect(m_box, nullptr, this, nullptr);
+    m_box->hide();
+    m_box->deleteLater();
 }

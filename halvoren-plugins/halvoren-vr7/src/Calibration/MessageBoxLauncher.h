@@ -2,40 +2,35 @@
 #define MESSAGEBOXLAUNCHER_H
 
 #include <QObject>
-#include <QPointer>
 
+#include <memory>
+
+class PolarityBoxLink;
 class QMessageBox;
 
-// Shows the polarity instruction box in the GUI thread on behalf of a procedure of the
-// data-source thread: it is moved there without a parent and posted an event of type
-// ShowEventType. The box leaves the rest of the program usable, so that the run can be
-// stopped while it shows, and stays above the main window while the run waits for it. It frees itself and its box once the box is closed, by the
-// operator or by closeBox().
+// The polarity instruction box's side of its run's link, in the GUI thread. It is the box's
+// child: made, shown and gone with the box, whose owner alone decides its end (the box's own
+// close, or the main window's end when the program ends first). The box leaves the rest of
+// the program usable, so that the run can be stopped while it shows, and stays above the
+// main window while the run waits for it.
 class MessageBoxLauncher : public QObject
 {
     Q_OBJECT
 public:
-    static const int ShowEventType = 1000;
+    // In the GUI thread: shows the box, unless the run has gone already.
+    static void show(const std::shared_ptr<PolarityBoxLink>& link);
 
-    MessageBoxLauncher();
     ~MessageBoxLauncher() override;
-
-    bool event(QEvent* event) override;
 
 public Q_SLOTS:
     // The run ended otherwise: the box goes without an answer.
     void closeBox();
 
-Q_SIGNALS:
-    // The operator turned the sensor over and said so.
-    void closed();
-    // The operator gave up the calibration.
-    void canceled();
-
 private:
-    // Goes with the main window it stands above, should that go first.
-    QPointer<QMessageBox> msgBox;
-    bool m_closeRequested = false;
+    MessageBoxLauncher(std::shared_ptr<PolarityBoxLink> link, QMessageBox* box);
+
+    const std::shared_ptr<PolarityBoxLink> m_link;
+    QMessageBox* const m_box;
 };
 
 #endif // MESSAGEBOXLAUNCHER_H

@@ -1,13 +1,13 @@
 #include "Calibration/PolarityCalibration.h"
 
 #include "Calibration/MessageBoxLauncher.h"
+#include "Calibration/PolarityBoxLink.h"
 #include "frames/VR7FrameManager.h"
 #include "Utils/VR7DeviceClock.h"
 
 #include <QDateTime>
 
 #include <QCoreApplication>
-#include <QEvent>
 
 #include <algorithm>
 
@@ -20,7 +20,8 @@ PolarityCalibration::~PolarityCalibration()
 {
     // Released, whatever its end (a stop, a lost link, the source's end): the box goes with
     // it. The one place the program closes the box; the operator closes it himself.
-    Q_EMIT boxCloseRequested();
+    if (m_boxLink)
+        m_boxLink->leaveRun();
 }
 
 void PolarityCalibration::exec()
@@ -29,15 +30,13 @@ void PolarityCalibration::exec()
     if (m_frameManager)
         connect(m_frameManager, &VR7FrameManager::frameReceived, this, &PolarityCalibration::onFrameReceived,
                 Qt::UniqueConnection);
-    auto* launcher = new MessageBoxLauncher;
-    // Queued: the box closes in the GUI thread.
-    connect(launcher, &MessageBoxLauncher::closed, this, &PolarityCalibration::onMsgBoxClosed, Qt::QueuedConnection);
-    connect(launcher, &MessageBoxLauncher::canceled, this, &PolarityCalibration::onMsgBoxCanceled,
-            Qt::QueuedConnection);
-    connect(this, &PolarityCalibration::boxCloseRequested, launcher, &MessageBoxLauncher::closeBox,
-            Qt::QueuedConnection);
-    launcher->moveToThread(QCoreApplication::instance()->thread());
-    QCoreApplication::postEvent(launcher, new QEvent(static_cast<QEvent::Type>(MessageBoxLauncher::ShowEventType)));
+    // The box is made, shown and gone in the GUI thread; the link is all the two threads share.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return;
+    m_boxLink = std::make_shared<PolarityBoxLink>(this);
+    const std::shared_ptr<PolarityBoxLink> link = m_boxLink;
+    QMetaObject::invokeMethod(application, [link] { MessageBoxLauncher::show(link); }, Qt::QueuedConnection);
 }
 
 void PolarityCalibration::onFrameReceived(VR7Frame frame)

@@ -6,6 +6,10 @@
 
 #include <QElapsedTimer>
 
+#include <memory>
+
+class PolarityBoxLink;
+
 // The polarity check: the operator turns the sensor over while an instruction box is
 // shown; the calibration spans from its own start, told once the stream's first record
 // placed it on the device's clock, to the moment the operator closed the box. Cancelling
@@ -21,16 +25,15 @@ public Q_SLOTS:
     void exec() override;
     void stopCalib() override;
 
-Q_SIGNALS:
-    // Reaches the box in the GUI thread, while it exists.
-    void boxCloseRequested();
-
 private Q_SLOTS:
     void onFrameReceived(VR7Frame frame);
     void onMsgBoxClosed();
     void onMsgBoxCanceled();
 
 private:
+    // Brings the operator's answer in this thread.
+    friend class PolarityBoxLink;
+
     void finish();
     // ms since 1970-01-01 UTC, as far as the device told its clock.
     qint64 deviceNowMs() const;
@@ -44,6 +47,8 @@ private:
     // Since the operator closed the box: the moment is placed on the device's clock as the
     // run ends, once the stream told it.
     QElapsedTimer m_sinceConfirmation;
+    // Shared with the box, in the GUI thread, once the run asked for it.
+    std::shared_ptr<PolarityBoxLink> m_boxLink;
 };
 
 #endif // POLARITYCALIBRATION_H

@@ -263,6 +263,10 @@ void VR7FirmwareWidget::releaseUploadRelay()
 {
     if (!d->m_uploadRelay)
         return;
+    // Its news come from the source's thread: its connections to the page are cut here, before
+    // the page goes, since Qt 5 may leak a news queued to a receiver going in another thread.
+    // A news already on its way is delivered or dropped with the page.
+    disconnect(d->m_uploadRelay, nullptr, this, nullptr);
     // The relay lives in the source's thread; once that thread has ended nothing would run a
     // deferred deletion, and nothing else can touch the relay any more: delete it here.
     const QThread* relayThread = d->m_uploadRelay->thread();
