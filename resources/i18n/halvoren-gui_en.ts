@@ -1600,7 +1600,7 @@
     </message>
     <message>
         <source>&amp;Visualisation</source>
-        <translation>&amp;Visualization</translation>
+        <translation>Vi&amp;sualization</translation>
     </message>
     <message>
         <source>&amp;Calibration</source>
