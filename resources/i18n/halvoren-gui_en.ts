@@ -2577,6 +2577,10 @@ p, li { white-space: pre-wrap; }
             <numerusform>%n runs shorter than one window left out, %1 s in all</numerusform>
         </translation>
     </message>
+    <message>
+        <source>pas encore d&apos;échantillon reçu, unité encore inconnue</source>
+        <translation>no sample received yet, unit not known yet</translation>
+    </message>
 </context>
 <context>
     <name>SpectrumPatternChoice</name>

@@ -2571,6 +2571,10 @@ p, li { white-space: pre-wrap; }
             <numerusform>%n segments plus courts qu&apos;une fenêtre écartés, %1 s en tout</numerusform>
         </translation>
     </message>
+    <message>
+        <source>pas encore d&apos;échantillon reçu, unité encore inconnue</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SpectrumPatternChoice</name>
