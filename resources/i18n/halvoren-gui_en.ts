@@ -1730,6 +1730,10 @@
         <source>L&apos;appareil %1 exécute peut-être encore son excitation d&apos;étalonnage : l&apos;arrêt lui sera envoyé dès la prochaine connexion.</source>
         <translation>Device %1 may still be running its calibration excitation: it will be sent the stop at the next connection.</translation>
     </message>
+    <message>
+        <source>Reçu jusqu&apos;au %1 UTC (horloge de l&apos;appareil)</source>
+        <translation>Received up to %1 UTC (device&apos;s clock)</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxLauncher</name>

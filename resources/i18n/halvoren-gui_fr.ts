@@ -1730,6 +1730,10 @@
         <source>L&apos;appareil %1 exécute peut-être encore son excitation d&apos;étalonnage : l&apos;arrêt lui sera envoyé dès la prochaine connexion.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Reçu jusqu&apos;au %1 UTC (horloge de l&apos;appareil)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxLauncher</name>
