@@ -123,6 +123,9 @@ Q_SIGNALS:
     // The channels a time window still waits for once another channel's records reached its
     // end; empty once none is awaited.
     void dataSourceAwaitedChannelsChanged(QStringList channels);
+    // A transfer of the source's own reached that time of its window [start, end], on the
+    // device's clock (ms since 1970-01-01 UTC).
+    void dataSourceTransferReached(qint64 reachedMs, qint64 windowStartMs, qint64 windowEndMs);
 };
 
 Q_DECLARE_METATYPE(IDataSourceController::RequestOrigin)

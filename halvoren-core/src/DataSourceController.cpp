@@ -543,8 +543,13 @@ void DataSourceController::onDataSourceEvent(DataSourceEventType type, QVariantM
         onDataSourceCalibrationStateChanged(args);
         break;
     case AcquisitionProgressChanged:
-        emit dataSourceAwaitedChannelsChanged(
-            args.value(AcquisitionProgressChangedArgs::AWAITED_CHANNELS_KEY).toStringList());
+        if (args.contains(AcquisitionProgressChangedArgs::AWAITED_CHANNELS_KEY))
+            emit dataSourceAwaitedChannelsChanged(
+                args.value(AcquisitionProgressChangedArgs::AWAITED_CHANNELS_KEY).toStringList());
+        if (args.contains(AcquisitionProgressChangedArgs::TRANSFER_REACHED_KEY))
+            emit dataSourceTransferReached(args.value(AcquisitionProgressChangedArgs::TRANSFER_REACHED_KEY).toLongLong(),
+                                           args.value(AcquisitionProgressChangedArgs::TRANSFER_START_KEY).toLongLong(),
+                                           args.value(AcquisitionProgressChangedArgs::TRANSFER_END_KEY).toLongLong());
         break;
     case CalibrationWindowAwaited:
         emit dataSourceCalibrationWindowAwaited(args.value(CalibrationWindowAwaitedArgs::DOUBT_KEY).toLongLong());

@@ -103,6 +103,14 @@ namespace AcquisitionProgressChangedArgs
 // another's did, which the device still waits for before it closes the window; empty
 // otherwise.
 static const QString AWAITED_CHANNELS_KEY = QStringLiteral("AwaitedChannels");
+// qint64, during a transfer of the source's own (a download of the device's memory): the
+// time its records reached on the device's clock (ms since 1970-01-01 UTC), with the
+// window's start and end (TRANSFER_START_KEY, TRANSFER_END_KEY) it goes through. Absent
+// from an event that tells awaited channels only, as AWAITED_CHANNELS_KEY is from one that
+// tells the time reached only.
+static const QString TRANSFER_REACHED_KEY = QStringLiteral("TransferReached");
+static const QString TRANSFER_START_KEY = QStringLiteral("TransferStart");
+static const QString TRANSFER_END_KEY = QStringLiteral("TransferEnd");
 }
 
 // A device data source. It has no meta-object of its own: every implementation declares

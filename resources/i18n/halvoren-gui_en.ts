@@ -1604,7 +1604,7 @@
     </message>
     <message>
         <source>&amp;Visualisation</source>
-        <translation>&amp;Visualization</translation>
+        <translation>Vi&amp;sualization</translation>
     </message>
     <message>
         <source>&amp;Calibration</source>
@@ -1740,6 +1740,10 @@
             <numerusform>The %n device %1 may still be running its calibration excitation: it will be sent the stop at the next connection.</numerusform>
             <numerusform>The %n devices %1 may still be running their calibration excitation: each will be sent the stop at its next connection.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Reçu jusqu&apos;au %1 UTC (horloge de l&apos;appareil)</source>
+        <translation>Received up to %1 UTC (device&apos;s clock)</translation>
     </message>
 </context>
 <context>
@@ -2613,6 +2617,10 @@ p, li { white-space: pre-wrap; }
             <numerusform>%n run shorter than one window left out, %1 s in all</numerusform>
             <numerusform>%n runs shorter than one window left out, %1 s in all</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>pas encore d&apos;échantillon reçu, unité encore inconnue</source>
+        <translation>no sample received yet, unit not known yet</translation>
     </message>
 </context>
 <context>

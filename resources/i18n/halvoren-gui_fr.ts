@@ -1741,6 +1741,10 @@
             <numerusform>Les %n appareils %1 exécutent peut-être encore leur excitation d&apos;étalonnage : l&apos;arrêt sera envoyé à chacun dès sa prochaine connexion.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Reçu jusqu&apos;au %1 UTC (horloge de l&apos;appareil)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxLauncher</name>
@@ -2606,6 +2610,10 @@ p, li { white-space: pre-wrap; }
             <numerusform>%n segment plus court qu&apos;une fenêtre écarté, %1 s en tout</numerusform>
             <numerusform>%n segments plus courts qu&apos;une fenêtre écartés, %1 s en tout</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>pas encore d&apos;échantillon reçu, unité encore inconnue</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -19,7 +19,10 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace Halvoren::Core::Log;
 using SimulatedVr7Memory::utcMs;
@@ -254,16 +257,33 @@ void TestScenarioDownload::downloadShowsItsOwnProgress()
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!progressBar()->isVisible(), 10000);
 
+    QSignalSpy advances(progressBar(), &QProgressBar::valueChanged);
     download({QStringLiteral("BDF")});
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->sentRecords().size() >= 3, 20000);
-    // The label is set as the window hears of the download, with the rest of the bar.
-    QTRY_COMPARE_WITH_TIMEOUT(progressLabel()->text(), QStringLiteral("Téléchargement de la mémoire de l'appareil en cours"),
-                              10000);
+    // The bar is busy, without the figure of another window, until the download's records
+    // tell how much of its own window has come: the time they reached on the device's clock.
+    // The label says the download runs, or, once the memory's ten minutes came, that the
+    // device still has to end its sending (a loaded machine may look only then).
+    QTRY_COMPARE_WITH_TIMEOUT(progressBar()->maximum(), 100, 20000);
     QVERIFY(progressBar()->isVisible());
-    // Busy, without the figure of another window.
-    QCOMPARE(progressBar()->maximum(), 0);
-    QVERIFY(!progressBar()->isTextVisible());
+    QVERIFY(progressBar()->isTextVisible());
+    // The memory holds the window's first ten minutes of its hour, sent one record a tick:
+    // the bar goes forward through them, never back, and no further than they reach.
+    const auto percents = [&advances] {
+        QList<int> values;
+        for (const QList<QVariant>& advance : qAsConst(advances))
+            if (advance.first().toInt() > 0)
+                values << advance.first().toInt();
+        return values;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(percents().size() >= 3, 30000);
+    const QList<int> shown = percents();
+    QVERIFY2(std::is_sorted(shown.cbegin(), shown.cend()) && shown.last() <= 17,
+             qPrintable(QStringLiteral("%1").arg(shown.size())));
+    const QString reached = progressBar()->toolTip();
+    QVERIFY2(reached.startsWith(QStringLiteral("Reçu jusqu'au 01/06/2014 00:"))
+                 && reached.endsWith(QStringLiteral(" UTC (horloge de l'appareil)")),
+             qPrintable(reached));
     commands()->stopAcquisitionAction()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!progressBar()->isVisible(), 10000);
 }

@@ -11,11 +11,14 @@
 #include "mainwindow/MainWindow.h"
 #include "signalfile/SignalFile.h"
 #include "tree/SelectionTreeWidgetItem.h"
+#include "visualization/VisualizationPlotWidget.h"
+#include "visualization/VisualizationWidget.h"
 #include "widgets/docks/CustomDockWidget.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 
 #include <qwt_plot.h>
@@ -35,6 +38,8 @@ class TestScenarioManyFiles : public ScenarioFixture
 private Q_SLOTS:
     void everyShownChannelHasItsSpectrum_data();
     void everyShownChannelHasItsSpectrum();
+    void filesOfOneChannelHaveTitlesOfTheirOwn_data();
+    void filesOfOneChannelHaveTitlesOfTheirOwn();
 
 private:
     // A file of 100 s at 20 Hz under its own station: "mseed", or "zelvo:<unit>".
@@ -58,6 +63,21 @@ QVector<qint32> fileSamples(int index)
         samples[i] = qint32(1000.0 * std::sin(2.0 * M_PI * (1.0 + index) * i / FileRate)) + (i * 7919 % 13);
     return samples;
 }
+
+bool writeMiniSeed(const QString& path, const QByteArray& station, const QByteArray& channel, int index)
+{
+    const QVector<qint32> samples = fileSamples(index);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const int perRecord = 100;
+    for (int first = 0; first < FileSamples; first += perRecord) {
+        MiniSeedRecordHeader header{"XX", station, "00", channel, FileRate,
+                                    FileStartUs + qint64(first * 1e6 / FileRate), first / perRecord + 1};
+        file.write(MiniSeedRecordPacker::packIntegers(header, samples.mid(first, perRecord)));
+    }
+    return true;
+}
 } // namespace
 
 QString TestScenarioManyFiles::writeFile(const QString& kind, int index)
@@ -67,16 +87,7 @@ QString TestScenarioManyFiles::writeFile(const QString& kind, int index)
     const QByteArray station = QByteArray("F") + QByteArray::number(m_filesWritten++);
     if (kind == QLatin1String("mseed")) {
         const QString path = folder(QStringLiteral("files")) + QStringLiteral("/%1.mseed").arg(QString::fromLatin1(station));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return QString();
-        const int perRecord = 100;
-        for (int first = 0; first < FileSamples; first += perRecord) {
-            MiniSeedRecordHeader header{"XX", station, "00", "HHZ", FileRate,
-                                        FileStartUs + qint64(first * 1e6 / FileRate), first / perRecord + 1};
-            file.write(MiniSeedRecordPacker::packIntegers(header, samples.mid(first, perRecord)));
-        }
-        return path;
+        return writeMiniSeed(path, station, "HHZ", index) ? path : QString();
     }
     const QString path = folder(QStringLiteral("files")) + QStringLiteral("/%1.00c").arg(QString::fromLatin1(station));
     const QByteArray name = path.toUtf8();
@@ -217,6 +228,54 @@ void TestScenarioManyFiles::everyShownChannelHasItsSpectrum()
     }
     if (live)
         commands()->stopAcquisitionAction()->trigger();
+}
+
+void TestScenarioManyFiles::filesOfOneChannelHaveTitlesOfTheirOwn_data()
+{
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("two day files of one station")
+        << QStringList{QStringLiteral("XX.ZTST.00.BDF.2026.349.mseed"), QStringLiteral("XX.ZTST.00.BDF.2026.350.mseed")};
+    QTest::newRow("three day files of one station")
+        << QStringList{QStringLiteral("XX.ZTST.00.BDF.2026.351.mseed"), QStringLiteral("XX.ZTST.00.BDF.2026.352.mseed"),
+                       QStringLiteral("XX.ZTST.00.BDF.2026.353.mseed")};
+    QTest::newRow("files named apart at their start")
+        << QStringList{QStringLiteral("morning_ZTST_BDF_recording.mseed"), QStringLiteral("evening_ZTST_BDF_recording.mseed")};
+}
+
+// Two recordings of one station and channel, compared side by side, are told apart by their
+// titles even when the titles' boxes cannot hold the files' whole names.
+void TestScenarioManyFiles::filesOfOneChannelHaveTitlesOfTheirOwn()
+{
+    QFETCH(QStringList, names);
+
+    startWindow();
+    for (SelectionTreeWidgetItem* root : dataManager()->getImportAvailableNodesItemsRoot())
+        root->setCheckState(0, Qt::Unchecked);
+    const int earlier = dataManager()->getImportAvailableNodesItemsRoot().size();
+    for (int i = 0; i < names.size(); ++i) {
+        const QString path = folder(QStringLiteral("files")) + QLatin1Char('/') + names.at(i);
+        QVERIFY(writeMiniSeed(path, "ZTST", "BDF", i));
+        m_prompter->answerFile(path);
+        commands()->openFileAction()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(dataManager()->getImportAvailableNodesItemsRoot().size(), earlier + i + 1, 20000);
+        tickImportedFiles(earlier);
+    }
+
+    auto* view = m_program->window()->findChild<VisualizationWidget*>();
+    QVERIFY(view);
+    QTRY_COMPARE_WITH_TIMEOUT(view->plotWidgets().size(), names.size(), 20000);
+    QCoreApplication::sendPostedEvents();
+    QSet<QString> titles;
+    QStringList shown;
+    for (const VisualizationPlotWidget* plot : view->plotWidgets()) {
+        const QString title = plot->titleLabel()->text();
+        // The box is narrower than the whole name: the title is a shortened one.
+        QVERIFY2(!title.contains(names.first()), qPrintable(title));
+        titles.insert(title);
+        shown << title;
+    }
+    QVERIFY2(titles.size() == names.size(), qPrintable(shown.join(QLatin1Char('\n'))));
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioManyFiles)

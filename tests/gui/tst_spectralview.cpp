@@ -164,10 +164,11 @@ void TestSpectralView::unitListShowsOnlyTheMatchingCurves()
 }
 
 // A slow channel that has sent no record yet has no unit: it offers none, and the live
-// channel's unit stays chosen and shown.
+// channel's unit stays chosen and shown. The view says the channel waits for its first
+// samples, under whichever unit is chosen, until they bring its unit.
 void TestSpectralView::channelWithoutRecordsHidesNoSpectrum()
 {
-    m_manager->addNode(1, VisualizationTestDataManager::File);
+    m_manager->addNode(1, VisualizationTestDataManager::Live);
     addNode(2, QStringLiteral("Pa"));
     selectAndWaitForSpectra({2});
     auto* units = m_view->findChild<QComboBox*>(QStringLiteral("comboBoxAvailableUnits"));
@@ -175,6 +176,10 @@ void TestSpectralView::channelWithoutRecordsHidesNoSpectrum()
     QCOMPARE(m_view->selectedUnit(), QStringLiteral("Pa"));
     QVERIFY(m_view->curve(2)->isVisible());
     QVERIFY(!m_view->curve(1)->isVisible());
+    const QString waiting =
+        m_manager->getCompleteName(1) + QStringLiteral(" : pas encore d'échantillon reçu, unité encore inconnue");
+    QTRY_VERIFY2_WITH_TIMEOUT(m_view->notes().contains(waiting), qPrintable(m_view->notes().join(QLatin1Char('\n'))),
+                              5000);
 
     // Its first record brings its unit, offered beside the chosen one.
     m_manager->addSamples(1, T0, 1.0, signal(112, 1.0, 0.05), QStringLiteral("Pa/s"));
@@ -182,6 +187,7 @@ void TestSpectralView::channelWithoutRecordsHidesNoSpectrum()
     QTRY_COMPARE_WITH_TIMEOUT(units->count(), 2, 5000);
     QCOMPARE(m_view->selectedUnit(), QStringLiteral("Pa"));
     QVERIFY(m_view->curve(2)->isVisible());
+    QVERIFY2(!m_view->notes().contains(waiting), qPrintable(m_view->notes().join(QLatin1Char('\n'))));
 }
 
 // Files read one after the other: each curve is made as its node is ticked, before its

@@ -229,7 +229,7 @@ private slots:
         for (QAction* action : window->menuBar()->actions())
             menuTitles << action->text();
         QCOMPARE(menuTitles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Data source"),
-                                          QStringLiteral("&Visualization"), QStringLiteral("&Calibration"),
+                                          QStringLiteral("Vi&sualization"), QStringLiteral("&Calibration"),
                                           QStringLiteral("&View"), QStringLiteral("?")}));
 
         // No text an operator reads on the menus, tool bars and docks is left in French:

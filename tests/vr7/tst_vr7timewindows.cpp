@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 // Time windows of the simulated VR7's memory, fetched by a memory download and by a
@@ -120,6 +121,21 @@ void TestVR7TimeWindows::windowStartingInsideRecordsHoldsEverySampleFromItsStart
         QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
                                   5000);
         blocks = decodeFile(path);
+        // The progress heard how far the records reached through the window the device was
+        // asked for, from its whole second, on the device's clock: never back, and up to its end.
+        const qint64 askedStartMs = startMs / 1000 * 1000;
+        const qint64 askedEndMs = askedStartMs + (endMs - startMs);
+        QList<qint64> reached;
+        for (const auto& event : qAsConst(fixture.events)) {
+            if (event.first != AcquisitionProgressChanged
+                || !event.second.contains(AcquisitionProgressChangedArgs::TRANSFER_REACHED_KEY))
+                continue;
+            reached << event.second.value(AcquisitionProgressChangedArgs::TRANSFER_REACHED_KEY).toLongLong();
+            QCOMPARE(event.second.value(AcquisitionProgressChangedArgs::TRANSFER_START_KEY).toLongLong(), askedStartMs);
+            QCOMPARE(event.second.value(AcquisitionProgressChangedArgs::TRANSFER_END_KEY).toLongLong(), askedEndMs);
+        }
+        QVERIFY2(!reached.isEmpty() && std::is_sorted(reached.cbegin(), reached.cend()) && reached.last() >= askedEndMs,
+                 qPrintable(QString::number(reached.size())));
     } else {
         const QList<DataSourceNode> station =
             fixture.source->getAvailableNodes().value(0)->getNodes().value(0)->getNodes().value(0)->getNodes();

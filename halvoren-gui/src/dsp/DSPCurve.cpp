@@ -188,6 +188,16 @@ void DSPCurve::setTitle(QString title)
     d->curve->setTitle(title);
 }
 
+QString DSPCurve::title() const
+{
+    return d->curve->title().text();
+}
+
+bool DSPCurve::isAwaitingSamples() const
+{
+    return d->unit.isEmpty() && (!d->associatedDataContainer || d->associatedDataContainer->pointsCount() == 0);
+}
+
 void DSPCurve::setColor(QColor color)
 {
     d->curve->setPen(color, 0, Qt::SolidLine);

@@ -51,6 +51,9 @@ public:
     void setVisible(bool visible);
     bool isVisible() const;
     void setTitle(QString title);
+    QString title() const;
+    // No sample has come to its container yet, so neither has its unit.
+    bool isAwaitingSamples() const;
     void setColor(QColor color);
     QString unit() const;
     // Why the last spectrum is missing, or what of its range it leaves out; empty when it is

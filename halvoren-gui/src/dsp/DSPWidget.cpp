@@ -8,6 +8,7 @@
 #include "dsp/DSPZoomKeys.h"
 #include "dsp/SpanSpectrumPicture.h"
 #include "dsp/SpectrumCurves.h"
+#include "dsp/SpectrumNote.h"
 #include "dsp/SpectrumNoteFooter.h"
 #include "dsp/SpectrumPatternChoice.h"
 #include "dsp/SpectrumRequests.h"
@@ -373,7 +374,10 @@ void DSPWidget::updateNotes()
 {
     QStringList notes;
     for (const QSharedPointer<DSPCurve>& curve : d->m_curves.byNode()) {
-        if (curve->isVisible() && !curve->note().isEmpty())
+        // A channel shown under no unit yet is told under whichever unit is chosen.
+        if (curve->isAwaitingSamples())
+            notes << SpectrumNote::awaitingSamples(curve->title());
+        else if (curve->isVisible() && !curve->note().isEmpty())
             notes << curve->note();
     }
     if (!d->m_pictureNote.isEmpty())

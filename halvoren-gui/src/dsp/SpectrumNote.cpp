@@ -63,6 +63,11 @@ QString SpectrumNote::of(const DSPResult& result, const QString& channel)
     return tr("%1 : %2").arg(channel, parts.join(tr(" ; ")));
 }
 
+QString SpectrumNote::awaitingSamples(const QString& channel)
+{
+    return tr("%1 : %2").arg(channel, tr("pas encore d'échantillon reçu, unité encore inconnue"));
+}
+
 QString SpectrumNote::shortRunsLeftOut(const QVector<DSPResult::Run>& runs)
 {
     const int count = runs.size();

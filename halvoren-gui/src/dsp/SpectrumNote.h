@@ -16,6 +16,9 @@ class SpectrumNote
     Q_DECLARE_TR_FUNCTIONS(SpectrumNote)
 public:
     static QString of(const DSPResult& result, const QString& channel);
+    // A channel shown whose first samples have not come: its unit, which places it under
+    // one unit of the view, is not known yet (a slow live channel fills its first record).
+    static QString awaitingSamples(const QString& channel);
 
 private:
     // Runs too short for a window are named by their spans while they are few.

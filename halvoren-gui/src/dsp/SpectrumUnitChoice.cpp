@@ -21,8 +21,7 @@ QStringList SpectrumUnitChoice::offeredUnits(const QList<QSharedPointer<DSPCurve
 {
     QSet<QString> units;
     for (const QSharedPointer<DSPCurve>& curve : curves) {
-        const PDataContainer data = curve->getAssociatedDataContainer();
-        if (curve->unit().isEmpty() && (!data || data->pointsCount() == 0))
+        if (curve->isAwaitingSamples())
             continue;
         units.insert(curve->unit());
     }

@@ -5,6 +5,7 @@
 #include "DataSourceController.h"
 #include "IDataManager.h"
 #include "data/DataContainer.h"
+#include "utils/timeConversion/UtcText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +43,7 @@ void AcquisitionProgressWidget::onDataSourceAcquisitionStateChanged()
     }
     m_awaitedChannels.clear();
     m_windowReceived = false;
+    m_progressBar->setToolTip(QString());
     // The parameters are those of the last acquisition asked for, not of the source's own
     // transfer: its advance is not known here.
     m_sourceTransfer = controller->isSourceTransferRunning();
@@ -101,6 +103,19 @@ void AcquisitionProgressWidget::onDataChanged(NodeIdentifier nodeId)
         m_windowReceived = true;
         showProgressText();
     }
+}
+
+void AcquisitionProgressWidget::onDataSourceTransferReached(qint64 reachedMs, qint64 windowStartMs, qint64 windowEndMs)
+{
+    if (!m_sourceTransfer || windowEndMs <= windowStartMs)
+        return;
+    // The bar holds the share of the window come, as for a deferred window; the time reached
+    // would not fit the tool bar beside the label, it is the bar's tool tip.
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(int(qBound<qint64>(0, (reachedMs - windowStartMs) * 100 / (windowEndMs - windowStartMs), 100)));
+    m_progressBar->setTextVisible(true);
+    m_progressBar->setToolTip(
+        MainWindow::tr("Reçu jusqu'au %1 UTC (horloge de l'appareil)").arg(UtcText::toSecond(reachedMs)));
 }
 
 void AcquisitionProgressWidget::onDataSourceAwaitedChannelsChanged(const QStringList& channels)

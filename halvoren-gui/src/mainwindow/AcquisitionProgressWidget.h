@@ -12,8 +12,9 @@ class QProgressBar;
 
 // The acquisition's progress at the end of the main tool bar, shown while an acquisition
 // runs: a label saying what the acquisition waits for and a bar, busy in real time and
-// during a transfer of the source's own, or the mean advance of the acquired nodes through
-// a deferred window. Its slots follow the data
+// during a transfer of the source's own until the source tells the time it reached (the
+// share of its window come, the time in the tool tip), or the mean advance of the acquired
+// nodes through a deferred window. Its slots follow the data
 // source controller and the data manager.
 class AcquisitionProgressWidget : public QWidget
 {
@@ -25,6 +26,7 @@ public:
 public Q_SLOTS:
     void onDataSourceAcquisitionStateChanged();
     void onDataSourceAwaitedChannelsChanged(const QStringList& channels);
+    void onDataSourceTransferReached(qint64 reachedMs, qint64 windowStartMs, qint64 windowEndMs);
     void onDataChanged(NodeIdentifier nodeId);
 
 private:

@@ -322,6 +322,8 @@ MainWindow::MainWindow(QWidget* parent)
             &AcquisitionProgressWidget::onDataSourceAcquisitionStateChanged);
     connect(controller, &IDataSourceController::dataSourceAwaitedChannelsChanged, d->m_progress,
             &AcquisitionProgressWidget::onDataSourceAwaitedChannelsChanged);
+    connect(controller, &IDataSourceController::dataSourceTransferReached, d->m_progress,
+            &AcquisitionProgressWidget::onDataSourceTransferReached);
 
     ui->mainToolBar->addWidget(d->m_progress);
 

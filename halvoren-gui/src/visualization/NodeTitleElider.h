@@ -9,12 +9,21 @@ class QFontMetrics;
 // plot's title. The path's first name, the file's or the device's, says least: it goes first,
 // behind an ellipsis; the channel and the codes of its network, station and location stay
 // whole, broken over lines after their separators when a large font needs it
-// ("…/XX/TST/" then "00/BDF").
+// ("…/XX/TST/" then "00/BDF"). When another shown node bears the same codes (two day files
+// of one station), the first name keeps the part that tells them apart
+// ("…349.mseed/XX/TST/").
 class NodeTitleElider
 {
 public:
-    // The lines to show, separated by "\n".
-    static QString elided(const QString& completeName, const QFontMetrics& metrics, int width);
+    // The lines to show, separated by "\n". tellingFrom is where the first name starts to differ
+    // from that of another node of the same codes: from there it is kept, cut at its end only
+    // when a whole line cannot hold it; -1 when no other node shares the codes.
+    static QString elided(const QString& completeName, const QFontMetrics& metrics, int width, int tellingFrom = -1);
+    // The tellingFrom of completeName among the others shown: the start of the word (after
+    // ".", "_" or "-") where its first name first differs from that of a name of the same
+    // codes, the furthest over those names; -1 when none shares the codes, or when the first
+    // names are alike too and cannot tell them apart.
+    static int tellingFrom(const QString& completeName, const QStringList& others);
 };
 
 #endif // HALVOREN_NODETITLEELIDER_H

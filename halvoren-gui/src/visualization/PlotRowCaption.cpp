@@ -19,6 +19,14 @@ void PlotRowCaption::setName(const QString& name)
     fitTitle();
 }
 
+void PlotRowCaption::setTellingFrom(int position)
+{
+    if (position == m_tellingFrom)
+        return;
+    m_tellingFrom = position;
+    fitTitle();
+}
+
 void PlotRowCaption::setDisplayInfo(const DisplayInfo& info)
 {
     m_displayInfo = info;
@@ -42,7 +50,7 @@ void PlotRowCaption::fitTitle()
     const QFontMetrics metrics(label->font());
     int room = label->width();
     forever {
-        m_shownName = NodeTitleElider::elided(m_nodeName, metrics, room);
+        m_shownName = NodeTitleElider::elided(m_nodeName, metrics, room, m_tellingFrom);
         m_shownUnit = metrics.elidedText(m_unit, Qt::ElideRight, room);
         label->setText(QStringLiteral("<html><head/><body>%1<br><center>%2</center></body></html>")
                            .arg(m_shownName.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")),

@@ -21,6 +21,9 @@ public:
     PlotRowCaption(QLabel* title, QLabel* information);
 
     void setName(const QString& name);
+    // Where the name's first part differs from that of another plot of the same codes, kept
+    // in the title; -1 when no other plot shares them (NodeTitleElider).
+    void setTellingFrom(int position);
     // The display drawn: its unit in the title, its information below.
     void setDisplayInfo(const DisplayInfo& info);
     const DisplayInfo& displayInfo() const;
@@ -40,6 +43,7 @@ private:
     QLabel* m_information;
     QString m_missing;
     QString m_nodeName = QStringLiteral("-");
+    int m_tellingFrom = -1;
     QString m_unit = QStringLiteral("-");
     // The title's two lines as shown, elided to its box.
     QString m_shownName;

@@ -236,6 +236,11 @@ void VisualizationPlotWidget::showData(const QString& name, const PDataContainer
     updateLeftOutNote();
 }
 
+void VisualizationPlotWidget::setNameTellingFrom(int position)
+{
+    d->m_caption.setTellingFrom(position);
+}
+
 void VisualizationPlotWidget::updateLeftOutNote()
 {
     if (d->m_leftOutNote->update(d->m_data))

@@ -48,6 +48,9 @@ public:
     // Binds the plot to these data shown under that name: a channel drawn apart from the
     // views, whose node the data manager may no longer hold.
     void showData(const QString& name, const PDataContainer& data);
+    // Where the name's first part (its file's) differs from that of another plot of the same
+    // station and channel, kept in the title; -1 when no other plot shares them.
+    void setNameTellingFrom(int position);
 
     void setSeletected(bool selected);
     bool needReplot() const;

@@ -1,6 +1,7 @@
 #include "visualization/VisualizationWidget.h"
 #include "ui_VisualizationWidget.h"
 
+#include "visualization/NodeTitleElider.h"
 #include "visualization/PageImageLayout.h"
 #include "visualization/VisualizationPlotWidget.h"
 
@@ -34,6 +35,9 @@ public:
     // Gives every plot the widest amplitude axis, so that the canvases line up.
     void synchronizePlotWidgetsExtent();
     void synchronizePlotWidgetsCanvasWidth();
+    // Plots of the same codes (day files of one station and channel) keep in their titles
+    // what their files' names tell apart.
+    void tellSharedNamesApart();
     QString completeName(NodeIdentifier nodeId) const
     {
         return m_dataManager ? m_dataManager->getCompleteName(nodeId) : QString::number(nodeId);
@@ -46,6 +50,18 @@ public:
     QAction* m_toggleViewToolBarAction = nullptr;
     QTimer* m_refreshTimer = nullptr;
 };
+
+void VisualizationWidgetPrivate::tellSharedNamesApart()
+{
+    QMap<NodeIdentifier, QString> names;
+    for (auto it = m_plots.cbegin(); it != m_plots.cend(); ++it)
+        names.insert(it.key(), completeName(it.key()));
+    for (auto it = m_plots.cbegin(); it != m_plots.cend(); ++it) {
+        QMap<NodeIdentifier, QString> others = names;
+        const QString name = others.take(it.key());
+        it.value()->setNameTellingFrom(NodeTitleElider::tellingFrom(name, others.values()));
+    }
+}
 
 void VisualizationWidgetPrivate::synchronizePlotWidgetsExtent()
 {
@@ -214,6 +230,7 @@ void VisualizationWidget::onVisualizedPlotChanged()
         layout->addWidget(plot);
         connect(plot, &VisualizationPlotWidget::plotWidgetClicked, this, &VisualizationWidget::onPlotWidgetClicked);
     }
+    d->tellSharedNamesApart();
 }
 
 void VisualizationWidget::onSelectedPlotWidgetsChanged()

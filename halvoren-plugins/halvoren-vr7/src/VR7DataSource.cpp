@@ -48,6 +48,14 @@ VR7DataSource::VR7DataSource(QObject* parent)
             Qt::DirectConnection);
     connect(d->m_calibration, &VR7CalibrationRunner::stopOwed, this, [this] { d->announceOwedCalibrationStops(); },
             Qt::DirectConnection);
+    // The progress display shows how much of a download's window has come.
+    connect(d->m_transfers, &VR7MemoryTransfers::downloadReached, this,
+            [this](qint64 reachedMs, qint64 windowStartMs, qint64 windowEndMs) {
+                Q_EMIT dataSourceEvent(AcquisitionProgressChanged,
+                                       {{AcquisitionProgressChangedArgs::TRANSFER_REACHED_KEY, reachedMs},
+                                        {AcquisitionProgressChangedArgs::TRANSFER_START_KEY, windowStartMs},
+                                        {AcquisitionProgressChangedArgs::TRANSFER_END_KEY, windowEndMs}});
+            });
     connect(d->m_transfers, &VR7MemoryTransfers::availableStateChanged, this, &VR7DataSource::availableStateChanged,
             Qt::DirectConnection);
     connect(d->m_transfers, &VR7MemoryTransfers::acquisitionStarted, this, &VR7DataSource::onAcqStarted,

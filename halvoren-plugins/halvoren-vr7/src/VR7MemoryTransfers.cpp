@@ -94,6 +94,7 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     sequence->setDuration(durationMs);
     sequence->setOutputFilePath(outputFilePath);
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this, &VR7MemoryTransfers::onDownloadStarted);
+    connect(sequence.data(), &VR7DownloadDataSequence::reached, this, &VR7MemoryTransfers::downloadReached);
     const qint64 windowStartMs = startDateTime.toMSecsSinceEpoch();
     const qint64 windowEndMs = VR7TimeWindow::endMs(startDateTime, durationMs);
     sequence->setWindowEndRecorded(m_device->deviceClock().hasReached(windowEndMs) == VR7DeviceClock::Reached::Yes);

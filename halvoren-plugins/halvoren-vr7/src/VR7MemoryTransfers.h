@@ -42,6 +42,8 @@ public:
 
 Q_SIGNALS:
     void availableStateChanged();
+    // The download's records reached that time of its window (VR7DownloadDataSequence::reached).
+    void downloadReached(qint64 reachedMs, qint64 windowStartMs, qint64 windowEndMs);
     // A download streams the window's records as an acquisition streams: from its start to
     // its end, the source acquires.
     void acquisitionStarted();

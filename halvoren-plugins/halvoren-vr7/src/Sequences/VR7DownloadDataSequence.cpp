@@ -49,6 +49,8 @@ public:
     // Why the file could not be written; empty when it was, or was not to be.
     QString m_writeFailure;
     bool m_stoppedByWriteFailure = false;
+    // The thousandths of the window the records reached, as last told; -1 before any.
+    int m_reachedPermille = -1;
 };
 
 VR7DownloadDataSequence::VR7DownloadDataSequence(QObject* parent)
@@ -194,8 +196,25 @@ void VR7DownloadDataSequence::onFrameReceived(VR7Frame frame)
     if (frame.type != SEEDLINK_FRAME)
         return;
     d->m_lastRecordTime = frame.timestamp;
-    if (d->m_acqRunning && d->channels.contains(frame.channel))
+    if (d->m_acqRunning && d->channels.contains(frame.channel)) {
         d->m_coverage.onFrame(frame);
+        tellReached(qint64(frame.endMs));
+    }
+}
+
+void VR7DownloadDataSequence::tellReached(qint64 reachedMs)
+{
+    const qint64 startMs = d->startDateTime.toMSecsSinceEpoch();
+    const qint64 endMs = d->endDateTime.toMSecsSinceEpoch();
+    if (endMs <= startMs || reachedMs < 0)
+        return;
+    // A whole day's download streams records by the thousand: the display hears of each
+    // thousandth of the window once, at the furthest time reached.
+    const int permille = int(qBound<qint64>(0, (reachedMs - startMs) * 1000 / (endMs - startMs), 1000));
+    if (permille <= d->m_reachedPermille)
+        return;
+    d->m_reachedPermille = permille;
+    Q_EMIT reached(reachedMs, startMs, endMs);
 }
 
 void VR7DownloadDataSequence::countDamagedRecords(int consumed, FRAMETYPE type)

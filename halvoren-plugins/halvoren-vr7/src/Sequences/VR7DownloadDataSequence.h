@@ -43,6 +43,9 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void downloadStarted();
+    // The records of the chosen channels reached that time of the window [start, end] on
+    // the device's clock (ms since 1970-01-01 UTC); told at each thousandth of the window.
+    void reached(qint64 reachedMs, qint64 windowStartMs, qint64 windowEndMs);
 
 private:
     enum class Outcome
@@ -64,6 +67,7 @@ private:
     void onFrameReceived(VR7Frame frame);
     // Counts what the codec dropped as damaged while it took one item of `consumed` bytes.
     void countDamagedRecords(int consumed, FRAMETYPE type);
+    void tellReached(qint64 reachedMs);
     // The records written per channel, with the span each covers; adds their count to
     // `written`.
     QString channelsText(int& written) const;
