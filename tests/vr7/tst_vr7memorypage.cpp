@@ -36,6 +36,8 @@ void TestVR7MemoryPage::memoryDownloadOfTheTickedChannels()
 {
     SimulatedVr7Memory::fill(m_device->simulator->state(), utcMs(0, 0), utcMs(1, 0),
                              SimulatedVr7Memory::PressureEnvironmentAndLog);
+    // The page takes its default start at some moment in between: an hour may turn meanwhile.
+    const QDateTime beforeThePage = QDateTime::currentDateTimeUtc();
     VR7MemoryWidget page;
     QVERIFY(connectThrough(page));
     auto* tree = child<QTreeWidget>(page, "treeWidget");
@@ -45,10 +47,13 @@ void TestVR7MemoryPage::memoryDownloadOfTheTickedChannels()
 
     // The default start: the whole hour before the one of five minutes ago.
     const QDateTime start = child<QDateTimeEdit>(page, "startDateTimeEdit")->dateTime().toUTC();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    QCOMPARE(start.time().minute(), 0);
-    QCOMPARE(start.time().second(), 0);
-    QVERIFY(start.secsTo(now) >= 3600 + 300 && start.secsTo(now) < 2 * 3600 + 300);
+    const QDateTime afterThePage = QDateTime::currentDateTimeUtc();
+    const auto hourBeforeFiveMinutesAgo = [](const QDateTime& now) {
+        const QDateTime fiveMinutesAgo = now.addSecs(-300);
+        return QDateTime(fiveMinutesAgo.date(), QTime(fiveMinutesAgo.time().hour(), 0), Qt::UTC).addSecs(-3600);
+    };
+    QVERIFY2(start == hourBeforeFiveMinutesAgo(beforeThePage) || start == hourBeforeFiveMinutesAgo(afterThePage),
+             qPrintable(start.toString(Qt::ISODate)));
 
     const QString output = m_folder->filePath(QStringLiteral("memory.mseed"));
     child<QLineEdit>(page, "lineEditOutput")->setText(QStringLiteral("memory.mseed"));
