@@ -5274,6 +5274,10 @@ management</translation>
         <source>lecture impossible : le chemin désigne un périphérique, pas un fichier</source>
         <translation>cannot read: the path names a device, not a file</translation>
     </message>
+    <message>
+        <source>ouverture impossible : %1 est un lien symbolique d&apos;un autre compte, dans un dossier où tous les comptes peuvent écrire : il n&apos;est pas suivi</source>
+        <translation>cannot open: %1 is a symbolic link of another account, in a folder every account may write: it is not followed</translation>
+    </message>
 </context>
 <context>
     <name>WriterHealthState</name>

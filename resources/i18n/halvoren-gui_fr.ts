@@ -5262,6 +5262,10 @@ mémoire</source>
         <source>lecture impossible : le chemin désigne un périphérique, pas un fichier</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>ouverture impossible : %1 est un lien symbolique d&apos;un autre compte, dans un dossier où tous les comptes peuvent écrire : il n&apos;est pas suivi</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WriterHealthState</name>
