@@ -2356,6 +2356,14 @@ Click Ok once this is done.</translation>
         <source>« Quitter sans attendre » abandonne les fichiers qui attendent leur tour ; celui en cours d&apos;écriture s&apos;achève sans que son issue soit vérifiée.</source>
         <translation>“Quit without waiting” gives up the files waiting their turn; the one being written ends without its outcome being checked.</translation>
     </message>
+    <message>
+        <source>%1 (en cours d&apos;écriture)</source>
+        <translation>%1 (being written)</translation>
+    </message>
+    <message>
+        <source>%1 (attend son tour)</source>
+        <translation>%1 (waiting its turn)</translation>
+    </message>
 </context>
 <context>
     <name>SelectAllGraphVisualizationAction</name>

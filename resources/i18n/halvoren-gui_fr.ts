@@ -2353,6 +2353,14 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>« Quitter sans attendre » abandonne les fichiers qui attendent leur tour ; celui en cours d&apos;écriture s&apos;achève sans que son issue soit vérifiée.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 (en cours d&apos;écriture)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (attend son tour)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SelectAllGraphVisualizationAction</name>
