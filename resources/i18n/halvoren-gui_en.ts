@@ -2356,6 +2356,14 @@ Click Ok once this is done.</translation>
         <source>« Quitter sans attendre » abandonne les fichiers qui attendent leur tour ; celui en cours d&apos;écriture s&apos;achève sans que son issue soit vérifiée.</source>
         <translation>“Quit without waiting” gives up the files waiting their turn; the one being written ends without its outcome being checked.</translation>
     </message>
+    <message>
+        <source>%1 (en cours d&apos;écriture)</source>
+        <translation>%1 (being written)</translation>
+    </message>
+    <message>
+        <source>%1 (attend son tour)</source>
+        <translation>%1 (waiting its turn)</translation>
+    </message>
 </context>
 <context>
     <name>SelectAllGraphVisualizationAction</name>
@@ -5273,6 +5281,10 @@ management</translation>
     <message>
         <source>lecture impossible : le chemin désigne un périphérique, pas un fichier</source>
         <translation>cannot read: the path names a device, not a file</translation>
+    </message>
+    <message>
+        <source>ouverture impossible : %1 est un lien symbolique d&apos;un autre compte, dans un dossier où tous les comptes peuvent écrire : il n&apos;est pas suivi</source>
+        <translation>cannot open: %1 is a symbolic link of another account, in a folder every account may write: it is not followed</translation>
     </message>
 </context>
 <context>

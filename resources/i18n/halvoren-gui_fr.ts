@@ -2353,6 +2353,14 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>« Quitter sans attendre » abandonne les fichiers qui attendent leur tour ; celui en cours d&apos;écriture s&apos;achève sans que son issue soit vérifiée.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 (en cours d&apos;écriture)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (attend son tour)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SelectAllGraphVisualizationAction</name>
@@ -5260,6 +5268,10 @@ mémoire</source>
     </message>
     <message>
         <source>lecture impossible : le chemin désigne un périphérique, pas un fichier</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ouverture impossible : %1 est un lien symbolique d&apos;un autre compte, dans un dossier où tous les comptes peuvent écrire : il n&apos;est pas suivi</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

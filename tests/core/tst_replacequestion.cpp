@@ -1,3 +1,4 @@
+#include "FailingDisk.h"
 #include "TestSetup.h"
 
 #include "io/ReplaceQuestion.h"
@@ -6,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 // The "existe déjà" question of every file the program or its plug-ins write: asked only
 // when the name stands for something, saying where a link leads from the first question on,
@@ -27,7 +30,8 @@ enum class Before
     File,
     LinkToAFile,
     LinkToNothing,
-    FileBecomingALink
+    FileBecomingALink,
+    OtherAccountsLinkInSharedFolder
 };
 
 bool write(const QString& path, const QByteArray& content)
@@ -62,6 +66,9 @@ void TestReplaceQuestion::questionSaysWhatTheNameStandsFor_data()
         << Before::FileBecomingALink << QList<bool>{true, false} << QStringList{plain, becameLink} << false;
     QTest::newRow("a file becoming a link, then yes")
         << Before::FileBecomingALink << QList<bool>{true, true} << QStringList{plain, becameLink} << true;
+    // The writers will not follow it: nothing to replace is offered, the writer tells why.
+    QTest::newRow("another account's link in a shared sticky folder")
+        << Before::OtherAccountsLinkInSharedFolder << QList<bool>{true} << QStringList() << true;
 }
 
 void TestReplaceQuestion::questionSaysWhatTheNameStandsFor()
@@ -72,7 +79,7 @@ void TestReplaceQuestion::questionSaysWhatTheNameStandsFor()
     QFETCH(bool, goesOn);
 
     const QTemporaryDir folder;
-    const QString name = folder.filePath(QStringLiteral("vue.png"));
+    QString name = folder.filePath(QStringLiteral("vue.png"));
     const QString other = folder.filePath(QStringLiteral("autre.png"));
     QVERIFY(write(other, "un autre fichier"));
     switch (before) {
@@ -88,6 +95,17 @@ void TestReplaceQuestion::questionSaysWhatTheNameStandsFor()
     case Before::LinkToNothing:
         QVERIFY(QFile::link(folder.filePath(QStringLiteral("absent.png")), name));
         break;
+    case Before::OtherAccountsLinkInSharedFolder: {
+        // As /tmp: every account may write the folder, sticky; the link is another account's.
+        const QString shared = folder.filePath(QStringLiteral("partage"));
+        QVERIFY(QDir().mkpath(shared));
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        name = shared + QStringLiteral("/vue.png");
+        QVERIFY(QFile::link(other, name));
+        if (!FailingDisk::giveTo(name, FailingDisk::otherMember(), FailingDisk::sharedGroup()))
+            QSKIP("only root can make a link of another account");
+        break;
+    }
     }
     const QString leadsTo = QDir::toNativeSeparators(
         before == Before::LinkToNothing ? folder.filePath(QStringLiteral("absent.png")) : other);

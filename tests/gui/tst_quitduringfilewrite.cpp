@@ -123,8 +123,11 @@ private Q_SLOTS:
         QVERIFY2(box->text().contains(QStringLiteral("Les fichiers suivants sont en cours d'écriture : HALVOREN se "
                                                      "fermera dès qu'ils seront écrits.")),
                  qPrintable(box->text()));
-        for (const QString& file : qAsConst(files))
-            QVERIFY2(box->text().contains(file), qPrintable(box->text()));
+        // The first file is being written, the others wait for it: each line says which.
+        const QStringList lines = box->text().split(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QStringLiteral("%1 (en cours d'écriture)").arg(files.first())), qPrintable(box->text()));
+        for (const QString& file : files.mid(1))
+            QVERIFY2(lines.contains(QStringLiteral("%1 (attend son tour)").arg(file)), qPrintable(box->text()));
         QCOMPARE(box->defaultButton()->text(), QStringLiteral("Ne pas quitter"));
 
         if (givenUp) {

@@ -252,9 +252,9 @@ void DiskSituation::makeLinkInSharedFolder(const QString& name)
     if (!FailingDisk::giveTo(m_path, others ? FailingDisk::otherMember() : FailingDisk::userId(),
                              others ? FailingDisk::sharedGroup() : FailingDisk::groupId()))
         m_unavailable = QStringLiteral("only root can make a link of another account");
-    // The system would not follow it: nothing goes into the writer's file.
+    // The system would not follow it: nothing goes into the writer's file, and the cause says why.
     if (others)
-        m_cause = refused;
+        m_cause = QStringLiteral("lien symbolique d'un autre compte");
 }
 
 // A device node or a FIFO in place of the file.

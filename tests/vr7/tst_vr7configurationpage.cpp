@@ -142,6 +142,8 @@ private Q_SLOTS:
     void savingOverALinkNamesWhereItLeads_data();
     void savingOverALinkNamesWhereItLeads();
     void chooserLeavesTheExistingFileQuestionToThePage();
+    void questionsLeaveTheHarmfulAnswerToAClick_data();
+    void questionsLeaveTheHarmfulAnswerToAClick();
     void refusedValuesAreShownAsTheFileWroteThem_data();
     void refusedValuesAreShownAsTheFileWroteThem();
 
@@ -1004,6 +1006,45 @@ void TestVR7ConfigurationPage::chooserLeavesTheExistingFileQuestionToThePage()
     operatorHand.stop();
     QCOMPARE(boxes, QStringList());
     QCOMPARE(QFileInfo(chosen).absoluteFilePath(), QFileInfo(path).absoluteFilePath());
+}
+
+void TestVR7ConfigurationPage::questionsLeaveTheHarmfulAnswerToAClick_data()
+{
+    QTest::addColumn<int>("key");
+
+    // The keys an operator presses to get past a box without reading it.
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void TestVR7ConfigurationPage::questionsLeaveTheHarmfulAnswerToAClick()
+{
+    QFETCH(int, key);
+
+    // The plug-in's real questions (erase the memory, reboot, replace a file): a key alone
+    // must answer No.
+    VR7InteractivePrompter interactive;
+    int boxes = 0;
+    QTimer operatorHand;
+    operatorHand.setInterval(20);
+    connect(&operatorHand, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        ++boxes;
+        QTest::keyClick(box, Qt::Key(key));
+        // A box still open after the key is closed by its No, so that the test goes on.
+        if (box->isVisible())
+            box->button(QMessageBox::No)->click();
+    });
+    operatorHand.start();
+    const bool agreed = interactive.confirm(nullptr, QStringLiteral("Effacement des données"),
+                                            QStringLiteral("Voulez-vous effacer les données enregistrées "
+                                                           "dans la mémoire du VR7 ?"));
+    operatorHand.stop();
+    QCOMPARE(boxes, 1);
+    QVERIFY(!agreed);
 }
 
 void TestVR7ConfigurationPage::refusedValuesAreShownAsTheFileWroteThem_data()

@@ -36,7 +36,7 @@ QList<QByteArray> partsOf(const QByteArray& path)
 }
 }
 
-int LinkFollowRule::resolve(const QString& fileName, QByteArray* path)
+int LinkFollowRule::resolve(const QString& fileName, QByteArray* path, QByteArray* refusedLink)
 {
     QList<QByteArray> pending = partsOf(QFile::encodeName(QFileInfo(fileName).absoluteFilePath()));
     QByteArray resolved;
@@ -67,8 +67,11 @@ int LinkFollowRule::resolve(const QString& fileName, QByteArray* path)
             return ELOOP;
         if (::stat(resolved.isEmpty() ? "/" : resolved.constData(), &folder) != 0)
             return errno;
-        if (!mayFollow(folder, found))
+        if (!mayFollow(folder, found)) {
+            if (refusedLink)
+                *refusedLink = next;
             return EACCES;
+        }
         char link[PATH_MAX];
         const ssize_t size = ::readlink(next.constData(), link, sizeof link);
         if (size < 0)

@@ -17,9 +17,9 @@ class LinkFollowRule
 public:
     // The path `fileName` names once each link on the way is followed under the rule: no part
     // of it is a link then. The parts from the first missing one on stay as they are (they are
-    // made later). 0, EACCES for a link not followed, ELOOP for too long a chain, or the
-    // system's error.
-    static int resolve(const QString& fileName, QByteArray* path);
+    // made later). 0, EACCES for a link not followed (named in `refusedLink` when given), ELOOP
+    // for too long a chain, or the system's error.
+    static int resolve(const QString& fileName, QByteArray* path, QByteArray* refusedLink = nullptr);
     // Opens `fileName` as ::open does, following links under the rule only; a link put at the
     // end meanwhile is judged again. The descriptor, or -1 with errno set.
     static int open(const QString& fileName, int flags, mode_t mode = 0666);

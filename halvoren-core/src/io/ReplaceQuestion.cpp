@@ -1,7 +1,11 @@
 #include "io/ReplaceQuestion.h"
 
+#include "LinkFollowRule.h"
+
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 bool ReplaceQuestion::confirm(const QString& fileName, AnsweredTarget* answered, const Ask& ask)
 {
@@ -13,6 +17,12 @@ bool ReplaceQuestion::confirm(const QString& fileName, AnsweredTarget* answered,
         const QFileInfo target(fileName);
         // A link leading nowhere stands there too.
         if (!target.exists() && !target.isSymLink())
+            return true;
+        // A link the writers will not follow is not offered for replacing: the writer refuses it
+        // and names why.
+        QByteArray resolved;
+        QByteArray refusedLink;
+        if (LinkFollowRule::resolve(fileName, &resolved, &refusedLink) == EACCES && !refusedLink.isEmpty())
             return true;
         if (text.isEmpty() && target.isSymLink()) {
             text = tr("Le fichier %1 existe déjà : c'est un lien symbolique vers %2, le remplacer écrirait dans %2. "

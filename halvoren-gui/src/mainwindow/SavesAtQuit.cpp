@@ -158,10 +158,12 @@ QString SavesAtQuit::underWayText() const
     if (m_writesPending) {
         QStringList files;
         const QList<OffWindowWork*> works = OffWindowWork::writingWorks();
+        // Which one "Quitter sans attendre" lets end and which it drops, as the box's note says.
         for (const OffWindowWork* work : works) {
             if (!work->fileBeingWritten().isEmpty())
-                files << work->fileBeingWritten();
-            files << work->filesWaiting();
+                files << tr("%1 (en cours d'écriture)").arg(work->fileBeingWritten());
+            for (const QString& waiting : work->filesWaiting())
+                files << tr("%1 (attend son tour)").arg(waiting);
         }
         texts << tr("Les fichiers suivants sont en cours d'écriture : HALVOREN se fermera dès qu'ils seront "
                     "écrits.\n%1")

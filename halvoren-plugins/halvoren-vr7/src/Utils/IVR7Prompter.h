@@ -16,7 +16,7 @@ class IVR7Prompter
 public:
     virtual ~IVR7Prompter() = default;
 
-    // A warning box with Yes and No; true on Yes.
+    // A warning box with Yes and No, No by default; true on Yes.
     virtual bool confirm(QWidget* parent, const QString& title, const QString& text) = 0;
     // A box with the single button OK.
     virtual void inform(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) = 0;

@@ -11,7 +11,10 @@ VR7InteractivePrompter::VR7InteractivePrompter()
 
 bool VR7InteractivePrompter::confirm(QWidget* parent, const QString& title, const QString& text)
 {
-    return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    // Every question of the plug-in asks before a harm (erase, reboot, replace a file): a key
+    // pressed to get past the box answers No.
+    return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void VR7InteractivePrompter::inform(QWidget* parent, QMessageBox::Icon icon, const QString& title,
