@@ -159,6 +159,8 @@ private Q_SLOTS:
                  QStringLiteral("Une sauvegarde existe déjà pour la validation %1 (étalonnage Sinus commencé le "
                                 "05/03/2024 07:04 UTC). Voulez-vous l'écraser ?")
                      .arg(bdf));
+        // Return keeps the earlier save: overwriting it takes a click.
+        QCOMPARE(questions.first().defaultButton, QMessageBox::No);
         QVERIFY(readText(bdf).contains(QStringLiteral("Capteur revu")));
         QVERIFY(readText(ldo).contains(QStringLiteral("Capteur neuf")));
         // One channel was left as it was: the validation is not recorded as a whole.

@@ -209,7 +209,8 @@ void ValidationWidget::onEarlierSaveLooked(bool exists, const QString& descripti
             this, tr("Sauvegarde de la validation"),
             tr("Une sauvegarde existe déjà pour la validation %1 (%2). Voulez-vous l'écraser ?")
                 .arg(validation->getFileName(), description),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
+            // Return keeps the earlier save: overwriting it takes a click.
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         // The question waits in a loop of its own: the save may have been given up meanwhile.
         if (!d->m_saving || d->m_toSave.isEmpty() || d->m_toSave.first() != validation)
             return;

@@ -69,7 +69,7 @@ QMessageBox::StandardButton ScriptedPrompter::message(Kind kind, const QString& 
                                                       QMessageBox::StandardButtons buttons,
                                                       QMessageBox::StandardButton defaultButton)
 {
-    m_prompts.append({kind, title, text});
+    m_prompts.append({kind, title, text, QString(), defaultButton});
     if (!m_messageAnswers.isEmpty()) {
         const MessageAnswer answer = m_messageAnswers.dequeue();
         if (answer.meanwhile)

@@ -26,6 +26,8 @@ public:
         QString text;
         // A file chooser's filters.
         QString filter;
+        // The button a question's Return takes; NoButton lets the box choose (Qt takes Yes).
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     };
 
     ScriptedPrompter();
