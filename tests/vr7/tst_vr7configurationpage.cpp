@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -994,7 +993,10 @@ void TestVR7ConfigurationPage::chooserLeavesTheExistingFileQuestionToThePage()
                 chooser->reject();
                 return;
             }
-            chooser->selectFile(path);
+            // Typed in its name field: selectFile leaves a field that has the focus as it is.
+            auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(path);
             // QFileDialog's own accept, where Qt asks about a file already there; queued, so that
             // this timer answers that question too.
             QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
