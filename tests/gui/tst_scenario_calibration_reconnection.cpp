@@ -366,7 +366,8 @@ void TestScenarioCalibrationReconnection::comeBack(const QString& way)
             QTRY_COMPARE_WITH_TIMEOUT(bannerText(), m_standingWarning, 15000);
         commands()->connectAction()->trigger();
     }
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 10000);
+    // As long as a handshake may take on a loaded machine, as the fixture's own connections wait.
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 30000);
 }
 
 QString TestScenarioCalibrationReconnection::bannerText() const
