@@ -15,6 +15,10 @@ public:
     // Tab focus, in their own order), then on to where it went from `before`. Nothing
     // changes when block holds no such control.
     static void placeAfter(QWidget* before, QWidget* block);
+    // The first control of `block` shown and open to input, to give it the focus a window
+    // gives its first control (Tab order goes round: a block made after a dialog's buttons
+    // follows them, and the dialog would open on a button); null when none is.
+    static QWidget* firstControlIn(QWidget* block);
 };
 
 #endif // HALVOREN_FOCUSCHAIN_H
