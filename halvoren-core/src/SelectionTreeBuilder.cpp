@@ -1,6 +1,7 @@
 #include "SelectionTreeBuilder.h"
 
 #include "DataManagerPrivate.h"
+#include "io/ImportFileNode.h"
 #include "io/ImportTreeWidgetItem.h"
 #include "io/SaveDataController.h"
 #include "tree/SelectionTreeWidgetItem.h"
@@ -54,6 +55,9 @@ SelectionTreeWidgetItem* SelectionTreeBuilder::createRootItem(DataNodesManager& 
     case ImportItem:
         // Binding checks the item before it is a root: that check selects nothing.
         item = new ImportTreeWidgetItem(texts, d->q, 0);
+        // Files of one name from two folders: the tool tip says which file this is.
+        if (const auto file = node.dynamicCast<ImportFileNode>())
+            item->setToolTip(0, file->getCompleteFileName());
         item->setExpanded(true);
         item->setDataSourceNode(node);
         origin.addAvailableNodeItemRoot(item);

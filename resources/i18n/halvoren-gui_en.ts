@@ -4331,6 +4331,22 @@ management</translation>
         <source>Téléchargement non lancé</source>
         <translation>Download not started</translation>
     </message>
+    <message>
+        <source>Choisissez le fichier miniSEED de sortie.</source>
+        <translation>Choose the output miniSEED file.</translation>
+    </message>
+    <message>
+        <source>Le chemin de sortie doit être complet (depuis la racine).</source>
+        <translation>The output path must be complete (from the root).</translation>
+    </message>
+    <message>
+        <source>Le chemin de sortie est un dossier : ajoutez-y le nom du fichier.</source>
+        <translation>The output path is a folder: add the file's name to it.</translation>
+    </message>
+    <message>
+        <source>Le dossier du fichier de sortie n&apos;existe pas.</source>
+        <translation>The output file's folder does not exist.</translation>
+    </message>
 </context>
 <context>
     <name>VR7MiniSeedRecord</name>

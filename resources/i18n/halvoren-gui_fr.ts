@@ -4320,6 +4320,22 @@ mémoire</source>
         <source>Téléchargement non lancé</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Choisissez le fichier miniSEED de sortie.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le chemin de sortie doit être complet (depuis la racine).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le chemin de sortie est un dossier : ajoutez-y le nom du fichier.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le dossier du fichier de sortie n&apos;existe pas.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7MiniSeedRecord</name>

@@ -188,6 +188,36 @@ private Q_SLOTS:
         QVERIFY(dialog.getCalibrationConfiguration().isEmpty());
     }
 
+    // The editor made when a calibration is chosen stands between the list and the buttons in
+    // the Tab order, as the dialog shows it: the program's table and the driver's editors.
+    void dialogTabWalksTheEditorWhereItIsShown_data()
+    {
+        QTest::addColumn<QString>("calibration");
+        QTest::newRow("program's table") << QStringLiteral("Bruit capteur ouvert");
+        QTest::newRow("driver's sine") << QStringLiteral("Sinus");
+        QTest::newRow("driver's MLS") << QStringLiteral("MLS");
+    }
+
+    void dialogTabWalksTheEditorWhereItIsShown()
+    {
+        QFETCH(QString, calibration);
+        connectVr7();
+        ExecuteCalibrationDialog dialog;
+        dialog.setCalibrationManager(m_program->application()->getCalibrationManager());
+        auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("calibrationComboBox"));
+        combo->setCurrentText(calibration);
+        QCOMPARE(shownEditors(dialog).size(), 1);
+        QWidget* editor = shownEditors(dialog).first();
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        combo->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(combo->hasFocus());
+        QTest::keyClick(combo, Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(editor->isAncestorOf(focus), focus ? focus->metaObject()->className() : "nothing");
+    }
+
     void calibrationChosenEditedAndRunToItsEnd()
     {
         connectVr7();

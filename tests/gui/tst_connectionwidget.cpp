@@ -9,6 +9,7 @@
 #include "actions/ActionManager.h"
 #include "application/HalvorenApplication.h"
 #include "connection/ConnectionWidget.h"
+#include "dialogs/ConnectionConfigurationPluginDialog.h"
 #include "log/LogFilterModel.h"
 
 #include "ConnectionConfigurationManager.h"
@@ -17,6 +18,7 @@
 #include "settings/HalvorenSettings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QColor>
 #include <QComboBox>
 #include <QDir>
@@ -162,6 +164,33 @@ private slots:
         m_simulator.reset();
         m_program->application()->getSettings()->SetDockValue(
             QStringLiteral("ConnectionWidget"), QLatin1String(ConnectionWidget::CommandFileMaxSizeKey), QVariant());
+    }
+
+    // The driver's editor is made once the connection dialog was built: the dialog opens on
+    // its protocol, not on "Annuler" (Return there would cancel), and Tab from the editor's
+    // last field goes on to the dialog's buttons, then back to the protocol.
+    void connectionDialogOpensOnTheDriversFields()
+    {
+        ConnectionConfigurationPluginDialog dialog;
+        dialog.setDriverName(QStringLiteral("VR7 Driver"));
+        auto* protocol = dialog.findChild<QComboBox*>(QStringLiteral("protocolComboBox"));
+        QVERIFY(protocol);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const auto focusName = [] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus ? QStringLiteral("%1 (%2)").arg(focus->objectName(), focus->metaObject()->className())
+                         : QStringLiteral("nothing");
+        };
+        QTRY_VERIFY2(protocol->hasFocus(), qPrintable(focusName()));
+        auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        for (int presses = 0; presses < 20 && !buttons->isAncestorOf(QApplication::focusWidget()); ++presses)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(buttons->isAncestorOf(QApplication::focusWidget()), qPrintable(focusName()));
+        for (int presses = 0; presses < 20 && buttons->isAncestorOf(QApplication::focusWidget()); ++presses)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(protocol->hasFocus(), qPrintable(focusName()));
     }
 
     void commandAreaFollowsTheActiveSource()

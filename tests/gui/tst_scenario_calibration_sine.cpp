@@ -35,6 +35,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -167,6 +169,7 @@ private Q_SLOTS:
     void validationDescribesTheRunOfItsData();
     void keyboardRunsAndSavesASineValidation();
     void keyboardOnlyFromTheStartToAReport();
+    void tabReachesWhatTheConnectionAndTheChoiceAdded();
     void validationFilesCarryTheDeviceCodes_data();
     void validationFilesCarryTheDeviceCodes();
     void validationOfAnotherDeviceIsRefused();
@@ -513,6 +516,62 @@ void TestScenarioCalibrationSine::keyboardRunsAndSavesASineValidation()
     for (const char* line : {"Frequency = 0.5 Hz\n", "ValidationState = Succès\n", "Saisi au clavier"})
         QVERIFY2(ini.contains(line), ini.constData());
     QVERIFY(reportOfTheSaves().contains("Saisi au clavier"));
+}
+
+// Made after the window was built, a device's page in the selection dock and a calibration's
+// parameters in the validation dock are where Tab goes from the control shown before them:
+// the page's filter and tree right after the dock's tabs, the table right after the run's
+// buttons, then the comment.
+void TestScenarioCalibrationSine::tabReachesWhatTheConnectionAndTheChoiceAdded()
+{
+    connectOverTcp();
+    MainWindow* window = m_program->window();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    const auto focusName = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? QStringLiteral("%1 (%2)").arg(focus->objectName(), focus->metaObject()->className())
+                     : QStringLiteral("nothing");
+    };
+
+    // The device's page, from the dock's tabs.
+    SelectionTreeWidgetItem* pressure = deviceItem(channelPath(QStringLiteral("BDF")));
+    QVERIFY(pressure);
+    QTreeWidget* tree = pressure->treeWidget();
+    auto* tabs = child<QTabWidget>(window, "SelectionTabWidget");
+    QCOMPARE(tabs->currentWidget(), tree->parentWidget());
+    tabs->tabBar()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(tabs->tabBar()->hasFocus());
+    press(Qt::Key_Tab);
+    QVERIFY2(tabs->currentWidget()->isAncestorOf(QApplication::focusWidget()), qPrintable(focusName()));
+    if (!tree->hasFocus())
+        press(Qt::Key_Tab);
+    QVERIFY2(tree->hasFocus(), qPrintable(focusName()));
+
+    // The sine's table, from the run's buttons, and on to the comment.
+    ValidationWidget* validation = validationDock();
+    QVERIFY(validation);
+    CustomDockWidget* validationDockWidget = nullptr;
+    for (QWidget* up = validation; up && !validationDockWidget; up = up->parentWidget())
+        validationDockWidget = qobject_cast<CustomDockWidget*>(up);
+    QVERIFY(validationDockWidget);
+    if (!validation->isVisible())
+        validationDockWidget->toggleShowAction()->trigger();
+    chooseCalibration(validation, QStringLiteral("Sinus"), {{SinusCalibrationParameter::REPEAT_KEY, 1}});
+    QTableWidget* table = nullptr;
+    QTRY_VERIFY(table = [validation]() -> QTableWidget* {
+        for (QTableWidget* shown : validation->findChildren<QTableWidget*>(QStringLiteral("tableWidget")))
+            if (shown->isVisible())
+                return shown;
+        return nullptr;
+    }());
+    auto* cancel = child<QAbstractButton>(validation, "cancelToolButton");
+    cancel->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(cancel->hasFocus());
+    press(Qt::Key_Tab);
+    QVERIFY2(table->hasFocus(), qPrintable(focusName()));
+    press(Qt::Key_Tab);
+    QVERIFY2(child<QTextEdit>(validation, "commentaryTextEdit")->hasFocus(), qPrintable(focusName()));
 }
 
 // From the program's start to a report, by keys alone: the connection dialog, the recording's

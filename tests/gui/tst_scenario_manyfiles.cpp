@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void everyShownChannelHasItsSpectrum();
     void filesOfOneChannelHaveTitlesOfTheirOwn_data();
     void filesOfOneChannelHaveTitlesOfTheirOwn();
+    void filesOfOneNameInTwoFoldersNameTheirFolder();
 
 private:
     // A file of 100 s at 20 Hz under its own station: "mseed", or "zelvo:<unit>".
@@ -276,6 +278,46 @@ void TestScenarioManyFiles::filesOfOneChannelHaveTitlesOfTheirOwn()
         shown << title;
     }
     QVERIFY2(titles.size() == names.size(), qPrintable(shown.join(QLatin1Char('\n'))));
+}
+
+// Two files of one name from two folders (a station's day file copied from two disks) hold
+// alike names all through; the plot's title and the tree's file say, where the operator
+// points, which file each one is.
+void TestScenarioManyFiles::filesOfOneNameInTwoFoldersNameTheirFolder()
+{
+    startWindow();
+    for (SelectionTreeWidgetItem* root : dataManager()->getImportAvailableNodesItemsRoot())
+        root->setCheckState(0, Qt::Unchecked);
+    const int earlier = dataManager()->getImportAvailableNodesItemsRoot().size();
+    QStringList paths;
+    for (const QString& disk : {QStringLiteral("disk-a"), QStringLiteral("disk-b")}) {
+        const QString path = folder(QStringLiteral("files/") + disk) + QStringLiteral("/XX.ZTWO.00.BDF.2026.349.mseed");
+        QVERIFY(writeMiniSeed(path, "ZTWO", "BDF", paths.size()));
+        paths << path;
+        m_prompter->answerFile(path);
+        commands()->openFileAction()->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(dataManager()->getImportAvailableNodesItemsRoot().size(), earlier + paths.size(),
+                                  20000);
+        tickImportedFiles(earlier);
+    }
+
+    const QList<SelectionTreeWidgetItem*> roots = dataManager()->getImportAvailableNodesItemsRoot().mid(earlier);
+    QCOMPARE(roots.size(), paths.size());
+    for (int i = 0; i < roots.size(); ++i)
+        QVERIFY2(roots.at(i)->toolTip(0).contains(QFileInfo(paths.at(i)).canonicalFilePath()),
+                 qPrintable(roots.at(i)->toolTip(0)));
+
+    auto* view = m_program->window()->findChild<VisualizationWidget*>();
+    QVERIFY(view);
+    QTRY_COMPARE_WITH_TIMEOUT(view->plotWidgets().size(), paths.size(), 20000);
+    QCoreApplication::sendPostedEvents();
+    QStringList told;
+    for (const VisualizationPlotWidget* plot : view->plotWidgets())
+        told << plot->titleLabel()->toolTip();
+    for (const QString& path : qAsConst(paths)) {
+        const QString file = QFileInfo(path).canonicalFilePath();
+        QVERIFY2(told.filter(file).size() == 1, qPrintable(told.join(QStringLiteral(" | "))));
+    }
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioManyFiles)

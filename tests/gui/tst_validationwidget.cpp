@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -344,6 +345,24 @@ private Q_SLOTS:
                               + prompter.prompts(ScriptedPrompter::Kind::Critical);
         QVERIFY(!warnings.isEmpty());
         QVERIFY(warnings.last().text.contains(QStringLiteral("20240305.0704.STA.BDF")));
+    }
+
+    // The report is offered as soon as a save is told done, not at the save folder's next
+    // periodic scan: the scan is asked at the save's end (the periodic one is stopped here).
+    void reportOfferedOnceTheSaveEnds()
+    {
+        ValidationManager* validations = m_program->application()->getValidationManager();
+        auto* watcher = validations->findChild<QTimer*>();
+        QVERIFY(watcher);
+        watcher->stop();
+        const auto restart = qScopeGuard([watcher] { watcher->start(); });
+        QSignalSpy checked(validations, &ValidationManager::savedValidationsChecked);
+        validations->checkForModifiedValidations();
+        QVERIFY(checked.wait(20000));
+        QVERIFY(!button("generateReportPushButton")->isEnabled());
+
+        QVERIFY(savedOnce());
+        QTRY_VERIFY_WITH_TIMEOUT(button("generateReportPushButton")->isEnabled(), 20000);
     }
 
     void reportExportedFromTheSelectionDialog()

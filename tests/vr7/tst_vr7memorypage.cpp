@@ -16,6 +16,8 @@ private Q_SLOTS:
     void memoryWindowStartsAtTheSecondShown();
     void memoryDownloadAsksBeforeReplacingAFile();
     void memoryDownloadOfNoChannelAsksNothing();
+    void outputThatCannotTakeTheFileSaysWhy_data();
+    void outputThatCannotTakeTheFileSaysWhy();
     void erasingIsConfirmed_data();
     void erasingIsConfirmed();
     void nothingRestartsOrErasesDuringADownload();
@@ -243,6 +245,38 @@ void TestVR7MemoryPage::memoryDownloadOfNoChannelAsksNothing()
     QFile file(output);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("former download"));
+}
+
+void TestVR7MemoryPage::outputThatCannotTakeTheFileSaysWhy_data()
+{
+    QTest::addColumn<QString>("typed"); // "<folder>" stands for the test's folder
+    QTest::addColumn<QString>("told");  // empty: the download is open
+
+    QTest::newRow("nothing") << QString() << QStringLiteral("Choisissez le fichier miniSEED de sortie.");
+    QTest::newRow("a name alone") << QStringLiteral("memory.mseed")
+                                  << QStringLiteral("Le chemin de sortie doit être complet (depuis la racine).");
+    QTest::newRow("a folder") << QStringLiteral("<folder>")
+                              << QStringLiteral("Le chemin de sortie est un dossier : ajoutez-y le nom du fichier.");
+    QTest::newRow("in a missing folder") << QStringLiteral("<folder>/missing/memory.mseed")
+                                         << QStringLiteral("Le dossier du fichier de sortie n'existe pas.");
+    QTest::newRow("a file") << QStringLiteral("<folder>/memory.mseed") << QString();
+}
+
+// A path that cannot take the download keeps "Télécharger" closed and says why in its tool
+// tip: a folder typed where a file is awaited is the operator's likely slip.
+void TestVR7MemoryPage::outputThatCannotTakeTheFileSaysWhy()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, told);
+    VR7MemoryWidget page;
+    QVERIFY(connectThrough(page));
+    auto* tree = child<QTreeWidget>(page, "treeWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
+    child<QLineEdit>(page, "lineEditOutput")->setText(typed.replace(QStringLiteral("<folder>"), m_folder->path()));
+    auto* download = child<QPushButton>(page, "downloadPushButton");
+    // The page takes the connection's news as it comes, off the test's call.
+    QTRY_COMPARE_WITH_TIMEOUT(download->toolTip(), told, 5000);
+    QCOMPARE(download->isEnabled(), told.isEmpty());
 }
 
 void TestVR7MemoryPage::erasingIsConfirmed_data()

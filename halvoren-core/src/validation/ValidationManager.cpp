@@ -640,7 +640,9 @@ void ValidationManager::endSaving()
     --d->m_savingDepth;
     ++d->m_saveGeneration;
     tellReportOffer();
-    if (d->m_savingDepth == 0 && d->m_scanAgain && !d->m_scanning)
+    // The folder is looked at again once the saves are done: a validation just saved is
+    // offered for a report at once, not at the next periodic look.
+    if (d->m_savingDepth == 0)
         checkForModifiedValidations();
 }
 

@@ -8,6 +8,7 @@
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
 #include "log/LoggerFactory.h"
+#include "utils/qt/FocusChain.h"
 #include "utils/qt/RefusedFields.h"
 
 #include <QPushButton>
@@ -91,8 +92,11 @@ void ExecuteCalibrationDialog::updateWidget()
                                            ui->calibrationMainWidget->layout());
     d->m_activeCalibrationConfigurationWidget = CalibrationConfigurationEditor::create(
         d->m_calibrationManager, getSelectedCalibration(), d->m_logger);
-    if (d->m_activeCalibrationConfigurationWidget)
+    if (d->m_activeCalibrationConfigurationWidget) {
         ui->calibrationMainWidget->layout()->addWidget(d->m_activeCalibrationConfigurationWidget);
+        // Tab reaches it from the calibration's list and leaves it for the dialog's buttons.
+        FocusChain::placeAfter(ui->calibrationComboBox, d->m_activeCalibrationConfigurationWidget);
+    }
     // A calibration the source no longer supports has no editor and must not be started.
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(d->m_activeCalibrationConfigurationWidget != nullptr);
 }

@@ -7,6 +7,7 @@
 #include "DataSourceController.h"
 #include "IDataSourceConnectionConfigurationWidget.h"
 #include "log/LoggerFactory.h"
+#include "utils/qt/FocusChain.h"
 #include "utils/qt/RefusedFields.h"
 
 #include <QLabel>
@@ -58,6 +59,10 @@ void ConnectionConfigurationPluginDialog::setDriverName(const QString& driverNam
     connect(d->m_dataSourceWidget, SIGNAL(configurationChanged()), this, SLOT(onConfigurationChanged()));
     onConfigurationChanged();
     ui->dataSourceLayout->addWidget(d->m_dataSourceWidget);
+    // Made after the buttons, the editor follows them in the Tab order and the dialog would
+    // open on "Annuler" (Return there cancels): it opens on the editor's first field.
+    if (QWidget* first = FocusChain::firstControlIn(d->m_dataSourceWidget))
+        first->setFocus(Qt::OtherFocusReason);
     // An editor may let its layout squeeze it; the dialog keeps the width its texts and the
     // fields it shows ask for in the desktop's font, as they come and go.
     QSizePolicy policy = d->m_dataSourceWidget->sizePolicy();

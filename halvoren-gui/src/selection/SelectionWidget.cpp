@@ -14,6 +14,7 @@
 #include "IDataManager.h"
 #include "log/LoggerFactory.h"
 #include "tree/SelectionTreeWidgetItem.h"
+#include "utils/qt/FocusChain.h"
 
 #include <QMenu>
 
@@ -219,6 +220,8 @@ void SelectionWidget::updateDataSourceAcquiredNodesTreeWidget()
                 &SelectionWidget::onDisplayCustomContextMenuRequested);
         page->setRootItem(root);
         ui->SelectionTabWidget->insertTab(0, page, root->text(0));
+        // Tab reaches its filter and tree from the tabs, before the acquisition's controls.
+        FocusChain::placeAfter(ui->SelectionTabWidget->tabBar(), page);
         ui->SelectionTabWidget->setCurrentIndex(0);
     }
 

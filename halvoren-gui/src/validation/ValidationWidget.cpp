@@ -6,6 +6,7 @@
 #include "dialogs/Prompter.h"
 
 #include "ICalibrationConfigurationWidget.h"
+#include "utils/qt/FocusChain.h"
 #include "IDataSourceController.h"
 #include "calibration/CalibrationManager.h"
 #include "log/LoggerFactory.h"
@@ -325,6 +326,8 @@ void ValidationWidget::updateWidget()
     ui->executeToolButton->setEnabled(d->m_activeCalibrationConfigurationWidget != nullptr);
     if (ICalibrationConfigurationWidget* editor = d->m_activeCalibrationConfigurationWidget) {
         ui->verticalLayout_2->addWidget(editor);
+        // Tab reaches it from the run's buttons and leaves it for the comment, as it is seen.
+        FocusChain::placeAfter(ui->cancelToolButton, editor);
         // Driver editors declare the signal themselves, so it is reached by its signature. The
         // editor holds the next run's parameters: the record keeps the last completed run's.
         connect(editor, SIGNAL(configurationChanged()), this, SLOT(updateCalibrationState()));

@@ -27,6 +27,12 @@ void PlotRowCaption::setTellingFrom(int position)
     fitTitle();
 }
 
+void PlotRowCaption::setFilePath(const QString& path)
+{
+    m_filePath = path;
+    fitTitle();
+}
+
 void PlotRowCaption::setDisplayInfo(const DisplayInfo& info)
 {
     m_displayInfo = info;
@@ -62,7 +68,10 @@ void PlotRowCaption::fitTitle()
     }
     // A name broken over lines keeps its unit in view: the row grows rather than cut it.
     label->setMinimumHeight(label->sizeHint().height());
-    label->setToolTip(QStringList{m_nodeName, m_unit}.join(QLatin1Char('\n')));
+    QStringList whole{m_nodeName, m_unit};
+    if (!m_filePath.isEmpty())
+        whole.insert(1, m_filePath);
+    label->setToolTip(whole.join(QLatin1Char('\n')));
 }
 
 QString PlotRowCaption::name() const

@@ -24,6 +24,9 @@ public:
     // Where the name's first part differs from that of another plot of the same codes, kept
     // in the title; -1 when no other plot shares them (NodeTitleElider).
     void setTellingFrom(int position);
+    // The file the plot's channel was read from, named in the title's tool tip (two files of
+    // one name from two folders have alike titles); empty for a device's channel.
+    void setFilePath(const QString& path);
     // The display drawn: its unit in the title, its information below.
     void setDisplayInfo(const DisplayInfo& info);
     const DisplayInfo& displayInfo() const;
@@ -44,6 +47,7 @@ private:
     QString m_missing;
     QString m_nodeName = QStringLiteral("-");
     int m_tellingFrom = -1;
+    QString m_filePath;
     QString m_unit = QStringLiteral("-");
     // The title's two lines as shown, elided to its box.
     QString m_shownName;

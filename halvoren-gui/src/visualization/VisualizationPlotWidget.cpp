@@ -18,6 +18,7 @@
 
 #include "IDataManager.h"
 #include "data/DataContainer.h"
+#include "io/ImportFileNode.h"
 #include "log/LoggerFactory.h"
 #include "visualization/IVisualizationController.h"
 
@@ -224,6 +225,8 @@ void VisualizationPlotWidget::initialize()
     if (!(node->getFeatures() & IDataSourceNode::DATA))
         return;
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Création du graphique associé au noeud %1").arg(d->m_nodeId));
+    if (const auto file = node.dynamicCast<ImportFileNode>())
+        d->m_caption.setFilePath(file->getCompleteFileName());
     showData(d->m_dataManager->getCompleteName(d->m_nodeId), d->m_dataManager->getData(d->m_nodeId));
 }
 

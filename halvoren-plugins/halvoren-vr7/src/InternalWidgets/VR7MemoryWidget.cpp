@@ -193,9 +193,13 @@ void VR7MemoryWidget::updatePanelState()
         const bool transferring = d->m_dataSource->isDownloadingData() || d->m_dataSource->isUploadingFirmware();
         ui->eraseDataPushButton->setEnabled(answered && !transferring);
         ui->eraseAllPushButton->setEnabled(answered && !transferring);
+        // A path that cannot take the file says why where the operator points at the button.
+        const QString refusal = outputRefusal();
         ui->downloadPushButton->setEnabled(
             d->m_dataSource->isAvailable()
-            && d->m_dataSource->getVR7InternalState()->mode() != VR7InternalState::MANUFACTORY_MODE && isValidOutput());
+            && d->m_dataSource->getVR7InternalState()->mode() != VR7InternalState::MANUFACTORY_MODE
+            && refusal.isEmpty());
+        ui->downloadPushButton->setToolTip(refusal);
     } else {
         ui->eraseDataPushButton->setEnabled(false);
         ui->eraseAllPushButton->setEnabled(false);
@@ -313,11 +317,17 @@ void VR7MemoryWidget::on_eraseAllPushButton_clicked()
         QMetaObject::invokeMethod(d->m_dataSource, "eraseVR7AllMemory", Qt::QueuedConnection);
 }
 
-bool VR7MemoryWidget::isValidOutput() const
+QString VR7MemoryWidget::outputRefusal() const
 {
     const QString path = ui->lineEditOutput->text();
     if (path.isEmpty())
-        return false;
+        return tr("Choisissez le fichier miniSEED de sortie.");
     const QFileInfo file(path);
-    return file.isAbsolute() && !file.isDir() && file.absoluteDir().exists();
+    if (!file.isAbsolute())
+        return tr("Le chemin de sortie doit être complet (depuis la racine).");
+    if (file.isDir())
+        return tr("Le chemin de sortie est un dossier : ajoutez-y le nom du fichier.");
+    if (!file.absoluteDir().exists())
+        return tr("Le dossier du fichier de sortie n'existe pas.");
+    return QString();
 }

@@ -37,7 +37,8 @@ private Q_SLOTS:
     void on_eraseAllPushButton_clicked();
 
 private:
-    bool isValidOutput() const;
+    // Why the output path cannot take the download, as the operator reads it; empty when it can.
+    QString outputRefusal() const;
 
     QScopedPointer<Ui::VR7MemoryWidget> ui;
     QScopedPointer<VR7MemoryWidgetPrivate> d;
