@@ -35,9 +35,10 @@ void MessageBoxLauncher::show(const std::shared_ptr<PolarityBoxLink>& link)
                     "Cliquer sur Ok, une fois l'opération effectuée."));
     box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box->setWindowModality(Qt::NonModal);
-    // Escape and the window's close button answer Cancel too.
+    // Only OK confirms the turn. Escape and Cancel click Cancel; the window's close button
+    // ends the box before it names the button it stands for, so that none is clicked yet.
     connect(box, &QMessageBox::finished, launcher, [launcher, box] {
-        launcher->m_link->tellRun(!(box->clickedButton() && box->clickedButton() == box->button(QMessageBox::Cancel)));
+        launcher->m_link->tellRun(box->clickedButton() && box->clickedButton() == box->button(QMessageBox::Ok));
         box->deleteLater();
     });
     box->show();
