@@ -122,13 +122,12 @@ void TimedCalibration::stopCalib()
         // clock, and hears of its stop at the next connection.
         m_stopLeftUnsent = m_startWritten;
         m_leftRunningCause = VR7OwedCalibrationStops::Cause::LinkLost;
-    } else if (m_stopAwaited) {
-        // The run ends while its stop's answer is awaited (the link lost, the source closed):
-        // the device may not have taken it, and hears of it again at the next connection.
+    } else if (m_stopAwaited && m_deviceManager && m_deviceManager->isLinkLost()) {
+        // The link is lost while the stop's answer is awaited: the device may never have
+        // heard it, and hears of it again at the next connection. A link the operator
+        // closes delivers what was written before it.
         m_stopLeftUnsent = m_startWritten;
-        m_leftRunningCause = m_deviceManager && m_deviceManager->hasOpenLink()
-                                 ? VR7OwedCalibrationStops::Cause::StopUnanswered
-                                 : VR7OwedCalibrationStops::Cause::LinkLost;
+        m_leftRunningCause = VR7OwedCalibrationStops::Cause::LinkLost;
     } else if (!m_stopWritten) {
         const VR7Command::Result stopped = exchangeStop();
         if (!self || m_bCanceled)
