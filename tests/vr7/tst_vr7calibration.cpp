@@ -581,6 +581,8 @@ void TestVR7Calibration::polarityBoxLeavesWithTheRun_data()
     QTest::addColumn<QString>("end");
 
     QTest::newRow("cancelled in the box") << "box";
+    QTest::newRow("escape in the box") << "escape";
+    QTest::newRow("box closed by its window's close button") << "close";
     QTest::newRow("run stopped") << "stop";
     QTest::newRow("link lost") << "link";
 }
@@ -599,19 +601,25 @@ void TestVR7Calibration::polarityBoxLeavesWithTheRun()
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(box->button(QMessageBox::Cancel));
 
+    const bool answeredInTheBox = end == "box" || end == "escape" || end == "close";
     if (end == "box")
         box->button(QMessageBox::Cancel)->click();
+    else if (end == "escape")
+        QTest::keyClick(box, Qt::Key_Escape);
+    else if (end == "close")
+        box->close();
     else if (end == "stop")
         m_fixture->source->stopAcquisition();
     else
         m_fixture->simulator->closeConnection();
 
-    // The run ends without a time of its own, and the box goes with it. The box's Cancel is
-    // the operator's own end, told as such: the core knows of a stop and a lost link itself.
+    // The run ends without a time of its own, and the box goes with it. A Cancel in the box
+    // (its button, Escape, its window's close button) is the operator's own end, told as such:
+    // the core knows of a stop and a lost link itself.
     const QVariantMap ended = waitForCalibrationEvent(1);
     QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
     QVERIFY(!ended.contains(QStringLiteral("Timestamp")));
-    QCOMPARE(ended.value(QStringLiteral("Canceled")).toBool(), end == "box");
+    QCOMPARE(ended.value(QStringLiteral("Canceled")).toBool(), answeredInTheBox);
     QTRY_VERIFY_WITH_TIMEOUT(!instructionBox(), 5000);
     QCOMPARE(m_fixture->source->getCalibrationState(), CALIBRATION_OFF);
 }

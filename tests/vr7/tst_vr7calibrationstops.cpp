@@ -39,6 +39,8 @@ private Q_SLOTS:
     void refusedStopStaysOwed_data();
     void refusedStopStaysOwed();
     void unansweredStartIsStopped();
+    void stopCutByALostLinkStaysOwed_data();
+    void stopCutByALostLinkStaysOwed();
     void runCutByALostLinkIsStoppedAtTheNextConnection_data();
     void runCutByALostLinkIsStoppedAtTheNextConnection();
     void cancelBetweenStepsSendsNothingMore_data();
@@ -190,6 +192,74 @@ void TestVR7CalibrationStops::unansweredStartIsStopped()
     QVERIFY(m_fixture->connectSource());
     QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("L'étalonnage laissé en cours après un arrêt sans "
                                                                 "réponse est arrêté sur le VR7 VR7SIM000042")),
+             1);
+}
+
+void TestVR7CalibrationStops::stopCutByALostLinkStaysOwed_data()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::newRow("TCP reset") << false;
+    QTest::newRow("serial port gone") << true;
+}
+
+// The operator's stop written, and the link lost before the device answered it: the device
+// may not have taken it, so it stays owed, and goes first at the next connection, told by
+// the lost link.
+void TestVR7CalibrationStops::stopCutByALostLinkStaysOwed()
+{
+    QFETCH(bool, serial);
+    // The loss comes long before the stop's time-out.
+    const int timeoutMs = 20000;
+    QSharedPointer<VR7SourceFixture::PortLister> ports;
+    QList<SerialPortDescription> plugged;
+    m_fixture.reset(new VR7SourceFixture);
+    if (serial) {
+        QVERIFY(m_fixture->createUsbSource(false, timeoutMs));
+        ports = m_fixture->usbPortLister(false).staticCast<VR7SourceFixture::PortLister>();
+        plugged = ports->ports;
+        m_fixture->source->setSerialPortLister(ports);
+    } else {
+        QVERIFY(m_fixture->createTcpSource(timeoutMs));
+    }
+    QVERIFY(m_fixture->connectSource());
+    Vr7Simulator& device = *m_fixture->simulator;
+    const CalibrationConfiguration configuration{{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
+                                                {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
+                                                {SinusCalibrationParameter::REPEAT_KEY, 60}};
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), SinusCalibrationIdentifier, configuration);
+    QCOMPARE(waitForCalibrationEvent(0).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
+
+    // The stop never reaches the device: the link goes as it is written.
+    device.state().answerOverrides.insert("PVR7CALSTOP", QByteArray());
+    QObject::connect(&device, &Vr7Simulator::sentenceReceived, &device, [&device, serial, ports](const QByteArray& body) {
+        if (!body.startsWith("PVR7CALSTOP"))
+            return;
+        if (serial)
+            ports->ports.clear();
+        else
+            QMetaObject::invokeMethod(&device, [&device] { device.closeConnection(); }, Qt::QueuedConnection);
+    });
+    LogCapture capture;
+    m_fixture->source->stopAcquisition();
+    const QVariantMap ended = waitForCalibrationEvent(1, timeoutMs + 5000);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(ended.value(QStringLiteral("LeftRunning")).toBool());
+    QVERIFY(device.isCalibrating());
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
+    QVERIFY(!capture.contains(LogLevels::ErrorToast, QStringLiteral("n'a pas répondu")));
+
+    QObject::disconnect(&device, &Vr7Simulator::sentenceReceived, &device, nullptr);
+    device.state().answerOverrides.clear();
+    if (serial)
+        ports->ports = plugged;
+    const int before = device.receivedSentences().size();
+    QVERIFY(m_fixture->connectSource());
+    QList<QByteArray> asked = m_fixture->sentencesSince(before);
+    asked.removeAll("BYE");
+    QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
+    QVERIFY(!device.isCalibrating());
+    QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("L'étalonnage que la perte de la liaison avait "
+                                                                "interrompu est arrêté sur le VR7 VR7SIM000042")),
              1);
 }
 

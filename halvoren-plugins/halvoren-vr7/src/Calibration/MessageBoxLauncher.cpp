@@ -2,6 +2,7 @@
 
 #include "Calibration/PolarityBoxLink.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -35,9 +36,11 @@ void MessageBoxLauncher::show(const std::shared_ptr<PolarityBoxLink>& link)
                     "Cliquer sur Ok, une fois l'opération effectuée."));
     box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box->setWindowModality(Qt::NonModal);
-    // Escape and the window's close button answer Cancel too.
-    connect(box, &QMessageBox::finished, launcher, [launcher, box] {
-        launcher->m_link->tellRun(!(box->clickedButton() && box->clickedButton() == box->button(QMessageBox::Cancel)));
+    // OK confirms the turn; Escape and Cancel click Cancel. The window's close button rejects
+    // the box before it names the button it stands for: no button is clicked yet then.
+    connect(box, &QMessageBox::finished, launcher, [launcher, box](int result) {
+        const QAbstractButton* clicked = box->clickedButton();
+        launcher->m_link->tellRun(clicked ? clicked == box->button(QMessageBox::Ok) : result == QDialog::Accepted);
         box->deleteLater();
     });
     box->show();

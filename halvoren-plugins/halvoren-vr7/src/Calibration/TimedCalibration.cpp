@@ -77,9 +77,7 @@ void TimedCalibration::exec()
         HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
                      tr("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage : l'arrêt de "
                         "l'étalonnage lui est demandé, au cas où il l'aurait commencé."));
-        m_stopWritten = true;
-        const VR7Command::Result stopped =
-            runOkExchange(m_frameManager, m_deviceManager, m_frameManager->sentences().getStopCalibCommand());
+        const VR7Command::Result stopped = exchangeStop();
         if (!self || m_bCanceled)
             return;
         // A start and a stop both unanswered: the device may run the excitation all the same,
@@ -124,11 +122,14 @@ void TimedCalibration::stopCalib()
         // clock, and hears of its stop at the next connection.
         m_stopLeftUnsent = m_startWritten;
         m_leftRunningCause = VR7OwedCalibrationStops::Cause::LinkLost;
+    } else if (m_stopAwaited && m_deviceManager && m_deviceManager->isLinkLost()) {
+        // The link is lost while the stop's answer is awaited: the device may never have
+        // heard it, and hears of it again at the next connection. A link the operator
+        // closes delivers what was written before it.
+        m_stopLeftUnsent = m_startWritten;
+        m_leftRunningCause = VR7OwedCalibrationStops::Cause::LinkLost;
     } else if (!m_stopWritten) {
-        m_stopWritten = true;
-        const VR7Command::Result stopped =
-            runOkExchange(m_frameManager, m_deviceManager,
-                          m_frameManager ? m_frameManager->sentences().getStopCalibCommand() : QByteArray());
+        const VR7Command::Result stopped = exchangeStop();
         if (!self || m_bCanceled)
             return;
         // Only an OK says the excitation stopped: refused or unanswered, the stop stays owed
@@ -147,6 +148,19 @@ void TimedCalibration::stopCalib()
     }
     m_bCanceled = true;
     Q_EMIT canceled();
+}
+
+VR7Command::Result TimedCalibration::exchangeStop()
+{
+    const QPointer<TimedCalibration> self(this);
+    m_stopWritten = true;
+    m_stopAwaited = true;
+    const VR7Command::Result stopped =
+        runOkExchange(m_frameManager, m_deviceManager,
+                      m_frameManager ? m_frameManager->sentences().getStopCalibCommand() : QByteArray());
+    if (self)
+        m_stopAwaited = false;
+    return stopped;
 }
 
 bool TimedCalibration::isLeftRunningOnTheDevice() const
@@ -213,8 +227,7 @@ void TimedCalibration::failOnClockStep()
     QTimer::singleShot(0, this, [this] {
         const QPointer<TimedCalibration> self(this);
         if (!m_stopWritten && !m_bCanceled) {
-            m_stopWritten = true;
-            runOkExchange(m_frameManager, m_deviceManager, m_frameManager->sentences().getStopCalibCommand());
+            exchangeStop();
             if (!self)
                 return;
         }

@@ -2,6 +2,7 @@
 #define TIMEDCALIBRATION_H
 
 #include "Calibration/ICalibration.h"
+#include "commands/VR7Command.h"
 #include "frames/VR7Frame.h"
 
 #include <QByteArray>
@@ -53,6 +54,8 @@ protected:
 private:
     // The device's clock stepped under the run: its excitation is stopped and the run fails.
     void failOnClockStep();
+    // Writes the stop and waits for the device's answer; the run may end meanwhile.
+    VR7Command::Result exchangeStop();
 
     // The end of the latest data record the stream delivered since the start (ms since
     // 1970-01-01 UTC, on the device's clock).
@@ -63,6 +66,8 @@ private:
     bool m_startWritten = false;
     // The stop sentence was written: one is enough, and none may follow a closed link.
     bool m_stopWritten = false;
+    // The stop was written and its answer not yet come: a run that ends meanwhile owes it.
+    bool m_stopAwaited = false;
     // The start was written, and the link lost before the stop could be, or the device
     // refused the stop or left it unanswered.
     bool m_stopLeftUnsent = false;
