@@ -4341,11 +4341,11 @@ management</translation>
     </message>
     <message>
         <source>Le chemin de sortie est un dossier : ajoutez-y le nom du fichier.</source>
-        <translation>The output path is a folder: add the file's name to it.</translation>
+        <translation>The output path is a folder: add the file&apos;s name to it.</translation>
     </message>
     <message>
         <source>Le dossier du fichier de sortie n&apos;existe pas.</source>
-        <translation>The output file's folder does not exist.</translation>
+        <translation>The output file&apos;s folder does not exist.</translation>
     </message>
 </context>
 <context>
@@ -5268,6 +5268,10 @@ management</translation>
         <source>erreur du système n° %1</source>
         <translation>system error no. %1</translation>
     </message>
+    <message>
+        <source>%1 est un lien symbolique d&apos;un autre compte, dans un dossier où tous les comptes peuvent écrire : il n&apos;est pas suivi</source>
+        <translation>%1 is a symbolic link of another account, in a folder every account may write: it is not followed</translation>
+    </message>
 </context>
 <context>
     <name>WriteFaultTracker</name>
@@ -5297,10 +5301,6 @@ management</translation>
     <message>
         <source>lecture impossible : le chemin désigne un périphérique, pas un fichier</source>
         <translation>cannot read: the path names a device, not a file</translation>
-    </message>
-    <message>
-        <source>ouverture impossible : %1 est un lien symbolique d&apos;un autre compte, dans un dossier où tous les comptes peuvent écrire : il n&apos;est pas suivi</source>
-        <translation>cannot open: %1 is a symbolic link of another account, in a folder every account may write: it is not followed</translation>
     </message>
 </context>
 <context>

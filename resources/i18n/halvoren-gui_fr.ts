@@ -5256,6 +5256,10 @@ mémoire</source>
         <source>erreur du système n° %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 est un lien symbolique d&apos;un autre compte, dans un dossier où tous les comptes peuvent écrire : il n&apos;est pas suivi</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WriteFaultTracker</name>
@@ -5284,10 +5288,6 @@ mémoire</source>
     </message>
     <message>
         <source>lecture impossible : le chemin désigne un périphérique, pas un fichier</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ouverture impossible : %1 est un lien symbolique d&apos;un autre compte, dans un dossier où tous les comptes peuvent écrire : il n&apos;est pas suivi</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

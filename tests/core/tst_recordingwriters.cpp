@@ -536,8 +536,8 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(link).isSymLink());
         if (others) {
             QCOMPARE(readAll(secret), former);
-            // The cause told is the system's own for such a link.
-            QVERIFY(log.contains(-1, QStringLiteral("permission refusée")));
+            // The cause names the link the program does not follow, not the system's refusal.
+            QVERIFY(log.contains(-1, QStringLiteral("%1 est un lien symbolique d'un autre compte").arg(link)));
         } else {
             QVERIFY(readAll(secret).size() > former.size());
         }
@@ -586,7 +586,7 @@ private Q_SLOTS:
         const QStringList made = FailingDisk::entries(secret);
         if (others) {
             QCOMPARE(made, QStringList{QStringLiteral("fichier")});
-            QVERIFY(log.contains(-1, QStringLiteral("permission refusée")));
+            QVERIFY(log.contains(-1, QStringLiteral("%1 est un lien symbolique d'un autre compte").arg(link)));
         } else {
             QVERIFY2(made.size() > 1, qPrintable(made.join(QLatin1Char(' '))));
         }

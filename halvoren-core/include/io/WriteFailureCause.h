@@ -18,9 +18,16 @@ public:
     // Makes the file's folder with its parents; when it cannot, says why in `cause` (when given).
     static bool makeFolderOf(const QString& fileName, QString* cause);
     static QString ofOpening(int systemError);
+    // The same for `fileName`: a link the program refuses to follow is named, since the
+    // system's own word for it ("permission refusée") would not say which or why.
+    static QString ofOpening(const QString& fileName, int systemError);
     static QString ofWriting(int systemError);
     // The reason alone, for a system error number (errno).
     static QString reason(int systemError);
+
+private:
+    // Why another account's link in a folder every account may write is not followed.
+    static QString ofRefusedLink(const QByteArray& link);
 };
 
 #endif // HALVOREN_WRITEFAILURECAUSE_H

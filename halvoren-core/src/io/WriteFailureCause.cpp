@@ -49,19 +49,41 @@ bool WriteFailureCause::makeFolderOf(const QString& fileName, QString* cause)
     const QString folder = QFileInfo(fileName).absolutePath();
     QByteArray path;
     QByteArray failed = QFile::encodeName(folder);
-    int error = LinkFollowRule::resolve(folder, &path);
+    QByteArray refusedLink;
+    int error = LinkFollowRule::resolve(folder, &path, &refusedLink);
     if (error == 0)
         error = makeLevels(path, &failed);
     if (error == 0)
         return true;
-    if (cause)
-        *cause = tr("création du dossier %1 impossible : %2").arg(QFile::decodeName(failed), reason(error));
+    if (cause) {
+        *cause = tr("création du dossier %1 impossible : %2")
+                     .arg(QFile::decodeName(failed), refusedLink.isEmpty() ? reason(error) : ofRefusedLink(refusedLink));
+    }
     return false;
 }
 
 QString WriteFailureCause::ofOpening(int systemError)
 {
     return tr("ouverture impossible : %1").arg(reason(systemError));
+}
+
+QString WriteFailureCause::ofOpening(const QString& fileName, int systemError)
+{
+    if (systemError == EACCES) {
+        // Refused by the program's rule, not by the system: said so, root included.
+        QByteArray path;
+        QByteArray refusedLink;
+        if (LinkFollowRule::resolve(fileName, &path, &refusedLink) != 0 && !refusedLink.isEmpty())
+            return tr("ouverture impossible : %1").arg(ofRefusedLink(refusedLink));
+    }
+    return ofOpening(systemError);
+}
+
+QString WriteFailureCause::ofRefusedLink(const QByteArray& link)
+{
+    return tr("%1 est un lien symbolique d'un autre compte, dans un dossier où tous les comptes peuvent écrire : il "
+              "n'est pas suivi")
+        .arg(QFile::decodeName(link));
 }
 
 QString WriteFailureCause::ofWriting(int systemError)

@@ -67,15 +67,8 @@ WriteTarget::Way WriteTarget::inspect()
         return refuse(changed);
     m_inspected = AnsweredTarget::of(m_fileName);
     // Resolved at each look: a link put in the target's place since the last one is judged too.
-    QByteArray refusedLink;
-    if (const int refused = LinkFollowRule::resolve(m_fileName, &m_path, &refusedLink)) {
-        // Refused by the program's rule, not by the system: said so, root included.
-        if (!refusedLink.isEmpty())
-            return refuse(tr("ouverture impossible : %1 est un lien symbolique d'un autre compte, dans un dossier où "
-                             "tous les comptes peuvent écrire : il n'est pas suivi")
-                              .arg(QFile::decodeName(refusedLink)));
-        return refuse(WriteFailureCause::ofOpening(refused));
-    }
+    if (const int refused = LinkFollowRule::resolve(m_fileName, &m_path))
+        return refuse(WriteFailureCause::ofOpening(m_fileName, refused));
     m_exists = ::lstat(m_path.constData(), &m_status) == 0;
     if (!m_exists && errno != ENOENT)
         return refuse(WriteFailureCause::ofOpening(errno));

@@ -46,7 +46,7 @@ bool WriterHealthState::startWriting()
     // A link another account planted where the file goes is not followed.
     const int descriptor = LinkFollowRule::open(d->m_fileName, O_RDWR | O_CREAT);
     if (descriptor < 0) {
-        d->m_error = WriteFailureCause::ofOpening(errno);
+        d->m_error = WriteFailureCause::ofOpening(d->m_fileName, errno);
         return false;
     }
     if (!d->m_file.open(descriptor, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {

@@ -78,7 +78,7 @@ public:
         }
         m_written = false;
         if (!ofp) {
-            m_error = WriteFailureCause::ofOpening(errno);
+            m_error = WriteFailureCause::ofOpening(m_fileName, errno);
             HALVOREN_LOG(m_logger, m_failing ? LogLevels::Debug : LogLevels::Error,
                          WriterMSeed::tr("Echec de l'ouverture du fichier %1 en écriture").arg(m_fileName));
             m_failing = true;
