@@ -312,7 +312,12 @@ void TestScenarioDownload::lostLinkCutsTheDownloadToldOnce()
     if (phase.isEmpty())
         m_simulator->state().closeAfterRecords = 3;
     bool hungUp = false;
-    // Queued: the device hangs up once it has taken the sentence.
+    // The device takes the sentence without answering it, then hangs up (queued: out of its
+    // reading): however late the hang-up comes on a loaded machine, nothing of the window came.
+    connect(m_simulator.data(), &Vr7Simulator::sentenceReceived, this, [this, phase](const QByteArray& body) {
+        if (!phase.isEmpty() && body.startsWith(phase))
+            m_simulator->state().silent = true;
+    });
     connect(
         m_simulator.data(), &Vr7Simulator::sentenceReceived, this,
         [this, &hungUp, phase](const QByteArray& body) {
@@ -357,6 +362,7 @@ void TestScenarioDownload::lostLinkCutsTheDownloadToldOnce()
     QVERIFY(!progressBar()->isVisible());
 
     // Nothing of the cut download reaches the next connection's.
+    m_simulator->state().silent = false;
     m_simulator->state().closeAfterRecords = 0;
     m_simulator->state().windowRecordsPerTick = 64;
     QFile::remove(output());

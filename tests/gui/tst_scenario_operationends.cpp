@@ -358,7 +358,12 @@ void TestScenarioOperationEnds::lostLinkWhileTheAcquisitionStartsIsToldOnce()
     connectOver(link);
     selectForAcquisition({QStringLiteral("BDF")});
     bool hungUp = false;
-    // Queued: the device hangs up once it has taken the sentence.
+    // The device takes the sentence without answering it, then hangs up (queued: out of its
+    // reading): however late the hang-up comes on a loaded machine, the start is still under way.
+    connect(m_simulator.data(), &Vr7Simulator::sentenceReceived, this, [this, phase](const QByteArray& body) {
+        if (body.startsWith(phase))
+            m_simulator->state().silent = true;
+    });
     connect(
         m_simulator.data(), &Vr7Simulator::sentenceReceived, this,
         [this, &hungUp, phase](const QByteArray& body) {
