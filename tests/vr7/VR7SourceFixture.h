@@ -54,6 +54,12 @@ public:
         return true;
     }
 
+    // The device over its pseudo-terminal (as a USB port showing its own identity) or TCP.
+    bool createSourceOver(bool serial, int timeoutMs)
+    {
+        return serial ? createUsbSource(false, timeoutMs) : createTcpSource(timeoutMs);
+    }
+
     // The pseudo-terminal as a USB port showing the device's own identity, or the boot
     // monitor's.
     bool createUsbSource(bool bootMonitor, int timeoutMs = 2000)

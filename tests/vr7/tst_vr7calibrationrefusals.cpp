@@ -59,12 +59,8 @@ void TestVR7CalibrationRefusals::startRefusedByTheDeviceEndsAtOnce()
     QFETCH(bool, betweenRecords);
     // A refusal waited for past the command's time-out would be told as no answer.
     const int timeoutMs = 20000;
-    if (serial) {
-        m_fixture.reset(new VR7SourceFixture);
-        QVERIFY(m_fixture->createUsbSource(false, timeoutMs));
-    } else {
-        QVERIFY(m_fixture->createTcpSource(timeoutMs));
-    }
+    m_fixture.reset(new VR7SourceFixture);
+    QVERIFY(m_fixture->createSourceOver(serial, timeoutMs));
     m_fixture->simulator->state().answerBodyOverrides.insert("PVR7CALMLSSTART", "PVR7ERROR,CAL");
     m_fixture->simulator->state().answersBetweenRecords = betweenRecords;
     QVERIFY(m_fixture->connectSource());

@@ -107,12 +107,8 @@ void TestVR7CalibrationStops::refusedStopStaysOwed()
     QFETCH(QByteArray, refusal);
     // A refusal waited for past the command's time-out would be told as no answer.
     const int timeoutMs = 20000;
-    if (serial) {
-        m_fixture.reset(new VR7SourceFixture);
-        QVERIFY(m_fixture->createUsbSource(false, timeoutMs));
-    } else {
-        QVERIFY(m_fixture->createTcpSource(timeoutMs));
-    }
+    m_fixture.reset(new VR7SourceFixture);
+    QVERIFY(m_fixture->createSourceOver(serial, timeoutMs));
     QVERIFY(m_fixture->connectSource());
     Vr7Simulator& device = *m_fixture->simulator;
     device.state().answersBetweenRecords = betweenRecords;
