@@ -264,8 +264,9 @@ void TestScenarioDownload::downloadShowsItsOwnProgress()
     // tell how much of its own window has come: the time they reached on the device's clock.
     // The label says the download runs, or, once the memory's ten minutes came, that the
     // device still has to end its sending (a loaded machine may look only then).
-    QTRY_COMPARE_WITH_TIMEOUT(progressBar()->maximum(), 100, 20000);
-    QVERIFY(progressBar()->isVisible());
+    // Shown first: the state getter answers before the window hears of the download, and the
+    // bar still holds the figure the deferred acquisition left.
+    QTRY_VERIFY_WITH_TIMEOUT(progressBar()->isVisible() && progressBar()->maximum() == 100, 20000);
     QVERIFY(progressBar()->isTextVisible());
     // The memory holds the window's first ten minutes of its hour, sent one record a tick:
     // the bar goes forward through them, never back, and no further than they reach.
