@@ -3,6 +3,7 @@
 #include "ProgramFixture.h"
 
 #include "actions/ActionManager.h"
+#include "actions/CreateDataSourceAction.h"
 #include "application/HalvorenApplication.h"
 #include "mainwindow/MainWindow.h"
 
@@ -244,8 +245,20 @@ void ScenarioFixture::connectFromRecentMenu()
 {
     if (!m_program->window())
         startWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(recentMenu() && !recentMenu()->actions().isEmpty(), 5000);
-    recentMenu()->actions().first()->trigger();
+    // The menu is rebuilt on a queued call once the list changed: until then its first entry is
+    // the former newest source (a pseudo-terminal's number another program may have taken since).
+    const auto newest = [this]() -> QAction* {
+        const QList<ConfigurationObject> recent =
+            m_program->application()->getConnectionConfigurationManager()->getConnectionConfigurationInfos();
+        QMenu* menu = recentMenu();
+        auto* entry = menu && !menu->actions().isEmpty()
+                          ? qobject_cast<CreateDataSourceAction*>(menu->actions().first())
+                          : nullptr;
+        return entry && !recent.isEmpty() && entry->configuration().config == recent.first().config ? entry
+                                                                                                    : nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(newest(), 5000);
+    newest()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(commands()->connectAction()->isChecked(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(QStringLiteral("LKO"))), 5000);
