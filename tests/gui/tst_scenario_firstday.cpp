@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -162,13 +163,19 @@ void TestScenarioFirstDay::firstStartLiveAcquisitionRecordedAndImportedBack()
 
     // Imported back: one SDS day file per channel, then the Zelvo files, every sample at its
     // time as the simulator sent it, gap-free, and the two recordings one after the other.
-    // The writers close their files once the recording has ended.
-    QTRY_VERIFY2_WITH_TIMEOUT(filesUnder(zelvo).filter(QStringLiteral(".tmp")).isEmpty(),
-                              qPrintable(filesUnder(zelvo).join(QLatin1Char(' '))), 10000);
+    // The writers close their files once the recording has ended, off the window's thread: a
+    // Zelvo recording's temporary files ("…temp") become signal files, written aside (".tmp")
+    // first. One taken before then may be converted, and removed, while it is imported.
+    const auto unfinished = [&zelvo] {
+        return filesUnder(zelvo).filter(QRegularExpression(QStringLiteral("(temp|\\.tmp)$")));
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(unfinished().isEmpty(), qPrintable(unfinished().join(QLatin1Char(' '))), 20000);
     const QStringList sdsFiles = filesUnder(sds);
     const QStringList zelvoFiles = filesUnder(zelvo);
     QVERIFY2(sdsFiles.size() >= 3, qPrintable(sdsFiles.join(QLatin1Char(' '))));
     QVERIFY2(!zelvoFiles.isEmpty(), "no Zelvo file");
+    for (const QString& file : zelvoFiles)
+        QVERIFY2(file.endsWith(QLatin1Char('c')), qPrintable(file));
     QMap<QString, Samples> fromSds;
     QMap<QString, Samples> fromZelvo;
     for (const auto& recorded : {qMakePair(sdsFiles, &fromSds), qMakePair(zelvoFiles, &fromZelvo)}) {
