@@ -45,7 +45,22 @@ private Q_SLOTS:
     void runCutByALostLinkIsStoppedAtTheNextConnection();
     void cancelBetweenStepsSendsNothingMore_data();
     void cancelBetweenStepsSendsNothingMore();
+
+private:
+    // Connects again and checks that the stop owed to the device is the first thing it is
+    // sent after the identification, and that its run is over.
+    void reconnectAndExpectTheOwedStop(Vr7Simulator& device);
 };
+
+void TestVR7CalibrationStops::reconnectAndExpectTheOwedStop(Vr7Simulator& device)
+{
+    const int before = device.receivedSentences().size();
+    QVERIFY(m_fixture->connectSource());
+    QList<QByteArray> asked = m_fixture->sentencesSince(before);
+    asked.removeAll("BYE");
+    QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
+    QVERIFY(!device.isCalibrating());
+}
 
 void TestVR7CalibrationStops::init()
 {
@@ -134,12 +149,9 @@ void TestVR7CalibrationStops::refusedStopStaysOwed()
     device.state().answerBodyOverrides.clear();
     m_fixture->source->disconnectDataSource();
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
-    const int before = device.receivedSentences().size();
-    QVERIFY(m_fixture->connectSource());
-    QList<QByteArray> asked = m_fixture->sentencesSince(before);
-    asked.removeAll("BYE");
-    QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
-    QVERIFY(!device.isCalibrating());
+    reconnectAndExpectTheOwedStop(device);
+    if (QTest::currentTestFailed())
+        return;
     // Told by the run's true end: no link was lost.
     QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("L'étalonnage laissé en cours après un arrêt refusé "
                                                                 "est arrêté sur le VR7 VR7SIM000042")),
@@ -248,12 +260,9 @@ void TestVR7CalibrationStops::stopCutByALostLinkStaysOwed()
     device.state().answerOverrides.clear();
     if (serial)
         ports->ports = plugged;
-    const int before = device.receivedSentences().size();
-    QVERIFY(m_fixture->connectSource());
-    QList<QByteArray> asked = m_fixture->sentencesSince(before);
-    asked.removeAll("BYE");
-    QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
-    QVERIFY(!device.isCalibrating());
+    reconnectAndExpectTheOwedStop(device);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("L'étalonnage que la perte de la liaison avait "
                                                                 "interrompu est arrêté sur le VR7 VR7SIM000042")),
              1);
