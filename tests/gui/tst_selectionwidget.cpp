@@ -974,6 +974,9 @@ private slots:
         ScriptedPrompter prompter;
         prompter.answerMessage(QMessageBox::Yes);
         QSignalSpy rescanned(m_program->application()->getSaveDataController(), &SaveDataController::saveNodesLoaded);
+        // The save folder is being read again when ⊗ is clicked: what that reading finds of the
+        // folder before the removal must not bring the removed validation back.
+        child<QToolButton>("loadValidationRepositoryToolButton")->click();
         child<QToolButton>("removeSelectedValidationToolButton")->click();
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Question).size(), removes ? 1 : 0);
         QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("Aucune validation sélectionnée")), removes ? 0 : 1);
@@ -991,6 +994,7 @@ private slots:
         failure = shownAgainstExpected("after the save folder's reading");
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(bool(validationOf(QStringLiteral("STC"))), describedAfter == QStringLiteral("essai de STC"));
+        QCOMPARE(bool(validationOf(QStringLiteral("STD"))), selected != QStringLiteral("STD validation"));
     }
 
     void theMainWindowDocksTheDock()

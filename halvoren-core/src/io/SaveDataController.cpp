@@ -76,6 +76,9 @@ public:
     QString m_saveDirectoryPath;
     bool m_reading = false;
     bool m_readAgain = false;
+    // A removal started while the folder was being read: that reading still holds the files
+    // removed, and is dropped for one made after them.
+    bool m_readingOutdated = false;
     // Readings and removals of the save folder, one after another, off the window's thread;
     // the last member, so that it waits for its work before the others go.
     OffWindowWork m_diskWork;
@@ -226,9 +229,12 @@ void SaveDataController::loadSaveNodes()
     const auto reading = std::make_shared<SaveFolderReading>(d->m_saveDirectoryPath, filesInUse);
     d->m_diskWork.start([reading] { reading->run(); },
                          [this, reading, filesInUse] {
-                             d->takeReading(*reading, filesInUse);
+                             const bool outdated = d->m_readingOutdated;
+                             d->m_readingOutdated = false;
+                             if (!outdated)
+                                 d->takeReading(*reading, filesInUse);
                              d->m_reading = false;
-                             if (d->m_readAgain) {
+                             if (d->m_readAgain || outdated) {
                                  loadSaveNodes();
                                  return;
                              }
@@ -359,6 +365,8 @@ void SaveDataController::removeValidation(QList<DataSourceNode> nodesToRemove)
 
     // The save folder may lie on a slow disk: the files go off the window's thread, then the
     // folder is read again.
+    if (d->m_reading)
+        d->m_readingOutdated = true;
     const auto removal = std::make_shared<SavedValidationRemoval>(d->m_saveDirectoryPath, filePaths);
     d->m_diskWork.start([removal] { removal->run(); },
                          [this] {
