@@ -8,6 +8,7 @@
 #include "validation/ValidationWidget.h"
 
 #include "LogCapture.h"
+#include "RecordingFixtures.h"
 #include "Recording/RecordingController.h"
 #include "calibration/CalibrationManager.h"
 #include "visualization/VisualizationController.h"
@@ -40,6 +41,18 @@ private Q_SLOTS:
 static qint64 lastKeyOf(const ScenarioFixture::Samples& samples)
 {
     return samples.values.isEmpty() ? -1 : samples.values.lastKey();
+}
+
+// The index samplesOf() gives the newest sample a miniSEED file holds; -1 while it holds none.
+static qint64 lastKeyInFile(const QString& path)
+{
+    qint64 last = -1;
+    for (const RecordingFixtures::Record& record : RecordingFixtures::readMSeed(path)) {
+        if (!record.samples.isEmpty() && record.sampleRate > 0.0)
+            last = std::max(last, std::llround(double(record.startMicroseconds) * record.sampleRate / 1e6)
+                                      + record.samples.size() - 1);
+    }
+    return last;
 }
 
 void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
@@ -85,6 +98,9 @@ void TestScenarioFaults::linkLostThenRecoveredAndNoiseOnTheLink()
     // The recording holds everything received up to the loss.
     const QStringList files = filesUnder(records);
     QCOMPARE(files.size(), 1);
+    // The writer goes on, off the window's thread, with what it held when the switch went off:
+    // the file is imported once it holds the last sample the window held.
+    QTRY_COMPARE_WITH_TIMEOUT(lastKeyInFile(files.first()), held.values.lastKey(), 20000);
     const QMap<QString, NodeIdentifier> imported = importFile(files.first());
     QCOMPARE(QStringList(imported.keys()), QStringList{QStringLiteral("BDF")});
     const NodeIdentifier recorded = imported.value(QStringLiteral("BDF"));
