@@ -492,8 +492,18 @@ void DataManager::removeSaveItems(QList<SelectionTreeWidgetItem*> items)
             continue;
         }
         item->setData(0, Qt::CheckStateRole, Qt::Unchecked);
+        QTreeWidgetItem* parent = item->parent();
         d->m_saveNodeManager.removeAvailableNodeItem(item);
         delete item;
+        // The station, day, month or year left without a validation goes with it: nothing
+        // would be left under it to show or to remove.
+        while (parent && parent->childCount() == 0) {
+            QTreeWidgetItem* above = parent->parent();
+            if (auto* emptied = dynamic_cast<SelectionTreeWidgetItem*>(parent))
+                d->m_saveNodeManager.removeAvailableNodeItem(emptied);
+            delete parent;
+            parent = above;
+        }
     }
 
     if (d->m_saveDataController)

@@ -26,10 +26,12 @@ void SelectionTreeBuilder::update(DataNodesManager& origin, ItemSource source)
         if (node.isNull())
             continue;
         SelectionTreeWidgetItem* item = origin.getItem(node);
-        if (item)
+        if (item) {
             stale.removeAll(item);
-        else
+            describeSaved(item, node, source);
+        } else {
             item = createRootItem(origin, node, source);
+        }
         addNodesTreeWidgetItemRecurse(item, node, source);
     }
 
@@ -64,7 +66,7 @@ SelectionTreeWidgetItem* SelectionTreeBuilder::createRootItem(DataNodesManager& 
         break;
     case SaveItem:
         item = new SelectionTreeWidgetItem(texts, d->q, 0);
-        item->setToolTip(0, validationDescription(node));
+        describeSaved(item, node, source);
         item->setExpanded(true);
         item->setDataSourceNode(node);
         origin.addAvailableNodeItemRoot(item);
@@ -98,12 +100,12 @@ void SelectionTreeBuilder::addNodesTreeWidgetItemRecurse(SelectionTreeWidgetItem
         if (item) {
             if (item->parent() == parent)
                 stale.removeAll(item);
+            describeSaved(item, childNode, source);
         } else {
             item = source == ImportItem
                 ? new ImportTreeWidgetItem(parent, QStringList{childNode->getName()}, d->q, 0)
                 : new SelectionTreeWidgetItem(parent, QStringList{childNode->getName()}, d->q, 0);
-            if (source == SaveItem)
-                item->setToolTip(0, validationDescription(childNode));
+            describeSaved(item, childNode, source);
             item->setExpanded(true);
             // An imported item selects its node here, like an operator's click.
             item->setDataSourceNode(childNode);
@@ -117,7 +119,10 @@ void SelectionTreeBuilder::addNodesTreeWidgetItemRecurse(SelectionTreeWidgetItem
     }
 }
 
-QString SelectionTreeBuilder::validationDescription(const DataSourceNode& node) const
+void SelectionTreeBuilder::describeSaved(SelectionTreeWidgetItem* item, const DataSourceNode& node, ItemSource source) const
 {
-    return d->m_saveDataController ? d->m_saveDataController->getValidationDescription(node) : QString();
+    // Each reading again: a row above validations describes the first one under it, which a
+    // removal may have changed.
+    if (source == SaveItem && d->m_saveDataController)
+        item->setToolTip(0, d->m_saveDataController->getValidationDescription(node));
 }

@@ -27,7 +27,9 @@ public:
 private:
     SelectionTreeWidgetItem* createRootItem(DataNodesManager& origin, const DataSourceNode& node, ItemSource source);
     void addNodesTreeWidgetItemRecurse(SelectionTreeWidgetItem* parent, const DataSourceNode& node, ItemSource source);
-    QString validationDescription(const DataSourceNode& node) const;
+    // A saved validation's row, and a row above saved validations, show a validation's
+    // description as tool tip; other rows are left alone.
+    void describeSaved(SelectionTreeWidgetItem* item, const DataSourceNode& node, ItemSource source) const;
 
     DataManagerPrivate* d;
 };

@@ -9,12 +9,14 @@
 #include "data/ContinuousDataPacket.h"
 #include "data/DataContainer.h"
 #include "io/SaveDataController.h"
+#include "utils/qt/OffWindowWork.h"
 #include "io/mseed/SaveMSeedViewNode.h"
 #include "tree/SelectionTreeWidgetItem.h"
 #include "io/mseed/WriterMSeed.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void loadedFileSurvivesARescan();
     void removalPrunesAndDeletes();
     void removalRefusesFilesOutsideTheSaveFolder();
+    void readingUnderWayAtARemovalGivesWayToTheOneAfterIt();
     void scanAndRemovalOnASlowDiskLeaveTheWindowAnswering();
 
 private:
@@ -298,6 +301,51 @@ void TestSavedValidationBrowser::removalRefusesFilesOutsideTheSaveFolder()
     QVERIFY(QFile::exists(victim));
     QVERIFY(QFile::exists(outside.path() + "/v/BHZ-00-00.mseed"));
     QVERIFY(log.contains(LogLevels::Error, "Suppression refusée"));
+}
+
+// ⟳ then ⊗: the reading under way looked at the folder before the removal. It gives way to the
+// reading the removal makes once done; the removed validation leaves the tree at once, with the
+// branch it empties, and the quit meanwhile sees the removal waiting its turn. The rows above
+// it, which show the description of the first validation under them, then show the one kept.
+void TestSavedValidationBrowser::readingUnderWayAtARemovalGivesWayToTheOneAfterIt()
+{
+    const QMap<QString, QString> files{
+        {"ST01", writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed", {1.0, 2.0, 3.0}, "0.5")},
+        {"ST02", writeValidation("ST02", "20140312.1100.ST02.BHZ", "BHZ-11-00.mseed", {1.0, 2.0, 3.0}, "0.25")}};
+    const QMap<QString, QString> channels{{"ST01", "BHZ-10-30"}, {"ST02", "BHZ-11-00"}};
+    rescan();
+    // The one the year's row describes goes.
+    const QString removed = saveItem({"2014"})->toolTip(0).contains("Sensitivity = 0.25") ? "ST02" : "ST01";
+    const QString kept = removed == "ST01" ? "ST02" : "ST01";
+    const QString keptSensitivity = kept == "ST01" ? "Sensitivity = 0.5\n" : "Sensitivity = 0.25\n";
+    QSignalSpy taken(m_browser, &SaveDataController::saveAvailableNodesChanged);
+    QSignalSpy loaded(m_browser, &SaveDataController::saveNodesLoaded);
+    m_browser->loadSaveNodes();
+    SelectionTreeWidgetItem* channel = saveItem({"2014", "03", "12", removed, channels.value(removed)});
+    QVERIFY(channel);
+    m_manager->removeSaveItems({channel});
+
+    QVERIFY(!saveItem({"2014", "03", "12", removed}));
+    QVERIFY(saveItem({"2014", "03", "12", kept, channels.value(kept)}));
+    QStringList waiting;
+    for (const OffWindowWork* work : OffWindowWork::writingWorks())
+        waiting << work->filesWaiting();
+    QCOMPARE(waiting.size(), 1);
+    QCOMPARE(QFileInfo(waiting.first()).fileName(), QFileInfo(files.value(removed)).fileName());
+
+    QVERIFY(loaded.wait(10000));
+    QCOMPARE(loaded.count(), 1);
+    QCOMPARE(taken.count(), 1);
+    QVERIFY(!QFile::exists(files.value(removed)));
+    QVERIFY(QFile::exists(files.value(kept)));
+    QVERIFY(!viewNode({"2014", "03", "12", removed}));
+    QVERIFY(!saveItem({"2014", "03", "12", removed}));
+    for (const QStringList& row : {QStringList{"2014"}, QStringList{"2014", "03"}, QStringList{"2014", "03", "12"},
+                                   QStringList{"2014", "03", "12", kept}}) {
+        const QString tip = saveItem(row)->toolTip(0);
+        QVERIFY2(tip.contains(keptSensitivity), qPrintable(row.join('/') + ": " + tip));
+    }
+    QVERIFY(OffWindowWork::writingWorks().isEmpty());
 }
 
 // The save folder on a disk with network-like delays: the rescan (listings, records, the

@@ -77,7 +77,7 @@ public:
     bool m_reading = false;
     bool m_readAgain = false;
     // A removal started while the folder was being read: that reading still holds the files
-    // removed, and is dropped for one made after them.
+    // removed, and is dropped for the one the removal makes once done.
     bool m_readingOutdated = false;
     // Readings and removals of the save folder, one after another, off the window's thread;
     // the last member, so that it waits for its work before the others go.
@@ -234,10 +234,12 @@ void SaveDataController::loadSaveNodes()
                              if (!outdated)
                                  d->takeReading(*reading, filesInUse);
                              d->m_reading = false;
-                             if (d->m_readAgain || outdated) {
+                             if (d->m_readAgain) {
                                  loadSaveNodes();
                                  return;
                              }
+                             if (outdated)
+                                 return;
                              HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                                           QStringLiteral("%1 voie(s) de sauvegardes ont été détectée(s)")
                                               .arg(d->m_saveDataNodes.size()));
@@ -364,15 +366,13 @@ void SaveDataController::removeValidation(QList<DataSourceNode> nodesToRemove)
     }
 
     // The save folder may lie on a slow disk: the files go off the window's thread, then the
-    // folder is read again.
+    // folder is read again. The removal names its files, so that the program's quit waits for
+    // it, or says it was dropped, even while it waits its turn behind a reading.
     if (d->m_reading)
         d->m_readingOutdated = true;
     const auto removal = std::make_shared<SavedValidationRemoval>(d->m_saveDirectoryPath, filePaths);
-    d->m_diskWork.start([removal] { removal->run(); },
-                         [this] {
-                             if (d->m_dataManager)
-                                 d->m_dataManager->updateSavePath();
-                         });
+    d->m_diskWork.start([removal] { removal->run(); }, [this] { loadSaveNodes(); },
+                         filePaths.join(QStringLiteral(", ")));
 }
 
 QString SaveDataController::getValidationDescription(DataSourceNode node)
