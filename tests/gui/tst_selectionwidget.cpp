@@ -997,6 +997,51 @@ private slots:
         QCOMPARE(bool(validationOf(QStringLiteral("STD"))), selected != QStringLiteral("STD validation"));
     }
 
+    // A row above validations shows the description of the first one under it. That one removed,
+    // the row, current meanwhile, describes a validation still listed once the folder is read.
+    void rowAboveARemovedValidationDescribesOneListed()
+    {
+        const QString saves = m_folder->filePath("saves");
+        writeValidation(saves, QStringLiteral("STE"), QStringLiteral("essai de STE"));
+        writeValidation(saves, QStringLiteral("STF"), QStringLiteral("essai de STF"));
+        child<QToolButton>("loadValidationRepositoryToolButton")->click();
+        QTreeWidget* savedTree = child<QTreeWidget>("saveTreeWidget");
+        const auto leafDescribedAs = [savedTree](const QString& description) -> QTreeWidgetItem* {
+            for (QTreeWidgetItemIterator it(savedTree); *it; ++it) {
+                if ((*it)->childCount() == 0 && (*it)->toolTip(0) == description)
+                    return *it;
+            }
+            return nullptr;
+        };
+        const auto listedOf = [savedTree](const QString& station) -> QTreeWidgetItem* {
+            for (QTreeWidgetItemIterator it(savedTree); *it; ++it) {
+                if ((*it)->childCount() == 0 && (*it)->toolTip(0).contains(QStringLiteral("essai de ") + station))
+                    return *it;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listedOf(QStringLiteral("STE")) && listedOf(QStringLiteral("STF")), 10000);
+        QTreeWidgetItem* day = listedOf(QStringLiteral("STE"))->parent()->parent();
+        QTextEdit* pane = child<QTextEdit>("validationDescriptionTextEdit");
+        savedTree->setCurrentItem(day);
+        const QString removedDescription = pane->toPlainText();
+        QTreeWidgetItem* described = leafDescribedAs(removedDescription);
+        QVERIFY2(described, qPrintable(removedDescription));
+        savedTree->clearSelection();
+        described->setSelected(true);
+
+        ScriptedPrompter prompter;
+        prompter.answerMessage(QMessageBox::Yes);
+        QSignalSpy rescanned(m_program->application()->getSaveDataController(), &SaveDataController::saveNodesLoaded);
+        child<QToolButton>("removeSelectedValidationToolButton")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!rescanned.isEmpty(), 20000);
+        QCOMPARE(savedTree->currentItem(), day);
+        QVERIFY(!leafDescribedAs(removedDescription));
+        QVERIFY2(pane->toPlainText() != removedDescription, qPrintable(pane->toPlainText()));
+        QCOMPARE(pane->toPlainText(), day->toolTip(0));
+        QVERIFY(leafDescribedAs(pane->toPlainText()));
+    }
+
     void theMainWindowDocksTheDock()
     {
         MainWindow* window = m_program->startWindow();

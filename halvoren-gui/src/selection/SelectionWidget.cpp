@@ -166,6 +166,17 @@ SelectionWidget::SelectionWidget(QWidget* parent)
     // it was its parent's last): the description goes with its validation.
     connect(ui->saveTreeWidget->model(), &QAbstractItemModel::rowsRemoved, this,
             [this] { d->describe(d->m_described); });
+    // A reading describes a row anew (the first validation under it may have gone): the pane
+    // follows its row.
+    connect(ui->saveTreeWidget->model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles) {
+                const QModelIndex described = d->m_described;
+                if (!described.isValid() || described.parent() != topLeft.parent()
+                    || described.row() < topLeft.row() || described.row() > bottomRight.row())
+                    return;
+                if (roles.isEmpty() || roles.contains(Qt::ToolTipRole))
+                    d->describe(described);
+            });
 
     if (actions) {
         ui->loadValidationRepositoryToolButton->setDefaultAction(actions->loadSaveRepositoryAction());
