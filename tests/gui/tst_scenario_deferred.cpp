@@ -94,29 +94,14 @@ void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree()
         acquired.insert(channel.code, samples);
     }
 
-    // The memory page downloads the same hour of the same channels.
-    QWidget* memory = page("VR7MemoryWidget");
-    QVERIFY(memory);
-    auto* tree = child<QTreeWidget>(memory, "treeWidget");
-    auto* download = child<QPushButton>(memory, "downloadPushButton");
-    QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0, 20000);
-    child<QDateTimeEdit>(memory, "startDateTimeEdit")->setDateTime(start);
-    child<QSpinBox>(memory, "durationSpinBox")->setValue(1);
+    // The memory page downloads the same hour of the same channels, and the device's log. The
+    // file takes its name only once the download ends: a short download may be over between two
+    // looks at its button, so the file is waited for, not the button's disabled spell.
     const QString output = m_folder->filePath(QStringLiteral("memory.mseed"));
-    child<QLineEdit>(memory, "lineEditOutput")->setText(output);
-    // The data channels and the device's log.
     const QStringList ticked{QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO"), QStringLiteral("LOG")};
-    for (const QString& code : ticked) {
-        const QList<QTreeWidgetItem*> found = tree->findItems(code, Qt::MatchExactly | Qt::MatchRecursive);
-        QCOMPARE(found.size(), 1);
-        found.first()->setCheckState(0, Qt::Checked);
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 20000);
-    m_simulator->clearHistory();
-    QTest::mouseClick(download, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!download->isEnabled(), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(output), 20000);
+    downloadFromTheMemoryPage(ticked, start, output);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(output), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(page("VR7MemoryWidget"), "downloadPushButton")->isEnabled(), 20000);
     // The file holds, in order, every record the device sent of the ticked channels, as sent.
     QByteArray expectedRecords;
     for (const Vr7SimulatorRecord& record : m_simulator->sentRecords())
