@@ -24,6 +24,8 @@
 #include "log/LoggerFactory.h"
 #include "tree/SelectionTreeWidgetItem.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,6 +51,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+
+#include <functional>
 
 using namespace Halvoren::Core::Log;
 
@@ -194,6 +198,35 @@ class TestSelectionWidget : public QObject
         writer.setDataPacket(packet);
         writer.write();
         return path;
+    }
+
+    // The first saved validation of the tree whose description the test accepts; null when none is.
+    static QTreeWidgetItem* savedValidation(QTreeWidget* tree, const std::function<bool(const QString&)>& accepts)
+    {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if ((*it)->childCount() == 0 && accepts((*it)->toolTip(0)))
+                return *it;
+        }
+        return nullptr;
+    }
+
+    // The saved validation described as "essai de <station>"; null when none is listed.
+    static QTreeWidgetItem* savedValidationOf(QTreeWidget* tree, const QString& station)
+    {
+        return savedValidation(tree, [&station](const QString& description) {
+            return description.contains(QStringLiteral("essai de ") + station);
+        });
+    }
+
+    // Saves a validation of each station, described as "essai de <station>", and reads the save
+    // folder again; returns the saved validations' tree.
+    QTreeWidget* saveAndListValidations(const QStringList& stations)
+    {
+        const QString saves = m_folder->filePath("saves");
+        for (const QString& station : stations)
+            writeValidation(saves, station, QStringLiteral("essai de ") + station);
+        child<QToolButton>("loadValidationRepositoryToolButton")->click();
+        return child<QTreeWidget>("saveTreeWidget");
     }
 
     // A saved validation folder as the validation manager writes it.
@@ -940,18 +973,8 @@ private slots:
         QFETCH(bool, removes);
         QFETCH(QString, describedAfter);
 
-        const QString saves = m_folder->filePath("saves");
-        writeValidation(saves, QStringLiteral("STC"), QStringLiteral("essai de STC"));
-        writeValidation(saves, QStringLiteral("STD"), QStringLiteral("essai de STD"));
-        child<QToolButton>("loadValidationRepositoryToolButton")->click();
-        QTreeWidget* savedTree = child<QTreeWidget>("saveTreeWidget");
-        const auto validationOf = [savedTree](const QString& station) -> QTreeWidgetItem* {
-            for (QTreeWidgetItemIterator it(savedTree); *it; ++it) {
-                if ((*it)->childCount() == 0 && (*it)->toolTip(0).contains(QStringLiteral("essai de ") + station))
-                    return *it;
-            }
-            return nullptr;
-        };
+        QTreeWidget* savedTree = saveAndListValidations({QStringLiteral("STC"), QStringLiteral("STD")});
+        const auto validationOf = [savedTree](const QString& station) { return savedValidationOf(savedTree, station); };
         QTRY_VERIFY_WITH_TIMEOUT(validationOf(QStringLiteral("STC")) && validationOf(QStringLiteral("STD")), 10000);
         QTextEdit* pane = child<QTextEdit>("validationDescriptionTextEdit");
         savedTree->setCurrentItem(validationOf(QStringLiteral("STC")));
@@ -1001,25 +1024,11 @@ private slots:
     // the row, current meanwhile, describes a validation still listed once the folder is read.
     void rowAboveARemovedValidationDescribesOneListed()
     {
-        const QString saves = m_folder->filePath("saves");
-        writeValidation(saves, QStringLiteral("STE"), QStringLiteral("essai de STE"));
-        writeValidation(saves, QStringLiteral("STF"), QStringLiteral("essai de STF"));
-        child<QToolButton>("loadValidationRepositoryToolButton")->click();
-        QTreeWidget* savedTree = child<QTreeWidget>("saveTreeWidget");
-        const auto leafDescribedAs = [savedTree](const QString& description) -> QTreeWidgetItem* {
-            for (QTreeWidgetItemIterator it(savedTree); *it; ++it) {
-                if ((*it)->childCount() == 0 && (*it)->toolTip(0) == description)
-                    return *it;
-            }
-            return nullptr;
+        QTreeWidget* savedTree = saveAndListValidations({QStringLiteral("STE"), QStringLiteral("STF")});
+        const auto leafDescribedAs = [savedTree](const QString& wanted) {
+            return savedValidation(savedTree, [&wanted](const QString& description) { return description == wanted; });
         };
-        const auto listedOf = [savedTree](const QString& station) -> QTreeWidgetItem* {
-            for (QTreeWidgetItemIterator it(savedTree); *it; ++it) {
-                if ((*it)->childCount() == 0 && (*it)->toolTip(0).contains(QStringLiteral("essai de ") + station))
-                    return *it;
-            }
-            return nullptr;
-        };
+        const auto listedOf = [savedTree](const QString& station) { return savedValidationOf(savedTree, station); };
         QTRY_VERIFY_WITH_TIMEOUT(listedOf(QStringLiteral("STE")) && listedOf(QStringLiteral("STF")), 10000);
         QTreeWidgetItem* day = listedOf(QStringLiteral("STE"))->parent()->parent();
         QTextEdit* pane = child<QTextEdit>("validationDescriptionTextEdit");
