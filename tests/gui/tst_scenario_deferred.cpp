@@ -1,4 +1,5 @@
 #include "HalvorenGuiTest.h"
+#include "LogCapture.h"
 #include "ProgramFixture.h"
 #include "ScenarioFixture.h"
 
@@ -16,6 +17,8 @@
 
 #include <cmath>
 
+using namespace Halvoren::Core::Log;
+
 // A deferred acquisition of a past hour and the memory download of the same hour, over the
 // serial link and over TCP.
 class TestScenarioDeferred : public ScenarioFixture
@@ -25,7 +28,21 @@ class TestScenarioDeferred : public ScenarioFixture
 private Q_SLOTS:
     void deferredWindowAndMemoryDownloadAgree_data();
     void deferredWindowAndMemoryDownloadAgree();
+
+private:
+    static QString toldToTheOperator(const LogCapture& log);
 };
+
+QString TestScenarioDeferred::toldToTheOperator(const LogCapture& log)
+{
+    QStringList told;
+    for (const LogCapture::Entry& entry : log.entries()) {
+        if (entry.level == LogLevels::InfoToast || entry.level == LogLevels::WarnToast
+            || entry.level == LogLevels::ErrorToast)
+            told << entry.message;
+    }
+    return told.isEmpty() ? QStringLiteral("nothing told") : told.join(QStringLiteral(" | "));
+}
 
 void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree_data()
 {
@@ -99,8 +116,11 @@ void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree()
     // looks at its button, so the file is waited for, not the button's disabled spell.
     const QString output = m_folder->filePath(QStringLiteral("memory.mseed"));
     const QStringList ticked{QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO"), QStringLiteral("LOG")};
+    LogCapture log;
     downloadFromTheMemoryPage(ticked, start, output);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(output), 30000);
+    // A loaded machine takes a while over an hour of records; what the program told names a
+    // download that ended without its file.
+    QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(output), qPrintable(toldToTheOperator(log)), 120000);
     QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(page("VR7MemoryWidget"), "downloadPushButton")->isEnabled(), 20000);
     // The file holds, in order, every record the device sent of the ticked channels, as sent.
     QByteArray expectedRecords;

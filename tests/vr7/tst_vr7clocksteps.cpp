@@ -97,7 +97,9 @@ void TestVR7ClockSteps::slowChannelsCloseTheWindowOnTheClockSetBack_data()
 void TestVR7ClockSteps::slowChannelsCloseTheWindowOnTheClockSetBack()
 {
     QFETCH(int, clockOffsetS);
-    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
+    // Shorter than the slow channels' wait, longer than a loaded machine holds the thread the
+    // simulator and the source share: only a wrong judgement of the wait reads as a silence.
+    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 3.0);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
     streamShortRecords(state);

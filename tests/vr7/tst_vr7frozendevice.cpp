@@ -214,7 +214,9 @@ void TestVR7FrozenDevice::freezeBeforeTheFirstRecordIsToldWhateverTheDevicesTime
 
 void TestVR7FrozenDevice::deferredWindowShorterThanASlowRecordClosesWithoutWarning()
 {
-    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
+    // Shorter than the slow channels' wait, longer than a loaded machine holds the thread the
+    // simulator and the source share: only a wrong judgement of the wait reads as a silence.
+    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 3.0);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
     // Records of 50 ms of pressure and of 10 s of the environment at 0.1 Hz.

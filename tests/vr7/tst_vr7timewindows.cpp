@@ -375,7 +375,9 @@ void TestVR7TimeWindows::pendingRenameLeavesTheStreamedChannelsAwaited()
     // Records of ten seconds on the slow channels: the one holding the window's end is full
     // nine seconds after it, a silence told as the window's closing.
     state.environmentSampleRate = 10.0;
-    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
+    // Shorter than the slow channels' wait, longer than a loaded machine holds the thread the
+    // simulator and the source share: only a wrong judgement of the wait reads as a silence.
+    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 3.0);
     QVERIFY(fixture.createTcpSource());
     QVERIFY(fixture.connectSource());
     fixture.source->sendManualCommand(Vr7Simulator::controlSentence("PVR7SCONF,100,4,1,9600,NX,LX,SX,0,HDF,0"));

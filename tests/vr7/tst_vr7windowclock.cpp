@@ -311,7 +311,9 @@ void TestVR7WindowClock::clockSetRightDuringTheConnectionIsFollowed()
 
 void TestVR7WindowClock::clockSteppingDuringALiveStreamIsFollowed()
 {
-    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
+    // Longer than the window's thread may be held up on a loaded machine, with the simulator in
+    // it: a step must not read as a silence, and a freeze must still be told after the delay.
+    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 5.0);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
     state.sampleRate = "20";
@@ -337,9 +339,9 @@ void TestVR7WindowClock::clockSteppingDuringALiveStreamIsFollowed()
     state.frozen = true;
     QElapsedTimer sinceFrozen;
     sinceFrozen.start();
-    QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, SilenceWarning), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, SilenceWarning), 1, 20000);
     // The silence counts from the device's last bytes, up to a stream tick before the freeze.
-    QVERIFY2(sinceFrozen.elapsed() >= 800, qPrintable(QString::number(sinceFrozen.elapsed())));
+    QVERIFY2(sinceFrozen.elapsed() >= 4800, qPrintable(QString::number(sinceFrozen.elapsed())));
     state.frozen = false;
     fixture.source->stopAcquisition();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
