@@ -8,12 +8,7 @@
 #include "application/HalvorenApplication.h"
 #include "mainwindow/MainWindow.h"
 
-#include <QAction>
-#include <QDateTimeEdit>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
-#include <QTreeWidget>
 
 #include <cmath>
 
@@ -28,21 +23,7 @@ class TestScenarioDeferred : public ScenarioFixture
 private Q_SLOTS:
     void deferredWindowAndMemoryDownloadAgree_data();
     void deferredWindowAndMemoryDownloadAgree();
-
-private:
-    static QString toldToTheOperator(const LogCapture& log);
 };
-
-QString TestScenarioDeferred::toldToTheOperator(const LogCapture& log)
-{
-    QStringList told;
-    for (const LogCapture::Entry& entry : log.entries()) {
-        if (entry.level == LogLevels::InfoToast || entry.level == LogLevels::WarnToast
-            || entry.level == LogLevels::ErrorToast)
-            told << entry.message;
-    }
-    return told.isEmpty() ? QStringLiteral("nothing told") : told.join(QStringLiteral(" | "));
-}
 
 void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree_data()
 {
@@ -118,9 +99,9 @@ void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree()
     const QStringList ticked{QStringLiteral("BDF"), QStringLiteral("LDO"), QStringLiteral("LKO"), QStringLiteral("LOG")};
     LogCapture log;
     downloadFromTheMemoryPage(ticked, start, output);
-    // A loaded machine takes a while over an hour of records; what the program told names a
-    // download that ended without its file.
-    QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(output), qPrintable(toldToTheOperator(log)), 120000);
+    // A loaded machine takes a while over an hour of records; the warnings and errors logged
+    // name a download that ended, or was refused, without its file.
+    QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(output), qPrintable(log.linesFrom(LogLevels::Warn)), 120000);
     QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(page("VR7MemoryWidget"), "downloadPushButton")->isEnabled(), 20000);
     // The file holds, in order, every record the device sent of the ticked channels, as sent.
     QByteArray expectedRecords;

@@ -56,7 +56,6 @@ private:
     static int told(const LogCapture& log, const QString& text);
     // Whether a line begins so.
     static bool toldStarting(const LogCapture& log, const QString& head);
-    static QString failures(const LogCapture& log);
     QString output() const { return m_folder->filePath(QStringLiteral("memory.mseed")); }
 };
 
@@ -108,16 +107,6 @@ bool TestScenarioDownload::toldStarting(const LogCapture& log, const QString& he
             return true;
     }
     return false;
-}
-
-QString TestScenarioDownload::failures(const LogCapture& log)
-{
-    QStringList lines;
-    for (const LogCapture::Entry& entry : log.entries()) {
-        if (entry.level >= LogLevels::Warn)
-            lines << entry.loggerName + QStringLiteral(": ") + entry.message;
-    }
-    return lines.join(QLatin1Char('\n'));
 }
 
 void TestScenarioDownload::recordSwitchIsBackAfterEveryEndOfADownload_data()
@@ -230,7 +219,7 @@ void TestScenarioDownload::sourceSwitchEndsTheDownloadAsADisconnection()
         QVERIFY2(!sentences.isEmpty() && sentences.first() == "BYE",
                  (round + ": " + sentences.join(' ')).constData());
         QVERIFY2(!m_simulator->isInSeedLink(), round.constData());
-        QVERIFY2(failures(log).isEmpty(), qPrintable(QString::fromLatin1(round) + QLatin1Char('\n') + failures(log)));
+        QVERIFY2(log.linesFrom(LogLevels::Warn).isEmpty(), qPrintable(QString::fromLatin1(round) + QLatin1Char('\n') + log.linesFrom(LogLevels::Warn)));
         QCOMPARE(told(log, QStringLiteral("Acquisition arretée")), 1);
         QCOMPARE(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF);
         QVERIFY2(!progressBar()->isVisible(), round.constData());
@@ -333,7 +322,7 @@ void TestScenarioDownload::lostLinkCutsTheDownloadToldOnce()
     download({QStringLiteral("BDF")});
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), DISCONNECTED, 20000);
     const QString head = QStringLiteral("Téléchargement interrompu, liaison avec le VR7 perdue (");
-    QTRY_VERIFY2_WITH_TIMEOUT(toldStarting(log, head), qPrintable(failures(log)), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(toldStarting(log, head), qPrintable(log.linesFrom(LogLevels::Warn)), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(recordSwitches(), QList<bool>({true, true}), 10000);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
@@ -347,7 +336,7 @@ void TestScenarioDownload::lostLinkCutsTheDownloadToldOnce()
         if (entry.level >= LogLevels::Warn)
             docked << entry;
     }
-    QVERIFY2(docked.size() == 1, qPrintable(failures(log)));
+    QVERIFY2(docked.size() == 1, qPrintable(log.linesFrom(LogLevels::Warn)));
     // In the banner as well.
     QCOMPARE(docked.first().level, LogLevels::WarnToast);
     const QString told = docked.first().message;
@@ -376,7 +365,7 @@ void TestScenarioDownload::lostLinkCutsTheDownloadToldOnce()
     download({QStringLiteral("BDF")});
     QTRY_VERIFY_WITH_TIMEOUT(toldStarting(again, QStringLiteral("Téléchargement terminé : ")), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 10000);
-    QVERIFY2(failures(again).isEmpty(), qPrintable(failures(again)));
+    QVERIFY2(again.linesFrom(LogLevels::Warn).isEmpty(), qPrintable(again.linesFrom(LogLevels::Warn)));
     // The whole memory of the channel, from its first record.
     QString whole;
     for (const LogCapture::Entry& entry : again.entries()) {

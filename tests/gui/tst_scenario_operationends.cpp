@@ -46,7 +46,6 @@ private:
     CalibrationManager* calibrations() const { return m_program->application()->getCalibrationManager(); }
     ValidationWidget* validationDock() const { return m_program->window()->findChild<ValidationWidget*>(); }
     // Every line at error level or above.
-    static QString errors(const LogCapture& log);
     // Every line the dock shows (warnings and above).
     static QStringList dockedLines(const LogCapture& log);
     // The head of the line that tells the link's loss, over "tcp" or "serial".
@@ -56,16 +55,6 @@ private:
     // The sentences the device took since the `from`th, by their start.
     QList<QByteArray> sentencesSince(int from) const;
 };
-
-QString TestScenarioOperationEnds::errors(const LogCapture& log)
-{
-    QStringList lines;
-    for (const LogCapture::Entry& entry : log.entries()) {
-        if (entry.level >= LogLevels::Error)
-            lines << entry.loggerName + QStringLiteral(": ") + entry.message;
-    }
-    return lines.join(QLatin1Char('\n'));
-}
 
 QStringList TestScenarioOperationEnds::dockedLines(const LogCapture& log)
 {
@@ -153,7 +142,7 @@ void TestScenarioOperationEnds::calibrationEndLeavesTheDeviceIdle()
     QVERIFY(!m_simulator->isInSeedLink());
     QVERIFY(log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage annulée")));
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(errors(log), QString());
+    QCOMPARE(log.linesFrom(LogLevels::Error), QString());
 }
 
 // After a reconnection no box of the tree is ticked: ▶ is refused, as the download is, and
@@ -245,7 +234,7 @@ void TestScenarioOperationEnds::cancelledRunEndsTheRecordingAsTheOperatorsStop()
     QTRY_VERIFY_WITH_TIMEOUT(!recorder->isRecording(), 20000);
     QVERIFY(log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage annulée")));
     QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("Enregistrement arrêté")), 0);
-    QCOMPARE(errors(log), QString());
+    QCOMPARE(log.linesFrom(LogLevels::Error), QString());
 }
 
 void TestScenarioOperationEnds::lostLinkIsToldOnce_data()

@@ -24,8 +24,6 @@
 #include "log/LoggerFactory.h"
 #include "tree/SelectionTreeWidgetItem.h"
 
-#include <functional>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,6 +3,7 @@
 #include "log/LoggingFrameEvent.h"
 
 #include <QMutexLocker>
+#include <QStringList>
 
 #include <log4cplus/logger.h>
 #include <log4cplus/spi/loggingevent.h>
@@ -63,6 +64,17 @@ int LogCapture::count(int level, const QString& text) const
             ++matches;
     }
     return matches;
+}
+
+QString LogCapture::linesFrom(int level) const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList lines;
+    for (const Entry& entry : m_entries) {
+        if (entry.level >= level)
+            lines << entry.loggerName + QStringLiteral(": ") + entry.message;
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool LogCapture::contains(int level, const QString& text) const

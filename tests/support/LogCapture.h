@@ -31,6 +31,8 @@ public:
     // Records at exactly `level` whose text contains `text` (any level when level < 0).
     int count(int level, const QString& text = QString()) const;
     bool contains(int level, const QString& text = QString()) const;
+    // "logger: text" of each record at `level` or above, a line each; empty when none.
+    QString linesFrom(int level) const;
     void clear();
 
     void record(const Entry& entry);
