@@ -77,7 +77,9 @@ void TestVR7FrozenDevice::freezeIsToldAfterTheSilenceDelay()
 {
     QFETCH(QString, operation);
     QFETCH(double, environmentRateHz);
-    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
+    // Seconds long: a loaded machine may hold the test's thread, which the simulator shares,
+    // for a second while the device streams.
+    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 3.0);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
     // Records of 0.2 s of pressure, and of 4 s or 40 s of the environment channels, all
@@ -122,10 +124,10 @@ void TestVR7FrozenDevice::freezeIsToldAfterTheSilenceDelay()
     if (operation != QLatin1String("memory download"))
         QCOMPARE(channelsReceived.size(), 3);
 
-    QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, SilenceWarning), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, SilenceWarning), 1, 15000);
     // The test sees the freeze only at its next poll (every 50 ms, later on a loaded machine),
-    // so its count starts after the device's: a warning before the 1 s delay is below 800 ms.
-    QVERIFY2(sinceFrozen.elapsed() >= 800, qPrintable(QString::number(sinceFrozen.elapsed())));
+    // so its count starts after the device's: a warning before the 3 s delay is below 2800 ms.
+    QVERIFY2(sinceFrozen.elapsed() >= 2800, qPrintable(QString::number(sinceFrozen.elapsed())));
     // The warning stays in the log for as long as the silence lasts: it names the instant the
     // last bytes came, on the computer's clock, which stays true, not a length that would not.
     QString warning;

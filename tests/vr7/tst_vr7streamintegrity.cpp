@@ -439,10 +439,12 @@ void TestVR7StreamIntegrity::silenceIsWarnedOnceAndItsEndIsTold_data()
     QTest::addColumn<double>("settingSeconds");
     QTest::addColumn<int>("samplesPerRecord");
     QTest::addColumn<int>("expectedDelayMs");
+    // The delays are seconds long: a loaded machine may hold the test's thread, which the
+    // simulator shares, for a second while the device streams.
     // Records of 100 ms: the setting decides.
-    QTest::newRow("the setting") << 0.4 << 10 << 400;
-    // Records of 500 ms: three of them outlast the setting.
-    QTest::newRow("three records") << 0.2 << 50 << 1500;
+    QTest::newRow("the setting") << 3.0 << 10 << 3000;
+    // Records of 1 s: three of them outlast the setting.
+    QTest::newRow("three records") << 0.5 << 100 << 3000;
 }
 
 void TestVR7StreamIntegrity::silenceIsWarnedOnceAndItsEndIsTold()

@@ -217,7 +217,11 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     QFETCH(int, freeze);
     QFETCH(int, warnings);
     const bool endsInTheFuture = endFromNowS > 0;
-    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, 1.0);
+    // The device's wait for its slow channels outlasts 1 s; a silence told after a freeze
+    // waits 3 s, as a loaded machine may hold the test's thread, which the simulator shares,
+    // for a second while the device streams.
+    const double silenceDelayS = freeze == NoFreeze ? 1.0 : 3.0;
+    userSettings().setValue(VR7PluginSettings::SilenceWarningDelayKey, silenceDelayS);
     VR7SourceFixture fixture;
     Vr7SimulatorState& state = fixture.simulator->state();
     streamShortRecords(state);
@@ -256,10 +260,11 @@ void TestVR7TimeWindows::silenceWhileTheSlowChannelsCloseTheWindow()
     window.durationTime = endMs - startMs;
     fixture.source->startAcquisition(window, {{1, pressure}});
     if (freeze != NoFreeze) {
-        QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, SilenceWarning), 1, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(capture.count(LogLevels::WarnToast, SilenceWarning), 1, 20000);
         // The silence counts from the last bytes; their block reaches the test a little
         // later on a loaded machine.
-        QVERIFY2(sinceLastBlock.elapsed() >= 800, qPrintable(QString::number(sinceLastBlock.elapsed())));
+        QVERIFY2(sinceLastBlock.elapsed() >= silenceDelayS * 1000 - 200,
+                 qPrintable(QString::number(sinceLastBlock.elapsed())));
         state.frozen = false;
     }
     QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
