@@ -53,6 +53,14 @@ HalvorenApplication::~HalvorenApplication()
     // signals, on which they are deleted: deliver them while the application still can.
     QThreadPool::globalInstance()->waitForDone(WorkerShutdownTimeout);
     QCoreApplication::sendPostedEvents();
+    // The managers join their threads as they go, and what those threads post last (a
+    // reader's end, a look at the save folder, a deferred deletion) needs a whole
+    // application: left to the object tree, they would go after it, where Qt drops or
+    // crashes on those events. Same order as the tree's.
+    for (const QPointer<QObject>& part : qAsConst(m_parts))
+        delete part.data();
+    m_parts.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 HalvorenApplication* HalvorenApplication::instance()
@@ -69,6 +77,7 @@ void HalvorenApplication::initialize(const QString& programFolder)
 {
     const StartupPaths paths(programFolder);
     m_programFolder = paths.programFolder();
+    const QObjectList before = children();
 
     QThread::currentThread()->setObjectName(QStringLiteral("Main Thread"));
     LoggerFactory::instance().initialize(paths.logConfigurationFile());
@@ -154,6 +163,11 @@ void HalvorenApplication::initialize(const QString& programFolder)
 
     connect(m_dataSourceController, &DataSourceController::paramAcquisitionChanged, this,
             &HalvorenApplication::onParamAcquisitionChanged);
+
+    for (QObject* child : children()) {
+        if (!before.contains(child))
+            m_parts.append(child);
+    }
 
     HALVOREN_LOG(logger, LogLevels::Debug,
                  QStringLiteral("Application initialisée depuis le dossier %1").arg(m_programFolder));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QList>
+#include <QPointer>
 
 class ActionManager;
 class CalibrationManager;
@@ -91,6 +92,8 @@ private:
     ValidationManager* m_validationManager = nullptr;
     ActionManager* m_actionManager = nullptr;
     QString m_programFolder;
+    // What initialize() made, in the order made: it goes before the application itself.
+    QList<QPointer<QObject>> m_parts;
 };
 
 #endif // HALVORENAPPLICATION_H
