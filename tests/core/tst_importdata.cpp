@@ -9,6 +9,7 @@
 #include "data/DataContainer.h"
 #include "io/ImportDataController.h"
 #include "io/ImportFileNode.h"
+#include "io/ReaderFactory.h"
 #include "io/mseed/ImportMSeedData.h"
 #include "io/mseed/SaveMSeedData.h"
 #include "io/mseed/WriterMSeed.h"
@@ -22,7 +23,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,7 +33,9 @@
 #include <QThreadPool>
 #include <QtEndian>
 
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -273,6 +278,87 @@ protected:
         return false;
     }
 };
+}
+
+// Reads the files that start with "HELD" or "DONE": a held reader keeps reading until its
+// thread is asked to stop, as one reading a long file; the other ends at once. Neither builds
+// a tree. The points a reader reaches are told through semaphores, its life by a count.
+class ScriptedReader : public ImportData
+{
+    Q_OBJECT
+public:
+    ScriptedReader() { ++living; }
+    ~ScriptedReader() override { --living; }
+
+    static bool fileMatch(const QString& path)
+    {
+        QFile file(path);
+        const QByteArray start = file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
+        return start == "HELD" || start == "DONE";
+    }
+    void initialize(const QFileInfo& fileInfo) override
+    {
+        QFile file(fileInfo.filePath());
+        m_held = file.open(QIODevice::ReadOnly) && file.read(4) == "HELD";
+    }
+    void setCompleteName(QString) override {}
+    void setNodeIdentifier(unsigned int) override {}
+    DataSourceNode getNode() override { return {}; }
+    QList<QSharedPointer<IDataSourceNode> > getAcquirableNodes() override { return {}; }
+    void readInfo() override { read(); }
+    void read() override
+    {
+        if (m_held) {
+            reading.release();
+            while (!QThread::currentThread()->isInterruptionRequested())
+                QThread::yieldCurrentThread();
+        }
+        emit fileAtEnd();
+        if (!m_held)
+            ended.release();
+    }
+
+    static std::atomic<int> living;
+    static QSemaphore reading;
+    static QSemaphore ended;
+
+private:
+    bool m_held = false;
+};
+
+std::atomic<int> ScriptedReader::living{0};
+QSemaphore ScriptedReader::reading;
+QSemaphore ScriptedReader::ended;
+
+namespace {
+class ScriptedImportController : public ImportDataController
+{
+public:
+    explicit ScriptedImportController(QObject* parent) : ImportDataController(parent)
+    {
+        readerFactory().registerReader<ScriptedReader>();
+    }
+};
+
+// The program quitting while a file is imported: the controller goes with the application
+// object's children, once no application is left to deliver an event. Started as a process of
+// its own; its exit code is the count of readers left.
+int quitWhileReading(int argc, char** argv, bool held)
+{
+    auto* app = new QCoreApplication(argc, argv);
+    QTemporaryDir dir;
+    auto* controller = new ScriptedImportController(app);
+    controller->loadNodes(writeFile(dir, QStringLiteral("scripted"), held ? "HELD" : "DONE"));
+    QSemaphore& reached = held ? ScriptedReader::reading : ScriptedReader::ended;
+    if (!reached.tryAcquire(1, 30000)) {
+        std::fprintf(stderr, "the reader never reached its point\n");
+        return 100;
+    }
+    delete app;
+    if (ScriptedReader::living != 0)
+        std::fprintf(stderr, "%d reader(s) left after the application\n", ScriptedReader::living.load());
+    return ScriptedReader::living;
+}
 }
 
 class TestImportData : public QObject
@@ -1087,6 +1173,43 @@ private Q_SLOTS:
         QCOMPARE(names, (QStringList{"XX.TST.00.BDF.2026.349", "TST.2026.351.00c", "TST.2026.352.00c"}));
     }
 
+    // Each file is read in a thread of its own, which ends with its reader without waiting for
+    // this thread's event loop: once the program quits, that loop never runs again.
+    void readerThreadEndsWithItsReader()
+    {
+        ImportDataController controller;
+        controller.loadNodes(QDir(mseedDir()).filePath(QStringLiteral("Steim2-AllDifferences-BE.mseed")));
+        const QList<QThread*> threads = controller.findChildren<QThread*>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(threads.size(), 1);
+        // No event of this thread is delivered while it waits.
+        QVERIFY(threads.first()->wait(30000));
+        // The tree the reader announced before it went still joins.
+        QTRY_COMPARE_WITH_TIMEOUT(controller.getImportDataNodes().size(), 1, 5000);
+    }
+
+    // Quitting with a file still read, or read but its thread not yet ended, leaves no reader:
+    // the controller, among the application object's children, goes when no application is
+    // left to deliver a deferred deletion.
+    void quittingWhileImportingLeavesNoReader_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("reader still reading") << QStringLiteral("held");
+        QTest::newRow("reader ended, its thread not yet") << QStringLiteral("ended");
+    }
+
+    void quittingWhileImportingLeavesNoReader()
+    {
+        QFETCH(QString, state);
+        QProcess program;
+        program.setProgram(QCoreApplication::applicationFilePath());
+        program.setArguments({QStringLiteral("--quit-while-reading"), state});
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start();
+        QVERIFY(program.waitForFinished(120000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
     void controllerChoosesByContent()
     {
         QTemporaryDir dir;
@@ -1128,5 +1251,16 @@ private Q_SLOTS:
     }
 };
 
-HALVOREN_TEST_MAIN(TestImportData)
+int main(int argc, char** argv)
+{
+    TestSetup::prepareEnvironment();
+    // That process destroys its application object itself, so it makes it.
+    if (argc > 2 && qstrcmp(argv[1], "--quit-while-reading") == 0)
+        return quitWhileReading(argc, argv, qstrcmp(argv[2], "held") == 0);
+    QApplication app(argc, argv);
+    TestSetup setup;
+    TestImportData test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_importdata.moc"

@@ -245,8 +245,11 @@ void ImportDataController::startReader(ImportData* reader, void (ImportData::*sl
     auto* thread = new QThread(this);
     reader->moveToThread(thread);
     connect(thread, &QThread::started, reader, slot);
-    connect(reader, &ImportData::fileAtEnd, thread, &QThread::quit);
-    connect(thread, &QThread::finished, reader, &QObject::deleteLater);
+    // Both in the reader's thread: this thread's event loop runs no more once the program
+    // quits, and a deferred deletion is dropped once no application is left, as when this
+    // controller goes with the application's children.
+    connect(reader, &ImportData::fileAtEnd, thread, &QThread::quit, Qt::DirectConnection);
+    connect(thread, &QThread::finished, reader, [reader]() { delete reader; }, Qt::DirectConnection);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start(QThread::InheritPriority);
 }
