@@ -1,6 +1,7 @@
 #include "LogCapture.h"
 #include "TestFileNode.h"
 #include "TestSetup.h"
+#include "VisualizationTestDataManager.h"
 
 #include "io/SaveDataController.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -27,6 +29,7 @@ private Q_SLOTS:
     void removalKeepsAFolderWithFurtherFiles();
     void removalThatCannotDeleteTheRecordsLeavesTheValidationWhole();
     void selectionNeedsADataManager();
+    void readerThreadEndsWithItsReader();
 
 private:
     // Creates station/validation with its four files; returns the miniSEED file's path.
@@ -163,6 +166,34 @@ void TestSaveDataController::selectionNeedsADataManager()
     controller.setDataManager(nullptr);
     QVERIFY(log.contains(LogLevels::Error, QStringLiteral("le manager de donnée vaut null")));
     QVERIFY(log.contains(LogLevels::Error, QStringLiteral("Impossible d'utiliser un data Manager qui vaut null")));
+}
+
+// Each selected file is read in a thread of its own, which ends with its reader without waiting
+// for this thread's event loop: once the program quits, that loop never runs again.
+void TestSaveDataController::readerThreadEndsWithItsReader()
+{
+    // The selection of one saved file's channel.
+    class SavedSelection : public VisualizationTestDataManager
+    {
+    public:
+        DataSourceNode node;
+        AcquisitionNodes getSaveAcquiredNodes(IDataSourceNode::NodeFeatures) const override { return {{7, node}}; }
+    };
+    QTemporaryDir saves;
+    const QString mseed = writeValidation(saves.path(), QStringLiteral("STA"), QStringLiteral("v1"));
+    QVERIFY(QFile::remove(mseed));
+    QVERIFY(QFile::copy(TestSetup::testData(QStringLiteral("mseed-libmseed/Steim2-AllDifferences-BE.mseed")), mseed));
+    SavedSelection manager;
+    manager.node = TestFileNode::create(QStringLiteral("BDF"), IDataSourceNode::DATA, QFileInfo(mseed).canonicalFilePath());
+    SaveDataController controller;
+    controller.setDataManager(&manager);
+
+    controller.updateAcquisition();
+
+    const QList<QThread*> threads = controller.findChildren<QThread*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(threads.size(), 1);
+    // No event of this thread is delivered while it waits.
+    QVERIFY(threads.first()->wait(30000));
 }
 
 HALVOREN_TEST_MAIN(TestSaveDataController)

@@ -302,9 +302,12 @@ void SaveDataController::loadFile(const QString& filePath, NodeIdentifier nodeId
         reader->computeUnitAndSentivity();
         reader->read();
     });
-    connect(reader, &ImportData::fileAtEnd, thread, &QThread::quit);
+    // Both in the reader's thread: this thread's event loop runs no more once the program
+    // quits, and a deferred deletion is dropped once no application is left, as when this
+    // controller goes with the application's children.
+    connect(reader, &ImportData::fileAtEnd, thread, &QThread::quit, Qt::DirectConnection);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    connect(thread, &QThread::finished, reader, &QObject::deleteLater);
+    connect(thread, &QThread::finished, reader, [reader]() { delete reader; }, Qt::DirectConnection);
     connect(reader, &ImportData::dataProduced, this, &SaveDataController::dataAvailable);
     thread->start(QThread::InheritPriority);
 }
