@@ -34,6 +34,10 @@ void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree_data()
 
 void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree()
 {
+    // The simulated device answers from the window's thread, which draws the hour just
+    // acquired when the download begins: on a loaded machine that takes longer than the 5 s
+    // a device is given elsewhere.
+    const int answerTimeoutMs = 30000;
     QFETCH(bool, serial);
     Vr7SimulatorState& state = m_simulator->state();
     const QDateTime start(QDate(2014, 6, 1), QTime(10, 0), Qt::UTC);
@@ -47,14 +51,16 @@ void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree()
         QVERIFY(m_simulator->openPty());
         const QString port = m_folder->filePath(QStringLiteral("vr7"));
         QVERIFY(QFile::link(m_simulator->ptyPath(), port));
-        addRecentSource({{QStringLiteral("Timeout"), 5000},
+        addRecentSource({{QStringLiteral("Timeout"), answerTimeoutMs},
                          {QStringLiteral("AutoConnect"), true},
                          {QStringLiteral("Protocol"), QStringLiteral("RS232")},
                          {QStringLiteral("PortCom"), port},
                          {QStringLiteral("BaudRate"), 115200}});
     } else {
         QVERIFY(m_simulator->listenTcp());
-        addRecentSource(tcpSettings());
+        Configuration settings = tcpSettings();
+        settings.insert(QStringLiteral("Timeout"), answerTimeoutMs);
+        addRecentSource(settings);
     }
     connectFromRecentMenu();
 

@@ -385,7 +385,8 @@ void TestVR7DataSource::unansweredGreetingEndsTheAcquisition()
     const int sent = m_simulator->receivedSentences().size();
     LogCapture capture;
     m_source->startAcquisition(realTime(), AcquisitionNodes());
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains(LogLevels::Warn, QStringLiteral(
+    // In the banner: the acquisition never began, nothing else tells it.
+    QTRY_VERIFY_WITH_TIMEOUT(capture.contains(LogLevels::WarnToast, QStringLiteral(
                                  "Erreur détectée lors de l'execution de la séquence de démarrage de l'acquisition")),
                              3000);
     QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Echec de l'ouverture de la transaction SEEDLink")));

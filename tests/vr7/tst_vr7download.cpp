@@ -279,7 +279,8 @@ void TestVR7Download::failedDownloadKeepsTheFormerFile()
     m_fixture->source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(utcMs(1, 0), Qt::UTC), 4000.0, path);
 
     QVERIFY(capture.contains(LogLevels::Error, error));
-    QVERIFY(capture.contains(LogLevels::Warn, QStringLiteral("Erreur détectée lors du téléchargement des données")));
+    // In the banner: the click on the memory page changed nothing else the operator sees.
+    QVERIFY(capture.contains(LogLevels::WarnToast, QStringLiteral("Erreur détectée lors du téléchargement des données")));
     QCOMPARE(readFile(m_folder->filePath(QStringLiteral("memory.mseed"))), QByteArray("former download"));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList({"memory.mseed"}));
     QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF);

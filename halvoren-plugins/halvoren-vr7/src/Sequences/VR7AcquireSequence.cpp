@@ -94,9 +94,10 @@ void VR7AcquireSequence::start()
         leaveSeedLink();
     Q_EMIT error();
     // A link closed on request has told the acquisition's end already, a lost link its cause,
-    // and an owner an unanswered start.
+    // and an owner an unanswered start. Otherwise the banner tells it: the acquisition never
+    // began, and nothing else on the screen says so.
     const bool toldElsewhere = m_deviceManager->isLinkLost() || (wasUnanswered() && d->m_ownerTellsUnanswered);
-    VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, toldElsewhere ? LogLevels::Debug : LogLevels::Warn,
+    VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, toldElsewhere ? LogLevels::Debug : LogLevels::WarnToast,
                                 tr("Erreur détectée lors de l'execution de la séquence de démarrage de l'acquisition"));
 }
 

@@ -133,8 +133,9 @@ void VR7DownloadDataSequence::start()
         Q_EMIT finished();
     }
     Q_EMIT error();
-    // A link closed on request has told the download's end already.
-    VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::Warn,
+    // A link closed on request has told the download's end already. Otherwise the banner
+    // tells it: the device was asked for nothing the operator could see.
+    VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, LogLevels::WarnToast,
                                 tr("Erreur détectée lors du téléchargement des données"));
 }
 
