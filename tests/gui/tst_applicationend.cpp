@@ -1,7 +1,16 @@
+#include "IFakeDataSourceControl.h"
+#include "IFakeDriverControl.h"
+#include "NestedLoopProbe.h"
 #include "ProgramFixture.h"
 #include "SlowDisk.h"
 #include "TestSetup.h"
 #include "application/HalvorenApplication.h"
+#include "application/ProgramStart.h"
+#include "mainwindow/MainWindow.h"
+
+#include "DataSourceController.h"
+#include "DataSourceDriverManager.h"
+#include "IDataSourceDriver.h"
 #include "Recording/RecordingController.h"
 #include "calibration/CalibrationManager.h"
 #include "io/ImportDataController.h"
@@ -44,6 +53,33 @@ private slots:
     void initTestCase() { m_program.reset(new ProgramFixture); }
     void cleanupTestCase() { m_program.reset(); }
 
+    // The window goes first, as the program's entry ends, its device still connected and
+    // slow to say it let go: the window's end waits for nothing, so no key the operator
+    // presses meanwhile can reach a window half gone. The source goes with the application.
+    void windowEndsWithoutWaitingForTheSource()
+    {
+        DataSourceDriverManager drivers;
+        drivers.initialize(m_program->installation().path(QStringLiteral("plugins")));
+        auto* driver = qobject_cast<IFakeDriverControl*>(dynamic_cast<QObject*>(drivers.load(QStringLiteral("FakeDriver"))));
+        QVERIFY(driver);
+        auto* window = new MainWindow;
+        ProgramStart::showMainWindow(*window);
+        DataSourceController* controller = DataSourceController::instance();
+        controller->createDataSource(QStringLiteral("FakeDriver"), false,
+                                     Configuration{{QStringLiteral("port"), QStringLiteral("COM1")}});
+        auto* source = qobject_cast<IFakeDataSourceControl*>(driver->lastDataSource());
+        QVERIFY(source);
+        source->changeConnectionState(CONNECTED);
+        QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceConnectedState(), CONNECTED, 5000);
+        source->setAnswering(false);
+        controller->setShutdownTimeout(2000);
+
+        const NestedLoopProbe probe;
+        delete window;
+        QVERIFY(!probe.fired());
+        QVERIFY(controller->isDataSourceActive());
+    }
+
     void applicationEndsWhileTheSaveFolderIsRead()
     {
         ValidationManager* validations = m_program->application()->getValidationManager();
@@ -58,7 +94,8 @@ private slots:
         const QList<QObject*> parts = {application->getValidationManager(),   application->getImportDataController(),
                                        application->getSaveDataController(),  application->getRecordDataController(),
                                        application->getRecordingController(), application->getVisualizationController(),
-                                       application->getCalibrationManager(),  application->getDspPatternManager()};
+                                       application->getCalibrationManager(),  application->getDspPatternManager(),
+                                       DataSourceController::instance()};
         for (QObject* part : parts) {
             QVERIFY(part);
             const QString name = QString::fromLatin1(part->metaObject()->className());

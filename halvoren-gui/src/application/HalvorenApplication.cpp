@@ -164,6 +164,9 @@ void HalvorenApplication::initialize(const QString& programFolder)
     connect(m_dataSourceController, &DataSourceController::paramAcquisitionChanged, this,
             &HalvorenApplication::onParamAcquisitionChanged);
 
+    // The data source controller first, which the windows leave to the application: its
+    // source's last news still reach the managers.
+    m_parts.append(m_dataSourceController);
     for (QObject* child : children()) {
         if (!before.contains(child))
             m_parts.append(child);

@@ -92,7 +92,8 @@ private:
     ValidationManager* m_validationManager = nullptr;
     ActionManager* m_actionManager = nullptr;
     QString m_programFolder;
-    // What initialize() made, in the order made: it goes before the application itself.
+    // The data source controller, then what initialize() made in the order made: they go
+    // before the application itself.
     QList<QPointer<QObject>> m_parts;
 };
 

@@ -468,9 +468,12 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
-    // The controller is one of the children destroyed after this body: the source it
-    // tears down then must not reach the reactions of a window that is half gone.
+    // The controller outlives the window and goes with the application: tearing its source
+    // down waits for the device to let go, and a window half gone must take no key nor click
+    // meanwhile. Nor may the source's last news reach this window's reactions.
     DataSourceController* controller = DataSourceController::instance();
+    if (controller->parent() == this)
+        controller->setParent(nullptr);
     for (const QObject* receiver : {static_cast<QObject*>(this), static_cast<QObject*>(d->m_progress)}) {
         disconnect(controller, nullptr, receiver, nullptr);
         if (const IDataManager* dataManager = controller->getDataManager())

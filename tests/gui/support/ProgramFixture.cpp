@@ -18,13 +18,7 @@ ProgramFixture::ProgramFixture(const std::function<void(const TestInstallation&)
     application()->initialize(m_installation.programFolder());
 }
 
-ProgramFixture::~ProgramFixture()
-{
-    // The program's own order: the controller goes with the window, before the managers.
-    if (!m_window)
-        m_window.reset(new MainWindow);
-    m_window.reset();
-}
+ProgramFixture::~ProgramFixture() = default;
 
 HalvorenApplication* ProgramFixture::application() const
 {
@@ -54,9 +48,6 @@ MainWindow* ProgramFixture::startWindowWithChosenSource()
 
 void ProgramFixture::closeWindow()
 {
-    if (!m_window)
-        return;
-    DataSourceController::instance()->setParent(nullptr);
     m_window.reset();
 }
 
