@@ -309,19 +309,33 @@ private Q_SLOTS:
             QVERIFY(!sentence.startsWith("PVR7CALSINSTART"));
     }
 
-    void noiseStartNobodyTypedIsNeitherAcceptedNorSent_data()
+    void noiseStartTakesTheDateItsEditorShows_data()
     {
         QTest::addColumn<QString>("ending");
-        for (const char* ending : {"never opened", "Return", "Tab", "click elsewhere", "OK clicked"})
-            QTest::newRow(ending) << ending;
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("Return") << "Return" << "fr_FR" << true;
+        QTest::newRow("Return, German") << "Return" << "de_DE" << true;
+        QTest::newRow("Return, English") << "Return" << "en_US" << true;
+        QTest::newRow("Enter") << "Enter" << "fr_FR" << true;
+        QTest::newRow("Tab") << "Tab" << "fr_FR" << true;
+        QTest::newRow("click elsewhere") << "click elsewhere" << "fr_FR" << true;
+        QTest::newRow("OK clicked") << "OK clicked" << "fr_FR" << true;
+        QTest::newRow("Escape") << "Escape" << "fr_FR" << false;
+        QTest::newRow("never opened") << "never opened" << "fr_FR" << false;
     }
 
-    // The noise run's start cell holds no date: its editor, opened and left untouched, leaves
-    // it so (it shows no date of its own as the cell's), and OK refuses it naming the cell,
-    // the dialog kept open, nothing sent.
-    void noiseStartNobodyTypedIsNeitherAcceptedNorSent()
+    // The noise run's start cell holds no date: its editor offers the present minute, and
+    // what it shows is what the cell takes when the editing ends, whatever the language.
+    // Escape, or an editor never opened, leave the cell without a date: OK refuses it naming
+    // the cell, the dialog kept open, nothing sent.
+    void noiseStartTakesTheDateItsEditorShows()
     {
         QFETCH(QString, ending);
+        QFETCH(QString, locale);
+        QFETCH(bool, taken);
+        const QLocale formerLocale;
+        QLocale::setDefault(QLocale(locale));
         connectVr7();
         ScriptedPrompter prompter;
         ExecuteCalibrationDialog dialog;
@@ -338,25 +352,40 @@ private Q_SLOTS:
         auto* table = editor->findChild<QTableWidget*>();
         QVERIFY(table);
         const QModelIndex start = table->model()->index(0, 1);
+        QDateTime shown;
         if (ending != QLatin1String("never opened")) {
             table->setCurrentIndex(start);
             table->edit(start);
             auto* box = qobject_cast<QDateTimeEdit*>(table->indexWidget(start));
             QVERIFY(box);
-            QVERIFY2(box->date().year() >= QDate::currentDate().year() - 1, qPrintable(box->text()));
+            shown = box->dateTime();
+            QVERIFY2(shown.date().year() >= QDate::currentDate().year() - 1, qPrintable(box->text()));
+            QCOMPARE(shown.time().second(), 0);
             box->setFocus();
             if (ending == QLatin1String("Return"))
                 QTest::keyClick(box, Qt::Key_Return);
+            else if (ending == QLatin1String("Enter"))
+                QTest::keyClick(box, Qt::Key_Enter);
             else if (ending == QLatin1String("Tab"))
                 QTest::keyClick(box, Qt::Key_Tab);
+            else if (ending == QLatin1String("Escape"))
+                QTest::keyClick(box, Qt::Key_Escape);
             else if (ending == QLatin1String("click elsewhere"))
                 table->setCurrentIndex(table->model()->index(1, 1));
             if (ending != QLatin1String("OK clicked"))
                 QTRY_VERIFY(!table->indexWidget(start));
         }
-        QVERIFY(!start.data(Qt::EditRole).toDateTime().isValid());
         QTest::mouseClick(okButton(dialog), Qt::LeftButton);
+        QLocale::setDefault(formerLocale);
 
+        if (taken) {
+            QCOMPARE(start.data(Qt::EditRole).toDateTime(), shown);
+            QCOMPARE(accepted.count(), 1);
+            QVERIFY(prompter.prompts(ScriptedPrompter::Kind::Warning).isEmpty());
+            QCOMPARE(dialog.getCalibrationConfiguration().value(NoiseSensorCalibrationParameter::STARTDATE_KEY).toDateTime(),
+                     shown);
+            return;
+        }
         QCOMPARE(accepted.count(), 0);
         QVERIFY(dialog.isVisible());
         QVERIFY(!start.data(Qt::EditRole).toDateTime().isValid());

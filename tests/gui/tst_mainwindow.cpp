@@ -7,6 +7,7 @@
 #include "TestFileNode.h"
 #include "actions/ActionManager.h"
 #include "actions/CreateDataSourceAction.h"
+#include "dialogs/ConfigureRecordingDialog.h"
 #include "i18n/I18NManager.h"
 #include "log/LoggerFactory.h"
 #include "mainwindow/MainWindow.h"
@@ -41,10 +42,14 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTabBar>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
 #include <QTreeWidgetItem>
+
+#include <algorithm>
 
 using namespace Halvoren::Core::Log;
 
@@ -635,6 +640,149 @@ private slots:
         QVERIFY(!control->hasFocus());
         if (auto* comment = qobject_cast<QTextEdit*>(control))
             QVERIFY(!comment->toPlainText().contains(QLatin1Char('\t')));
+    }
+
+    void tabReachesOnlyTheControlsSeen_data()
+    {
+        QTest::addColumn<QString>("unseen");
+        QTest::newRow("the connection under the spectra") << "covered";
+        QTest::newRow("the connection floating") << "floating";
+        QTest::newRow("the connection closed") << "closed";
+        QTest::newRow("the connection minimized") << "minimized";
+    }
+
+    // The connection dock's controls are out of the window's Tab chain, both ways, while the
+    // operator does not see them in it; the spectra over them are in it.
+    void tabReachesOnlyTheControlsSeen()
+    {
+        QFETCH(QString, unseen);
+        DataSourceController::instance()->createDataSource(QStringLiteral("FakeDriver"), false,
+                                                           Configuration{{QStringLiteral("port"), QStringLiteral("COM3")}});
+        window()->show();
+        QApplication::setActiveWindow(window());
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        CustomDockWidget* connection = dock(QStringLiteral("connectionDockWidget"));
+        CustomDockWidget* spectra = dock(QStringLiteral("dspDockWidget"));
+        QList<QWidget*> connectionControls;
+        for (QWidget* control : connection->findChildren<QWidget*>())
+            if ((control->focusPolicy() & Qt::TabFocus) && control->isEnabled() && control->isVisibleTo(connection))
+                connectionControls << control;
+        QVERIFY(connectionControls.size() >= 3);
+        spectra->show();
+        if (unseen == QLatin1String("covered"))
+            QTRY_VERIFY(!window()->rect().intersects(connection->geometry()));
+        else
+            spectra->close();
+        if (unseen == QLatin1String("floating"))
+            connection->setFloating(true);
+        else if (unseen == QLatin1String("closed"))
+            connection->close();
+        else if (unseen == QLatin1String("minimized"))
+            connection->collapse();
+
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QWidget* first = tabs()->tabBar();
+            QVERIFY(first->isVisible() && (first->focusPolicy() & Qt::TabFocus));
+            first->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(first->hasFocus());
+            QList<QWidget*> stops;
+            for (int press = 0; press < 300 && (stops.isEmpty() || QApplication::focusWidget() != first); ++press) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                stops << QApplication::focusWidget();
+            }
+            QCOMPARE(QApplication::focusWidget(), first);
+            for (QWidget* stop : stops)
+                QVERIFY2(stop && !connection->isAncestorOf(stop), stop ? stop->metaObject()->className() : "nothing");
+            if (unseen == QLatin1String("covered")) {
+                const bool spectraReached = std::any_of(stops.cbegin(), stops.cend(),
+                                                        [spectra](QWidget* stop) { return spectra->isAncestorOf(stop); });
+                QVERIFY(spectraReached);
+            }
+        }
+        if (unseen != QLatin1String("covered"))
+            return;
+        // Shown again in front, its controls are walked again.
+        connection->show();
+        QTRY_VERIFY(window()->rect().intersects(connection->geometry()));
+        bool connectionReached = false;
+        for (int press = 0; press < 300 && !connectionReached; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            connectionReached = connection->isAncestorOf(QApplication::focusWidget());
+        }
+        QVERIFY(connectionReached);
+    }
+
+    // A control holding the focus as its dock goes behind another gives it on to a control
+    // seen: Space there would press a button the operator cannot see.
+    void focusLeavesADockGoingBehindAnother()
+    {
+        DataSourceController::instance()->createDataSource(QStringLiteral("FakeDriver"), false,
+                                                           Configuration{{QStringLiteral("port"), QStringLiteral("COM3")}});
+        window()->show();
+        QApplication::setActiveWindow(window());
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        CustomDockWidget* connection = dock(QStringLiteral("connectionDockWidget"));
+        QAbstractButton* button = nullptr;
+        for (QAbstractButton* candidate : connection->widget()->findChildren<QAbstractButton*>())
+            if (candidate->isEnabled() && candidate->isVisibleTo(connection) && (candidate->focusPolicy() & Qt::TabFocus))
+                button = candidate;
+        QVERIFY(button);
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(button->hasFocus());
+        QSignalSpy pressed(button, &QAbstractButton::clicked);
+
+        // As a calibration step asks for the spectra.
+        dock(QStringLiteral("dspDockWidget"))->show();
+        QTRY_VERIFY(!window()->rect().intersects(connection->geometry()));
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(!connection->isAncestorOf(focus), focus->metaObject()->className());
+        QTest::keyClick(focus, Qt::Key_Space);
+        QCOMPARE(pressed.count(), 0);
+    }
+
+    void returnPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<bool>("inADialog");
+        QTest::newRow("the recording dialog's chooser") << true;
+        QTest::newRow("a button of the window") << false;
+    }
+
+    // Return on a focused button presses it, as Space does: neither the dialog's OK nor
+    // nothing at all.
+    void returnPressesTheFocusedButton()
+    {
+        QFETCH(bool, inADialog);
+        ScriptedPrompter prompter;
+        QTemporaryDir folder;
+        QScopedPointer<ConfigureRecordingDialog> dialog;
+        QAbstractButton* button = nullptr;
+        QWidget* shown = window();
+        if (inADialog) {
+            dialog.reset(new ConfigureRecordingDialog(window()));
+            dialog->setFolder(folder.path());
+            button = dialog->findChild<QAbstractButton*>(QStringLiteral("recordingFolderToolButton"));
+            shown = dialog.data();
+        } else {
+            button = child<QAbstractButton>(QStringLiteral("configureRecordingToolButton"));
+        }
+        QVERIFY(button);
+        QSignalSpy pressed(button, &QAbstractButton::clicked);
+        prompter.answerFile(QString());
+        if (!inADialog)
+            prompter.answerDialog([](QDialog*) { return int(QDialog::Rejected); });
+        shown->show();
+        QApplication::setActiveWindow(shown);
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(button->hasFocus());
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(pressed.count(), 1);
+        if (inADialog) {
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->result(), int(QDialog::Rejected));
+            QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Folder).size(), 1);
+        }
     }
 
     void driverTabsFollowTheActiveSource()

@@ -57,11 +57,11 @@ void TestScenarioCalibrationNoise::noiseRunWithoutStartDateSendsNothing_data()
 {
     QTest::addColumn<bool>("cellOpened");
     QTest::newRow("start cell never opened") << false;
-    QTest::newRow("start cell opened and left by Tab") << true;
+    QTest::newRow("start cell opened and left by Escape") << true;
 }
 
-// The editor's start date is empty until the operator types one: the dock's ▶ refuses it
-// naming the cell, whether or not its editor was opened and left, and nothing is sent.
+// The editor's start date is empty until the operator takes one: the dock's ▶ refuses it
+// naming the cell, whether its editor was never opened or left by Escape, and nothing is sent.
 void TestScenarioCalibrationNoise::noiseRunWithoutStartDateSendsNothing()
 {
     QFETCH(bool, cellOpened);
@@ -85,7 +85,7 @@ void TestScenarioCalibrationNoise::noiseRunWithoutStartDateSendsNothing()
         auto* box = qobject_cast<QAbstractSpinBox*>(table->indexWidget(start));
         QVERIFY(box);
         box->setFocus();
-        QTest::keyClick(box, Qt::Key_Tab);
+        QTest::keyClick(box, Qt::Key_Escape);
         QTRY_VERIFY(!table->indexWidget(start));
     }
     QVERIFY(!start.data(Qt::EditRole).toDateTime().isValid());

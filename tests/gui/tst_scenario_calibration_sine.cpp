@@ -1,5 +1,6 @@
 #include "CalibrationScenarioFixture.h"
 #include "HalvorenGuiTest.h"
+#include "KeyboardOperator.h"
 #include "LogCapture.h"
 #include "ProgramFixture.h"
 #include "RtfReportReader.h"
@@ -72,74 +73,10 @@ int colourCount(const QImage& picture, const QColor& colour)
     return count;
 }
 
-// Where the keyboard is: the focused control, else the active window.
-QWidget* keyboard()
-{
-    return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-}
-
-// A key pressed where the keyboard is.
-void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    if (QWidget* where = keyboard())
-        QTest::keyClick(where, Qt::Key(key), modifiers);
-}
-
-// Tab pressed where the keyboard is, as the operator presses it, until `target` has the
-// focus; false when `limit` presses never bring it there.
-bool tabTo(QWidget* target, int limit = 200)
-{
-    for (int presses = 0; presses < limit && !target->hasFocus(); ++presses)
-        press(Qt::Key_Tab);
-    return target->hasFocus();
-}
-
-// Down pressed in a focused combo box until it shows `text`; false when it never does.
-bool chooseByKeys(QComboBox* box, const QString& text)
-{
-    for (int presses = 0; presses <= box->count() && box->currentText() != text; ++presses)
-        QTest::keyClick(box, Qt::Key_Down);
-    return box->currentText() == text;
-}
-
-// The menu of the window's menu bar opened by its mnemonic (Alt and `mnemonic`), Down pressed
-// until `command` is the active entry, and Return; false when the menu or the entry never shows.
-bool chooseInMenu(int mnemonic, QAction* command)
-{
-    press(mnemonic, Qt::AltModifier);
-    if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, 5000))
-        return false;
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    // Shown as the window system shows it, before the keys go to it.
-    if (!QTest::qWaitForWindowExposed(menu))
-        return false;
-    for (int presses = 0; presses < menu->actions().size() && menu->activeAction() != command; ++presses)
-        QTest::keyClick(menu, Qt::Key_Down);
-    if (menu->activeAction() != command)
-        return false;
-    QTest::keyClick(menu, Qt::Key_Return);
-    return true;
-}
-
-// A dialog the program asks for, shown and active as the operator sees it; `keys` drives it
-// and says what went wrong, if anything.
-int driveDialog(QDialog* dialog, QString& trouble, const std::function<void()>& keys)
-{
-    dialog->show();
-    QApplication::setActiveWindow(dialog);
-    if (!QTest::qWaitForWindowActive(dialog)) {
-        trouble = QStringLiteral("%1 never active").arg(dialog->objectName());
-        return QDialog::Rejected;
-    }
-    keys();
-    if (dialog->isVisible() && trouble.isEmpty())
-        trouble = QStringLiteral("%1 still open").arg(dialog->objectName());
-    return dialog->result();
-}
-
 } // namespace
 
 using namespace Halvoren::Core::Log;
+using namespace KeyboardOperator;
 
 // Sine runs from the validation dock: their validations saved under the device's codes,
 // with their pictures and reports, refused when their data are gone or damaged.
@@ -168,7 +105,6 @@ private Q_SLOTS:
     void refusedFrequencyIsNeverSent();
     void validationDescribesTheRunOfItsData();
     void keyboardRunsAndSavesASineValidation();
-    void keyboardOnlyFromTheStartToAReport();
     void tabReachesWhatTheConnectionAndTheChoiceAdded();
     void validationFilesCarryTheDeviceCodes_data();
     void validationFilesCarryTheDeviceCodes();
@@ -572,222 +508,6 @@ void TestScenarioCalibrationSine::tabReachesWhatTheConnectionAndTheChoiceAdded()
     QVERIFY2(table->hasFocus(), qPrintable(focusName()));
     press(Qt::Key_Tab);
     QVERIFY2(child<QTextEdit>(validation, "commentaryTextEdit")->hasFocus(), qPrintable(focusName()));
-}
-
-// From the program's start to a report, by keys alone: the connection dialog, the recording's
-// folder and format, a recorded acquisition, a sine run, its validation saved, and the report
-// of it chosen in its dialog. Every control is reached by Tab, a menu's mnemonic or a command's
-// key where the keyboard is.
-void TestScenarioCalibrationSine::keyboardOnlyFromTheStartToAReport()
-{
-    emptyTheSaveFolder();
-    QVERIFY(m_simulator->listenTcp());
-    startWindow();
-    MainWindow* window = m_program->window();
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
-
-    // The data source's menu by its mnemonic, its first command, the connection typed.
-    QString trouble;
-    const QString port = QString::number(m_simulator->tcpPort());
-    m_prompter->answerDialog([&trouble, port](QDialog* dialog) {
-        return driveDialog(dialog, trouble, [&] {
-            auto* protocol = child<QComboBox>(dialog, "protocolComboBox");
-            if (!tabTo(protocol) || !chooseByKeys(protocol, QStringLiteral("TCP/IP"))) {
-                trouble = QStringLiteral("protocol not chosen by keys");
-                return;
-            }
-            auto* address = child<QLineEdit>(dialog, "ipAddressLineEdit");
-            if (!tabTo(address)) {
-                trouble = QStringLiteral("address not reached by Tab");
-                return;
-            }
-            press(Qt::Key_Home);
-            QTest::keyClicks(address, QStringLiteral("127.0.0.1"));
-            auto* tcpPort = child<QSpinBox>(dialog, "tcpPortSpinBox");
-            if (!tabTo(tcpPort)) {
-                trouble = QStringLiteral("port not reached by Tab");
-                return;
-            }
-            press(Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(QApplication::focusWidget(), port);
-            press(Qt::Key_Return);
-        });
-    });
-    QVERIFY(chooseInMenu(Qt::Key_S, commands()->selectDataSourceAction()));
-    QVERIFY2(trouble.isEmpty(), qPrintable(trouble));
-    QCOMPARE(m_prompter->prompts(ScriptedPrompter::Kind::Dialog).size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(QStringLiteral("BDF"))), 10000);
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
-
-    // The recording's format and folder, typed in its dialog; the recording switched on.
-    const QString records = folder(QStringLiteral("records"));
-    m_prompter->answerDialog([&trouble, records](QDialog* dialog) {
-        return driveDialog(dialog, trouble, [&] {
-            auto* format = child<QComboBox>(dialog, "recordingFormatComboBox");
-            if (!tabTo(format) || !chooseByKeys(format, QStringLiteral("Fichier miniSeed"))) {
-                trouble = QStringLiteral("format not chosen by keys");
-                return;
-            }
-            auto* where = child<QLineEdit>(dialog, "recordingFolderLineEdit");
-            if (!tabTo(where)) {
-                trouble = QStringLiteral("folder not reached by Tab");
-                return;
-            }
-            press(Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(where, records);
-            press(Qt::Key_Return);
-        });
-    });
-    QVERIFY(tabTo(child<QToolButton>(window, "configureRecordingToolButton")));
-    press(Qt::Key_Space);
-    QVERIFY2(trouble.isEmpty(), qPrintable(trouble));
-    RecordingController* recording = m_program->application()->getRecordingController();
-    QCOMPARE(recording->getFormat(), MSEED_SINGLE_FILE);
-    QCOMPARE(recording->getFolder(), records);
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    auto* activate = child<QToolButton>(window, "activateRecordingToolButton");
-    QVERIFY(tabTo(activate));
-    press(Qt::Key_Space);
-    QVERIFY(commands()->activateRecordingAction()->isChecked());
-
-    // The pressure channel, walked to in the tree and ticked.
-    SelectionTreeWidgetItem* pressure = deviceItem(channelPath(QStringLiteral("BDF")));
-    QTreeWidget* tree = pressure->treeWidget();
-    QVERIFY(tabTo(tree));
-    for (int presses = 0; presses < 40 && tree->currentItem() != pressure; ++presses) {
-        QTreeWidgetItem* current = tree->currentItem();
-        press(current && current->childCount() > 0 && !current->isExpanded() ? Qt::Key_Right : Qt::Key_Down);
-    }
-    QCOMPARE(tree->currentItem(), static_cast<QTreeWidgetItem*>(pressure));
-    press(Qt::Key_Space);
-    QCOMPARE(pressure->checkState(0), Qt::Checked);
-
-    // A recorded acquisition, started and stopped by its key.
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->startAcquisitionAction()->isEnabled(), 20000);
-    press(Qt::Key_F5);
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
-    waitForRecords(QStringLiteral("BDF"), 3);
-    QTRY_VERIFY_WITH_TIMEOUT(commands()->stopAcquisitionAction()->isEnabled(), 20000);
-    press(Qt::Key_F5);
-    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!filesUnder(records).isEmpty(), 20000);
-
-    // A sine of 2 Hz, once, chosen and set in the validation dock, run by its button.
-    ValidationWidget* validation = validationDock();
-    QVERIFY(validation);
-    auto* calibration = child<QComboBox>(validation, "calibrationComboBox");
-    // The dock shown from the display menu.
-    CustomDockWidget* validationDockWidget = nullptr;
-    for (QWidget* up = validation; up && !validationDockWidget; up = up->parentWidget())
-        validationDockWidget = qobject_cast<CustomDockWidget*>(up);
-    QVERIFY(validationDockWidget);
-    if (!validation->isVisible())
-        QVERIFY(chooseInMenu(Qt::Key_A, validationDockWidget->toggleShowAction()));
-    QTRY_VERIFY(calibration->isVisible());
-    // The window the menu came from is active again, as the window system makes it.
-    QTRY_VERIFY(!QApplication::activePopupWidget());
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    QVERIFY(tabTo(calibration));
-    QVERIFY(chooseByKeys(calibration, QStringLiteral("Sinus")));
-    // The sine's editor, shown once the dock is back in its event loop.
-    QTableWidget* table = nullptr;
-    QTRY_VERIFY(table = [validation]() -> QTableWidget* {
-        for (QTableWidget* shown : validation->findChildren<QTableWidget*>(QStringLiteral("tableWidget")))
-            if (shown->isVisible())
-                return shown;
-        return nullptr;
-    }());
-    QVERIFY(tabTo(table));
-    // The frequency, whatever an earlier run left there: 2 Hz.
-    press(Qt::Key_Home, Qt::ControlModifier);
-    QCOMPARE(table->item(table->currentRow(), 0)->text(), QStringLiteral("Fréquence"));
-    press(Qt::Key_Right);
-    press(Qt::Key_F2);
-    QTRY_VERIFY(table->isAncestorOf(QApplication::focusWidget()));
-    press(Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
-    press(Qt::Key_Return);
-    QTRY_VERIFY(table->hasFocus());
-    press(Qt::Key_Home, Qt::ControlModifier);
-    while (table->currentRow() < table->rowCount() - 1
-           && table->item(table->currentRow(), 0)->text() != QStringLiteral("Répétition"))
-        press(Qt::Key_Down);
-    QCOMPARE(table->item(table->currentRow(), 0)->text(), QStringLiteral("Répétition"));
-    press(Qt::Key_Right);
-    QCOMPARE(table->currentColumn(), 1);
-    press(Qt::Key_F2);
-    QTRY_VERIFY(table->isAncestorOf(QApplication::focusWidget()));
-    press(Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
-    press(Qt::Key_Return);
-    auto* execute = child<QAbstractButton>(validation, "executeToolButton");
-    QTRY_VERIFY_WITH_TIMEOUT(execute->isEnabled(), 20000);
-    QSignalSpy state(calibrations(), &CalibrationManager::calibrationStateChanged);
-    m_simulator->clearHistory();
-    QVERIFY(tabTo(execute));
-    press(Qt::Key_Space);
-    const bool started = QTest::qWaitFor([this] { return received("PVR7CALSINSTART"); }, 30000);
-    QStringList told;
-    for (const ScriptedPrompter::Prompt& prompt : m_prompter->prompts(ScriptedPrompter::Kind::Warning))
-        told << prompt.text;
-    QVERIFY2(started, qPrintable(QStringLiteral("no sine asked; focus on %1; told: %2")
-                                     .arg(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
-                                                                      : QStringLiteral("nothing"),
-                                          told.join(QLatin1String(" | ")))));
-    QByteArray start;
-    for (const QByteArray& sentence : m_simulator->receivedSentences())
-        if (sentence.startsWith("PVR7CALSINSTART"))
-            start = sentence;
-    QVERIFY2(start.startsWith("PVR7CALSINSTART,2000,") && start.endsWith(",1"), start.constData());
-    QTRY_VERIFY_WITH_TIMEOUT(state.size() >= 2 && !calibrations()->isCalibrationRunning(), 90000);
-
-    // Its validation commented, accepted and saved.
-    auto* comment = child<QTextEdit>(validation, "commentaryTextEdit");
-    QVERIFY(tabTo(comment));
-    QTest::keyClicks(comment, QStringLiteral("Tout au clavier"));
-    QVERIFY(tabTo(child<QCheckBox>(validation, "validateCheckBox")));
-    press(Qt::Key_Space);
-    QVERIFY(child<QCheckBox>(validation, "validateCheckBox")->isChecked());
-    auto* save = child<QPushButton>(validation, "savePushButton");
-    QTRY_VERIFY_WITH_TIMEOUT(save->isEnabled(), 20000);
-    QVERIFY(tabTo(save));
-    press(Qt::Key_Space);
-    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(validation, "validationStateLabel")->text(),
-                              QStringLiteral("La validation a été enregistrée"), 10000);
-
-    // Its report: the validation ticked in the report's dialog, the file named in the save
-    // dialog (the system's own), the report opened once written.
-    const QString report = m_folder->filePath(QStringLiteral("clavier.rtf"));
-    m_prompter->answerFile(report);
-    m_prompter->answerDialog([&trouble](QDialog* dialog) {
-        return driveDialog(dialog, trouble, [&] {
-            auto* choices = child<QTreeWidget>(dialog, "validationTreeWidget");
-            if (!tabTo(choices)) {
-                trouble = QStringLiteral("validations not reached by Tab");
-                return;
-            }
-            if (!choices->currentItem())
-                press(Qt::Key_Down);
-            press(Qt::Key_Space);
-            if (choices->topLevelItemCount() == 0 || choices->topLevelItem(0)->checkState(0) != Qt::Checked) {
-                trouble = QStringLiteral("validation not ticked by Space");
-                return;
-            }
-            press(Qt::Key_Return);
-        });
-    });
-    auto* generate = child<QPushButton>(validation, "generateReportPushButton");
-    QTRY_VERIFY_WITH_TIMEOUT(generate->isEnabled(), 20000);
-    QVERIFY(tabTo(generate));
-    press(Qt::Key_Space);
-    QVERIFY2(trouble.isEmpty(), qPrintable(trouble));
-    QTRY_COMPARE_WITH_TIMEOUT(m_prompter->openedUrls(), QList<QUrl>{QUrl::fromLocalFile(report)}, 30000);
-    QVERIFY(contentsOf(report).contains("Tout au clavier"));
 }
 
 void TestScenarioCalibrationSine::validationFilesCarryTheDeviceCodes_data()

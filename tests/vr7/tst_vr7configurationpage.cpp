@@ -127,6 +127,8 @@ private Q_SLOTS:
     void nextConnectionShowsTheStreamedChannels();
     void preparedConfigurationOutlivesTheLogRecords_data();
     void preparedConfigurationOutlivesTheLogRecords();
+    void immediateCommandLeavesThePageFollowingTheDevice_data();
+    void immediateCommandLeavesThePageFollowingTheDevice();
     void pendingChangeEndsWithItsPage_data();
     void pendingChangeEndsWithItsPage();
     void iniFileRoundTrip();
@@ -148,6 +150,10 @@ private Q_SLOTS:
 
 private:
     bool bind(VR7InternalConfigurationWidget& page);
+    // Streams every channel with a log record every 50 ms, each repeating the device's
+    // configuration (the two minutes of an operator's typing in a few seconds); the packets'
+    // times are appended to `received` for as long as `collector` lives.
+    QMetaObject::Connection streamWithLogRecords(QObject* collector, QList<double>* received);
     QString iniFile(const QString& name, const QString& content);
 
     QScopedPointer<VR7ThreadedSource> m_device;
@@ -181,6 +187,27 @@ bool TestVR7ConfigurationPage::bind(VR7InternalConfigurationWidget& page)
     Editors editors(page);
     return QTest::qWaitFor([&] { return editors.apply->isEnabled() && editors.serialNumber->text() == "VR7SIM000042"; },
                            5000);
+}
+
+QMetaObject::Connection TestVR7ConfigurationPage::streamWithLogRecords(QObject* collector, QList<double>* received)
+{
+    Vr7SimulatorState& state = m_device->simulator->state();
+    state.speed = 20.0;
+    state.logPeriodMs = 1000;
+    AcquisitionNodes acquired;
+    const QList<DataSourceNode> devices = m_device->source->getAvailableNodes();
+    if (devices.size() != 1)
+        return {};
+    for (const DataSourceNode& channel : devices.first()->getNodes().first()->getNodes().first()->getNodes())
+        acquired.insert(NodeIdentifier(acquired.size() + 1), channel);
+    const QMetaObject::Connection hearing =
+        connect(m_device->source, &VR7DataSource::dataAvailable, collector,
+                [received](const DataPacket& packet) { received->append(packet.timestamp); });
+    ParamAcquisitionData realTime;
+    realTime.mode = REAL_TIME_ACQ_MODE;
+    QMetaObject::invokeMethod(m_device->source, "startAcquisition", Qt::QueuedConnection,
+                              Q_ARG(ParamAcquisitionData, realTime), Q_ARG(AcquisitionNodes, acquired));
+    return hearing;
 }
 
 QString TestVR7ConfigurationPage::iniFile(const QString& name, const QString& content)
@@ -544,24 +571,11 @@ void TestVR7ConfigurationPage::preparedConfigurationOutlivesTheLogRecords()
     Editors editors(page);
     QVERIFY(bind(page));
 
-    // Log records every 50 ms: the two minutes of an operator's typing in a few seconds.
     Vr7SimulatorState& state = m_device->simulator->state();
-    state.speed = 20.0;
-    state.logPeriodMs = 1000;
-    AcquisitionNodes acquired;
-    const QList<DataSourceNode> devices = m_device->source->getAvailableNodes();
-    QCOMPARE(devices.size(), 1);
-    for (const DataSourceNode& channel : devices.first()->getNodes().first()->getNodes().first()->getNodes())
-        acquired.insert(NodeIdentifier(acquired.size() + 1), channel);
     QList<double> received;
     QObject collector;
-    const QMetaObject::Connection hearing = connect(
-        m_device->source, &VR7DataSource::dataAvailable, &collector,
-        [&received](const DataPacket& packet) { received.append(packet.timestamp); });
-    ParamAcquisitionData realTime;
-    realTime.mode = REAL_TIME_ACQ_MODE;
-    QMetaObject::invokeMethod(m_device->source, "startAcquisition", Qt::QueuedConnection,
-                              Q_ARG(ParamAcquisitionData, realTime), Q_ARG(AcquisitionNodes, acquired));
+    const QMetaObject::Connection hearing = streamWithLogRecords(&collector, &received);
+    QVERIFY(hearing);
     QTRY_VERIFY_WITH_TIMEOUT(!received.isEmpty(), 20000);
 
     if (loaded) {
@@ -614,6 +628,50 @@ void TestVR7ConfigurationPage::preparedConfigurationOutlivesTheLogRecords()
     QVERIFY(editors.shown().contains(deviceChanges ? QStringLiteral("led=0") : QStringLiteral("led=1")));
     QVERIFY(!deviceChanged->isVisibleTo(&page));
     // The packets still queued are taken here, not dropped with the collector.
+    QCoreApplication::sendPostedEvents(&collector);
+}
+
+void TestVR7ConfigurationPage::immediateCommandLeavesThePageFollowingTheDevice_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("LED switched") << false;
+    QTest::newRow("LED switch refused") << true;
+}
+
+// The LED goes to the device at once: switched with nothing typed, the page holds nothing
+// of the operator's and goes on showing the device's configuration as it changes.
+void TestVR7ConfigurationPage::immediateCommandLeavesThePageFollowingTheDevice()
+{
+    QFETCH(bool, refused);
+    VR7InternalConfigurationWidget page;
+    Editors editors(page);
+    QVERIFY(bind(page));
+    QTRY_VERIFY_WITH_TIMEOUT(editors.led->isChecked(), 5000);
+    Vr7SimulatorState& state = m_device->simulator->state();
+    QList<double> received;
+    QObject collector;
+    const QMetaObject::Connection hearing = streamWithLogRecords(&collector, &received);
+    QVERIFY(hearing);
+    QTRY_VERIFY_WITH_TIMEOUT(!received.isEmpty(), 20000);
+
+    if (refused)
+        state.answerBodyOverrides.insert("PVR7SCONF", "PVR7ERROR,SCONF");
+    QSignalSpy finished(m_device->source, &VR7DataSource::changeLEDStateFinished);
+    QTest::mouseClick(editors.led, Qt::LeftButton);
+    QVERIFY(finished.wait(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(editors.led->isChecked(), refused, 10000);
+    QCOMPARE(m_prompter->texts("warning").size(), refused ? 1 : 0);
+
+    state.station = "ZZ";
+    QTRY_COMPARE_WITH_TIMEOUT(editors.station->text(), QStringLiteral("ZZ"), 30000);
+    QCOMPARE(editors.led->isChecked(), refused);
+    auto* deviceChanged = page.findChild<QLabel*>(QStringLiteral("deviceChangedLabel"));
+    QVERIFY(deviceChanged);
+    QVERIFY(!deviceChanged->isVisibleTo(&page));
+
+    disconnect(hearing);
+    QMetaObject::invokeMethod(m_device->source, "stopAcquisition", Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(editors.restore->isEnabled(), 10000);
     QCoreApplication::sendPostedEvents(&collector);
 }
 

@@ -4,7 +4,6 @@
 #include "utils/qt/TypedNumberSpinBox.h"
 
 #include <QDateTime>
-#include <QLineEdit>
 #include <QTime>
 
 #include <limits>
@@ -12,15 +11,6 @@
 namespace {
 
 const QString TimeFormat = QStringLiteral("HH:mm:ss");
-
-// The text a date editor opened on a cell without a date proposes; left as it is, the cell
-// stays without one.
-const char* const ProposedText = "halvorenProposedText";
-
-QLineEdit* textOf(QWidget* editor)
-{
-    return editor->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-}
 
 } // namespace
 
@@ -72,22 +62,13 @@ void CustomItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index
     const QVariant value = index.data(Qt::EditRole);
     auto* date = qobject_cast<QDateTimeEdit*>(editor);
     if (date && value.userType() == QMetaType::QDateTime && !value.toDateTime().isValid()) {
-        // The editor would show its own initial date, which nobody chose: it proposes the
-        // present minute instead, stored only once the operator changes it.
+        // The editor would show its own initial date, far in the past: it offers the present
+        // minute instead, taken as any date it shows when the editing ends (Escape leaves
+        // the cell without one).
         const QDateTime now = QDateTime::currentDateTimeUtc();
         date->setDateTime(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()), Qt::UTC));
-        editor->setProperty(ProposedText, textOf(editor)->text());
     }
     showRefusedText(editor, index);
-}
-
-void CustomItemDelegate::storeValue(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
-{
-    const QVariant proposed = editor->property(ProposedText);
-    QLineEdit* text = textOf(editor);
-    if (proposed.isValid() && text && text->text() == proposed.toString() && !text->isModified())
-        return;
-    TypedCellDelegate::storeValue(editor, model, index);
 }
 
 QString CustomItemDelegate::displayText(const QVariant& value, const QLocale& locale) const

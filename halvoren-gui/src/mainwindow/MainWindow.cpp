@@ -3,8 +3,11 @@
 
 #include "AcquisitionProgressWidget.h"
 #include "FlagsUtils.h"
+#include "KeyboardFocusMarker.h"
 #include "CloseDuringModalQuestion.h"
+#include "ReturnPressesFocusedButton.h"
 #include "SavesAtQuit.h"
+#include "SeenFocusChain.h"
 #include "WindowPlacement.h"
 #include "WindowsSettings.h"
 #include "actions/ActionManager.h"
@@ -36,6 +39,7 @@
 #include "model/pattern/DspPatternManager.h"
 #include "log/LoggerFactory.h"
 #include "settings/HalvorenSettings.h"
+#include "utils/qt/FocusChain.h"
 #include "visualization/VisualizationController.h"
 
 #include <QApplication>
@@ -46,6 +50,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QToolBar>
 #include <QUrl>
 
@@ -267,6 +272,7 @@ public:
     QMenu* m_recentMenu = nullptr;
     ToastWidget* m_toastWidget = nullptr;
     ValidationWidget* m_validationWidget = nullptr;
+    SeenFocusChain* m_seenFocusChain = nullptr;
     SavesAtQuit* m_savesAtQuit = new SavesAtQuit(q);
     QToolBar* m_toastDockWidget = nullptr;
     AcquisitionProgressWidget* m_progress = nullptr;
@@ -419,6 +425,10 @@ MainWindow::MainWindow(QWidget* parent)
                     &ValidationWidget::setCalibrationParameters);
     }
 
+    d->m_seenFocusChain = new SeenFocusChain(this);
+    new KeyboardFocusMarker(this);
+    new ReturnPressesFocusedButton(this);
+
     // A calibration step that asks for the spectra shows and raises their dock.
     if (CalibrationManager* calibration = app ? app->getCalibrationManager() : nullptr)
         calibration->registerShowDSPHandler(d->m_dspDockWidget, SLOT(show()));
@@ -544,6 +554,12 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
         d->hideMenuHelper();
     }
     QMainWindow::keyPressEvent(event);
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    const auto windowMove = [this, next] { return QMainWindow::focusNextPrevChild(next); };
+    return d->m_seenFocusChain ? d->m_seenFocusChain->moveFocus(windowMove) : windowMove();
 }
 
 void MainWindow::onMenuBarMousePressedEvent(bool reachedMenuBar)
@@ -729,11 +745,16 @@ void MainWindow::onDataSourceChanged()
     d->removeDriverTabs();
     if (controller->isDataSourceActive()) {
         const QList<IDataSourceInternalWidget*> pages = controller->createDataSourceInternalWidgets(this);
+        QList<QWidget*> shown;
         for (IDataSourceInternalWidget* page : pages) {
             // A device's page is a form taller than a laptop's screen leaves it beside the
             // docks: it scrolls, rather than making the window taller than the screen.
-            ui->tabWidget->addTab(new PageScrollArea(page), page->windowTitle());
+            shown << new PageScrollArea(page);
+            ui->tabWidget->addTab(shown.last(), page->windowTitle());
         }
+        // Tab goes from the page's tab into the page, not after a whole turn of the window.
+        for (auto page = shown.crbegin(); page != shown.crend(); ++page)
+            FocusChain::placeAfter(ui->tabWidget->tabBar(), *page);
     }
 
     QString title = tr("Connexion");

@@ -48,6 +48,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab walks the controls the operator sees (SeenFocusChain).
+    bool focusNextPrevChild(bool next) override;
 
 private Q_SLOTS:
     void updateRecentMenu();

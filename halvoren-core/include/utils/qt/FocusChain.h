@@ -3,6 +3,7 @@
 
 #include "HalvorenCoreExport.h"
 
+class QAbstractItemView;
 class QWidget;
 
 // A widget put into a window after the window was built (an editor chosen at run time, a
@@ -19,6 +20,10 @@ public:
     // gives its first control (Tab order goes round: a block made after a dialog's buttons
     // follows them, and the dialog would open on a button); null when none is.
     static QWidget* firstControlIn(QWidget* block);
+    // Tab walks the table, then the controls put in its cells in the order they were put,
+    // and leaves it at either end: a table's own Tab would go from cell to cell, round
+    // and round, and the controls after it could not be reached.
+    static void walkThroughOnce(QAbstractItemView* table);
 };
 
 #endif // HALVOREN_FOCUSCHAIN_H

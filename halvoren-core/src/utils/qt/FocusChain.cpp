@@ -1,5 +1,6 @@
 #include "utils/qt/FocusChain.h"
 
+#include <QAbstractItemView>
 #include <QList>
 #include <QWidget>
 
@@ -43,4 +44,12 @@ QWidget* FocusChain::firstControlIn(QWidget* block)
         if (control->isVisibleTo(block->window()) && control->isEnabled())
             return control;
     return nullptr;
+}
+
+void FocusChain::walkThroughOnce(QAbstractItemView* table)
+{
+    if (!table)
+        return;
+    table->setTabKeyNavigation(false);
+    placeAfter(table, table->viewport());
 }

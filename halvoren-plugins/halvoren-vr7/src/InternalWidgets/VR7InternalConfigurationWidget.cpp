@@ -10,6 +10,7 @@
 #include "Utils/VR7Prompter.h"
 #include "VR7DataSource.h"
 #include "io/ReplaceQuestion.h"
+#include "utils/qt/FocusChain.h"
 #include "utils/qt/TypedNumberSpinBox.h"
 
 #include <QComboBox>
@@ -68,6 +69,9 @@ public:
     void reportDeviceFailure(QWidget* parent, const QString& text) const;
     // The bound device is connected and has sent its configuration.
     bool hasDeviceConfiguration() const;
+    // The LED goes to the device at once, never as a prepared change: the state sent (or
+    // the one the device kept) is what the page reads when it holds nothing of the operator's.
+    void takeLEDStateAsShown(bool enabled);
 
     QRegularExpressionValidator* m_rxValidator = nullptr;
     QPointer<VR7DataSource> m_dataSource;
@@ -103,6 +107,16 @@ bool VR7InternalConfigurationWidgetPrivate::hasDeviceConfiguration() const
 {
     return m_dataSource && m_dataSource->getConnectionState() == CONNECTED
            && !m_dataSource->getInternalConfiguration()->isEmpty();
+}
+
+void VR7InternalConfigurationWidgetPrivate::takeLEDStateAsShown(bool enabled)
+{
+    if (!m_showsDevice)
+        return;
+    VR7InternalConfiguration shown;
+    shown.setConfiguration(m_shownPage);
+    shown.setLEDEnable(enabled);
+    m_shownPage = shown.getConfiguration();
 }
 
 QDoubleSpinBox* VR7InternalConfigurationWidgetPrivate::newSensitivitySpinBox(const QString& suffix, int decimals) const
@@ -201,6 +215,7 @@ void VR7InternalConfigurationWidgetPrivate::initializeEditors(Ui::VR7InternalCon
         + padding;
     table->horizontalHeader()->setDefaultSectionSize(qMax(table->horizontalHeader()->defaultSectionSize(), columnWidth));
     ui->serialNumberLineEdit->setReadOnly(true);
+    FocusChain::walkThroughOnce(table);
 }
 
 void VR7InternalConfigurationWidgetPrivate::reportDeviceFailure(QWidget* parent, const QString& text) const
@@ -438,6 +453,7 @@ void VR7InternalConfigurationWidget::onLEDPushButtonClicked()
         return;
     d->isChangingLEDState = true;
     d->m_requestedLEDState = ui->ledPushButton->isChecked();
+    d->takeLEDStateAsShown(d->m_requestedLEDState);
     d->m_requestSentConnected = d->m_dataSource->getConnectionState() == CONNECTED;
     QMetaObject::invokeMethod(d->m_dataSource, "changeLEDState", Qt::QueuedConnection,
                               Q_ARG(bool, d->m_requestedLEDState));
@@ -451,9 +467,16 @@ void VR7InternalConfigurationWidget::onChangeLEDStateFinished(bool answered)
     if (d->m_showsDevice) {
         // The device's configuration answer tells whether it took the change.
         const bool deviceState = d->m_dataSource->getInternalConfiguration()->isLEDEnable();
-        if (answered && deviceState == d->m_requestedLEDState)
+        const bool taken = answered && deviceState == d->m_requestedLEDState;
+        if (!taken) {
+            ui->ledPushButton->setChecked(deviceState);
+            d->takeLEDStateAsShown(deviceState);
+        }
+        // What the device sent while the change was pending is shown now, unless the
+        // operator prepared a change of his own.
+        updateIHM();
+        if (taken)
             return;
-        ui->ledPushButton->setChecked(deviceState);
     } else if (answered) {
         // The device took the change and went since (a reboot asked meanwhile): the page
         // shows nothing of it any more, and nothing failed.
