@@ -115,8 +115,7 @@ void TestScenarioKeyboardXvfb::keyboardAloneFromTheStartToADownload()
     auto* connectionDock = child<CustomDockWidget>(window, "connectionDockWidget");
     auto* spectraDock = child<CustomDockWidget>(window, "dspDockWidget");
     spectraDock->show();
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(KeyboardOperator::activate(window));
     QVERIFY(connectionCovered(window, connectionDock));
     QStringList stopTroubles;
     watchStops([&stopTroubles, window, connectionDock](QWidget* stop) {
@@ -157,8 +156,7 @@ void TestScenarioKeyboardXvfb::keyboardAloneFromTheStartToADownload()
     QCOMPARE(m_prompter->prompts(ScriptedPrompter::Kind::Dialog).size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(QStringLiteral("BDF"))), 10000);
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(KeyboardOperator::activate(window));
 
     takePicture(QStringLiteral("1-connected"));
 
@@ -198,8 +196,7 @@ void TestScenarioKeyboardXvfb::keyboardAloneFromTheStartToADownload()
     QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceConnectedState(), CONNECTED, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(QStringLiteral("BDF"))), 20000);
     QTRY_VERIFY(!QApplication::activePopupWidget());
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(KeyboardOperator::activate(window));
 
     // The recording's format and folder, typed in its dialog; the recording switched on.
     const QString records = folder(QStringLiteral("records"));
@@ -226,8 +223,7 @@ void TestScenarioKeyboardXvfb::keyboardAloneFromTheStartToADownload()
     RecordingController* recording = m_program->application()->getRecordingController();
     QCOMPARE(recording->getFormat(), MSEED_SINGLE_FILE);
     QCOMPARE(recording->getFolder(), records);
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(KeyboardOperator::activate(window));
     auto* activate = child<QToolButton>(window, "activateRecordingToolButton");
     QVERIFY(tabTo(activate));
     press(Qt::Key_Space);
@@ -270,8 +266,7 @@ void TestScenarioKeyboardXvfb::keyboardAloneFromTheStartToADownload()
     QTRY_VERIFY(calibration->isVisible());
     // The window the menu came from is active again, as the window system makes it.
     QTRY_VERIFY(!QApplication::activePopupWidget());
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(KeyboardOperator::activate(window));
     QVERIFY(tabTo(calibration));
     QVERIFY(chooseByKeys(calibration, QStringLiteral("Sinus")));
     // The sine's editor, shown once the dock is back in its event loop.
@@ -369,20 +364,25 @@ void TestScenarioKeyboardXvfb::keyboardAloneFromTheStartToADownload()
     QVERIFY2(trouble.isEmpty(), qPrintable(trouble));
     QTRY_COMPARE_WITH_TIMEOUT(m_prompter->openedUrls(), QList<QUrl>{QUrl::fromLocalFile(report)}, 30000);
     QVERIFY(contentsOf(report).contains("Tout au clavier"));
-    QApplication::setActiveWindow(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(KeyboardOperator::activate(window));
 
-    // An hour of the device's memory, its pressure channel, into a file named by keys.
+    // An hour of the device's memory, its pressure channel, into a file named by keys, once
+    // the run's acquisition is stopped by its key.
+    if (controller()->getDataSourceAcquisitionState() != ACQUISITION_OFF) {
+        QTRY_VERIFY_WITH_TIMEOUT(commands()->stopAcquisitionAction()->isEnabled(), 20000);
+        press(Qt::Key_F5);
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_OFF, 20000);
+    }
     QVERIFY(tabTo(central->tabBar()));
     QVERIFY(tabTo(pageList, 3));
     press(Qt::Key_End);
     QWidget* memory = page("VR7MemoryWidget");
     QTRY_VERIFY(memory->isVisible());
-    auto* start = child<QDateTimeEdit>(memory, "startDateTimeEdit");
-    QVERIFY(tabTo(start, 20));
+    auto* memoryStart = child<QDateTimeEdit>(memory, "startDateTimeEdit");
+    QVERIFY(tabTo(memoryStart, 20));
     press(Qt::Key_A, Qt::ControlModifier);
     const QDateTime first = QDateTime::fromMSecsSinceEpoch(SimulatedVr7Memory::utcMs(0, 0), Qt::UTC);
-    QTest::keyClicks(start, QLocale().toString(first, start->displayFormat()));
+    QTest::keyClicks(memoryStart, QLocale().toString(first, memoryStart->displayFormat()));
     auto* duration = child<QSpinBox>(memory, "durationSpinBox");
     QVERIFY(tabTo(duration, 10));
     press(Qt::Key_A, Qt::ControlModifier);
@@ -419,7 +419,7 @@ void TestScenarioKeyboardXvfb::keyboardAloneFromTheStartToADownload()
             ticked << item->text(0);
     QCOMPARE(ticked, QStringList{QStringLiteral("BDF")});
     auto* download = child<QPushButton>(memory, "downloadPushButton");
-    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(download->isEnabled(), qPrintable(download->toolTip()), 20000);
     QVERIFY(tabTo(download, 10));
     takePicture(QStringLiteral("5-memory"));
     LogCapture log;

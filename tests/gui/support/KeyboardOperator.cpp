@@ -64,11 +64,19 @@ bool chooseInMenu(int mnemonic, QAction* command)
     return true;
 }
 
+bool activate(QWidget* window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
 int driveDialog(QDialog* dialog, QString& trouble, const std::function<void()>& keys)
 {
-    dialog->show();
-    QApplication::setActiveWindow(dialog);
-    if (!QTest::qWaitForWindowActive(dialog)) {
+    if (!activate(dialog)) {
         trouble = QStringLiteral("%1 never active").arg(dialog->objectName());
         return QDialog::Rejected;
     }

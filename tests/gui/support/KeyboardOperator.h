@@ -31,6 +31,9 @@ bool chooseInMenu(int mnemonic, QAction* command);
 // A dialog the program asks for, shown and active as the operator sees it; `keys` drives it
 // and says what went wrong, if anything.
 int driveDialog(QDialog* dialog, QString& trouble, const std::function<void()>& keys);
+// The window shown and made the active one, as the window system makes it (on a real X
+// server too); false when it never becomes active.
+bool activate(QWidget* window);
 // Every stop of tabTo() from now on is given to `check` (none when empty).
 void watchStops(const std::function<void(QWidget*)>& check);
 
