@@ -34,6 +34,10 @@ void SelectDataSourceAction::execConnectionConfigurationPluginDialog(const QStri
 {
     ConnectionConfigurationPluginDialog dialog;
     dialog.setDriverName(driverName);
+    // The dialog opens on the source in use, to be changed or taken again as it is.
+    DataSourceController* active = DataSourceController::instance();
+    if (active->isDataSourceActive() && active->getActiveDataSourceName() == driverName)
+        dialog.setConfiguration(active->getDataSourceConnectionConfiguration());
     if (Prompter::instance().execDialog(&dialog) != QDialog::Accepted)
         return;
     // Only a configuration that made a source joins the recent ones: a driver that fails to

@@ -80,9 +80,13 @@ DataSourceConnectionConfiguration ConnectionConfigurationPluginDialog::getConfig
 
 bool ConnectionConfigurationPluginDialog::setConfiguration(DataSourceConnectionConfiguration configuration)
 {
-    // Kept for the caller's sake only: the editor shows the driver's own defaults.
     d->m_configuration = configuration;
-    return true;
+    // The editor shows it where its driver can (by name: a driver's editor without it keeps
+    // its defaults).
+    if (!configuration || !d->m_dataSourceWidget)
+        return false;
+    return QMetaObject::invokeMethod(d->m_dataSourceWidget, "showConfiguration", Qt::DirectConnection,
+                                     Q_ARG(Configuration, configuration->getConfiguration()));
 }
 
 void ConnectionConfigurationPluginDialog::recordRecentConfiguration()

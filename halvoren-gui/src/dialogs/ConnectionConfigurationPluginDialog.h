@@ -26,6 +26,8 @@ public:
     void setDriverName(const QString& driverName);
     // The configuration the editor displays; null without a valid editor.
     DataSourceConnectionConfiguration getConfiguration() const;
+    // After setDriverName(): the editor shows that configuration (the source in use); false
+    // when the driver's editor cannot show one and keeps its defaults.
     bool setConfiguration(DataSourceConnectionConfiguration configuration);
 
     // After the data source was created from getConfiguration(): puts it at the top of

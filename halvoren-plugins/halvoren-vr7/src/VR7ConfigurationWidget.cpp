@@ -150,6 +150,34 @@ DataSourceConnectionConfiguration VR7ConfigurationWidget::createDisplayedConfigu
     return configuration;
 }
 
+void VR7ConfigurationWidget::showConfiguration(const Configuration& values)
+{
+    VR7Configuration shown;
+    shown.setConfiguration(values);
+    const int protocol = ui->protocolComboBox->findData(int(shown.getProtocole()));
+    if (protocol >= 0)
+        ui->protocolComboBox->setCurrentIndex(protocol);
+    if (shown.getProtocole() == VR7Configuration::TCPIP) {
+        // The mask holds three places a group: a shorter group is padded with its blanks.
+        QStringList groups = shown.getIPAddress().split(QLatin1Char('.'));
+        for (QString& group : groups)
+            group = group.leftJustified(3, QLatin1Char(' '));
+        ui->ipAddressLineEdit->setText(groups.join(QLatin1Char('.')));
+        ui->tcpPortSpinBox->setValue(shown.getTcpPort());
+    } else {
+        const int listed = ui->serialPortComboBox->findText(shown.getPortCom());
+        if (listed >= 0)
+            ui->serialPortComboBox->setCurrentIndex(listed);
+        else
+            ui->serialPortComboBox->setEditText(shown.getPortCom());
+        const int speed = ui->vitesseComboBox->findText(QString::number(shown.getBaudRate()));
+        if (speed >= 0)
+            ui->vitesseComboBox->setCurrentIndex(speed);
+    }
+    ui->timeoutSpinBox->setValue(shown.getTimeout());
+    ui->demarrageCheckBox->setChecked(!shown.isAutoConnect());
+}
+
 bool VR7ConfigurationWidget::isValid() const
 {
     if (!RefusedFields::firstIn(this).isEmpty())

@@ -14,8 +14,8 @@ class VR7ConfigurationWidget;
 }
 
 // The editor of a connection to one VR7: link type, serial port and speed, IP address and
-// TCP port, answer time-out, and whether the program connects at once. It always opens on
-// the defaults of a new connection configuration.
+// TCP port, answer time-out, and whether the program connects at once. It opens on the
+// defaults of a new connection configuration, or shows the one in use when asked.
 class VR7ConfigurationWidget : public IDataSourceConnectionConfigurationWidget
 {
     Q_OBJECT
@@ -32,6 +32,9 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void onProtocolComboBoxCurrentIndexChanged(int index);
+    // Shows a connection configuration (the one in use); the connection dialog calls it by
+    // name, as drivers without it keep their defaults.
+    void showConfiguration(const Configuration& values);
 
 private:
     QScopedPointer<Ui::VR7ConfigurationWidget> ui;
