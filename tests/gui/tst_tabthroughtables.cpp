@@ -149,17 +149,6 @@ void TestTabThroughTables::tabLeavesEveryTable()
         controls += (control->focusPolicy() & Qt::TabFocus) && control->isVisibleTo(table) ? 1 : 0;
 
     for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
-        if (fromAnEditor) {
-            const QModelIndex value = table->model()->index(0, 1);
-            QVERIFY(value.flags() & Qt::ItemIsEditable);
-            table->setCurrentIndex(value);
-            table->setFocus(Qt::OtherFocusReason);
-            table->edit(value);
-            QTRY_VERIFY(table->indexWidget(value));
-            table->indexWidget(value)->setFocus(Qt::TabFocusReason);
-        } else {
-            table->setFocus(Qt::TabFocusReason);
-        }
         const auto inTable = [table] {
             QWidget* focus = QApplication::focusWidget();
             return focus && (focus == table || table->isAncestorOf(focus));
@@ -169,7 +158,26 @@ void TestTabThroughTables::tabLeavesEveryTable()
             return focus ? QStringLiteral("%1 %2").arg(focus->metaObject()->className(), focus->objectName())
                          : QStringLiteral("nothing");
         };
-        QTRY_VERIFY2(inTable(), qPrintable(focusName()));
+        // Given again until it stays: the window's activation, coming late, puts the focus
+        // back where the window had it.
+        const auto focusTheTable = [table, fromAnEditor, &inTable] {
+            if (fromAnEditor) {
+                const QModelIndex value = table->model()->index(0, 1);
+                if (!table->indexWidget(value)) {
+                    table->setCurrentIndex(value);
+                    table->setFocus(Qt::OtherFocusReason);
+                    table->edit(value);
+                }
+                if (QWidget* editor = table->indexWidget(value))
+                    editor->setFocus(Qt::TabFocusReason);
+            } else {
+                table->setFocus(Qt::TabFocusReason);
+            }
+            QCoreApplication::processEvents();
+            return inTable() && (!fromAnEditor || table->indexWidget(table->model()->index(0, 1)));
+        };
+        QVERIFY(!fromAnEditor || (table->model()->index(0, 1).flags() & Qt::ItemIsEditable));
+        QVERIFY2(QTest::qWaitFor(focusTheTable, 5000), qPrintable(focusName()));
         // A table's editor walks its cells' editors, each once; the table's controls, once each.
         const int bound = fromAnEditor ? 2 * table->model()->rowCount() * table->model()->columnCount() + 2
                                        : controls + 1;
