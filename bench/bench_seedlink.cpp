@@ -51,8 +51,8 @@ void BM_SeedLinkPacketsBesideMsrParse(benchmark::State& state)
     VR7FrameManager frameManager;
     frameManager.setLogger(SilentLogger::instance());
     frameManager.initialize(configuration, &internalState, &schedule);
-    frameManager.updateListINode(QStringLiteral("NX"), QStringLiteral("SX_LX"), QStringLiteral("BDF"));
-    frameManager.setAcquiredNodesMap({{1, frameManager.getChannelNodeByName("NX", "SX_LX", "BDF")}});
+    frameManager.nodes().updateListINode(QStringLiteral("NX"), QStringLiteral("SX_LX"), QStringLiteral("BDF"));
+    frameManager.nodes().setAcquiredNodesMap({{1, frameManager.nodes().getChannelNodeByName("NX", "SX_LX", "BDF")}});
     frameManager.setBufferType(SEEDLINK);
 
     MSRecord* msr = nullptr;

@@ -12,9 +12,9 @@ VR7FuzzDevice::VR7FuzzDevice()
     AcquisitionNodes acquired;
     NodeIdentifier id = 1;
     for (const char* channel : {"BDF", "LKO", "LDO"})
-        acquired.insert(id++, frameManager.getChannelNodeByName(QStringLiteral("NX"), QStringLiteral("SX_LX"), QLatin1String(channel)));
-    frameManager.setAcquiredNodesMap(acquired);
-    frameManager.setHealthStateNodesMap({{9, frameManager.getStationNodeByName(QStringLiteral("NX"), QStringLiteral("SX_LX"))}});
+        acquired.insert(id++, frameManager.nodes().getChannelNodeByName(QStringLiteral("NX"), QStringLiteral("SX_LX"), QLatin1String(channel)));
+    frameManager.nodes().setAcquiredNodesMap(acquired);
+    frameManager.nodes().setHealthStateNodesMap({{9, frameManager.nodes().getStationNodeByName(QStringLiteral("NX"), QStringLiteral("SX_LX"))}});
 }
 
 QByteArray VR7FuzzDevice::sentence(const QByteArray& body)

@@ -55,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     frameManager.setBufferType(seedLink ? NMEA : SEEDLINK);
     consume(frameManager, acquiring, download, output);
     frameManager.sendHealthStatePacket(1401616800000);
-    frameManager.getAvailableNodes();
+    frameManager.nodes().getAvailableNodes();
     return 0;
 }

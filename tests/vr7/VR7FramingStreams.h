@@ -133,8 +133,8 @@ inline StreamCut cutStream(const QByteArray& stream, const Feeding& feeding)
     LogCapture capture;
     VR7FrameManager frameManager;
     frameManager.setLogger(logger());
-    frameManager.updateListINode(QStringLiteral("NX"), QStringLiteral("SX_LX"), QStringLiteral("BDF"));
-    frameManager.setAcquiredNodesMap({{1, frameManager.getChannelNodeByName("NX", "SX_LX", "BDF")}});
+    frameManager.nodes().updateListINode(QStringLiteral("NX"), QStringLiteral("SX_LX"), QStringLiteral("BDF"));
+    frameManager.nodes().setAcquiredNodesMap({{1, frameManager.nodes().getChannelNodeByName("NX", "SX_LX", "BDF")}});
     frameManager.setBufferType(SEEDLINK);
     QObject::connect(&frameManager, &VR7FrameManager::frameReceived, [&cut](const VR7Frame& frame) {
         cut.frameTypes << frame.type;

@@ -177,7 +177,7 @@ void TestVR7Answers::configurationAnswerFillsTheRecordAndTheTree()
     Device device;
     QStringList events;
     connect(device.configuration.data(), &VR7InternalConfiguration::configChanged, [&] { events << "config"; });
-    connect(&device.frameManager, &VR7FrameManager::deviceNodesListChanged, [&] { events << "nodes"; });
+    connect(&device.frameManager.nodes(), &VR7DeviceNodeTree::deviceNodesListChanged, [&] { events << "nodes"; });
     connect(&device.frameManager, &VR7FrameManager::frameReceived, [&] { events << "frame"; });
 
     QCOMPARE(device.decode(sentence(ConfigurationBody)).type, CONF_FRAME);
@@ -194,7 +194,7 @@ void TestVR7Answers::configurationAnswerFillsTheRecordAndTheTree()
     QCOMPARE(c.getADCEntry(), QStringLiteral("1"));
     QCOMPARE(c.getBDFChannel(), QStringLiteral("BDX"));
     QCOMPARE(c.getAutoname(), QStringLiteral("1"));
-    QVERIFY(device.frameManager.getChannelNodeByName("NY", "ST9_L2", "BDX"));
+    QVERIFY(device.frameManager.nodes().getChannelNodeByName("NY", "ST9_L2", "BDX"));
     QCOMPARE(device.frameManager.getFe(), 200);
 }
 
@@ -207,7 +207,7 @@ void TestVR7Answers::corruptedConfigurationAnswerChangesNothing()
     QCOMPARE(device.decode(corrupted).type, UNKNOWN_FRAME);
     QCOMPARE(configChanged.count(), 0);
     QVERIFY(device.configuration->getConfiguration().isEmpty());
-    QVERIFY(device.frameManager.getAvailableNodes().isEmpty());
+    QVERIFY(device.frameManager.nodes().getAvailableNodes().isEmpty());
 }
 
 void TestVR7Answers::sentenceWithoutChecksumLosesItsLineEnd()
@@ -395,7 +395,7 @@ void TestVR7Answers::environmentAnswerAddsItsChannels()
 {
     Device device;
     device.decode(sentence(ConfigurationBody));
-    QSignalSpy nodesChanged(&device.frameManager, &VR7FrameManager::deviceNodesListChanged);
+    QSignalSpy nodesChanged(&device.frameManager.nodes(), &VR7DeviceNodeTree::deviceNodesListChanged);
 
     device.decode(sentence("PVR7ADCENV,1,2,3,4,5,6,0.5,-12.25,TMP,ATM"));
     const VR7ADCEnvStr environment = device.frameManager.getLogChannelInfo().adcEnvStr;
@@ -404,7 +404,7 @@ void TestVR7Answers::environmentAnswerAddsItsChannels()
     QCOMPARE(environment.LKOName, QStringLiteral("TMP"));
     QCOMPARE(environment.LDOName, QStringLiteral("ATM"));
     QCOMPARE(nodesChanged.count(), 2);
-    const DataSourceNode station = device.frameManager.getStationNodeByName("NY", "ST9_L2");
+    const DataSourceNode station = device.frameManager.nodes().getStationNodeByName("NY", "ST9_L2");
     QVERIFY(station);
     QStringList names;
     for (const DataSourceNode& channel : station->getNodes())

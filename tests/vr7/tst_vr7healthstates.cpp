@@ -286,7 +286,7 @@ void TestVR7HealthStates::refreshPacketOnlyForAListenedStation()
     QSignalSpy healthStates(&fixture.frameManager, &VR7FrameManager::newHealthStateAvailable);
     fixture.frameManager.sendHealthStatePacket(1000);
     QCOMPARE(healthStates.count(), 0);
-    fixture.frameManager.setHealthStateNodesMap({{5, fixture.frameManager.getStationNodeByName("NX", "SX_LX")}});
+    fixture.frameManager.nodes().setHealthStateNodesMap({{5, fixture.frameManager.nodes().getStationNodeByName("NX", "SX_LX")}});
     fixture.frameManager.sendHealthStatePacket(1000);
     QCOMPARE(healthStates.count(), 1);
     QCOMPARE(healthStates.first().first().value<HealthStatePacket>().nodeId, NodeIdentifier(5));
@@ -306,7 +306,7 @@ void TestVR7HealthStates::healthStatesTellTheWorkingConfiguration()
     fixture.frameManager.onSentenceSent(fixture.frameManager.sentences().getRequestOperationnalConfigCommand());
     fixture.answer("PVR7CONF,1,100,4,1,9600,NX,LX,SX,0,BDF,0");
     fixture.answer("PVR7CONF,1,100,8,1,9600,NX,LX,SX,0,HDF,0");
-    fixture.frameManager.setHealthStateNodesMap({{5, fixture.frameManager.getStationNodeByName("NX", "SX_LX")}});
+    fixture.frameManager.nodes().setHealthStateNodesMap({{5, fixture.frameManager.nodes().getStationNodeByName("NX", "SX_LX")}});
     QSignalSpy healthStates(&fixture.frameManager, &VR7FrameManager::newHealthStateAvailable);
 
     fixture.frameManager.processLogPacket(

@@ -2,13 +2,13 @@
 #include "LogCapture.h"
 #include "TestSetup.h"
 
-#include "frames/VR7FrameManager.h"
 #include "log/LoggerFactory.h"
 #include "nodes/Channel.h"
 #include "nodes/MainNode.h"
 #include "nodes/Network.h"
 #include "nodes/NodeBuilder.h"
 #include "nodes/StationLoc.h"
+#include "nodes/VR7DeviceNodeTree.h"
 
 #include <QAtomicInt>
 #include <QSignalSpy>
@@ -122,149 +122,149 @@ void TestVR7NodeTree::childOutlivesItsParent()
 
 void TestVR7NodeTree::firstConfigurationAnswerBuildsTheTree()
 {
-    VR7FrameManager frameManager;
-    QSignalSpy changed(&frameManager, &VR7FrameManager::deviceNodesListChanged);
-    QVERIFY(frameManager.getAvailableNodes().isEmpty());
-    frameManager.updateListINode("NX", "SX_LX", "BDF");
+    VR7DeviceNodeTree nodes;
+    QSignalSpy changed(&nodes, &VR7DeviceNodeTree::deviceNodesListChanged);
+    QVERIFY(nodes.getAvailableNodes().isEmpty());
+    nodes.updateListINode("NX", "SX_LX", "BDF");
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(paths(frameManager.getAvailableNodes()), QStringList({"VR7/NX/SX_LX/BDF"}));
-    QCOMPARE(frameManager.getStationNodeByName("NX", "SX_LX")->getName(), QStringLiteral("SX_LX"));
+    QCOMPARE(paths(nodes.getAvailableNodes()), QStringList({"VR7/NX/SX_LX/BDF"}));
+    QCOMPARE(nodes.getStationNodeByName("NX", "SX_LX")->getName(), QStringLiteral("SX_LX"));
 
     AcquisitionNodes listened;
-    listened.insert(7, frameManager.getStationNodeByName("NX", "SX_LX"));
-    frameManager.setHealthStateNodesMap(listened);
-    QVERIFY(frameManager.isLiveStationHealthStatesRegistered());
+    listened.insert(7, nodes.getStationNodeByName("NX", "SX_LX"));
+    nodes.setHealthStateNodesMap(listened);
+    QVERIFY(nodes.isLiveStationHealthStatesRegistered());
 }
 
 void TestVR7NodeTree::repeatedAnswerChangesNothing()
 {
     LogCapture capture;
-    VR7FrameManager frameManager;
-    frameManager.setLogger(LoggerFactory::instance().getLogger(QStringLiteral("VR7FrameManager")));
-    frameManager.updateListINode("NX", "SX_LX", "BDF");
-    QSignalSpy changed(&frameManager, &VR7FrameManager::deviceNodesListChanged);
-    frameManager.updateListINode("NX", "SX_LX", "BDX");
+    VR7DeviceNodeTree nodes;
+    nodes.setLogger(LoggerFactory::instance().getLogger(QStringLiteral("VR7DeviceNodeTree")));
+    nodes.updateListINode("NX", "SX_LX", "BDF");
+    QSignalSpy changed(&nodes, &VR7DeviceNodeTree::deviceNodesListChanged);
+    nodes.updateListINode("NX", "SX_LX", "BDX");
     QCOMPARE(changed.count(), 0);
-    QCOMPARE(paths(frameManager.getAvailableNodes()), QStringList({"VR7/NX/SX_LX/BDF"}));
+    QCOMPARE(paths(nodes.getAvailableNodes()), QStringList({"VR7/NX/SX_LX/BDF"}));
     QVERIFY(capture.contains(LogLevels::Trace, QStringLiteral(" Ce noeud est déjà dans la liste")));
 }
 
 void TestVR7NodeTree::otherStationsAndNetworksGrowTheTree()
 {
-    VR7FrameManager frameManager;
-    frameManager.updateListINode("NX", "SX_LX", "BDF");
-    frameManager.updateListINode("NX", "SY_LX", "BDF");
-    frameManager.updateListINode("NZ", "SX_LX", "BDX");
-    QCOMPARE(paths(frameManager.getAvailableNodes()),
+    VR7DeviceNodeTree nodes;
+    nodes.updateListINode("NX", "SX_LX", "BDF");
+    nodes.updateListINode("NX", "SY_LX", "BDF");
+    nodes.updateListINode("NZ", "SX_LX", "BDX");
+    QCOMPARE(paths(nodes.getAvailableNodes()),
              QStringList({"VR7/NX/SX_LX/BDF", "VR7/NX/SY_LX/BDF", "VR7/NZ/SX_LX/BDX"}));
-    QVERIFY(frameManager.getStationNodeByName("NX", "SY_LX"));
-    QVERIFY(frameManager.getStationNodeByName("NZ", "SX_LX"));
+    QVERIFY(nodes.getStationNodeByName("NX", "SY_LX"));
+    QVERIFY(nodes.getStationNodeByName("NZ", "SX_LX"));
 
     // The live station stays the first one.
     AcquisitionNodes listened;
-    listened.insert(1, frameManager.getStationNodeByName("NX", "SY_LX"));
-    frameManager.setHealthStateNodesMap(listened);
-    QVERIFY(!frameManager.isLiveStationHealthStatesRegistered());
-    listened.insert(2, frameManager.getStationNodeByName("NX", "SX_LX"));
-    frameManager.setHealthStateNodesMap(listened);
-    QVERIFY(frameManager.isLiveStationHealthStatesRegistered());
+    listened.insert(1, nodes.getStationNodeByName("NX", "SY_LX"));
+    nodes.setHealthStateNodesMap(listened);
+    QVERIFY(!nodes.isLiveStationHealthStatesRegistered());
+    listened.insert(2, nodes.getStationNodeByName("NX", "SX_LX"));
+    nodes.setHealthStateNodesMap(listened);
+    QVERIFY(nodes.isLiveStationHealthStatesRegistered());
 }
 
 void TestVR7NodeTree::recordChannelsJoinAKnownStation()
 {
-    VR7FrameManager frameManager;
-    QSignalSpy changed(&frameManager, &VR7FrameManager::deviceNodesListChanged);
-    frameManager.addNewChannel("NX", "SX_LX", "LKO");
+    VR7DeviceNodeTree nodes;
+    QSignalSpy changed(&nodes, &VR7DeviceNodeTree::deviceNodesListChanged);
+    nodes.addNewChannel("NX", "SX_LX", "LKO");
     QCOMPARE(changed.count(), 0);
-    QVERIFY(frameManager.getAvailableNodes().isEmpty());
+    QVERIFY(nodes.getAvailableNodes().isEmpty());
 
-    frameManager.updateListINode("NX", "SX_LX", "BDF");
-    frameManager.addNewChannel("NX", "SX_LX", "LOG");
+    nodes.updateListINode("NX", "SX_LX", "BDF");
+    nodes.addNewChannel("NX", "SX_LX", "LOG");
     QCOMPARE(changed.count(), 1);
-    frameManager.addNewChannel("NX", "SX_LX", "LKO");
+    nodes.addNewChannel("NX", "SX_LX", "LKO");
     QCOMPARE(changed.count(), 2);
-    frameManager.addNewChannel("NX", "SY_LX", "BDF");
+    nodes.addNewChannel("NX", "SY_LX", "BDF");
     QCOMPARE(changed.count(), 3);
-    QCOMPARE(paths(frameManager.getAvailableNodes()),
+    QCOMPARE(paths(nodes.getAvailableNodes()),
              QStringList({"VR7/NX/SX_LX/BDF", "VR7/NX/SX_LX/LKO", "VR7/NX/SY_LX/BDF"}));
     // A station met only in records is no live station and no listed station.
-    QVERIFY(!frameManager.getStationNodeByName("NX", "SY_LX"));
-    QVERIFY(frameManager.getChannelNodeByName("NX", "SY_LX", "BDF"));
+    QVERIFY(!nodes.getStationNodeByName("NX", "SY_LX"));
+    QVERIFY(nodes.getChannelNodeByName("NX", "SY_LX", "BDF"));
 }
 
 void TestVR7NodeTree::channelLookupNeedsTheWholePath()
 {
-    VR7FrameManager frameManager;
-    frameManager.updateListINode("NX", "SX_LX", "BDF");
-    QVERIFY(frameManager.getChannelNodeByName("NX", "SX_LX", "BDF"));
-    QVERIFY(!frameManager.getChannelNodeByName("NY", "SX_LX", "BDF"));
-    QVERIFY(!frameManager.getChannelNodeByName("NX", "SX_LY", "BDF"));
-    QVERIFY(!frameManager.getChannelNodeByName("NX", "SX_LX", "bdf"));
+    VR7DeviceNodeTree nodes;
+    nodes.updateListINode("NX", "SX_LX", "BDF");
+    QVERIFY(nodes.getChannelNodeByName("NX", "SX_LX", "BDF"));
+    QVERIFY(!nodes.getChannelNodeByName("NY", "SX_LX", "BDF"));
+    QVERIFY(!nodes.getChannelNodeByName("NX", "SX_LY", "BDF"));
+    QVERIFY(!nodes.getChannelNodeByName("NX", "SX_LX", "bdf"));
 }
 
 void TestVR7NodeTree::nodeMapsMatchByIdentity()
 {
-    VR7FrameManager frameManager;
-    frameManager.updateListINode("NX", "SX_LX", "BDF");
-    const DataSourceNode channel = frameManager.getChannelNodeByName("NX", "SX_LX", "BDF");
+    VR7DeviceNodeTree nodes;
+    nodes.updateListINode("NX", "SX_LX", "BDF");
+    const DataSourceNode channel = nodes.getChannelNodeByName("NX", "SX_LX", "BDF");
     AcquisitionNodes acquired;
     acquired.insert(12, channel);
     acquired.insert(5, channel);
     acquired.insert(3, DataSourceNode(new Channel(QStringLiteral("BDF")))); // same name, another node
-    frameManager.setAcquiredNodesMap(acquired);
-    QCOMPARE(frameManager.getAcquiredNodeId(channel), NodeIdentifier(5));
-    QCOMPARE(frameManager.getAcquiredNodeId(DataSourceNode()), UnknownNodeIdentifier);
-    QCOMPARE(frameManager.getHealthStateNodeId(channel), UnknownNodeIdentifier);
+    nodes.setAcquiredNodesMap(acquired);
+    QCOMPARE(nodes.getAcquiredNodeId(channel), NodeIdentifier(5));
+    QCOMPARE(nodes.getAcquiredNodeId(DataSourceNode()), UnknownNodeIdentifier);
+    QCOMPARE(nodes.getHealthStateNodeId(channel), UnknownNodeIdentifier);
 }
 
 void TestVR7NodeTree::resetForgetsTheTreeButKeepsListenedNodes()
 {
-    VR7FrameManager frameManager;
-    frameManager.updateListINode("NX", "SX_LX", "BDF");
-    const DataSourceNode station = frameManager.getStationNodeByName("NX", "SX_LX");
-    const DataSourceNode channel = frameManager.getChannelNodeByName("NX", "SX_LX", "BDF");
+    VR7DeviceNodeTree nodes;
+    nodes.updateListINode("NX", "SX_LX", "BDF");
+    const DataSourceNode station = nodes.getStationNodeByName("NX", "SX_LX");
+    const DataSourceNode channel = nodes.getChannelNodeByName("NX", "SX_LX", "BDF");
     AcquisitionNodes acquired;
     acquired.insert(1, channel);
-    frameManager.setAcquiredNodesMap(acquired);
+    nodes.setAcquiredNodesMap(acquired);
     AcquisitionNodes listened;
     listened.insert(2, station);
-    frameManager.setHealthStateNodesMap(listened);
+    nodes.setHealthStateNodesMap(listened);
 
-    frameManager.resetNodes();
+    nodes.resetNodes();
 
-    QVERIFY(frameManager.getAvailableNodes().isEmpty());
-    QVERIFY(!frameManager.getStationNodeByName("NX", "SX_LX"));
-    QVERIFY(!frameManager.isLiveStationHealthStatesRegistered());
-    QCOMPARE(frameManager.getAcquiredNodeId(channel), UnknownNodeIdentifier);
-    QCOMPARE(frameManager.getHealthStateNodeId(station), NodeIdentifier(2));
+    QVERIFY(nodes.getAvailableNodes().isEmpty());
+    QVERIFY(!nodes.getStationNodeByName("NX", "SX_LX"));
+    QVERIFY(!nodes.isLiveStationHealthStatesRegistered());
+    QCOMPARE(nodes.getAcquiredNodeId(channel), UnknownNodeIdentifier);
+    QCOMPARE(nodes.getHealthStateNodeId(station), NodeIdentifier(2));
     QCOMPARE(channel->getName(), QStringLiteral("BDF")); // the map still held it
 
-    frameManager.updateListINode("NX", "SX_LX", "BDF");
-    QCOMPARE(paths(frameManager.getAvailableNodes()), QStringList({"VR7/NX/SX_LX/BDF"}));
+    nodes.updateListINode("NX", "SX_LX", "BDF");
+    QCOMPARE(paths(nodes.getAvailableNodes()), QStringList({"VR7/NX/SX_LX/BDF"}));
 }
 
 // The core walks the tree from the GUI thread while records add channels in the
 // data-source thread.
 void TestVR7NodeTree::treeCanBeReadWhileItGrows()
 {
-    VR7FrameManager frameManager;
-    frameManager.updateListINode("NX", "SX_LX", "BDF");
+    VR7DeviceNodeTree nodes;
+    nodes.updateListINode("NX", "SX_LX", "BDF");
     QAtomicInt stop(0);
     QAtomicInt walks(0);
     QThread* reader = new FunctionThread([&] {
         while (!stop.loadAcquire()) {
-            paths(frameManager.getAvailableNodes());
+            paths(nodes.getAvailableNodes());
             walks.fetchAndAddRelaxed(1);
         }
     });
     reader->start();
     for (int i = 0; i < 1500; ++i)
-        frameManager.addNewChannel("NX", QStringLiteral("S%1_LX").arg(i % 7), QStringLiteral("C%1").arg(i));
+        nodes.addNewChannel("NX", QStringLiteral("S%1_LX").arg(i % 7), QStringLiteral("C%1").arg(i));
     QTRY_VERIFY_WITH_TIMEOUT(walks.loadAcquire() > 10, 5000);
     stop.storeRelease(1);
     reader->wait();
     delete reader;
-    QCOMPARE(paths(frameManager.getAvailableNodes()).size(), 1501);
+    QCOMPARE(paths(nodes.getAvailableNodes()).size(), 1501);
 }
 
 HALVOREN_TEST_MAIN(TestVR7NodeTree)

@@ -181,14 +181,14 @@ public:
         frameManager.decodeNMEAFrame(
             sentence("PVR7CONF,1,100," + adcGain + ",1,9600,NX,LX,SX," + adcInput + "," + pressureChannel + ",0"), -1);
         frameManager.decodeNMEAFrame(sentence("PVR7ADCENV,1,0,1,0,1,0,0.5,-12.25,LKO,LDO"), -1);
-        frameManager.addNewChannel("NX", "SX_LX", "HHZ");
+        frameManager.nodes().addNewChannel("NX", "SX_LX", "HHZ");
         AcquisitionNodes acquired;
         NodeIdentifier id = 1;
         for (const QString& channel : {QString::fromLatin1(pressureChannel), QStringLiteral("LDO"),
                                        QStringLiteral("LKO"), QStringLiteral("HHZ")})
-            acquired.insert(id++, frameManager.getChannelNodeByName("NX", "SX_LX", channel));
-        frameManager.setAcquiredNodesMap(acquired);
-        frameManager.setHealthStateNodesMap({{9, frameManager.getStationNodeByName("NX", "SX_LX")}});
+            acquired.insert(id++, frameManager.nodes().getChannelNodeByName("NX", "SX_LX", channel));
+        frameManager.nodes().setAcquiredNodesMap(acquired);
+        frameManager.nodes().setHealthStateNodesMap({{9, frameManager.nodes().getStationNodeByName("NX", "SX_LX")}});
     }
 
     DataPacket decode(const QByteArray& record)
@@ -394,7 +394,7 @@ void TestVR7RecordDecoding::laterAnswersChangeTheNextPackets()
     QCOMPARE(pressure.unit, QStringLiteral("Pa"));
     QCOMPARE(pressure.sensibility, 2.356 / (2 * 20.0 * 4) * 0.001);
     // A channel no longer acquired gives no packet.
-    fixture.frameManager.setAcquiredNodesMap({{1, fixture.frameManager.getChannelNodeByName("NX", "SX_LX", "LDO")}});
+    fixture.frameManager.nodes().setAcquiredNodesMap({{1, fixture.frameManager.nodes().getChannelNodeByName("NX", "SX_LX", "LDO")}});
     QCOMPARE(fixture.decode(dataRecord("BDF")).nodeId, UnknownNodeIdentifier);
     QCOMPARE(fixture.decode(dataRecord("LDO")).nodeId, NodeIdentifier(1));
 }
@@ -417,9 +417,9 @@ void TestVR7RecordDecoding::workingConfigurationWithTheHostSensitivities()
     QCOMPARE(fixture.frameManager.getFe(), 100);
     fixture.frameManager.setWorkingConfiguration(working);
     QCOMPARE(fixture.frameManager.getFe(), 50);
-    fixture.frameManager.addNewChannel("NX", "SX_LX", "BDF");
-    fixture.frameManager.setAcquiredNodesMap({{1, fixture.frameManager.getChannelNodeByName("NX", "SX_LX", "BDF")},
-                                              {2, fixture.frameManager.getChannelNodeByName("NX", "SX_LX", "HDF")}});
+    fixture.frameManager.nodes().addNewChannel("NX", "SX_LX", "BDF");
+    fixture.frameManager.nodes().setAcquiredNodesMap({{1, fixture.frameManager.nodes().getChannelNodeByName("NX", "SX_LX", "BDF")},
+                                              {2, fixture.frameManager.nodes().getChannelNodeByName("NX", "SX_LX", "HDF")}});
 
     // 4.712 / (1 × 4.0 × 4) × 0.001
     DataPacket packet = fixture.decode(dataRecord("BDF"));
@@ -620,9 +620,9 @@ void TestVR7RecordDecoding::recordCutShortIsDroppedWithOneWarning()
 void TestVR7RecordDecoding::unknownChannelJoinsTheTree()
 {
     Fixture fixture;
-    QSignalSpy nodesChanged(&fixture.frameManager, &VR7FrameManager::deviceNodesListChanged);
+    QSignalSpy nodesChanged(&fixture.frameManager.nodes(), &VR7DeviceNodeTree::deviceNodesListChanged);
     QCOMPARE(fixture.decode(dataRecord("BHN")).nodeId, UnknownNodeIdentifier);
-    QVERIFY(fixture.frameManager.getChannelNodeByName("NX", "SX_LX", "BHN"));
+    QVERIFY(fixture.frameManager.nodes().getChannelNodeByName("NX", "SX_LX", "BHN"));
     QCOMPARE(nodesChanged.count(), 1);
     fixture.decode(dataRecord("BHN", RecordTimeMs + 1000));
     QCOMPARE(nodesChanged.count(), 1);
@@ -659,10 +659,10 @@ void TestVR7RecordDecoding::onlySeedCodesNameANewChannel()
     QFETCH(QString, channel);
     QFETCH(bool, added);
     Fixture fixture;
-    QSignalSpy nodesChanged(&fixture.frameManager, &VR7FrameManager::deviceNodesListChanged);
+    QSignalSpy nodesChanged(&fixture.frameManager.nodes(), &VR7DeviceNodeTree::deviceNodesListChanged);
     QCOMPARE(fixture.decode(withCodes(dataRecord("BHN"), codes)).nodeId, UnknownNodeIdentifier);
     QCOMPARE(nodesChanged.count(), added ? 1 : 0);
-    QCOMPARE(!fixture.frameManager.getChannelNodeByName(network, stationLoc, channel).isNull(), added);
+    QCOMPARE(!fixture.frameManager.nodes().getChannelNodeByName(network, stationLoc, channel).isNull(), added);
 }
 
 void TestVR7RecordDecoding::novelSourcesCostTheSameFromFirstToLast_data()
@@ -685,7 +685,7 @@ void TestVR7RecordDecoding::novelSourcesCostTheSameFromFirstToLast()
         // Each record names a station of its own; a lower-case channel code is no SEED code.
         records << withCodes(record, "S" + base36Code(i, 3) + (seedCodes ? " LXBHNNX" : " LXbhnNX"));
     }
-    QSignalSpy nodesChanged(&fixture.frameManager, &VR7FrameManager::deviceNodesListChanged);
+    QSignalSpy nodesChanged(&fixture.frameManager.nodes(), &VR7DeviceNodeTree::deviceNodesListChanged);
     // The fastest chunk of the first quarter against the fastest of the last: a cost that
     // grows with the sources already seen shows as a ratio far above 1. Timed in this
     // thread's CPU time, so that other work on a loaded machine does not count.
@@ -708,7 +708,7 @@ void TestVR7RecordDecoding::novelSourcesCostTheSameFromFirstToLast()
     }
     QCOMPARE(nodesChanged.count(), seedCodes ? chunks * chunkSize : 0);
     if (seedCodes)
-        QVERIFY(fixture.frameManager.getChannelNodeByName("NX", "S" + base36Code(chunks * chunkSize - 1, 3) + "_LX", "BHN"));
+        QVERIFY(fixture.frameManager.nodes().getChannelNodeByName("NX", "S" + base36Code(chunks * chunkSize - 1, 3) + "_LX", "BHN"));
     QVERIFY2(lastQuarter < 3 * firstQuarter,
              qPrintable(QStringLiteral("first %1 ms, last %2 ms per %3 records")
                             .arg(firstQuarter / 1e6).arg(lastQuarter / 1e6).arg(chunkSize)));
@@ -738,7 +738,7 @@ void TestVR7RecordDecoding::logRecordsBecomeHealthStatesOrAnswers()
     QCOMPARE(frames.first().first().value<VR7Frame>().timestamp, RecordTimeMs + 5);
 
     // A station nobody listens to still gets its packet, without a node.
-    fixture.frameManager.setHealthStateNodesMap(AcquisitionNodes());
+    fixture.frameManager.nodes().setHealthStateNodesMap(AcquisitionNodes());
     fixture.decode(logRecord("#VR7#LOGPERIODIC\n" + status + "*" + Vr7Simulator::checksumText("PVR7" + status) + "\n"));
     QCOMPARE(healthStates.count(), 2);
     QCOMPARE(healthStates.last().first().value<HealthStatePacket>().nodeId, UnknownNodeIdentifier);
@@ -747,7 +747,7 @@ void TestVR7RecordDecoding::logRecordsBecomeHealthStatesOrAnswers()
 void TestVR7RecordDecoding::downloadWritesTheChosenChannels()
 {
     Fixture fixture;
-    fixture.frameManager.setAcquiredNodesMap(AcquisitionNodes());
+    fixture.frameManager.nodes().setAcquiredNodesMap(AcquisitionNodes());
     QBuffer output;
     QVERIFY(output.open(QIODevice::WriteOnly));
     const QByteArray pressure = dataRecord("BDF");

@@ -139,7 +139,7 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
         procedure->exec();
         return;
     }
-    m_frameManager->setAcquiredNodesMap(nodes);
+    m_frameManager->nodes().setAcquiredNodesMap(nodes);
     m_frameManager->resetBuffer();
     sequence->leaveUnansweredStartToOwner();
     m_stream = sequence.data();

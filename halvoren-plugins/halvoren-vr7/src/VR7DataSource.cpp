@@ -74,7 +74,7 @@ VR7DataSource::VR7DataSource(QObject* parent)
     connect(d->m_deviceMgr, &VR7DeviceManager::dataAvailable, this, &VR7DataSource::onDataAvailable);
     connect(d->m_deviceMgr, &VR7DeviceManager::sentenceSent, d->m_frameMgr, &VR7FrameManager::onSentenceSent,
             Qt::DirectConnection);
-    connect(d->m_frameMgr, &VR7FrameManager::deviceNodesListChanged, this, &VR7DataSource::onAvailableNodesChanged);
+    connect(&d->m_frameMgr->nodes(), &VR7DeviceNodeTree::deviceNodesListChanged, this, &VR7DataSource::onAvailableNodesChanged);
     connect(d->m_frameMgr, &VR7FrameManager::newHealthStateAvailable, this, &VR7DataSource::healthStateAvailable);
     // Every channel the device streams, acquired or not, holds a window open until its
     // record of the window's end is full; its records and its time answers tell its clock.
@@ -248,7 +248,7 @@ void VR7DataSource::disconnectDataSource()
     // Closing the link reports its end, which announces the disconnection already.
     d->m_deviceMgr->stopConnection();
     if (!d->m_states->isDisconnected()) {
-        d->m_frameMgr->resetNodes();
+        d->m_frameMgr->nodes().resetNodes();
         d->m_device.forget();
         d->m_states->setConnectionState(DISCONNECTED);
     }
@@ -266,7 +266,7 @@ AcquisitionState VR7DataSource::getAcquisitionState() const
 
 QList<DataSourceNode> VR7DataSource::getAvailableNodes() const
 {
-    return d->m_frameMgr->getAvailableNodes();
+    return d->m_frameMgr->nodes().getAvailableNodes();
 }
 
 void VR7DataSource::startAcquisition(ParamAcquisitionData paramAcquisition, AcquisitionNodes nodes)
@@ -302,7 +302,7 @@ void VR7DataSource::startAcquisition(ParamAcquisitionData paramAcquisition, Acqu
     const QSharedPointer<VR7AcquireSequence> sequence = d->newAcquireSequence(paramAcquisition);
     if (!sequence)
         return;
-    d->m_frameMgr->setAcquiredNodesMap(nodes);
+    d->m_frameMgr->nodes().setAcquiredNodesMap(nodes);
     d->m_dialogue->startSequence(sequence);
 }
 
@@ -314,15 +314,15 @@ void VR7DataSource::stopAcquisition()
 void VR7DataSource::updateAcquisition(AcquisitionNodes nodes)
 {
     if (d->m_states->isAcquiring())
-        d->m_frameMgr->setAcquiredNodesMap(nodes);
+        d->m_frameMgr->nodes().setAcquiredNodesMap(nodes);
 }
 
 void VR7DataSource::setListenedHealthStateNodes(AcquisitionNodes nodes)
 {
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Etats de santé demandés pour %1 noeuds").arg(nodes.size()));
-    const bool wasListened = d->m_frameMgr->isLiveStationHealthStatesRegistered();
-    d->m_frameMgr->setHealthStateNodesMap(nodes);
-    if (!wasListened && d->m_frameMgr->isLiveStationHealthStatesRegistered())
+    const bool wasListened = d->m_frameMgr->nodes().isLiveStationHealthStatesRegistered();
+    d->m_frameMgr->nodes().setHealthStateNodesMap(nodes);
+    if (!wasListened && d->m_frameMgr->nodes().isLiveStationHealthStatesRegistered())
         updateHealthStates();
 }
 
@@ -446,7 +446,7 @@ void VR7DataSource::onDeviceDisconnected()
     // news reach the threads that listen.
     d->m_calibration->stopOnDisconnection(d->m_deviceMgr->isLinkLost());
     if (!d->m_states->isDisconnected()) {
-        d->m_frameMgr->resetNodes();
+        d->m_frameMgr->nodes().resetNodes();
         d->m_device.forget();
         d->m_states->setConnectionState(DISCONNECTED);
     }

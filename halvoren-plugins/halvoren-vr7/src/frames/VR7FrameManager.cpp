@@ -4,20 +4,16 @@
 #include "frames/VR7FrameManagerPrivate.h"
 #include "frames/VR7Frames.h"
 #include "frames/VR7HealthStatePacketBuilder.h"
-#include "nodes/NodeBuilder.h"
+#include "nodes/VR7DeviceNodeTree.h"
 #include "records/VR7InternalState.h"
 #include "records/VR7PeriodicCalibrationParameters.h"
 #include "Utils/SilentLogger.h"
 
 #include <QDateTime>
 #include <QIODevice>
-#include <QMutexLocker>
 
 using namespace Halvoren::Core::Log;
 
-const QString VR7FrameManager::ROOTNODENAME = QStringLiteral("VR7");
-const QString VR7FrameManager::CHANNELLOG = QStringLiteral("LOG");
-const QString VR7FrameManager::CHANNELBDF = QStringLiteral("BDF");
 const QString VR7FrameManager::CHANNELLKO = QStringLiteral("LKO");
 const QString VR7FrameManager::CHANNELLDO = QStringLiteral("LDO");
 
@@ -99,11 +95,22 @@ void VR7FrameManager::setLogger(HalvorenLogger logger)
 {
     d->m_logger = SilentLogger::orSilent(logger);
     d->m_sentences.setLogger(d->m_logger);
+    d->m_nodes.setLogger(d->m_logger);
 }
 
 const VR7SentenceBuilder& VR7FrameManager::sentences() const
 {
     return d->m_sentences;
+}
+
+VR7DeviceNodeTree& VR7FrameManager::nodes()
+{
+    return d->m_nodes;
+}
+
+const VR7DeviceNodeTree& VR7FrameManager::nodes() const
+{
+    return d->m_nodes;
 }
 
 void VR7FrameManager::push(const QByteArray& blockData)
@@ -292,38 +299,35 @@ FRAMETYPE VR7FrameManager::processSeedLinkPacket(bool isAcquiring, DataPacket& d
                                                  QIODevice* outDevice)
 {
     char packet[VR7FrameManagerPrivate::SeedLinkPacketSize];
-    FRAMETYPE type = UNKNOWN_FRAME;
-    for (;;) {
-        QByteArray sentence;
-        type = d->takeSeedLinkItem(packet, sentence);
-        if (sentence.isEmpty())
-            break;
+    VR7SeedLinkItem item = d->takeSeedLinkItem(packet);
+    for (; item.kind == VR7SeedLinkItem::Kind::Sentence; item = d->takeSeedLinkItem(packet)) {
         // Announced as any answer; an unusable one is consumed and the next item taken.
-        const FRAMETYPE answer = decodeSentence(sentence, -1, false).type;
+        const FRAMETYPE answer = decodeSentence(item.sentence, -1, false).type;
         if (answer != UNKNOWN_FRAME)
             return answer;
     }
-    if (type == UNKNOWN_FRAME)
-        return type;
+    if (item.kind == VR7SeedLinkItem::Kind::Incomplete)
+        return UNKNOWN_FRAME;
+    const FRAMETYPE type = item.type;
     VR7Frame frame;
     frame.type = type;
-    if (type == SEEDLINK_FRAME) {
+    if (item.kind == VR7SeedLinkItem::Kind::Packet) {
         // The packet's record passed its check when the packet was cut out.
-        const qint64 recordTime =
+        const std::optional<qint64> recordTime =
             isAcquiring ? decodeRecord(packet + VR7FrameManagerPrivate::SeedLinkHeaderSize, dp, save, channels,
                                        outDevice)
-                        : -1;
+                        : std::nullopt;
         // A packet that yields no data block still carries its record's time.
-        frame.timestamp = recordTime >= 0 ? recordTime : static_cast<qint64>(dp.timestamp);
-        if (recordTime >= 0) {
+        frame.timestamp = recordTime ? *recordTime : static_cast<qint64>(dp.timestamp);
+        if (recordTime) {
             bool numbered = false;
             const int number = QByteArray::fromRawData(packet + 2, VR7PacketSequence::SequenceSize).toInt(&numbered, 16);
             frame.packetNumber = numbered ? number : -1;
-        }
-        const VR7MiniSeedRecord& record = d->m_record;
-        if (recordTime >= 0 && record.channel() != CHANNELLOG && record.sampleRate() > 0.0) {
-            frame.channel = record.channel();
-            frame.endMs = record.lastSampleTimeUs() / 1000.0 + 1000.0 / record.sampleRate();
+            const VR7MiniSeedRecord& record = d->m_record;
+            if (record.channel() != VR7DeviceNodeTree::CHANNELLOG && record.sampleRate() > 0.0) {
+                frame.channel = record.channel();
+                frame.endMs = record.lastSampleTimeUs() / 1000.0 + 1000.0 / record.sampleRate();
+            }
         }
     } else if (type == SEEDLINK_CMD_END) {
         // The device ends the stream now: its listeners are told when.
@@ -333,13 +337,13 @@ FRAMETYPE VR7FrameManager::processSeedLinkPacket(bool isAcquiring, DataPacket& d
     return type;
 }
 
-qint64 VR7FrameManager::processMSeedData(const QByteArray& mseedData, DataPacket& dp, bool save,
+std::optional<qint64> VR7FrameManager::processMSeedData(const QByteArray& mseedData, DataPacket& dp, bool save,
                                          const QStringList& channels, QIODevice* outDevice)
 {
     if (mseedData.size() != VR7FrameManagerPrivate::MiniSeedRecordSize
         || !VR7FrameManagerPrivate::checkDataBlock(mseedData.constData())) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Somme de contrôle de la trame SEEDLink non valide !"));
-        return -1;
+        return std::nullopt;
     }
     return decodeRecord(mseedData.constData(), dp, save, channels, outDevice);
 }
@@ -348,8 +352,7 @@ namespace {
 
 // The node, identifier, unit and sensitivity of a record's source, as remembered: valid
 // until the node tree, the node maps or the configuration change.
-const VR7FrameManagerPrivate::SourceDecoding& sourceDecoding(VR7FrameManager& frameManager, VR7FrameManagerPrivate& d,
-                                                             const VR7MiniSeedRecord& record)
+const VR7FrameManagerPrivate::SourceDecoding& sourceDecoding(VR7FrameManagerPrivate& d, const VR7MiniSeedRecord& record)
 {
     const VR7MiniSeedRecord::SourceKey key = record.sourceKey();
     if (const VR7FrameManagerPrivate::SourceDecoding* known = d.knownDecoding(key))
@@ -359,13 +362,13 @@ const VR7FrameManagerPrivate::SourceDecoding& sourceDecoding(VR7FrameManager& fr
     source.network = record.network();
     source.stationLoc = record.station() + QLatin1Char('_') + record.location();
     source.channel = record.channel();
-    source.isLogChannel = source.channel == VR7FrameManager::CHANNELLOG;
+    source.isLogChannel = source.channel == VR7DeviceNodeTree::CHANNELLOG;
+    const VR7DeviceNodeTree& nodes = d.m_nodes;
     if (source.isLogChannel) {
-        source.nodeId =
-            frameManager.getHealthStateNodeId(frameManager.getStationNodeByName(source.network, source.stationLoc));
+        source.nodeId = nodes.getHealthStateNodeId(nodes.getStationNodeByName(source.network, source.stationLoc));
     } else {
-        source.channelNode = frameManager.getChannelNodeByName(source.network, source.stationLoc, source.channel);
-        source.nodeId = frameManager.getAcquiredNodeId(source.channelNode);
+        source.channelNode = nodes.getChannelNodeByName(source.network, source.stationLoc, source.channel);
+        source.nodeId = nodes.getAcquiredNodeId(source.channelNode);
         if (source.nodeId != UnknownNodeIdentifier)
             d.unitAndSensitivity(source.channel, source.unit, source.sensitivity);
     }
@@ -374,7 +377,7 @@ const VR7FrameManagerPrivate::SourceDecoding& sourceDecoding(VR7FrameManager& fr
 
 } // namespace
 
-qint64 VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save, const QStringList& channels,
+std::optional<qint64> VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save, const QStringList& channels,
                                      QIODevice* outDevice)
 {
     VR7MiniSeedRecord& record = d->m_record;
@@ -387,20 +390,20 @@ qint64 VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save
         break;
     case VR7MiniSeedRecord::Integrity::SteimDecodingFailed:
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Echec du décodage Steim de la trame SEEDLink !"));
-        return -1;
+        return std::nullopt;
     case VR7MiniSeedRecord::Integrity::SteimConstantMismatch:
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, tr("Contrôle d'intégrité Steim de la trame SEEDLink non valide !"));
-        return -1;
+        return std::nullopt;
     }
     if (result != 0) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn,
                      tr("Problème de décodage du paquet MSRecord : %1 (%2)").arg(VR7MiniSeedRecord::errorText(result)).arg(result));
-        return -1;
+        return std::nullopt;
     }
 
     // A reference, not a copy, for every record: only the last step of a record's handling
     // (a log record's answers, a new channel) may change what it refers to.
-    const VR7FrameManagerPrivate::SourceDecoding& source = sourceDecoding(*this, *d, record);
+    const VR7FrameManagerPrivate::SourceDecoding& source = sourceDecoding(*d, record);
     const QString& channel = source.channel;
     const qint64 recordTime = record.startTimeUs() / 1000;
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("MSeed canal = %1").arg(channel));
@@ -428,10 +431,8 @@ qint64 VR7FrameManager::decodeRecord(const char* data, DataPacket& dp, bool save
     if (source.nodeId == UnknownNodeIdentifier) {
         HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Le canal %1 n'est pas dans la liste").arg(channel));
         // A damaged record that passed the check byte would invent a channel for good.
-        if (!source.channelNode && record.hasSeedCodes()) {
-            addNewChannel(source.network, source.stationLoc, channel);
-            HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral(" Envoi du signal deviceNodesListChanged"));
-        }
+        if (!source.channelNode && record.hasSeedCodes())
+            d->m_nodes.addNewChannel(source.network, source.stationLoc, channel);
         return recordTime;
     }
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral(" sequence_number = %1").arg(record.sequenceNumber()));
@@ -494,12 +495,7 @@ void VR7FrameManager::sendHealthStatePacket(NodeIdentifier nodeId, qint64 time)
 
 void VR7FrameManager::sendHealthStatePacket(qint64 time)
 {
-    DataSourceNode station;
-    {
-        const QMutexLocker locker(&d->m_treeMutex);
-        station = d->m_stationNode;
-    }
-    const NodeIdentifier nodeId = getHealthStateNodeId(station);
+    const NodeIdentifier nodeId = d->m_nodes.getHealthStateNodeId(d->m_nodes.liveStation());
     if (nodeId != UnknownNodeIdentifier)
         sendHealthStatePacket(nodeId, time);
 }
@@ -517,8 +513,8 @@ bool VR7FrameManager::processConfPacket(QList<QByteArray> fields, VR7Configurati
     // The device streams under the codes it started with: the first answer of a connection
     // names them. A later one naming others tells a change taken but in effect only once the
     // device restarts (and the connection with it), so the tree stays as the stream is.
-    if (getAvailableNodes().isEmpty())
-        updateListINode(text(fields.at(5)), text(fields.at(7)) + QLatin1Char('_') + text(fields.at(6)),
+    if (d->m_nodes.getAvailableNodes().isEmpty())
+        d->m_nodes.updateListINode(text(fields.at(5)), text(fields.at(7)) + QLatin1Char('_') + text(fields.at(6)),
                         text(fields.at(9)));
     return false;
 }
@@ -596,19 +592,15 @@ bool VR7FrameManager::processADCEnvPacket(QList<QByteArray> fields, VR7ADCEnvStr
     adcEnvStr->LDOName = text(fields.at(9));
 
     // Under the streamed station, which a configuration taken since may no longer name.
-    DataSourceNode station;
-    {
-        const QMutexLocker locker(&d->m_treeMutex);
-        station = d->m_stationNode;
-    }
+    const DataSourceNode station = d->m_nodes.liveStation();
     const DataSourceNode networkNode = station ? station->getParent() : DataSourceNode();
     if (!networkNode)
         return false;
     const QString network = networkNode->getName();
     const QString stationLoc = station->getName();
     for (const QString& channel : {adcEnvStr->LDOName, adcEnvStr->LKOName}) {
-        if (!getChannelNodeByName(network, stationLoc, channel))
-            addNewChannel(network, stationLoc, channel);
+        if (!d->m_nodes.getChannelNodeByName(network, stationLoc, channel))
+            d->m_nodes.addNewChannel(network, stationLoc, channel);
     }
     return false;
 }
@@ -658,162 +650,4 @@ QString VR7FrameManager::getFirmwareVersion() const
 QString VR7FrameManager::getDatationSource() const
 {
     return d->m_logChannelInfo.healthStateStr.datationSource;
-}
-
-QList<DataSourceNode> VR7FrameManager::getAvailableNodes() const
-{
-    QMutexLocker locker(&d->m_treeMutex);
-    return d->m_nodeMgr->getNodes();
-}
-
-void VR7FrameManager::resetNodes()
-{
-    d->forgetDecodings();
-    {
-        QMutexLocker locker(&d->m_treeMutex);
-        d->m_stationNode.clear();
-        d->m_channelNodesByName.clear();
-        d->m_stationNodesByName.clear();
-        d->m_nodeMgr->removeAllNodes();
-    }
-    QMutexLocker locker(&d->m_acqNodesMapMutex);
-    d->m_acqNodesMap.clear();
-}
-
-void VR7FrameManager::updateListINode(QString network, QString stationLoc, QString channel)
-{
-    d->forgetDecodings();
-    bool treeChanged = false;
-    {
-        QMutexLocker locker(&d->m_treeMutex);
-        const QSharedPointer<VR7Node>& root = d->m_nodeMgr;
-        QSharedPointer<VR7Node> networkNode;
-        QSharedPointer<VR7Node> stationNode;
-        bool addChannel = true;
-        if (root->getNodes().isEmpty()) {
-            HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Conf cas empty"));
-            const QSharedPointer<VR7Node> device = NodeBuilder::addNode(root, ROOTNODENAME);
-            networkNode = NodeBuilder::addNode(device, network);
-            stationNode = NodeBuilder::addNode(networkNode, stationLoc);
-        } else {
-            const QSharedPointer<VR7Node> device = root->getNodeInChildList(ROOTNODENAME);
-            networkNode = device ? device->getNodeInChildList(network) : QSharedPointer<VR7Node>();
-            if (!networkNode) {
-                HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Conf cas network null %1").arg(network));
-                networkNode = NodeBuilder::addNode(device, network);
-                stationNode = NodeBuilder::addNode(networkNode, stationLoc);
-            } else {
-                stationNode = networkNode->getNodeInChildList(stationLoc);
-                if (stationNode) {
-                    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Ce noeud est déjà dans la liste"));
-                    addChannel = false;
-                } else {
-                    HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral(" Conf cas station null %1").arg(stationLoc));
-                    stationNode = NodeBuilder::addNode(networkNode, stationLoc);
-                }
-            }
-        }
-        if (networkNode && stationNode && addChannel) {
-            d->registerChannelNode(network, stationLoc, NodeBuilder::addNode(stationNode, channel));
-            if (!d->m_stationNode)
-                d->m_stationNode = stationNode;
-            d->registerStationNode(network, stationLoc, stationNode);
-            treeChanged = true;
-        }
-    }
-    if (treeChanged) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral(" Envoi du signal deviceNodesListChanged"));
-        Q_EMIT deviceNodesListChanged();
-    }
-}
-
-void VR7FrameManager::addNewChannel(QString network, QString stationLoc, QString name)
-{
-    d->forgetDecodings();
-    if (name == CHANNELLOG)
-        return;
-    {
-        QMutexLocker locker(&d->m_treeMutex);
-        // Records name channels only under a station that a configuration answer announced.
-        if (d->m_channelNodesByName.isEmpty())
-            return;
-        const QSharedPointer<VR7Node> device = d->m_nodeMgr->getNodeInChildList(ROOTNODENAME);
-        if (!device)
-            return;
-        QSharedPointer<VR7Node> networkNode = device->getNodeInChildList(network);
-        QSharedPointer<VR7Node> stationNode;
-        if (!networkNode) {
-            networkNode = NodeBuilder::addNode(device, network);
-            stationNode = NodeBuilder::addNode(networkNode, stationLoc);
-        } else {
-            stationNode = networkNode->getNodeInChildList(stationLoc);
-            if (!stationNode)
-                stationNode = NodeBuilder::addNode(networkNode, stationLoc);
-        }
-        d->registerChannelNode(network, stationLoc, NodeBuilder::addNode(stationNode, name));
-    }
-    Q_EMIT deviceNodesListChanged();
-}
-
-DataSourceNode VR7FrameManager::getStationNodeByName(QString network, QString staLoc) const
-{
-    QMutexLocker locker(&d->m_treeMutex);
-    return d->m_stationNodesByName.value({network, staLoc});
-}
-
-DataSourceNode VR7FrameManager::getChannelNodeByName(QString network, QString staLoc, QString name) const
-{
-    QMutexLocker locker(&d->m_treeMutex);
-    return d->m_channelNodesByName.value({network, staLoc, name});
-}
-
-void VR7FrameManager::setAcquiredNodesMap(AcquisitionNodes nodes)
-{
-    d->forgetDecodings();
-    QMutexLocker locker(&d->m_acqNodesMapMutex);
-    d->m_acqNodesMap = nodes;
-}
-
-namespace {
-
-NodeIdentifier lookUp(const AcquisitionNodes& map, const DataSourceNode& node)
-{
-    if (!node)
-        return UnknownNodeIdentifier;
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        if (it.value().data() == node.data())
-            return it.key();
-    }
-    return UnknownNodeIdentifier;
-}
-
-} // namespace
-
-NodeIdentifier VR7FrameManager::getAcquiredNodeId(DataSourceNode node)
-{
-    QMutexLocker locker(&d->m_acqNodesMapMutex);
-    return lookUp(d->m_acqNodesMap, node);
-}
-
-void VR7FrameManager::setHealthStateNodesMap(AcquisitionNodes nodes)
-{
-    d->forgetDecodings();
-    QMutexLocker locker(&d->m_healthStatesNodesMapMutex);
-    d->m_healthStatesNodesMap = nodes;
-}
-
-NodeIdentifier VR7FrameManager::getHealthStateNodeId(DataSourceNode node) const
-{
-    QMutexLocker locker(&d->m_healthStatesNodesMapMutex);
-    return lookUp(d->m_healthStatesNodesMap, node);
-}
-
-bool VR7FrameManager::isLiveStationHealthStatesRegistered() const
-{
-    DataSourceNode station;
-    {
-        QMutexLocker locker(&d->m_treeMutex);
-        station = d->m_stationNode;
-    }
-    return station && getHealthStateNodeId(station) != UnknownNodeIdentifier;
 }

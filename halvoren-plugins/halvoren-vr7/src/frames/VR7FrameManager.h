@@ -5,6 +5,7 @@
 #include "frames/VR7Frame.h"
 #include "frames/VR7HealthChannelStr.h"
 #include "frames/VR7SentenceBuilder.h"
+#include "nodes/VR7DeviceNodeTree.h"
 #include "records/VR7InternalConfiguration.h"
 
 #include "HalvorenPluginTypes.h"
@@ -19,6 +20,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QIODevice;
 class VR7FrameManagerPrivate;
 class VR7InternalState;
@@ -26,16 +29,14 @@ class VR7PeriodicCalibrationParameters;
 
 // The codec of the device link: keeps the receive buffer, frames the outgoing sentences,
 // cuts answers and SeedLink packets out of the byte stream, parses the answers into the
-// device records and grows the device's node tree. Lives in the data-source thread; only
-// the node tree and the node maps are read from other threads. The sentences sent to the
-// device come from the builder it holds (sentences()), which logs to the same logger.
+// device records and grows the device's node tree (nodes()) from the answers and the
+// records. Lives in the data-source thread; only the node tree is read from other threads.
+// The sentences sent to the device come from the builder it holds (sentences()), which logs
+// to the same logger.
 class VR7FrameManager : public QObject
 {
     Q_OBJECT
 public:
-    static const QString ROOTNODENAME;
-    static const QString CHANNELLOG;
-    static const QString CHANNELBDF;
     static const QString CHANNELLKO;
     static const QString CHANNELLDO;
 
@@ -62,6 +63,9 @@ public:
     // Also the logger of the sentence builder.
     void setLogger(HalvorenLogger logger);
     const VR7SentenceBuilder& sentences() const;
+    // The device's node tree, with the nodes acquired and listened to.
+    VR7DeviceNodeTree& nodes();
+    const VR7DeviceNodeTree& nodes() const;
 
     // Receive buffer.
     void push(const QByteArray& blockData);
@@ -92,8 +96,8 @@ public:
     // Checks and decodes one 512-byte record: a record of the log channel becomes health
     // states, a record of an acquired node fills dp, and in download mode (save) a record
     // of one of the channels is written unchanged to outDevice. The record's start time in
-    // ms since 1970-01-01 UTC, or -1 when it could not be read.
-    qint64 processMSeedData(const QByteArray& mseedData, DataPacket& dp, bool save, const QStringList& channels,
+    // ms since 1970-01-01 UTC, none when it could not be read.
+    std::optional<qint64> processMSeedData(const QByteArray& mseedData, DataPacket& dp, bool save, const QStringList& channels,
                             QIODevice* outDevice);
     // Records starting before this time (ms since 1970-01-01 UTC) are dropped; 0 drops none.
     // 0 for the live stream; a time window's start for a stream of the device's memory,
@@ -128,22 +132,8 @@ public:
     QString getFirmwareVersion() const;
     QString getDatationSource() const;
 
-    // Node tree and node maps.
-    QList<DataSourceNode> getAvailableNodes() const;
-    void resetNodes();
-    void updateListINode(QString network, QString stationLoc, QString channel);
-    void addNewChannel(QString network, QString stationLoc, QString name);
-    DataSourceNode getStationNodeByName(QString network, QString staLoc) const;
-    DataSourceNode getChannelNodeByName(QString network, QString staLoc, QString name) const;
-    void setAcquiredNodesMap(AcquisitionNodes nodes);
-    NodeIdentifier getAcquiredNodeId(DataSourceNode node);
-    void setHealthStateNodesMap(AcquisitionNodes nodes);
-    NodeIdentifier getHealthStateNodeId(DataSourceNode node) const;
-    bool isLiveStationHealthStatesRegistered() const;
-
 Q_SIGNALS:
     void frameReceived(VR7Frame frame);
-    void deviceNodesListChanged();
     void newHealthStateAvailable(HealthStatePacket healthState);
     // A direct answer came that did not read (`header`, the whole `sentence` as logged): it
     // is not announced as a frame.
@@ -152,7 +142,7 @@ Q_SIGNALS:
 private:
     VR7Frame decodeSentence(const QByteArray& frame, qint64 timestamp, bool periodicLog);
     // processMSeedData for a record that passed its check.
-    qint64 decodeRecord(const char* data, DataPacket& dp, bool save, const QStringList& channels, QIODevice* outDevice);
+    std::optional<qint64> decodeRecord(const char* data, DataPacket& dp, bool save, const QStringList& channels, QIODevice* outDevice);
 
     QScopedPointer<VR7FrameManagerPrivate> d;
 };

@@ -65,7 +65,7 @@ bool VR7FrameManagerPrivate::checkDataBlock(const char* record)
 const QByteArray VR7FrameManagerPrivate::PeriodicLogMarker = QByteArrayLiteral("#VR7#LOGPERIODIC");
 
 VR7FrameManagerPrivate::VR7FrameManagerPrivate()
-    : m_logger(SilentLogger::instance()), m_nodeMgr(new VR7Node)
+    : m_logger(SilentLogger::instance())
 {
 }
 
@@ -311,7 +311,7 @@ void VR7FrameManagerPrivate::followPacketSequence(const char* sequence)
     }
 }
 
-FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet, QByteArray& sentence)
+VR7SeedLinkItem VR7FrameManagerPrivate::takeSeedLinkItem(char* packet)
 {
     // The items are taken in the order they arrived: a packet, an answer, or a control
     // sentence, taken whole so that its own letters ("$PVR7OK") are never taken for an
@@ -334,7 +334,7 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet, QByteArray& sen
                 HALVOREN_LOG(m_logger, LogLevels::Trace,
                              QStringLiteral("Pas assez de données pour décoder le paquet seedlink, attendu=%1, courant = %2")
                                  .arg(position - m_readOffset + SeedLinkPacketSize).arg(pendingSize()));
-                return UNKNOWN_FRAME;
+                return VR7SeedLinkItem::incomplete();
             }
             const int skipped = position - m_readOffset;
             if (skipped > 0)
@@ -349,7 +349,7 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet, QByteArray& sen
                 HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("seedlink packet complete !"));
                 HALVOREN_LOG(m_logger, LogLevels::Debug,
                              QStringLiteral("Packet ID = %1").arg(QString::fromLatin1(packet + 2, 6)));
-                return SEEDLINK_FRAME;
+                return VR7SeedLinkItem::packet();
             }
             // The damaged packet goes whole, and only once: nothing inside it is read as an
             // answer. When bytes were lost from it, it ends where the next packet starts,
@@ -358,7 +358,7 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet, QByteArray& sen
             for (int next = position + 2; next < position + SeedLinkPacketSize; ++next) {
                 const ItemStart nextStart = packetStartAt(next);
                 if (nextStart == ItemStart::Possible)
-                    return UNKNOWN_FRAME;
+                    return VR7SeedLinkItem::incomplete();
                 if (nextStart == ItemStart::Whole) {
                     end = next;
                     break;
@@ -372,7 +372,7 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet, QByteArray& sen
         int end = 0;
         const ItemStart sentenceStart = sentenceAt(position, end);
         if (sentenceStart == ItemStart::Possible)
-            return UNKNOWN_FRAME; // nothing behind a sentence still arriving is an answer yet
+            return VR7SeedLinkItem::incomplete(); // nothing behind a sentence still arriving is an answer yet
         if (sentenceStart == ItemStart::Whole) {
             // The text of a record whose packet header was damaged is no answer: the record
             // is lost with it.
@@ -384,20 +384,20 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet, QByteArray& sen
                 HALVOREN_LOG(m_logger, LogLevels::Debug,
                              QStringLiteral("%1 octets ignorés devant la phrase de contrôle").arg(position - m_readOffset));
             }
-            sentence = m_buffer.mid(position, end - position);
+            const QByteArray sentence = m_buffer.mid(position, end - position);
             // Its line end, when it has not wholly come, goes with it as it comes.
             if (end == m_buffer.size()) {
                 m_openLineAfterCr = sentence.endsWith('\r');
                 m_lineEndAwaited = !sentence.endsWith('\r') && !sentence.endsWith('\n');
             }
             consume(end - m_readOffset);
-            return UNKNOWN_FRAME;
+            return VR7SeedLinkItem::controlSentence(sentence);
         }
         FRAMETYPE type = UNKNOWN_FRAME;
         bool lineOpen = false;
         const ItemStart answer = answerAt(position, type, end, lineOpen);
         if (answer == ItemStart::Possible)
-            return UNKNOWN_FRAME;
+            return VR7SeedLinkItem::incomplete();
         if (answer == ItemStart::Whole) {
             const char* traceText = type == SEEDLINK_CMD_END     ? "end packet found at %1"
                                     : type == SEEDLINK_CMD_ERROR ? "error answer found at %1"
@@ -413,11 +413,11 @@ FRAMETYPE VR7FrameManagerPrivate::takeSeedLinkItem(char* packet, QByteArray& sen
             m_openLineAfterCr = lineOpen && text.endsWith('\r');
             m_openLineLeft = lineOpen && !m_openLineAfterCr ? VR7TextItems::MaxLength - text.size() : 0;
             consume(end - m_readOffset);
-            return type;
+            return VR7SeedLinkItem::answer(type);
         }
         ++position;
     }
-    return UNKNOWN_FRAME;
+    return VR7SeedLinkItem::incomplete();
 }
 
 QString VR7FrameManagerPrivate::sentenceText(const QByteArray& sentence)
@@ -503,6 +503,12 @@ void VR7FrameManagerPrivate::unitAndSensitivity(const QString& channel, QString&
 
 const VR7FrameManagerPrivate::SourceDecoding* VR7FrameManagerPrivate::knownDecoding(const VR7MiniSeedRecord::SourceKey& key)
 {
+    // What was looked up in the node tree or its maps holds until they change.
+    const unsigned int revision = m_nodes.revision();
+    if (revision != m_decodedNodesRevision) {
+        forgetDecodings();
+        m_decodedNodesRevision = revision;
+    }
     // A stream brings records of one source in runs: the last one found is tried first,
     // without hashing the key.
     if (m_lastDecoding && m_lastDecoding->key == key)
@@ -512,22 +518,6 @@ const VR7FrameManagerPrivate::SourceDecoding* VR7FrameManagerPrivate::knownDecod
         return nullptr;
     m_lastDecoding = &found.value();
     return m_lastDecoding;
-}
-
-void VR7FrameManagerPrivate::registerChannelNode(const QString& network, const QString& stationLoc,
-                                                 const DataSourceNode& channel)
-{
-    const QList<QString> name = {network, stationLoc, channel->getName()};
-    if (!m_channelNodesByName.contains(name))
-        m_channelNodesByName.insert(name, channel);
-}
-
-void VR7FrameManagerPrivate::registerStationNode(const QString& network, const QString& stationLoc,
-                                                 const DataSourceNode& station)
-{
-    const QList<QString> name = {network, stationLoc};
-    if (!m_stationNodesByName.contains(name))
-        m_stationNodesByName.insert(name, station);
 }
 
 const VR7FrameManagerPrivate::SourceDecoding& VR7FrameManagerPrivate::rememberDecoding(const SourceDecoding& decoding)

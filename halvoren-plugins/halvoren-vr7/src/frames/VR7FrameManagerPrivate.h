@@ -6,9 +6,10 @@
 #include "frames/VR7HealthChannelStr.h"
 #include "frames/VR7MiniSeedRecord.h"
 #include "frames/VR7PacketSequence.h"
+#include "frames/VR7SeedLinkItem.h"
 #include "frames/VR7SentenceBuilder.h"
 #include "frames/VR7TextItems.h"
-#include "nodes/VR7Node.h"
+#include "nodes/VR7DeviceNodeTree.h"
 #include "records/VR7InternalConfiguration.h"
 
 #include "HalvorenPluginTypes.h"
@@ -18,7 +19,6 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QSet>
 #include <QSharedPointer>
 
@@ -93,13 +93,11 @@ public:
     static const int MaxSourceDecodings = 1024;
 
     // Takes the next SeedLink packet (its 520 bytes copied to packet), text answer or control
-    // sentence out of the buffer, in the order they arrived; UNKNOWN_FRAME when nothing
-    // complete is there. A control sentence comes back in `sentence` (UNKNOWN_FRAME
-    // returned), to be decoded as any answer of the device.
+    // sentence out of the buffer, in the order they arrived.
     // A damaged packet is dropped whole, with one warning, and the search goes on behind it.
     // Every decision waits for the bytes it needs, so that a stream is cut alike however
     // the reads divide it.
-    FRAMETYPE takeSeedLinkItem(char* packet, QByteArray& sentence);
+    VR7SeedLinkItem takeSeedLinkItem(char* packet);
 
     // What the bytes at a position start, as far as they have arrived.
     using ItemStart = VR7TextItems::Extent;
@@ -138,11 +136,6 @@ public:
     int pendingSize() const { return m_buffer.size() - m_readOffset; }
     void consume(int count);
 
-    // Keeps a node added to the tree under its names; the first node of a name is the one
-    // found.
-    void registerChannelNode(const QString& network, const QString& stationLoc, const DataSourceNode& channel);
-    void registerStationNode(const QString& network, const QString& stationLoc, const DataSourceNode& station);
-
     static QString sentenceText(const QByteArray& sentence);
 
     QSharedPointer<VR7InternalConfiguration> m_internConfig;
@@ -169,19 +162,7 @@ public:
     VR7PacketSequence m_packetSequence;
     HalvorenLogger m_logger;
     VR7SentenceBuilder m_sentences;
-    // Every channel node added, and every station_location node a configuration answer
-    // added, by network, station_location (and channel) name: records look their channel
-    // up one by one.
-    QHash<QList<QString>, DataSourceNode> m_channelNodesByName;
-    QHash<QList<QString>, DataSourceNode> m_stationNodesByName;
-    DataSourceNode m_stationNode;
-    QSharedPointer<VR7Node> m_nodeMgr;
-    QMutex m_acqNodesMapMutex;
-    AcquisitionNodes m_acqNodesMap;
-    mutable QMutex m_healthStatesNodesMapMutex;
-    AcquisitionNodes m_healthStatesNodesMap;
-    // Guards the node lists and the live station against getAvailableNodes from other threads.
-    mutable QMutex m_treeMutex;
+    VR7DeviceNodeTree m_nodes;
     // Data records older than this (ms since 1970-01-01 UTC) are dropped; 0 drops none.
     qint64 m_AcqStartTime = 0;
     // Reused by every record of the stream.
@@ -191,6 +172,8 @@ public:
     QHash<VR7MiniSeedRecord::SourceKey, SourceDecoding> m_sourceDecodings;
     // The decoding found or remembered last, in m_sourceDecodings; null after a clear.
     const SourceDecoding* m_lastDecoding = nullptr;
+    // The node tree's revision the decodings were looked up in.
+    unsigned int m_decodedNodesRevision = 0;
 };
 
 #endif // VR7FRAMEMANAGERPRIVATE_H
