@@ -59,6 +59,8 @@ private Q_SLOTS:
     void handshakeIdentifiesTheDevice();
     void connectingTwiceOnlyWarns();
     void handshakeAnswerRefusedEndsDisconnected();
+    void handshakeLeavesOnlyARunningStream_data();
+    void handshakeLeavesOnlyARunningStream();
     void connectionRefusedByThePeer();
     void connectionUnansweredTimesOut();
     void failedConnectionIsToldOnceWithItsCause_data();
@@ -249,6 +251,35 @@ void TestVR7DataSource::handshakeAnswerRefusedEndsDisconnected()
     m_simulator->clearHistory();
     connectSource();
     QCOMPARE(m_simulator->receivedSentences(), Handshake);
+}
+
+void TestVR7DataSource::handshakeLeavesOnlyARunningStream_data()
+{
+    // What comes in the same block as the last answer of the handshake.
+    QTest::addColumn<QByteArray>("behind");
+    QTest::addColumn<bool>("streamRunning");
+    QTest::newRow("another answer of the device") << Vr7Simulator::controlSentence("PVR7OK") << false;
+    QTest::newRow("the end of a stream left running") << QByteArray("END") << true;
+}
+
+// A device that still streams from a former connection is told again to leave the stream;
+// one that answers twice is no stream.
+void TestVR7DataSource::handshakeLeavesOnlyARunningStream()
+{
+    QFETCH(QByteArray, behind);
+    QFETCH(bool, streamRunning);
+    const Vr7SimulatorState& state = m_simulator->state();
+    m_simulator->state().answerOverrides.insert(
+        "PVR7QID", Vr7Simulator::controlSentence("PVR7ID," + state.serialNumber + "," + state.identifierExtra) + behind);
+    createSource();
+    LogCapture capture;
+    connectSource();
+    const QList<QByteArray> leaving = streamRunning ? QList<QByteArray>({"BYE"}) : QList<QByteArray>();
+    QTRY_COMPARE_WITH_TIMEOUT(m_simulator->receivedSentences(), Handshake + leaving, 3000);
+    QCOMPARE(capture.contains(LogLevels::Warn,
+                              QStringLiteral("La transaction SEEDLink semble toujours en cours..., réenvoi de la "
+                                             "commande pour quitter la transaction SEEDLink courante")),
+             streamRunning);
 }
 
 void TestVR7DataSource::connectionRefusedByThePeer()
