@@ -16,6 +16,8 @@
 #include <QDoubleSpinBox>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -51,6 +53,8 @@ private Q_SLOTS:
     void cleanup() { stop(); }
 
     void cursorsSnapStepAndStack();
+    void pressOnACursorIsOneGesture_data();
+    void pressOnACursorIsOneGesture();
     void cursorsFollowTheirFrequencyAcrossRecomputations();
     void oneReplotPerDeliveredSpectrumCursorsIncluded();
     void viewKeysAreScopedAndOthersPassOn();
@@ -133,6 +137,64 @@ void TestSpectralViewInteraction::cursorsSnapStepAndStack()
     m_view->curve(1)->setVisible(false);
     QVERIFY(!markers->addMarker(pixel(curve->sample(5))));
     QVERIFY(log.contains(LogLevels::Error, QStringLiteral("Aucune courbe attachée au données de la DSP")));
+}
+
+void TestSpectralViewInteraction::pressOnACursorIsOneGesture_data()
+{
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("cursor chosen by a click") << false;
+    QTest::newRow("cursor closed by its cross") << true;
+}
+
+// A click on a cursor chooses it (or closes it, on its cross) and ends there: the next drag
+// zooms and the next click adds a cursor, the cursor left where it was.
+void TestSpectralViewInteraction::pressOnACursorIsOneGesture()
+{
+    QFETCH(bool, closed);
+    addNode(1, QStringLiteral("Pa"));
+    selectAndWaitForSpectra({1});
+    QwtPlotCurve* curve = m_view->curve(1)->getPlotCurve();
+    QWidget* canvas = m_view->plot()->canvas();
+    HalvorenDspMarkerManager* markers = m_view->markerManager();
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, pixel(curve->sample(20)));
+    QCOMPARE(markers->markers().size(), 1);
+    HalvorenPlotMarker* cursor = markers->markers().first();
+    const QPointF value = cursor->getValue();
+    canvas->repaint();
+    QPoint onTheCursor = cursor->getMarkerArea().toAlignedRect().bottomLeft() + QPoint(2, -2);
+    QVERIFY(!cursor->isCloseArea(onTheCursor));
+    if (closed) {
+        const QRect area = cursor->getMarkerArea().toAlignedRect();
+        bool found = false;
+        for (int y = area.top(); y <= area.bottom() && !found; ++y)
+            for (int x = area.right(); x >= area.left() && !found; --x)
+                if (cursor->isCloseArea(QPointF(x, y))) {
+                    onTheCursor = QPoint(x, y);
+                    found = true;
+                }
+        QVERIFY(found);
+    }
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, onTheCursor);
+    QCOMPARE(markers->markers().size(), closed ? 0 : 1);
+    QCOMPARE(m_view->interactor()->currentState(), HalvorenDspInteractor::PASSIVE);
+
+    if (closed) {
+        QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, pixel(curve->sample(40)));
+        QCOMPARE(markers->markers().size(), 1);
+        return;
+    }
+    const QPoint from = pixel(curve->sample(40)) + QPoint(0, -20);
+    const QPoint to = pixel(curve->sample(60)) + QPoint(0, 20);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 4; ++step) {
+        QMouseEvent move(QEvent::MouseMove, from + (to - from) * step / 4, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(canvas, &move);
+    }
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
+    QCOMPARE(cursor->getValue(), value);
+    QCOMPARE(m_view->zoomer()->zoomRectIndex(), 1u);
+    QCOMPARE(m_view->interactor()->currentState(), HalvorenDspInteractor::PASSIVE);
 }
 
 void TestSpectralViewInteraction::cursorsFollowTheirFrequencyAcrossRecomputations()

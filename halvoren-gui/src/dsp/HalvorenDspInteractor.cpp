@@ -123,11 +123,13 @@ void HalvorenDspInteractor::onPickerSelected(const QPointF& pos)
             d->m_plotMarkerManager->setPrior(marker);
             d->m_plotMarkerManager->setActiveMarker(marker);
             emit interactChanged();
+            d->setCurrentState(SELECTMARKER);
+            // The press is the cursor's: the zoomer lets go of the rectangle it began, and the
+            // picker keeps the press, whose release ends the gesture.
             if (d->m_zoomer && d->m_zoomer->isEnabled()) {
                 d->m_zoomer->setEnabled(false);
-                d->resetPickerMachine();
+                d->resetZoomerMachine();
             }
-            d->setCurrentState(SELECTMARKER);
             if (marker->isCloseArea(pixel)) {
                 d->setCurrentState(CLOSEMARKER);
                 d->m_plotMarkerManager->removeMarker(marker);
@@ -158,7 +160,9 @@ void HalvorenDspInteractor::onZoomerMoved(const QPoint& /*pixel*/)
 
 void HalvorenDspInteractor::onZoomerActivated(bool on)
 {
-    if (on)
+    // The zoomer's end concerns a zoom only: let go for a cursor's press, it ends nothing.
+    const DspInteractorState state = d->currentState();
+    if (on || (state != STARTZOOM && state != DRAWZOOM))
         return;
     if (!d->m_isActiveRubberBand && d->currentState() == STARTZOOM) {
         // Released where it was pressed: a click, which adds a cursor rather than zooming.
