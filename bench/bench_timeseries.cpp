@@ -5,8 +5,9 @@
 // blocks; filing a record while a prepared display holds its samples, against filing it
 // alone (target within 2x); the upsampled reduction per output column; the GUI thread's time
 // per 25 ms tick while 8 curves of 5,000,000 samples replot (target under 5 ms, the
-// reduction running on pool workers); and the memory a curve's display holds beyond the
-// container (target: proportional to the columns, not the samples).
+// reduction running on pool workers); a day file's plot drawn on screens scaled by 1.5 and 2
+// against the same at scale 1; and the memory a curve's display holds beyond the container
+// (target: proportional to the columns, not the samples).
 //
 // Run an optimised build: bench_timeseries --benchmark_counters_tabular=true
 #include "BenchSupport.h"
@@ -24,6 +25,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QPolygonF>
 #include <QTimer>
 
@@ -468,6 +470,69 @@ BENCHMARK(BM_ReplotEightCurves)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->ArgsProduct({{0, 1}, {RecordSize, BlockSize}});
+
+// One plot of a ten-minute 100 Hz day file drawn into the canvas's picture at the screen's
+// device pixel ratio state.range(0) / 10, alternating with the same draw at ratio 1, in this
+// thread's CPU time: a scaled screen must not leave the one-pixel path of the raster engine.
+// Target: within the growth of the pixels to write (ratio_to_scale_1 at most ratio squared).
+void BM_DrawDayFileAtScale(benchmark::State& state)
+{
+    const double ratio = state.range(0) / 10.0;
+    constexpr int Samples = 60000;
+    constexpr int Height = 250;
+    const PDataContainer node = container(Samples, 5, RecordSize);
+    HalvorenCurve curve;
+    curve.setContainer(node);
+    const QRectF canvas(0, 0, Columns, Height);
+    QwtScaleMap xMap;
+    xMap.setPaintInterval(0, Columns);
+    xMap.setScaleInterval(Start, Start + Samples * Period);
+    QwtScaleMap yMap;
+    yMap.setPaintInterval(Height, 0);
+    yMap.setScaleInterval(-1000, 1000);
+    curve.computeDisplayNow(xMap, yMap, canvas);
+    // As the canvas draws its picture: a pixmap at the screen's ratio, clipped, default pen.
+    auto draw = [&](double scale, QImage* picture) {
+        QPixmap pixmap((canvas.size() * scale).toSize());
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::white);
+        QPainter painter(&pixmap);
+        painter.setClipRect(canvas);
+        const double from = threadCpuSeconds();
+        curve.draw(&painter, xMap, yMap, canvas);
+        const double elapsed = threadCpuSeconds() - from;
+        painter.end();
+        if (picture)
+            *picture = pixmap.toImage();
+        return elapsed;
+    };
+    double scaled = 0.0;
+    double plain = 0.0;
+    QImage picture;
+    for (auto _ : state) {
+        plain += draw(1.0, nullptr);
+        const double elapsed = draw(ratio, &picture);
+        scaled += elapsed;
+        state.SetIterationTime(elapsed);
+    }
+    // Every column of the picture but its edges holds the curve's black.
+    int inked = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            if (picture.pixel(x, y) == qRgb(0, 0, 0)) {
+                ++inked;
+                break;
+            }
+        }
+    }
+    if (inked < picture.width() - 4)
+        state.SkipWithError("the picture does not show the curve's envelope");
+    const double iterations = double(state.iterations());
+    state.counters["draw_ms"] = benchmark::Counter(scaled * 1e3 / iterations);
+    state.counters["draw_scale_1_ms"] = benchmark::Counter(plain * 1e3 / iterations);
+    state.counters["ratio_to_scale_1"] = benchmark::Counter(scaled / plain);
+}
+BENCHMARK(BM_DrawDayFileAtScale)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(10)->Arg(15)->Arg(20);
 
 qint64 displayBytes(const Display& display)
 {

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QTimer>
@@ -19,6 +20,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+
+#include <time.h>
 
 namespace {
 
@@ -490,6 +493,8 @@ private Q_SLOTS:
     void sampleDotsShowTheChainsOwnSamples();
     void drawsThePictureOfItsDisplay_data();
     void drawsThePictureOfItsDisplay();
+    void drawsAsQuicklyOnAScaledScreen_data();
+    void drawsAsQuicklyOnAScaledScreen();
 };
 
 // Lets the manager delete the workers of the curves gone.
@@ -712,6 +717,69 @@ void TestHalvorenCurve::drawsThePictureOfItsDisplay()
         }
     }
     QVERIFY(shown > 0);
+}
+
+void TestHalvorenCurve::drawsAsQuicklyOnAScaledScreen_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("scale 1.5") << qreal(1.5);
+    QTest::newRow("scale 2") << qreal(2.0);
+}
+
+// A scaled screen paints the canvas's picture through a scaled painter: the curve's line must
+// still take the raster engine's one-pixel path, not the general stroker, which took a hundred
+// times longer over a day file's envelope and froze the window.
+void TestHalvorenCurve::drawsAsQuicklyOnAScaledScreen()
+{
+    QFETCH(qreal, ratio);
+    // Ten minutes at 100 Hz of noise: every column's envelope spans most of the canvas.
+    const int count = 60000;
+    const double t0 = 1.7e12;
+    const double period = 10.0; // ms
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> noise(-100.0, 100.0);
+    QVector<double> values(count);
+    for (double& value : values)
+        value = noise(random);
+    PDataContainer container(new DataContainer);
+    container->addPacket(packet(t0, 100.0, values));
+    HalvorenCurve curve;
+    curve.setContainer(container);
+    const int width = 1920;
+    const int height = 250;
+    const Frame frame{map(0, width, t0, t0 + count * period), map(height, 0, -110, 110), QRectF(0, 0, width, height)};
+    curve.computeDisplayNow(frame.xMap, frame.yMap, frame.canvas);
+
+    // As the canvas paints its picture: a pixmap at the screen's ratio, clipped, default pen.
+    auto paintSeconds = [&curve, &frame](qreal scale) {
+        QPixmap picture(frame.canvas.size().toSize() * scale);
+        picture.setDevicePixelRatio(scale);
+        picture.fill(QColor(Background));
+        QPainter painter(&picture);
+        painter.setClipRect(frame.canvas);
+        timespec from;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &from);
+        curve.draw(&painter, frame.xMap, frame.yMap, frame.canvas);
+        timespec to;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &to);
+        return double(to.tv_sec - from.tv_sec) + double(to.tv_nsec - from.tv_nsec) * 1e-9;
+    };
+    // The quickest of a few alternating paints, in this thread's CPU time: what another
+    // process takes of the machine does not count, and one paint slowed down cannot fail it.
+    double plain = std::numeric_limits<double>::infinity();
+    double scaled = std::numeric_limits<double>::infinity();
+    for (int round = 0; round < 5; ++round) {
+        plain = std::min(plain, paintSeconds(1.0));
+        scaled = std::min(scaled, paintSeconds(ratio));
+        // Seconds for one paint: far past any bound, the others would only take as long.
+        if (scaled > 1.0)
+            break;
+    }
+    // Up to four times the pixels to write, against a hundred times the time through the
+    // general path; a little absolute room for a painter's set-up beside a quick plain paint.
+    const QString times = QStringLiteral("%1 ms at scale 1, %2 ms at %3").arg(plain * 1e3).arg(scaled * 1e3).arg(ratio);
+    qInfo().noquote() << times;
+    QVERIFY2(scaled <= 8.0 * plain + 0.005, qPrintable(times));
 }
 
 HALVOREN_TEST_MAIN(TestHalvorenCurve)

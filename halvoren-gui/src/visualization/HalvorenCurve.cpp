@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QPainter>
+#include <QPen>
 #include <QPointer>
 #include <QPolygon>
 #include <QPolygonF>
@@ -224,10 +225,23 @@ void HalvorenCurve::draw(QPainter* painter, const QwtScaleMap& xMap, const QwtSc
     {
         QReadLocker locker(&d->m_displayLock);
         d->drawRegions(painter, xMap, canvasRect);
+        // The raster engine strokes a one-pixel pen in one pass only while the painter does not
+        // widen it; on a scaled screen the canvas's painter scales by the device pixel ratio
+        // and the same pen went through the general stroker, a hundred times slower over a
+        // dense envelope. Cosmetic, it stays one device pixel wide and takes the quick path.
+        const QPen pen = painter->pen();
+        const bool onePixel = !pen.isCosmetic() && pen.widthF() <= 1.0;
+        if (onePixel) {
+            QPen cosmetic = pen;
+            cosmetic.setCosmetic(true);
+            painter->setPen(cosmetic);
+        }
         // Read through a const list: detaching it here would copy the column arrays, whose
         // plain counts the worker's thread may be changing.
         for (const SubDisplay& subDisplay : qAsConst(d->m_display.m_subDisplays))
             d->drawSubDisplay(painter, subDisplay, xMap, yMap);
+        if (onePixel)
+            painter->setPen(pen);
         current = d->isCurrent(xMap, canvasRect);
     }
     qint64 stamp;
