@@ -864,7 +864,23 @@ private Q_SLOTS:
         info.readInfo();
         QCOMPARE(atEnd.count(), 1);
         QVERIFY(info.getNode()->getNodes().isEmpty());
-        QVERIFY(log.contains(LogLevels::Error, QFileInfo(corrupt).canonicalFilePath()));
+        // The operator chose the file and sees no channel come: a banner tells why.
+        QVERIFY(log.contains(LogLevels::ErrorToast, QFileInfo(corrupt).canonicalFilePath()));
+
+        // A path past the format's 126 characters.
+        const QString deep = dir.filePath(QString(130 - dir.path().size(), QLatin1Char('d')));
+        QVERIFY(QDir().mkpath(deep));
+        const QString tooLong = deep + QStringLiteral("/long.00c");
+        QVERIFY(QFile::copy(corrupt, tooLong));
+        ImportZelvoData longInfo;
+        longInfo.initialize(QFileInfo(tooLong));
+        QSignalSpy longAtEnd(&longInfo, &ImportData::fileAtEnd);
+        longInfo.readInfo();
+        QCOMPARE(longAtEnd.count(), 1);
+        QVERIFY(longInfo.getNode()->getNodes().isEmpty());
+        QVERIFY(log.contains(LogLevels::ErrorToast,
+                             QStringLiteral("Impossible d'importer le fichier zelvo %1 car le chemin est trop long")
+                                 .arg(QFileInfo(tooLong).canonicalFilePath())));
     }
 
     // An interrupted copy or a full disk leaves a file that still announces its whole span:

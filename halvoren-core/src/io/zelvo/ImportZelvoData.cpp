@@ -67,8 +67,10 @@ public:
         const QString path = m_fileInfo.canonicalFilePath();
         if (announce)
             HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("import du fichier %1").arg(path));
+        // A file that does not open is told in a banner when it is first read: the operator
+        // chose it and sees no channel come.
         if (path.size() > MaxPathLength) {
-            HALVOREN_LOG(m_logger, LogLevels::Warn,
+            HALVOREN_LOG(m_logger, announce ? LogLevels::ErrorToast : LogLevels::Warn,
                          ImportZelvoData::tr("Impossible d'importer le fichier zelvo %1 car le chemin est trop long")
                              .arg(path));
             return false;
@@ -81,7 +83,7 @@ public:
                                          info.unit, &info.frequency, &info.begin, &info.sampleCount, &info.sampleType,
                                          &info.sensitivity);
         if (result != 0) {
-            HALVOREN_LOG(m_logger, LogLevels::Error,
+            HALVOREN_LOG(m_logger, announce ? LogLevels::ErrorToast : LogLevels::Error,
                          ImportZelvoData::tr("Erreur de la lecture du header du fichier zelvo %1, code d'erreur %2")
                              .arg(path)
                              .arg(result));
