@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace Halvoren::Core::Log;
 
@@ -366,6 +368,31 @@ private slots:
         const QModelIndex alone = shownRow(QStringLiteral("first warning\nsecond warning\nthird warning"));
         QVERIFY(view()->rowHeight(alone.row()) >= needed);
         child<QAbstractButton>("toolButtonInformationLogs")->click();
+    }
+
+    // A line the column cuts shows whole on demand; one shown whole asks for no tool tip.
+    void aCutLineShowsWholeInItsToolTip()
+    {
+        child<QAbstractButton>("toolButtonClearLogs")->click();
+        const QString whole = QStringLiteral("Impossible d'importer le fichier zelvo /data/") + QString(300, QLatin1Char('x'))
+                              + QStringLiteral("/ABC13015.00c car le chemin est trop long");
+        HALVOREN_LOG(m_logger, LogLevels::Warn, QStringLiteral("short"));
+        HALVOREN_LOG(m_logger, LogLevels::Warn, whole);
+        QTRY_VERIFY(shownRow(whole).isValid());
+        m_widget->resize(500, 400);
+        m_widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_widget.data()));
+        auto askAt = [this](const QModelIndex& index) {
+            const QPoint at = view()->visualRect(index).center();
+            QHelpEvent help(QEvent::ToolTip, at, view()->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(view()->viewport(), &help);
+        };
+        askAt(shownRow(whole));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), whole);
+        askAt(shownRow(QStringLiteral("short")));
+        QTRY_VERIFY(!QToolTip::isVisible());
+        m_widget->hide();
     }
 
     void logExportWritesTheRowsOrReportsItsFailure()

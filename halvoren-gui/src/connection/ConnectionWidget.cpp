@@ -7,6 +7,7 @@
 #include "dialogs/Prompter.h"
 #include "log/LogFilterModel.h"
 #include "log/TableLogMessageModel.h"
+#include "widgets/CutCellToolTip.h"
 
 #include "DataSourceController.h"
 #include "io/ReplaceQuestion.h"
@@ -145,6 +146,8 @@ ConnectionWidget::ConnectionWidget(QWidget* parent)
     d->m_filterModel->setTableLogMessageModel(d->m_tableModel);
     ui->tableViewLog->setModel(d->m_filterModel);
     fitProvenanceColumn(ui->tableViewLog);
+    // A line longer than the dock is wide shows whole on demand.
+    CutCellToolTip::install(ui->tableViewLog);
     connect(d->m_filterModel, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { fitRowsOfLines(ui->tableViewLog, first, last); });
     const auto fitAllRows = [this] { fitRowsOfLines(ui->tableViewLog, 0, d->m_filterModel->rowCount() - 1); };
