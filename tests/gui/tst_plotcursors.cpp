@@ -123,7 +123,7 @@ private Q_SLOTS:
 
     void clickOnEmptyCanvasAddsAnActiveCursor();
     void dragOnEmptyCanvasZoomsWithoutCursor();
-    void selectedCursorFollowsTheNextDrag();
+    void pressOnACursorIsOneGesture();
     void closeSquareRemovesTheCursor();
     void deleteDuringSelectionForgetsTheCursor_data();
     void deleteDuringSelectionForgetsTheCursor();
@@ -344,7 +344,7 @@ void TestPlotCursors::dragOnEmptyCanvasZoomsWithoutCursor()
     QVERIFY(qAbs(f.widget.zoomer()->zoomRect().left() - (T0 + 2000.0)) < 100.0);
 }
 
-void TestPlotCursors::selectedCursorFollowsTheNextDrag()
+void TestPlotCursors::pressOnACursorIsOneGesture()
 {
     PlotFixture f;
     HalvorenPlotMarker* low = f.markers()->addMarker(sample(4));
@@ -353,16 +353,13 @@ void TestPlotCursors::selectedCursorFollowsTheNextDrag()
     f.draw();
     QSignalSpy outside(f.widget.interactor(), &HalvorenPlotInteractor::pickerMovedOutsideVisibleRange);
 
-    // The press selects the top cursor and raises it; its release does nothing more.
-    click(f.canvas(), f.onBox(sample(4)));
+    // The press selects the top cursor and raises it; the drag that follows carries it from
+    // sample to sample, and its release ends the gesture.
+    press(f.canvas(), f.onBox(sample(4)));
     QCOMPARE(f.state(), HalvorenPlotInteractor::SELECTMARKER);
     QCOMPARE(f.markers()->getActiveMarker(), low);
     QCOMPARE(low->getPriority(), 3.0);
     QVERIFY(!f.widget.zoomer()->isEnabled());
-
-    // The next drag, started anywhere, carries it from sample to sample.
-    const QPoint start = f.pixel(QPointF(T0 + 12000.0, 25.0));
-    press(f.canvas(), start);
     move(f.canvas(), f.pixel(QPointF(T0 + 10800.0, 25.0)));
     QCOMPARE(f.state(), HalvorenPlotInteractor::MOVEMARKER);
     QCOMPARE(low->getValue(), sample(11));
@@ -371,7 +368,6 @@ void TestPlotCursors::selectedCursorFollowsTheNextDrag()
     release(f.canvas(), f.pixel(QPointF(T0 + 14200.0, -8.0)));
     QCOMPARE(f.state(), HalvorenPlotInteractor::PASSIVE);
     QCOMPARE(high->getValue(), sample(4));
-
     QCOMPARE(outside.count(), 2);
     QCOMPARE(outside.at(1).at(0).toPoint(), f.pixel(sample(14)));
     QCOMPARE(f.widget.zoomer()->zoomRectIndex(), 0u);
@@ -379,6 +375,21 @@ void TestPlotCursors::selectedCursorFollowsTheNextDrag()
     QCOMPARE(f.markers()->markers().size(), 2);
     // The cursor stays active for the keyboard.
     QCOMPARE(f.markers()->getActiveMarker(), low);
+
+    // A click on it chooses it and ends there: the next drag, elsewhere, zooms.
+    f.draw();
+    click(f.canvas(), f.onBox(sample(14)));
+    QCOMPARE(f.state(), HalvorenPlotInteractor::PASSIVE);
+    QCOMPARE(f.markers()->getActiveMarker(), low);
+    const QPoint from = f.pixel(QPointF(T0 + 2000.0, 25.0));
+    const QPoint to = f.pixel(QPointF(T0 + 9000.0, -5.0));
+    press(f.canvas(), from);
+    move(f.canvas(), (from + to) / 2);
+    move(f.canvas(), to);
+    release(f.canvas(), to);
+    QCOMPARE(low->getValue(), sample(14));
+    QCOMPARE(f.widget.zoomer()->zoomRectIndex(), 1u);
+    QCOMPARE(f.state(), HalvorenPlotInteractor::PASSIVE);
 }
 
 void TestPlotCursors::closeSquareRemovesTheCursor()
@@ -391,11 +402,12 @@ void TestPlotCursors::closeSquareRemovesTheCursor()
     QCOMPARE(f.state(), HalvorenPlotInteractor::CLOSEMARKER);
     QVERIFY(f.markers()->isEmpty());
     release(f.canvas(), closeSquare);
-    // The next click only ends the step: no cursor is added.
+    QCOMPARE(f.state(), HalvorenPlotInteractor::PASSIVE);
+    QVERIFY(f.widget.zoomer()->isEnabled());
+    // The next click is a click of its own: it adds a cursor.
     click(f.canvas(), f.pixel(sample(3)));
     QCOMPARE(f.state(), HalvorenPlotInteractor::PASSIVE);
-    QVERIFY(f.markers()->isEmpty());
-    QVERIFY(f.widget.zoomer()->isEnabled());
+    QCOMPARE(f.markers()->markers().size(), 1);
 }
 
 void TestPlotCursors::deleteDuringSelectionForgetsTheCursor_data()
@@ -411,7 +423,7 @@ void TestPlotCursors::deleteDuringSelectionForgetsTheCursor()
     PlotFixture f;
     f.markers()->addMarker(sample(4));
     f.draw();
-    click(f.canvas(), f.onBox(sample(4)));
+    press(f.canvas(), f.onBox(sample(4)));
     QCOMPARE(f.state(), HalvorenPlotInteractor::SELECTMARKER);
 
     if (removeAll) {
@@ -422,9 +434,9 @@ void TestPlotCursors::deleteDuringSelectionForgetsTheCursor()
     }
     QVERIFY(f.markers()->isEmpty());
 
-    // The drag that would have moved it finds nothing to move, and ends the selection.
+    // The rest of the drag that would have moved it finds nothing to move, and its release
+    // ends the selection.
     QSignalSpy outside(f.widget.interactor(), &HalvorenPlotInteractor::pickerMovedOutsideVisibleRange);
-    press(f.canvas(), f.pixel(sample(10)));
     move(f.canvas(), f.pixel(sample(12)));
     release(f.canvas(), f.pixel(sample(12)));
     QCOMPARE(outside.count(), 0);

@@ -126,10 +126,13 @@ void HalvorenPlotInteractor::onPickerSelected(const QPointF& pos)
             d->m_plotMarkerManager->setPrior(marker);
             d->m_plotMarkerManager->setActiveMarker(marker);
             Q_EMIT interactChanged();
-            if (d->m_zoomer && d->m_zoomer->isEnabled())
-                d->m_zoomer->setEnabled(false);
-            resetPickerMachine();
             d->m_currentState = SELECTMARKER;
+            // The press is the cursor's: the zoomer lets go of the rectangle it began, and the
+            // picker keeps the press, whose release ends the gesture.
+            if (d->m_zoomer && d->m_zoomer->isEnabled()) {
+                d->m_zoomer->setEnabled(false);
+                resetZoomerMachine();
+            }
             if (marker->isCloseArea(pixel)) {
                 d->m_currentState = CLOSEMARKER;
                 d->m_plotMarkerManager->removeMarker(marker);
@@ -152,7 +155,8 @@ void HalvorenPlotInteractor::onZoomerMoved(const QPoint& /*pixel*/)
 
 void HalvorenPlotInteractor::onZoomerActivated(bool on)
 {
-    if (on)
+    // The zoomer's end concerns a zoom only: let go for a cursor's press, it ends nothing.
+    if (on || (d->m_currentState != STARTZOOM && d->m_currentState != DRAWZOOM))
         return;
     if (!d->m_isActiveRubberBand && d->m_currentState == STARTZOOM) {
         d->m_currentState = ADDMARKER;
