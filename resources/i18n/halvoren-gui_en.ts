@@ -1959,6 +1959,10 @@ Click Ok once this is done.</translation>
         <source>Limite de points atteinte : %1</source>
         <translation>Point limit reached: %1</translation>
     </message>
+    <message>
+        <source>Aucune valeur finie dans la plage affichée (NaN ou infini)</source>
+        <translation>No finite value in the range shown (NaN or infinite)</translation>
+    </message>
 </context>
 <context>
     <name>PrintVisualizationAction</name>

@@ -1958,6 +1958,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>Limite de points atteinte : %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Aucune valeur finie dans la plage affichée (NaN ou infini)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PrintVisualizationAction</name>

@@ -413,6 +413,13 @@ void TestVisualizationView::captionSaysWhatTheValuesAre()
     const QString extra = plot(4)->extraInfoLabel()->text();
     const QString shown = extra.section(QStringLiteral("<br>"), 6).remove(QStringLiteral("</body></html>"));
     QCOMPARE(shown.isEmpty() ? QStringList() : shown.split(QStringLiteral("<br>")), lines);
+    // The rate is the channel's, its values finite or not; an empty frame says why on its face.
+    QCOMPARE(extra.section(QStringLiteral("<br>"), 0, 0).remove(QStringLiteral("<html><head/><body>")),
+             QStringLiteral("20 Hz"));
+    const QwtPlotItemList labels = plot(4)->plot()->itemList(QwtPlotItem::Rtti_PlotTextLabel);
+    QCOMPARE(labels.size(), 1);
+    const QString face = static_cast<const QwtPlotTextLabel*>(labels.first())->text().text();
+    QCOMPARE(face.contains(QStringLiteral("Aucune valeur finie")), !finite);
     // The picture's column holds every line.
     const int titleLines = plot(4)->titleLabel()->text().count(QStringLiteral("<br>")) + 1;
     QCOMPARE(plot(4)->getMinimalPrintableExtraInfoAndTitleGeometry().height(),

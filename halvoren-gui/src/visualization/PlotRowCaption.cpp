@@ -100,11 +100,14 @@ QStringList PlotRowCaption::informationLines() const
     QString amplitude = m_missing;
     QString offset = m_missing;
     const DisplayInfo& info = m_displayInfo;
-    if (info.m_count > 0) {
+    // The rate and the sensitivity are the file's even where no value in view is finite.
+    if (info.m_count > 0 || info.m_nonFiniteOnly) {
         if (!info.m_fe.isEmpty())
             frequency = info.m_fe;
         if (!info.m_sensitivity.isEmpty())
             sensitivity = info.m_sensitivity;
+    }
+    if (info.m_count > 0) {
         minimum = OperatorLocale::number(info.m_minValue);
         maximum = OperatorLocale::number(info.m_maxValue);
         amplitude = OperatorLocale::number(info.m_amplitude);

@@ -1,6 +1,7 @@
 #include "visualization/PointLimitNote.h"
 
 #include <QFontMetrics>
+#include <QStringList>
 
 #include <qwt_plot.h>
 #include <qwt_plot_textlabel.h>
@@ -30,13 +31,17 @@ PointLimitNote::PointLimitNote(QwtPlot* plot, double z) : m_plot(plot), m_label(
     m_label->attach(plot);
 }
 
-bool PointLimitNote::update(const PDataContainer& data)
+bool PointLimitNote::update(const PDataContainer& data, bool noFiniteValue)
 {
     const QString spans = data ? data->leftOutDescription() : QString();
     QFont font = m_plot->axisFont(QwtPlot::xBottom);
     const int width = m_plot->width() - m_plot->axisWidget(QwtPlot::yLeft)->width();
-    const QString note =
-        spans.isEmpty() ? QString() : wrappedText(tr("Limite de points atteinte : %1").arg(spans), font, width);
+    QStringList paragraphs;
+    if (noFiniteValue)
+        paragraphs << wrappedText(tr("Aucune valeur finie dans la plage affichée (NaN ou infini)"), font, width);
+    if (!spans.isEmpty())
+        paragraphs << wrappedText(tr("Limite de points atteinte : %1").arg(spans), font, width);
+    const QString note = paragraphs.join(QLatin1Char('\n'));
     if (note == m_label->text().text())
         return false;
     QwtText text(note);

@@ -8,8 +8,9 @@
 class QwtPlot;
 class QwtPlotTextLabel;
 
-// What a plot's point limit left out of its data, written at the top of its canvas. The
-// label sizes its text unwrapped: the lines are broken here, at the plot's width.
+// What a plot's point limit left out of its data, and that the view holds no finite value,
+// written at the top of its canvas: an empty frame says why it is empty. The label sizes its
+// text unwrapped: the lines are broken here, at the plot's width.
 class PointLimitNote
 {
     Q_DECLARE_TR_FUNCTIONS(PointLimitNote)
@@ -17,8 +18,9 @@ public:
     // On that plot (which owns it), above the items of a lower z.
     PointLimitNote(QwtPlot* plot, double z);
 
-    // Writes what these data left out, nothing without data; true when the text changed.
-    bool update(const PDataContainer& data);
+    // Writes what these data left out, nothing without data, and whether the view's values
+    // are all NaN or infinite; true when the text changed.
+    bool update(const PDataContainer& data, bool noFiniteValue = false);
     // Counts the changes of the text: the canvas is drawn again at each.
     int revision() const;
 

@@ -246,7 +246,7 @@ void VisualizationPlotWidget::setNameTellingFrom(int position)
 
 void VisualizationPlotWidget::updateLeftOutNote()
 {
-    if (d->m_leftOutNote->update(d->m_data))
+    if (d->m_leftOutNote->update(d->m_data, d->m_caption.displayInfo().m_nonFiniteOnly))
         d->doReplot = true;
 }
 
@@ -408,6 +408,7 @@ void VisualizationPlotWidget::onCurveDisplayUpdated()
     const bool centred = d->m_visualizationController && d->m_visualizationController->isCenterAmplitudesEnabled();
     d->m_axes->setOffset(centred ? info.m_offset : 0.0);
     d->m_caption.setDisplayInfo(info);
+    updateLeftOutNote();
     d->m_markerManager->updateMarkersFromCurve();
     d->doReplot = true;
 }
