@@ -4,6 +4,10 @@
 #include "Screenshots.h"
 
 #include "mainwindow/MainWindow.h"
+#include "qwt/HalvorenPlotCanvas.h"
+#include "visualization/HalvorenCurve.h"
+
+#include "data/DataContainer.h"
 
 #include <QAction>
 #include <QDirIterator>
@@ -13,12 +17,18 @@
 #include <QPluginLoader>
 #include <QScreen>
 #include <QToolBar>
+#include <QSignalSpy>
 #include <QWindow>
+
+#include <qwt_plot.h>
+
+#include <cmath>
 
 // The program on a screen at device pixel ratio 2 (QT_SCALE_FACTOR=2): the commands' icons,
 // the program's and the VR7 plug-in's, are drawn from pictures made at twice their size, not
 // doubled from the small ones. The tool bar's picture is left in
-// <build>/screenshots/toolbar-scale2.png for review.
+// <build>/screenshots/toolbar-scale2.png for review, and a time-series curve's in
+// timeseriescurve-scale2.png.
 class TestHighDpiIconsXvfb : public QObject
 {
     Q_OBJECT
@@ -126,6 +136,41 @@ private slots:
         }
         // Every command but the data source's choice (its picture has no larger source).
         QCOMPARE(drawnLarge, 7);
+    }
+
+    // A day file's curve on the scaled screen: drawn in one device pixel, as sharp as the
+    // screen allows, its picture twice the plot's size.
+    void curveIsDrawnAtTheScreensResolution()
+    {
+        PDataContainer data(new DataContainer);
+        DataPacket packet;
+        packet.nodeId = 1;
+        packet.frequency = 100.0;
+        packet.timestamp = 1.7e12;
+        packet.unit = QStringLiteral("Pa");
+        packet.sensibility = 1.0;
+        for (int i = 0; i < 60000; ++i)
+            packet.values << 80.0 * std::sin(i / 400.0) + 15.0 * std::sin(i * 1.7);
+        data->addPacket(packet);
+        QwtPlot plot;
+        plot.setCanvas(new HalvorenPlotCanvas(&plot));
+        plot.setCanvasBackground(Qt::white);
+        plot.setAxisScale(QwtPlot::xBottom, packet.timestamp, packet.timestamp + 600000.0);
+        plot.setAxisScale(QwtPlot::yLeft, -100.0, 100.0);
+        auto* curve = new HalvorenCurve;
+        curve->setContainer(data);
+        curve->attach(&plot);
+        QSignalSpy updated(curve, &HalvorenCurve::displayUpdated);
+        plot.resize(900, 300);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        QVERIFY(updated.wait(30000));
+        plot.replot();
+        const QImage picture = plot.grab().toImage();
+        QCOMPARE(picture.size(), plot.size() * 2);
+        QVERIFY(!Screenshots::save(picture, QStringLiteral(HALVOREN_SCREENSHOT_DIR),
+                                   QStringLiteral("timeseriescurve-scale2"))
+                     .isEmpty());
     }
 };
 
