@@ -29,6 +29,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <memory>
+
 using namespace Halvoren::Core::Log;
 
 namespace {
@@ -41,8 +43,43 @@ int& usingHighDpiPixmaps(int& argc)
 }
 } // namespace
 
+// The parts initialize() makes, owned here. They go in the reverse order of their
+// declaration: read from the bottom up, this is the order the program's parts end in, each
+// while the application still delivers what their threads post last.
+class HalvorenApplicationPrivate
+{
+public:
+    // Read by every part until it goes.
+    std::unique_ptr<SettingsFactory> m_settingsFactory;
+    std::unique_ptr<I18NManager> m_i18nManager;
+    // The commands, which hold every manager, go after them.
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::unique_ptr<ConnectionConfigurationManager> m_connectionConfigurationManager;
+    std::unique_ptr<ValidationManager> m_validationManager;
+    std::unique_ptr<CalibrationManager> m_calibrationManager;
+    std::unique_ptr<VisualizationController> m_visualizationController;
+    std::unique_ptr<HealthStateValidatorManager> m_healthStateValidatorManager;
+    std::unique_ptr<DspPatternManager> m_dspPatternManager;
+    std::unique_ptr<RecordingController> m_recordingController;
+    // The controllers of the data's files: their reader and writer threads end with them.
+    std::unique_ptr<RecordDataController> m_recordDataController;
+    std::unique_ptr<SaveDataController> m_saveDataController;
+    std::unique_ptr<ImportDataController> m_importDataController;
+    // The data manager: its acquisition worker, which feeds the controllers above, stops
+    // before they go.
+    std::unique_ptr<DataManager> m_dataManager;
+    // The data source controller, which the windows leave to the application, goes first:
+    // its source's last news still reach every manager. Its destructor is kept from others,
+    // as a single instance's: it goes as an object.
+    struct DeleteAsObject
+    {
+        void operator()(QObject* object) const { delete object; }
+    };
+    std::unique_ptr<DataSourceController, DeleteAsObject> m_dataSourceController;
+};
+
 HalvorenApplication::HalvorenApplication(int& argc, char** argv)
-    : QApplication(usingHighDpiPixmaps(argc), argv)
+    : QApplication(usingHighDpiPixmaps(argc), argv), d(new HalvorenApplicationPrivate)
 {
 }
 
@@ -55,11 +92,8 @@ HalvorenApplication::~HalvorenApplication()
     QCoreApplication::sendPostedEvents();
     // The managers join their threads as they go, and what those threads post last (a
     // reader's end, a look at the save folder, a deferred deletion) needs a whole
-    // application: left to the object tree, they would go after it, where Qt drops or
-    // crashes on those events. Same order as the tree's.
-    for (const QPointer<QObject>& part : qAsConst(m_parts))
-        delete part.data();
-    m_parts.clear();
+    // application: they go before it, in the order HalvorenApplicationPrivate declares.
+    d.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -77,7 +111,6 @@ void HalvorenApplication::initialize(const QString& programFolder)
 {
     const StartupPaths paths(programFolder);
     m_programFolder = paths.programFolder();
-    const QObjectList before = children();
 
     QThread::currentThread()->setObjectName(QStringLiteral("Main Thread"));
     LoggerFactory::instance().initialize(paths.logConfigurationFile());
@@ -88,89 +121,83 @@ void HalvorenApplication::initialize(const QString& programFolder)
     const GlobalSettings globalSettings;
     const QString saveFolder = paths.saveFolder(globalSettings);
 
-    m_settingsfactory = new SettingsFactory(this);
-    m_settingsfactory->initialize(paths.settingsDefaultsFile(), paths.userSettingsFile(globalSettings));
-    HalvorenSettings* settings = m_settingsfactory->getSettings();
+    d->m_settingsFactory.reset(new SettingsFactory);
+    d->m_settingsFactory->initialize(paths.settingsDefaultsFile(), paths.userSettingsFile(globalSettings));
+    HalvorenSettings* settings = d->m_settingsFactory->getSettings();
 
-    m_i18nManager = new I18NManager(this);
-    m_i18nManager->initialize(paths.translationsFolder());
-    m_i18nManager->initializeCurrentLanguage(settings->getLanguage());
-    connect(m_i18nManager, &I18NManager::languageChanged, this, &HalvorenApplication::onLanguageChanged);
+    d->m_i18nManager.reset(new I18NManager);
+    d->m_i18nManager->initialize(paths.translationsFolder());
+    d->m_i18nManager->initializeCurrentLanguage(settings->getLanguage());
+    connect(d->m_i18nManager.get(), &I18NManager::languageChanged, this, &HalvorenApplication::onLanguageChanged);
 
-    auto* dataManager = new DataManager(this);
-    m_dataSourceController = DataSourceController::instance();
-    m_dataSourceController->setDataManager(dataManager);
-    dataManager->setDataSourceController(m_dataSourceController);
-    m_dataSourceController->initialize(QDir::cleanPath(m_programFolder + QStringLiteral("/../plugins")));
+    d->m_dataManager.reset(new DataManager);
+    DataManager* dataManager = d->m_dataManager.get();
+    d->m_dataSourceController.reset(DataSourceController::instance());
+    d->m_dataSourceController->setDataManager(dataManager);
+    dataManager->setDataSourceController(d->m_dataSourceController.get());
+    d->m_dataSourceController->initialize(QDir::cleanPath(m_programFolder + QStringLiteral("/../plugins")));
 
-    m_importDataController = new ImportDataController(this);
-    m_importDataController->setDataManager(dataManager);
-    dataManager->setImportDataController(m_importDataController);
+    d->m_importDataController.reset(new ImportDataController);
+    d->m_importDataController->setDataManager(dataManager);
+    dataManager->setImportDataController(d->m_importDataController.get());
 
-    m_saveDataController = new SaveDataController(this);
-    m_saveDataController->setDataManager(dataManager);
-    m_saveDataController->setSaveDirectoryPath(saveFolder);
-    dataManager->setSaveDataController(m_saveDataController);
+    d->m_saveDataController.reset(new SaveDataController);
+    d->m_saveDataController->setDataManager(dataManager);
+    d->m_saveDataController->setSaveDirectoryPath(saveFolder);
+    dataManager->setSaveDataController(d->m_saveDataController.get());
 
-    m_recordDataController = new RecordDataController(this);
-    m_recordDataController->setDataManager(dataManager);
-    dataManager->setRecordDataController(m_recordDataController);
+    d->m_recordDataController.reset(new RecordDataController);
+    d->m_recordDataController->setDataManager(dataManager);
+    dataManager->setRecordDataController(d->m_recordDataController.get());
 
-    m_recordingController = new RecordingController(this);
-    m_recordingController->setDataSourceController(m_dataSourceController);
-    m_recordingController->setRecordDataController(m_recordDataController);
-    m_recordingController->setSettings(settings);
-    m_recordingController->loadSettings();
+    d->m_recordingController.reset(new RecordingController);
+    d->m_recordingController->setDataSourceController(d->m_dataSourceController.get());
+    d->m_recordingController->setRecordDataController(d->m_recordDataController.get());
+    d->m_recordingController->setSettings(settings);
+    d->m_recordingController->loadSettings();
 
-    m_dspPatternManager = new DspPatternManager(this);
-    m_dspPatternManager->setSettings(settings);
-    m_dspPatternManager->initialize(QDir(paths.patternFolder(globalSettings)).absolutePath());
+    d->m_dspPatternManager.reset(new DspPatternManager);
+    d->m_dspPatternManager->setSettings(settings);
+    d->m_dspPatternManager->initialize(QDir(paths.patternFolder(globalSettings)).absolutePath());
 
-    m_healthStateValidatorManager = new HealthStateValidatorManager(this);
-    m_healthStateValidatorManager->initialize(paths.healthStateRulesFile(globalSettings));
+    d->m_healthStateValidatorManager.reset(new HealthStateValidatorManager);
+    d->m_healthStateValidatorManager->initialize(paths.healthStateRulesFile(globalSettings));
 
-    m_visualizationController = new VisualizationController(this);
-    m_visualizationController->setDataManager(dataManager);
-    m_visualizationController->setSettings(settings);
+    d->m_visualizationController.reset(new VisualizationController);
+    d->m_visualizationController->setDataManager(dataManager);
+    d->m_visualizationController->setSettings(settings);
 
-    m_calibrationManager = new CalibrationManager(this);
-    m_calibrationManager->setDataSourceController(m_dataSourceController);
-    m_calibrationManager->setSettings(settings);
-    m_calibrationManager->registerCenterViewHandler(m_visualizationController, SLOT(setView(QDateTime,QDateTime)));
+    d->m_calibrationManager.reset(new CalibrationManager);
+    d->m_calibrationManager->setDataSourceController(d->m_dataSourceController.get());
+    d->m_calibrationManager->setSettings(settings);
+    d->m_calibrationManager->registerCenterViewHandler(d->m_visualizationController.get(),
+                                                       SLOT(setView(QDateTime,QDateTime)));
 
-    m_validationManager = new ValidationManager(this);
-    m_validationManager->setSettings(settings);
-    m_validationManager->setTranslationsFolder(paths.translationsFolder());
-    m_validationManager->setSaveDirectoryPath(saveFolder);
-    m_validationManager->setDataManager(dataManager);
-    m_validationManager->setVisualizationController(m_visualizationController);
-    m_validationManager->setDspPatternManager(m_dspPatternManager);
-    m_validationManager->setDataSourceController(m_dataSourceController);
-    m_validationManager->setCalibrationManager(m_calibrationManager);
+    d->m_validationManager.reset(new ValidationManager);
+    d->m_validationManager->setSettings(settings);
+    d->m_validationManager->setTranslationsFolder(paths.translationsFolder());
+    d->m_validationManager->setSaveDirectoryPath(saveFolder);
+    d->m_validationManager->setDataManager(dataManager);
+    d->m_validationManager->setVisualizationController(d->m_visualizationController.get());
+    d->m_validationManager->setDspPatternManager(d->m_dspPatternManager.get());
+    d->m_validationManager->setDataSourceController(d->m_dataSourceController.get());
+    d->m_validationManager->setCalibrationManager(d->m_calibrationManager.get());
 
-    m_connectionConfigurationManager = new ConnectionConfigurationManager(this);
-    m_connectionConfigurationManager->setSettings(settings);
+    d->m_connectionConfigurationManager.reset(new ConnectionConfigurationManager);
+    d->m_connectionConfigurationManager->setSettings(settings);
 
     // Built once every manager exists, and given its collaborators before any window shows
     // a command.
-    m_actionManager = new ActionManager(this);
-    m_actionManager->setImportDataController(m_importDataController);
-    m_actionManager->setRecordingController(m_recordingController);
-    m_actionManager->setSaveDataController(m_saveDataController);
-    m_actionManager->setValidationManager(m_validationManager);
-    m_actionManager->setCalibrationManager(m_calibrationManager);
-    m_actionManager->setVisualizationController(m_visualizationController);
+    d->m_actionManager.reset(new ActionManager(nullptr));
+    d->m_actionManager->setImportDataController(d->m_importDataController.get());
+    d->m_actionManager->setRecordingController(d->m_recordingController.get());
+    d->m_actionManager->setSaveDataController(d->m_saveDataController.get());
+    d->m_actionManager->setValidationManager(d->m_validationManager.get());
+    d->m_actionManager->setCalibrationManager(d->m_calibrationManager.get());
+    d->m_actionManager->setVisualizationController(d->m_visualizationController.get());
 
-    connect(m_dataSourceController, &DataSourceController::paramAcquisitionChanged, this,
+    connect(d->m_dataSourceController.get(), &DataSourceController::paramAcquisitionChanged, this,
             &HalvorenApplication::onParamAcquisitionChanged);
-
-    // The data source controller first, which the windows leave to the application: its
-    // source's last news still reach the managers.
-    m_parts.append(m_dataSourceController);
-    for (QObject* child : children()) {
-        if (!before.contains(child))
-            m_parts.append(child);
-    }
 
     HALVOREN_LOG(logger, LogLevels::Debug,
                  QStringLiteral("Application initialisée depuis le dossier %1").arg(m_programFolder));
@@ -189,67 +216,67 @@ void HalvorenApplication::checkLogFiles(const QString& logConfigurationFile) con
 
 VisualizationController* HalvorenApplication::getVisualizationController() const
 {
-    return m_visualizationController;
+    return d->m_visualizationController.get();
 }
 
 ImportDataController* HalvorenApplication::getImportDataController() const
 {
-    return m_importDataController;
+    return d->m_importDataController.get();
 }
 
 SaveDataController* HalvorenApplication::getSaveDataController() const
 {
-    return m_saveDataController;
+    return d->m_saveDataController.get();
 }
 
 RecordDataController* HalvorenApplication::getRecordDataController() const
 {
-    return m_recordDataController;
+    return d->m_recordDataController.get();
 }
 
 RecordingController* HalvorenApplication::getRecordingController() const
 {
-    return m_recordingController;
+    return d->m_recordingController.get();
 }
 
 DspPatternManager* HalvorenApplication::getDspPatternManager() const
 {
-    return m_dspPatternManager;
+    return d->m_dspPatternManager.get();
 }
 
 CalibrationManager* HalvorenApplication::getCalibrationManager() const
 {
-    return m_calibrationManager;
+    return d->m_calibrationManager.get();
 }
 
 ValidationManager* HalvorenApplication::getValidationManager() const
 {
-    return m_validationManager;
+    return d->m_validationManager.get();
 }
 
 ConnectionConfigurationManager* HalvorenApplication::getConnectionConfigurationManager() const
 {
-    return m_connectionConfigurationManager;
+    return d->m_connectionConfigurationManager.get();
 }
 
 HealthStateValidatorManager* HalvorenApplication::getHealthStateValidatorManager() const
 {
-    return m_healthStateValidatorManager;
+    return d->m_healthStateValidatorManager.get();
 }
 
 ActionManager* HalvorenApplication::getActionManager() const
 {
-    return m_actionManager;
+    return d->m_actionManager.get();
 }
 
 I18NManager* HalvorenApplication::getI18Manager() const
 {
-    return m_i18nManager;
+    return d->m_i18nManager.get();
 }
 
 HalvorenSettings* HalvorenApplication::getSettings() const
 {
-    return m_settingsfactory ? m_settingsfactory->getSettings() : nullptr;
+    return d->m_settingsFactory ? d->m_settingsFactory->getSettings() : nullptr;
 }
 
 QString HalvorenApplication::programFolder() const
@@ -283,11 +310,11 @@ bool HalvorenApplication::notify(QObject* receiver, QEvent* event)
 
 void HalvorenApplication::onParamAcquisitionChanged()
 {
-    m_visualizationController->setParamAcquisition(m_dataSourceController->getCurrentAcquisitionData());
+    d->m_visualizationController->setParamAcquisition(d->m_dataSourceController->getCurrentAcquisitionData());
 }
 
 void HalvorenApplication::onLanguageChanged()
 {
     // Stored for the next start; the running texts stay as they are.
-    getSettings()->setLanguage(m_i18nManager->getCurrentLanguage().code);
+    getSettings()->setLanguage(d->m_i18nManager->getCurrentLanguage().code);
 }

@@ -4,14 +4,14 @@
 #include <QApplication>
 #include <QEvent>
 #include <QList>
-#include <QPointer>
+#include <QScopedPointer>
 
 class ActionManager;
 class CalibrationManager;
 class ConnectionConfigurationManager;
-class DataSourceController;
 class DspPatternManager;
 class EventDetector;
+class HalvorenApplicationPrivate;
 class HalvorenSettings;
 class HealthStateValidatorManager;
 class I18NManager;
@@ -19,14 +19,14 @@ class ImportDataController;
 class RecordDataController;
 class RecordingController;
 class SaveDataController;
-class SettingsFactory;
 class ValidationManager;
 class VisualizationController;
 
 // The program's application object and wiring hub: initialize() builds every core
 // manager once, in a fixed order, and the rest of the program reaches them through the
-// getters (qobject_cast the application instance). It also runs the event detectors the
-// main window installs.
+// getters (qobject_cast the application instance). It owns them, and ends them in an order
+// of its own before it goes itself. It also runs the event detectors the main window
+// installs.
 class HalvorenApplication : public QApplication
 {
     Q_OBJECT
@@ -76,25 +76,10 @@ private Q_SLOTS:
 private:
     void checkLogFiles(const QString& logConfigurationFile) const;
 
-    RecordingController* m_recordingController = nullptr;
-    DataSourceController* m_dataSourceController = nullptr;
-    ImportDataController* m_importDataController = nullptr;
-    SaveDataController* m_saveDataController = nullptr;
-    RecordDataController* m_recordDataController = nullptr;
-    DspPatternManager* m_dspPatternManager = nullptr;
-    HealthStateValidatorManager* m_healthStateValidatorManager = nullptr;
-    VisualizationController* m_visualizationController = nullptr;
-    I18NManager* m_i18nManager = nullptr;
-    ConnectionConfigurationManager* m_connectionConfigurationManager = nullptr;
-    SettingsFactory* m_settingsfactory = nullptr;
+    // The parts initialize() makes, and the order they end in.
+    QScopedPointer<HalvorenApplicationPrivate> d;
     QList<EventDetector*> m_eventDetectors;
-    CalibrationManager* m_calibrationManager = nullptr;
-    ValidationManager* m_validationManager = nullptr;
-    ActionManager* m_actionManager = nullptr;
     QString m_programFolder;
-    // The data source controller, then what initialize() made in the order made: they go
-    // before the application itself.
-    QList<QPointer<QObject>> m_parts;
 };
 
 #endif // HALVORENAPPLICATION_H
