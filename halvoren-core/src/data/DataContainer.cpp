@@ -2,20 +2,13 @@
 
 #include "data/ContinuousDataPacket.h"
 #include "data/Data.h"
+#include "data/DataContainerPrivate.h"
 #include "log/LoggerFactory.h"
 #include "processing/filter/IFilter.h"
 #include "utils/timeConversion/UtcText.h"
 
-#include <QDateTime>
-#include <QMutex>
 #include <QMutexLocker>
-#include <QReadWriteLock>
 
-#include <boost/multi_index/identity.hpp>
-#include <boost/multi_index/ordered_index.hpp>
-#include <boost/multi_index_container.hpp>
-
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -25,44 +18,6 @@ using Halvoren::Core::Log::LogLevels::Trace;
 using Halvoren::Core::Log::LogLevels::Warn;
 
 namespace {
-
-// A node keeps at most this many samples; beyond it the oldest blocks go.
-constexpr int MaxNumberOfDrawablePoints = 5000000;
-constexpr double DefaultPrecision = 0.4;
-
-QString number(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
-struct Unicity {};
-struct TStart {};
-struct TEnd {};
-struct EndRange {};
-
-struct ContinuousDataPacketTStartIndexer
-{
-    typedef double result_type;
-    double operator()(const ContinuousDataPacket* packet) const { return packet->tStart(); }
-};
-
-struct ContinuousDataPacketTEndIndexer
-{
-    typedef double result_type;
-    double operator()(const ContinuousDataPacket* packet) const { return packet->tEnd(); }
-};
-
-struct ContinuousDataPacketEndRangeIndexer
-{
-    typedef double result_type;
-    double operator()(const ContinuousDataPacket* packet) const { return packet->tEndRange(); }
-};
-
-// Largest allowance first, so that the first entry bounds every continuation search.
-struct ContinuousDataPacketEndRangeComparator
-{
-    bool operator()(double a, double b) const { return a > b; }
-};
 
 // Strict bounds for range searches on the time indices.
 struct LowerLimitPredicate
@@ -76,24 +31,6 @@ struct UpperLimitPredicate
     double t;
     bool operator()(double x) const { return x < t; }
 };
-
-namespace bmi = boost::multi_index;
-
-// Keys are read when a chain is inserted: a chain whose times change is taken out first
-// and inserted again afterwards.
-typedef bmi::multi_index_container<
-    ContinuousDataPacket*,
-    bmi::indexed_by<
-        bmi::ordered_unique<bmi::tag<Unicity>, bmi::identity<ContinuousDataPacket*>>,
-        bmi::ordered_non_unique<bmi::tag<TStart>, ContinuousDataPacketTStartIndexer>,
-        bmi::ordered_non_unique<bmi::tag<TEnd>, ContinuousDataPacketTEndIndexer>,
-        bmi::ordered_non_unique<bmi::tag<EndRange>, ContinuousDataPacketEndRangeIndexer,
-                                ContinuousDataPacketEndRangeComparator>>>
-    DataSet;
-
-typedef DataSet::index<TStart>::type DataSetByTStart;
-typedef DataSet::index<TEnd>::type DataSetByTEnd;
-typedef DataSet::index<EndRange>::type DataSetByEndRange;
 
 // The point of the chains nearest to p in time, then in value; the earlier chain wins a
 // full tie.
@@ -125,233 +62,10 @@ QList<ContinuousDataPacket*> without(QList<ContinuousDataPacket*> chains, const 
 
 } // namespace
 
-class DataContainerPrivate
-{
-public:
-    explicit DataContainerPrivate(DataContainer* q) : q(q) {}
-
-    // Takes a chain out of the indices, changes its times, and files it again under its new
-    // keys, after the chains that share them.
-    template<typename Change>
-    void reindex(ContinuousDataPacket* chain, Change change)
-    {
-        auto node = m_datas.get<Unicity>().extract(chain);
-        change();
-        m_datas.insert(std::move(node));
-    }
-    // Why a packet cannot be filed, or an empty text.
-    QString rejectionReason(const DataPacket& packet) const;
-    void fileBlock(const Data& block);
-    ContinuousDataPacket* createContinuousDataPacket() const;
-    // Returns the number of samples removed.
-    int removeFirstPacket();
-    bool enforceCap();
-    void updateRange();
-    QList<ContinuousDataPacket*> chainsMeeting(double t1, double t2) const;
-    void setUnits(const QString& defaultUnit);
-    // One rule for single packets and batches: a container keeps the unit of its first
-    // packet and refuses packets of another.
-    QString unitRejectionReason(const DataPacket& packet, const QString& expectedUnit) const;
-
-    DataContainer* const q;
-    HalvorenLogger m_logger = Halvoren::Core::Log::LoggerFactory::instance().getLogger(QStringLiteral("DataContainer"));
-    mutable QReadWriteLock m_locker;
-    NodeIdentifier m_nodeId = UnknownNodeIdentifier;
-    bool m_isMaxNumberOfDrawablePointsReached = false;
-    // Read without the container's lock by other threads.
-    std::atomic<double> m_tstart{-1.0};
-    std::atomic<double> m_tend{-1.0};
-    std::atomic<double> m_latestBlockStart{-1.0};
-    std::atomic<double> m_latestBlockEnd{-1.0};
-    // Time of the earliest sample the cap dropped; -1 while nothing was dropped.
-    std::atomic<double> m_leftOutStart{-1.0};
-    std::atomic<int> m_chainsCount{0};
-    std::atomic<int> m_pointsCount{0};
-    double m_precision = DefaultPrecision;
-    // The units are read without the container's lock too; this small lock guards only them.
-    mutable QMutex m_unitsLocker;
-    QString m_defaultUnit;
-    QString m_unit;
-    bool m_isOverriddenUnit = false;
-    double m_overriddenSensibility = 1.0;
-    bool m_isOverriddenSensibility = false;
-    IFilter* m_filter = nullptr;
-    DataSet m_datas;
-};
-
-QString DataContainerPrivate::rejectionReason(const DataPacket& packet) const
-{
-    if (packet.values.isEmpty())
-        return DataContainer::tr("Le paquet de données reçu pour le noeud %1 contient 0 point, il ne sera pas traité")
-            .arg(packet.nodeId);
-    // Such a packet would have no sample period, or an unordered time span, and would
-    // corrupt the time indices.
-    if (!std::isfinite(packet.frequency) || packet.frequency <= 0.0)
-        return DataContainer::tr("Fréquence d'échantillonnage invalide (%1 Hz) du paquet de données pour le noeud %2, "
-                                 "le paquet ne sera pas traité")
-            .arg(packet.frequency)
-            .arg(packet.nodeId);
-    if (!std::isfinite(packet.timestamp))
-        return DataContainer::tr("Date invalide (%1) du paquet de données pour le noeud %2, le paquet ne sera pas traité")
-            .arg(packet.timestamp)
-            .arg(packet.nodeId);
-    return QString();
-}
-
-ContinuousDataPacket* DataContainerPrivate::createContinuousDataPacket() const
-{
-    auto* chain = new ContinuousDataPacket;
-    if (m_filter)
-        chain->setFilter(m_filter);
-    return chain;
-}
-
-void DataContainerPrivate::setUnits(const QString& defaultUnit)
-{
-    QMutexLocker locker(&m_unitsLocker);
-    m_defaultUnit = defaultUnit;
-    if (!m_isOverriddenUnit)
-        m_unit = defaultUnit;
-}
-
-QString DataContainerPrivate::unitRejectionReason(const DataPacket& packet, const QString& expectedUnit) const
-{
-    if (expectedUnit.isEmpty() || packet.unit == expectedUnit)
-        return QString();
-    return DataContainer::tr("Unité du paquet de données différentes du conteneur pour le noeud %1 (unité attendue : "
-                             "%2, unité reçu : %3")
-        .arg(packet.nodeId)
-        .arg(expectedUnit, packet.unit);
-}
-
-void DataContainerPrivate::fileBlock(const Data& block)
-{
-    HALVOREN_LOG(m_logger, Trace, QStringLiteral(" recherche du paquet précédent avec t=%1").arg(number(block.tStart())));
-    const QList<ContinuousDataPacket*> previous = q->packetForEndRange(block.tStart());
-    ContinuousDataPacket* p = previous.size() == 1 ? previous.first() : nullptr;
-    if (p)
-        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  paquet précédent trouvé, tend = %1, tnext = %2")
-                                          .arg(number(p->tEnd()), number(p->tNextMaxStart())));
-    else if (previous.isEmpty())
-        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  paquet précédent non trouvé"));
-    else
-        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  plusieurs paquets trouvés pour le paquet précédent"));
-    HALVOREN_LOG(m_logger, Trace, QStringLiteral(" recherche du paquet suivant avec tend=%1 et tnext=%2")
-                                      .arg(number(block.tEnd()), number(block.tNextMaxStart())));
-    const QList<ContinuousDataPacket*> next = q->packetForStartRange(block.tEnd(), block.tNextMaxStart());
-    ContinuousDataPacket* n = next.size() == 1 ? next.first() : nullptr;
-    if (n)
-        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  paquet suivant trouvé, tstart = %1").arg(number(n->tStart())));
-    else if (next.isEmpty())
-        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  paquet suivant non trouvé"));
-    else
-        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  plusieurs paquets trouvés pour le paquet suivant"));
-
-    auto& byPointer = m_datas.get<Unicity>();
-    if (!p && !n) {
-        HALVOREN_LOG(m_logger, Trace, QStringLiteral(" création d'un nouveau paquet continu"));
-        ContinuousDataPacket* chain = createContinuousDataPacket();
-        chain->addData(block);
-        m_datas.insert(chain);
-    } else if (p && !n) {
-        HALVOREN_LOG(m_logger, Trace, QStringLiteral(" verification de la continuite du nouveau paquet avec le paquet précédent"));
-        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  t max attendu  : %1").arg(number(p->tNextMaxStart())));
-        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  t debut paquet : %1").arg(number(block.tStart())));
-        HALVOREN_LOG(m_logger, Trace, QStringLiteral(" ajout de la donnée au précédent paquet continu"));
-        reindex(p, [&] { p->addData(block); });
-    } else if (!p && n) {
-        HALVOREN_LOG(m_logger, Trace, QStringLiteral(" verification de la continuite du nouveau paquet avec le paquet suivant"));
-        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  t max attendu  : %1").arg(number(block.tNextMaxStart())));
-        HALVOREN_LOG(m_logger, Trace, QStringLiteral("  t debut paquet : %1").arg(number(n->tStart())));
-        HALVOREN_LOG(m_logger, Trace, QStringLiteral(" ajout de la donnée au suivant paquet continu"));
-        ContinuousDataPacket* chain = createContinuousDataPacket();
-        chain->addData(block);
-        byPointer.erase(n);
-        chain->merge(n);
-        delete n;
-        m_datas.insert(chain);
-    } else if (p != n) {
-        HALVOREN_LOG(m_logger, Trace, QStringLiteral(" paquet précédent différent du paquet suivant"));
-        byPointer.erase(n);
-        reindex(p, [&] {
-            p->addData(block);
-            p->merge(n);
-        });
-        delete n;
-    } else {
-        HALVOREN_LOG(m_logger, Warn,
-                     DataContainer::tr(" paquet précédent identique au paquet suivant, le paquet ne sera pas traité..."));
-    }
-}
-
-int DataContainerPrivate::removeFirstPacket()
-{
-    auto& byStart = m_datas.get<TStart>();
-    if (byStart.empty())
-        return 0;
-    ContinuousDataPacket* oldest = *byStart.begin();
-    const int before = oldest->count();
-    if (oldest->datasCount() >= 2) {
-        reindex(oldest, [oldest] { oldest->popFirstData(); });
-        return before - oldest->count();
-    }
-    m_datas.get<Unicity>().erase(oldest);
-    delete oldest;
-    return before;
-}
-
-// Drops oldest blocks until the node is back within its cap, however large the blocks
-// that lifted it above; the block just filed stays even when it alone is larger. Returns
-// whether the cap was reached for the first time: the caller announces it once the lock is
-// released, so that a slot reading the container cannot deadlock.
-bool DataContainerPrivate::enforceCap()
-{
-    int total = 0;
-    for (const ContinuousDataPacket* chain : m_datas)
-        total += chain->count();
-    if (total <= MaxNumberOfDrawablePoints) {
-        m_pointsCount.store(total, std::memory_order_release);
-        return false;
-    }
-    const bool firstTime = !m_isMaxNumberOfDrawablePointsReached;
-    m_isMaxNumberOfDrawablePointsReached = true;
-    auto& byStart = m_datas.get<TStart>();
-    while (total > MaxNumberOfDrawablePoints) {
-        if (m_datas.size() == 1 && (*byStart.begin())->datasCount() == 1)
-            break;
-        const double dropped = (*byStart.begin())->tStart();
-        const double earliest = m_leftOutStart.load(std::memory_order_relaxed);
-        if (earliest < 0.0 || dropped < earliest)
-            m_leftOutStart.store(dropped, std::memory_order_release);
-        total -= removeFirstPacket();
-    }
-    m_pointsCount.store(total, std::memory_order_release);
-    return firstTime;
-}
-
-void DataContainerPrivate::updateRange()
-{
-    m_chainsCount.store(static_cast<int>(m_datas.size()), std::memory_order_release);
-    if (m_datas.empty()) {
-        m_tstart.store(-1.0, std::memory_order_release);
-        m_tend.store(-1.0, std::memory_order_release);
-        return;
-    }
-    m_tstart.store((*m_datas.get<TStart>().begin())->tStart(), std::memory_order_release);
-    m_tend.store((*m_datas.get<TEnd>().rbegin())->tEnd(), std::memory_order_release);
-}
-
-QList<ContinuousDataPacket*> DataContainerPrivate::chainsMeeting(double t1, double t2) const
-{
-    QList<ContinuousDataPacket*> chains;
-    const auto& byStart = m_datas.get<TStart>();
-    const auto last = byStart.upper_bound(t2);
-    for (auto it = byStart.begin(); it != last; ++it) {
-        if ((*it)->tEnd() >= t1)
-            chains.append(*it);
-    }
-    return chains;
-}
+using DataContainerIndex::EndRange;
+using DataContainerIndex::TEnd;
+using DataContainerIndex::TStart;
+using DataContainerIndex::Unicity;
 
 DataContainer::DataContainer(QObject* parent)
     : QObject(parent)
@@ -492,14 +206,13 @@ void DataContainer::addPacket(DataPacket packet)
     block.setPrecision(d->m_precision);
 
     HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("DataContainer > addPacket"));
-    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" - tstart = %1").arg(number(block.tStart())));
-    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" - tend = %1").arg(number(block.tEnd())));
-    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" - fe = %1").arg(number(block.fe())));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" - tstart = %1").arg(DataContainerPrivate::number(block.tStart())));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" - tend = %1").arg(DataContainerPrivate::number(block.tEnd())));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" - fe = %1").arg(DataContainerPrivate::number(block.fe())));
     HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" - nb points = %1").arg(block.count()));
     HALVOREN_LOG(d->m_logger, Debug,
                  QStringLiteral("DataPacket reçu, timestamp = %1")
-                     .arg(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(packet.timestamp))
-                              .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzzz"))));
+                     .arg(UtcText::toMillisecond(packet.timestamp)));
 
     bool capReached = false;
     {
@@ -634,7 +347,7 @@ void DataContainer::dump() const
         return;
     const auto listChains = [this](const auto& index, const std::function<double(const ContinuousDataPacket*)>& key) {
         for (const ContinuousDataPacket* chain : index)
-            HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" %1").arg(number(key(chain))));
+            HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" %1").arg(DataContainerPrivate::number(key(chain))));
     };
     HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("START DUMP OF DATA CONTAINER"));
     HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("Start indexer"));
@@ -649,13 +362,13 @@ void DataContainer::dump() const
 QList<ContinuousDataPacket*> DataContainer::packetForEndRange(const double& t) const
 {
     HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("DataContainer > packetForEndRange"));
-    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" recherche des paquets pour t = %1").arg(number(t)));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" recherche des paquets pour t = %1").arg(DataContainerPrivate::number(t)));
     QList<ContinuousDataPacket*> chains;
     if (!d->m_datas.empty()) {
         const double maxAllowance = (*d->m_datas.get<EndRange>().begin())->tEndRange();
-        HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" plage max : %1").arg(number(maxAllowance)));
+        HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" plage max : %1").arg(DataContainerPrivate::number(maxAllowance)));
         HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" recherche des paquets dont le tend est dans la plage : ]%1 - %2[")
-                                             .arg(number(t - maxAllowance), number(t)));
+                                             .arg(DataContainerPrivate::number(t - maxAllowance), DataContainerPrivate::number(t)));
         const auto candidates =
             d->m_datas.get<TEnd>().range(LowerLimitPredicate{t - maxAllowance}, UpperLimitPredicate{t});
         for (auto it = candidates.first; it != candidates.second; ++it) {
@@ -664,7 +377,7 @@ QList<ContinuousDataPacket*> DataContainer::packetForEndRange(const double& t) c
                 chains.append(chain);
             else
                 HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" le paquet ]%1 - %2[ ne contient pas t")
-                                                     .arg(number(chain->tEnd()), number(chain->tNextMaxStart())));
+                                                     .arg(DataContainerPrivate::number(chain->tEnd()), DataContainerPrivate::number(chain->tNextMaxStart())));
         }
     }
     HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("DataContainer > packetForEndRange : %1 paquets trouvés").arg(chains.size()));
@@ -674,8 +387,8 @@ QList<ContinuousDataPacket*> DataContainer::packetForEndRange(const double& t) c
 QList<ContinuousDataPacket*> DataContainer::packetForStartRange(const double& t1, const double& t2) const
 {
     HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("DataContainer > packetForStartRange"));
-    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" t1 = %1").arg(number(t1)));
-    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" t2 = %1").arg(number(t2)));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" t1 = %1").arg(DataContainerPrivate::number(t1)));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" t2 = %1").arg(DataContainerPrivate::number(t2)));
     const auto found = d->m_datas.get<TStart>().range(LowerLimitPredicate{t1}, UpperLimitPredicate{t2});
     const QList<ContinuousDataPacket*> chains(found.first, found.second);
     HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("> %1 paquets trouvés").arg(chains.size()));
@@ -685,22 +398,22 @@ QList<ContinuousDataPacket*> DataContainer::packetForStartRange(const double& t1
 QList<ContinuousDataPacket*> DataContainer::packetsForRange(const double& t1, const double& t2) const
 {
     HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("DataContainer > packetsForRange"));
-    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" tStart = %1").arg(number(t1)));
-    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" tEnd = %1").arg(number(t2)));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" tStart = %1").arg(DataContainerPrivate::number(t1)));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" tEnd = %1").arg(DataContainerPrivate::number(t2)));
     return d->chainsMeeting(t1, t2);
 }
 
 QList<ContinuousDataPacket*> DataContainer::packetsForTime(const double& t) const
 {
     HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("DataContainer > packetsForTime"));
-    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" t = %1").arg(number(t)));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" t = %1").arg(DataContainerPrivate::number(t)));
     return d->chainsMeeting(t, t);
 }
 
 QList<ContinuousDataPacket*> DataContainer::packetsForPoint(const QPointF& point) const
 {
     HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("DataContainer > packetsForPoint"));
-    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" point = (%1,%2)").arg(number(point.x()), number(point.y())));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" point = (%1,%2)").arg(DataContainerPrivate::number(point.x()), DataContainerPrivate::number(point.y())));
     QList<ContinuousDataPacket*> chains = d->chainsMeeting(point.x(), point.x());
     chains.erase(std::remove_if(chains.begin(), chains.end(),
                                 [&point](const ContinuousDataPacket* chain) { return !chain->contains(point); }),
@@ -711,7 +424,7 @@ QList<ContinuousDataPacket*> DataContainer::packetsForPoint(const QPointF& point
 QList<ContinuousDataPacket*> DataContainer::packetsLeftForTime(const double& t) const
 {
     HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("DataContainer > packetsLeftForTime"));
-    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" t = %1").arg(number(t)));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" t = %1").arg(DataContainerPrivate::number(t)));
     QList<ContinuousDataPacket*> chains;
     double greatestEnd = 0.0;
     for (ContinuousDataPacket* chain : d->m_datas.get<TStart>()) {
@@ -731,7 +444,7 @@ QList<ContinuousDataPacket*> DataContainer::packetsLeftForTime(const double& t) 
 QList<ContinuousDataPacket*> DataContainer::packetsRightForTime(const double& t) const
 {
     HALVOREN_LOG(d->m_logger, Trace, QStringLiteral("DataContainer > packetsRightForTime"));
-    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" t = %1").arg(number(t)));
+    HALVOREN_LOG(d->m_logger, Trace, QStringLiteral(" t = %1").arg(DataContainerPrivate::number(t)));
     QList<ContinuousDataPacket*> chains;
     const auto& byStart = d->m_datas.get<TStart>();
     for (auto it = byStart.lower_bound(t); it != byStart.end(); ++it) {
@@ -795,7 +508,7 @@ QPointF DataContainer::getPreviousPoint(const QPointF& point) const
     HALVOREN_LOG(d->m_logger, Debug,
                  QStringLiteral("Il y a %1 paquets qui matchent le point (%2,%3)")
                      .arg(holding.size())
-                     .arg(number(point.x()), number(point.y())));
+                     .arg(DataContainerPrivate::number(point.x()), DataContainerPrivate::number(point.y())));
     for (const ContinuousDataPacket* chain : holding) {
         if (const std::optional<QPointF> previous = chain->getPreviousPoint(point))
             return *previous;
@@ -805,13 +518,13 @@ QPointF DataContainer::getPreviousPoint(const QPointF& point) const
     HALVOREN_LOG(d->m_logger, Debug,
                  QStringLiteral("Il y a %1 paquets qui contiennent l'abscisse %2)")
                      .arg(covering.size())
-                     .arg(number(point.x())));
+                     .arg(DataContainerPrivate::number(point.x())));
     if (const std::optional<QPointF> closest = closestPointInPackets(point, without(covering, holding)))
         return *closest;
 
     HALVOREN_LOG(d->m_logger, Debug,
                  QStringLiteral("recherche du point précédent parmis les pacquets à gauche du point (%1,%2)")
-                     .arg(number(point.x()), number(point.y())));
+                     .arg(DataContainerPrivate::number(point.x()), DataContainerPrivate::number(point.y())));
     // The chains that end exactly at the point's time were looked at above, as for the
     // next point.
     const auto& byEnd = d->m_datas.get<TEnd>();
@@ -820,6 +533,6 @@ QPointF DataContainer::getPreviousPoint(const QPointF& point) const
         return (*std::prev(earlier))->getLastPoint();
     HALVOREN_LOG(d->m_logger, Debug,
                  QStringLiteral("Aucun point précédent trouvé pour le point (%1,%2)")
-                     .arg(number(point.x()), number(point.y())));
+                     .arg(DataContainerPrivate::number(point.x()), DataContainerPrivate::number(point.y())));
     return point;
 }
