@@ -10,8 +10,8 @@
 #include "io/SaveDataController.h"
 #include "tree/SelectionTreeWidgetItem.h"
 #include "utils/qt/RunnableObjectManager.h"
+#include "utils/timeConversion/UtcText.h"
 
-#include <QDateTime>
 #include <QMutexLocker>
 
 #include <cmath>
@@ -95,9 +95,7 @@ void DataManager::onDataAvailable(DataPacket data)
     HALVOREN_LOG(d->m_logger, LogLevels::Trace,
                  QStringLiteral("Nouveau DataPacket reçu, nodeId = %1, tstart = %2, nbSamples = %3, fe = %4")
                      .arg(data.nodeId)
-                     .arg(QDateTime::fromMSecsSinceEpoch(std::isfinite(data.timestamp) ? qint64(data.timestamp) : 0)
-                              .toLocalTime()
-                              .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz")))
+                     .arg(UtcText::toMillisecond(std::isfinite(data.timestamp) ? data.timestamp : 0.0))
                      .arg(data.values.size())
                      .arg(data.frequency));
 

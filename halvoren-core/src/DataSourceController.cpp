@@ -8,6 +8,7 @@
 #include "IDataSourceInternalWidget.h"
 #include "log/LoggerFactory.h"
 #include "utils/qt/SignalWaiter.h"
+#include "utils/timeConversion/UtcText.h"
 
 #include <QDeadlineTimer>
 
@@ -227,7 +228,7 @@ void DataSourceControllerPrivate::beginCalibrationAcquisition()
 QString DataSourceControllerPrivate::describeRequest(const QString& text, const ParamAcquisitionData& parameters)
 {
     return text.arg(QString::number(static_cast<int>(parameters.mode)),
-                    parameters.startDateTime.toUTC().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz")),
+                    UtcText::toMillisecond(parameters.startDateTime.toMSecsSinceEpoch()),
                     QString::number(parameters.durationTime, 'g', 6));
 }
 

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <memory>
 
@@ -86,6 +87,7 @@ private Q_SLOTS:
     void capKeepsASingleOversizedBlock();
     void unitOfTheFirstBatchIsKept();
     void singlePacketsFollowTheSameUnitRule();
+    void packetTimesAreLoggedInUtc();
     void capSignalLetsADirectSlotReadTheContainer();
     void unitOverrideSurvivesNewPackets();
     void unusablePacketsAreRefused_data();
@@ -270,6 +272,25 @@ void TestDataContainer::singlePacketsFollowTheSameUnitRule()
     QCOMPARE(container.unit(), QStringLiteral("Pa"));
     QCOMPARE(container.defaultUnit(), QStringLiteral("Pa"));
     QCOMPARE(capture.count(LogLevels::Warn, QStringLiteral("unité attendue : Pa, unité reçu : V")), 1);
+}
+
+// The log tells a packet's time as every other text does, in UTC, whatever zone the machine
+// keeps its clock in.
+void TestDataContainer::packetTimesAreLoggedInUtc()
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "XST-05:30");
+    tzset();
+    LogCapture capture;
+    DataContainer container;
+    container.addPacket(packet(1394620200250.0, 100, {1, 2}));
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    QVERIFY2(capture.contains(LogLevels::Debug, QStringLiteral("DataPacket reçu, timestamp = 12/03/2014 10:30:00.250")),
+             qPrintable(capture.linesFrom(LogLevels::Debug)));
 }
 
 // A slot connected directly may read the container: the signal comes once its lock is free

@@ -511,7 +511,7 @@ void ValidationManager::lookForEarlierSave(QSharedPointer<Validation> validation
     }
     const QString fileName = validation->getFileName();
     // A save is told apart by its start minute, which both records share.
-    const QDateTime start = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(validation->getTStart()), Qt::UTC);
+    const double start = validation->getTStart();
     const auto exists = std::make_shared<bool>(false);
     const auto saved = std::make_shared<ValidationConfiguration>();
     // The save folder may lie on a slow disk: it is looked at off the window's thread.
@@ -533,7 +533,7 @@ void ValidationManager::lookForEarlierSave(QSharedPointer<Validation> validation
                 d->m_words.calibrationName(saved->value(ValidationParameter::CalibrationType).toString());
             Q_EMIT earlierSaveLooked(true, tr("étalonnage %1 commencé le %2 UTC")
                                                .arg(type.isEmpty() ? tr("inconnu") : type,
-                                                    start.toString(QStringLiteral("dd/MM/yyyy HH:mm"))));
+                                                    UtcText::toMinute(start)));
         });
 }
 

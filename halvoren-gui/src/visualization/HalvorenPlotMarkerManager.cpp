@@ -5,12 +5,9 @@
 
 #include "log/LoggerFactory.h"
 #include "utils/qt/OperatorLocale.h"
-
-#include <QDateTime>
+#include "utils/timeConversion/UtcText.h"
 
 #include <qwt_plot.h>
-
-#include <cmath>
 
 using namespace Halvoren::Core::Log;
 
@@ -81,9 +78,7 @@ int HalvorenPlotMarkerManager::highestPriority() const
 
 QString HalvorenPlotMarkerManager::markerText(const QPointF& point)
 {
-    const auto ms = qint64(std::trunc(point.x()));
-    const QString time = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("hh:mm:ss.zzz"));
-    return time + QStringLiteral("\n") + OperatorLocale::number(point.y());
+    return UtcText::timeOfDayToMillisecond(point.x()) + QStringLiteral("\n") + OperatorLocale::number(point.y());
 }
 
 HalvorenPlotMarker* HalvorenPlotMarkerManager::getPriorMarker(const QPoint& pixel) const

@@ -11,6 +11,8 @@
 class HALVOREN_CORE_EXPORT UtcText
 {
 public:
+    // To the minute, for times that name a run.
+    static QString toMinute(double ms);
     // To the second, for times told to the second.
     static QString toSecond(double ms);
     // To the millisecond, for the times of samples, records and windows.

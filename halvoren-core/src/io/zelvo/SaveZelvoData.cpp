@@ -5,8 +5,8 @@
 #include "io/zelvo/SaveZelvoDataPrivate.h"
 #include "io/zelvo/WriterZelvo.h"
 #include "log/LoggerFactory.h"
+#include "utils/timeConversion/UtcText.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -21,11 +21,6 @@ const QString TempSuffix = QStringLiteral("temp");
 constexpr qint64 RetryIntervalMs = 60 * 1000;
 // Names another recording took meanwhile before this one gives up a packet.
 constexpr int MaxNameTries = 16;
-
-QString localTime(double ms)
-{
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz"));
-}
 }
 
 SaveDataPrivate::PacketInfo SaveZelvoDataPrivate::getInfo(const DataPacket& packet) const
@@ -359,7 +354,8 @@ bool SaveZelvoData::needNewFile(DataPacket packet)
     if (!d->isContinuous(*last, packet, &low, &high)) {
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                      tr("Besoin d'un nouveau fichier: Detection d'une discontinuité: (%1>%2) (%3<%4), tol: %5")
-                         .arg(localTime(low), localTime(packet.timestamp), localTime(high), localTime(packet.timestamp))
+                         .arg(UtcText::toMillisecond(low), UtcText::toMillisecond(packet.timestamp),
+                              UtcText::toMillisecond(high), UtcText::toMillisecond(packet.timestamp))
                          .arg(0.4 * 1000.0 / last->frequency));
         return true;
     }

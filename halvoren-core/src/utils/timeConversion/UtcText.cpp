@@ -12,6 +12,11 @@ QString utc(double ms, const QString& format)
 }
 } // namespace
 
+QString UtcText::toMinute(double ms)
+{
+    return utc(ms, QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
 QString UtcText::toSecond(double ms)
 {
     return utc(ms, QStringLiteral("dd/MM/yyyy HH:mm:ss"));

@@ -6,6 +6,7 @@
 #include "Utils/VR7Prompter.h"
 #include "Utils/VR7Utils.h"
 #include "VR7DataSource.h"
+#include "utils/timeConversion/UtcText.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -88,7 +89,7 @@ void VR7RebootWidget::onUptimeChanged()
         const QDateTime statusTime = QDateTime::fromMSecsSinceEpoch(statusTimestamp, Qt::UTC);
         const auto uptimeSeconds = static_cast<qint64>(-state->uptime());
         d->m_upDateTime = statusTime.addSecs(uptimeSeconds);
-        ui->bootDateTimeLineEdit->setText(d->m_upDateTime.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+        ui->bootDateTimeLineEdit->setText(UtcText::toSecond(d->m_upDateTime.toMSecsSinceEpoch()));
     }
     updateUptime();
 }

@@ -8,6 +8,7 @@
 #include "records/VR7InternalState.h"
 #include "records/VR7PeriodicCalibrationParameters.h"
 #include "Utils/SilentLogger.h"
+#include "utils/timeConversion/UtcText.h"
 
 #include <QDateTime>
 #include <QIODevice>
@@ -450,7 +451,7 @@ std::optional<qint64> VR7FrameManager::decodeRecord(const char* data, DataPacket
     HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Unité du Paquet = %1").arg(dp.unit));
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Emit DataPacket dt %1 : %2 samples")
-                     .arg(QDateTime::fromMSecsSinceEpoch(recordTime, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
+                     .arg(UtcText::toMillisecond(recordTime))
                      .arg(record.decodedSampleCount()));
     return recordTime;
 }
