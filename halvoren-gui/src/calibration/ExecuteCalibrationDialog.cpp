@@ -50,14 +50,10 @@ CalibrationConfiguration ExecuteCalibrationDialog::getCalibrationConfiguration()
 
 void ExecuteCalibrationDialog::done(int result)
 {
-    if (result == Accepted) {
-        const QString refused = RefusedFields::afterTyping(this);
-        if (!refused.isEmpty()) {
+    if (result == Accepted && RefusedFields::stopCommand(this, [this](const QString& refused) {
             Prompter::instance().warning(this, windowTitle(), refused, QMessageBox::Ok);
-            RefusedFields::focusFirstIn(this);
-            return;
-        }
-    }
+        }))
+        return;
     QDialog::done(result);
 }
 

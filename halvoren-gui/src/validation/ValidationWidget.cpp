@@ -360,14 +360,11 @@ void ValidationWidget::on_executeToolButton_clicked()
     if (!d->m_calibrationManager)
         return;
     // A parameter whose text was refused holds no value anybody typed: nothing is sent.
-    if (d->m_activeCalibrationConfigurationWidget) {
-        const QString refused = RefusedFields::afterTyping(d->m_activeCalibrationConfigurationWidget);
-        if (!refused.isEmpty()) {
-            Prompter::instance().warning(this, tr("Étalonnage non lancé"), refused, QMessageBox::Ok);
-            RefusedFields::focusFirstIn(d->m_activeCalibrationConfigurationWidget);
-            return;
-        }
-    }
+    if (d->m_activeCalibrationConfigurationWidget
+        && RefusedFields::stopCommand(d->m_activeCalibrationConfigurationWidget, [this](const QString& refused) {
+               Prompter::instance().warning(this, tr("Étalonnage non lancé"), refused, QMessageBox::Ok);
+           }))
+        return;
     const QString name = ui->calibrationComboBox->currentText();
     const CalibrationConfiguration configuration = d->m_activeCalibrationConfigurationWidget
                                                        ? d->m_activeCalibrationConfigurationWidget->getConfiguration()

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // What a dialog or a command asks of its fields before it acts: whether one holds a text its
@@ -26,6 +28,10 @@ public:
     // Once the operator was told, the keyboard goes to that first field (a cell's editor
     // opened), to mend it.
     static void focusFirstIn(const QWidget* area);
+    // The head of a command that reads the fields of `area`: afterTyping, and when a field
+    // refused its text, the operator told by `tell` (the field named, with why) and the
+    // keyboard on that field. True when the command stops there.
+    static bool stopCommand(QWidget* area, const std::function<void(const QString& refused)>& tell);
 };
 
 #endif // HALVOREN_REFUSEDFIELDS_H

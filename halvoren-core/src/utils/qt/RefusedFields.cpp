@@ -160,6 +160,16 @@ void RefusedFields::focusFirstIn(const QWidget* area)
     }
 }
 
+bool RefusedFields::stopCommand(QWidget* area, const std::function<void(const QString& refused)>& tell)
+{
+    const QString refused = afterTyping(area);
+    if (refused.isEmpty())
+        return false;
+    tell(refused);
+    focusFirstIn(area);
+    return true;
+}
+
 QString RefusedFields::afterTyping(QWidget* area)
 {
     QPointer<QWidget> focused = QApplication::focusWidget();

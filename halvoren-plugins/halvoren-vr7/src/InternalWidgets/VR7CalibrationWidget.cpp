@@ -268,12 +268,10 @@ void VR7CalibrationWidget::on_applyPushButton_clicked()
 {
     if (!d->m_dataSource || d->m_dataSource->getConnectionState() != CONNECTED)
         return;
-    const QString refused = RefusedFields::afterTyping(this);
-    if (!refused.isEmpty()) {
-        VR7Prompter::instance().inform(this, QMessageBox::Warning, tr("Etalonnage programmé non appliqué"), refused);
-        RefusedFields::focusFirstIn(this);
+    if (RefusedFields::stopCommand(this, [this](const QString& refused) {
+            VR7Prompter::instance().inform(this, QMessageBox::Warning, tr("Etalonnage programmé non appliqué"), refused);
+        }))
         return;
-    }
     QSharedPointer<VR7PeriodicCalibrationParameters> parameters(new VR7PeriodicCalibrationParameters);
     if (ui->periodicityComboBox->currentIndex() == VR7CalibrationWidgetPrivate::CustomPeriodictyIndex)
         parameters->setPeriodicity(ui->customPeriodicitySpinBox->value() * 60);

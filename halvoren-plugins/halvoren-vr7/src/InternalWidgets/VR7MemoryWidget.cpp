@@ -256,12 +256,10 @@ void VR7MemoryWidget::on_downloadPushButton_clicked()
     if (!d->m_dataSource)
         return;
     // A start or a duration whose text was refused holds no value anybody typed.
-    const QString refused = RefusedFields::afterTyping(this);
-    if (!refused.isEmpty()) {
-        VR7Prompter::instance().inform(this, QMessageBox::Warning, tr("Téléchargement non lancé"), refused);
-        RefusedFields::focusFirstIn(this);
+    if (RefusedFields::stopCommand(this, [this](const QString& refused) {
+            VR7Prompter::instance().inform(this, QMessageBox::Warning, tr("Téléchargement non lancé"), refused);
+        }))
         return;
-    }
     const QString outputPath = ui->lineEditOutput->text();
     QStringList channels;
     const QList<QTreeWidgetItem*> leaves = VR7MemoryWidgetPrivate::leaves(ui->treeWidget);
