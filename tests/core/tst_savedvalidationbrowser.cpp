@@ -9,6 +9,7 @@
 #include "data/ContinuousDataPacket.h"
 #include "data/DataContainer.h"
 #include "io/SaveDataController.h"
+#include "utils/qt/FilesBeingWritten.h"
 #include "utils/qt/OffWindowWork.h"
 #include "io/mseed/SaveMSeedViewNode.h"
 #include "tree/SelectionTreeWidgetItem.h"
@@ -328,7 +329,7 @@ void TestSavedValidationBrowser::readingUnderWayAtARemovalGivesWayToTheOneAfterI
     QVERIFY(!saveItem({"2014", "03", "12", removed}));
     QVERIFY(saveItem({"2014", "03", "12", kept, channels.value(kept)}));
     QStringList waiting;
-    for (const OffWindowWork* work : OffWindowWork::writingWorks())
+    for (const OffWindowWork* work : FilesBeingWritten::works())
         waiting << work->filesWaiting();
     QCOMPARE(waiting.size(), 1);
     QCOMPARE(QFileInfo(waiting.first()).fileName(), QFileInfo(files.value(removed)).fileName());
@@ -345,7 +346,7 @@ void TestSavedValidationBrowser::readingUnderWayAtARemovalGivesWayToTheOneAfterI
         const QString tip = saveItem(row)->toolTip(0);
         QVERIFY2(tip.contains(keptSensitivity), qPrintable(row.join('/') + ": " + tip));
     }
-    QVERIFY(OffWindowWork::writingWorks().isEmpty());
+    QVERIFY(FilesBeingWritten::works().isEmpty());
 }
 
 // The save folder on a disk with network-like delays: the rescan (listings, records, the

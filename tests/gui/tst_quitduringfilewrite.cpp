@@ -12,6 +12,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "log/LoggerFactory.h"
+#include "utils/qt/FilesBeingWritten.h"
 #include "utils/qt/OffWindowWork.h"
 
 #include <QAbstractButton>
@@ -111,7 +112,7 @@ private Q_SLOTS:
                 ->writeReport({});
             break;
         }
-        QVERIFY(!OffWindowWork::writingWorks().isEmpty());
+        QVERIFY(!FilesBeingWritten::works().isEmpty());
         QVERIFY2(!window->close(), "the window closed while its files were written");
         QVERIFY(window->isVisible());
 
@@ -150,10 +151,10 @@ private Q_SLOTS:
             for (const QString& dropped : files.mid(1))
                 QVERIFY(log.contains(LogLevels::ErrorToast, dropped));
             // The file being written ends on its own (the folder goes with the row).
-            QTRY_VERIFY_WITH_TIMEOUT(OffWindowWork::writingWorks().isEmpty(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(FilesBeingWritten::works().isEmpty(), 60000);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 60000);
-            QVERIFY(OffWindowWork::writingWorks().isEmpty());
+            QVERIFY(FilesBeingWritten::works().isEmpty());
             // Each end told (a report is opened) before the window went.
             for (const QString& file : qAsConst(files)) {
                 if (writer == Writer::Report)

@@ -2,6 +2,7 @@
 
 #include "log/LoggerFactory.h"
 #include "settings/HalvorenSettings.h"
+#include "utils/qt/FilesBeingWritten.h"
 #include "utils/qt/OffWindowWork.h"
 #include "validation/ValidationWidget.h"
 
@@ -105,7 +106,7 @@ void SavesAtQuit::onWritesEnded()
 
 bool SavesAtQuit::watchWrites()
 {
-    const QList<OffWindowWork*> works = OffWindowWork::writingWorks();
+    const QList<OffWindowWork*> works = FilesBeingWritten::works();
     for (OffWindowWork* work : works) {
         connect(work, &OffWindowWork::writesEnded, this, &SavesAtQuit::onWritesEnded, Qt::UniqueConnection);
         connect(work, &QObject::destroyed, this, &SavesAtQuit::onWritesEnded, Qt::UniqueConnection);
@@ -117,7 +118,7 @@ void SavesAtQuit::giveUpWrites()
 {
     const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("SavesAtQuit"));
     QStringList dropped;
-    const QList<OffWindowWork*> works = OffWindowWork::writingWorks();
+    const QList<OffWindowWork*> works = FilesBeingWritten::works();
     for (OffWindowWork* work : works) {
         const QString now = work->fileBeingWritten();
         if (!now.isEmpty())
@@ -157,7 +158,7 @@ QString SavesAtQuit::underWayText() const
                     "enregistrées.");
     if (m_writesPending) {
         QStringList files;
-        const QList<OffWindowWork*> works = OffWindowWork::writingWorks();
+        const QList<OffWindowWork*> works = FilesBeingWritten::works();
         // Which one "Quitter sans attendre" lets end and which it drops, as the box's note says.
         for (const OffWindowWork* work : works) {
             if (!work->fileBeingWritten().isEmpty())

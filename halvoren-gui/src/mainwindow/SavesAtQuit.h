@@ -12,7 +12,7 @@ class ValidationWidget;
 
 // The window's close and the saves under way: settings changes still to store are written
 // first, and a validation save going on is let end, and so are the files the program writes
-// off the window's thread (exports, reports: OffWindowWork::writingWorks), while the window
+// off the window's thread (exports, reports: FilesBeingWritten::works), while the window
 // stays, a small box saying what is saved and offering to quit without waiting (what is not
 // saved then given up, knowingly, and told). A failure is told there, in the program's language, before the
 // window goes. Nothing waits on the window's thread: the window is closed again once the

@@ -28,8 +28,8 @@ public:
 
     // `work` runs off the window's thread and touches only what it owns; `then` runs on this
     // object's thread once the work ended. `writtenFile` names, for the operator, the file the
-    // work writes: the program's quit waits for such works, saying which files they write
-    // (writingWorks()), instead of cutting them.
+    // work writes: the work is then among FilesBeingWritten, which the program's quit waits
+    // for.
     void start(std::function<void()> work, std::function<void()> then = {}, const QString& writtenFile = QString());
     bool isUnderWay() const;
 
@@ -40,9 +40,6 @@ public:
     // Drops the waiting works that name a file, and what would have followed them; the work
     // running goes on.
     void dropWaitingWrites();
-
-    // The works of the window's thread writing a named file now or waiting to.
-    static QList<OffWindowWork*> writingWorks();
 
 Q_SIGNALS:
     // None of its works writes a named file any more, what followed them done.

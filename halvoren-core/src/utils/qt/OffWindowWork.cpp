@@ -1,5 +1,7 @@
 #include "utils/qt/OffWindowWork.h"
 
+#include "utils/qt/FilesBeingWritten.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QQueue>
@@ -15,13 +17,6 @@ struct Step
     std::function<void()> then;
     QString writtenFile;
 };
-
-// Touched on the window's thread only: works elsewhere run in place and name nothing here.
-QList<OffWindowWork*>& writing()
-{
-    static QList<OffWindowWork*> works;
-    return works;
-}
 } // namespace
 
 class OffWindowWorkPrivate
@@ -31,7 +26,8 @@ public:
     std::unique_ptr<QThread> m_thread;
     std::function<void()> m_then;
     QString m_writtenFile;
-    // In writing(): only works of the window's thread ever are.
+    // In FilesBeingWritten: only works of the window's thread ever are, as works elsewhere
+    // run in place.
     bool m_listed = false;
 };
 
@@ -44,7 +40,7 @@ OffWindowWork::OffWindowWork(QObject* parent)
 OffWindowWork::~OffWindowWork()
 {
     if (d->m_listed)
-        writing().removeAll(this);
+        FilesBeingWritten::unlist(this);
     if (d->m_thread)
         d->m_thread->wait();
 }
@@ -61,7 +57,7 @@ void OffWindowWork::start(std::function<void()> work, std::function<void()> then
     d->m_waiting.enqueue({std::move(work), std::move(then), writtenFile});
     if (!writtenFile.isEmpty() && !d->m_listed) {
         d->m_listed = true;
-        writing().append(this);
+        FilesBeingWritten::enlist(this);
     }
     startNext();
 }
@@ -123,16 +119,11 @@ void OffWindowWork::dropWaitingWrites()
     unlistOnceNothingWrites();
 }
 
-QList<OffWindowWork*> OffWindowWork::writingWorks()
-{
-    return writing();
-}
-
 void OffWindowWork::unlistOnceNothingWrites()
 {
     if (!d->m_listed || !d->m_writtenFile.isEmpty() || !filesWaiting().isEmpty())
         return;
     d->m_listed = false;
-    writing().removeAll(this);
+    FilesBeingWritten::unlist(this);
     Q_EMIT writesEnded();
 }
