@@ -53,6 +53,13 @@ public:
         }
     }
     void addNullNode(NodeIdentifier id) { m_nodes.insert(id, DataSourceNode()); }
+    // Selects that node of a file, with a container, under that complete name.
+    void addFileNode(NodeIdentifier id, const DataSourceNode& node, const QString& completeName)
+    {
+        addNode(id, File);
+        m_nodes.insert(id, node);
+        m_names.insert(id, completeName);
+    }
     void dropNode(NodeIdentifier id)
     {
         m_nodes.remove(id);
@@ -99,6 +106,8 @@ public:
     PHealthStatContainer getHealthState(NodeIdentifier) const override { return {}; }
     QString getCompleteName(NodeIdentifier id) const override
     {
+        if (m_names.contains(id))
+            return m_names.value(id);
         return m_nodes.contains(id) ? QStringLiteral("VR7/XX/STA_00/voie%1").arg(id) : QString();
     }
     int getNumberOfAcquirabletNodesSelected() const override { return 0; }
@@ -127,6 +136,7 @@ private:
     AcquisitionNodes m_nodes;
     QSet<NodeIdentifier> m_liveIds;
     QMap<NodeIdentifier, PDataContainer> m_containers;
+    QMap<NodeIdentifier, QString> m_names;
 };
 
 #endif // HALVOREN_VISUALIZATIONTESTDATAMANAGER_H

@@ -5,6 +5,7 @@
 #include "dsp/DSPCurve.h"
 #include "dsp/SpectrumCurves.h"
 #include "dsp/SpectrumUnitChoice.h"
+#include "io/zelvo/ImportZelvoChannelNode.h"
 
 #include <QComboBox>
 #include <QSignalSpy>
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void chosenUnitAsTheOfferChanges_data();
     void chosenUnitAsTheOfferChanges();
     void curvesFollowTheVisualizedNodes();
+    void filesOfOneNameAreToldApartByTheirFolder();
 };
 
 void TestSpectrumCurves::initTestCase()
@@ -252,6 +254,34 @@ void TestSpectrumCurves::curvesFollowTheVisualizedNodes()
     curves.showUnit(QStringLiteral("V"));
     QCOMPARE(curves.curve(5)->getPlotCurve()->plot(), &plot);
     QVERIFY(!curves.curve(2)->getPlotCurve()->plot());
+}
+
+// Two files of one name in two folders give their channels one name: the legend tells
+// them apart by the folder; a name of its own stays as it is.
+void TestSpectrumCurves::filesOfOneNameAreToldApartByTheirFolder()
+{
+    QwtPlot plot;
+    VisualizationTestDataManager manager;
+    const QString name = QStringLiteral("record.mseed/XX/ZTST/00/BDF");
+    for (const auto& file : {qMakePair(1u, QStringLiteral("/data/a/record.mseed")),
+                             qMakePair(2u, QStringLiteral("/data/b/record.mseed")),
+                             qMakePair(3u, QStringLiteral("/data/b/other.mseed"))}) {
+        QSharedPointer<ImportZelvoChannelNode> node(new ImportZelvoChannelNode(QStringLiteral("BDF")));
+        node->setCompletFileName(file.second);
+        manager.addFileNode(file.first, node,
+                            file.first == 3 ? QStringLiteral("other.mseed/XX/ZTST/00/BDF") : name);
+    }
+    SpectrumCurves curves(&plot);
+    curves.setDataManager(&manager);
+    curves.followVisualizedNodes(QStringLiteral("Pa"));
+    QCOMPARE(curves.curve(1)->title(), QStringLiteral("/data/a/") + name);
+    QCOMPARE(curves.curve(2)->title(), QStringLiteral("/data/b/") + name);
+    QCOMPARE(curves.curve(3)->title(), QStringLiteral("other.mseed/XX/ZTST/00/BDF"));
+
+    // The other file goes: the one left needs no folder.
+    manager.dropNode(2);
+    curves.followVisualizedNodes(QStringLiteral("Pa"));
+    QCOMPARE(curves.curve(1)->title(), name);
 }
 
 HALVOREN_TEST_MAIN(TestSpectrumCurves)

@@ -3,7 +3,11 @@
 #include "dsp/DSPCurve.h"
 
 #include "IDataManager.h"
+#include "io/ImportFileNode.h"
 #include "log/LoggerFactory.h"
+
+#include <QFileInfo>
+#include <QHash>
 
 #include <qwt_plot.h>
 
@@ -62,7 +66,27 @@ QList<QSharedPointer<DSPCurve>> SpectrumCurves::followVisualizedNodes(const QStr
         curve->invalidateDSP();
         added << curve;
     }
+    nameCurves(nodes);
     return added;
+}
+
+void SpectrumCurves::nameCurves(const AcquisitionNodes& nodes)
+{
+    if (!m_dataManager)
+        return;
+    QHash<QString, int> uses;
+    for (auto it = m_curves.cbegin(); it != m_curves.cend(); ++it)
+        ++uses[m_dataManager->getCompleteName(it.key())];
+    for (auto it = m_curves.cbegin(); it != m_curves.cend(); ++it) {
+        if (!it.value()->getAssociatedDataContainer())
+            continue;
+        QString name = m_dataManager->getCompleteName(it.key());
+        const auto file = nodes.value(it.key()).dynamicCast<ImportFileNode>();
+        if (uses.value(name) > 1 && file && !file->getCompleteFileName().isEmpty())
+            name = QFileInfo(file->getCompleteFileName()).absolutePath() + QLatin1Char('/') + name;
+        if (it.value()->title() != name)
+            it.value()->setTitle(name);
+    }
 }
 
 QSharedPointer<DSPCurve> SpectrumCurves::add(NodeIdentifier node, const QString& name, const PDataContainer& container)

@@ -4,6 +4,7 @@
 #include "HalvorenPluginTypes.h"
 #include "data/DataContainer.h"
 
+#include "IDataSourceNode.h"
 #include "ILogger.h"
 
 #include <QColor>
@@ -52,6 +53,9 @@ private:
     bool traceEnabled() const;
     QColor pickColor();
     void remove(NodeIdentifier node);
+    // Names the curves after their nodes; nodes of one name (files of one name in two
+    // folders) are told apart by their file's folder.
+    void nameCurves(const AcquisitionNodes& nodes);
 
     HalvorenLogger m_logger;
     QPointer<QwtPlot> m_plot;
