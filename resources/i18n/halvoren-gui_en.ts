@@ -2990,6 +2990,21 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>VR7ClockDifferenceNotice</name>
+    <message>
+        <source>le VR7 est en avance de %1</source>
+        <translation>the VR7 is %1 ahead</translation>
+    </message>
+    <message>
+        <source>le VR7 est en retard de %1</source>
+        <translation>the VR7 is %1 behind</translation>
+    </message>
+    <message>
+        <source>L&apos;horloge du VR7 n&apos;est pas à l&apos;heure de l&apos;ordinateur : il est %1 UTC à l&apos;heure du VR7 et %2 UTC à l&apos;heure de l&apos;ordinateur (%3) ; les fenêtres de temps, les téléchargements et les dates des données suivent l&apos;heure du VR7</source>
+        <translation>The VR7 clock does not show the computer&apos;s time: it is %1 UTC in VR7 time and %2 UTC in computer time (%3); time windows, downloads and data dates follow the VR7 time</translation>
+    </message>
+</context>
+<context>
     <name>VR7ClockStepWatch</name>
     <message>
         <source>les temps du %1 au %2 UTC reviennent une seconde fois</source>
@@ -3351,10 +3366,6 @@ p, li { white-space: pre-wrap; }
         <translation>QPPS command sent, no answer from the VR7 within %1 ms</translation>
     </message>
     <message>
-        <source> (heure du VR7 inconnue ; heure de l&apos;ordinateur : %1 UTC)</source>
-        <translation> (VR7 time unknown; computer time: %1 UTC)</translation>
-    </message>
-    <message>
         <source>La fenêtre de temps se termine %1, après l&apos;heure actuelle : le VR7 enverra ses derniers enregistrements à mesure qu&apos;il les enregistrera, le téléchargement dure jusque-là</source>
         <translation>The time window ends %1, after the current time: the VR7 will send its last records as it records them, the download lasts until then</translation>
     </message>
@@ -3549,6 +3560,14 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Téléchargement interrompu, liaison avec le VR7 perdue (%1)</source>
         <translation>Download interrupted, link with the VR7 lost (%1)</translation>
+    </message>
+    <message>
+        <source>la mémoire du VR7 ne tient pas le début de la fenêtre de temps : aucune donnée %1</source>
+        <translation>the VR7 memory does not hold the start of the time window: no data %1</translation>
+    </message>
+    <message>
+        <source>la mémoire du VR7 ne tient pas la fin de la fenêtre de temps : aucune donnée %1</source>
+        <translation>the VR7 memory does not hold the end of the time window: no data %1</translation>
     </message>
 </context>
 <context>
@@ -4562,6 +4581,13 @@ management</translation>
     </message>
 </context>
 <context>
+    <name>VR7StreamLagWatch</name>
+    <message>
+        <source>La liaison avec le VR7 est trop lente pour la fréquence d&apos;échantillonnage de %1 Hz : ses enregistrements arrivent de plus en plus tard (voie %2, %3 s de retard sur son horloge) ; choisissez une fréquence plus basse ou une liaison plus rapide</source>
+        <translation>The link with the VR7 is too slow for the sampling rate of %1 Hz: its records arrive later and later (channel %2, %3 s behind its clock); choose a lower rate or a faster link</translation>
+    </message>
+</context>
+<context>
     <name>VR7StreamWatchdog</name>
     <message>
         <source>Le VR7 envoie de nouveau des données, après %1 s de silence</source>
@@ -4586,6 +4612,10 @@ management</translation>
     <message>
         <source>Aucune donnée reçue du VR7 depuis le %1 UTC (heure de l&apos;ordinateur) : l&apos;appareil ne répond plus ou la liaison est coupée</source>
         <translation>No data received from the VR7 since %1 UTC (computer&apos;s time): the device no longer answers or the link is cut</translation>
+    </message>
+    <message>
+        <source>La fenêtre de temps commence %1, que l&apos;horloge du VR7 a déjà atteint : il l&apos;envoie de sa mémoire sans attendre l&apos;heure de l&apos;ordinateur</source>
+        <translation>The time window begins %1, which the VR7 clock has already reached: it sends it from its memory without waiting for the computer&apos;s time</translation>
     </message>
 </context>
 <context>

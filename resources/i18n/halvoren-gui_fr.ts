@@ -2983,6 +2983,21 @@ p, li { white-space: pre-wrap; }
     </message>
 </context>
 <context>
+    <name>VR7ClockDifferenceNotice</name>
+    <message>
+        <source>le VR7 est en avance de %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>le VR7 est en retard de %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L&apos;horloge du VR7 n&apos;est pas à l&apos;heure de l&apos;ordinateur : il est %1 UTC à l&apos;heure du VR7 et %2 UTC à l&apos;heure de l&apos;ordinateur (%3) ; les fenêtres de temps, les téléchargements et les dates des données suivent l&apos;heure du VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VR7ClockStepWatch</name>
     <message>
         <source>les temps du %1 au %2 UTC reviennent une seconde fois</source>
@@ -3344,10 +3359,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> (heure du VR7 inconnue ; heure de l&apos;ordinateur : %1 UTC)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>La fenêtre de temps se termine %1, après l&apos;heure actuelle : le VR7 enverra ses derniers enregistrements à mesure qu&apos;il les enregistrera, le téléchargement dure jusque-là</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3541,6 +3552,14 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Téléchargement interrompu, liaison avec le VR7 perdue (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>la mémoire du VR7 ne tient pas le début de la fenêtre de temps : aucune donnée %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>la mémoire du VR7 ne tient pas la fin de la fenêtre de temps : aucune donnée %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4551,6 +4570,13 @@ mémoire</source>
     </message>
 </context>
 <context>
+    <name>VR7StreamLagWatch</name>
+    <message>
+        <source>La liaison avec le VR7 est trop lente pour la fréquence d&apos;échantillonnage de %1 Hz : ses enregistrements arrivent de plus en plus tard (voie %2, %3 s de retard sur son horloge) ; choisissez une fréquence plus basse ou une liaison plus rapide</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VR7StreamWatchdog</name>
     <message>
         <source>Le VR7 envoie de nouveau des données, après %1 s de silence</source>
@@ -4574,6 +4600,10 @@ mémoire</source>
     </message>
     <message>
         <source>Aucune donnée reçue du VR7 depuis le %1 UTC (heure de l&apos;ordinateur) : l&apos;appareil ne répond plus ou la liaison est coupée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La fenêtre de temps commence %1, que l&apos;horloge du VR7 a déjà atteint : il l&apos;envoie de sa mémoire sans attendre l&apos;heure de l&apos;ordinateur</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

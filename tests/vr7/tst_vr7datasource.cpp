@@ -404,8 +404,10 @@ void TestVR7DataSource::acquisitionRefusals()
     window.durationTime = 1999; // one whole second
     m_source->startAcquisition(window, AcquisitionNodes());
     QTRY_COMPARE_WITH_TIMEOUT(states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(sentencesSince(sent),
-                              QList<QByteArray>({"HELLO", "SELECT ???", "TIME 2014,6,1,9,45,0 2014,6,1,10,0,1", "BYE"}), 3000);
+    // After the question of the device's time, which the window is judged by.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        sentencesSince(sent),
+        QList<QByteArray>({"PVR7QPPS", "HELLO", "SELECT ???", "TIME 2014,6,1,9,45,0 2014,6,1,10,0,1", "BYE"}), 3000);
 }
 
 void TestVR7DataSource::unansweredGreetingEndsTheAcquisition()

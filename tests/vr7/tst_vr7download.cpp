@@ -145,9 +145,10 @@ void TestVR7Download::fileHoldsTheChosenChannelsOfTheWindow()
     QCOMPARE(windowFinished.count(), 1);
     QCOMPARE(available.count(), 2);
     QVERIFY(m_fixture->source->isAvailable());
-    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->sentencesSince(first),
-                              QList<QByteArray>({"HELLO", "SELECT ???", "TIME 2014,6,1,0,1,1 2014,6,1,0,1,5", "BYE"}),
-                              5000);
+    // The device's time first, which the window is judged by.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_fixture->sentencesSince(first),
+        QList<QByteArray>({"PVR7QPPS", "HELLO", "SELECT ???", "TIME 2014,6,1,0,1,1 2014,6,1,0,1,5", "BYE"}), 5000);
     QVERIFY(capture.contains(LogLevels::Info, QStringLiteral("Téléchargement des données demandé pour les canaux BDF,LKO sur "
                                                              "la plage de temps  [01/06/2014 00:01:01.000 - 01/06/2014 "
                                                              "00:01:05.000]")));
@@ -285,8 +286,10 @@ void TestVR7Download::failedDownloadKeepsTheFormerFile()
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList({"memory.mseed"}));
     QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF);
     QVERIFY(m_fixture->source->isAvailable());
-    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->sentencesSince(first).value(unanswered ? 1 : 0), QByteArray("BYE"), 5000);
-    QCOMPARE(m_fixture->sentencesSince(first).size(), unanswered ? 2 : 1);
+    // After the question of the device's time, which the window is judged by.
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->sentencesSince(first).value(unanswered ? 2 : 1), QByteArray("BYE"), 5000);
+    QCOMPARE(m_fixture->sentencesSince(first).size(), unanswered ? 3 : 2);
+    QCOMPARE(m_fixture->sentencesSince(first).first(), QByteArray("PVR7QPPS"));
 }
 
 Q_DECLARE_METATYPE(Vr7SimulatorState::RecordDamage)
@@ -322,6 +325,15 @@ void TestVR7Download::endTellsWhatTheFileHolds_data()
            "01/06/2014 00:01:21.990 (aucune donnée du 01/06/2014 00:01:02.000 au 01/06/2014 00:01:04.000), LKO : 1 du 01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000, LDO : 1 du "
            "01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000) ; "
            "1 enregistrements endommagés ignorés : le VR7 les conserve, téléchargez de nouveau la plage"
+        << true;
+    // The memory starts inside the window: the window's start is missing, and told so.
+    QTest::newRow("memory starting inside the window")
+        << utcMs(1, 10) << QList<int>() << Damage::CheckByteOnly << 0 << int(LogLevels::WarnToast)
+        << "Téléchargement incomplet : 8 enregistrements écrits dans %1 (BDF : 6 du 01/06/2014 00:01:10.000 au "
+           "01/06/2014 00:01:21.990, LKO : 1 du 01/06/2014 00:01:10.000 au 01/06/2014 00:04:29.000, LDO : 1 du "
+           "01/06/2014 00:01:10.000 au 01/06/2014 00:04:29.000) ; la mémoire du VR7 ne tient pas le début de la "
+           "fenêtre de temps : aucune donnée du 01/06/2014 00:01:01.000 au 01/06/2014 00:01:10.000 UTC (voies BDF, "
+           "LDO, LKO, à l'heure du VR7)"
         << true;
     // The memory starts after the window.
     QTest::newRow("empty window") << utcMs(5, 0) << QList<int>() << Damage::CheckByteOnly << 0 << int(LogLevels::WarnToast)
@@ -539,7 +551,8 @@ void TestVR7Download::unwritableFileIsRefusedBeforeAnythingIsSent()
                                                 "miniSEED : %2 ; rien n'a été demandé au VR7")
                                      .arg(path, cause)}));
     QTest::qWait(100);
-    QVERIFY(m_fixture->sentencesSince(first).isEmpty());
+    // At most the question of the device's time, never the window's.
+    QCOMPARE(m_fixture->sentencesSince(first), QList<QByteArray>({"PVR7QPPS"}));
     QVERIFY(m_fixture->states(AcquisitionStateChanged).isEmpty());
     QVERIFY(!QFile::exists(path));
     QVERIFY(m_fixture->source->isAvailable());

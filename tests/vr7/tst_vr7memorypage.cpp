@@ -12,6 +12,7 @@ private Q_SLOTS:
 
     void memoryTreeListsTheChannelsAndTheirLog();
     void memoryDownloadOfTheTickedChannels();
+    void memoryPageFollowsTheDevicesClock();
     void memoryWindowStartsAtTheSecondShown_data();
     void memoryWindowStartsAtTheSecondShown();
     void memoryDownloadAsksBeforeReplacingAFile();
@@ -82,8 +83,9 @@ void TestVR7MemoryPage::memoryDownloadOfTheTickedChannels()
     QTRY_VERIFY_WITH_TIMEOUT(buttonDisabledWhileRunning, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
     QVERIFY(disabledWhileRunning);
+    // The device's time first, which the window is judged by.
     QCOMPARE(m_device->sentencesSince(first),
-             QList<QByteArray>({"HELLO", "SELECT ???", "TIME 2014,6,1,0,0,0 2014,6,1,1,0,0", "BYE"}));
+             QList<QByteArray>({"PVR7QPPS", "HELLO", "SELECT ???", "TIME 2014,6,1,0,0,0 2014,6,1,1,0,0", "BYE"}));
     QFile file(output);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray records = file.readAll();
@@ -94,6 +96,67 @@ void TestVR7MemoryPage::memoryDownloadOfTheTickedChannels()
     for (int offset = 0; offset < records.size(); offset += 512)
         channels.insert(records.mid(offset + 15, 3));
     QCOMPARE(channels, QSet<QByteArray>({"BDF", "LOG"}));
+}
+
+void TestVR7MemoryPage::memoryPageFollowsTheDevicesClock()
+{
+    // A device a fortnight ahead of a station computer without network time.
+    const qint64 aheadMs = 14 * 24 * 3600 * 1000LL;
+    m_device->simulator->state().clockOffsetMs = aheadMs;
+    // The whole hour before the one that held the time five minutes ago, on a clock that runs
+    // offsetMs ahead of the computer's, which read `before` and `after` around the page's choice.
+    const auto isDefaultStart = [](qint64 offsetMs, const QDateTime& shown, const QDateTime& before,
+                                   const QDateTime& after) {
+        const auto hourBeforeFiveMinutesAgo = [offsetMs](const QDateTime& computerNow) {
+            const QDateTime fiveMinutesAgo = computerNow.addMSecs(offsetMs - 300 * 1000);
+            return QDateTime(fiveMinutesAgo.date(), QTime(fiveMinutesAgo.time().hour(), 0), Qt::UTC).addSecs(-3600);
+        };
+        return shown.toUTC() == hourBeforeFiveMinutesAgo(before) || shown.toUTC() == hourBeforeFiveMinutesAgo(after);
+    };
+    // The operator goes straight to the memory page of a device that told nothing of its time
+    // yet: one page for the download, another left as it came.
+    const QDateTime beforeThePages = QDateTime::currentDateTimeUtc();
+    VR7MemoryWidget page;
+    VR7MemoryWidget untouched;
+    auto* untouchedStart = child<QDateTimeEdit>(untouched, "startDateTimeEdit");
+    QVERIFY(connectThrough(page, untouched));
+    QVERIFY(isDefaultStart(0, untouchedStart->dateTime(), beforeThePages, QDateTime::currentDateTimeUtc()));
+
+    // The device's last hour but half an hour, weeks ahead of the computer's.
+    auto* tree = child<QTreeWidget>(page, "treeWidget");
+    QTRY_VERIFY_WITH_TIMEOUT(findItem(tree, "SX_LX", "BDF"), 5000);
+    findItem(tree, "SX_LX", "BDF")->setCheckState(0, Qt::Checked);
+    const qint64 startMs = (QDateTime::currentMSecsSinceEpoch() + aheadMs - 90 * 60 * 1000LL) / 1000 * 1000;
+    auto* startEdit = child<QDateTimeEdit>(page, "startDateTimeEdit");
+    startEdit->setDateTime(QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC));
+    child<QSpinBox>(page, "durationSpinBox")->setValue(1);
+    const QString output = m_folder->filePath(QStringLiteral("memory.mseed"));
+    child<QLineEdit>(page, "lineEditOutput")->setText(output);
+    auto* download = child<QPushButton>(page, "downloadPushButton");
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 5000);
+    LogCapture capture;
+    const int first = m_device->sentenceCount();
+    QTest::mouseClick(download, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!download->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(download->isEnabled(), 10000);
+    // The device's time is asked before its window is judged: the window is sent whole.
+    QCOMPARE(m_device->sentencesSince(first).value(0), QByteArray("PVR7QPPS"));
+    QVERIFY(!capture.contains(LogLevels::WarnToast, QStringLiteral("Impossible de télécharger")));
+    // An hour of the pressure at 100 Hz, in records of a second.
+    QCOMPARE(QFileInfo(output).size(), 3600 * 512);
+
+    // Once the device told its time, the page left as it came offers the device's hours; the
+    // operator's start stays his.
+    QTRY_VERIFY_WITH_TIMEOUT(isDefaultStart(aheadMs, untouchedStart->dateTime(), beforeThePages,
+                                            QDateTime::currentDateTimeUtc()),
+                             5000);
+    QCOMPARE(startEdit->dateTime().toUTC(), QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC));
+    // So does a page made again.
+    const QDateTime beforeAgain = QDateTime::currentDateTimeUtc();
+    VR7MemoryWidget again;
+    again.setDataSource(m_device->source);
+    QVERIFY(isDefaultStart(aheadMs, child<QDateTimeEdit>(again, "startDateTimeEdit")->dateTime(), beforeAgain,
+                           QDateTime::currentDateTimeUtc()));
 }
 
 void TestVR7MemoryPage::memoryWindowStartsAtTheSecondShown_data()

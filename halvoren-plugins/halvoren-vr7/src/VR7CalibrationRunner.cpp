@@ -8,7 +8,6 @@
 #include "Utils/SilentLogger.h"
 #include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7OwedCalibrationStops.h"
-#include "Utils/VR7TimeWindow.h"
 #include "VR7DeviceKnowledge.h"
 #include "VR7DeviceTimeQuestion.h"
 #include "VR7LinkDialogue.h"
@@ -90,9 +89,7 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     }
     // A window is judged on the device's clock.
     if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE && !m_states->isAcquiring()) {
-        if (!m_timeQuestion->askBefore(
-                paramAcquisition.startDateTime.toMSecsSinceEpoch(),
-                VR7TimeWindow::endMs(paramAcquisition.startDateTime, paramAcquisition.durationTime)))
+        if (!m_timeQuestion->askBeforeJudging())
             return;
         // The operator may have acted meanwhile: the link closed, another run started.
         if (!m_states->isConnected() || m_current) {
@@ -149,10 +146,8 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     if (paramAcquisition.mode == DIFFERED_TIME_ACQ_MODE) {
         // Until the window's first records tell the device's time, the run is bounded as a
         // window on any clock the device may run.
-        const qint64 windowEndMs = VR7TimeWindow::endMs(paramAcquisition.startDateTime, paramAcquisition.durationTime);
-        connect(sequence.data(), &VR7AcquireSequence::acqStarted, this, [this, windowEndMs] {
-            const VR7DeviceClock& clock = m_device->deviceClock();
-            if (!clock.hasToldTime() && clock.hasReached(windowEndMs) == VR7DeviceClock::Reached::Unknown)
+        connect(sequence.data(), &VR7AcquireSequence::acqStarted, this, [this] {
+            if (!m_device->deviceClock().hasToldTime())
                 Q_EMIT windowAwaited(VR7DeviceClock::DoubtMs);
         });
     }

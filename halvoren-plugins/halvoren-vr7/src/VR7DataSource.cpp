@@ -79,7 +79,10 @@ VR7DataSource::VR7DataSource(QObject* parent)
     // Every channel the device streams, acquired or not, holds a window open until its
     // record of the window's end is full; its records and its time answers tell its clock.
     connect(d->m_frameMgr, &VR7FrameManager::frameReceived, this,
-            [this](const VR7Frame& frame) { d->m_device.onDeviceFrame(frame); });
+            [this](const VR7Frame& frame) {
+                if (d->m_device.onDeviceFrame(frame))
+                    Q_EMIT deviceClockTold();
+            });
     // A window's silence is judged on the device's time as it answers.
     connect(d->m_device.streamWatchdog(), &VR7StreamWatchdog::deviceTimeWanted, this,
             [this] { d->m_dialogue->askDeviceTimeInStream(); });
@@ -164,6 +167,11 @@ bool VR7DataSource::isDownloadingData() const
 bool VR7DataSource::isClosedOnRequest() const
 {
     return d->m_states->isClosedOnRequest();
+}
+
+bool VR7DataSource::deviceClockAhead(qint64* aheadMs) const
+{
+    return d->m_device.toldClockAhead(aheadMs);
 }
 
 void VR7DataSource::setSerialPortLister(QSharedPointer<ISerialPortLister> lister)
@@ -288,10 +296,7 @@ void VR7DataSource::startAcquisition(ParamAcquisitionData paramAcquisition, Acqu
         }
         // The window is judged on the device's clock. The operator may act during the
         // question.
-        if (!d->m_timeQuestion.askBefore(
-                paramAcquisition.startDateTime.toMSecsSinceEpoch(),
-                VR7TimeWindow::endMs(paramAcquisition.startDateTime, paramAcquisition.durationTime))
-            || refusesNotReady())
+        if (!d->m_timeQuestion.askBeforeJudging() || refusesNotReady())
             return;
     }
     // The nodes change only for a stream that starts.

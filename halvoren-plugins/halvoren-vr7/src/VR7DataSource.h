@@ -39,6 +39,9 @@ public:
     // program's end) and has not connected again: a request it ended did not fail. Read
     // from any thread.
     bool isClosedOnRequest() const;
+    // How far the device's clock ran ahead of the computer's (ms, negative behind) when it last
+    // told its time on this connection; false while it did not. Read from any thread.
+    bool deviceClockAhead(qint64* aheadMs) const;
     // Debugging aids, for the data-source thread.
     QByteArray getBufferContent() const;
     void dumpState();
@@ -98,6 +101,8 @@ Q_SIGNALS:
     void configureSequenceFailed(bool unanswered);
     // answered: the device sent its configuration back after the change.
     void changeLEDStateFinished(bool answered);
+    // The device told its time (deviceClockAhead).
+    void deviceClockTold();
 
 private Q_SLOTS:
     void onDeviceDisconnected();

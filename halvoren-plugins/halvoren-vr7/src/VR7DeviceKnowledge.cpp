@@ -26,6 +26,8 @@ void VR7DeviceKnowledge::setLogger(HalvorenLogger logger)
 {
     m_streamWatchdog->setLogger(logger);
     m_clockStepWatch.setLogger(logger);
+    m_clockDifferenceNotice.setLogger(logger);
+    m_streamLagWatch.setLogger(logger);
     m_internalState->setLogger(logger);
 }
 
@@ -68,6 +70,8 @@ void VR7DeviceKnowledge::watchWindow(qint64 windowStartMs, qint64 windowEndMs)
 {
     m_deviceClock.startStream(VR7DeviceClock::Stream::Window);
     m_clockStepWatch.restart();
+    // A window's records may come from the memory, as fast as the link carries them.
+    m_streamLagWatch.stop();
     m_streamWatchdog->setWindow(windowStartMs, windowEndMs);
 }
 
@@ -77,36 +81,60 @@ void VR7DeviceKnowledge::followAcquisitionState(AcquisitionState state)
         // A window tells it is one once started.
         m_deviceClock.startStream(VR7DeviceClock::Stream::Live);
         m_clockStepWatch.restart();
+        m_streamLagWatch.start(m_workingConfig->getSampleRate().toDouble());
         m_streamWatchdog->start();
     } else if (state == ACQUISITION_OFF) {
         m_deviceClock.endStream();
+        m_streamLagWatch.stop();
         m_streamWatchdog->stop();
     }
 }
 
-void VR7DeviceKnowledge::onDeviceFrame(const VR7Frame& frame)
+bool VR7DeviceKnowledge::onDeviceFrame(const VR7Frame& frame)
 {
     if (frame.type == PPS_FRAME) {
         // A line of a log record is the status of the hour the record was written, which a
         // record of the memory may hold for days: only an answer tells the time now.
         if (frame.periodicLog)
-            return;
+            return false;
         // Decoded as it arrives: the device's time is the one it reported.
         VR7PPSStr timeReference;
         processPPSPacket(frame.fields, &timeReference);
         const QDateTime reported = VR7HealthStatePacketBuilder::lastStatusDateTime(timeReference);
-        if (reported.isValid())
-            m_deviceClock.onDeviceTimeReported(static_cast<double>(reported.toMSecsSinceEpoch()));
-        return;
+        if (!reported.isValid())
+            return false;
+        m_deviceClock.onDeviceTimeReported(static_cast<double>(reported.toMSecsSinceEpoch()));
+        onTimeTold();
+        return true;
     }
     if (frame.type != SEEDLINK_FRAME)
-        return;
+        return false;
     m_clockStepWatch.onFrame(frame);
     // A record of the log tells the time it was written.
     const double endMs = frame.channel.isEmpty() ? static_cast<double>(frame.timestamp) : frame.endMs;
-    m_deviceClock.onRecord(frame.channel, static_cast<double>(frame.timestamp), endMs);
-    if (!frame.channel.isEmpty())
+    const bool told = m_deviceClock.onRecord(frame.channel, static_cast<double>(frame.timestamp), endMs);
+    if (!frame.channel.isEmpty()) {
         m_streamWatchdog->onRecordReceived(frame.channel, static_cast<double>(frame.timestamp), frame.endMs);
+        m_streamLagWatch.onRecord(frame.channel, static_cast<double>(frame.timestamp), frame.endMs);
+    }
+    if (told)
+        onTimeTold();
+    return told;
+}
+
+void VR7DeviceKnowledge::onTimeTold()
+{
+    m_toldAheadMs = m_deviceClock.aheadOfComputerMs();
+    m_clockDifferenceNotice.onTimeTold(m_deviceClock);
+}
+
+bool VR7DeviceKnowledge::toldClockAhead(qint64* aheadMs) const
+{
+    const qint64 told = m_toldAheadMs;
+    if (told == UnknownAhead)
+        return false;
+    *aheadMs = told;
+    return true;
 }
 
 void VR7DeviceKnowledge::onBytesReceived()
@@ -117,12 +145,16 @@ void VR7DeviceKnowledge::onBytesReceived()
 void VR7DeviceKnowledge::forgetDeviceTime()
 {
     m_deviceClock.forget();
+    m_toldAheadMs = UnknownAhead;
 }
 
 void VR7DeviceKnowledge::forget()
 {
     m_deviceClock.forget();
+    m_toldAheadMs = UnknownAhead;
     m_clockStepWatch.restart();
+    m_clockDifferenceNotice.restart();
+    m_streamLagWatch.stop();
     m_streamWatchdog->forgetDevice();
     m_internalConfig->setConfiguration(Configuration());
     m_workingConfig->setConfiguration(Configuration());

@@ -2,13 +2,18 @@
 #define VR7DEVICEKNOWLEDGE_H
 
 #include "IDataSource.h"
+#include "Utils/VR7ClockDifferenceNotice.h"
 #include "Utils/VR7ClockStepWatch.h"
 #include "Utils/VR7DeviceClock.h"
+#include "Utils/VR7StreamLagWatch.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QSharedPointer>
+
+#include <atomic>
+#include <limits>
 
 class QObject;
 struct VR7Frame;
@@ -56,8 +61,12 @@ public:
     void watchWindow(qint64 windowStartMs, qint64 windowEndMs);
     // The device's stream starts or ends with the acquisition state.
     void followAcquisitionState(AcquisitionState state);
-    // What the device sent tells its time: its time answer, a record of its stream.
-    void onDeviceFrame(const VR7Frame& frame);
+    // What the device sent tells its time: its time answer, a record of its stream. True when
+    // it told the device's time now (the answer, a live stream's first record).
+    bool onDeviceFrame(const VR7Frame& frame);
+    // How far the device's clock ran ahead of the computer's (ms, negative behind) when it last
+    // told its time on this connection; false while it did not. Read from any thread.
+    bool toldClockAhead(qint64* aheadMs) const;
     // Bytes came from the device.
     void onBytesReceived();
     // The device was asked its time and did not give it: nothing it told of its clock
@@ -71,6 +80,8 @@ private:
     // The data channels the device streams, with the rates its working configuration tells
     // (0 for those it does not).
     QHash<QString, double> streamChannelRates() const;
+    // The clock told the device's time now.
+    void onTimeTold();
 
     VR7FrameManager* m_frameManager;
     VR7InternalState* m_internalState;
@@ -81,7 +92,15 @@ private:
     VR7DeviceClock m_deviceClock;
     // Tells each step of that clock that a stream's records show.
     VR7ClockStepWatch m_clockStepWatch;
+    // Tells once that clock runs apart from the computer's.
+    VR7ClockDifferenceNotice m_clockDifferenceNotice;
+    // Tells once a live stream that the link cannot carry it.
+    VR7StreamLagWatch m_streamLagWatch;
     VR7StreamWatchdog* m_streamWatchdog;
+    // What the device last told of its clock against the computer's, for other threads;
+    // UnknownAhead while nothing did.
+    static constexpr qint64 UnknownAhead = std::numeric_limits<qint64>::min();
+    std::atomic<qint64> m_toldAheadMs{UnknownAhead};
 };
 
 #endif // VR7DEVICEKNOWLEDGE_H

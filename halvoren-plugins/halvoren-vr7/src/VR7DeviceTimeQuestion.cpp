@@ -19,9 +19,9 @@ void VR7DeviceTimeQuestion::setLogger(HalvorenLogger logger)
     m_logger = SilentLogger::orSilent(logger);
 }
 
-bool VR7DeviceTimeQuestion::askBefore(qint64 windowStartMs, qint64 windowEndMs)
+bool VR7DeviceTimeQuestion::askBeforeJudging()
 {
-    if (!m_device->deviceClock().needsAskingFor(windowStartMs, windowEndMs))
+    if (!m_device->deviceClock().needsAsking())
         return true;
     QString cause;
     // The answer sets the clock as it is decoded; a device without a time board answers

@@ -21,10 +21,10 @@ public:
     VR7DeviceTimeQuestion(VR7LinkDialogue* dialogue, VR7DeviceKnowledge* device, VR7DeviceManager* deviceManager);
 
     void setLogger(HalvorenLogger logger);
-    // Asks, when needed, before the window (ms since 1970-01-01 UTC) is judged. False when the
-    // source went during the wait: the caller then returns at once, touching nothing. The
-    // operator may have acted meanwhile: the caller checks again what it checked before.
-    bool askBefore(qint64 windowStartMs, qint64 windowEndMs);
+    // Asks, when needed, before a time window is judged. False when the source went during
+    // the wait: the caller then returns at once, touching nothing. The operator may have
+    // acted meanwhile: the caller checks again what it checked before.
+    bool askBeforeJudging();
 
 private:
     VR7LinkDialogue* m_dialogue;

@@ -83,8 +83,7 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
         return;
     }
     // The window is judged on the device's clock. The operator may act during the question.
-    if (!m_timeQuestion->askBefore(startDateTime.toMSecsSinceEpoch(), VR7TimeWindow::endMs(startDateTime, durationMs))
-        || !isReadyForTransfer(notReady))
+    if (!m_timeQuestion->askBeforeJudging() || !isReadyForTransfer(notReady))
         return;
     if (refusesWindowNotBegun(startDateTime))
         return;
@@ -130,11 +129,7 @@ bool VR7MemoryTransfers::refusesWindowNotBegun(const QDateTime& startDateTime) c
     const QString computerNow = UtcText::toSecond(computerNowMs);
     const qint64 deviceNowMs = clock.nowMs();
     // A second apart is the same time for the operator.
-    if (!clock.isKnown()) {
-        refusal += QCoreApplication::translate("VR7DataSource",
-                                               " (heure du VR7 inconnue ; heure de l'ordinateur : %1 UTC)")
-                       .arg(computerNow);
-    } else if (qAbs(deviceNowMs - computerNowMs) >= 1000) {
+    if (qAbs(deviceNowMs - computerNowMs) >= 1000) {
         refusal += QCoreApplication::translate("VR7DataSource",
                                                " (heure du VR7 : %1 UTC ; heure de l'ordinateur : %2 UTC)")
                        .arg(UtcText::toSecond(deviceNowMs), computerNow);

@@ -4,6 +4,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -126,6 +127,40 @@ void Vr7SimulatorLink::writeLine(const QByteArray& line)
 
 void Vr7SimulatorLink::writeRaw(const QByteArray& bytes)
 {
+    if (m_state.lineBytesPerSecond <= 0 && m_paced.isEmpty()) {
+        deliver(bytes);
+        return;
+    }
+    if (!m_paceTimer) {
+        m_paceTimer = new QTimer(this);
+        m_paceTimer->setInterval(10);
+        connect(m_paceTimer, &QTimer::timeout, this, &Vr7SimulatorLink::deliverPaced);
+    }
+    if (!m_paceTimer->isActive()) {
+        m_paceClock.start();
+        m_paceCreditBytes = 0.0;
+        m_paceTimer->start();
+    }
+    m_paced += bytes;
+}
+
+void Vr7SimulatorLink::deliverPaced()
+{
+    m_paceCreditBytes += m_paceClock.restart() * std::max(0, m_state.lineBytesPerSecond) / 1000.0;
+    const int count = std::min(m_paced.size(), int(m_paceCreditBytes));
+    if (m_state.lineBytesPerSecond <= 0 || count >= m_paced.size()) {
+        deliver(m_paced);
+        m_paced.clear();
+        m_paceTimer->stop();
+        return;
+    }
+    m_paceCreditBytes -= count;
+    deliver(m_paced.left(count));
+    m_paced.remove(0, count);
+}
+
+void Vr7SimulatorLink::deliver(const QByteArray& bytes)
+{
     if (m_client)
         m_client->write(bytes);
     else if (m_pty && m_pty->isOpen())
@@ -208,6 +243,10 @@ void Vr7SimulatorLink::resetSession()
 {
     m_input.clear();
     m_lineCount = 0;
+    // What the line still carried went with the peer.
+    m_paced.clear();
+    if (m_paceTimer)
+        m_paceTimer->stop();
     Q_EMIT sessionReset();
 }
 

@@ -4,6 +4,7 @@
 #include "Vr7SimulatorState.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -12,6 +13,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 class Vr7SimulatorPty;
 
 // The simulated VR7's line: one peer at a time, over TCP (127.0.0.1) or a pseudo-terminal.
@@ -68,6 +70,10 @@ private:
     void takeLine(QByteArray line);
     void resetSession();
     QByteArray lineNoise();
+    // Writes to the peer at once.
+    void deliver(const QByteArray& bytes);
+    // Writes what a paced line carried since the last time.
+    void deliverPaced();
 
     const Vr7SimulatorState& m_state;
     QTcpServer* m_server = nullptr;
@@ -79,6 +85,11 @@ private:
     int m_packetSequence = 0;
     quint32 m_noiseSeed = 0;
     QRandomGenerator m_noise;
+    // What a paced line still has to carry, and how far it got.
+    QByteArray m_paced;
+    QTimer* m_paceTimer = nullptr;
+    QElapsedTimer m_paceClock;
+    double m_paceCreditBytes = 0.0;
 
     QList<QByteArray> m_received;
     int m_rejected = 0;

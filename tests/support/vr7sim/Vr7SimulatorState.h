@@ -130,6 +130,9 @@ struct Vr7SimulatorState
     };
     LineEndLoss lineEndLoss = LineEndLoss::None;
     int lineEndLossPeriod = 1;
+    // A line that carries at most this many bytes a second, as a serial line does (960 at
+    // 9600 baud): what the device writes beyond it waits its turn. 0 carries all at once.
+    int lineBytesPerSecond = 0;
     // Stream items (records and log records) still on their way when BYE reaches the
     // device, as over a link with latency: they arrive after the BYE was sent.
     int itemsInFlightAtLeave = 0;

@@ -52,9 +52,9 @@ void deleteChildren(QTreeWidgetItem* item)
 }
 
 // The start of the whole hour before the one that held the time five minutes ago.
-QDateTime defaultStart()
+QDateTime defaultStart(qint64 nowMs)
 {
-    const QDateTime fiveMinutesAgo = QDateTime::currentDateTimeUtc().addSecs(-300);
+    const QDateTime fiveMinutesAgo = QDateTime::fromMSecsSinceEpoch(nowMs, Qt::UTC).addSecs(-300);
     return QDateTime(fiveMinutesAgo.date(), QTime(fiveMinutesAgo.time().hour(), 0), Qt::UTC).addSecs(-3600);
 }
 
@@ -79,6 +79,9 @@ public:
     static QStringList shownPaths(QTreeWidgetItem* item, const QString& above);
 
     QPointer<VR7DataSource> m_dataSource;
+    // The operator set the start: the page offers none any more.
+    bool m_startSet = false;
+    bool m_offeringStart = false;
 };
 
 QList<QTreeWidgetItem*> VR7MemoryWidgetPrivate::leaves(QTreeWidget* tree)
@@ -135,7 +138,11 @@ VR7MemoryWidget::VR7MemoryWidget(QWidget* parent)
 {
     ui->setupUi(this);
     ui->startDateTimeEdit->setTimeSpec(Qt::UTC);
-    ui->startDateTimeEdit->setDateTime(defaultStart());
+    offerDefaultStart();
+    connect(ui->startDateTimeEdit, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (!d->m_offeringStart)
+            d->m_startSet = true;
+    });
     ui->eraseDataPushButton->setEnabled(false);
     ui->eraseAllPushButton->setEnabled(false);
     ui->downloadPushButton->setEnabled(false);
@@ -150,6 +157,22 @@ void VR7MemoryWidget::setDataSource(VR7DataSource* dataSource)
         return;
     connect(dataSource, &VR7DataSource::dataSourceEvent, this, &VR7MemoryWidget::onDataSourceEvent);
     connect(dataSource, &VR7DataSource::availableStateChanged, this, &VR7MemoryWidget::updatePanelState);
+    // The memory holds the device's hours, which may run days apart from the computer's.
+    connect(dataSource, &VR7DataSource::deviceClockTold, this, &VR7MemoryWidget::offerDefaultStart);
+    offerDefaultStart();
+}
+
+void VR7MemoryWidget::offerDefaultStart()
+{
+    if (d->m_startSet)
+        return;
+    qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    qint64 aheadMs = 0;
+    if (d->m_dataSource && d->m_dataSource->deviceClockAhead(&aheadMs))
+        nowMs += aheadMs;
+    d->m_offeringStart = true;
+    ui->startDateTimeEdit->setDateTime(defaultStart(nowMs));
+    d->m_offeringStart = false;
 }
 
 VR7DataSource* VR7MemoryWidget::getDataSource() const
@@ -168,6 +191,8 @@ void VR7MemoryWidget::onDataSourceEvent(DataSourceEventType dataSourceEventType,
         if (d->m_dataSource
             && VR7MemoryWidgetPrivate::shownPaths(ui->treeWidget) != nodePaths(d->m_dataSource->getAvailableNodes()))
             updateAvailableNodes();
+        // Another device may run another clock; a device left told nothing any more.
+        offerDefaultStart();
         updatePanelState();
         break;
     case AcquisitionStateChanged:

@@ -30,6 +30,9 @@ private Q_SLOTS:
     void onDataSourceEvent(DataSourceEventType dataSourceEventType, QVariantMap dataSourceEventArgs);
     void updatePanelState();
     void updateAvailableNodes();
+    // The start the page offers until the operator sets one: the whole hour before the one
+    // that held the time five minutes ago, on the device's clock when it told it.
+    void offerDefaultStart();
     void on_toolButtonOutput_clicked();
     void on_lineEditOutput_textChanged(QString text);
     void on_downloadPushButton_clicked();

@@ -368,16 +368,19 @@ bool VR7DownloadDataSequence::hasTimeLineBreak() const
 
 void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
 {
-    // A device whose clock stepped ahead past the window's end closed it before its records
-    // reached the end.
-    const QString missing = outcome == Outcome::Complete && !d->m_windowEndRecorded
-                                ? d->m_coverage.missingSpan(d->startDateTime.toMSecsSinceEpoch(),
-                                                            d->endDateTime.toMSecsSinceEpoch())
-                                : QString();
+    // A window the device closed itself may still lack its start or its end: the memory held
+    // none of them, or the device's clock stepped ahead past the window's end before its
+    // records reached it.
+    const qint64 windowStartMs = d->startDateTime.toMSecsSinceEpoch();
+    const qint64 windowEndMs = d->endDateTime.toMSecsSinceEpoch();
+    const bool complete = outcome == Outcome::Complete;
+    const QString missingStart = complete ? d->m_coverage.missingStartSpan(windowStartMs, windowEndMs) : QString();
+    const QString missing = complete ? d->m_coverage.missingSpan(windowStartMs, windowEndMs) : QString();
     QString head;
     switch (outcome) {
     case Outcome::Complete:
-        head = missing.isEmpty() ? tr("Téléchargement terminé") : tr("Téléchargement incomplet");
+        head = missing.isEmpty() && missingStart.isEmpty() ? tr("Téléchargement terminé")
+                                                           : tr("Téléchargement incomplet");
         break;
     case Outcome::StoppedOnRequest:
         head = tr("Téléchargement arrêté à la demande");
@@ -413,7 +416,11 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
     } else {
         parts << tr("aucun enregistrement reçu, %1 n'a pas été écrit").arg(d->outputFilePath);
     }
-    if (!missing.isEmpty()) {
+    if (!missingStart.isEmpty())
+        parts << tr("la mémoire du VR7 ne tient pas le début de la fenêtre de temps : aucune donnée %1").arg(missingStart);
+    if (!missing.isEmpty() && d->m_windowEndRecorded) {
+        parts << tr("la mémoire du VR7 ne tient pas la fin de la fenêtre de temps : aucune donnée %1").arg(missing);
+    } else if (!missing.isEmpty()) {
         parts << tr("le VR7 a clos la fenêtre de temps sans ses données %1 ; son horloge a pu sauter en avant "
                     "au-delà de la fin de la fenêtre")
                      .arg(missing);
@@ -428,7 +435,7 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
     }
 
     // The operator's own end is no fault, whatever the file lacks; damaged records still are.
-    const bool sound = d->m_damagedRecords == 0 && !hasTimeLineBreak() && missing.isEmpty()
+    const bool sound = d->m_damagedRecords == 0 && !hasTimeLineBreak() && missing.isEmpty() && missingStart.isEmpty()
                        && (outcome == Outcome::StoppedOnRequest || (outcome != Outcome::Interrupted && written > 0));
     HALVOREN_LOG(m_logger, sound ? LogLevels::InfoToast : LogLevels::WarnToast,
                  tr("%1 : %2").arg(head, parts.join(QStringLiteral(" ; "))));

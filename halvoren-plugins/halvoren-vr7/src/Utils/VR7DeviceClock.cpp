@@ -40,19 +40,19 @@ void VR7DeviceClock::endStream()
     startStream(Stream::None);
 }
 
-void VR7DeviceClock::onRecord(const QString& channel, double startMs, double endMs)
+bool VR7DeviceClock::onRecord(const QString& channel, double startMs, double endMs)
 {
     if (!std::isfinite(endMs) || endMs <= 0.0)
-        return;
+        return false;
     if (m_stream == Stream::Window) {
         const double offsetMs = endMs - static_cast<double>(steadyMs());
         if (!m_windowKnown || offsetMs > m_windowOffsetMs)
             m_windowOffsetMs = offsetMs;
         m_windowKnown = true;
-        return;
+        return false;
     }
     if (m_stream != Stream::Live)
-        return;
+        return false;
     // A channel's records follow one another: one that starts before its predecessor ended
     // was dated by a clock set back.
     const auto previous = m_channelEnds.constFind(channel);
@@ -63,9 +63,10 @@ void VR7DeviceClock::onRecord(const QString& channel, double startMs, double end
     if (!m_streamTold || setBack) {
         m_streamTold = true;
         set(endMs);
-    } else {
-        raise(endMs);
+        return true;
     }
+    raise(endMs);
+    return false;
 }
 
 void VR7DeviceClock::onDeviceTimeReported(double deviceMs)
@@ -100,12 +101,9 @@ bool VR7DeviceClock::hasToldTime() const
     return m_known || m_windowKnown;
 }
 
-bool VR7DeviceClock::needsAskingFor(qint64 windowStartMs, qint64 windowEndMs) const
+bool VR7DeviceClock::needsAsking() const
 {
-    if (m_stream == Stream::Live && m_streamTold)
-        return false;
-    const qint64 computerMs = computerNowMs();
-    return windowEndMs >= computerMs - DoubtMs && windowStartMs <= computerMs + DoubtMs;
+    return m_stream != Stream::Live || !m_streamTold;
 }
 
 qint64 VR7DeviceClock::nowMs() const
@@ -123,14 +121,21 @@ qint64 VR7DeviceClock::computerNowMs() const
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+qint64 VR7DeviceClock::aheadOfComputerMs() const
+{
+    return m_known ? nowMs() - computerNowMs() : 0;
+}
+
+bool VR7DeviceClock::differsFromComputer() const
+{
+    return qAbs(aheadOfComputerMs()) > DifferenceToleranceMs;
+}
+
 VR7DeviceClock::Reached VR7DeviceClock::hasReached(qint64 timeMs) const
 {
     if (m_known || m_windowKnown)
         return nowMs() >= timeMs ? Reached::Yes : Reached::No;
-    const qint64 computerMs = computerNowMs();
-    if (timeMs < computerMs - DoubtMs)
-        return Reached::Yes;
-    return timeMs > computerMs + DoubtMs ? Reached::No : Reached::Unknown;
+    return Reached::Unknown;
 }
 
 QString VR7DeviceClock::describe(qint64 deviceMs) const

@@ -19,7 +19,8 @@
 // Records of a time window may come from the memory: they tell a time the device has
 // passed, for that window only. Once no live stream runs, what was told may be out of date:
 // a time board locks while nothing streams, and tells no one; the time is asked again before
-// a window is judged by it.
+// a window is judged by it. A device without its time reference may run days apart from the
+// computer: while its time is unknown, the computer's clock tells nothing of what it reached.
 class VR7DeviceClock
 {
     Q_DECLARE_TR_FUNCTIONS(VR7DeviceClock)
@@ -35,18 +36,23 @@ public:
     {
         Yes,
         No,
-        // Nothing told the device's clock, and it may run hours apart from the computer's.
+        // Nothing told the device's clock, and it may run days apart from the computer's.
         Unknown
     };
-    // A device without its time reference runs hours apart from the computer, not days.
+    // How much later than the computer's clock a device whose time nothing told is awaited
+    // to reach a run's window: a bound for the wait, not a judgement of the window.
     static constexpr qint64 DoubtMs = 24 * 3600 * 1000LL;
+    // Closer than this the two clocks tell the same time to the operator: the answer is
+    // read to the second and takes its way, a live stream's first record comes once full.
+    static constexpr qint64 DifferenceToleranceMs = 10 * 1000LL;
 
     // The device starts sending a stream, until endStream().
     void startStream(Stream stream);
     void endStream();
     // A record of the stream came, its samples from startMs to endMs (ms since 1970-01-01
-    // UTC); a record of the device's log (channel empty) at endMs.
-    void onRecord(const QString& channel, double startMs, double endMs);
+    // UTC); a record of the device's log (channel empty) at endMs. True when it told the
+    // device's time now: the first record of a live stream, or one its clock set back dated.
+    bool onRecord(const QString& channel, double startMs, double endMs);
     // The device answered with its time (to the second).
     void onDeviceTimeReported(double deviceMs);
     // Another device, or the same one restarted: nothing it told holds any more.
@@ -57,14 +63,18 @@ public:
     // Whether what the device told is a time it has reached: its answer, a live stream, or
     // the records of the current window (the least time it has reached, then).
     bool hasToldTime() const;
-    // Whether judging a time window (ms since 1970-01-01 UTC) needs the device's time asked
-    // first: only a live stream under way tells it now, and a window a day away from the
-    // computer's time is judged alike on any clock the device may run.
-    bool needsAskingFor(qint64 windowStartMs, qint64 windowEndMs) const;
+    // Whether judging a time window needs the device's time asked first: only a live stream
+    // under way tells it now.
+    bool needsAsking() const;
     // The device's time now as far as it told it (the current window's records included),
     // else the computer's (ms since 1970-01-01 UTC).
     qint64 nowMs() const;
     qint64 computerNowMs() const;
+    // How far the device's clock runs ahead of the computer's (negative behind), as it told
+    // it; 0 while it did not.
+    qint64 aheadOfComputerMs() const;
+    // The device told its time, and it differs from the computer's by more than the tolerance.
+    bool differsFromComputer() const;
     Reached hasReached(qint64 timeMs) const;
     // A time of the device's clock as the operator reads it: "le <date> UTC", and the same
     // moment on the computer's clock when the device told its clock and the two differ; a

@@ -191,6 +191,14 @@ void VR7StreamWatchdog::setWindow(qint64 windowStartMs, qint64 windowEndMs)
     d->m_timeAsked = false;
     switch (d->m_clock->hasReached(windowStartMs)) {
     case VR7DeviceClock::Reached::Yes:
+        // A device ahead of the computer sends at once, from its memory, a window the
+        // computer's clock has not passed: the operator would await it as it is recorded.
+        if (d->m_clock->differsFromComputer() && d->m_clock->computerNowMs() < windowEndMs) {
+            HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
+                         tr("La fenêtre de temps commence %1, que l'horloge du VR7 a déjà atteint : il l'envoie de "
+                            "sa mémoire sans attendre l'heure de l'ordinateur")
+                             .arg(d->m_clock->describe(windowStartMs)));
+        }
         break;
     case VR7DeviceClock::Reached::No:
         d->m_windowAheadTold = true;

@@ -4,11 +4,10 @@
 #include "Utils/VR7RecordTimeLine.h"
 #include "utils/timeConversion/UtcText.h"
 
-#include <QStringList>
-
 void VR7WindowCoverage::restart()
 {
     m_channelEnds.clear();
+    m_channelStarts.clear();
 }
 
 void VR7WindowCoverage::onFrame(const VR7Frame& frame)
@@ -16,6 +15,12 @@ void VR7WindowCoverage::onFrame(const VR7Frame& frame)
     if (frame.type != SEEDLINK_FRAME || frame.channel.isEmpty())
         return;
     m_channelEnds[frame.channel] = qMax(m_channelEnds.value(frame.channel), frame.endMs);
+    const double startMs = static_cast<double>(frame.timestamp);
+    const auto start = m_channelStarts.find(frame.channel);
+    if (start == m_channelStarts.end())
+        m_channelStarts.insert(frame.channel, startMs);
+    else
+        *start = qMin(*start, startMs);
 }
 
 QString VR7WindowCoverage::missingSpan(qint64 windowStartMs, qint64 windowEndMs) const
@@ -30,10 +35,31 @@ QString VR7WindowCoverage::missingSpan(qint64 windowStartMs, qint64 windowEndMs)
     }
     if (shortChannels.isEmpty())
         return QString();
-    shortChannels.sort();
     // Records from before the window tell nothing of it.
     stopsAtMs = qMax(stopsAtMs, static_cast<double>(windowStartMs));
+    return spanText(stopsAtMs, static_cast<double>(windowEndMs), shortChannels);
+}
+
+QString VR7WindowCoverage::missingStartSpan(qint64 windowStartMs, qint64 windowEndMs) const
+{
+    QStringList lateChannels;
+    double beginsAtMs = static_cast<double>(windowStartMs);
+    for (auto channel = m_channelStarts.cbegin(); channel != m_channelStarts.cend(); ++channel) {
+        if (channel.value() > windowStartMs + VR7RecordTimeLine::ToleranceMs) {
+            lateChannels << channel.key();
+            beginsAtMs = qMax(beginsAtMs, channel.value());
+        }
+    }
+    if (lateChannels.isEmpty())
+        return QString();
+    // Records from after the window tell nothing of it.
+    beginsAtMs = qMin(beginsAtMs, static_cast<double>(windowEndMs));
+    return spanText(static_cast<double>(windowStartMs), beginsAtMs, lateChannels);
+}
+
+QString VR7WindowCoverage::spanText(double fromMs, double toMs, QStringList channels)
+{
+    channels.sort();
     return tr("du %1 au %2 UTC (voies %3, à l'heure du VR7)")
-        .arg(UtcText::toMillisecond(stopsAtMs), UtcText::toMillisecond(static_cast<double>(windowEndMs)),
-             shortChannels.join(QStringLiteral(", ")));
+        .arg(UtcText::toMillisecond(fromMs), UtcText::toMillisecond(toMs), channels.join(QStringLiteral(", ")));
 }

@@ -4,12 +4,14 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 struct VR7Frame;
 
 // What a time window's data records covered, channel by channel. The device closes a window
 // once its clock passes the window's end: a clock that steps ahead past the end closes it
-// before the records reach it, and the rest of the window never comes.
+// before the records reach it, and the rest of the window never comes. A window reaching
+// before the oldest records of the device's memory, or past its newest, comes short alike.
 class VR7WindowCoverage
 {
     Q_DECLARE_TR_FUNCTIONS(VR7WindowCoverage)
@@ -22,10 +24,17 @@ public:
     // as the operator reads it ("du … au … UTC (voies …, à l'heure du VR7)"); empty when every
     // channel's records reached the window's end.
     QString missingSpan(qint64 windowStartMs, qint64 windowEndMs) const;
+    // The span of the window's start that the channels' records left out, as missingSpan
+    // tells it; empty when every channel's records held the window's start.
+    QString missingStartSpan(qint64 windowStartMs, qint64 windowEndMs) const;
 
 private:
+    static QString spanText(double fromMs, double toMs, QStringList channels);
+
     // Just past the last sample each data channel's records brought.
     QHash<QString, double> m_channelEnds;
+    // The first sample each data channel's records brought.
+    QHash<QString, double> m_channelStarts;
 };
 
 #endif // VR7WINDOWCOVERAGE_H
