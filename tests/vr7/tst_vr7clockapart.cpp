@@ -1,9 +1,8 @@
 #include "LogCapture.h"
 #include "TestSetup.h"
-#include "UserSettings.h"
 #include "VR7SourceFixture.h"
-#include "VR7WindowRecords.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -17,7 +16,6 @@
 // and the operator hears once that the two clocks differ, with both times.
 
 using namespace Halvoren::Core::Log;
-using namespace WindowRecords;
 
 namespace {
 
@@ -78,16 +76,9 @@ class TestVR7ClockApart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup();
-
     void windowsFollowTheDevicesClock_data();
     void windowsFollowTheDevicesClock();
 };
-
-void TestVR7ClockApart::cleanup()
-{
-    userSettings().clear();
-}
 
 void TestVR7ClockApart::windowsFollowTheDevicesClock_data()
 {

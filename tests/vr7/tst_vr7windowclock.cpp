@@ -518,9 +518,10 @@ void TestVR7WindowClock::logRecordsOfTheMemoryTellNoTimeNow()
     const qint64 nowS = QDateTime::currentSecsSinceEpoch() / 60 * 60;
     LogCapture capture;
     // Ten minutes of two days ago: their log records hold the time board's line of then.
+    // The device may run days apart from the computer: its time is asked all the same.
     QVERIFY(download(QDateTime::fromSecsSinceEpoch(nowS - 2 * 86400, Qt::UTC), 600000.0));
-    QVERIFY(!fixture.sentencesSince(0).contains("PVR7QPPS"));
-    // A window of yesterday, which the device's clock has passed whatever it runs.
+    QCOMPARE(fixture.sentencesSince(0).count("PVR7QPPS"), 1);
+    // A window of yesterday, after records whose log lines told the hours of two days ago.
     QVERIFY(download(QDateTime::fromSecsSinceEpoch(nowS - 30 * 3600, Qt::UTC), 60000.0));
     // The window of the last half hour, judged on the time the device answers.
     QVERIFY(download(QDateTime::fromSecsSinceEpoch(nowS - 1800, Qt::UTC), 60000.0));

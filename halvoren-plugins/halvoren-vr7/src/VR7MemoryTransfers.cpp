@@ -115,7 +115,8 @@ bool VR7MemoryTransfers::refusesWindowNotBegun(const QDateTime& startDateTime) c
 {
     // The device holds nothing of a window that has not begun on its own clock: it would
     // only stream it as it records, for as long as the window lasts. Its clock is known
-    // once it sent a record over this link or answered with its time.
+    // once it sent a record over this link or answered with its time; while it is not, the
+    // device alone tells what it holds, whatever the computer's clock says.
     const VR7DeviceClock& clock = m_device->deviceClock();
     if (clock.hasReached(startDateTime.toMSecsSinceEpoch() / 1000 * 1000 + 1) != VR7DeviceClock::Reached::No)
         return false;
@@ -126,13 +127,12 @@ bool VR7MemoryTransfers::refusesWindowNotBegun(const QDateTime& startDateTime) c
                                                   "n'en a encore rien enregistré")
                           .arg(start);
     const qint64 computerNowMs = clock.computerNowMs();
-    const QString computerNow = UtcText::toSecond(computerNowMs);
     const qint64 deviceNowMs = clock.nowMs();
     // A second apart is the same time for the operator.
     if (qAbs(deviceNowMs - computerNowMs) >= 1000) {
         refusal += QCoreApplication::translate("VR7DataSource",
                                                " (heure du VR7 : %1 UTC ; heure de l'ordinateur : %2 UTC)")
-                       .arg(UtcText::toSecond(deviceNowMs), computerNow);
+                       .arg(UtcText::toSecond(deviceNowMs), UtcText::toSecond(computerNowMs));
     }
     HALVOREN_LOG(m_logger, LogLevels::WarnToast, refusal);
     return true;
