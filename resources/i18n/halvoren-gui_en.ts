@@ -3565,10 +3565,6 @@ p, li { white-space: pre-wrap; }
         <source>la mémoire du VR7 ne tient pas le début de la fenêtre de temps : aucune donnée %1</source>
         <translation>the VR7 memory does not hold the start of the time window: no data %1</translation>
     </message>
-    <message>
-        <source>la mémoire du VR7 ne tient pas la fin de la fenêtre de temps : aucune donnée %1</source>
-        <translation>the VR7 memory does not hold the end of the time window: no data %1</translation>
-    </message>
 </context>
 <context>
     <name>VR7FirmwareImage</name>

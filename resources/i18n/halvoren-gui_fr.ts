@@ -3558,10 +3558,6 @@ p, li { white-space: pre-wrap; }
         <source>la mémoire du VR7 ne tient pas le début de la fenêtre de temps : aucune donnée %1</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>la mémoire du VR7 ne tient pas la fin de la fenêtre de temps : aucune donnée %1</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>VR7FirmwareImage</name>

@@ -368,14 +368,15 @@ bool VR7DownloadDataSequence::hasTimeLineBreak() const
 
 void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
 {
-    // A window the device closed itself may still lack its start or its end: the memory held
-    // none of them, or the device's clock stepped ahead past the window's end before its
-    // records reached it.
+    // A window the device closed itself may still lack its start, older than its memory, or
+    // its end, when the device's clock stepped ahead past the window's end before its records
+    // reached it. A tail lacking once the device had passed the end is a hole of its memory.
     const qint64 windowStartMs = d->startDateTime.toMSecsSinceEpoch();
     const qint64 windowEndMs = d->endDateTime.toMSecsSinceEpoch();
     const bool complete = outcome == Outcome::Complete;
     const QString missingStart = complete ? d->m_coverage.missingStartSpan(windowStartMs, windowEndMs) : QString();
-    const QString missing = complete ? d->m_coverage.missingSpan(windowStartMs, windowEndMs) : QString();
+    const QString missing =
+        complete && !d->m_windowEndRecorded ? d->m_coverage.missingSpan(windowStartMs, windowEndMs) : QString();
     QString head;
     switch (outcome) {
     case Outcome::Complete:
@@ -418,9 +419,7 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
     }
     if (!missingStart.isEmpty())
         parts << tr("la mémoire du VR7 ne tient pas le début de la fenêtre de temps : aucune donnée %1").arg(missingStart);
-    if (!missing.isEmpty() && d->m_windowEndRecorded) {
-        parts << tr("la mémoire du VR7 ne tient pas la fin de la fenêtre de temps : aucune donnée %1").arg(missing);
-    } else if (!missing.isEmpty()) {
+    if (!missing.isEmpty()) {
         parts << tr("le VR7 a clos la fenêtre de temps sans ses données %1 ; son horloge a pu sauter en avant "
                     "au-delà de la fin de la fenêtre")
                      .arg(missing);

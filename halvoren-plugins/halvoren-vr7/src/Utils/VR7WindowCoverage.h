@@ -11,7 +11,7 @@ struct VR7Frame;
 // What a time window's data records covered, channel by channel. The device closes a window
 // once its clock passes the window's end: a clock that steps ahead past the end closes it
 // before the records reach it, and the rest of the window never comes. A window reaching
-// before the oldest records of the device's memory, or past its newest, comes short alike.
+// before the oldest records of the device's memory comes without its start.
 class VR7WindowCoverage
 {
     Q_DECLARE_TR_FUNCTIONS(VR7WindowCoverage)
