@@ -12,8 +12,6 @@ find_package(Threads REQUIRED)
 pkg_check_modules(FFTW3 REQUIRED IMPORTED_TARGET fftw3)
 pkg_check_modules(MSEED REQUIRED IMPORTED_TARGET mseed)
 pkg_check_modules(QWT IMPORTED_TARGET Qt5Qwt6)
-# The window manager's messages to the program's windows, read on X11.
-pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 
 # With Ninja, CMake's moc step only tracks the headers it saw last time, so a class added
 # to a globbed folder would never get its moc file. Tie the step to the source list.

@@ -2137,6 +2137,10 @@ Click Ok once this is done.</translation>
         <source>Aucune validation sélectionnée : sélectionnez d&apos;un clic les validations à supprimer (cocher une validation ne fait que l&apos;afficher)</source>
         <translation>No validation selected: click the validations to remove to select them (ticking a validation only shows it)</translation>
     </message>
+    <message>
+        <source>La liste des validations a changé pendant la question : aucune validation n&apos;a été supprimée, sélectionnez-les de nouveau</source>
+        <translation>The list of validations changed while the question was shown: no validation was removed, select them again</translation>
+    </message>
 </context>
 <context>
     <name>RemoveSelectedGraphVisualizationAction</name>

@@ -2136,6 +2136,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>Aucune validation sélectionnée : sélectionnez d&apos;un clic les validations à supprimer (cocher une validation ne fait que l&apos;afficher)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>La liste des validations a changé pendant la question : aucune validation n&apos;a été supprimée, sélectionnez-les de nouveau</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RemoveSelectedGraphVisualizationAction</name>

@@ -112,15 +112,23 @@ void TestReplaceQuestion::questionSaysWhatTheNameStandsFor()
 
     QStringList asked;
     AnsweredTarget answered;
-    const bool confirmed = ReplaceQuestion::confirm(name, &answered, [&](const QString& text) {
+    int decisions = 0;
+    bool confirmed = false;
+    const auto ask = [&](const QString& text, const std::function<void(bool)>& answer) {
         asked << text;
         // The operator's Yes about a file, given while another account put a link in its place.
         if (before == Before::FileBecomingALink && asked.size() == 1) {
             QFile::remove(name);
             QFile::link(other, name);
         }
-        return !answers.isEmpty() && answers.takeFirst();
+        answer(!answers.isEmpty() && answers.takeFirst());
+    };
+    ReplaceQuestion::confirm(name, ask, [&](bool go, const AnsweredTarget& target) {
+        ++decisions;
+        confirmed = go;
+        answered = target;
     });
+    QCOMPARE(decisions, 1);
 
     QStringList expected;
     for (const QString& question : qAsConst(questions))

@@ -63,7 +63,7 @@ private slots:
             offered = QString::fromLatin1(dialog->metaObject()->className());
             return int(QDialog::Rejected);
         });
-        ProgramStart::offerGlobalSettings(GlobalSettings(), m_program->installation().programFolder());
+        ProgramStart::offerGlobalSettings(GlobalSettings(), m_program->installation().programFolder(), [] {});
         QCOMPARE(offered, QStringLiteral("GlobalSettingDialog"));
         QVERIFY(!GlobalSettings().isUserSettingsPathSet());
 
@@ -83,7 +83,7 @@ private slots:
             complete.setModelsSettingsPath(root + QStringLiteral("/models"));
         }
         ScriptedPrompter prompter;
-        ProgramStart::offerGlobalSettings(GlobalSettings(), m_program->installation().programFolder());
+        ProgramStart::offerGlobalSettings(GlobalSettings(), m_program->installation().programFolder(), [] {});
         QVERIFY(prompter.prompts().isEmpty());
     }
 

@@ -1,7 +1,9 @@
 #include "ScriptedPrompter.h"
 #include "SlowDisk.h"
 #include "TestSetup.h"
+#include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
+#include "utils/qt/ShownQuestions.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -32,17 +34,31 @@ private slots:
         });
 
         IPrompter& current = Prompter::instance();
-        QCOMPARE(current.question(nullptr, QStringLiteral("Titre"), QStringLiteral("Sûr ?")), QMessageBox::Yes);
-        QCOMPARE(current.question(nullptr, QStringLiteral("Titre"), QStringLiteral("Encore ?")), QMessageBox::No);
-        QCOMPARE(current.warning(nullptr, QStringLiteral("Titre"), QStringLiteral("Attention")), QMessageBox::Ok);
-        QCOMPARE(current.openFileName(nullptr, QStringLiteral("Ouvrir"), QString(), QString()),
-                 QStringLiteral("/tmp/a.mseed"));
-        QVERIFY(current.openFileName(nullptr, QStringLiteral("Ouvrir"), QString(), QString()).isEmpty());
+        QList<QMessageBox::StandardButton> buttons;
+        const auto keep = [&buttons](QMessageBox::StandardButton button) { buttons << button; };
+        current.message(nullptr, QMessageBox::Question, QStringLiteral("Titre"), QStringLiteral("Sûr ?"),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, keep);
+        current.message(nullptr, QMessageBox::Question, QStringLiteral("Titre"), QStringLiteral("Encore ?"),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, keep);
+        current.message(nullptr, QMessageBox::Warning, QStringLiteral("Titre"), QStringLiteral("Attention"),
+                        QMessageBox::Ok, QMessageBox::NoButton, keep);
+        QCOMPARE(buttons, (QList<QMessageBox::StandardButton>{QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok}));
+        QStringList paths;
+        const auto keepPath = [&paths](const QString& path) { paths << path; };
+        current.openFileName(nullptr, QStringLiteral("Ouvrir"), QString(), QString(), keepPath);
+        current.openFileName(nullptr, QStringLiteral("Ouvrir"), QString(), QString(), keepPath);
+        QCOMPARE(paths, (QStringList{QStringLiteral("/tmp/a.mseed"), QString()}));
 
-        QDialog dialog;
-        QCOMPARE(current.execDialog(&dialog), int(QDialog::Accepted));
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("vu"));
-        QCOMPARE(current.execDialog(&dialog), int(QDialog::Rejected));
+        QList<int> results;
+        QString seen;
+        auto* first = new QDialog;
+        current.open(first, [&results, &seen, first](int result) {
+            results << result;
+            seen = first->windowTitle();
+        });
+        current.open(new QDialog, [&results](int result) { results << result; });
+        QCOMPARE(results, (QList<int>{QDialog::Accepted, QDialog::Rejected}));
+        QCOMPARE(seen, QStringLiteral("vu"));
 
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Question).size(), 2);
         QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Question).at(1).text, QStringLiteral("Encore ?"));
@@ -63,9 +79,8 @@ private slots:
     {
         QTest::addColumn<int>("chooser");
         QTest::newRow("open a file") << 0;
-        QTest::newRow("open files") << 1;
-        QTest::newRow("save a file") << 2;
-        QTest::newRow("choose a folder") << 3;
+        QTest::newRow("save a file") << 1;
+        QTest::newRow("choose a folder") << 2;
     }
 
     // Qt's file chooser reads and writes a state file of its own in the user's configuration
@@ -86,30 +101,34 @@ private slots:
         const QTemporaryDir start;
         IPrompter& prompter = Prompter::instance();
 
-        // Cancelled once shown.
-        QTimer cancel;
-        cancel.setInterval(20);
-        connect(&cancel, &QTimer::timeout, this, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-        cancel.start();
         const SlowDisk disk(home, 500, 1000);
         const QString caption = QStringLiteral("Choisir");
+        int answers = 0;
+        QString chosen = QStringLiteral("rien");
+        const auto keep = [&answers, &chosen](const QString& path) {
+            ++answers;
+            chosen = path;
+        };
         switch (chooser) {
         case 0:
-            QVERIFY(prompter.openFileName(nullptr, caption, start.path(), QString()).isEmpty());
+            prompter.openFileName(nullptr, caption, start.path(), QString(), keep);
             break;
         case 1:
-            QVERIFY(prompter.openFileNames(nullptr, caption, start.path(), QString()).isEmpty());
-            break;
-        case 2:
-            QVERIFY(prompter.saveFileName(nullptr, caption, start.path(), QString()).isEmpty());
+            prompter.saveFileName(nullptr, caption, start.path(), QString(),
+                                  [&keep](const QString& path, const QString&) { keep(path); });
             break;
         default:
-            QVERIFY(prompter.existingFolder(nullptr, caption, start.path()).isEmpty());
+            prompter.existingFolder(nullptr, caption, start.path(), keep);
             break;
         }
+        // Shown, the window's thread going on; cancelled.
+        QDialog* shown = ShownQuestions::instance().current();
+        QVERIFY(shown);
+        QCOMPARE(answers, 0);
+        shown->reject();
+        QCOMPARE(answers, 1);
+        QVERIFY(chosen.isEmpty());
+        QTRY_VERIFY(ShownQuestions::instance().isEmpty());
         QCOMPARE(disk.slowedCallsOnThisThread(), 0);
     }
 };

@@ -111,7 +111,7 @@ private slots:
             offered = QString::fromLatin1(dialog->metaObject()->className());
             return int(QDialog::Rejected);
         });
-        ProgramStart::offerGlobalSettings(GlobalSettings(), m_program->installation().programFolder());
+        ProgramStart::offerGlobalSettings(GlobalSettings(), m_program->installation().programFolder(), [] {});
         QCOMPARE(offered, QStringLiteral("GlobalSettingDialog"));
         GlobalSettings unset;
         unset.setUserSettingsPath(QString());

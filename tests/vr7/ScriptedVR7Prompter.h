@@ -9,9 +9,10 @@
 
 #include <functional>
 
-// Answers the plug-in pages' questions for the operator while installed: confirmations
-// from a list (No once it runs out), file choosers from a list (cancel once it runs out).
-// Every question is recorded; a hook may act while a box is "open", as the operator would.
+// Answers the plug-in pages' questions for the operator while installed, at once, within the
+// question's call: confirmations from a list (No once it runs out), file choosers from a list
+// (cancel once it runs out). Every question is recorded; a hook may act while a box is
+// "open", as the operator would.
 class ScriptedVR7Prompter : public IVR7Prompter
 {
 public:
@@ -25,27 +26,30 @@ public:
     ScriptedVR7Prompter() { VR7Prompter::setInstance(this); }
     ~ScriptedVR7Prompter() override { VR7Prompter::setInstance(nullptr); }
 
-    bool confirm(QWidget*, const QString& title, const QString& text) override
+    void confirm(QWidget*, const QString& title, const QString& text, std::function<void(bool)> answered) override
     {
         record(QStringLiteral("confirm"), title, text);
-        return !confirmations.isEmpty() && confirmations.takeFirst();
+        answered(!confirmations.isEmpty() && confirmations.takeFirst());
     }
 
-    void inform(QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text) override
+    void inform(QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text,
+                std::function<void()> closed) override
     {
         record(icon == QMessageBox::Warning ? QStringLiteral("warning") : QStringLiteral("information"), title, text);
+        if (closed)
+            closed();
     }
 
-    QString openFileName(QWidget*, const QString& caption, const QString&, const QString&) override
+    void openFileName(QWidget*, const QString& caption, const QString&, const QString&, Chosen chosen) override
     {
         record(QStringLiteral("open"), caption, QString());
-        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+        chosen(fileNames.isEmpty() ? QString() : fileNames.takeFirst());
     }
 
-    QString saveFileName(QWidget*, const QString& caption, const QString&, const QString&) override
+    void saveFileName(QWidget*, const QString& caption, const QString&, const QString&, Chosen chosen) override
     {
         record(QStringLiteral("save"), caption, QString());
-        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+        chosen(fileNames.isEmpty() ? QString() : fileNames.takeFirst());
     }
 
     QStringList texts(const QString& kind) const

@@ -9,6 +9,7 @@
 #include "Utils/VR7InteractivePrompter.h"
 #include "records/VR7InternalConfiguration.h"
 #include "records/VR7PeriodicCalibrationParameters.h"
+#include "utils/qt/ShownQuestions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -1031,13 +1032,26 @@ void TestVR7ConfigurationPage::chooserLeavesTheExistingFileQuestionToThePage()
 {
     const QString path = iniFile(QStringLiteral("vr7.ini"), QStringLiteral("[General]\n"));
     VR7InteractivePrompter interactive;
+    bool answered = false;
+    QString chosen;
+    interactive.saveFileName(nullptr, QStringLiteral("Sauvegarder la configuration du VR7"), m_folder->path(),
+                             QStringLiteral("Fichier ini (*.ini)"), [&](const QString& picked) {
+                                 answered = true;
+                                 chosen = picked;
+                             });
+    auto* chooser = qobject_cast<QFileDialog*>(ShownQuestions::instance().current());
+    QVERIFY(chooser);
+    // Typed in its name field: selectFile leaves a field that has the focus as it is.
+    auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(path);
+    // A box of Qt's own about the file already there would run a loop of its own: answered
+    // here, and told.
     QStringList boxes;
-    int choosers = 0;
     QTimer operatorHand;
     operatorHand.setInterval(20);
     connect(&operatorHand, &QTimer::timeout, this, [&] {
-        const QList<QWidget*> windows = QApplication::topLevelWidgets();
-        for (QWidget* window : windows) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(window);
             if (box && box->isVisible()) {
                 boxes << box->text();
@@ -1045,24 +1059,11 @@ void TestVR7ConfigurationPage::chooserLeavesTheExistingFileQuestionToThePage()
                 return;
             }
         }
-        if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            // The name typed once; a chooser still open after that is cancelled.
-            if (++choosers > 1) {
-                chooser->reject();
-                return;
-            }
-            // Typed in its name field: selectFile leaves a field that has the focus as it is.
-            auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
-            name->setText(path);
-            // QFileDialog's own accept, where Qt asks about a file already there; queued, so that
-            // this timer answers that question too.
-            QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
-        }
     });
     operatorHand.start();
-    const QString chosen = interactive.saveFileName(nullptr, QStringLiteral("Sauvegarder la configuration du VR7"),
-                                                    m_folder->path(), QStringLiteral("Fichier ini (*.ini)"));
+    // QFileDialog's own accept, where Qt asks about a file already there.
+    QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+    QTRY_VERIFY(answered);
     operatorHand.stop();
     QCOMPARE(boxes, QStringList());
     QCOMPARE(QFileInfo(chosen).absoluteFilePath(), QFileInfo(path).absoluteFilePath());
@@ -1085,25 +1086,21 @@ void TestVR7ConfigurationPage::questionsLeaveTheHarmfulAnswerToAClick()
     // The plug-in's real questions (erase the memory, reboot, replace a file): a key alone
     // must answer No.
     VR7InteractivePrompter interactive;
-    int boxes = 0;
-    QTimer operatorHand;
-    operatorHand.setInterval(20);
-    connect(&operatorHand, &QTimer::timeout, this, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        ++boxes;
-        QTest::keyClick(box, Qt::Key(key));
-        // A box still open after the key is closed by its No, so that the test goes on.
-        if (box->isVisible())
-            box->button(QMessageBox::No)->click();
-    });
-    operatorHand.start();
-    const bool agreed = interactive.confirm(nullptr, QStringLiteral("Effacement des données"),
-                                            QStringLiteral("Voulez-vous effacer les données enregistrées "
-                                                           "dans la mémoire du VR7 ?"));
-    operatorHand.stop();
-    QCOMPARE(boxes, 1);
+    int answers = 0;
+    bool agreed = true;
+    interactive.confirm(nullptr, QStringLiteral("Effacement des données"),
+                        QStringLiteral("Voulez-vous effacer les données enregistrées dans la mémoire du VR7 ?"),
+                        [&](bool yes) {
+                            ++answers;
+                            agreed = yes;
+                        });
+    auto* box = qobject_cast<QMessageBox*>(ShownQuestions::instance().current());
+    QVERIFY(box);
+    QTest::keyClick(box, Qt::Key(key));
+    // A box still open after the key is closed by its No, so that the test goes on.
+    if (box->isVisible())
+        box->button(QMessageBox::No)->click();
+    QTRY_COMPARE(answers, 1);
     QVERIFY(!agreed);
 }
 

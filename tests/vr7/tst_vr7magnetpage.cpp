@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -212,6 +213,8 @@ void TestVR7MagnetPage::adjustment()
         }
     };
     QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("startAdjustPushButton")), Qt::LeftButton);
+    // The adjustment ends with its waiting box, once answered or after its 3 s wait.
+    QTRY_VERIFY_WITH_TIMEOUT(page.findChild<QMessageBox*>() == nullptr && m_prompter->asked.size() >= 2, 15000);
 
     QStringList expectedTexts;
     if (!firstBox.isEmpty())

@@ -17,6 +17,7 @@
 class CalibrationManager;
 class HalvorenSettings;
 class IDataManager;
+class ImportFileNode;
 class IDataSourceController;
 class IDspPatternManager;
 class IVisualizationController;
@@ -94,6 +95,10 @@ public:
     // thread: reportGenerated() tells its end (with an error logged when the file could not
     // be written). The items are read before the call returns.
     void generateReport(QList<ValidationTreeWidgetItem*> items, const AnsweredTarget& answered = AnsweredTarget());
+    void generateReport(const QList<QSharedPointer<ImportFileNode>>& savedValidations, const AnsweredTarget& answered);
+    // The saved validations the items stand for, read now: the items may go before the report
+    // is asked for.
+    QList<QSharedPointer<ImportFileNode>> savedValidationsOf(const QList<ValidationTreeWidgetItem*>& items) const;
 
 public Q_SLOTS:
     // One look at the save folder, read off the window's thread: its answer comes later,

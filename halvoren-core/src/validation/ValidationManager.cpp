@@ -696,6 +696,12 @@ void ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items, c
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Génération d'un rapport contenant %1 validations").arg(items.size()));
     // The items are read now: the report is written after the call returns.
+    generateReport(savedValidationsOf(items), answered);
+}
+
+QList<QSharedPointer<ImportFileNode>> ValidationManager::savedValidationsOf(
+    const QList<ValidationTreeWidgetItem*>& items) const
+{
     QList<QSharedPointer<ImportFileNode> > nodes;
     for (ValidationTreeWidgetItem* item : qAsConst(items)) {
         const DataSourceNode saveNode = item ? item->getSaveNode() : DataSourceNode();
@@ -711,7 +717,12 @@ void ValidationManager::generateReport(QList<ValidationTreeWidgetItem*> items, c
         }
         nodes.append(node);
     }
+    return nodes;
+}
 
+void ValidationManager::generateReport(const QList<QSharedPointer<ImportFileNode>>& nodes,
+                                       const AnsweredTarget& answered)
+{
     // The saved validations are read and the document written off the window's thread: the save
     // folder may lie on a slow disk, and a report another program holds is waited for. The
     // document is written beside the report, which it replaces only once whole.

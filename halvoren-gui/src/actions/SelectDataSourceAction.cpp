@@ -6,6 +6,7 @@
 #include "dialogs/SelectionPluginDialog.h"
 
 #include "DataSourceController.h"
+#include <QPointer>
 
 SelectDataSourceAction::SelectDataSourceAction(QObject* parent)
     : QAction(parent)
@@ -19,35 +20,45 @@ void SelectDataSourceAction::onActionTriggered()
 {
     const QStringList plugins = DataSourceController::instance()->getPlugins();
     if (plugins.size() == 1) {
-        execConnectionConfigurationPluginDialog(plugins.first());
+        openConnectionConfigurationPluginDialog(plugins.first());
         return;
     }
-    SelectionPluginDialog dialog;
-    if (Prompter::instance().execDialog(&dialog) != QDialog::Accepted)
-        return;
-    const QString driverName = dialog.getSelectedDataSourceName();
-    if (!driverName.isEmpty())
-        execConnectionConfigurationPluginDialog(driverName);
+    auto* dialog = new SelectionPluginDialog;
+    const QPointer<SelectDataSourceAction> self(this);
+    Prompter::instance().open(dialog, [self, dialog](int result) {
+        if (!self || result != QDialog::Accepted)
+            return;
+        const QString driverName = dialog->getSelectedDataSourceName();
+        if (!driverName.isEmpty())
+            self->openConnectionConfigurationPluginDialog(driverName);
+    });
 }
 
-void SelectDataSourceAction::execConnectionConfigurationPluginDialog(const QString& driverName)
+void SelectDataSourceAction::openConnectionConfigurationPluginDialog(const QString& driverName)
 {
-    ConnectionConfigurationPluginDialog dialog;
-    dialog.setDriverName(driverName);
+    auto* dialog = new ConnectionConfigurationPluginDialog;
+    dialog->setDriverName(driverName);
     // The dialog opens on the source in use, to be changed or taken again as it is.
     DataSourceController* active = DataSourceController::instance();
     if (active->isDataSourceActive() && active->getActiveDataSourceName() == driverName)
-        dialog.setConfiguration(active->getDataSourceConnectionConfiguration());
-    if (Prompter::instance().execDialog(&dialog) != QDialog::Accepted)
-        return;
+        dialog->setConfiguration(active->getDataSourceConnectionConfiguration());
+    const QPointer<SelectDataSourceAction> self(this);
+    Prompter::instance().open(dialog, [self, dialog, driverName](int result) {
+        if (self && result == QDialog::Accepted)
+            self->createDataSource(driverName, dialog);
+    });
+}
+
+void SelectDataSourceAction::createDataSource(const QString& driverName, ConnectionConfigurationPluginDialog* dialog)
+{
     // Only a configuration that made a source joins the recent ones: a driver that fails to
     // load keeps the former source active, which must not count as a success.
     DataSourceController* controller = DataSourceController::instance();
     bool created = false;
     const QMetaObject::Connection watch = connect(controller, &IDataSourceController::dataSourceChanged, this,
                                                   [&created, controller] { created = controller->isDataSourceActive(); });
-    controller->createDataSource(driverName, true, dialog.getConfiguration());
+    controller->createDataSource(driverName, true, dialog->getConfiguration());
     disconnect(watch);
     if (created)
-        dialog.recordRecentConfiguration();
+        dialog->recordRecentConfiguration();
 }

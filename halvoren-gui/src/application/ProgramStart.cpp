@@ -24,11 +24,14 @@ bool canStore(const QString& userSettingsFile)
     return file.exists() ? file.isFile() && file.isWritable() : QFileInfo(file.absolutePath()).isWritable();
 }
 
-void offerFolders(const QString& programFolder)
+void offerFolders(const QString& programFolder, std::function<void()> then)
 {
-    GlobalSettingDialog dialog;
-    dialog.setProgramFolder(programFolder);
-    Prompter::instance().execDialog(&dialog);
+    auto* dialog = new GlobalSettingDialog;
+    dialog->setProgramFolder(programFolder);
+    Prompter::instance().open(dialog, [then](int) {
+        if (then)
+            then();
+    });
 }
 
 // Said in the window, with the choice of another folder: before this, a change kept in memory
@@ -44,22 +47,27 @@ void tellUnstoredSettings(MainWindow& window)
                                           "de cette session ne seront pas conservés")
                              .arg(file);
     HALVOREN_LOG(LoggerFactory::instance().getLogger(QStringLiteral("ProgramStart")), LogLevels::ErrorToast, told);
-    const QMessageBox::StandardButton answer = Prompter::instance().question(
-        &window, ProgramStart::tr("Préférences"),
-        told + QStringLiteral("\n\n")
-            + ProgramStart::tr("Choisir un dossier des préférences accessible en écriture ? Il servira dès le "
-                               "prochain démarrage."));
-    if (answer == QMessageBox::Yes)
-        offerFolders(application->programFolder());
+    const QString programFolder = application->programFolder();
+    Prompter::instance().ask(&window, ProgramStart::tr("Préférences"),
+                             told + QStringLiteral("\n\n")
+                                 + ProgramStart::tr("Choisir un dossier des préférences accessible en écriture ? Il "
+                                                    "servira dès le prochain démarrage."),
+                             QMessageBox::NoButton, [programFolder](bool yes) {
+                                 if (yes)
+                                     offerFolders(programFolder, nullptr);
+                             });
 }
 } // namespace
 
-void ProgramStart::offerGlobalSettings(const GlobalSettings& global, const QString& programFolder)
+void ProgramStart::offerGlobalSettings(const GlobalSettings& global, const QString& programFolder,
+                                       std::function<void()> then)
 {
     // A folder that takes no change is offered again at each start.
-    if (global.isGlobalSettings() && canStore(StartupPaths(programFolder).userSettingsFile(global)))
+    if (global.isGlobalSettings() && canStore(StartupPaths(programFolder).userSettingsFile(global))) {
+        then();
         return;
-    offerFolders(programFolder);
+    }
+    offerFolders(programFolder, std::move(then));
 }
 
 void ProgramStart::showMainWindow(MainWindow& window)

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <functional>
+
 class GlobalSettings;
 class MainWindow;
 
@@ -15,8 +17,10 @@ class ProgramStart
 public:
     // Before the application is initialised: when a per-user folder is unset or missing, or
     // the user's settings file cannot take changes, offers the global settings dialog once.
-    // Whatever the answer, the start goes on with the folders that are stored.
-    static void offerGlobalSettings(const GlobalSettings& global, const QString& programFolder);
+    // Whatever the answer, the start goes on with the folders that are stored: `then` runs
+    // once answered, at once when nothing is offered.
+    static void offerGlobalSettings(const GlobalSettings& global, const QString& programFolder,
+                                    std::function<void()> then);
     // Shows the window, then applies the saved layout to it; settings that cannot be stored
     // are told there, with the choice of another folder.
     static void showMainWindow(MainWindow& window);

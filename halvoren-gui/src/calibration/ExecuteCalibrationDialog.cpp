@@ -51,7 +51,7 @@ CalibrationConfiguration ExecuteCalibrationDialog::getCalibrationConfiguration()
 void ExecuteCalibrationDialog::done(int result)
 {
     if (result == Accepted && RefusedFields::stopCommand(this, [this](const QString& refused) {
-            Prompter::instance().warning(this, windowTitle(), refused, QMessageBox::Ok);
+            Prompter::instance().tell(this, QMessageBox::Warning, windowTitle(), refused);
         }))
         return;
     QDialog::done(result);

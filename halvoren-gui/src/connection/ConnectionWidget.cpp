@@ -95,9 +95,17 @@ public:
     // ended, as the image export tells its own.
     void writeFile(const QString& title, const QString& fileName, const QByteArray& content)
     {
-        AnsweredTarget answered;
-        if (!ReplaceQuestion::confirm(fileName, &answered, Prompter::replaceQuestion(q, title)))
-            return;
+        // The box goes with the widget, unanswered.
+        ReplaceQuestion::confirm(fileName, Prompter::replaceQuestion(q, title),
+                                 [this, title, fileName, content](bool go, const AnsweredTarget& answered) {
+                                     if (go)
+                                         startWrite(title, fileName, content, answered);
+                                 });
+    }
+
+    void startWrite(const QString& title, const QString& fileName, const QByteArray& content,
+                    const AnsweredTarget& answered)
+    {
         const auto cause = std::make_shared<QString>();
         const auto written = std::make_shared<bool>(false);
         const auto writtenName = std::make_shared<QString>();
@@ -257,23 +265,25 @@ void ConnectionWidget::on_saveLogButton_clicked()
     // Taken before the question, so the file holds the rows present at the click.
     const QString content = d->m_tableModel->exportContent();
     const QString title = tr("Exporter les logs");
-    const QString fileName =
-        Prompter::instance().saveFileName(this, title, QString(), tr("Fichier texte (*.txt)"));
-    if (fileName.isEmpty())
-        return;
-    // In the system's encoding, as a text stream writes by default.
-    d->writeFile(title, fileName, QTextCodec::codecForLocale()->fromUnicode(content));
+    Prompter::instance().saveFileName(this, title, QString(), tr("Fichier texte (*.txt)"),
+                                      [this, title, content](const QString& fileName, const QString&) {
+                                          if (fileName.isEmpty())
+                                              return;
+                                          // In the system's encoding, as a text stream writes by default.
+                                          d->writeFile(title, fileName,
+                                                       QTextCodec::codecForLocale()->fromUnicode(content));
+                                      });
 }
 
 void ConnectionWidget::exportSelectedRow()
 {
     const QByteArray frame = d->m_actionExportLogRow->data().toByteArray();
     const QString title = tr("Exporter la trame");
-    const QString fileName =
-        Prompter::instance().saveFileName(this, title, QString(), tr("Fichier binaire (*.bin)"));
-    if (fileName.isEmpty())
-        return;
-    d->writeFile(title, fileName, frame);
+    Prompter::instance().saveFileName(this, title, QString(), tr("Fichier binaire (*.bin)"),
+                                      [this, title, frame](const QString& fileName, const QString&) {
+                                          if (!fileName.isEmpty())
+                                              d->writeFile(title, fileName, frame);
+                                      });
 }
 
 void ConnectionWidget::onCustomContextMenuRequested(QPoint p)
@@ -286,16 +296,21 @@ void ConnectionWidget::onCustomContextMenuRequested(QPoint p)
     if (frame.isEmpty())
         return;
     d->m_actionExportLogRow->setData(frame);
-    QMenu menu;
-    menu.addAction(d->m_actionExportLogRow);
-    Prompter::instance().execMenu(&menu, ui->tableViewLog->viewport()->mapToGlobal(p));
+    auto* menu = new QMenu(this);
+    menu->addAction(d->m_actionExportLogRow);
+    Prompter::instance().popUp(menu, ui->tableViewLog->viewport()->mapToGlobal(p));
 }
 
 void ConnectionWidget::onExecFileButtonPushed()
 {
     const QString title = tr("Fichier binaire à exécuter");
     // "*" rather than "*.*": command files often have no suffix.
-    const QString fileName = Prompter::instance().openFileName(this, title, QString(), tr("%1 (*)").arg(tr("Tous")));
+    Prompter::instance().openFileName(this, title, QString(), tr("%1 (*)").arg(tr("Tous")),
+                                      [this, title](const QString& fileName) { sendCommandFile(title, fileName); });
+}
+
+void ConnectionWidget::sendCommandFile(const QString& title, const QString& fileName)
+{
     if (fileName.isEmpty())
         return;
     // The whole file goes to the device link in one write: a stray large file must not.
@@ -307,7 +322,7 @@ void ConnectionWidget::onExecFileButtonPushed()
                                     .arg(size)
                                     .arg(maxSize);
         HALVOREN_LOG(d->m_logger, LogLevels::Error, message);
-        Prompter::instance().warning(this, title, message);
+        Prompter::instance().tell(this, QMessageBox::Warning, title, message);
         return;
     }
     QFile file(fileName);
@@ -318,14 +333,14 @@ void ConnectionWidget::onExecFileButtonPushed()
     }
     const QByteArray content = file.readAll();
     file.close();
-    const QMessageBox::StandardButton answer = Prompter::instance().question(
-        this, title,
-        tr("Envoyer les %n octets du fichier « %1 » à la source de données ?", nullptr, content.size())
-            .arg(QFileInfo(fileName).fileName()),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes)
-        return;
-    DataSourceController::instance()->sendNewManualCommand(content);
+    Prompter::instance().ask(this, title,
+                             tr("Envoyer les %n octets du fichier « %1 » à la source de données ?", nullptr,
+                                content.size())
+                                 .arg(QFileInfo(fileName).fileName()),
+                             QMessageBox::No, [content](bool yes) {
+                                 if (yes)
+                                     DataSourceController::instance()->sendNewManualCommand(content);
+                             });
 }
 
 void ConnectionWidget::updateCmdLayoutState()

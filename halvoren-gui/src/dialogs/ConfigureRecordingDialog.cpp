@@ -80,8 +80,13 @@ bool ConfigureRecordingDialog::isEnableHealthStateRecording() const
 
 void ConfigureRecordingDialog::onBrowseRecordingFolder()
 {
-    const QString chosen = Prompter::instance().existingFolder(
-        this, tr("Sélectionner un dossier d'enregistrement des données"), ui->recordingFolderLineEdit->text());
+    Prompter::instance().existingFolder(
+        this, tr("Sélectionner un dossier d'enregistrement des données"), ui->recordingFolderLineEdit->text(),
+        [this](const QString& chosen) { onRecordingFolderChosen(chosen); });
+}
+
+void ConfigureRecordingDialog::onRecordingFolderChosen(const QString& chosen)
+{
     if (chosen.isEmpty())
         return;
     const QFileInfo folder(chosen);

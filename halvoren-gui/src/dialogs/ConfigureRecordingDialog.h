@@ -32,6 +32,8 @@ public Q_SLOTS:
     void onBrowseRecordingFolder();
 
 private:
+    void onRecordingFolderChosen(const QString& chosen);
+
     void checkFolder();
 
     Ui::ConfigureRecordingDialog* ui;

@@ -205,9 +205,11 @@ public:
 
     void browse(QLineEdit* field, const QString& caption, QWidget* parent) const
     {
-        const QString folder = Prompter::instance().existingFolder(parent, caption, field->text());
-        if (!folder.isEmpty())
-            field->setText(folder);
+        // The chooser goes with the dialog, and its field with it.
+        Prompter::instance().existingFolder(parent, caption, field->text(), [field](const QString& folder) {
+            if (!folder.isEmpty())
+                field->setText(folder);
+        });
     }
 };
 

@@ -1,11 +1,10 @@
 #include "InteractivePrompter.h"
 
 #include "utils/qt/FileChooserState.h"
+#include "utils/qt/QuestionBoxes.h"
 
 #include <QDesktopServices>
 #include <QMenu>
-#include <QDialog>
-#include <QInputDialog>
 #include <QUrl>
 
 InteractivePrompter::InteractivePrompter()
@@ -13,66 +12,37 @@ InteractivePrompter::InteractivePrompter()
     FileChooserState::keepNone();
 }
 
-int InteractivePrompter::execDialog(QDialog* dialog)
+void InteractivePrompter::open(QDialog* dialog, std::function<void(int)> answered)
 {
-    return dialog->exec();
+    QuestionBoxes::dialog(dialog, std::move(answered));
 }
 
-QMessageBox::StandardButton InteractivePrompter::information(QWidget* parent, const QString& title,
-                                                             const QString& text,
-                                                             QMessageBox::StandardButtons buttons)
+void InteractivePrompter::message(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                                  QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                                  Answer answered)
 {
-    return QMessageBox::information(parent, title, text, buttons);
+    QuestionBoxes::message(parent, icon, title, text, buttons, defaultButton, std::move(answered));
 }
 
-QMessageBox::StandardButton InteractivePrompter::warning(QWidget* parent, const QString& title, const QString& text,
-                                                         QMessageBox::StandardButtons buttons)
+void InteractivePrompter::openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                       const QString& filter, Chosen chosen)
 {
-    return QMessageBox::warning(parent, title, text, buttons);
+    QuestionBoxes::file(parent, caption, folder, filter, QFileDialog::AcceptOpen, QFileDialog::ExistingFile,
+                        [chosen](const QString& path, const QString&) { chosen(path); });
 }
 
-QMessageBox::StandardButton InteractivePrompter::critical(QWidget* parent, const QString& title, const QString& text,
-                                                          QMessageBox::StandardButtons buttons)
+void InteractivePrompter::saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                       const QString& filter, ChosenWithFilter chosen)
 {
-    return QMessageBox::critical(parent, title, text, buttons);
+    QuestionBoxes::file(parent, caption, folder, filter, QFileDialog::AcceptSave, QFileDialog::AnyFile,
+                        std::move(chosen));
 }
 
-QMessageBox::StandardButton InteractivePrompter::question(QWidget* parent, const QString& title, const QString& text,
-                                                          QMessageBox::StandardButtons buttons,
-                                                          QMessageBox::StandardButton defaultButton)
+void InteractivePrompter::existingFolder(QWidget* parent, const QString& caption, const QString& folder,
+                                         Chosen chosen)
 {
-    return QMessageBox::question(parent, title, text, buttons, defaultButton);
-}
-
-QString InteractivePrompter::openFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                          const QString& filter, QString* selectedFilter)
-{
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter, selectedFilter);
-}
-
-QStringList InteractivePrompter::openFileNames(QWidget* parent, const QString& caption, const QString& folder,
-                                               const QString& filter, QString* selectedFilter)
-{
-    return QFileDialog::getOpenFileNames(parent, caption, folder, filter, selectedFilter);
-}
-
-QString InteractivePrompter::saveFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                          const QString& filter, QString* selectedFilter)
-{
-    // The caller asks about a file already there itself, when it is about to write (ReplaceQuestion).
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter, selectedFilter,
-                                        QFileDialog::DontConfirmOverwrite);
-}
-
-QString InteractivePrompter::existingFolder(QWidget* parent, const QString& caption, const QString& folder)
-{
-    return QFileDialog::getExistingDirectory(parent, caption, folder);
-}
-
-QString InteractivePrompter::text(QWidget* parent, const QString& title, const QString& label,
-                                  const QString& initialText, bool* ok)
-{
-    return QInputDialog::getText(parent, title, label, QLineEdit::Normal, initialText, ok);
+    QuestionBoxes::file(parent, caption, folder, QString(), QFileDialog::AcceptOpen, QFileDialog::Directory,
+                        [chosen](const QString& path, const QString&) { chosen(path); });
 }
 
 bool InteractivePrompter::openUrl(const QUrl& url)
@@ -80,7 +50,9 @@ bool InteractivePrompter::openUrl(const QUrl& url)
     return QDesktopServices::openUrl(url);
 }
 
-QAction* InteractivePrompter::execMenu(QMenu* menu, const QPoint& globalPosition)
+void InteractivePrompter::popUp(QMenu* menu, const QPoint& globalPosition)
 {
-    return menu->exec(globalPosition);
+    // A pop-up menu grabs the pointer and the keys while open: nothing else to hold.
+    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    menu->popup(globalPosition);
 }

@@ -1,5 +1,6 @@
 #include "Prompter.h"
 
+#include "IPrompter.h"
 #include "InteractivePrompter.h"
 
 #include <QPointer>
@@ -23,8 +24,7 @@ ReplaceQuestion::Ask Prompter::replaceQuestion(QWidget* parent, const QString& t
 {
     // The parent may go while an earlier box of the same question is open.
     const QPointer<QWidget> shownOver(parent);
-    return [shownOver, title](const QString& text) {
-        return instance().question(shownOver.data(), title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes;
+    return [shownOver, title](const QString& text, const std::function<void(bool)>& answered) {
+        instance().ask(shownOver.data(), title, text, QMessageBox::No, answered);
     };
 }

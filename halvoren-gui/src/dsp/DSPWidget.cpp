@@ -586,7 +586,7 @@ void DSPWidget::setPictureNote(const QString& note)
 
 void DSPWidget::on_toolButtonPrint_clicked()
 {
-    PlotImageOutput::print([this](int width, int height) { return QList<QImage>{createImage(width, height)}; });
+    PlotImageOutput::print(this, [this](int width, int height) { return QList<QImage>{createImage(width, height)}; });
 }
 
 void DSPWidget::on_toolButtonSaveAsImage_clicked()

@@ -4,7 +4,6 @@
 #include "AcquisitionProgressWidget.h"
 #include "FlagsUtils.h"
 #include "KeyboardFocusMarker.h"
-#include "CloseDuringModalQuestion.h"
 #include "ReturnPressesFocusedButton.h"
 #include "SavesAtQuit.h"
 #include "SeenFocusChain.h"
@@ -38,6 +37,7 @@
 #include "io/ImportDataController.h"
 #include "model/pattern/DspPatternManager.h"
 #include "log/LoggerFactory.h"
+#include "utils/qt/ShownQuestions.h"
 #include "settings/HalvorenSettings.h"
 #include "utils/qt/FocusChain.h"
 #include "visualization/VisualizationController.h"
@@ -274,6 +274,8 @@ public:
     ValidationWidget* m_validationWidget = nullptr;
     SeenFocusChain* m_seenFocusChain = nullptr;
     SavesAtQuit* m_savesAtQuit = new SavesAtQuit(q);
+    // A close given while a question showed, to come once it is answered.
+    bool m_closeHeld = false;
     QToolBar* m_toastDockWidget = nullptr;
     AcquisitionProgressWidget* m_progress = nullptr;
 };
@@ -286,8 +288,6 @@ MainWindow::MainWindow(QWidget* parent)
     setObjectName(QStringLiteral("HalvorenMainWindow"));
     ui->setupUi(this);
     installEventFilter(this);
-    // A close asked while a question is open comes back once it is answered.
-    new CloseDuringModalQuestion(this);
 
     setWindowTitle(tr("Halvoren %1.%2.%3").arg(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("2")));
 
@@ -575,8 +575,7 @@ void MainWindow::on_actionHideMenuBar_triggered()
 
 void MainWindow::on_actionAbout_triggered()
 {
-    AboutDialog dialog;
-    Prompter::instance().execDialog(&dialog);
+    Prompter::instance().open(new AboutDialog, nullptr);
 }
 
 void MainWindow::onLanguageChanged()
@@ -594,6 +593,21 @@ void MainWindow::on_actionQuit_triggered()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // A close while a question shows waits for its answer, then for what the answer started
+    // (a save, a write), as for the saves under way. A close while the quit's own box shows is
+    // the question that box answers: the operator's answer there holds.
+    if (!d->m_savesAtQuit->isWaiting() && !ShownQuestions::instance().isEmpty()) {
+        event->ignore();
+        ShownQuestions::instance().raiseCurrent();
+        if (!d->m_closeHeld) {
+            d->m_closeHeld = true;
+            ShownQuestions::instance().whenAnswered(this, [this] {
+                d->m_closeHeld = false;
+                close();
+            });
+        }
+        return;
+    }
     if (!d->m_savesAtQuit->allowsClose(d->settings(), d->m_validationWidget)) {
         event->ignore();
         return;

@@ -4,6 +4,7 @@
 #include "settings/HalvorenSettings.h"
 #include "utils/qt/FilesBeingWritten.h"
 #include "utils/qt/OffWindowWork.h"
+#include "utils/qt/ShownQuestions.h"
 #include "validation/ValidationWidget.h"
 
 #include <QMessageBox>
@@ -30,10 +31,8 @@ bool SavesAtQuit::allowsClose(HalvorenSettings* settings, ValidationWidget* vali
         return true;
     }
     if (m_waiting) {
-        if (m_box) {
-            m_box->show();
-            m_box->raise();
-        }
+        if (m_box)
+            ShownQuestions::instance().show(m_box);
         return false;
     }
     m_waiting = true;
@@ -184,7 +183,6 @@ void SavesAtQuit::showBox(const QString& text)
         // Return and Escape keep the window: giving the saves up is only ever a click of its own.
         m_box->setDefaultButton(stay);
         m_box->setEscapeButton(stay);
-        m_box->setWindowModality(Qt::WindowModal);
         connect(m_box, &QMessageBox::buttonClicked, this, &SavesAtQuit::onBoxButtonClicked);
     }
     m_box->setText(text);
@@ -198,8 +196,9 @@ void SavesAtQuit::showBox(const QString& text)
         givenUp << tr("« Quitter sans attendre » abandonne les fichiers qui attendent leur tour ; celui en cours "
                       "d'écriture s'achève sans que son issue soit vérifiée.");
     m_box->setInformativeText(givenUp.join(QLatin1Char('\n')));
-    // Shown without waiting for an answer: the window's thread goes on.
-    m_box->open();
+    // Shown without waiting for an answer: the window's thread goes on, and a close given
+    // meanwhile comes to the window, which leaves it to this box.
+    ShownQuestions::instance().show(m_box);
 }
 
 void SavesAtQuit::onBoxButtonClicked(QAbstractButton* button)
@@ -220,5 +219,7 @@ void SavesAtQuit::onBoxButtonClicked(QAbstractButton* button)
     m_validationsPending = false;
     m_writesPending = false;
     m_done = true;
+    // Answered: no question of the window's stands in the way of its close any more.
+    m_box->hide();
     m_window->close();
 }

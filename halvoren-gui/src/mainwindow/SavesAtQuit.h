@@ -26,6 +26,8 @@ public:
     // Whether the window may close now; when not, its close comes back once the saves ended
     // or were given up.
     bool allowsClose(HalvorenSettings* settings, ValidationWidget* validations);
+    // A close was put off for the saves under way: the next one is the box's to answer.
+    bool isWaiting() const { return m_waiting; }
 
 private:
     void onSettingsSaveEnded(bool stored, const QString& cause, bool retrying);

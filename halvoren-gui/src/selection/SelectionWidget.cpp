@@ -307,12 +307,12 @@ void SelectionWidget::onDisplayCustomContextMenuRequested(SelectionTreeWidgetIte
     const DataSourceNode node = item ? item->getDataSourceNode() : DataSourceNode();
     if (!actions || !node || !FlagsUtils::testFlag(node->getFeatures(), IDataSourceNode::DATA))
         return;
-    QMenu menu;
+    auto* menu = new QMenu(this);
     for (NodeAction* action : actions->nodeActions()) {
         action->setSelectionTreeWidgetItem(item);
-        menu.addAction(action);
+        menu->addAction(action);
     }
-    Prompter::instance().execMenu(&menu, item->treeWidget()->viewport()->mapToGlobal(pos));
+    Prompter::instance().popUp(menu, item->treeWidget()->viewport()->mapToGlobal(pos));
 }
 
 void SelectionWidget::onImportedSearchBoxTextChanged(QString text)

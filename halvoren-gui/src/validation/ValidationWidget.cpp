@@ -177,7 +177,7 @@ void ValidationWidget::saveCalibration()
     }
     if (!reason.isEmpty()) {
         HALVOREN_LOG(d->m_logger, LogLevels::Warn, reason);
-        Prompter::instance().warning(this, tr("Sauvegarde de la validation"), reason, QMessageBox::Ok);
+        Prompter::instance().tell(this, QMessageBox::Warning, tr("Sauvegarde de la validation"), reason);
         setValidationRecordingState(Modified);
         ui->validationStateLabel->setText(tr("La validation n'a pas été enregistrée"));
         return;
@@ -205,23 +205,30 @@ void ValidationWidget::onEarlierSaveLooked(bool exists, const QString& descripti
     if (!d->m_saving || d->m_toSave.isEmpty())
         return;
     const QSharedPointer<Validation> validation = d->m_toSave.first();
-    if (exists) {
-        const QMessageBox::StandardButton answer = Prompter::instance().question(
-            this, tr("Sauvegarde de la validation"),
-            tr("Une sauvegarde existe déjà pour la validation %1 (%2). Voulez-vous l'écraser ?")
-                .arg(validation->getFileName(), description),
-            // Return keeps the earlier save: overwriting it takes a click.
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        // The question waits in a loop of its own: the save may have been given up meanwhile.
-        if (!d->m_saving || d->m_toSave.isEmpty() || d->m_toSave.first() != validation)
-            return;
-        if (answer != QMessageBox::Yes) {
-            d->m_everyValidationWritten = false;
-            d->m_toSave.removeFirst();
-            saveNextValidation();
-            return;
-        }
+    if (!exists) {
+        writeValidation(validation);
+        return;
     }
+    Prompter::instance().ask(this, tr("Sauvegarde de la validation"),
+                             tr("Une sauvegarde existe déjà pour la validation %1 (%2). Voulez-vous l'écraser ?")
+                                 .arg(validation->getFileName(), description),
+                             // Return keeps the earlier save: overwriting it takes a click.
+                             QMessageBox::No, [this, validation](bool yes) {
+                                 // The save may have been given up while the question showed.
+                                 if (!d->m_saving || d->m_toSave.isEmpty() || d->m_toSave.first() != validation)
+                                     return;
+                                 if (yes) {
+                                     writeValidation(validation);
+                                     return;
+                                 }
+                                 d->m_everyValidationWritten = false;
+                                 d->m_toSave.removeFirst();
+                                 saveNextValidation();
+                             });
+}
+
+void ValidationWidget::writeValidation(const QSharedPointer<Validation>& validation)
+{
     d->m_writing = true;
     d->m_validationManager->createSave(validation);
 }
@@ -243,10 +250,9 @@ void ValidationWidget::endSave()
 {
     showSaveUnderWay(false);
     if (!d->m_saveFailures.isEmpty()) {
-        Prompter::instance().warning(this, tr("Sauvegarde de la validation"),
-                                     tr("Les validations suivantes n'ont pas pu être enregistrées :\n%1")
-                                         .arg(d->m_saveFailures.join(QLatin1Char('\n'))),
-                                     QMessageBox::Ok);
+        Prompter::instance().tell(this, QMessageBox::Warning, tr("Sauvegarde de la validation"),
+                                  tr("Les validations suivantes n'ont pas pu être enregistrées :\n%1")
+                                      .arg(d->m_saveFailures.join(QLatin1Char('\n'))));
     }
     // Only a complete recording counts as saved; otherwise a new recording stays possible.
     // What came while the save went on was not written: it stays to record.
@@ -362,7 +368,7 @@ void ValidationWidget::on_executeToolButton_clicked()
     // A parameter whose text was refused holds no value anybody typed: nothing is sent.
     if (d->m_activeCalibrationConfigurationWidget
         && RefusedFields::stopCommand(d->m_activeCalibrationConfigurationWidget, [this](const QString& refused) {
-               Prompter::instance().warning(this, tr("Étalonnage non lancé"), refused, QMessageBox::Ok);
+               Prompter::instance().tell(this, QMessageBox::Warning, tr("Étalonnage non lancé"), refused);
            }))
         return;
     const QString name = ui->calibrationComboBox->currentText();

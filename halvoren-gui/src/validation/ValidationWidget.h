@@ -5,11 +5,13 @@
 #include "validation/ValidationConfiguration.h"
 
 #include <QScopedPointer>
+#include <QSharedPointer>
 #include <QWidget>
 
 class CalibrationManager;
 class IDataSourceController;
 class QAction;
+class Validation;
 class ValidationManager;
 class ValidationWidgetPrivate;
 
@@ -88,6 +90,7 @@ private:
     void showSaveUnderWay(bool saving);
     // The save's steps: the next record's earlier save looked for, or the save's end told.
     void saveNextValidation();
+    void writeValidation(const QSharedPointer<Validation>& validation);
     void endSave();
     QString computeValidationStatus() const;
     ValidationConfiguration createValidationConfiguration() const;

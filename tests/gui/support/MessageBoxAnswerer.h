@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
-// Answers the next modal message box with the given button, as the operator would, and
+// Answers the next message box shown with the given button, as the operator would, and
 // keeps its text: for the plug-in's pages, whose questions do not go through the program's
 // prompter.
 class MessageBoxAnswerer : public QObject
@@ -13,6 +13,7 @@ class MessageBoxAnswerer : public QObject
 public:
     explicit MessageBoxAnswerer(QMessageBox::StandardButton button);
 
+    bool answered() const { return m_answered; }
     QString text() const { return m_text; }
 
 private:
@@ -21,6 +22,7 @@ private:
     QTimer m_timer;
     QMessageBox::StandardButton m_button;
     QString m_text;
+    bool m_answered = false;
 };
 
 #endif // MESSAGEBOXANSWERER_H

@@ -148,6 +148,7 @@ void OperationEndTable::start(const QString& operation, bool slow)
         QTRY_VERIFY_WITH_TIMEOUT(startButton(operation)->isEnabled(), 20000);
         MessageBoxAnswerer yes(QMessageBox::Yes);
         QTest::mouseClick(startButton(operation), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(yes.answered(), 10000);
         return;
     }
     selectChannels({QStringLiteral("BDF")}, Qt::Checked);

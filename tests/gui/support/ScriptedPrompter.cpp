@@ -37,11 +37,6 @@ void ScriptedPrompter::answerFiles(const QStringList& paths)
     m_fileAnswers.enqueue(paths);
 }
 
-void ScriptedPrompter::answerText(const QString& text, bool ok)
-{
-    m_textAnswers.enqueue(qMakePair(text, ok));
-}
-
 void ScriptedPrompter::answerMenu(const QString& actionText)
 {
     m_menuAnswers.enqueue(actionText);
@@ -57,98 +52,66 @@ QList<ScriptedPrompter::Prompt> ScriptedPrompter::prompts(Kind kind) const
     return result;
 }
 
-int ScriptedPrompter::execDialog(QDialog* dialog)
+void ScriptedPrompter::open(QDialog* dialog, std::function<void(int)> answered)
 {
     m_prompts.append({Kind::Dialog, dialog->windowTitle(), dialog->objectName()});
-    if (m_dialogAnswers.isEmpty())
-        return QDialog::Rejected;
-    return m_dialogAnswers.dequeue()(dialog);
+    const int result = m_dialogAnswers.isEmpty() ? int(QDialog::Rejected) : m_dialogAnswers.dequeue()(dialog);
+    if (answered)
+        answered(result);
+    delete dialog;
 }
 
-QMessageBox::StandardButton ScriptedPrompter::message(Kind kind, const QString& title, const QString& text,
-                                                      QMessageBox::StandardButtons buttons,
-                                                      QMessageBox::StandardButton defaultButton)
+void ScriptedPrompter::message(QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text,
+                               QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                               Answer answered)
 {
+    const Kind kind = icon == QMessageBox::Question   ? Kind::Question
+                      : icon == QMessageBox::Warning  ? Kind::Warning
+                      : icon == QMessageBox::Critical ? Kind::Critical
+                                                      : Kind::Information;
     m_prompts.append({kind, title, text, QString(), defaultButton});
+    QMessageBox::StandardButton button = QMessageBox::NoButton;
     if (!m_messageAnswers.isEmpty()) {
         const MessageAnswer answer = m_messageAnswers.dequeue();
         if (answer.meanwhile)
             answer.meanwhile();
-        return answer.button;
+        button = answer.button;
+    } else if (defaultButton != QMessageBox::NoButton) {
+        button = defaultButton;
+    } else {
+        for (QMessageBox::StandardButton preferred : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok}) {
+            if (buttons.testFlag(preferred)) {
+                button = preferred;
+                break;
+            }
+        }
     }
-    if (defaultButton != QMessageBox::NoButton)
-        return defaultButton;
-    for (QMessageBox::StandardButton preferred : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok}) {
-        if (buttons.testFlag(preferred))
-            return preferred;
-    }
-    return QMessageBox::NoButton;
+    if (answered)
+        answered(button);
 }
 
-QMessageBox::StandardButton ScriptedPrompter::information(QWidget*, const QString& title, const QString& text,
-                                                          QMessageBox::StandardButtons buttons)
-{
-    return message(Kind::Information, title, text, buttons, QMessageBox::NoButton);
-}
-
-QMessageBox::StandardButton ScriptedPrompter::warning(QWidget*, const QString& title, const QString& text,
-                                                      QMessageBox::StandardButtons buttons)
-{
-    return message(Kind::Warning, title, text, buttons, QMessageBox::NoButton);
-}
-
-QMessageBox::StandardButton ScriptedPrompter::critical(QWidget*, const QString& title, const QString& text,
-                                                       QMessageBox::StandardButtons buttons)
-{
-    return message(Kind::Critical, title, text, buttons, QMessageBox::NoButton);
-}
-
-QMessageBox::StandardButton ScriptedPrompter::question(QWidget*, const QString& title, const QString& text,
-                                                       QMessageBox::StandardButtons buttons,
-                                                       QMessageBox::StandardButton defaultButton)
-{
-    return message(Kind::Question, title, text, buttons, defaultButton);
-}
-
-QStringList ScriptedPrompter::files(Kind kind, const QString& caption, const QString& folder, const QString& filter)
+QString ScriptedPrompter::file(Kind kind, const QString& caption, const QString& folder, const QString& filter)
 {
     m_prompts.append({kind, caption, folder, filter});
-    return m_fileAnswers.isEmpty() ? QStringList() : m_fileAnswers.dequeue();
+    return m_fileAnswers.isEmpty() ? QString() : m_fileAnswers.dequeue().value(0);
 }
 
-QString ScriptedPrompter::openFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter,
-                                      QString*)
+void ScriptedPrompter::openFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter,
+                                    Chosen chosen)
 {
-    return files(Kind::OpenFile, caption, folder, filter).value(0);
+    chosen(file(Kind::OpenFile, caption, folder, filter));
 }
 
-QStringList ScriptedPrompter::openFileNames(QWidget*, const QString& caption, const QString&, const QString&,
-                                            QString*)
+void ScriptedPrompter::saveFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter,
+                                    ChosenWithFilter chosen)
 {
-    return files(Kind::OpenFiles, caption);
+    const QString path = file(Kind::SaveFile, caption, folder, filter);
+    chosen(path, m_saveFilter.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0) : m_saveFilter);
 }
 
-QString ScriptedPrompter::saveFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter,
-                                      QString* selectedFilter)
+void ScriptedPrompter::existingFolder(QWidget*, const QString& caption, const QString&, Chosen chosen)
 {
-    if (selectedFilter && !m_saveFilter.isEmpty())
-        *selectedFilter = m_saveFilter;
-    return files(Kind::SaveFile, caption, folder, filter).value(0);
-}
-
-QString ScriptedPrompter::existingFolder(QWidget*, const QString& caption, const QString&)
-{
-    return files(Kind::Folder, caption).value(0);
-}
-
-QString ScriptedPrompter::text(QWidget*, const QString& title, const QString& label, const QString&, bool* ok)
-{
-    m_prompts.append({Kind::Text, title, label});
-    const QPair<QString, bool> answer = m_textAnswers.isEmpty() ? qMakePair(QString(), false)
-                                                                : m_textAnswers.dequeue();
-    if (ok)
-        *ok = answer.second;
-    return answer.first;
+    chosen(file(Kind::Folder, caption));
 }
 
 bool ScriptedPrompter::openUrl(const QUrl& url)
@@ -157,21 +120,19 @@ bool ScriptedPrompter::openUrl(const QUrl& url)
     return m_openUrlResult;
 }
 
-QAction* ScriptedPrompter::execMenu(QMenu* menu, const QPoint& globalPosition)
+void ScriptedPrompter::popUp(QMenu* menu, const QPoint& globalPosition)
 {
     Q_UNUSED(globalPosition)
     QStringList texts;
     for (const QAction* action : menu->actions())
         texts << action->text();
     m_prompts.append({Kind::Menu, menu->title(), texts.join(QLatin1Char('|'))});
-    if (m_menuAnswers.isEmpty())
-        return nullptr;
-    const QString wanted = m_menuAnswers.dequeue();
+    const QString wanted = m_menuAnswers.isEmpty() ? QString() : m_menuAnswers.dequeue();
     for (QAction* action : menu->actions()) {
-        if (action->text() == wanted) {
+        if (!wanted.isEmpty() && action->text() == wanted) {
             action->trigger();
-            return action;
+            break;
         }
     }
-    return nullptr;
+    delete menu;
 }

@@ -9,14 +9,14 @@
 
 #include <functional>
 
-// A prompter whose answers a test scripts in advance. It installs itself for its lifetime.
-// Each prompt takes the next answer of its kind; without one, dialogs are rejected, message
-// boxes answer their default (or Cancel/No/Ok, in that order of preference), file choosers and
-// text prompts answer nothing. Every prompt is recorded.
+// A prompter whose answers a test scripts in advance, given at once, within the question's
+// call. It installs itself for its lifetime. Each prompt takes the next answer of its kind;
+// without one, dialogs are rejected, message boxes answer their default (or Cancel/No/Ok, in
+// that order of preference), file choosers answer nothing. Every prompt is recorded.
 class ScriptedPrompter : public IPrompter
 {
 public:
-    enum class Kind { Dialog, Information, Warning, Critical, Question, OpenFile, OpenFiles, SaveFile, Folder, Text, Menu };
+    enum class Kind { Dialog, Information, Warning, Critical, Question, OpenFile, SaveFile, Folder, Menu };
 
     struct Prompt
     {
@@ -37,13 +37,12 @@ public:
     void answerDialog(std::function<int(QDialog*)> handler);
     void answerMessage(QMessageBox::StandardButton button);
     // The next message box stays open while `meanwhile` runs (the events keep coming, as
-    // under a modal box), then answers `button`.
+    // under a box shown), then answers `button`.
     void answerMessageAfter(std::function<void()> meanwhile, QMessageBox::StandardButton button);
     void answerFiles(const QStringList& paths);
     void answerFile(const QString& path) { answerFiles(QStringList{path}); }
     // The filter the operator picks in the save dialogs that follow; the offered one when empty.
     void chooseSaveFilter(const QString& filter) { m_saveFilter = filter; }
-    void answerText(const QString& text, bool ok = true);
     // The next menu triggers its action of that text (a menu prompt records its title and
     // its actions' texts joined by "|").
     void answerMenu(const QString& actionText);
@@ -54,34 +53,21 @@ public:
     // Whether openUrl reports success.
     void setOpenUrlResult(bool result) { m_openUrlResult = result; }
 
-    int execDialog(QDialog* dialog) override;
-    QMessageBox::StandardButton information(QWidget* parent, const QString& title, const QString& text,
-                                            QMessageBox::StandardButtons buttons) override;
-    QMessageBox::StandardButton warning(QWidget* parent, const QString& title, const QString& text,
-                                        QMessageBox::StandardButtons buttons) override;
-    QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text,
-                                         QMessageBox::StandardButtons buttons) override;
-    QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
-                                         QMessageBox::StandardButtons buttons,
-                                         QMessageBox::StandardButton defaultButton) override;
-    QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
-                         QString* selectedFilter) override;
-    QStringList openFileNames(QWidget* parent, const QString& caption, const QString& folder,
-                              const QString& filter, QString* selectedFilter) override;
-    QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
-                         QString* selectedFilter) override;
-    QString existingFolder(QWidget* parent, const QString& caption, const QString& folder) override;
-    QString text(QWidget* parent, const QString& title, const QString& label, const QString& initialText,
-                 bool* ok) override;
+    void open(QDialog* dialog, std::function<void(int result)> answered) override;
+    void message(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+                 Answer answered) override;
+    void openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                      Chosen chosen) override;
+    void saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                      ChosenWithFilter chosen) override;
+    void existingFolder(QWidget* parent, const QString& caption, const QString& folder, Chosen chosen) override;
     bool openUrl(const QUrl& url) override;
-    QAction* execMenu(QMenu* menu, const QPoint& globalPosition) override;
+    void popUp(QMenu* menu, const QPoint& globalPosition) override;
 
 private:
-    QMessageBox::StandardButton message(Kind kind, const QString& title, const QString& text,
-                                        QMessageBox::StandardButtons buttons,
-                                        QMessageBox::StandardButton defaultButton);
-    QStringList files(Kind kind, const QString& caption, const QString& folder = QString(),
-                      const QString& filter = QString());
+    QString file(Kind kind, const QString& caption, const QString& folder = QString(),
+                 const QString& filter = QString());
 
     QList<Prompt> m_prompts;
     QQueue<std::function<int(QDialog*)>> m_dialogAnswers;
@@ -92,7 +78,6 @@ private:
     };
     QQueue<MessageAnswer> m_messageAnswers;
     QQueue<QStringList> m_fileAnswers;
-    QQueue<QPair<QString, bool>> m_textAnswers;
     QQueue<QString> m_menuAnswers;
     QList<QUrl> m_openedUrls;
     bool m_openUrlResult = true;

@@ -7,6 +7,7 @@
 #include "DataSourceController.h"
 #include "calibration/CalibrationManager.h"
 #include "log/LoggerFactory.h"
+#include <QPointer>
 
 using namespace Halvoren::Core::Log;
 
@@ -51,11 +52,13 @@ void ExecuteCalibrationAction::onActionTriggered()
                      tr("Impossible d'exécuter une calibration car le manager de calibration vaut null"));
         return;
     }
-    ExecuteCalibrationDialog dialog;
-    dialog.setCalibrationManager(d->m_calibrationManager);
-    if (Prompter::instance().execDialog(&dialog) != QDialog::Accepted)
-        return;
-    startCalibration(dialog.getSelectedCalibration(), dialog.getCalibrationConfiguration());
+    auto* dialog = new ExecuteCalibrationDialog;
+    dialog->setCalibrationManager(d->m_calibrationManager);
+    const QPointer<ExecuteCalibrationAction> self(this);
+    Prompter::instance().open(dialog, [self, dialog](int result) {
+        if (self && result == QDialog::Accepted)
+            self->startCalibration(dialog->getSelectedCalibration(), dialog->getCalibrationConfiguration());
+    });
 }
 
 void ExecuteCalibrationAction::startCalibration(const QString& calibrationName,

@@ -11,6 +11,7 @@
 #include "validation/ValidationManager.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QUrl>
 
 using namespace Halvoren::Core::Log;
@@ -64,13 +65,15 @@ void GenerateReportAction::onActionTriggered()
                          .arg(QDir::toNativeSeparators(d->m_manager->getSaveDirectoryPath())));
         return;
     }
-    ValidationSelectionDialog dialog;
-    dialog.setTopLevelItems(d->m_manager->getSaveAvailableNodesItemsRoot());
-    dialog.initialize();
-    if (Prompter::instance().execDialog(&dialog) != QDialog::Accepted)
-        return;
-    // The checked items belong to the dialog's tree: the report's request reads them while it lives.
-    writeReport(dialog.getCheckedValidation());
+    auto* dialog = new ValidationSelectionDialog;
+    dialog->setTopLevelItems(d->m_manager->getSaveAvailableNodesItemsRoot());
+    dialog->initialize();
+    const QPointer<GenerateReportAction> self(this);
+    Prompter::instance().open(dialog, [self, dialog](int result) {
+        // The checked items belong to the dialog's tree: read while it lives.
+        if (self && result == QDialog::Accepted)
+            self->writeReport(dialog->getCheckedValidation());
+    });
 }
 
 void GenerateReportAction::writeReport(const QList<ValidationTreeWidgetItem*>& validations)
@@ -80,21 +83,29 @@ void GenerateReportAction::writeReport(const QList<ValidationTreeWidgetItem*>& v
                      tr("Impossible de générer un rapport car le manager des validation vaut null"));
         return;
     }
-    const QString path = Prompter::instance().saveFileName(ActionDialogParent::of(this), tr("Génération du rapport"),
-                                                           d->m_manager->getGenerateReportDirectoryPath(),
-                                                           tr("Fichier RTF (*.rtf)"));
-    if (path.isEmpty()) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de sauvegarder des validations si il n'y a pas de nom de fichier de rapport"));
-        return;
-    }
-    AnsweredTarget answered;
-    if (!ReplaceQuestion::confirm(path, &answered,
-                                  Prompter::replaceQuestion(ActionDialogParent::of(this), tr("Génération du rapport"))))
-        return;
-    d->m_manager->setGenerateReportDirectoryPath(path);
-    d->m_reportsUnderWay.append(path);
-    d->m_manager->generateReport(validations, answered);
+    const QList<QSharedPointer<ImportFileNode>> saved = d->m_manager->savedValidationsOf(validations);
+    const QPointer<GenerateReportAction> self(this);
+    Prompter::instance().saveFileName(
+        ActionDialogParent::of(this), tr("Génération du rapport"), d->m_manager->getGenerateReportDirectoryPath(),
+        tr("Fichier RTF (*.rtf)"), [self, saved](const QString& path, const QString&) {
+            if (!self || !self->d->m_manager)
+                return;
+            if (path.isEmpty()) {
+                HALVOREN_LOG(self->d->m_logger, LogLevels::Error,
+                             tr("Impossible de sauvegarder des validations si il n'y a pas de nom de fichier de "
+                                "rapport"));
+                return;
+            }
+            ReplaceQuestion::confirm(
+                path, Prompter::replaceQuestion(ActionDialogParent::of(self), tr("Génération du rapport")),
+                [self, saved, path](bool go, const AnsweredTarget& answered) {
+                    if (!go || !self || !self->d->m_manager)
+                        return;
+                    self->d->m_manager->setGenerateReportDirectoryPath(path);
+                    self->d->m_reportsUnderWay.append(path);
+                    self->d->m_manager->generateReport(saved, answered);
+                });
+        });
 }
 
 void GenerateReportAction::onReportGenerated(const QString& path, bool written)

@@ -7,6 +7,8 @@
 #include "io/ImportDataController.h"
 #include "log/LoggerFactory.h"
 
+#include <QPointer>
+
 using namespace Halvoren::Core::Log;
 
 class OpenFileActionPrivate
@@ -39,10 +41,16 @@ void OpenFileAction::onActionTriggered()
     const QStringList filters{tr("%1 (*)").arg(tr("Tous")),
                               tr("%1 (*.00c *.00a *.00 *.a *.bra)").arg(tr("Zelvo")),
                               tr("%1 (*.seed *.mseed)").arg(tr("mini SEED"))};
-    QString selectedFilter = filters.first();
-    const QString path = Prompter::instance().openFileName(ActionDialogParent::of(this), tr("Ouvrir un fichier signal..."),
-                                                           QString(), filters.join(QStringLiteral(";;")),
-                                                           &selectedFilter);
+    const QPointer<OpenFileAction> self(this);
+    Prompter::instance().openFileName(ActionDialogParent::of(this), tr("Ouvrir un fichier signal..."), QString(),
+                                      filters.join(QStringLiteral(";;")), [self](const QString& path) {
+                                          if (self)
+                                              self->open(path);
+                                      });
+}
+
+void OpenFileAction::open(const QString& path)
+{
     if (path.isEmpty())
         return;
     if (!d->m_importDataController) {

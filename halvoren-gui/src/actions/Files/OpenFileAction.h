@@ -21,6 +21,9 @@ private Q_SLOTS:
     void onActionTriggered();
 
 private:
+    // Imports the chosen file; nothing when none was chosen.
+    void open(const QString& path);
+
     QScopedPointer<OpenFileActionPrivate> d;
 };
 

@@ -88,12 +88,32 @@ void RemoveSaveAction::onActionTriggered()
     }
 
     // The files go for good: one click on a year must not silently take all its validations.
-    const QMessageBox::StandardButton answer = Prompter::instance().question(
+    const QPointer<RemoveSaveAction> self(this);
+    Prompter::instance().ask(
         ActionDialogParent::of(this), tr("Suppression des validations"),
         tr("%n validation(s) et leurs fichiers seront définitivement supprimés. Continuer ?", nullptr,
            validations.size()),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes)
+        QMessageBox::No, [self, validations](bool yes) {
+            if (yes && self)
+                self->removeAsked(validations);
+        });
+}
+
+void RemoveSaveAction::removeAsked(const QSet<QTreeWidgetItem*>& asked)
+{
+    if (!d->m_widget || !d->m_saveDataController)
         return;
+    // The folder read anew while the question showed rebuilds the tree: its items are taken
+    // again, and the removal goes on only about the validations the answer was about.
+    const QList<QTreeWidgetItem*> selectedItems = d->m_widget->selectedItems();
+    QSet<QTreeWidgetItem*> validations;
+    for (QTreeWidgetItem* item : selectedItems)
+        RemoveSaveActionPrivate::collectValidations(item, validations);
+    if (validations != asked) {
+        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                     tr("La liste des validations a changé pendant la question : aucune validation n'a été "
+                        "supprimée, sélectionnez-les de nouveau"));
+        return;
+    }
     d->m_saveDataController->removeValidation(selectedItems);
 }

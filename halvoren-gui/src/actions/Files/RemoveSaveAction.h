@@ -3,8 +3,10 @@
 
 #include <QAction>
 #include <QScopedPointer>
+#include <QSet>
 
 class QTreeWidget;
+class QTreeWidgetItem;
 class RemoveSaveActionPrivate;
 class SaveDataController;
 
@@ -24,6 +26,9 @@ private Q_SLOTS:
     void onActionTriggered();
 
 private:
+    // The operator said Yes about `asked`.
+    void removeAsked(const QSet<QTreeWidgetItem*>& asked);
+
     QScopedPointer<RemoveSaveActionPrivate> d;
 };
 

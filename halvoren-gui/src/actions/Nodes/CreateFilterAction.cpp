@@ -44,21 +44,20 @@ void CreateFilterAction::onActionTriggered()
     SelectionTreeWidgetItem* item = getSelectionTreeWidgetItem();
     if (!item)
         return;
-    CreateFilterDialog dialog;
+    auto* dialog = new CreateFilterDialog;
     const FilteringParameters current = item->getFilteringParameters();
     if (current.isFilteringEnabled) {
-        dialog.setFilterType(current.filterType);
-        dialog.setFMin(current.fmin);
-        dialog.setFMax(current.fmax);
+        dialog->setFilterType(current.filterType);
+        dialog->setFMin(current.fmin);
+        dialog->setFMax(current.fmax);
     }
-    dialog.setNyquistFrequency(samplingRate(item) / 2.0);
-    item = execDialogForItem(&dialog);
-    if (!item)
-        return;
-    FilteringParameters parameters = item->getFilteringParameters();
-    parameters.isFilteringEnabled = true;
-    parameters.filterType = dialog.getFilterType();
-    parameters.fmin = dialog.getFMin();
-    parameters.fmax = dialog.getFMax();
-    item->setFilteringParameter(parameters);
+    dialog->setNyquistFrequency(samplingRate(item) / 2.0);
+    openDialogForItem(dialog, [dialog](SelectionTreeWidgetItem* item) {
+        FilteringParameters parameters = item->getFilteringParameters();
+        parameters.isFilteringEnabled = true;
+        parameters.filterType = dialog->getFilterType();
+        parameters.fmin = dialog->getFMin();
+        parameters.fmax = dialog->getFMax();
+        item->setFilteringParameter(parameters);
+    });
 }

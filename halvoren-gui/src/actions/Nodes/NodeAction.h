@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QScopedPointer>
 
+#include <functional>
+
 class NodeActionPrivate;
 class QDialog;
 class SelectionTreeWidgetItem;
@@ -22,10 +24,11 @@ public:
     SelectionTreeWidgetItem* getSelectionTreeWidgetItem() const;
 
 protected:
-    // Runs the command's dialog for the kept item. Returns that item once the operator
-    // accepted, as the data manager holds it then; null when the dialog was cancelled or
-    // when the item went meanwhile (the source refreshed or disconnected), which is logged.
-    SelectionTreeWidgetItem* execDialogForItem(QDialog* dialog);
+    // Shows the command's dialog for the kept item and takes it. `accepted` gets that item
+    // once the operator accepted, as the data manager holds it then, and may read the dialog;
+    // nothing when the dialog was cancelled or when the item went meanwhile (the source
+    // refreshed or disconnected), which is logged.
+    void openDialogForItem(QDialog* dialog, std::function<void(SelectionTreeWidgetItem* item)> accepted);
 
 private:
     QScopedPointer<NodeActionPrivate> d;

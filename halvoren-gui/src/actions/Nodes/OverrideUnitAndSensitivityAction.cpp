@@ -22,24 +22,23 @@ void OverrideUnitAndSensitivityAction::onActionTriggered()
         HALVOREN_LOG(logger, LogLevels::Error, tr("Impossible de surcharger l'unité ou la sensibilité d'un noeud nul"));
         return;
     }
-    OverrideUnitAndSensitivityDialog dialog;
+    auto* dialog = new OverrideUnitAndSensitivityDialog;
     const OverridingParameters current = item->getOverridingParameters();
-    dialog.setEnableUnitOverride(current.isOverriddenUnit);
+    dialog->setEnableUnitOverride(current.isOverriddenUnit);
     if (current.isOverriddenUnit)
-        dialog.setUnit(current.unit);
-    dialog.setEnableSensitivityOverride(current.isOverriddenSensitivity);
+        dialog->setUnit(current.unit);
+    dialog->setEnableSensitivityOverride(current.isOverriddenSensitivity);
     if (current.isOverriddenSensitivity)
-        dialog.setSensitivity(current.sensitivity);
-    item = execDialogForItem(&dialog);
-    if (!item)
-        return;
-    // A value whose override is switched off keeps its former content in the record.
-    OverridingParameters parameters = item->getOverridingParameters();
-    parameters.isOverriddenUnit = dialog.isUnitOverridden();
-    if (parameters.isOverriddenUnit)
-        parameters.unit = dialog.getUnit();
-    parameters.isOverriddenSensitivity = dialog.isSensitivityOverridden();
-    if (parameters.isOverriddenSensitivity)
-        parameters.sensitivity = dialog.getSentitivity();
-    item->setOverridingParameters(parameters);
+        dialog->setSensitivity(current.sensitivity);
+    openDialogForItem(dialog, [dialog](SelectionTreeWidgetItem* item) {
+        // A value whose override is switched off keeps its former content in the record.
+        OverridingParameters parameters = item->getOverridingParameters();
+        parameters.isOverriddenUnit = dialog->isUnitOverridden();
+        if (parameters.isOverriddenUnit)
+            parameters.unit = dialog->getUnit();
+        parameters.isOverriddenSensitivity = dialog->isSensitivityOverridden();
+        if (parameters.isOverriddenSensitivity)
+            parameters.sensitivity = dialog->getSentitivity();
+        item->setOverridingParameters(parameters);
+    });
 }

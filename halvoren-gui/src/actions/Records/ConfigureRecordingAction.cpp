@@ -5,6 +5,7 @@
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
 #include "log/LoggerFactory.h"
+#include <QPointer>
 
 using namespace Halvoren::Core::Log;
 
@@ -36,27 +37,31 @@ void ConfigureRecordingAction::setRecordingController(RecordingController* contr
 
 void ConfigureRecordingAction::onActionTriggered()
 {
-    ConfigureRecordingDialog dialog;
+    auto* dialog = new ConfigureRecordingDialog;
     RecordingController* controller = d->m_recordingController;
     if (!controller) {
         HALVOREN_LOG(d->m_logger, LogLevels::Error,
                      tr("Impossible d'initaliser la fenêtre de configuration des paramètre de sauvegardes car le controller d'enregistrement des données vaut null"));
     } else {
-        dialog.setFormat(controller->getFormat());
-        dialog.setFolder(controller->getFolder());
-        dialog.enableHealthStateRecording(controller->isEnableHealthStateRecording());
+        dialog->setFormat(controller->getFormat());
+        dialog->setFolder(controller->getFolder());
+        dialog->enableHealthStateRecording(controller->isEnableHealthStateRecording());
     }
-    if (Prompter::instance().execDialog(&dialog) != QDialog::Accepted)
-        return;
-    if (!controller) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible d'utiliser les paramètre de sauvegarde car le controller d'enregistrement des données vaut null"));
-        return;
-    }
-    controller->setFolder(dialog.getFolder());
-    controller->setFormat(dialog.getFormat());
-    controller->enableHealthStateRecording(dialog.isEnableHealthStateRecording());
-    controller->updateSettings();
+    const QPointer<ConfigureRecordingAction> self(this);
+    Prompter::instance().open(dialog, [self, dialog](int result) {
+        if (!self || result != QDialog::Accepted)
+            return;
+        RecordingController* controller = self->d->m_recordingController;
+        if (!controller) {
+            HALVOREN_LOG(self->d->m_logger, LogLevels::Error,
+                         tr("Impossible d'utiliser les paramètre de sauvegarde car le controller d'enregistrement des données vaut null"));
+            return;
+        }
+        controller->setFolder(dialog->getFolder());
+        controller->setFormat(dialog->getFormat());
+        controller->enableHealthStateRecording(dialog->isEnableHealthStateRecording());
+        controller->updateSettings();
+    });
 }
 
 void ConfigureRecordingAction::onRecordingStateChanged()

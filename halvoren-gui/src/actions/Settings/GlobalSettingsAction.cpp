@@ -15,9 +15,9 @@ GlobalSettingsAction::GlobalSettingsAction(QObject* parent)
 void GlobalSettingsAction::onActionTriggered()
 {
     // What the dialog saves on acceptance is its own business.
-    GlobalSettingDialog dialog;
+    auto* dialog = new GlobalSettingDialog;
     // The defaults to copy lie beside the folder the program was started from.
     if (auto* application = HalvorenApplication::instance(); application && !application->programFolder().isEmpty())
-        dialog.setProgramFolder(application->programFolder());
-    Prompter::instance().execDialog(&dialog);
+        dialog->setProgramFolder(application->programFolder());
+    Prompter::instance().open(dialog, nullptr);
 }

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -26,32 +27,39 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
         return;
     const QString pngFilter = tr("Image png(*.png)");
     const QString jpgFilter = tr("Image jpg (*.jpg)");
-    QString selectedFilter = pngFilter;
     const QString title = tr("Export de la visualisation");
-    QString fileName = Prompter::instance().saveFileName(nullptr, title, suggestedName,
-                                                         pngFilter + QStringLiteral(";;") + jpgFilter,
-                                                         &selectedFilter);
-    if (fileName.isEmpty())
-        return;
+    const QPointer<QObject> writer(owner);
+    Prompter::instance().saveFileName(
+        nullptr, title, suggestedName, pngFilter + QStringLiteral(";;") + jpgFilter,
+        [image, jpgFilter, title, writer](const QString& path, const QString& selectedFilter) {
+            if (path.isEmpty() || !writer)
+                return;
+            // A name without an image suffix takes the chosen filter's format, PNG unless JPG was
+            // chosen, and its suffix; a pipe or a device (/dev/null) keeps its name, a suffix would
+            // make a new file beside it.
+            QString fileName = path;
+            const QFileInfo chosen(fileName);
+            const QString suffix = chosen.suffix().toLower();
+            QByteArray format;
+            if (suffix != QLatin1String("png") && suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg")) {
+                format = selectedFilter == jpgFilter ? QByteArrayLiteral("jpg") : QByteArrayLiteral("png");
+                if (!chosen.exists() || chosen.isFile() || chosen.isDir())
+                    fileName += QLatin1Char('.') + QString::fromLatin1(format);
+            }
+            // Asked about the name that is written, suffix included.
+            ReplaceQuestion::confirm(fileName, Prompter::replaceQuestion(nullptr, title),
+                                     [image, fileName, format, writer](bool go, const AnsweredTarget& answered) {
+                                         if (go && writer)
+                                             writeImage(image, fileName, format, answered, writer);
+                                     });
+        });
+}
 
-    // A name without an image suffix takes the chosen filter's format, PNG unless JPG was
-    // chosen, and its suffix; a pipe or a device (/dev/null) keeps its name, a suffix would
-    // make a new file beside it.
-    const QFileInfo chosen(fileName);
-    const QString suffix = chosen.suffix().toLower();
-    QByteArray format;
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg")) {
-        format = selectedFilter == jpgFilter ? QByteArrayLiteral("jpg") : QByteArrayLiteral("png");
-        if (!chosen.exists() || chosen.isFile() || chosen.isDir())
-            fileName += QLatin1Char('.') + QString::fromLatin1(format);
-    }
-
-    // Asked about the name that is written, suffix included. Written beside the file, which an
-    // earlier image keeps until the new one is whole; a file another program holds is waited
-    // for off the window's thread.
-    AnsweredTarget answered;
-    if (!ReplaceQuestion::confirm(fileName, &answered, Prompter::replaceQuestion(nullptr, title)))
-        return;
+void PlotImageOutput::writeImage(const QImage& image, const QString& fileName, const QByteArray& format,
+                                 const AnsweredTarget& answered, QObject* owner)
+{
+    // Written beside the file, which an earlier image keeps until the new one is whole; a file
+    // another program holds is waited for off the window's thread.
     // Told under way, as the validation save is: a slow disk makes the write last seconds.
     HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("PlotImageOutput"));
     HALVOREN_LOG(logger, LogLevels::InfoToast, tr("Enregistrement de l'image %1 en cours…").arg(fileName));
@@ -75,12 +83,13 @@ void PlotImageOutput::exportImage(const QImage& image, const QString& suggestedN
         QDir::toNativeSeparators(fileName));
 }
 
-void PlotImageOutput::print(const PageRenderer& render)
+void PlotImageOutput::print(QWidget* parent, const PageRenderer& render)
 {
-    QPrintPreviewDialog preview;
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&render](QPrinter* printer) { paintPages(printer, render); });
-    Prompter::instance().execDialog(&preview);
+    // Over the asker's window: the preview, which draws with it, goes with it.
+    auto* preview = new QPrintPreviewDialog(parent);
+    QObject::connect(preview, &QPrintPreviewDialog::paintRequested, preview,
+                     [render](QPrinter* printer) { paintPages(printer, render); });
+    Prompter::instance().open(preview, nullptr);
 }
 
 void PlotImageOutput::paintPages(QPrinter* printer, const PageRenderer& render)

@@ -8,8 +8,10 @@
 
 #include <functional>
 
+class AnsweredTarget;
 class QObject;
 class QPrinter;
+class QWidget;
 
 // Where the plot views' pictures go: an image file, the printer, the clipboard. The
 // time-series commands and the spectral view both go through it, so that their exports,
@@ -28,8 +30,9 @@ public:
     // image asks nothing.
     static void exportImage(const QImage& image, const QString& suggestedName, QObject* owner);
 
-    // The print preview, whose pages `render` draws (see paintPages).
-    static void print(const PageRenderer& render);
+    // The print preview, whose pages `render` draws (see paintPages); `render` may be called
+    // as long as the preview shows.
+    static void print(QWidget* parent, const PageRenderer& render);
     // One page per image that `render` gives at the page's size less a margin of 30 on each
     // side (width and height swapped in landscape), drawn at the margin's corner. The size
     // is counted at the screen's resolution, as the preview's printer uses it.
@@ -39,6 +42,9 @@ public:
     static void copyToClipboard(const QImage& image);
 
 private:
+    static void writeImage(const QImage& image, const QString& fileName, const QByteArray& format,
+                           const AnsweredTarget& answered, QObject* owner);
+
     PlotImageOutput() = delete;
 };
 

@@ -2,6 +2,8 @@
 
 #include "PlotImageOutput.h"
 
+#include "actions/ActionDialogParent.h"
+
 #include "visualization/VisualizationController.h"
 
 PrintVisualizationAction::PrintVisualizationAction(QObject* parent)
@@ -21,7 +23,7 @@ void PrintVisualizationAction::onSelectedPlotWidgetsChanged()
 
 void PrintVisualizationAction::onActionTriggered()
 {
-    PlotImageOutput::print([this](int width, int height) {
+    PlotImageOutput::print(ActionDialogParent::of(this), [this](int width, int height) {
         VisualizationController* controller = getVisualizationController();
         return controller ? controller->createImage(width, height) : QList<QImage>();
     });

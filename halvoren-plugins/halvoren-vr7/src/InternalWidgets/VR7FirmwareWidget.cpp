@@ -149,10 +149,11 @@ void VR7FirmwareWidget::on_firmwarePathLineEdit_textChanged(QString text)
 
 void VR7FirmwareWidget::on_firmwarePathToolButton_clicked()
 {
-    const QString path =
-        VR7Prompter::instance().openFileName(this, tr("Firmware"), ui->firmwarePathLineEdit->text(), QString());
-    if (!path.isEmpty())
-        ui->firmwarePathLineEdit->setText(path);
+    VR7Prompter::instance().openFileName(this, tr("Firmware"), ui->firmwarePathLineEdit->text(), QString(),
+                                         [this](const QString& path) {
+                                             if (!path.isEmpty())
+                                                 ui->firmwarePathLineEdit->setText(path);
+                                         });
 }
 
 void VR7FirmwareWidget::on_uploadFirmwarePushButton_clicked()
@@ -169,13 +170,20 @@ void VR7FirmwareWidget::on_uploadFirmwarePushButton_clicked()
     // A refusal of the file as it was before stands no longer beside the question.
     if (d->m_showsFailure)
         clearResult();
-    if (!VR7Prompter::instance().confirm(
-            this, tr("Mise à jour du logiciel interne"),
-            // The path stands on lines of its own, broken only after its separators.
-            tr("Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier (%1 octets) ?\n%2")
-                .arg(file.size())
-                .arg(breakableOnlyAtSeparators(path))))
-        return;
+    VR7Prompter::instance().confirm(
+        this, tr("Mise à jour du logiciel interne"),
+        // The path stands on lines of its own, broken only after its separators.
+        tr("Etes-vous sûr de vouloir mettre à jour le logiciel interne du VR7 avec ce fichier (%1 octets) ?\n%2")
+            .arg(file.size())
+            .arg(breakableOnlyAtSeparators(path)),
+        [this, path](bool yes) {
+            if (yes)
+                startUpload(path);
+        });
+}
+
+void VR7FirmwareWidget::startUpload(const QString& path)
+{
     ui->uploadFirmwareProgressBar->setValue(0);
     ui->uploadFirmwareStepLabel->setStyleSheet(QString());
     ui->uploadFirmwareProgressBar->setStyleSheet(d->progressBarNormalStyleSheet);

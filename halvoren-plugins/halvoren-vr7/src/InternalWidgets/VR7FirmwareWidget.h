@@ -42,6 +42,8 @@ private Q_SLOTS:
     void onUploadError();
 
 private:
+    // The operator agreed to send the file.
+    void startUpload(const QString& path);
     bool isValidFirmware() const;
     // In red; with the bar full and red when the update had sent something (`sent`).
     void showFailure(const QString& text, bool sent);

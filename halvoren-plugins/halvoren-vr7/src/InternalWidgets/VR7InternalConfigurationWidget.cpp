@@ -227,7 +227,7 @@ void VR7InternalConfigurationWidgetPrivate::reportDeviceFailure(QWidget* parent,
 void VR7InternalConfigurationWidgetPrivate::reportFailure(QWidget* parent, const QString& text) const
 {
     VR7Prompter::instance().inform(parent, QMessageBox::Warning, VR7InternalConfigurationWidget::tr("Configuration du VR7"),
-                                   text);
+                                   text, nullptr);
 }
 
 VR7InternalConfigurationWidget::VR7InternalConfigurationWidget(QWidget* parent)
@@ -506,17 +506,28 @@ void VR7InternalConfigurationWidget::updatePanelState()
 
 void VR7InternalConfigurationWidget::on_saveConfigPushButton_clicked()
 {
-    const QString path = VR7Prompter::instance().saveFileName(this, tr("Sauvegarder la configuration du VR7"),
-                                                              QString(), tr("Fichier ini (*.ini)"));
-    if (path.isEmpty())
-        return;
-    // The program's own question, so that a link there is named as everywhere else.
-    AnsweredTarget answered;
     const QString title = tr("Sauvegarder la configuration du VR7");
-    if (!ReplaceQuestion::confirm(path, &answered, [this, &title](const QString& text) {
-            return VR7Prompter::instance().confirm(this, title, text);
-        }))
-        return;
+    VR7Prompter::instance().saveFileName(this, title, QString(), tr("Fichier ini (*.ini)"),
+                                         [this, title](const QString& path) {
+                                             if (path.isEmpty())
+                                                 return;
+                                             // The program's own question, so that a link there is
+                                             // named as everywhere else.
+                                             ReplaceQuestion::confirm(
+                                                 path,
+                                                 [this, title](const QString& text,
+                                                               const std::function<void(bool)>& answered) {
+                                                     VR7Prompter::instance().confirm(this, title, text, answered);
+                                                 },
+                                                 [this, path](bool go, const AnsweredTarget& answered) {
+                                                     if (go)
+                                                         saveConfiguration(path, answered);
+                                                 });
+                                         });
+}
+
+void VR7InternalConfigurationWidget::saveConfiguration(const QString& path, const AnsweredTarget& answered)
+{
     QSharedPointer<VR7InternalConfiguration> configuration(new VR7InternalConfiguration);
     ihmToConfig(configuration);
     QString error;
@@ -526,8 +537,13 @@ void VR7InternalConfigurationWidget::on_saveConfigPushButton_clicked()
 
 void VR7InternalConfigurationWidget::on_loadConfigPushButton_clicked()
 {
-    const QString path = VR7Prompter::instance().openFileName(this, tr("Charger une configuration du VR7"), QString(),
-                                                              tr("Fichier ini (*.ini)"));
+    VR7Prompter::instance().openFileName(this, tr("Charger une configuration du VR7"), QString(),
+                                         tr("Fichier ini (*.ini)"),
+                                         [this](const QString& path) { loadConfiguration(path); });
+}
+
+void VR7InternalConfigurationWidget::loadConfiguration(const QString& path)
+{
     if (path.isEmpty())
         return;
     VR7InternalConfigurationFile::LoadResult loaded;

@@ -7,6 +7,7 @@
 #include <QSharedPointer>
 #include <QWidget>
 
+class AnsweredTarget;
 class VR7DataSource;
 class VR7InternalConfiguration;
 class VR7InternalConfigurationWidgetPrivate;
@@ -48,6 +49,9 @@ private Q_SLOTS:
     void onTypeBDFChanged(QString type);
 
 private:
+    void saveConfiguration(const QString& path, const AnsweredTarget& answered);
+    // Nothing when no file was chosen.
+    void loadConfiguration(const QString& path);
     // Empties the editors and disables every action: the page shows no device.
     void showNoDevice();
     // The actions that need a shown device configuration and nothing more.

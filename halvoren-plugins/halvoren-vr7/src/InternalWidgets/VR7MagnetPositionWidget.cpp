@@ -7,8 +7,7 @@
 #include "Utils/VR7Prompter.h"
 #include "VR7DataSource.h"
 
-#include "utils/qt/SignalWaiter.h"
-
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
@@ -29,6 +28,9 @@ class VR7MagnetPositionWidgetPrivate
 public:
     QPointer<VR7DataSource> m_dataSource;
     QTimer m_updateTimer;
+    // The adjustment's end waits that long for the device's answer to its last query.
+    QTimer m_finalAnswerWait;
+    QPointer<QMessageBox> m_waitingBox;
     // Set by each status answer; cleared before the final query, whose answer it proves.
     bool m_bMagnetStateUpdated = false;
     QPixmap m_grayPixmap;
@@ -48,6 +50,9 @@ VR7MagnetPositionWidget::VR7MagnetPositionWidget(QWidget* parent)
     ui->magnetPositionImgLabel->setPixmap(d->m_grayPixmap);
     ui->startAdjustPushButton->setEnabled(false);
     d->m_updateTimer.setInterval(QueryIntervalMs);
+    d->m_finalAnswerWait.setSingleShot(true);
+    d->m_finalAnswerWait.setInterval(FinalAnswerTimeoutMs);
+    connect(&d->m_finalAnswerWait, &QTimer::timeout, this, &VR7MagnetPositionWidget::endAdjustment);
     ui->magnetUpdateProgressBar->hide();
 }
 
@@ -93,6 +98,9 @@ void VR7MagnetPositionWidget::onMagnetStateChanged()
         return;
     d->m_bMagnetStateUpdated = true;
     showMagnetState();
+    // The answer the adjustment's end waits for.
+    if (d->m_finalAnswerWait.isActive())
+        endAdjustment();
 }
 
 void VR7MagnetPositionWidget::showMagnetState()
@@ -115,50 +123,66 @@ void VR7MagnetPositionWidget::on_startAdjustPushButton_clicked()
 {
     if (!d->m_dataSource)
         return;
-    const QString title = tr("Ajustement de l'aimant");
-    IVR7Prompter& prompter = VR7Prompter::instance();
-    // The boxes below run nested event loops: the page may be deleted meanwhile.
-    const QPointer<VR7MagnetPositionWidget> self(this);
-
     d->m_updateTimer.start();
     ui->magnetUpdateProgressBar->show();
     ui->magnetUpdateProgressBar->startCountdown();
 
+    // Each box answered leads to the next step; the boxes go with the page, unanswered.
     const QString state = d->m_dataSource->getVR7InternalState()->magnetState();
+    const auto turned = [this] { askHalfTurn(); };
     if (state == MagnetAgainstStop) {
-        prompter.inform(this, QMessageBox::Information, title,
-                        tr("Dévisser l'aimant jusqu'a ce que l'indicateur soit vert, puis cliquez sur OK."));
+        VR7Prompter::instance().inform(
+            this, QMessageBox::Information, adjustmentTitle(),
+            tr("Dévisser l'aimant jusqu'a ce que l'indicateur soit vert, puis cliquez sur OK."), turned);
     } else if (state == MagnetNormal) {
-        prompter.inform(this, QMessageBox::Information, title,
-                        tr("Dévisser l'aimant jusqu'a ce que l'indicateur soit rouge, puis cliquez sur OK."));
+        VR7Prompter::instance().inform(
+            this, QMessageBox::Information, adjustmentTitle(),
+            tr("Dévisser l'aimant jusqu'a ce que l'indicateur soit rouge, puis cliquez sur OK."), turned);
+    } else {
+        askHalfTurn();
     }
-    if (!self)
-        return;
+}
 
+QString VR7MagnetPositionWidget::adjustmentTitle()
+{
+    return tr("Ajustement de l'aimant");
+}
+
+void VR7MagnetPositionWidget::askHalfTurn()
+{
     ui->magnetUpdateProgressBar->hide();
     ui->magnetUpdateProgressBar->stopCountdown();
     d->m_updateTimer.stop();
+    VR7Prompter::instance().inform(this, QMessageBox::Information, adjustmentTitle(),
+                                   tr("Dévisser l'aimant d'un demi-tour, puis cliquez sur OK."),
+                                   [this] { queryFinalState(); });
+}
 
-    prompter.inform(this, QMessageBox::Information, title, tr("Dévisser l'aimant d'un demi-tour, puis cliquez sur OK."));
-    if (!self || !d->m_dataSource)
+void VR7MagnetPositionWidget::queryFinalState()
+{
+    if (!d->m_dataSource)
         return;
-
-    auto* waitingBox = new QMessageBox(QMessageBox::Information, title, tr("En attente de l'état de l'aimant..."),
-                                       QMessageBox::Ok, this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    auto* waitingBox = new QMessageBox(QMessageBox::Information, adjustmentTitle(),
+                                       tr("En attente de l'état de l'aimant..."), QMessageBox::Ok, this,
+                                       Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     waitingBox->button(QMessageBox::Ok)->hide();
     waitingBox->show();
+    d->m_waitingBox = waitingBox;
 
     // Only an answer to the query below proves where the magnet now stands.
     d->m_bMagnetStateUpdated = false;
-    const QPointer<VR7DataSource> dataSource = d->m_dataSource;
-    QTimer::singleShot(FinalQueryDelayMs, dataSource, &VR7DataSource::updateBQTLCardState);
-    SignalWaiter::wait(dataSource->getVR7InternalState(), SIGNAL(magnetStateChanged()), FinalAnswerTimeoutMs);
-    if (!self)
-        return; // the waiting box went with the page
+    QTimer::singleShot(FinalQueryDelayMs, d->m_dataSource.data(), &VR7DataSource::updateBQTLCardState);
+    d->m_finalAnswerWait.start();
+}
 
-    waitingBox->hide();
-    waitingBox->deleteLater();
-
+void VR7MagnetPositionWidget::endAdjustment()
+{
+    d->m_finalAnswerWait.stop();
+    if (d->m_waitingBox) {
+        d->m_waitingBox->hide();
+        d->m_waitingBox->deleteLater();
+    }
+    const QString title = adjustmentTitle();
     // A link lost meanwhile empties the state without an answer.
     if (!d->m_bMagnetStateUpdated || !d->m_dataSource
         || d->m_dataSource->getVR7InternalState()->magnetState().isEmpty()) {
@@ -167,9 +191,11 @@ void VR7MagnetPositionWidget::on_startAdjustPushButton_clicked()
     }
     const QString finalState = d->m_dataSource->getVR7InternalState()->magnetState();
     if (finalState == MagnetAgainstStop) {
-        prompter.inform(this, QMessageBox::Warning, title,
-                        tr("L'aimant est toujours en butée, la procédure doit être récommencée."));
+        VR7Prompter::instance().inform(this, QMessageBox::Warning, title,
+                                       tr("L'aimant est toujours en butée, la procédure doit être récommencée."),
+                                       nullptr);
     } else if (finalState == MagnetNormal) {
-        prompter.inform(this, QMessageBox::Information, title, tr("La position de l'aimant est correcte."));
+        VR7Prompter::instance().inform(this, QMessageBox::Information, title, tr("La position de l'aimant est correcte."),
+                                       nullptr);
     }
 }

@@ -32,6 +32,11 @@ private Q_SLOTS:
 
 private:
     void showMagnetState();
+    // The adjustment's steps, each once the operator closed the box before it.
+    void askHalfTurn();
+    void queryFinalState();
+    void endAdjustment();
+    static QString adjustmentTitle();
 
     QScopedPointer<Ui::VR7MagnetPositionWidget> ui;
     QScopedPointer<VR7MagnetPositionWidgetPrivate> d;

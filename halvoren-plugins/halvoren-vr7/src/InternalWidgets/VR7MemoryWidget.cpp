@@ -263,11 +263,11 @@ void VR7MemoryWidget::updateAvailableNodes()
 
 void VR7MemoryWidget::on_toolButtonOutput_clicked()
 {
-    const QString path = VR7Prompter::instance().saveFileName(this, tr("Fichier miniSEED de sortie"),
-                                                              ui->lineEditOutput->text(),
-                                                              tr("Fichier miniSEED (*.mseed)"));
-    if (!path.isEmpty())
-        ui->lineEditOutput->setText(path);
+    VR7Prompter::instance().saveFileName(this, tr("Fichier miniSEED de sortie"), ui->lineEditOutput->text(),
+                                         tr("Fichier miniSEED (*.mseed)"), [this](const QString& path) {
+                                             if (!path.isEmpty())
+                                                 ui->lineEditOutput->setText(path);
+                                         });
 }
 
 void VR7MemoryWidget::on_lineEditOutput_textChanged(QString text)
@@ -282,7 +282,7 @@ void VR7MemoryWidget::on_downloadPushButton_clicked()
         return;
     // A start or a duration whose text was refused holds no value anybody typed.
     if (RefusedFields::stopCommand(this, [this](const QString& refused) {
-            VR7Prompter::instance().inform(this, QMessageBox::Warning, tr("Téléchargement non lancé"), refused);
+            VR7Prompter::instance().inform(this, QMessageBox::Warning, tr("Téléchargement non lancé"), refused, nullptr);
         }))
         return;
     const QString outputPath = ui->lineEditOutput->text();
@@ -292,52 +292,65 @@ void VR7MemoryWidget::on_downloadPushButton_clicked()
         if (leaf->checkState(0) == Qt::Checked)
             channels << leaf->text(0);
     }
+    const QDateTime start = shownSecond(ui->startDateTimeEdit->dateTime());
+    const double durationMs = double(ui->durationSpinBox->value()) * MillisecondsPerHour;
+    const auto download = [this, channels, start, durationMs, outputPath](bool go, const AnsweredTarget&) {
+        // The source may have gone while the question was open.
+        if (go && d->m_dataSource)
+            QMetaObject::invokeMethod(d->m_dataSource, "downloadData", Qt::QueuedConnection,
+                                      Q_ARG(QStringList, channels), Q_ARG(QDateTime, start),
+                                      Q_ARG(double, durationMs), Q_ARG(QString, outputPath));
+    };
     // A download that brings records replaces the file: the operator says whether it may, asked
     // the program's own question (a link there named with where it leads, a name that changed
     // kind meanwhile asked about again). One without a channel is refused by the source and
     // brings none: no question for it.
-    AnsweredTarget answered;
-    if (!channels.isEmpty()
-        && !ReplaceQuestion::confirm(outputPath, &answered, [this](const QString& text) {
-               return VR7Prompter::instance().confirm(this, tr("Fichier existant"), text);
-           }))
+    if (channels.isEmpty()) {
+        download(true, AnsweredTarget());
         return;
-    // The source may have gone while the question was open.
-    if (!d->m_dataSource)
-        return;
-    const QDateTime start = shownSecond(ui->startDateTimeEdit->dateTime());
-    const double durationMs = double(ui->durationSpinBox->value()) * MillisecondsPerHour;
-    QMetaObject::invokeMethod(d->m_dataSource, "downloadData", Qt::QueuedConnection, Q_ARG(QStringList, channels),
-                              Q_ARG(QDateTime, start), Q_ARG(double, durationMs), Q_ARG(QString, outputPath));
+    }
+    ReplaceQuestion::confirm(
+        outputPath,
+        [this](const QString& text, const std::function<void(bool)>& answered) {
+            VR7Prompter::instance().confirm(this, tr("Fichier existant"), text, answered);
+        },
+        download);
 }
 
 void VR7MemoryWidget::on_eraseDataPushButton_clicked()
 {
     if (!d->m_dataSource)
         return;
-    if (!VR7Prompter::instance().confirm(this, tr("Effacement des données"),
-                                         tr("Voulez-vous effacer les données enregistrées dans la mémoire du VR7 ?")))
-        return;
-    if (d->m_dataSource)
-        QMetaObject::invokeMethod(d->m_dataSource, "eraseVR7DataMemory", Qt::QueuedConnection);
+    VR7Prompter::instance().confirm(this, tr("Effacement des données"),
+                                    tr("Voulez-vous effacer les données enregistrées dans la mémoire du VR7 ?"),
+                                    [this](bool yes) {
+                                        if (yes && d->m_dataSource)
+                                            QMetaObject::invokeMethod(d->m_dataSource, "eraseVR7DataMemory",
+                                                                      Qt::QueuedConnection);
+                                    });
 }
 
 void VR7MemoryWidget::on_eraseAllPushButton_clicked()
 {
     if (!d->m_dataSource)
         return;
-    IVR7Prompter& prompter = VR7Prompter::instance();
     const QString title = tr("Effacement du logiciel interne");
-    if (!prompter.confirm(this, title,
-                          tr("Voulez-vous écraser la mémoire interne du capteur ? Celui-ci ne pourra plus fonctionner "
-                             "après cette opération.")))
-        return;
-    if (!prompter.confirm(this, title,
-                          tr("Après cette opération, vous devrez refaire une programmation usine qui nécessite un "
-                             "utilitaire spécial. Etes-vous sûr ?")))
-        return;
-    if (d->m_dataSource)
-        QMetaObject::invokeMethod(d->m_dataSource, "eraseVR7AllMemory", Qt::QueuedConnection);
+    VR7Prompter::instance().confirm(
+        this, title,
+        tr("Voulez-vous écraser la mémoire interne du capteur ? Celui-ci ne pourra plus fonctionner après cette "
+           "opération."),
+        [this, title](bool yes) {
+            if (!yes)
+                return;
+            VR7Prompter::instance().confirm(
+                this, title,
+                tr("Après cette opération, vous devrez refaire une programmation usine qui nécessite un utilitaire "
+                   "spécial. Etes-vous sûr ?"),
+                [this](bool sure) {
+                    if (sure && d->m_dataSource)
+                        QMetaObject::invokeMethod(d->m_dataSource, "eraseVR7AllMemory", Qt::QueuedConnection);
+                });
+        });
 }
 
 QString VR7MemoryWidget::outputRefusal() const

@@ -13,6 +13,6 @@ bool showPageFailureBox(QWidget* page, const VR7DataSource* source, bool sentCon
     // window.
     if (!source || (sentConnected && source->isClosedOnRequest()) || !page->isVisible())
         return false;
-    VR7Prompter::instance().inform(page, QMessageBox::Warning, title, text);
+    VR7Prompter::instance().inform(page, QMessageBox::Warning, title, text, nullptr);
     return true;
 }

@@ -121,9 +121,9 @@ void VR7RebootWidget::confirmAndInvoke(const QString& text, const char* slot)
 {
     if (!d->m_dataSource)
         return;
-    if (!VR7Prompter::instance().confirm(this, tr("Redémarrage"), text))
-        return;
-    // The source may have gone while the question was open.
-    if (d->m_dataSource)
-        QMetaObject::invokeMethod(d->m_dataSource, slot, Qt::QueuedConnection);
+    VR7Prompter::instance().confirm(this, tr("Redémarrage"), text, [this, slot](bool yes) {
+        // The source may have gone while the question was open.
+        if (yes && d->m_dataSource)
+            QMetaObject::invokeMethod(d->m_dataSource, slot, Qt::QueuedConnection);
+    });
 }

@@ -1,38 +1,43 @@
 #include "Utils/VR7InteractivePrompter.h"
 
 #include "utils/qt/FileChooserState.h"
-
-#include <QFileDialog>
+#include "utils/qt/QuestionBoxes.h"
 
 VR7InteractivePrompter::VR7InteractivePrompter()
 {
     FileChooserState::keepNone();
 }
 
-bool VR7InteractivePrompter::confirm(QWidget* parent, const QString& title, const QString& text)
+void VR7InteractivePrompter::confirm(QWidget* parent, const QString& title, const QString& text,
+                                     std::function<void(bool)> answered)
 {
     // Every question of the plug-in asks before a harm (erase, reboot, replace a file): a key
     // pressed to get past the box answers No.
-    return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+    QuestionBoxes::message(parent, QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::No,
+                           [answered](QMessageBox::StandardButton button) { answered(button == QMessageBox::Yes); });
 }
 
 void VR7InteractivePrompter::inform(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                                    const QString& text)
+                                    const QString& text, std::function<void()> closed)
 {
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-    box.exec();
+    QuestionBoxes::message(parent, icon, title, text, QMessageBox::Ok, QMessageBox::NoButton,
+                           [closed](QMessageBox::StandardButton) {
+                               if (closed)
+                                   closed();
+                           });
 }
 
-QString VR7InteractivePrompter::openFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                             const QString& filter)
+void VR7InteractivePrompter::openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                          const QString& filter, Chosen chosen)
 {
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    QuestionBoxes::file(parent, caption, folder, filter, QFileDialog::AcceptOpen, QFileDialog::ExistingFile,
+                        [chosen](const QString& path, const QString&) { chosen(path); });
 }
 
-QString VR7InteractivePrompter::saveFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                             const QString& filter)
+void VR7InteractivePrompter::saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                          const QString& filter, Chosen chosen)
 {
-    // The caller asks about a file already there itself, when it is about to write (ReplaceQuestion).
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+    QuestionBoxes::file(parent, caption, folder, filter, QFileDialog::AcceptSave, QFileDialog::AnyFile,
+                        [chosen](const QString& path, const QString&) { chosen(path); });
 }

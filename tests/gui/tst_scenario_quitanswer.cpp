@@ -1,0 +1,79 @@
+#include "HalvorenGuiTest.h"
+#include "ProgramFixture.h"
+#include "ScenarioFixture.h"
+#include "SlowDisk.h"
+#include "WindowSystemClose.h"
+
+#include "actions/ActionManager.h"
+#include "application/HalvorenApplication.h"
+#include "connection/ConnectionWidget.h"
+#include "mainwindow/MainWindow.h"
+
+#include "Recording/RecordingController.h"
+#include "utils/qt/FilesBeingWritten.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMessageBox>
+
+// The operator's answer to the quit's own box ("Fermeture de HALVOREN", shown while files are
+// written) holds: a close given while it shows is the question that box answers, never a
+// quit of its own once the box is answered.
+class TestScenarioQuitAnswer : public ScenarioFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void secondCloseDuringTheQuitBoxThenStay();
+};
+
+void TestScenarioQuitAnswer::secondCloseDuringTheQuitBoxThenStay()
+{
+    connectOverTcp();
+    selectForAcquisition({QStringLiteral("BDF")});
+    commands()->startAcquisitionAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON, 20000);
+    RecordingController* recorder = m_program->application()->getRecordingController();
+    configureRecording(MSEED_SINGLE_FILE, folder(QStringLiteral("records")));
+    commands()->activateRecordingAction()->trigger();
+    QVERIFY(recorder->isRecording());
+    waitForRecords(QStringLiteral("BDF"), 3);
+
+    // A file written on a slow disk: the quit waits for it, its box showing.
+    const QString slowFolder = folder(QStringLiteral("lent"));
+    m_prompter->answerFile(slowFolder + QStringLiteral("/logs.txt"));
+    QScopedPointer<SlowDisk> disk(new SlowDisk(slowFolder, 1500, 3000));
+    MainWindow* window = m_program->window();
+    window->findChild<ConnectionWidget*>()->findChild<QAbstractButton*>(QStringLiteral("saveLogButton"))->click();
+    QVERIFY(!FilesBeingWritten::works().isEmpty());
+
+    QVERIFY(!WindowSystemClose::of(window));
+    QMessageBox* box = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((box = window->findChild<QMessageBox*>(QStringLiteral("savesAtQuitBox")))
+                                 && box->isVisible(),
+                             10000);
+    // Closed again while the box shows, then "Ne pas quitter".
+    QVERIFY(!WindowSystemClose::of(window));
+    QVERIFY(window->isVisible());
+    QAbstractButton* stay = nullptr;
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == QStringLiteral("Ne pas quitter"))
+            stay = button;
+    }
+    QVERIFY(stay);
+    stay->click();
+    QVERIFY(!box->isVisible());
+
+    // The write ends; the window, the acquisition and its recording go on.
+    QTRY_VERIFY_WITH_TIMEOUT(FilesBeingWritten::works().isEmpty(), 60000);
+    disk.reset();
+    const int before = m_simulator->sentRecords().size();
+    QTRY_VERIFY_WITH_TIMEOUT(m_simulator->sentRecords().size() >= before + 3, 20000);
+    QVERIFY2(window->isVisible(), "the answer \"Ne pas quitter\" did not hold");
+    QVERIFY(!box->isVisible());
+    QCOMPARE(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON);
+    QVERIFY(recorder->isRecording());
+}
+
+HALVOREN_GUI_TEST_MAIN(TestScenarioQuitAnswer)
+#include "tst_scenario_quitanswer.moc"
