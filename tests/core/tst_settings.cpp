@@ -81,8 +81,11 @@ private Q_SLOTS:
     void flushedChangesComeBackAtTheNextStart();
     void twoProcessesKeepEachOthersKeys_data();
     void twoProcessesKeepEachOthersKeys();
-    void workingFolderIsBesideTheFile_data();
-    void workingFolderIsBesideTheFile();
+    void writeKilledHalfWayLeavesAWholeFile_data();
+    void writeKilledHalfWayLeavesAWholeFile();
+    void saveOnASlowHomeTakesAFewDiskCalls();
+    void changesAreStoredWithoutATemporaryFolder_data();
+    void changesAreStoredWithoutATemporaryFolder();
     void entryWithoutAKeyLetsChangesBeStored_data();
     void entryWithoutAKeyLetsChangesBeStored();
     void entryThatDoesNotReadBackIsDroppedOnce_data();
@@ -552,16 +555,106 @@ void TestSettings::twoProcessesKeepEachOthersKeys()
     QCOMPARE(FailingDisk::entries(m_folder->path()), QStringList{"halvoren.properties"});
 }
 
-void TestSettings::workingFolderIsBesideTheFile_data()
+void TestSettings::writeKilledHalfWayLeavesAWholeFile_data()
+{
+    QTest::addColumn<int>("stored");
+    for (const int stored : {1, 4, 13, 40})
+        QTest::addRow("killed after %d stores", stored) << stored;
+}
+
+// Another instance killed while it stores, one flush after another: the file holds one whole
+// content, the former one or the new one, every key it was told was stored, and the next
+// store goes through keeping them.
+void TestSettings::writeKilledHalfWayLeavesAWholeFile()
+{
+    QFETCH(int, stored);
+
+    const QString path = m_folder->filePath("halvoren.properties");
+    writeFile(path, "[General]\ni18n=fr\n");
+    QProcess writer;
+    writer.start(HALVOREN_SETTINGS_WRITER, {"store", path, "a", "100000"});
+    QVERIFY(writer.waitForStarted());
+    QStringList told;
+    while (told.size() < stored) {
+        QVERIFY(writer.canReadLine() || writer.waitForReadyRead(30000));
+        while (writer.canReadLine())
+            told << QString::fromUtf8(writer.readLine()).trimmed();
+    }
+    writer.kill();
+    QVERIFY(writer.waitForFinished(10000));
+    while (writer.canReadLine())
+        told << QString::fromUtf8(writer.readLine()).trimmed();
+
+    // Each store added the next key: a whole file holds the keys from the first on, none
+    // missing, and the line that sorts after them ("a0" < "i18n").
+    const QByteArray content = readFile(path);
+    QVERIFY2(content.startsWith("[General]\n") && content.endsWith("i18n=fr\n"), content.right(200).constData());
+    const QSettings file(path, QSettings::IniFormat);
+    QCOMPARE(file.status(), QSettings::NoError);
+    const int held = file.allKeys().size() - 1;
+    QVERIFY2(held >= told.size(), qPrintable(QString("%1 stores told, %2 keys held").arg(told.size()).arg(held)));
+    for (int key = 0; key < held; ++key)
+        QCOMPARE(file.value(QString("a%1").arg(key)).toInt(), key);
+
+    FileSettings next;
+    next.loadFile(path, false);
+    QVERIFY(next.setValue("after", 1));
+    QString cause;
+    if (!next.flush(&cause)) {
+        // Killed between making the lock and writing its number in it, the writer left a lock
+        // known dead only once it is old (QLockFile's stale time): the change is kept and the
+        // store tried again meanwhile, as the program's retry does.
+        QVERIFY2(readFile(path + ".lock").isEmpty(), qPrintable(cause));
+        QTRY_VERIFY_WITH_TIMEOUT(next.flush(&cause), 60000);
+    }
+    QCOMPARE(QSettings(path, QSettings::IniFormat).allKeys().size(), held + 2);
+}
+
+// A home on a disk with network delays: a store needs the lock, a read of the file under it,
+// the new file beside it put in place and a read-back, nothing more on that disk, so that a
+// store waits a few of its calls, not tens.
+void TestSettings::saveOnASlowHomeTakesAFewDiskCalls()
+{
+    const QString folder = m_folder->filePath("home");
+    const QString path = folder + "/halvoren.properties";
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(path, "[General]\ni18n=fr\nrecordingFolder=/data\n");
+    FileSettings settings;
+    settings.loadFile(path, false);
+    QVERIFY(settings.setValue("i18n", "en"));
+    const int openMSecs = 100;
+    const int flushMSecs = 1000;
+    const int listMSecs = 300;
+    qint64 took = 0;
+    int calls = 0;
+    QString cause;
+    bool flushed = false;
+    {
+        const SlowDisk disk(folder, openMSecs, flushMSecs, listMSecs);
+        QElapsedTimer clock;
+        clock.start();
+        flushed = settings.flush(&cause);
+        took = clock.elapsed();
+        calls = disk.slowedCalls();
+    }
+    QVERIFY2(flushed, qPrintable(cause));
+    qInfo("a store on the slow home: %lld ms, %d slowed calls", took, calls);
+    QCOMPARE(readFile(path), QByteArray("[General]\ni18n=en\nrecordingFolder=/data\n"));
+    // Eight opens, two flushes and one listing at most, and a loaded machine's delays.
+    const qint64 bound = 8 * openMSecs + 2 * flushMSecs + listMSecs + 1500;
+    QVERIFY2(took < bound, qPrintable(QString("the store took %1 ms (%2 slowed calls)").arg(took).arg(calls)));
+}
+
+void TestSettings::changesAreStoredWithoutATemporaryFolder_data()
 {
     QTest::addColumn<bool>("exists");
     QTest::newRow("missing temporary folder") << false;
     QTest::newRow("read-only temporary folder") << true;
 }
 
-// The settings are stored where the temporary folder takes no file; and a working folder a
-// killed flush left goes.
-void TestSettings::workingFolderIsBesideTheFile()
+// The settings are stored where the temporary folder takes no file, and nothing is made
+// beside the file: the user's folders named like a writer's stay as they are.
+void TestSettings::changesAreStoredWithoutATemporaryFolder()
 {
     QFETCH(bool, exists);
 
@@ -579,8 +672,6 @@ void TestSettings::workingFolderIsBesideTheFile()
             || !FailingDisk::canGiveAway());
     QVERIFY(FailingDisk::giveTo(path, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
 
-    // What a flush killed half-way an hour ago left beside the file goes with the next one;
-    // the user's folder named like one, and one another writer has only just made, stay.
     const QString killed = m_folder->filePath("user/.halvoren.properties.halvoren-settings-k1ll3d");
     const QString users = m_folder->filePath("user/.halvoren.properties.settings-mydata");
     const QString young = m_folder->filePath("user/.halvoren.properties.halvoren-settings-y0ung0");
@@ -609,8 +700,8 @@ void TestSettings::workingFolderIsBesideTheFile()
     QCOMPARE(readFile(path), QByteArray("[General]\ni18n=en\nrecordingFolder=/data\n"));
     QCOMPARE(log.count(LogLevels::ErrorToast), 0);
     QCOMPARE(FailingDisk::entries(m_folder->filePath("user")),
-             (QStringList{".halvoren.properties.halvoren-settings-y0ung0", ".halvoren.properties.settings-mydata",
-                          "halvoren.properties"}));
+             (QStringList{".halvoren.properties.halvoren-settings-k1ll3d", ".halvoren.properties.halvoren-settings-y0ung0",
+                          ".halvoren.properties.settings-mydata", "halvoren.properties"}));
     QCOMPARE(readFile(users + "/written.ini"), QByteArray("[General]\ni18n=de\n"));
 }
 

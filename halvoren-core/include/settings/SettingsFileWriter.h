@@ -15,12 +15,13 @@ class QTextCodec;
 // Stores changes into a settings file in Qt's INI format so that a failure leaves the former
 // file byte for byte and no other writer's change is lost. QSettings alone can put a file cut
 // short by a filling disk in place and report no error: the text is made by QSettings in a
-// working folder (SettingsWorkingFolder), read back, and only a text that reads back whole
-// replaces the file, through ReplacingFileWriter. Meanwhile the lock QSettings itself takes
-// on the file and the file's own lock are held, a moment at most, and the file, a regular one
-// only, is read again under them, so a QSettings writer (or another process, one appending
-// under its lock) beside us keeps what it stored, as two QSettings writers do. An entry
-// QSettings would not give back as it reads it is left out with a warning.
+// working folder in memory (SettingsWorkingFolder), read back there, and only a text that
+// reads back whole replaces the file, through ReplacingFileWriter. Meanwhile the lock QSettings
+// itself takes on the file and the file's own lock are held, a moment at most, and the file, a
+// regular one only, is read again under them, so a QSettings writer (or another process, one
+// appending under its lock) beside us keeps what it stored, as two QSettings writers do. The
+// file's own disk, maybe a slow network home, sees only the lock, the read and the one write.
+// An entry QSettings would not give back as it reads it is left out with a warning.
 class HALVOREN_CORE_EXPORT SettingsFileWriter
 {
     Q_DECLARE_TR_FUNCTIONS(SettingsFileWriter)

@@ -392,8 +392,10 @@ void FileSettingsPrivate::run(FileSettingsWrite& write, const QString& fileName,
                                                &write.stop);
     if (!write.written)
         return;
+    // The read-back. The file just replaced takes writes: a target that refuses them is never
+    // replaced, and asking QSettings would open it once more for writing.
     write.reread.reset(openFile(fileName, nullptr));
-    write.writable = write.reread->isWritable();
+    write.writable = true;
     write.reread->moveToThread(home);
 }
 

@@ -198,16 +198,16 @@ bool SettingsFileWriter::update(const QString& fileName, const QVariantMap& chan
         return false;
     // The lock QSettings takes, under the name it gives it. A folder that takes no lock file
     // lets no QSettings writer in either: then we are alone.
-    // A folder that lets no entry go (append-only) would keep the lock file and a working
-    // folder for good, and a lock file left there bars every later writer: the text is made
-    // in the temporary folder, without the lock no QSettings writer could take there either.
-    const bool besideAllowed = !WriteTarget(fileName).folderRefusesRenames();
+    // A folder that lets no entry go (append-only) would keep the lock file for good, and a
+    // lock file left there bars every later writer: the write goes without the lock no
+    // QSettings writer could take there either.
+    const bool lockable = !WriteTarget(fileName).folderRefusesRenames();
     const QString lockName = QFileInfo(fileName).absoluteFilePath() + QStringLiteral(".lock");
     QLockFile lock(lockName);
-    const bool locked = besideAllowed && takeLock(lock, stop);
+    const bool locked = lockable && takeLock(lock, stop);
     if (stopping())
         return false;
-    if (besideAllowed && !locked && lock.error() == QLockFile::LockFailedError) {
+    if (lockable && !locked && lock.error() == QLockFile::LockFailedError) {
         if (cause)
             *cause = tr("fichier tenu par un autre programme (verrou %1)").arg(lockName);
         if (held)
@@ -239,12 +239,12 @@ bool SettingsFileWriter::update(const QString& fileName, const QVariantMap& chan
     QTextCodec* const codec = codecOfText(former);
     // The first place's failure is told: the others are tried only for want of it.
     QString failure;
-    const QStringList places = SettingsWorkingFolder::places(fileName, besideAllowed);
+    const QStringList places = SettingsWorkingFolder::places();
     for (const QString& place : places) {
         if (stopping())
             return false;
         QString placeFailure;
-        const std::unique_ptr<SettingsWorkingFolder> folder = SettingsWorkingFolder::make(fileName, place, &placeFailure);
+        const std::unique_ptr<SettingsWorkingFolder> folder = SettingsWorkingFolder::make(place, &placeFailure);
         QVariantMap values;
         const QDir working(folder ? folder->path() : QString());
         if (folder && readFormer(fileName, former, working, codec, &values, &placeFailure, warning)) {

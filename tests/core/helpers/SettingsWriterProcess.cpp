@@ -61,8 +61,9 @@ int main(int argc, char** argv)
             plain.sync();
             stored = plain.status() == QSettings::NoError;
         }
+        // Told as soon as stored: a test may end the writer at any point.
         if (stored)
-            out << key << '\n';
+            out << key << '\n' << flush;
         else
             failures << key << ": " << cause << '\n';
     }
