@@ -13,6 +13,7 @@
 
 #include "Utils/SilentLogger.h"
 #include "VR7Configuration.h"
+#include "Utils/VR7OwedCalibrationStops.h"
 #include "VR7DataSource.h"
 
 #include <benchmark/benchmark.h>
@@ -132,7 +133,7 @@ private:
     void createSource()
     {
         m_threadHandle = pthread_self();
-        m_source = new VR7DataSource;
+        m_source = new VR7DataSource(QSharedPointer<VR7OwedCalibrationStops>::create());
         m_source->initialize(SilentLogger::instance());
         QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
         configuration->setProtocole(VR7Configuration::TCPIP);

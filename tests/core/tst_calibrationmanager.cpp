@@ -94,6 +94,8 @@ private Q_SLOTS:
     void changedSourceFailsTheRun();
     void operatorEndCancelsTheRun_data();
     void operatorEndCancelsTheRun();
+    void stopNotTakenByTheDeviceIsToldAsSuch_data();
+    void stopNotTakenByTheDeviceIsToldAsSuch();
     void refusedStartLeavesTheManagerIdle();
     void secondRunIsRefusedWhilePending();
     void cancelReturnsIdleAndStopsTheAcquisition();
@@ -493,6 +495,47 @@ void TestCalibrationManager::changedSourceFailsTheRun()
     QTRY_VERIFY_WITH_TIMEOUT(state.count() >= 2, 15000);
     QVERIFY(!log.contains(LogLevels::ErrorToast, "a été perdue pendant l'étalonnage"));
     waitUntilIdle();
+}
+
+void TestCalibrationManager::stopNotTakenByTheDeviceIsToldAsSuch_data()
+{
+    QTest::addColumn<bool>("operatorStop");
+    QTest::newRow("the operator's stop refused") << true;
+    QTest::newRow("start and stop unanswered, link up") << false;
+}
+
+// The source ends the run with its device possibly still exciting (its stop refused or left
+// unanswered) while the link stays up: no lost link is told, and the operator's stop is not
+// told as a cancelled run, which the device did not confirm.
+void TestCalibrationManager::stopNotTakenByTheDeviceIsToldAsSuch()
+{
+    QFETCH(bool, operatorStop);
+    connectSource();
+    startAcquisition(REAL_TIME_ACQ_MODE);
+    QSignalSpy state(m_manager.data(), &CalibrationManager::calibrationStateChanged);
+    m_manager->executeCalibration("Sinus", {{"Frequency", 500}, {"Repeat", 5}});
+    QVERIFY(waitForCommand("startCalibration"));
+    if (operatorStop) {
+        fakeSource()->changeCalibrationState(CALIBRATION_ON, startTime);
+        QTRY_VERIFY_WITH_TIMEOUT(m_manager->isCalibrationRunning(), 5000);
+    }
+    LogCapture log;
+    if (operatorStop) {
+        // The source ends the run before its stream, as the device's refusal comes.
+        fakeSource()->setAnswering(false);
+        m_controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
+        QVERIFY(waitForCommand("stopAcquisition"));
+    }
+    fakeSource()->sendEvent(CalibrationStateChanged, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
+                                                      {CalibrationStateChangedArgs::LEFT_RUNNING_KEY, true}});
+    if (operatorStop)
+        fakeSource()->changeAcquisitionState(ACQUISITION_OFF);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_manager->isCalibrationRunning() && state.count() >= (operatorStop ? 2 : 1), 15000);
+    waitUntilIdle();
+    QVERIFY(!log.contains(-1, "a été perdue pendant l'étalonnage"));
+    QVERIFY(!log.contains(-1, "Opération d'étalonnage annulée"));
+    if (operatorStop)
+        QVERIFY(log.contains(LogLevels::Info, "sans que l'appareil confirme l'arrêt de son excitation"));
 }
 
 void TestCalibrationManager::operatorEndCancelsTheRun_data()

@@ -223,7 +223,8 @@ void TestScenarioCalibrationNoise::unansweredNoiseStartIsBannered()
                    2);
     QVERIFY(completed.isEmpty());
     QCOMPARE(log.count(LogLevels::ErrorToast,
-                       QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage")),
+                       QStringLiteral("Le VR7 n'a pas répondu à la commande SeedLink HELLO qui ouvre le flux de "
+                                          "données de l'étalonnage")),
              1);
     // The banner and the run's end, once: nothing had started, so nothing stopped early.
     QCoreApplication::processEvents();

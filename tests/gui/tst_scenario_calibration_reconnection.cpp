@@ -465,8 +465,9 @@ void TestScenarioCalibrationReconnection::owedStopReachesItsDeviceWhicheverWayBa
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"),
                        QStringLiteral("HALVOREN"));
     settings.beginGroup(QStringLiteral("VR7OwedCalibrationStops"));
-    QVERIFY2(settings.childKeys().contains(QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(owed)))),
-             qPrintable(settings.childKeys().join(QLatin1Char(' '))));
+    QVERIFY2(settings.childGroups().contains(QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(owed)))),
+             qPrintable(settings.childGroups().join(QLatin1Char(' '))));
+    QCOMPARE(settings.value(QString::fromLatin1(owed) + QStringLiteral("/cause")).toString(), QStringLiteral("link-lost"));
     m_standingWarning = QStringLiteral("L'appareil %1 exécute peut-être encore son excitation d'étalonnage : l'arrêt "
                                        "lui sera envoyé dès la prochaine connexion.")
                             .arg(QString::fromLatin1(owed));

@@ -133,14 +133,19 @@ void TestScenarioOperationEnds::calibrationEndLeavesTheDeviceIdle()
     QList<QByteArray> sent;
     const QList<QByteArray> since = sentencesSince(sentBefore);
     for (int index = 0; index < since.size(); ++index) {
-        if (index + 1 < since.size() && since.at(index + 1) == "PVR7QCONF")
+        if (index + 1 < since.size() && since.at(index) == "BYE"
+            && (since.at(index + 1) == "PVR7QID" || since.at(index + 1) == "PVR7QCONF"))
             break;
         if (since.at(index).startsWith("PVR7CALSTOP") || since.at(index) == "BYE")
             sent << since.at(index);
     }
     QCOMPARE(sent, (QList<QByteArray>{"PVR7CALSTOP", "BYE"}));
     QVERIFY(!m_simulator->isInSeedLink());
-    QVERIFY(log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage annulée")));
+    // A stop written as the link closes is never confirmed: the run is over here, not known
+    // over on the device, which the next connection tells again.
+    QVERIFY(log.contains(LogLevels::Info, end == QLatin1String("stop")
+                                              ? QStringLiteral("Opération d'étalonnage annulée")
+                                              : QStringLiteral("Opération d'étalonnage a")));
     QCoreApplication::sendPostedEvents();
     QCOMPARE(log.linesFrom(LogLevels::Error), QString());
 }

@@ -13,6 +13,7 @@
 
 #include <QPair>
 #include <QScopedPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 // A VR7 data source driven in the test's own thread against the simulated VR7, over TCP
@@ -31,9 +32,9 @@ public:
 
     VR7SourceFixture()
     {
-        // A stop an earlier test left owed to the simulated device is no concern of the next.
-        for (const QString& device : VR7OwedCalibrationStops::owedDevices())
-            VR7OwedCalibrationStops::settle(device);
+        // The plug-in's stops owed to devices, over a settings file of the fixture's own: a
+        // stop an earlier test left owed to the simulated device is no concern of the next.
+        restartProgram();
         simulator.reset(new Vr7Simulator);
         simulator->state().speed = 20.0;
         simulator->state().streamTickMs = 20;
@@ -94,6 +95,21 @@ public:
         return lister;
     }
 
+    // A source on a link the simulator opened already: its TCP port, or its terminal as a
+    // plain serial port.
+    void createSourceOnOpenLink(bool serial, int timeoutMs)
+    {
+        if (!serial) {
+            createSource(tcpConfiguration(simulator->tcpPort(), timeoutMs));
+            return;
+        }
+        QSharedPointer<VR7Configuration> configuration(new VR7Configuration);
+        configuration->setProtocole(VR7Configuration::RS232);
+        configuration->setPortCom(simulator->ptyPath());
+        configuration->setTimeout(timeoutMs);
+        createSource(configuration);
+    }
+
     // A new source object on the same link, as a source chosen again makes: the former one
     // goes, and what it knew with it.
     void renewSource()
@@ -102,6 +118,12 @@ public:
         events.clear();
         createSource(configuration);
     }
+
+    // The plug-in's state as a program started again finds it: read from the settings file
+    // that the former one wrote. The sources made after it use it.
+    void restartProgram() { owedStops.reset(new VR7OwedCalibrationStops(settingsFile())); }
+
+    QString settingsFile() const { return home.filePath(QStringLiteral("HALVOREN.ini")); }
 
     bool connectSource()
     {
@@ -173,6 +195,8 @@ public:
 
     QList<QByteArray> sentencesSince(int first) const { return simulator->receivedSentences().mid(first); }
 
+    QTemporaryDir home;
+    QSharedPointer<VR7OwedCalibrationStops> owedStops;
     QScopedPointer<Vr7Simulator> simulator;
     QScopedPointer<VR7DataSource> source;
     QList<QPair<DataSourceEventType, QVariantMap>> events;
@@ -180,7 +204,7 @@ public:
 private:
     void createSource(QSharedPointer<VR7Configuration> configuration)
     {
-        source.reset(new VR7DataSource);
+        source.reset(new VR7DataSource(owedStops));
         source->initialize(Halvoren::Core::Log::LoggerFactory::instance().getLogger(QStringLiteral("VR7DataSource")));
         source->setConfiguration(configuration);
         connect(source.data(), &VR7DataSource::dataSourceEvent, this,

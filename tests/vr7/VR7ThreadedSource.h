@@ -5,6 +5,7 @@
 
 #include "log/LoggerFactory.h"
 #include "VR7Configuration.h"
+#include "Utils/VR7OwedCalibrationStops.h"
 #include "VR7DataSource.h"
 #include "VR7DataSourceDriver.h"
 #include "VR7TcpConfiguration.h"
@@ -52,7 +53,7 @@ public:
         QMetaObject::invokeMethod(
             &m_context,
             [this, configuration] {
-                source = new VR7DataSource;
+                source = new VR7DataSource(QSharedPointer<VR7OwedCalibrationStops>::create());
                 source->initialize(
                     Halvoren::Core::Log::LoggerFactory::instance().getLogger(QStringLiteral("VR7DataSource")));
                 source->setConfiguration(configuration);

@@ -244,7 +244,8 @@ void TestVR7CalibrationRefusals::calibrationWithoutAStreamIsAnnouncedAndReleased
     QCOMPARE(capture.count(LogLevels::Debug, QStringLiteral("Opération de calibration en échec !")), 1);
     QCOMPARE(capture.count(LogLevels::Error), 0);
     QCOMPARE(capture.count(LogLevels::ErrorToast,
-                           QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage")),
+                           QStringLiteral("Le VR7 n'a pas répondu à la commande SeedLink HELLO qui ouvre le flux de "
+                                          "données de l'étalonnage")),
              1);
     QVERIFY(!capture.contains(LogLevels::Warn, QStringLiteral("une opération d'étalonnage est déjà en cours")));
 

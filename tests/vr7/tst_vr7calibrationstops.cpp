@@ -5,7 +5,9 @@
 #include "DataSourceController.h"
 #include "calibration/CalibrationManager.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -45,8 +47,15 @@ private Q_SLOTS:
     void runCutByALostLinkIsStoppedAtTheNextConnection();
     void cancelBetweenStepsSendsNothingMore_data();
     void cancelBetweenStepsSendsNothingMore();
+    void laterTakenStopSettlesWhatTheDeviceOwed();
+    void runEndedByItselfSettlesARefusedStop_data();
+    void runEndedByItselfSettlesARefusedStop();
+    void entryOfAnEarlierVersionIsHonoured();
+    void unwritableSettingsFileIsToldOnceAndTheStopKept();
 
 private:
+    // A sine of the given repetitions (1 Hz) started on the connected source, told started.
+    void startSine(int repeat);
     // Connects again and checks that the stop owed to the device is the first thing it is
     // sent after the identification, and that its run is over.
     void reconnectAndExpectTheOwedStop(Vr7Simulator& device);
@@ -60,6 +69,16 @@ void TestVR7CalibrationStops::reconnectAndExpectTheOwedStop(Vr7Simulator& device
     asked.removeAll("BYE");
     QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
     QVERIFY(!device.isCalibrating());
+}
+
+void TestVR7CalibrationStops::startSine(int repeat)
+{
+    const int before = m_fixture->calibrationEvents().size();
+    const CalibrationConfiguration configuration{{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
+                                                {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
+                                                {SinusCalibrationParameter::REPEAT_KEY, repeat}};
+    m_fixture->source->startCalibration(realTime(), AcquisitionNodes(), SinusCalibrationIdentifier, configuration);
+    QCOMPARE(waitForCalibrationEvent(before).value(QStringLiteral("State")).toInt(), int(CALIBRATION_ON));
 }
 
 void TestVR7CalibrationStops::init()
@@ -485,6 +504,141 @@ void TestVR7CalibrationStops::cancelBetweenStepsSendsNothingMore()
     QCOMPARE(sentSince(), QList<QByteArray>{"PVR7QID"});
     // Started, then cancelled.
     QCOMPARE(state.count(), 2);
+}
+
+// A refused stop, then on the same connection another run whose stop the device takes: its
+// OK settles what the device owed, for this program and the next.
+void TestVR7CalibrationStops::laterTakenStopSettlesWhatTheDeviceOwed()
+{
+    QVERIFY(m_fixture->connectSource());
+    Vr7Simulator& device = *m_fixture->simulator;
+    startSine(60);
+    device.state().answerBodyOverrides.insert("PVR7CALSTOP", "PVR7ERROR,PARAM");
+    m_fixture->source->stopAcquisition();
+    QVERIFY(waitForCalibrationEvent(1).value(QStringLiteral("LeftRunning")).toBool());
+    QCOMPARE(m_fixture->owedStops->owedDevices(), QStringList{QStringLiteral("VR7SIM000042")});
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+
+    device.state().answerBodyOverrides.clear();
+    startSine(60);
+    m_fixture->source->stopAcquisition();
+    const QVariantMap ended = waitForCalibrationEvent(3);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QVERIFY(!ended.value(QStringLiteral("LeftRunning")).toBool());
+    QVERIFY(!device.isCalibrating());
+    // The banner goes.
+    QVariantList told;
+    for (const auto& event : qAsConst(m_fixture->events)) {
+        if (event.first == CalibrationStopsOwed)
+            told << event.second.value(CalibrationStopsOwedArgs::DEVICES_KEY);
+    }
+    QVERIFY(!told.isEmpty());
+    QCOMPARE(told.last().toStringList(), QStringList());
+    QVERIFY(m_fixture->source->getProperty(IDataSource::CalibrationStopsOwedProperty).toStringList().isEmpty());
+
+    // Nor does the next program owe it.
+    m_fixture->source->disconnectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
+    m_fixture->restartProgram();
+    m_fixture->renewSource();
+    const int before = device.receivedSentences().size();
+    QVERIFY(m_fixture->connectSource());
+    QVERIFY2(!m_fixture->sentencesSince(before).contains("PVR7CALSTOP"),
+             m_fixture->sentencesSince(before).join(' ').constData());
+}
+
+void TestVR7CalibrationStops::runEndedByItselfSettlesARefusedStop_data()
+{
+    QTest::addColumn<qint64>("deviceClockAheadMs");
+    QTest::addColumn<bool>("settled");
+    QTest::newRow("its length elapsed on the device's clock") << qint64(3 * 3600 * 1000) << true;
+    QTest::newRow("its length not yet elapsed") << qint64(0) << false;
+}
+
+// A device that runs nothing may refuse a stop: once the run's known length has elapsed on
+// the device's clock (which it is asked), the run ended by itself and nothing is owed. Before
+// that, a refusal leaves the stop owed.
+void TestVR7CalibrationStops::runEndedByItselfSettlesARefusedStop()
+{
+    QFETCH(qint64, deviceClockAheadMs);
+    QFETCH(bool, settled);
+    QVERIFY(m_fixture->connectSource());
+    Vr7Simulator& device = *m_fixture->simulator;
+    // Minutes long on the device.
+    startSine(300);
+    device.state().answerBodyOverrides.insert("PVR7CALSTOP", "PVR7ERROR,PARAM");
+    m_fixture->source->stopAcquisition();
+    QVERIFY(waitForCalibrationEvent(1).value(QStringLiteral("LeftRunning")).toBool());
+    m_fixture->source->disconnectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
+
+    device.setClockOffset(deviceClockAheadMs);
+    m_fixture->restartProgram();
+    m_fixture->renewSource();
+    LogCapture capture;
+    const int before = device.receivedSentences().size();
+    QVERIFY(m_fixture->connectSource());
+    QList<QByteArray> asked = m_fixture->sentencesSince(before);
+    asked.removeAll("BYE");
+    QVERIFY2(asked.mid(0, 3) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP", "PVR7QPPS"}), asked.join(' ').constData());
+    VR7OwedCalibrationStops::Entry owed;
+    QCOMPARE(!m_fixture->owedStops->entry(QStringLiteral("VR7SIM000042"), &owed), settled);
+    QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("est terminé de lui-même sur le VR7 VR7SIM000042")),
+             settled ? 1 : 0);
+    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("a refusé l'arrêt de l'étalonnage")), settled ? 0 : 1);
+}
+
+// An entry an earlier version wrote, one text of its time and cause, is owed all the same.
+void TestVR7CalibrationStops::entryOfAnEarlierVersionIsHonoured()
+{
+    {
+        QSettings earlier(m_fixture->settingsFile(), QSettings::IniFormat);
+        earlier.setValue(QStringLiteral("VR7OwedCalibrationStops/VR7SIM000042"),
+                         QStringLiteral("2026-03-01T10:00:00Z stop-refused"));
+        earlier.setValue(QStringLiteral("VR7OwedCalibrationStops/VR7SIM000077"), QStringLiteral("2026-03-01T10:00:00Z"));
+    }
+    m_fixture->restartProgram();
+    m_fixture->renewSource();
+    QCOMPARE(m_fixture->source->getProperty(IDataSource::CalibrationStopsOwedProperty).toStringList(),
+             (QStringList{QStringLiteral("VR7SIM000042"), QStringLiteral("VR7SIM000077")}));
+    VR7OwedCalibrationStops::Entry owed;
+    QVERIFY(m_fixture->owedStops->entry(QStringLiteral("VR7SIM000077"), &owed));
+    QCOMPARE(owed.cause, VR7OwedCalibrationStops::Cause::LinkLost);
+    QCOMPARE(owed.owedSince, QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC));
+    LogCapture capture;
+    reconnectAndExpectTheOwedStop(*m_fixture->simulator);
+    QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("L'étalonnage laissé en cours après un arrêt refusé "
+                                                                "est arrêté sur le VR7 VR7SIM000042")),
+             1);
+    // Settled in the file too; the other device's entry stays.
+    QSettings stored(m_fixture->settingsFile(), QSettings::IniFormat);
+    stored.beginGroup(VR7OwedCalibrationStops::Group);
+    QCOMPARE(stored.childKeys(), QStringList{QStringLiteral("VR7SIM000077")});
+    QVERIFY(stored.childGroups().isEmpty());
+}
+
+// The plug-in's settings file cannot be written: the operator is told once, and the stops are
+// owed in memory for the rest of the program's run.
+void TestVR7CalibrationStops::unwritableSettingsFileIsToldOnceAndTheStopKept()
+{
+    // A folder stands where the file would be written.
+    const QString unwritable = m_fixture->home.filePath(QStringLiteral("taken"));
+    QVERIFY(QDir().mkpath(unwritable));
+    m_fixture->owedStops.reset(new VR7OwedCalibrationStops(unwritable));
+    m_fixture->renewSource();
+    LogCapture capture;
+    QVERIFY(m_fixture->connectSource());
+    Vr7Simulator& device = *m_fixture->simulator;
+    startSine(100);
+    device.closeConnection();
+    QVERIFY(waitForCalibrationEvent(1).value(QStringLiteral("LeftRunning")).toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, 5000);
+    QCOMPARE(m_fixture->owedStops->owedDevices(), QStringList{QStringLiteral("VR7SIM000042")});
+    reconnectAndExpectTheOwedStop(device);
+    QCOMPARE(capture.count(LogLevels::ErrorToast, QStringLiteral("Le fichier de réglages %1 ne peut pas être écrit")
+                                                      .arg(unwritable)),
+             1);
+    QVERIFY(m_fixture->owedStops->owedDevices().isEmpty());
 }
 
 HALVOREN_TEST_MAIN(TestVR7CalibrationStops)

@@ -8,6 +8,7 @@
 #include "records/VR7InternalConfiguration.h"
 #include "records/VR7InternalState.h"
 #include "VR7Configuration.h"
+#include "Utils/VR7OwedCalibrationStops.h"
 #include "VR7DataSource.h"
 #include "VR7DataSourceDriver.h"
 #include "VR7TcpConfiguration.h"
@@ -118,7 +119,7 @@ void TestVR7DataSource::cleanup()
 void TestVR7DataSource::createSource(int timeoutMs, int port)
 {
     m_configuration = tcpConfiguration(port < 0 ? m_simulator->tcpPort() : port, timeoutMs);
-    m_source.reset(new VR7DataSource);
+    m_source.reset(new VR7DataSource(QSharedPointer<VR7OwedCalibrationStops>::create()));
     m_source->initialize(LoggerFactory::instance().getLogger(QStringLiteral("VR7DataSource")));
     m_source->setConfiguration(m_configuration);
     connect(m_source.data(), &VR7DataSource::dataSourceEvent, this, [this](DataSourceEventType type) {
@@ -367,7 +368,7 @@ void TestVR7DataSource::failedConnectionIsToldOnceWithItsCause()
     const QString expected = QString(cause)
                                  .replace(QStringLiteral("{port}"), QString::number(configuration->getTcpPort()))
                                  .replace(QStringLiteral("{path}"), configuration->getPortCom());
-    m_source.reset(new VR7DataSource);
+    m_source.reset(new VR7DataSource(QSharedPointer<VR7OwedCalibrationStops>::create()));
     m_source->initialize(LoggerFactory::instance().getLogger(QStringLiteral("VR7DataSource")));
     m_source->setConfiguration(configuration);
 

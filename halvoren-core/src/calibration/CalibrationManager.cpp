@@ -324,14 +324,15 @@ void CalibrationManager::onCalibrationError()
         return;
     // The run told its cause when it failed; only a lost link is told here.
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Erreur détectée lors de l'opération d'étalonnage"));
-    // A link lost under a running calibration is told whichever view is in front, and so is
-    // a device left running the excitation it was sent, started or not. Only a lost link
-    // leaves it running: the source may still be closing that link, so its state is not asked.
+    // A link lost under a calibration is told whichever view is in front, with the device it
+    // may have left running the excitation it was sent, started or not: the source may still
+    // be closing that link, so its state is not asked. A device that did not take its stop
+    // over a link still up was told by the source, naming what it did not answer.
     const bool leftRunning = d->m_runLeftRunning;
     const bool linkDown = d->m_runEndedByLostLink
         || (d->m_dataSourceController && d->m_dataSourceController->getDataSourceConnectedState() != CONNECTED);
-    if (!d->m_sourceLeftByOperator
-        && (leftRunning || (d->m_runState == CalibrationManagerPrivate::Running && linkDown))) {
+    if (!d->m_sourceLeftByOperator && linkDown
+        && (leftRunning || d->m_runState == CalibrationManagerPrivate::Running)) {
         HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
                      leftRunning
                          ? tr("La liaison avec la source de données a été perdue pendant l'étalonnage %1 : il est "
@@ -360,7 +361,12 @@ void CalibrationManager::onCalibrationCanceled()
 {
     if (sender() != d->m_activeCalibration)
         return;
-    HALVOREN_LOG(d->m_logger, LogLevels::Info, tr("Opération d'étalonnage annulée"));
+    // A stop the device did not confirm ended the run here only.
+    HALVOREN_LOG(d->m_logger, LogLevels::Info,
+                 d->m_runLeftRunning ? tr("Opération d'étalonnage arrêtée dans le programme, sans que l'appareil "
+                                          "confirme l'arrêt de son excitation : l'arrêt lui sera envoyé de nouveau à "
+                                          "la prochaine connexion")
+                                     : tr("Opération d'étalonnage annulée"));
     d->disposeOfRun();
     Q_EMIT calibrationStateChanged();
 }

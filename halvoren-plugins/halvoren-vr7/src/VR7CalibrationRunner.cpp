@@ -21,8 +21,8 @@
 
 using namespace Halvoren::Core::Log;
 
-VR7CalibrationRunner::VR7CalibrationRunner(const VR7LinkParts& link, AcquisitionFactory newAcquisition,
-                                           QObject* source)
+VR7CalibrationRunner::VR7CalibrationRunner(const VR7LinkParts& link, VR7OwedCalibrationStops* owedStops,
+                                           AcquisitionFactory newAcquisition, QObject* source)
     : QObject(source),
       m_states(link.states),
       m_dialogue(link.dialogue),
@@ -31,11 +31,18 @@ VR7CalibrationRunner::VR7CalibrationRunner(const VR7LinkParts& link, Acquisition
       m_frameManager(link.frameManager),
       m_timeQuestion(link.timeQuestion),
       m_newAcquisition(std::move(newAcquisition)),
-      m_logger(SilentLogger::instance())
+      m_logger(SilentLogger::instance()),
+      m_owedStops(owedStops)
 {
 }
 
-VR7CalibrationRunner::~VR7CalibrationRunner() = default;
+VR7CalibrationRunner::~VR7CalibrationRunner()
+{
+    // The source goes with a run still waiting for its device (the quit during a stop's
+    // wait): its stop is left owed, with the cause known so far, and told at the next start.
+    if (leavesStopOwed())
+        m_owedStops->leave(m_runDevice, m_current->leftRunningCause());
+}
 
 void VR7CalibrationRunner::setLogger(HalvorenLogger logger)
 {
@@ -123,6 +130,18 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
     calibration->setParent(parent());
     m_current = calibration;
     m_runDevice = m_device->internalConfiguration()->getSerialNumber();
+    m_runOwesStop = false;
+    // Owed to that device whichever source object reaches it next, after a restart too.
+    connect(calibration.data(), &ICalibration::startAboutToBeSent, this, [this](qint64 runLengthMs) {
+        const VR7DeviceClock& clock = m_device->deviceClock();
+        m_runOwesStop = true;
+        m_owedStops->oweFromStart(m_runDevice, clock.hasToldTime() ? clock.nowMs() : -1, runLengthMs);
+    });
+    connect(calibration.data(), &ICalibration::startTaken, this, [this](qint64 deviceStartMs) {
+        if (m_runOwesStop)
+            m_owedStops->setRunStart(m_runDevice, deviceStartMs);
+    });
+    connect(calibration.data(), &ICalibration::stopTaken, this, &VR7CalibrationRunner::settleOwedStop);
     connect(calibration.data(), &ICalibration::started, this, &VR7CalibrationRunner::onCalibrationStarted);
     connect(calibration.data(), &ICalibration::finished, this, &VR7CalibrationRunner::onCalibrationFinished);
     connect(calibration.data(), &ICalibration::error, this, &VR7CalibrationRunner::onCalibrationError);
@@ -178,8 +197,9 @@ void VR7CalibrationRunner::onStreamFinished(const VR7AcquireSequence* stream)
         // Every kind of run tells a start the device left unanswered alike, by its banner.
         HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
                      QCoreApplication::translate("VR7DataSource",
-                                                 "Le VR7 n'a pas répondu à la commande de démarrage de "
-                                                 "l'étalonnage : l'étalonnage n'a pas commencé."));
+                                                 "Le VR7 n'a pas répondu à la commande SeedLink %1 qui ouvre le flux "
+                                                 "de données de l'étalonnage : l'étalonnage n'a pas commencé.")
+                         .arg(stream->unansweredCommand()));
     }
     onCalibrationError();
 }
@@ -212,12 +232,32 @@ void VR7CalibrationRunner::announceFailure(const QVariantMap& eventArgs)
 QVariantMap VR7CalibrationRunner::leftRunningArgs()
 {
     QVariantMap args{{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}};
-    if (m_current && m_current->isLeftRunningOnTheDevice()) {
-        // Owed to that device whichever source object reaches it next, after a restart too.
-        VR7OwedCalibrationStops::owe(m_runDevice, m_current->leftRunningCause());
+    if (leavesStopOwed())
         args.insert(CalibrationStateChangedArgs::LEFT_RUNNING_KEY, true);
-    }
     return args;
+}
+
+bool VR7CalibrationRunner::leavesStopOwed() const
+{
+    return m_current && m_runOwesStop;
+}
+
+void VR7CalibrationRunner::leaveOwedStop()
+{
+    if (!leavesStopOwed())
+        return;
+    m_runOwesStop = false;
+    m_owedStops->leave(m_runDevice, m_current->leftRunningCause());
+    Q_EMIT owedStopsChanged();
+}
+
+void VR7CalibrationRunner::settleOwedStop()
+{
+    if (!m_runOwesStop)
+        return;
+    m_runOwesStop = false;
+    m_owedStops->settle(m_runDevice);
+    Q_EMIT owedStopsChanged();
 }
 
 void VR7CalibrationRunner::release()
@@ -265,6 +305,8 @@ void VR7CalibrationRunner::onCalibrationFinished(double timestamp)
 {
     HALVOREN_LOG(m_logger, LogLevels::Info, QCoreApplication::translate("VR7DataSource",
                                                                         "Opération de calibration terminée !"));
+    // The run ended on the device by itself: its stream delivered it to its end.
+    settleOwedStop();
     setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
                                {CalibrationStateChangedArgs::TIMESTAMP_KEY, timestamp}});
     if (m_current && m_current->endsItsOwnStreamWhenFinished())
@@ -276,17 +318,20 @@ void VR7CalibrationRunner::onCalibrationError()
 {
     // A start the device refused was told, with what it refused: the core adds nothing.
     if (m_current && m_current->isRefusedByTheDevice()) {
+        // Nothing of it runs on the device, which owes what it owed before.
+        if (std::exchange(m_runOwesStop, false)) {
+            m_owedStops->withdrawStart(m_runDevice);
+            Q_EMIT owedStopsChanged();
+        }
         HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Opération de calibration refusée par le VR7"));
         setState(CALIBRATION_OFF, {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)},
                                    {CalibrationStateChangedArgs::REFUSED_KEY, true}});
     } else {
         announceFailure(leftRunningArgs());
     }
-    const bool owed = m_current && m_current->isLeftRunningOnTheDevice();
+    leaveOwedStop();
     endOwnStream();
     release();
-    if (owed)
-        Q_EMIT stopOwed();
 }
 
 void VR7CalibrationRunner::onCalibrationCanceled()
@@ -296,9 +341,7 @@ void VR7CalibrationRunner::onCalibrationCanceled()
     QVariantMap args = leftRunningArgs();
     if (m_current && m_current->wasCanceledByOperator())
         args.insert(CalibrationStateChangedArgs::CANCELED_KEY, true);
-    const bool owed = args.contains(CalibrationStateChangedArgs::LEFT_RUNNING_KEY);
     setState(CALIBRATION_OFF, args);
+    leaveOwedStop();
     release();
-    if (owed)
-        Q_EMIT stopOwed();
 }

@@ -18,6 +18,7 @@ class VR7DeviceTimeQuestion;
 class VR7FrameManager;
 class VR7LinkDialogue;
 class VR7LinkStates;
+class VR7OwedCalibrationStops;
 struct VR7LinkParts;
 
 // The data source's one calibration at a time: refused before anything is sent when the
@@ -30,8 +31,10 @@ public:
     // The source's data stream, wired as its acquisitions' are.
     using AcquisitionFactory = std::function<QSharedPointer<VR7AcquireSequence>(const ParamAcquisitionData&)>;
 
-    // The calibrations are the source's children, as its runner is.
-    VR7CalibrationRunner(const VR7LinkParts& link, AcquisitionFactory newAcquisition, QObject* source);
+    // The calibrations are the source's children, as its runner is. A run owes its stop to
+    // its device in owedStops from its start until the device confirms it.
+    VR7CalibrationRunner(const VR7LinkParts& link, VR7OwedCalibrationStops* owedStops,
+                         AcquisitionFactory newAcquisition, QObject* source);
     ~VR7CalibrationRunner() override;
 
     void setLogger(HalvorenLogger logger);
@@ -54,8 +57,9 @@ Q_SIGNALS:
     // The run's time window was asked of a device whose time nothing told: it may reach the
     // window up to doubtMs after the computer's clock did.
     void windowAwaited(qint64 doubtMs);
-    // A run left its device running its excitation: that device is owed a stop now.
-    void stopOwed();
+    // The devices owed a stop changed: a run left its device possibly exciting, or a device
+    // took its stop.
+    void owedStopsChanged();
 
 private Q_SLOTS:
     void onCalibrationStarted(double timestamp);
@@ -69,8 +73,15 @@ private:
     void announceRefusal();
     void announceFailure(
         const QVariantMap& eventArgs = {{CalibrationStateChangedArgs::STATE_KEY, int(CALIBRATION_OFF)}});
-    // The end's event of the current run; a run left exciting the device is owed its stop.
+    // The end's event of the current run; a run whose device did not confirm its stop leaves
+    // it owed, told by LEFT_RUNNING_KEY.
     QVariantMap leftRunningArgs();
+    // The current run's stop is owed and unconfirmed.
+    bool leavesStopOwed() const;
+    // The current run ends: a stop it still owes is left to the next connection.
+    void leaveOwedStop();
+    // The device took the run's stop, or its run ended by itself.
+    void settleOwedStop();
     void release();
     // Stops the stream the current run opened, while it runs, once it handled what it holds.
     void endOwnStream();
@@ -87,8 +98,12 @@ private:
     // The stream the current calibration started, and whether it started streaming.
     const VR7AcquireSequence* m_stream = nullptr;
     bool m_streamStarted = false;
+    VR7OwedCalibrationStops* m_owedStops;
     // The serial number of the device the current run was sent to.
     QString m_runDevice;
+    // The current run sent a start the device may run on its own: its stop is owed until
+    // settled.
+    bool m_runOwesStop = false;
     // The current run's link was lost: its end says so.
     bool m_linkLost = false;
     // Read from any thread.

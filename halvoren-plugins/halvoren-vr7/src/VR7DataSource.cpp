@@ -20,8 +20,8 @@
 
 using namespace Halvoren::Core::Log;
 
-VR7DataSource::VR7DataSource(QObject* parent)
-    : IDataSource(parent), d(new VR7DataSourcePrivate(this))
+VR7DataSource::VR7DataSource(QSharedPointer<VR7OwedCalibrationStops> owedStops, QObject* parent)
+    : IDataSource(parent), d(new VR7DataSourcePrivate(this, std::move(owedStops)))
 {
     d->m_frameMgr->initialize(d->m_device.internalConfiguration(), d->m_device.internalState(),
                               d->m_device.periodicCalibrationParameters());
@@ -46,8 +46,8 @@ VR7DataSource::VR7DataSource(QObject* parent)
     connect(d->m_calibration, &VR7CalibrationRunner::stateChanged, this,
             [this](const QVariantMap& eventArgs) { Q_EMIT dataSourceEvent(CalibrationStateChanged, eventArgs); },
             Qt::DirectConnection);
-    connect(d->m_calibration, &VR7CalibrationRunner::stopOwed, this, [this] { d->announceOwedCalibrationStops(); },
-            Qt::DirectConnection);
+    connect(d->m_calibration, &VR7CalibrationRunner::owedStopsChanged, this,
+            [this] { d->announceOwedCalibrationStops(); }, Qt::DirectConnection);
     // The progress display shows how much of a download's window has come.
     connect(d->m_transfers, &VR7MemoryTransfers::downloadReached, this,
             [this](qint64 reachedMs, qint64 windowStartMs, qint64 windowEndMs) {
@@ -202,7 +202,7 @@ QVariant VR7DataSource::getProperty(IDataSource::DataSourceProperty property) co
         // A boot monitor speaks none of the device's sentences: no stream, no health state.
         return d->m_device.internalState()->mode() != VR7InternalState::MANUFACTORY_MODE;
     case CalibrationStopsOwedProperty:
-        return VR7OwedCalibrationStops::lastKnown();
+        return d->m_owedStops->owedDevices();
     }
     return QVariant();
 }
@@ -233,6 +233,7 @@ void VR7DataSource::connectDataSource()
     d->m_states->setClosedOnRequest(false);
     d->m_states->setConnectionState(INITIALISING_CONNECTION);
     QSharedPointer<VR7ConnectSequence> sequence = d->m_dialogue->newSequence<VR7ConnectSequence>();
+    sequence->setOwedStops(d->m_owedStops.data(), &d->m_device.deviceClock());
     connect(sequence.data(), &VR7Sequence::finished, this, &VR7DataSource::onConnectionSequenceFinished);
     connect(sequence.data(), &VR7Sequence::error, this, &VR7DataSource::onConnectionSequenceError);
     connect(sequence.data(), &VR7ConnectSequence::owedCalibrationStopsChanged, this,
@@ -367,7 +368,8 @@ void VR7DataSource::initialize(HalvorenLogger logger)
     d->m_transfers->setLogger(d->m_logger);
     d->m_deviceActions->setLogger(d->m_logger);
     // Read here, in the source's thread, so that the property answers from memory.
-    VR7OwedCalibrationStops::owedDevices();
+    d->m_owedStops->setLogger(d->m_logger);
+    d->m_owedStops->reload();
 }
 
 CalibrationState VR7DataSource::getCalibrationState() const

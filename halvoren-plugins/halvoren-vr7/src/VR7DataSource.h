@@ -12,6 +12,7 @@ class ISerialPortLister;
 class VR7DataSourcePrivate;
 class VR7InternalConfiguration;
 class VR7InternalState;
+class VR7OwedCalibrationStops;
 class VR7PeriodicCalibrationParameters;
 
 // The VR7 as the core sees it: owns the link, the codec, the device's records and the one
@@ -24,7 +25,9 @@ class VR7DataSource : public IDataSource
 {
     Q_OBJECT
 public:
-    explicit VR7DataSource(QObject* parent = nullptr);
+    // owedStops: the calibration stops owed to devices, one object for every source of the
+    // plug-in.
+    explicit VR7DataSource(QSharedPointer<VR7OwedCalibrationStops> owedStops, QObject* parent = nullptr);
     ~VR7DataSource() override;
 
     // The device's records, filled by its answers; the same objects for the source's life.

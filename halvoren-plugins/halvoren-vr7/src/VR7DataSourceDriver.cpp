@@ -4,6 +4,7 @@
 #include "CalibrationConfigurationWidgets/VR7SinusCalibrationConfigurationWidget.h"
 #include "records/VR7InternalConfiguration.h"
 #include "records/VR7PeriodicCalibrationParameters.h"
+#include "Utils/VR7OwedCalibrationStops.h"
 #include "VR7Configuration.h"
 #include "VR7ConfigurationWidget.h"
 #include "VR7DataSource.h"
@@ -15,6 +16,8 @@ public:
     DriverFeaturesFlags m_features = 3;
     HalvorenLogger m_logger;
     QList<CalibrationOperationIdentifier> m_supportedCalibrationOperationIdentifier;
+    // Owed to a device whichever source reaches it next.
+    const QSharedPointer<VR7OwedCalibrationStops> m_owedStops{new VR7OwedCalibrationStops};
 };
 
 VR7DataSourceDriver::VR7DataSourceDriver()
@@ -46,7 +49,7 @@ IDataSourceConnectionConfigurationWidget* VR7DataSourceDriver::createDataSourceC
 
 IDataSource* VR7DataSourceDriver::createDataSource(DataSourceConnectionConfiguration configuration)
 {
-    auto* dataSource = new VR7DataSource;
+    auto* dataSource = new VR7DataSource(d->m_owedStops);
     dataSource->setConfiguration(configuration);
     return dataSource;
 }

@@ -20,9 +20,10 @@
 
 using namespace Halvoren::Core::Log;
 
-VR7DataSourcePrivate::VR7DataSourcePrivate(VR7DataSource* owner)
+VR7DataSourcePrivate::VR7DataSourcePrivate(VR7DataSource* owner, QSharedPointer<VR7OwedCalibrationStops> owedStops)
     : q(owner),
       m_logger(SilentLogger::instance()),
+      m_owedStops(std::move(owedStops)),
       m_deviceMgr(new VR7DeviceManager),
       m_frameMgr(new VR7FrameManager),
       m_device(m_frameMgr, owner),
@@ -30,7 +31,7 @@ VR7DataSourcePrivate::VR7DataSourcePrivate(VR7DataSource* owner)
       m_dialogue(new VR7LinkDialogue(m_deviceMgr, m_frameMgr, m_states, owner)),
       m_timeQuestion(m_dialogue, &m_device, m_deviceMgr),
       m_calibration(new VR7CalibrationRunner(
-          linkParts(),
+          linkParts(), m_owedStops.data(),
           [this](const ParamAcquisitionData& paramAcquisition) { return newAcquireSequence(paramAcquisition); },
           owner)),
       m_transfers(new VR7MemoryTransfers(linkParts(), owner)),
@@ -99,7 +100,7 @@ void VR7DataSourcePrivate::announceConnectionFailure(const VR7ConnectSequence* s
 void VR7DataSourcePrivate::announceOwedCalibrationStops()
 {
     Q_EMIT q->dataSourceEvent(CalibrationStopsOwed,
-                              {{CalibrationStopsOwedArgs::DEVICES_KEY, VR7OwedCalibrationStops::owedDevices()}});
+                              {{CalibrationStopsOwedArgs::DEVICES_KEY, m_owedStops->owedDevices()}});
 }
 
 void VR7DataSourcePrivate::logResetNotice()

@@ -20,6 +20,7 @@ class VR7FrameManager;
 class VR7LinkDialogue;
 class VR7LinkStates;
 class VR7MemoryTransfers;
+class VR7OwedCalibrationStops;
 
 // The data source's parts: the link, the codec, what the device told, the link's states, the
 // command dialogue, and the duties that are not the link's own (calibration, memory
@@ -28,7 +29,7 @@ class VR7MemoryTransfers;
 class VR7DataSourcePrivate
 {
 public:
-    explicit VR7DataSourcePrivate(VR7DataSource* owner);
+    VR7DataSourcePrivate(VR7DataSource* owner, QSharedPointer<VR7OwedCalibrationStops> owedStops);
     ~VR7DataSourcePrivate();
 
     QSharedPointer<VR7Configuration> configuration() const;
@@ -49,6 +50,8 @@ public:
 
     VR7DataSource* q;
     HalvorenLogger m_logger;
+    // The plug-in's, shared by its sources.
+    const QSharedPointer<VR7OwedCalibrationStops> m_owedStops;
     // Set from the GUI thread, read in the data-source thread.
     mutable QMutex m_configurationMutex;
     QSharedPointer<VR7Configuration> m_configuration;

@@ -198,8 +198,8 @@ void CalibrationScenarioFixture::verifyToldByTheBannerAndOneLine(const LogCaptur
             told << entry.message;
     }
     QVERIFY2(told.size() == 2, qPrintable(told.join(QLatin1Char('\n'))));
-    QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de "
-                                                            "l'étalonnage")),
+    QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("Le VR7 n'a pas répondu à la commande SeedLink HELLO qui "
+                                                            "ouvre le flux de données de l'étalonnage")),
              1);
     QCOMPARE(log.count(LogLevels::Error, QStringLiteral("La source de données a refusé ou interrompu l'étalonnage")),
              1);

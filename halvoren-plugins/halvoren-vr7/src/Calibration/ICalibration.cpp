@@ -66,14 +66,9 @@ bool ICalibration::canRun() const
     return true;
 }
 
-bool ICalibration::isLeftRunningOnTheDevice() const
-{
-    return false;
-}
-
 VR7OwedCalibrationStops::Cause ICalibration::leftRunningCause() const
 {
-    return VR7OwedCalibrationStops::Cause::LinkLost;
+    return VR7OwedCalibrationStops::Cause::RunUnderWay;
 }
 
 bool ICalibration::isRefusedByTheDevice() const

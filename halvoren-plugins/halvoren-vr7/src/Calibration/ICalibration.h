@@ -41,9 +41,8 @@ public:
     // Whether the configured parameters can run, the reason logged when not: asked before
     // anything is sent for the calibration.
     virtual bool canRun() const;
-    // Stopped while the device could not be told: it may still run what it was asked to.
-    virtual bool isLeftRunningOnTheDevice() const;
-    // Why, when it is.
+    // Why the device may still run what it was sent, when the run ends without the device
+    // confirming its stop.
     virtual VR7OwedCalibrationStops::Cause leftRunningCause() const;
     // Failed because the device refused its start, which the procedure told the operator,
     // naming what was refused: nothing of it runs.
@@ -67,6 +66,13 @@ Q_SIGNALS:
     void started(double timestamp);
     void error();
     void canceled();
+    // A start that makes the device run for runLengthMs on its own is about to be sent: its
+    // stop is owed from now. Told before the sentence is written.
+    void startAboutToBeSent(qint64 runLengthMs);
+    // The device acknowledged that start: its run began at deviceStartMs on its clock.
+    void startTaken(qint64 deviceStartMs);
+    // The device answered OK to a stop: it runs nothing of the calibration any more.
+    void stopTaken();
 
 protected:
     // A record of the run's stream. False, the step told, when the device's clock stepped

@@ -2,6 +2,7 @@
 
 #include "commands/VR7Command.h"
 #include "frames/VR7FrameManager.h"
+#include "Utils/VR7DeviceClock.h"
 #include "transports/VR7DeviceManager.h"
 
 #include <QDateTime>
@@ -68,23 +69,33 @@ void TimedCalibration::exec()
     const QPointer<TimedCalibration> self(this);
     VR7Frame answer;
     m_startWritten = true;
+    // Owed before it is written: nothing that ends the program from here forgets it.
+    Q_EMIT startAboutToBeSent(m_expectedDuration);
     const VR7Command::Result result = runOkExchange(m_frameManager, m_deviceManager, command, &answer);
     if (!self || m_bCanceled)
         return;
     if (result == VR7Command::Timeout) {
         // The device may have taken the command all the same, and start its excitation once
         // it answers again: it is told to stop, so that nothing runs without our run.
-        HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
-                     tr("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage : l'arrêt de "
-                        "l'étalonnage lui est demandé, au cas où il l'aurait commencé."));
         const VR7Command::Result stopped = exchangeStop();
         if (!self || m_bCanceled)
             return;
-        // A start and a stop both unanswered: the device may run the excitation all the same,
-        // so the stop stays owed to it, as for any stop it did not take.
-        m_stopLeftUnsent = stopped != VR7Command::Ok;
-        m_leftRunningCause = stopped == VR7Command::Error ? VR7OwedCalibrationStops::Cause::StopRefused
-                                                          : VR7OwedCalibrationStops::Cause::StopUnanswered;
+        if (stopped != VR7Command::Ok)
+            m_leftRunningCause = causeOfUntakenStop(stopped);
+        // One banner tells both, unless the link went meanwhile, which is told as such.
+        if (!m_deviceManager->isLinkLost()) {
+            HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
+                         stopped == VR7Command::Ok
+                             ? tr("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage : l'étalonnage "
+                                  "n'a pas commencé ; il a accepté l'arrêt demandé au cas où il l'aurait commencé.")
+                         : stopped == VR7Command::Error
+                             ? tr("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage et a refusé "
+                                  "son arrêt : il exécute peut-être son excitation ; l'arrêt lui sera envoyé de "
+                                  "nouveau à la prochaine connexion.")
+                             : tr("Le VR7 n'a pas répondu à la commande de démarrage de l'étalonnage, ni à son "
+                                  "arrêt, la liaison restant ouverte : il exécute peut-être son excitation ; l'arrêt "
+                                  "lui sera envoyé de nouveau à la prochaine connexion."));
+        }
     }
     if (result == VR7Command::Error) {
         // Told once, with what the device refused and its answer.
@@ -103,7 +114,14 @@ void TimedCalibration::exec()
         Q_EMIT error();
         return;
     }
-    // Inside the stream the answer carries the time of the record that brought it.
+    // Inside the stream the answer carries the time of the record that brought it, on the
+    // device's clock.
+    qint64 deviceAnswerTime = answer.timestamp;
+    if (deviceAnswerTime < 0 && m_deviceClock && m_deviceClock->hasToldTime())
+        deviceAnswerTime = m_deviceClock->nowMs();
+    Q_EMIT startTaken(deviceAnswerTime);
+    if (!self || m_bCanceled)
+        return;
     const qint64 answerTime = answer.timestamp >= 0 ? answer.timestamp : QDateTime::currentMSecsSinceEpoch();
     m_startTimestamp = answerTime + StartDelayMs;
     Q_EMIT started(static_cast<double>(m_startTimestamp));
@@ -120,13 +138,10 @@ void TimedCalibration::stopCalib()
     if (!m_stopWritten && !(m_deviceManager && m_deviceManager->hasOpenLink())) {
         // The link is lost: a device that took the start runs the excitation on its own
         // clock, and hears of its stop at the next connection.
-        m_stopLeftUnsent = m_startWritten;
         m_leftRunningCause = VR7OwedCalibrationStops::Cause::LinkLost;
     } else if (m_stopAwaited && m_deviceManager && m_deviceManager->isLinkLost()) {
         // The link is lost while the stop's answer is awaited: the device may never have
-        // heard it, and hears of it again at the next connection. A link the operator
-        // closes delivers what was written before it.
-        m_stopLeftUnsent = m_startWritten;
+        // heard it, and hears of it again at the next connection.
         m_leftRunningCause = VR7OwedCalibrationStops::Cause::LinkLost;
     } else if (!m_stopWritten) {
         const VR7Command::Result stopped = exchangeStop();
@@ -135,15 +150,16 @@ void TimedCalibration::stopCalib()
         // Only an OK says the excitation stopped: refused or unanswered, the stop stays owed
         // to the device, sent again at the next connection to it.
         if (stopped != VR7Command::Ok && m_startWritten) {
-            m_stopLeftUnsent = true;
-            m_leftRunningCause = stopped == VR7Command::Error ? VR7OwedCalibrationStops::Cause::StopRefused
-                                                              : VR7OwedCalibrationStops::Cause::StopUnanswered;
-            HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
-                         stopped == VR7Command::Error
-                             ? tr("Le VR7 a refusé l'arrêt de l'étalonnage : il exécute peut-être encore son "
-                                  "excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion.")
-                             : tr("Le VR7 n'a pas répondu à l'arrêt de l'étalonnage : il exécute peut-être encore "
-                                  "son excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion."));
+            m_leftRunningCause = causeOfUntakenStop(stopped);
+            if (stopped == VR7Command::Error || stopped == VR7Command::Timeout) {
+                HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
+                             stopped == VR7Command::Error
+                                 ? tr("Le VR7 a refusé l'arrêt de l'étalonnage : il exécute peut-être encore son "
+                                      "excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion.")
+                                 : tr("Le VR7 n'a pas répondu à l'arrêt de l'étalonnage : il exécute peut-être "
+                                      "encore son excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine "
+                                      "connexion."));
+            }
         }
     }
     m_bCanceled = true;
@@ -158,14 +174,28 @@ VR7Command::Result TimedCalibration::exchangeStop()
     const VR7Command::Result stopped =
         runOkExchange(m_frameManager, m_deviceManager,
                       m_frameManager ? m_frameManager->sentences().getStopCalibCommand() : QByteArray());
-    if (self)
-        m_stopAwaited = false;
+    if (!self)
+        return stopped;
+    m_stopAwaited = false;
+    if (stopped == VR7Command::Ok)
+        Q_EMIT stopTaken();
     return stopped;
 }
 
-bool TimedCalibration::isLeftRunningOnTheDevice() const
+VR7OwedCalibrationStops::Cause TimedCalibration::causeOfUntakenStop(VR7Command::Result stopped) const
 {
-    return m_stopLeftUnsent;
+    switch (stopped) {
+    case VR7Command::Error:
+        return VR7OwedCalibrationStops::Cause::StopRefused;
+    case VR7Command::Timeout:
+        return VR7OwedCalibrationStops::Cause::StopUnanswered;
+    case VR7Command::SendError:
+    case VR7Command::Ok:
+        break;
+    }
+    // The link went while the stop was written or awaited.
+    return m_deviceManager && m_deviceManager->isLinkLost() ? VR7OwedCalibrationStops::Cause::LinkLost
+                                                            : VR7OwedCalibrationStops::Cause::LinkClosed;
 }
 
 VR7OwedCalibrationStops::Cause TimedCalibration::leftRunningCause() const
@@ -183,6 +213,8 @@ void TimedCalibration::stopOnTheDeviceBeforeClose()
     if (!m_startWritten || m_stopWritten || m_bCanceled || !m_frameManager || !m_deviceManager)
         return;
     m_stopWritten = true;
+    // Its answer is never read: the device may not have taken it.
+    m_leftRunningCause = VR7OwedCalibrationStops::Cause::LinkClosed;
     m_deviceManager->sendBeforeClose(m_frameManager->sentences().getStopCalibCommand());
 }
 
@@ -227,9 +259,11 @@ void TimedCalibration::failOnClockStep()
     QTimer::singleShot(0, this, [this] {
         const QPointer<TimedCalibration> self(this);
         if (!m_stopWritten && !m_bCanceled) {
-            exchangeStop();
+            const VR7Command::Result stopped = exchangeStop();
             if (!self)
                 return;
+            if (stopped != VR7Command::Ok)
+                m_leftRunningCause = causeOfUntakenStop(stopped);
         }
         if (!m_bCanceled)
             Q_EMIT error();

@@ -24,7 +24,6 @@ public:
     ~TimedCalibration() override;
 
     bool canRun() const override;
-    bool isLeftRunningOnTheDevice() const override;
     VR7OwedCalibrationStops::Cause leftRunningCause() const override;
     bool isRefusedByTheDevice() const override;
 
@@ -54,8 +53,11 @@ protected:
 private:
     // The device's clock stepped under the run: its excitation is stopped and the run fails.
     void failOnClockStep();
-    // Writes the stop and waits for the device's answer; the run may end meanwhile.
+    // Writes the stop and waits for the device's answer, telling an OK; the run may end
+    // meanwhile.
     VR7Command::Result exchangeStop();
+    // Why a stop the device did not take with OK leaves its excitation possibly running.
+    VR7OwedCalibrationStops::Cause causeOfUntakenStop(VR7Command::Result stopped) const;
 
     // The end of the latest data record the stream delivered since the start (ms since
     // 1970-01-01 UTC, on the device's clock).
@@ -68,10 +70,7 @@ private:
     bool m_stopWritten = false;
     // The stop was written and its answer not yet come: a run that ends meanwhile owes it.
     bool m_stopAwaited = false;
-    // The start was written, and the link lost before the stop could be, or the device
-    // refused the stop or left it unanswered.
-    bool m_stopLeftUnsent = false;
-    VR7OwedCalibrationStops::Cause m_leftRunningCause = VR7OwedCalibrationStops::Cause::LinkLost;
+    VR7OwedCalibrationStops::Cause m_leftRunningCause = VR7OwedCalibrationStops::Cause::RunUnderWay;
     // The run's records stepped out of their time line: it ends as a failure, never complete.
     bool m_clockStepped = false;
     // The device answered the start with a refusal.

@@ -4,6 +4,7 @@
 #include "frames/VR7FrameManager.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/VR7OperatorEnd.h"
+#include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7OwedCalibrationStops.h"
 
 using namespace Halvoren::Core::Log;
@@ -14,6 +15,12 @@ VR7ConnectSequence::VR7ConnectSequence(QObject* parent)
 }
 
 VR7ConnectSequence::~VR7ConnectSequence() = default;
+
+void VR7ConnectSequence::setOwedStops(VR7OwedCalibrationStops* owedStops, const VR7DeviceClock* deviceClock)
+{
+    m_owedStops = owedStops;
+    m_deviceClock = deviceClock;
+}
 
 void VR7ConnectSequence::start()
 {
@@ -46,8 +53,12 @@ void VR7ConnectSequence::doConnect()
         m_frameManager->setBufferType(NMEA);
     else
         m_failureCause = tr("Echec de l'envoi de la commande BYE");
-    if (ok && !VR7OwedCalibrationStops::owedDevices().isEmpty())
-        sendOwedCalibrationStop();
+    if (ok && m_owedStops) {
+        // Another instance, or the program before its restart, may have changed them.
+        m_owedStops->reload();
+        if (!m_owedStops->owedDevices().isEmpty())
+            sendOwedCalibrationStop();
+    }
 
     struct Step
     {
@@ -135,30 +146,57 @@ void VR7ConnectSequence::sendOwedCalibrationStop()
     identity.setExpectedFrameType(ID_FRAME, true);
     executeCmd(identity);
     const QString device = QString::fromLatin1(identity.response().fields.value(0));
-    if (identity.result() != VR7Command::Ok || !VR7OwedCalibrationStops::isOwed(device))
+    VR7OwedCalibrationStops::Entry owed;
+    if (identity.result() != VR7Command::Ok || !m_owedStops->entry(device, &owed))
         return;
     VR7Command stop;
     stop.setCommand(m_frameManager->sentences().getStopCalibCommand());
     stop.setExpectedFrameType(OK_FRAME, false);
     executeCmd(stop);
     // The run as the operator knows it: how it was left running.
-    const QString run = VR7OwedCalibrationStops::causeText(VR7OwedCalibrationStops::causeOf(device));
-    // Only an OK says the device stopped: a refusal (a damaged line gives one too) or no
-    // answer leaves the stop owed, asked again at the next connection.
-    if (stop.result() != VR7Command::Ok) {
-        HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
-                     (stop.result() == VR7Command::Error
-                          ? tr("Le VR7 %1 a refusé l'arrêt de l'étalonnage %2 : il exécute peut-être encore son "
-                               "excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion.")
-                          : tr("Le VR7 %1 n'a pas répondu à l'arrêt de l'étalonnage %2 : il exécute peut-être encore "
-                               "son excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion."))
-                         .arg(device, run));
+    const QString run = VR7OwedCalibrationStops::causeText(owed.cause);
+    // Only an OK says the device stopped, or the run's own end: a refusal (a damaged line
+    // gives one too, and a device that runs nothing may give one) or no answer leaves the stop
+    // owed, asked again at the next connection.
+    if (stop.result() == VR7Command::Ok) {
+        m_owedStops->settle(device);
+        HALVOREN_LOG(m_logger, LogLevels::InfoToast,
+                     tr("L'étalonnage %2 est arrêté sur le VR7 %1 : il n'exécute plus son excitation.").arg(device, run));
+        Q_EMIT owedCalibrationStopsChanged();
         return;
     }
-    VR7OwedCalibrationStops::settle(device);
-    HALVOREN_LOG(m_logger, LogLevels::InfoToast,
-                 tr("L'étalonnage %2 est arrêté sur le VR7 %1 : il n'exécute plus son excitation.").arg(device, run));
-    Q_EMIT owedCalibrationStopsChanged();
+    if (stop.result() != VR7Command::SendError && hasOwedRunEnded(device)) {
+        m_owedStops->settle(device);
+        HALVOREN_LOG(m_logger, LogLevels::InfoToast,
+                     tr("L'étalonnage %2 est terminé de lui-même sur le VR7 %1 : sa durée est écoulée à l'horloge du "
+                        "VR7, qui n'exécute plus son excitation.")
+                         .arg(device, run));
+        Q_EMIT owedCalibrationStopsChanged();
+        return;
+    }
+    if (stop.result() == VR7Command::SendError)
+        return;
+    HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
+                 (stop.result() == VR7Command::Error
+                      ? tr("Le VR7 %1 a refusé l'arrêt de l'étalonnage %2 : il exécute peut-être encore son "
+                           "excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion.")
+                      : tr("Le VR7 %1 n'a pas répondu à l'arrêt de l'étalonnage %2 : il exécute peut-être encore "
+                           "son excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion."))
+                     .arg(device, run));
+}
+
+bool VR7ConnectSequence::hasOwedRunEnded(const QString& device)
+{
+    VR7OwedCalibrationStops::Entry owed;
+    if (!m_deviceClock || !m_owedStops->entry(device, &owed) || owed.runLengthMs < 0)
+        return false;
+    // The answer sets the device's clock as it is decoded.
+    VR7Command time;
+    time.setCommand(m_frameManager->sentences().getRequestPPSCommand());
+    time.setExpectedFrameType(PPS_FRAME, true);
+    executeCmd(time);
+    return time.result() == VR7Command::Ok && m_deviceClock->isKnown()
+           && VR7OwedCalibrationStops::hasRunEnded(owed, m_deviceClock->nowMs());
 }
 
 bool VR7ConnectSequence::sendLeaveSeedLink()

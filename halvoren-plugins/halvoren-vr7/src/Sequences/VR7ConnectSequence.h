@@ -5,6 +5,9 @@
 
 #include <QString>
 
+class VR7DeviceClock;
+class VR7OwedCalibrationStops;
+
 // Opens the link and identifies the device: leaves any SeedLink transaction, then asks
 // for the operating configuration, the status, the digitizer environment and the serial
 // identifier. A link to the microcontroller's boot monitor is accepted without a word.
@@ -15,6 +18,8 @@ public:
     explicit VR7ConnectSequence(QObject* parent = nullptr);
     ~VR7ConnectSequence() override;
 
+    // The stops owed to devices, and the clock the device's time answer sets.
+    void setOwedStops(VR7OwedCalibrationStops* owedStops, const VR7DeviceClock* deviceClock);
     bool processFrameBuffer() override;
     // The failed step's own words once the dialogue failed; empty before, and when the
     // link itself failed (the device manager says why).
@@ -33,11 +38,16 @@ protected Q_SLOTS:
 
 private:
     bool sendLeaveSeedLink();
-    // Asks who the device is and, when it is owed a stop (a run cut by a lost link left it
-    // running its excitation), stops its calibration before anything else is asked of it.
+    // Asks who the device is and, when it is owed a stop (a run of ours that it may still be
+    // running), stops its calibration before anything else is asked of it.
     void sendOwedCalibrationStop();
+    // The device did not take its owed stop: whether its run has ended by itself, its known
+    // length elapsed on the device's clock, which it is asked.
+    bool hasOwedRunEnded(const QString& device);
 
     QString m_failureCause;
+    VR7OwedCalibrationStops* m_owedStops = nullptr;
+    const VR7DeviceClock* m_deviceClock = nullptr;
 };
 
 #endif // VR7CONNECTSEQUENCE_H

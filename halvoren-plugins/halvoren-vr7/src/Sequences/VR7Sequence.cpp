@@ -84,6 +84,7 @@ bool VR7Sequence::runStep(const QByteArray& sentence, FRAMETYPE answer, const QS
     const int refusedBefore = m_frameManager->refusedSentenceCount();
     executeCmd(command);
     m_unanswered = command.result() == VR7Command::Timeout;
+    m_unansweredCommand = m_unanswered ? name : QString();
     if (command.result() == VR7Command::Ok)
         return true;
     if (!m_unanswered)
@@ -106,6 +107,7 @@ bool VR7Sequence::openSeedLinkTransaction(LogLevel unansweredLevel)
     hello.setExpectedFrameType(SEEDLINK_ENTER_OK, true);
     executeCmd(hello);
     m_unanswered = hello.result() == VR7Command::Timeout;
+    m_unansweredCommand = m_unanswered ? QStringLiteral("HELLO") : QString();
     if (hello.result() != VR7Command::Ok) {
         VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, failureLevel(unansweredLevel),
                                     tr("Echec de l'ouverture de la transaction SEEDLink"));
@@ -118,6 +120,7 @@ bool VR7Sequence::openSeedLinkTransaction(LogLevel unansweredLevel)
     select.setExpectedFrameType(SEEDLINK_CMD_OK, true);
     executeCmd(select);
     m_unanswered = select.result() == VR7Command::Timeout;
+    m_unansweredCommand = m_unanswered ? QStringLiteral("SELECT") : QString();
     if (select.result() != VR7Command::Ok) {
         VR7OperatorEnd::tellFailure(m_logger, m_deviceManager, failureLevel(unansweredLevel),
                                     tr("Echec de l'ouverture de la sélection des canaux"));

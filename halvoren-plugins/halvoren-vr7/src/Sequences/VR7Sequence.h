@@ -45,6 +45,8 @@ public:
     // The device left unanswered the last sentence awaited: one that opens its stream, or a
     // step of the dialogue. It may have taken it all the same.
     bool wasUnanswered() const { return m_unanswered; }
+    // The word of that sentence ("HELLO", "SELECT", "QCONF"...).
+    QString unansweredCommand() const { return m_unansweredCommand; }
 
 public Q_SLOTS:
     virtual void start() = 0;
@@ -94,6 +96,7 @@ private:
     int m_runningDepth = 0;
     bool m_released = false;
     bool m_unanswered = false;
+    QString m_unansweredCommand;
     QSharedPointer<QObject> m_ownerResources;
 };
 

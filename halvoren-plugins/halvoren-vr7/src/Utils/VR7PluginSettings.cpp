@@ -22,6 +22,12 @@ QSettings* VR7PluginSettings::open()
                          QStringLiteral("HALVOREN"));
 }
 
+QString VR7PluginSettings::filePath()
+{
+    const QScopedPointer<QSettings> settings(open());
+    return settings->fileName();
+}
+
 QString VR7PluginSettings::firstStageFilePath()
 {
     const QScopedPointer<QSettings> settings(open());

@@ -12,6 +12,8 @@ class VR7PluginSettings
 public:
     // The store itself (HALVOREN/HALVOREN.ini of the user's settings), the caller's to delete.
     static QSettings* open();
+    // The store's file.
+    static QString filePath();
 
     // Names the first-stage program that factory programming loads into the
     // microcontroller; by default the file "vr7-first-stage.bin" of the plug-in folder

@@ -1,0 +1,314 @@
+#include "LogCapture.h"
+#include "TestSetup.h"
+#include "VR7SourceFixture.h"
+
+#include "DataSourceController.h"
+
+#include <QProcess>
+#include <QSettings>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Halvoren::Core::Log;
+
+// Whatever ends the program or its link during a sine or MLS run, over TCP and over the serial
+// link, the next process started with the same home sends the stop first to that device, and
+// to no other: the program's part runs in a child process of this test (the same executable),
+// killed, crashed, quit or left by its operator against the simulated VR7 of this process,
+// which then connects again as the next program would. A run the device completes and a stop
+// it takes owe nothing.
+
+namespace {
+
+const QString Device = QStringLiteral("VR7SIM000042");
+
+void tell(const QByteArray& line)
+{
+    std::fputs(line.constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// The program's part: the core's controller with the staged plug-in, its source in a thread of
+// its own, connected to the device, running the calibration, then doing what the test says on
+// its standard input ("stop", "disconnect", "switch", "quit"). Tells "started", "finished" or
+// "ended", and "disconnected", on its standard output.
+int runProgram(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TestSetup setup;
+    // The plug-in's settings in the home it was given, as the program finds them.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qEnvironmentVariable("XDG_CONFIG_HOME"));
+    const bool serial = qstrcmp(argv[2], "serial") == 0;
+    const QString address = QString::fromLocal8Bit(argv[3]);
+    const bool mls = qstrcmp(argv[4], "mls") == 0;
+    const bool shortRun = qstrcmp(argv[5], "short") == 0;
+
+    auto* controller = new DataSourceController;
+    controller->initialize(QStringLiteral(HALVOREN_STAGE_DIR "/plugins"));
+    Configuration link{{QStringLiteral("Timeout"), 10000}};
+    if (serial) {
+        link.insert(QStringLiteral("Protocol"), QStringLiteral("RS232"));
+        link.insert(QStringLiteral("PortCom"), address);
+    } else {
+        link.insert(QStringLiteral("Protocol"), QStringLiteral("TCP/IP"));
+        link.insert(QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1"));
+        link.insert(QStringLiteral("TCPPort"), address.toInt());
+    }
+    controller->createDataSource(QStringLiteral("VR7 Driver"), false, link);
+    QObject::connect(controller, &DataSourceController::dataSourceCalibrationStateChanged, [](const QVariantMap& args) {
+        if (args.value(CalibrationStateChangedArgs::STATE_KEY).toInt() == CALIBRATION_ON)
+            tell("started");
+        else
+            tell(args.contains(CalibrationStateChangedArgs::TIMESTAMP_KEY) ? "finished" : "ended");
+    });
+    QObject::connect(controller, &DataSourceController::dataSourceConnectionStateChanged, [controller] {
+        if (controller->getDataSourceConnectedState() == DISCONNECTED)
+            tell("disconnected");
+    });
+    controller->connectDataSource();
+    if (!QTest::qWaitFor([controller] { return controller->getDataSourceConnectedState() == CONNECTED; }, 30000))
+        return 2;
+    ParamAcquisitionData realTime;
+    realTime.mode = REAL_TIME_ACQ_MODE;
+    if (mls) {
+        controller->startCalibration(realTime, MLSCalibrationIdentifier,
+                                     {{MLSCalibrationParameter::ORDER_KEY, shortRun ? 5 : 15},
+                                      {MLSCalibrationParameter::AMPLITUDE_KEY, 100},
+                                      {MLSCalibrationParameter::REPEAT_KEY, shortRun ? 1 : 10}});
+    } else {
+        controller->startCalibration(realTime, SinusCalibrationIdentifier,
+                                     {{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
+                                      {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
+                                      {SinusCalibrationParameter::REPEAT_KEY, shortRun ? 1 : 100}});
+    }
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char bytes[256];
+        const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (count <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        pending.append(bytes, int(count));
+        while (pending.contains('\n')) {
+            const QByteArray order = pending.left(pending.indexOf('\n'));
+            pending.remove(0, order.size() + 1);
+            if (order == "stop") {
+                controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
+            } else if (order == "disconnect") {
+                controller->disconnectDataSource();
+            } else if (order == "switch") {
+                // Another source chosen: nothing listens on its port.
+                controller->createDataSource(QStringLiteral("VR7 Driver"), false,
+                                             Configuration{{QStringLiteral("Protocol"), QStringLiteral("TCP/IP")},
+                                                           {QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1")},
+                                                           {QStringLiteral("TCPPort"), 1}});
+                tell("switched");
+            } else if (order == "quit") {
+                // The program's end: its controller goes, and the source with it.
+                delete controller;
+                QCoreApplication::quit();
+            }
+        }
+    });
+    return app.exec();
+}
+
+} // namespace
+
+class TestVR7OwedStopEnds : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyEndLeavesTheStopToTheNextProcess_data();
+    void everyEndLeavesTheStopToTheNextProcess();
+
+private:
+    // Starts the program's part against the simulator; false when it did not start its run.
+    bool startProgram(bool serial, const QString& calibration, bool shortRun);
+    // Waits for a line of the program's output.
+    bool awaitLine(const QByteArray& line, int timeoutMs);
+    void order(const QByteArray& line);
+
+    QScopedPointer<VR7SourceFixture> m_fixture;
+    QScopedPointer<QTemporaryDir> m_home;
+    QScopedPointer<QProcess> m_program;
+    QList<QByteArray> m_lines;
+};
+
+bool TestVR7OwedStopEnds::startProgram(bool serial, const QString& calibration, bool shortRun)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->path());
+    // A crash signal kills the program as it would in the field, the sanitizers aside.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("handle_segv=0:handle_abort=0:disable_coredump=1:"
+                                                                      "detect_leaks=0"));
+    m_program.reset(new QProcess);
+    m_program->setProcessEnvironment(environment);
+    m_program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QString address = serial ? m_fixture->simulator->ptyPath() : QString::number(m_fixture->simulator->tcpPort());
+    m_program->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--program"), serial ? QStringLiteral("serial") : QStringLiteral("tcp"), address,
+                      calibration, shortRun ? QStringLiteral("short") : QStringLiteral("long")});
+    return m_program->waitForStarted(30000) && awaitLine("started", 60000);
+}
+
+bool TestVR7OwedStopEnds::awaitLine(const QByteArray& line, int timeoutMs)
+{
+    // The simulator answers in this thread meanwhile.
+    return QTest::qWaitFor(
+        [&] {
+            while (m_program->canReadLine())
+                m_lines << m_program->readLine().trimmed();
+            return m_lines.contains(line);
+        },
+        timeoutMs);
+}
+
+void TestVR7OwedStopEnds::order(const QByteArray& line)
+{
+    m_program->write(line + '\n');
+}
+
+void TestVR7OwedStopEnds::everyEndLeavesTheStopToTheNextProcess_data()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<QString>("calibration");
+    QTest::addColumn<QString>("end");
+    // The cause kept with the stop owed; empty when nothing is owed.
+    QTest::addColumn<QString>("cause");
+
+    const QList<QPair<QString, QString>> ends = {{QStringLiteral("SIGKILL"), QStringLiteral("run-under-way")},
+                                                 {QStringLiteral("SIGSEGV"), QStringLiteral("run-under-way")},
+                                                 {QStringLiteral("quit, stop unanswered"), QStringLiteral("link-closed")},
+                                                 {QStringLiteral("disconnection, stop refused"), QStringLiteral("link-closed")},
+                                                 {QStringLiteral("switch, stop refused"), QStringLiteral("link-closed")},
+                                                 {QStringLiteral("run completed"), QString()},
+                                                 {QStringLiteral("stop taken"), QString()}};
+    for (const bool serial : {false, true}) {
+        for (const QString calibration : {QStringLiteral("sine"), QStringLiteral("mls")}) {
+            for (const auto& end : ends) {
+                QTest::addRow("%s, %s, %s", serial ? "serial" : "TCP", qPrintable(calibration), qPrintable(end.first))
+                    << serial << calibration << end.first << end.second;
+            }
+        }
+    }
+}
+
+void TestVR7OwedStopEnds::everyEndLeavesTheStopToTheNextProcess()
+{
+    QFETCH(bool, serial);
+    QFETCH(QString, calibration);
+    QFETCH(QString, end);
+    QFETCH(QString, cause);
+
+    m_home.reset(new QTemporaryDir);
+    m_fixture.reset(new VR7SourceFixture);
+    Vr7Simulator& device = *m_fixture->simulator;
+    QVERIFY(serial ? device.openPty() : device.listenTcp());
+    if (end.startsWith(QStringLiteral("quit")))
+        device.state().answerOverrides.insert("PVR7CALSTOP", QByteArray());
+    else if (end.contains(QStringLiteral("refused")))
+        device.state().answerBodyOverrides.insert("PVR7CALSTOP", "PVR7ERROR,CAL");
+
+    const bool completes = end == QLatin1String("run completed");
+    QVERIFY(startProgram(serial, calibration, completes));
+    if (!completes)
+        QVERIFY(device.isCalibrating());
+    if (end == QLatin1String("SIGKILL") || end == QLatin1String("SIGSEGV")) {
+        ::kill(pid_t(m_program->processId()), end == QLatin1String("SIGKILL") ? SIGKILL : SIGSEGV);
+        QVERIFY(QTest::qWaitFor([this] { return m_program->state() == QProcess::NotRunning; }, 30000));
+        QCOMPARE(m_program->exitStatus(), QProcess::CrashExit);
+    } else {
+        if (completes) {
+            QVERIFY(awaitLine("finished", 60000));
+        } else if (end.startsWith(QStringLiteral("quit"))) {
+            // The quit while the stop's answer is awaited.
+            order("stop");
+            QVERIFY(QTest::qWaitFor([&] { return device.receivedSentences().contains("PVR7CALSTOP"); }, 30000));
+        } else if (end == QLatin1String("stop taken")) {
+            order("stop");
+            QVERIFY(awaitLine("ended", 30000));
+        } else {
+            order(end.startsWith(QStringLiteral("switch")) ? "switch" : "disconnect");
+            QVERIFY(awaitLine("disconnected", 30000));
+        }
+        order("quit");
+        QVERIFY(QTest::qWaitFor([this] { return m_program->state() == QProcess::NotRunning; }, 60000));
+        QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_program->exitCode(), 0);
+    }
+    // The device runs on as it was left, or ended its run.
+    QCOMPARE(device.isCalibrating(), !cause.isEmpty());
+    device.state().answerOverrides.clear();
+    device.state().answerBodyOverrides.clear();
+
+    // What the next program finds in the same home.
+    const QString settingsFile = m_home->filePath(QStringLiteral("HALVOREN/HALVOREN.ini"));
+    m_fixture->owedStops.reset(new VR7OwedCalibrationStops(settingsFile));
+    m_fixture->owedStops->reload();
+    VR7OwedCalibrationStops::Entry owed;
+    QCOMPARE(m_fixture->owedStops->entry(Device, &owed), !cause.isEmpty());
+    if (!cause.isEmpty()) {
+        QSettings stored(settingsFile, QSettings::IniFormat);
+        QCOMPARE(stored.value(VR7OwedCalibrationStops::Group + QLatin1Char('/') + Device + QStringLiteral("/cause"))
+                     .toString(),
+                 cause);
+        QVERIFY(owed.runLengthMs > 0);
+    }
+    QCOMPARE(m_fixture->owedStops->owedDevices(), cause.isEmpty() ? QStringList() : QStringList{Device});
+
+    LogCapture capture;
+    m_fixture->createSourceOnOpenLink(serial, 4000);
+    const auto connectAndTellWhatWasAsked = [&] {
+        const int before = device.receivedSentences().size();
+        if (!m_fixture->connectSource())
+            return QList<QByteArray>{"not connected"};
+        QList<QByteArray> asked = m_fixture->sentencesSince(before);
+        asked.removeAll("BYE");
+        m_fixture->source->disconnectDataSource();
+        QTest::qWaitFor([&] { return m_fixture->source->getConnectionState() == DISCONNECTED; }, 5000);
+        return asked;
+    };
+    // Another device answers first on the same port or address: it runs nothing of ours.
+    device.state().serialNumber = "VR7SIM000077";
+    QList<QByteArray> asked = connectAndTellWhatWasAsked();
+    QVERIFY2(!asked.contains("PVR7CALSTOP") && !asked.contains("not connected"), asked.join(' ').constData());
+    QCOMPARE(device.isCalibrating(), !cause.isEmpty());
+
+    device.state().serialNumber = Device.toLatin1();
+    asked = connectAndTellWhatWasAsked();
+    if (cause.isEmpty()) {
+        QVERIFY2(!asked.contains("PVR7CALSTOP") && !asked.contains("not connected"), asked.join(' ').constData());
+        return;
+    }
+    QVERIFY2(asked.mid(0, 2) == (QList<QByteArray>{"PVR7QID", "PVR7CALSTOP"}), asked.join(' ').constData());
+    QVERIFY(!device.isCalibrating());
+    QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("est arrêté sur le VR7 %1").arg(Device)), 1);
+    m_fixture->owedStops->reload();
+    QVERIFY(m_fixture->owedStops->owedDevices().isEmpty());
+    QVERIFY(!m_fixture->owedStops->entry(Device, &owed));
+}
+
+int main(int argc, char** argv)
+{
+    TestSetup::prepareEnvironment();
+    // The program's part, in a process of its own with the home it was given.
+    if (argc > 5 && qstrcmp(argv[1], "--program") == 0)
+        return runProgram(argc, argv);
+    QApplication app(argc, argv);
+    TestSetup setup;
+    TestVR7OwedStopEnds test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_vr7owedstopends.moc"
