@@ -260,6 +260,10 @@
         <source>La liaison avec la source de données a été perdue pendant l&apos;étalonnage %1 : il est interrompu, mais l&apos;appareil exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé dès la prochaine connexion.</source>
         <translation>The link with the data source was lost during the %1 calibration: it is interrupted, but the device may still be running its excitation; it will be told to stop at the next connection.</translation>
     </message>
+    <message>
+        <source>Opération d&apos;étalonnage arrêtée dans le programme, sans que l&apos;appareil confirme l&apos;arrêt de son excitation : l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion</source>
+        <translation>Calibration operation stopped in the program without the device confirming its excitation stopped: the stop will be sent to it again at the next connection</translation>
+    </message>
 </context>
 <context>
     <name>CalibrationOperation</name>
@@ -2714,10 +2718,6 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>TimedCalibration</name>
     <message>
-        <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage : l&apos;arrêt de l&apos;étalonnage lui est demandé, au cas où il l&apos;aurait commencé.</source>
-        <translation>The VR7 did not answer the calibration start command: it is asked to stop the calibration, in case it started it.</translation>
-    </message>
-    <message>
         <source>Le VR7 a refusé le démarrage de l&apos;étalonnage %1 : il a répondu %2 ; l&apos;étalonnage n&apos;a pas commencé.</source>
         <translation>The VR7 refused the calibration start %1: it answered %2; the calibration did not start.</translation>
     </message>
@@ -2728,6 +2728,18 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Le VR7 n&apos;a pas répondu à l&apos;arrêt de l&apos;étalonnage : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
         <translation>The VR7 did not answer the calibration stop: it may still be running its excitation; the stop will be sent again at the next connection.</translation>
+    </message>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage : l&apos;étalonnage n&apos;a pas commencé ; il a accepté l&apos;arrêt demandé au cas où il l&apos;aurait commencé.</source>
+        <translation>The VR7 did not answer the calibration start command: the calibration did not start; it accepted the stop asked in case it had started it.</translation>
+    </message>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage et a refusé son arrêt : il exécute peut-être son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <translation>The VR7 did not answer the calibration start command and refused its stop: it may be running its excitation; the stop will be sent to it again at the next connection.</translation>
+    </message>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage, ni à son arrêt, la liaison restant ouverte : il exécute peut-être son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <translation>The VR7 answered neither the calibration start command nor its stop, while the link stayed open: it may be running its excitation; the stop will be sent to it again at the next connection.</translation>
     </message>
 </context>
 <context>
@@ -3159,16 +3171,8 @@ p, li { white-space: pre-wrap; }
         <translation>The calibration %2 is stopped on VR7 %1: it no longer runs its excitation.</translation>
     </message>
     <message>
-        <source>laissé en cours après un arrêt refusé</source>
-        <translation>left running after a refused stop</translation>
-    </message>
-    <message>
-        <source>laissé en cours après un arrêt sans réponse</source>
-        <translation>left running after an unanswered stop</translation>
-    </message>
-    <message>
-        <source>que la perte de la liaison avait interrompu</source>
-        <translation>the lost link had interrupted</translation>
+        <source>L&apos;étalonnage %2 est terminé de lui-même sur le VR7 %1 : sa durée est écoulée à l&apos;horloge du VR7, qui n&apos;exécute plus son excitation.</source>
+        <translation>The calibration %2 ended by itself on VR7 %1: its length has elapsed on the VR7&apos;s clock, and it no longer runs its excitation.</translation>
     </message>
 </context>
 <context>
@@ -3374,16 +3378,16 @@ p, li { white-space: pre-wrap; }
         <translation>The time window ends %1, after the current time: the VR7 will send its last records as it records them, the download lasts until then</translation>
     </message>
     <message>
-        <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage : l&apos;étalonnage n&apos;a pas commencé.</source>
-        <translation>The VR7 did not answer the calibration start command: the calibration did not start.</translation>
-    </message>
-    <message>
         <source>commande QPPS envoyée, le VR7 a répondu par une autre trame</source>
         <translation>QPPS command sent, the VR7 answered with another sentence</translation>
     </message>
     <message>
         <source>commande QPPS envoyée, réponse du VR7 illisible : %1</source>
         <translation>QPPS command sent, unreadable answer from the VR7: %1</translation>
+    </message>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu à la commande SeedLink %1 qui ouvre le flux de données de l&apos;étalonnage : l&apos;étalonnage n&apos;a pas commencé.</source>
+        <translation>The VR7 did not answer the SeedLink command %1 that opens the calibration&apos;s data stream: the calibration did not start.</translation>
     </message>
 </context>
 <context>
@@ -4407,6 +4411,33 @@ management</translation>
     <message>
         <source>Connexion fermée à la demande : %1</source>
         <translation>Connection closed on request: %1</translation>
+    </message>
+</context>
+<context>
+    <name>VR7OwedCalibrationStops</name>
+    <message>
+        <source>que la fin du programme avait interrompu</source>
+        <translation>the program&apos;s end had interrupted</translation>
+    </message>
+    <message>
+        <source>laissé en cours à la fermeture de la liaison</source>
+        <translation>left running when the link was closed</translation>
+    </message>
+    <message>
+        <source>laissé en cours après un arrêt refusé</source>
+        <translation>left running after a refused stop</translation>
+    </message>
+    <message>
+        <source>laissé en cours après un arrêt sans réponse</source>
+        <translation>left running after an unanswered stop</translation>
+    </message>
+    <message>
+        <source>que la perte de la liaison avait interrompu</source>
+        <translation>the lost link had interrupted</translation>
+    </message>
+    <message>
+        <source>Le fichier de réglages %1 ne peut pas être écrit : les arrêts d&apos;étalonnage dus aux VR7 n&apos;y sont plus tenus et ne sont gardés que jusqu&apos;à la fin du programme ; un VR7 dont l&apos;étalonnage est interrompu ensuite ne recevra pas son arrêt après un redémarrage du programme.</source>
+        <translation>The settings file %1 cannot be written: the calibration stops owed to VR7s are no longer kept in it, only until the program ends; a VR7 whose calibration is cut short from now on will not be sent its stop after the program restarts.</translation>
     </message>
 </context>
 <context>

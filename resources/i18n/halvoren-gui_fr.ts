@@ -260,6 +260,10 @@
         <source>La liaison avec la source de données a été perdue pendant l&apos;étalonnage %1 : il est interrompu, mais l&apos;appareil exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé dès la prochaine connexion.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Opération d&apos;étalonnage arrêtée dans le programme, sans que l&apos;appareil confirme l&apos;arrêt de son excitation : l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CalibrationOperation</name>
@@ -2707,10 +2711,6 @@ p, li { white-space: pre-wrap; }
 <context>
     <name>TimedCalibration</name>
     <message>
-        <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage : l&apos;arrêt de l&apos;étalonnage lui est demandé, au cas où il l&apos;aurait commencé.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Le VR7 a refusé le démarrage de l&apos;étalonnage %1 : il a répondu %2 ; l&apos;étalonnage n&apos;a pas commencé.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2720,6 +2720,18 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Le VR7 n&apos;a pas répondu à l&apos;arrêt de l&apos;étalonnage : il exécute peut-être encore son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage : l&apos;étalonnage n&apos;a pas commencé ; il a accepté l&apos;arrêt demandé au cas où il l&apos;aurait commencé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage et a refusé son arrêt : il exécute peut-être son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage, ni à son arrêt, la liaison restant ouverte : il exécute peut-être son excitation ; l&apos;arrêt lui sera envoyé de nouveau à la prochaine connexion.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3152,15 +3164,7 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>laissé en cours après un arrêt refusé</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>laissé en cours après un arrêt sans réponse</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>que la perte de la liaison avait interrompu</source>
+        <source>L&apos;étalonnage %2 est terminé de lui-même sur le VR7 %1 : sa durée est écoulée à l&apos;horloge du VR7, qui n&apos;exécute plus son excitation.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3367,15 +3371,15 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Le VR7 n&apos;a pas répondu à la commande de démarrage de l&apos;étalonnage : l&apos;étalonnage n&apos;a pas commencé.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>commande QPPS envoyée, le VR7 a répondu par une autre trame</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>commande QPPS envoyée, réponse du VR7 illisible : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le VR7 n&apos;a pas répondu à la commande SeedLink %1 qui ouvre le flux de données de l&apos;étalonnage : l&apos;étalonnage n&apos;a pas commencé.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4395,6 +4399,33 @@ mémoire</source>
     <name>VR7OperatorEnd</name>
     <message>
         <source>Connexion fermée à la demande : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7OwedCalibrationStops</name>
+    <message>
+        <source>que la fin du programme avait interrompu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>laissé en cours à la fermeture de la liaison</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>laissé en cours après un arrêt refusé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>laissé en cours après un arrêt sans réponse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>que la perte de la liaison avait interrompu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le fichier de réglages %1 ne peut pas être écrit : les arrêts d&apos;étalonnage dus aux VR7 n&apos;y sont plus tenus et ne sont gardés que jusqu&apos;à la fin du programme ; un VR7 dont l&apos;étalonnage est interrompu ensuite ne recevra pas son arrêt après un redémarrage du programme.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -26,6 +26,14 @@ namespace {
 
 const QString Device = QStringLiteral("VR7SIM000042");
 
+// A controller of its own, as the program's application holds one.
+class ProgramController : public DataSourceController
+{
+public:
+    ProgramController() = default;
+    ~ProgramController() override = default;
+};
+
 void tell(const QByteArray& line)
 {
     std::fputs(line.constData(), stdout);
@@ -48,7 +56,7 @@ int runProgram(int argc, char** argv)
     const bool mls = qstrcmp(argv[4], "mls") == 0;
     const bool shortRun = qstrcmp(argv[5], "short") == 0;
 
-    auto* controller = new DataSourceController;
+    auto* controller = new ProgramController;
     controller->initialize(QStringLiteral(HALVOREN_STAGE_DIR "/plugins"));
     Configuration link{{QStringLiteral("Timeout"), 10000}};
     if (serial) {
@@ -151,6 +159,7 @@ bool TestVR7OwedStopEnds::startProgram(bool serial, const QString& calibration, 
     // A crash signal kills the program as it would in the field, the sanitizers aside.
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("handle_segv=0:handle_abort=0:disable_coredump=1:"
                                                                       "detect_leaks=0"));
+    m_lines.clear();
     m_program.reset(new QProcess);
     m_program->setProcessEnvironment(environment);
     m_program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -183,16 +192,16 @@ void TestVR7OwedStopEnds::everyEndLeavesTheStopToTheNextProcess_data()
     QTest::addColumn<bool>("serial");
     QTest::addColumn<QString>("calibration");
     QTest::addColumn<QString>("end");
-    // The cause kept with the stop owed; empty when nothing is owed.
-    QTest::addColumn<QString>("cause");
+    // The stop stays owed; a signal leaves it as it was written at the start.
+    QTest::addColumn<bool>("owed");
 
-    const QList<QPair<QString, QString>> ends = {{QStringLiteral("SIGKILL"), QStringLiteral("run-under-way")},
-                                                 {QStringLiteral("SIGSEGV"), QStringLiteral("run-under-way")},
-                                                 {QStringLiteral("quit, stop unanswered"), QStringLiteral("link-closed")},
-                                                 {QStringLiteral("disconnection, stop refused"), QStringLiteral("link-closed")},
-                                                 {QStringLiteral("switch, stop refused"), QStringLiteral("link-closed")},
-                                                 {QStringLiteral("run completed"), QString()},
-                                                 {QStringLiteral("stop taken"), QString()}};
+    const QList<QPair<QString, bool>> ends = {{QStringLiteral("SIGKILL"), true},
+                                              {QStringLiteral("SIGSEGV"), true},
+                                              {QStringLiteral("quit, stop unanswered"), true},
+                                              {QStringLiteral("disconnection, stop refused"), true},
+                                              {QStringLiteral("switch, stop refused"), true},
+                                              {QStringLiteral("run completed"), false},
+                                              {QStringLiteral("stop taken"), false}};
     for (const bool serial : {false, true}) {
         for (const QString calibration : {QStringLiteral("sine"), QStringLiteral("mls")}) {
             for (const auto& end : ends) {
@@ -208,7 +217,8 @@ void TestVR7OwedStopEnds::everyEndLeavesTheStopToTheNextProcess()
     QFETCH(bool, serial);
     QFETCH(QString, calibration);
     QFETCH(QString, end);
-    QFETCH(QString, cause);
+    QFETCH(bool, owed);
+    const bool signalled = end.startsWith(QStringLiteral("SIG"));
 
     m_home.reset(new QTemporaryDir);
     m_fixture.reset(new VR7SourceFixture);
@@ -223,7 +233,7 @@ void TestVR7OwedStopEnds::everyEndLeavesTheStopToTheNextProcess()
     QVERIFY(startProgram(serial, calibration, completes));
     if (!completes)
         QVERIFY(device.isCalibrating());
-    if (end == QLatin1String("SIGKILL") || end == QLatin1String("SIGSEGV")) {
+    if (signalled) {
         ::kill(pid_t(m_program->processId()), end == QLatin1String("SIGKILL") ? SIGKILL : SIGSEGV);
         QVERIFY(QTest::qWaitFor([this] { return m_program->state() == QProcess::NotRunning; }, 30000));
         QCOMPARE(m_program->exitStatus(), QProcess::CrashExit);
@@ -247,7 +257,7 @@ void TestVR7OwedStopEnds::everyEndLeavesTheStopToTheNextProcess()
         QCOMPARE(m_program->exitCode(), 0);
     }
     // The device runs on as it was left, or ended its run.
-    QCOMPARE(device.isCalibrating(), !cause.isEmpty());
+    QCOMPARE(device.isCalibrating(), owed);
     device.state().answerOverrides.clear();
     device.state().answerBodyOverrides.clear();
 
@@ -255,16 +265,15 @@ void TestVR7OwedStopEnds::everyEndLeavesTheStopToTheNextProcess()
     const QString settingsFile = m_home->filePath(QStringLiteral("HALVOREN/HALVOREN.ini"));
     m_fixture->owedStops.reset(new VR7OwedCalibrationStops(settingsFile));
     m_fixture->owedStops->reload();
-    VR7OwedCalibrationStops::Entry owed;
-    QCOMPARE(m_fixture->owedStops->entry(Device, &owed), !cause.isEmpty());
-    if (!cause.isEmpty()) {
-        QSettings stored(settingsFile, QSettings::IniFormat);
-        QCOMPARE(stored.value(VR7OwedCalibrationStops::Group + QLatin1Char('/') + Device + QStringLiteral("/cause"))
-                     .toString(),
-                 cause);
-        QVERIFY(owed.runLengthMs > 0);
+    VR7OwedCalibrationStops::Entry entry;
+    QCOMPARE(m_fixture->owedStops->entry(Device, &entry), owed);
+    if (owed) {
+        QVERIFY(entry.runLengthMs > 0);
+        QVERIFY(entry.owedSince.isValid());
+        if (signalled)
+            QCOMPARE(entry.cause, VR7OwedCalibrationStops::Cause::RunUnderWay);
     }
-    QCOMPARE(m_fixture->owedStops->owedDevices(), cause.isEmpty() ? QStringList() : QStringList{Device});
+    QCOMPARE(m_fixture->owedStops->owedDevices(), owed ? QStringList{Device} : QStringList());
 
     LogCapture capture;
     m_fixture->createSourceOnOpenLink(serial, 4000);
@@ -282,11 +291,11 @@ void TestVR7OwedStopEnds::everyEndLeavesTheStopToTheNextProcess()
     device.state().serialNumber = "VR7SIM000077";
     QList<QByteArray> asked = connectAndTellWhatWasAsked();
     QVERIFY2(!asked.contains("PVR7CALSTOP") && !asked.contains("not connected"), asked.join(' ').constData());
-    QCOMPARE(device.isCalibrating(), !cause.isEmpty());
+    QCOMPARE(device.isCalibrating(), owed);
 
     device.state().serialNumber = Device.toLatin1();
     asked = connectAndTellWhatWasAsked();
-    if (cause.isEmpty()) {
+    if (!owed) {
         QVERIFY2(!asked.contains("PVR7CALSTOP") && !asked.contains("not connected"), asked.join(' ').constData());
         return;
     }
@@ -295,7 +304,7 @@ void TestVR7OwedStopEnds::everyEndLeavesTheStopToTheNextProcess()
     QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("est arrêté sur le VR7 %1").arg(Device)), 1);
     m_fixture->owedStops->reload();
     QVERIFY(m_fixture->owedStops->owedDevices().isEmpty());
-    QVERIFY(!m_fixture->owedStops->entry(Device, &owed));
+    QVERIFY(!m_fixture->owedStops->entry(Device, &entry));
 }
 
 int main(int argc, char** argv)

@@ -193,13 +193,17 @@ VR7OwedCalibrationStops::Cause TimedCalibration::causeOfUntakenStop(VR7Command::
     case VR7Command::Ok:
         break;
     }
-    // The link went while the stop was written or awaited.
+    // The link went while the stop was written or awaited: lost, or closed on request before
+    // the answer came.
     return m_deviceManager && m_deviceManager->isLinkLost() ? VR7OwedCalibrationStops::Cause::LinkLost
-                                                            : VR7OwedCalibrationStops::Cause::LinkClosed;
+                                                            : VR7OwedCalibrationStops::Cause::StopUnanswered;
 }
 
 VR7OwedCalibrationStops::Cause TimedCalibration::leftRunningCause() const
 {
+    // Asked while the stop's answer is still awaited: the program ends during the wait.
+    if (m_stopAwaited && m_leftRunningCause == VR7OwedCalibrationStops::Cause::RunUnderWay)
+        return VR7OwedCalibrationStops::Cause::StopUnanswered;
     return m_leftRunningCause;
 }
 
