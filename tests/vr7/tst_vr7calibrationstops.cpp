@@ -15,7 +15,9 @@ using namespace Halvoren::Core::Log;
 
 // The stops a calibration run owes the simulated VR7, which excites its sensor on its own
 // clock: the operator's stop and its answer, a stop the device refuses, a start it did not
-// answer, a run cut by a lost link, and a run cancelled between its steps.
+// answer, a run cut by a lost link, and a run cancelled between its steps; a later stop the
+// device takes, a run ended by itself, an entry an earlier version wrote, and a settings
+// file that cannot be written.
 
 namespace {
 
