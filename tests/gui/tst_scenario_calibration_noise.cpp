@@ -228,7 +228,8 @@ void TestScenarioCalibrationNoise::unansweredNoiseStartIsBannered()
              1);
     // The banner and the run's end, once: nothing had started, so nothing stopped early.
     QCoreApplication::processEvents();
-    verifyToldByTheBannerAndOneLine(log);
+    verifyToldByTheBannerAndOneLine(log, QStringLiteral("Le VR7 n'a pas répondu à la commande SeedLink HELLO qui "
+                                                        "ouvre le flux de données de l'étalonnage"));
     QCOMPARE(log.count(-1, QStringLiteral("L'acquisition s'est arrêtée avant la fin de l'étalonnage")), 0);
 }
 

@@ -939,7 +939,10 @@ void TestScenarioCalibrationSine::unansweredSineStartIsBannered()
     // The device is told to stop, in case it took the start all the same.
     QTRY_VERIFY_WITH_TIMEOUT(received("PVR7CALSTOP"), 10000);
     QCoreApplication::processEvents();
-    verifyToldByTheBannerAndOneLine(log);
+    // Told with the stop the device took, once.
+    verifyToldByTheBannerAndOneLine(log, QStringLiteral("Le VR7 n'a pas répondu à la commande de démarrage de "
+                                                        "l'étalonnage : l'étalonnage n'a pas commencé ; il a accepté "
+                                                        "l'arrêt"));
     // The live stream goes on.
     QCOMPARE(controller()->getDataSourceAcquisitionState(), ACQUISITION_ON);
 }

@@ -190,7 +190,7 @@ void CalibrationScenarioFixture::verifyRefused(const QString& reason, int warnin
              QStringLiteral("La validation n'a pas été enregistrée"));
 }
 
-void CalibrationScenarioFixture::verifyToldByTheBannerAndOneLine(const LogCapture& log)
+void CalibrationScenarioFixture::verifyToldByTheBannerAndOneLine(const LogCapture& log, const QString& banner)
 {
     QStringList told;
     for (const LogCapture::Entry& entry : log.entries()) {
@@ -198,9 +198,7 @@ void CalibrationScenarioFixture::verifyToldByTheBannerAndOneLine(const LogCaptur
             told << entry.message;
     }
     QVERIFY2(told.size() == 2, qPrintable(told.join(QLatin1Char('\n'))));
-    QCOMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("Le VR7 n'a pas répondu à la commande SeedLink HELLO qui "
-                                                            "ouvre le flux de données de l'étalonnage")),
-             1);
+    QCOMPARE(log.count(LogLevels::ErrorToast, banner), 1);
     QCOMPARE(log.count(LogLevels::Error, QStringLiteral("La source de données a refusé ou interrompu l'étalonnage")),
              1);
 }

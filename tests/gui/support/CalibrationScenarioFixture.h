@@ -81,7 +81,7 @@ protected:
     void verifyRefused(const QString& reason, int warningsBefore);
     // A start the device left unanswered is told by its banner and by the run's end, once
     // each: nothing else at WARN or above.
-    static void verifyToldByTheBannerAndOneLine(const LogCapture& log);
+    static void verifyToldByTheBannerAndOneLine(const LogCapture& log, const QString& banner);
 };
 
 #endif // CALIBRATIONSCENARIOFIXTURE_H
