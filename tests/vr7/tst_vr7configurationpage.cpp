@@ -1,6 +1,7 @@
 #include "DiskSituation.h"
 #include "FirmwareImageFiles.h"
 #include "LogCapture.h"
+#include "OwnedWorkEnd.h"
 #include "ScriptedVR7Prompter.h"
 #include "TestSetup.h"
 #include "VR7ThreadedSource.h"
@@ -583,6 +584,7 @@ void TestVR7ConfigurationPage::preparedConfigurationOutlivesTheLogRecords()
         const QString path = m_folder->filePath(QStringLiteral("prepared.ini"));
         m_prompter->fileNames << path;
         QTest::mouseClick(editors.save, Qt::LeftButton);
+        QVERIFY(OwnedWorkEnd::wait(&page));
         {
             QSettings file(path, QSettings::IniFormat);
             file.setValue(QStringLiteral("Station"), QStringLiteral("ABC12"));
@@ -590,6 +592,7 @@ void TestVR7ConfigurationPage::preparedConfigurationOutlivesTheLogRecords()
         }
         m_prompter->fileNames << path;
         QTest::mouseClick(editors.load, Qt::LeftButton);
+        QVERIFY(OwnedWorkEnd::wait(&page));
     } else {
         editors.station->setFocus();
         editors.station->selectAll();
@@ -795,6 +798,7 @@ void TestVR7ConfigurationPage::iniFileRoundTrip()
     const QString path = m_folder->filePath(QStringLiteral("vr7.ini"));
     m_prompter->fileNames << path;
     QTest::mouseClick(editors.save, Qt::LeftButton);
+    QVERIFY(OwnedWorkEnd::wait(&page));
     QCOMPARE(m_prompter->asked.first().title, QStringLiteral("Sauvegarder la configuration du VR7"));
     QSettings file(path, QSettings::IniFormat);
     QStringList keys = file.allKeys();
@@ -811,6 +815,7 @@ void TestVR7ConfigurationPage::iniFileRoundTrip()
     const int first = m_device->sentenceCount();
     m_prompter->fileNames << path;
     QTest::mouseClick(editors.load, Qt::LeftButton);
+    QVERIFY(OwnedWorkEnd::wait(&page));
     QCOMPARE(editors.shown(), edited);
     QCOMPARE(m_prompter->texts("warning"), QStringList());
     // Loading sends nothing.
@@ -819,6 +824,7 @@ void TestVR7ConfigurationPage::iniFileRoundTrip()
 
     // A cancelled chooser changes nothing.
     QTest::mouseClick(editors.load, Qt::LeftButton);
+    QVERIFY(OwnedWorkEnd::wait(&page));
     QCOMPARE(editors.shown(), edited);
 }
 
@@ -851,6 +857,7 @@ void TestVR7ConfigurationPage::savingOverAFileKeepsItsOtherEntries()
     m_prompter->fileNames << path;
     m_prompter->confirmations = {true};
     QTest::mouseClick(editors.save, Qt::LeftButton);
+    QVERIFY(OwnedWorkEnd::wait(&page));
     QCOMPARE(m_prompter->texts("confirm"),
              QStringList{QStringLiteral("Le fichier %1 existe déjà. Voulez-vous le remplacer ?")
                              .arg(QDir::toNativeSeparators(path))});
@@ -885,7 +892,13 @@ void TestVR7ConfigurationPage::savingOnEveryDisk()
     m_prompter->fileNames << disk.path();
     // Replacing what stands there is agreed to.
     m_prompter->confirmations = {true};
-    disk.run([&] { QTest::mouseClick(editors.save, Qt::LeftButton); });
+    // The write goes on after the click: it ends on the situation's disk.
+    bool ended = false;
+    disk.run([&] {
+        QTest::mouseClick(editors.save, Qt::LeftButton);
+        ended = OwnedWorkEnd::wait(&page);
+    });
+    QVERIFY(ended);
     const QStringList told = m_prompter->texts("warning");
     // The file's other entries, an empty list among them, stay.
     const bool emptyList = disk.former().contains("recents=@Invalid()");
@@ -945,6 +958,7 @@ void TestVR7ConfigurationPage::iniValuesAreCheckedLikeTheEditors()
     editors.station->setText(QStringLiteral("BEFOR"));
     m_prompter->fileNames << iniFile(QStringLiteral("loaded.ini"), QStringLiteral("[General]\n") + entries);
     QTest::mouseClick(editors.load, Qt::LeftButton);
+    QVERIFY(OwnedWorkEnd::wait(&page));
     QCOMPARE(editors.shown(), shown);
     const QStringList warnings = m_prompter->texts("warning");
     if (refused.isEmpty()) {
@@ -986,6 +1000,7 @@ void TestVR7ConfigurationPage::iniFileFailuresAreReported()
     // Replacing the folder is agreed to: the write refuses it.
     m_prompter->confirmations = {true};
     QTest::mouseClick(saving ? editors.save : editors.load, Qt::LeftButton);
+    QVERIFY(OwnedWorkEnd::wait(&page));
     const QStringList warnings = m_prompter->texts("warning");
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings.first().contains(reason), qPrintable(warnings.first()));
@@ -1013,6 +1028,7 @@ void TestVR7ConfigurationPage::savingOverALinkNamesWhereItLeads()
     m_prompter->fileNames << path;
     m_prompter->confirmations = {replaced};
     QTest::mouseClick(editors.save, Qt::LeftButton);
+    QVERIFY(OwnedWorkEnd::wait(&page));
     const QString leadsTo = QDir::toNativeSeparators(other);
     QCOMPARE(m_prompter->texts("confirm"),
              QStringList{QStringLiteral("Le fichier %1 existe déjà : c'est un lien symbolique vers %2, le remplacer "
@@ -1125,6 +1141,7 @@ void TestVR7ConfigurationPage::refusedValuesAreShownAsTheFileWroteThem()
     Editors editors(page);
     m_prompter->fileNames << path;
     QTest::mouseClick(editors.load, Qt::LeftButton);
+    QVERIFY(OwnedWorkEnd::wait(&page));
     const QStringList warnings = m_prompter->texts("warning");
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings.first().endsWith(QStringLiteral("\nNetwork = \u00c91\nStation = \u00e9t\u00e9")),

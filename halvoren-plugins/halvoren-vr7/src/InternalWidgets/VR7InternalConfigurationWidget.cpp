@@ -11,9 +11,11 @@
 #include "VR7DataSource.h"
 #include "io/ReplaceQuestion.h"
 #include "utils/qt/FocusChain.h"
+#include "utils/qt/OffWindowWork.h"
 #include "utils/qt/TypedNumberSpinBox.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 
 #include <initializer_list>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -101,6 +104,12 @@ public:
     // Whether the editors show the bound device's configuration; once bound, they show
     // nothing else than what this device sent.
     bool m_showsDevice = false;
+    // The INI file's saves and loads, off the window's thread (a folder on a slow network
+    // disk), one after another; the program's quit waits for a save.
+    OffWindowWork* m_fileWork = nullptr;
+    // A load under way: the editors wait for what it reads, so that nothing typed meanwhile
+    // is overwritten by it.
+    bool m_loading = false;
 };
 
 bool VR7InternalConfigurationWidgetPrivate::hasDeviceConfiguration() const
@@ -250,6 +259,7 @@ VR7InternalConfigurationWidget::VR7InternalConfigurationWidget(QWidget* parent)
 
     connect(d->m_typeBDFComboBox, &QComboBox::currentTextChanged, this,
             &VR7InternalConfigurationWidget::onTypeBDFChanged);
+    d->m_fileWork = new OffWindowWork(this);
     ui->applyPushButton->setEnabled(false);
     ui->restorePushButton->setEnabled(false);
 }
@@ -399,10 +409,19 @@ void VR7InternalConfigurationWidget::showNoDevice()
 
 void VR7InternalConfigurationWidget::updateEditingActions()
 {
-    for (QWidget* action : std::initializer_list<QWidget*>{ui->ledPushButton, ui->loadConfigPushButton,
-                                                           ui->saveConfigPushButton, ui->groupBoxChannels,
-                                                           ui->groupBoxId, ui->groupBox, ui->groupBox_2})
-        action->setEnabled(d->m_showsDevice);
+    // A page bound to no source edits a configuration of its own.
+    const bool editing = d->m_showsDevice || !d->m_dataSource;
+    for (QWidget* action : std::initializer_list<QWidget*>{ui->ledPushButton, ui->groupBoxChannels, ui->groupBoxId,
+                                                           ui->groupBox, ui->groupBox_2})
+        action->setEnabled(editing && !d->m_loading);
+    for (QWidget* action : {ui->loadConfigPushButton, ui->saveConfigPushButton})
+        action->setEnabled(editing && !d->m_fileWork->isUnderWay());
+}
+
+void VR7InternalConfigurationWidget::showFileWork(const QString& text)
+{
+    ui->fileWorkLabel->setText(text);
+    ui->fileWorkLabel->setVisible(!text.isEmpty());
 }
 
 void VR7InternalConfigurationWidget::on_restorePushButton_clicked()
@@ -498,7 +517,7 @@ void VR7InternalConfigurationWidget::updatePanelState()
         return;
     if (d->hasDeviceConfiguration() != d->m_showsDevice)
         updateIHM();
-    const bool enabled = d->m_showsDevice && d->m_dataSource->isAvailable()
+    const bool enabled = d->m_showsDevice && !d->m_loading && d->m_dataSource->isAvailable()
                          && d->m_dataSource->getVR7InternalState()->mode() != VR7InternalState::MANUFACTORY_MODE;
     ui->restorePushButton->setEnabled(enabled);
     ui->applyPushButton->setEnabled(enabled);
@@ -528,11 +547,28 @@ void VR7InternalConfigurationWidget::on_saveConfigPushButton_clicked()
 
 void VR7InternalConfigurationWidget::saveConfiguration(const QString& path, const AnsweredTarget& answered)
 {
-    QSharedPointer<VR7InternalConfiguration> configuration(new VR7InternalConfiguration);
-    ihmToConfig(configuration);
-    QString error;
-    if (!VR7InternalConfigurationFile::save(path, configuration->getConfiguration(), &error, answered))
-        d->reportFailure(this, tr("La configuration n'a pas été sauvegardée : %1").arg(error));
+    // The values as the operator left them at the answer: he may go on typing meanwhile.
+    const Configuration values = pageReading();
+    const QString shownName = QDir::toNativeSeparators(path);
+    const auto error = std::make_shared<QString>();
+    const auto writtenName = std::make_shared<QString>();
+    d->m_fileWork->start(
+        [path, values, answered, error, writtenName] {
+            if (VR7InternalConfigurationFile::save(path, values, error.get(), answered))
+                *writtenName = ReplaceQuestion::writtenName(path);
+        },
+        [this, error, writtenName] {
+            if (error->isEmpty())
+                showFileWork(tr("Configuration sauvegardée dans %1.").arg(*writtenName));
+            else
+                showFileWork(QString());
+            updateEditingActions();
+            if (!error->isEmpty())
+                d->reportFailure(this, tr("La configuration n'a pas été sauvegardée : %1").arg(*error));
+        },
+        shownName);
+    showFileWork(tr("Sauvegarde de la configuration dans %1 en cours…").arg(shownName));
+    updateEditingActions();
 }
 
 void VR7InternalConfigurationWidget::on_loadConfigPushButton_clicked()
@@ -546,17 +582,39 @@ void VR7InternalConfigurationWidget::loadConfiguration(const QString& path)
 {
     if (path.isEmpty())
         return;
-    VR7InternalConfigurationFile::LoadResult loaded;
-    QString error;
-    if (!VR7InternalConfigurationFile::load(path, &loaded, &error)) {
-        d->reportFailure(this, tr("La configuration n'a pas été chargée : %1").arg(error));
-        return;
+    const QString shownName = QDir::toNativeSeparators(path);
+    const auto loaded = std::make_shared<VR7InternalConfigurationFile::LoadResult>();
+    const auto error = std::make_shared<QString>();
+    d->m_loading = true;
+    d->m_fileWork->start([path, loaded, error] { VR7InternalConfigurationFile::load(path, loaded.get(), error.get()); },
+                         [this, shownName, loaded, error] { onLoadEnded(shownName, *loaded, *error); });
+    showFileWork(tr("Chargement de la configuration depuis %1 en cours…").arg(shownName));
+    updateEditingActions();
+    updatePanelState();
+}
+
+void VR7InternalConfigurationWidget::onLoadEnded(const QString& shownName,
+                                                 const VR7InternalConfigurationFile::LoadResult& loaded,
+                                                 const QString& error)
+{
+    d->m_loading = false;
+    // The device went meanwhile: the page shows nothing until the next one's configuration.
+    const bool shown = error.isEmpty() && (d->m_showsDevice || !d->m_dataSource);
+    if (shown) {
+        QSharedPointer<VR7InternalConfiguration> configuration(new VR7InternalConfiguration);
+        configuration->setConfiguration(loaded.values);
+        configToIhm(configuration);
+        showFileWork(tr("Configuration chargée depuis %1.").arg(shownName));
+    } else if (error.isEmpty()) {
+        showFileWork(tr("La configuration de %1 n'est pas chargée : la page ne montre plus de VR7.").arg(shownName));
+    } else {
+        showFileWork(QString());
     }
-    QSharedPointer<VR7InternalConfiguration> configuration(new VR7InternalConfiguration);
-    configuration->setConfiguration(loaded.values);
-    configToIhm(configuration);
-    if (!loaded.refused.isEmpty()) {
+    updateEditingActions();
+    updatePanelState();
+    if (!error.isEmpty())
+        d->reportFailure(this, tr("La configuration n'a pas été chargée : %1").arg(error));
+    else if (shown && !loaded.refused.isEmpty())
         d->reportFailure(this, tr("Valeurs refusées, remplacées par les valeurs par défaut :\n%1")
                                    .arg(loaded.refused.join(QLatin1Char('\n'))));
-    }
 }

@@ -2,6 +2,7 @@
 #define VR7INTERNALCONFIGURATIONWIDGET_H
 
 #include "IDataSourceConnectionConfiguration.h"
+#include "InternalWidgets/VR7InternalConfigurationFile.h"
 
 #include <QScopedPointer>
 #include <QSharedPointer>
@@ -19,7 +20,7 @@ class VR7InternalConfigurationWidget;
 // The device's operating configuration: station identifiers, channels with sample rate
 // and gain, status LED, RS232 speed and, once only, the serial number. Applies it to the
 // device, shows again the last configuration the device sent, switches the LED at once,
-// and saves or loads the edited values as an INI file.
+// and saves or loads the edited values as an INI file, off the window's thread.
 class VR7InternalConfigurationWidget : public QWidget
 {
     Q_OBJECT
@@ -54,8 +55,14 @@ private:
     void loadConfiguration(const QString& path);
     // Empties the editors and disables every action: the page shows no device.
     void showNoDevice();
-    // The actions that need a shown device configuration and nothing more.
+    // The actions that need a shown device configuration and nothing more, and the editors,
+    // which wait for a load under way.
     void updateEditingActions();
+    // What the INI file's save or load under way, or its last one, did; empty hides it.
+    void showFileWork(const QString& text);
+    // Shows what a load read, or why it read nothing.
+    void onLoadEnded(const QString& shownName, const VR7InternalConfigurationFile::LoadResult& loaded,
+                     const QString& error);
     // Shows the configuration as what the page holds of the device.
     void showConfiguration(QSharedPointer<VR7InternalConfiguration> configuration);
     // The configuration the page's editors read.
