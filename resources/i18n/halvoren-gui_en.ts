@@ -1213,6 +1213,14 @@
         <source>voir le journal</source>
         <translation>see the log</translation>
     </message>
+    <message>
+        <source>Lecture des préférences globales en cours…</source>
+        <translation>Reading the global preferences…</translation>
+    </message>
+    <message>
+        <source>Préparation des répertoires et enregistrement des préférences globales en cours…</source>
+        <translation>Preparing the folders and saving the global preferences…</translation>
+    </message>
 </context>
 <context>
     <name>GlobalSettingsAction</name>
@@ -4161,6 +4169,26 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>La configuration du VR7 a changé : la page garde vos valeurs, « Lire » montre celles du VR7.</source>
         <translation>The VR7&apos;s configuration has changed: the page keeps your values, “Read” shows the VR7&apos;s.</translation>
+    </message>
+    <message>
+        <source>Configuration sauvegardée dans %1.</source>
+        <translation>Configuration saved to %1.</translation>
+    </message>
+    <message>
+        <source>Sauvegarde de la configuration dans %1 en cours…</source>
+        <translation>Saving the configuration to %1…</translation>
+    </message>
+    <message>
+        <source>Chargement de la configuration depuis %1 en cours…</source>
+        <translation>Loading the configuration from %1…</translation>
+    </message>
+    <message>
+        <source>Configuration chargée depuis %1.</source>
+        <translation>Configuration loaded from %1.</translation>
+    </message>
+    <message>
+        <source>La configuration de %1 n&apos;est pas chargée : la page ne montre plus de VR7.</source>
+        <translation>The configuration of %1 is not loaded: the page no longer shows a VR7.</translation>
     </message>
 </context>
 <context>

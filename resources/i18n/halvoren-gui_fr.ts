@@ -1213,6 +1213,14 @@
         <source>voir le journal</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Lecture des préférences globales en cours…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Préparation des répertoires et enregistrement des préférences globales en cours…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GlobalSettingsAction</name>
@@ -4151,6 +4159,26 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>La configuration du VR7 a changé : la page garde vos valeurs, « Lire » montre celles du VR7.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration sauvegardée dans %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sauvegarde de la configuration dans %1 en cours…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chargement de la configuration depuis %1 en cours…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration chargée depuis %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La configuration de %1 n&apos;est pas chargée : la page ne montre plus de VR7.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

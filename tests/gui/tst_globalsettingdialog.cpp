@@ -1,14 +1,21 @@
+#include "EventLoopStallMeter.h"
 #include "FailingDisk.h"
+#include "NestedLoopProbe.h"
+#include "OwnedWorkEnd.h"
 #include "ScriptedPrompter.h"
+#include "SlowDisk.h"
 #include "TestSetup.h"
 #include "UnwritableFolder.h"
 
 #include "application/StartupPaths.h"
 #include "dialogs/GlobalSettingDialog.h"
 #include "settings/GlobalSettings.h"
+#include "utils/qt/FilesBeingWritten.h"
+#include "utils/qt/OffWindowWork.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +24,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <algorithm>
 
 // The per-user folders dialog against a small installation of its own (bin/, config/,
 // models/pattern/) and target folders in a temporary tree.
@@ -29,6 +38,7 @@ private slots:
 
     void fieldsShowStoredPathsOrDocumentsDefaults_data();
     void fieldsShowStoredPathsOrDocumentsDefaults();
+    void storedFoldersAreReadAndStoredOffTheWindowsThread();
     void browsingReplacesFieldOnlyWithChosenFolder_data();
     void browsingReplacesFieldOnlyWithChosenFolder();
     void acceptancePreparesFoldersThenStoresPaths_data();
@@ -87,12 +97,15 @@ bool TestGlobalSettingDialog::acceptWith(GlobalSettingDialog& dialog, const QStr
                                          const QString& models)
 {
     dialog.setProgramFolder(path(QStringLiteral("install/bin")));
+    // The stored folders shown first: typed before, the fields would get them over the text.
+    if (!OwnedWorkEnd::wait(&dialog))
+        return false;
     dialog.findChild<QLineEdit*>(QStringLiteral("importUserPathLineEdit"))->setText(user);
     dialog.findChild<QLineEdit*>(QStringLiteral("importSavePathLineEdit"))->setText(save);
     dialog.findChild<QLineEdit*>(QStringLiteral("importModelsPathLineEdit"))->setText(models);
     dialog.setResult(QDialog::Rejected);
     dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
-    return dialog.result() == QDialog::Accepted;
+    return OwnedWorkEnd::wait(&dialog) && dialog.result() == QDialog::Accepted;
 }
 
 void TestGlobalSettingDialog::fieldsShowStoredPathsOrDocumentsDefaults_data()
@@ -117,6 +130,7 @@ void TestGlobalSettingDialog::fieldsShowStoredPathsOrDocumentsDefaults()
 
     GlobalSettingDialog dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Préférences globales"));
+    QVERIFY(OwnedWorkEnd::wait(&dialog));
     QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("labelError"))->isHidden());
     QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("importUserPathLineEdit"))->text(),
              stored ? QStringLiteral("/nowhere/user") : documents + QStringLiteral("/Halvoren/config"));
@@ -124,6 +138,81 @@ void TestGlobalSettingDialog::fieldsShowStoredPathsOrDocumentsDefaults()
              stored ? QStringLiteral("relative/save") : documents + QStringLiteral("/Halvoren/save"));
     QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("importModelsPathLineEdit"))->text(),
              stored ? QStringLiteral("/nowhere/models") : documents + QStringLiteral("/Halvoren/models"));
+}
+
+// The per-user file and the chosen folders on a home with network delays: the dialog shows at
+// once, says that it reads, offers nothing to edit or accept meanwhile; its OK prepares and
+// stores off the window's thread, which the dialog and the program's quit wait for; the window
+// answers throughout. Closed before the read ends, it goes without waiting for the disk.
+void TestGlobalSettingDialog::storedFoldersAreReadAndStoredOffTheWindowsThread()
+{
+    {
+        GlobalSettings settings;
+        settings.setUserSettingsPath(QStringLiteral("/stored/user"));
+    }
+    const QString file = QDir::toNativeSeparators(GlobalSettings().fileName());
+    const QString home = QFileInfo(file).absolutePath();
+    QScopedPointer<SlowDisk> disk(new SlowDisk(home, 300, 600, 300));
+    EventLoopStallMeter window;
+    QScopedPointer<GlobalSettingDialog> dialog;
+    {
+        const NestedLoopProbe probe;
+        dialog.reset(new GlobalSettingDialog);
+        QVERIFY2(!probe.fired(), "the read ran an event loop inside the dialog's making");
+    }
+    const qint64 making = window.longestMSecs();
+    QVERIFY2(making < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the making took %1 ms").arg(making)));
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("importUserPathLineEdit"));
+    auto* work = dialog->findChild<QLabel*>(QStringLiteral("labelWork"));
+    QPushButton* ok = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok);
+    QVERIFY(!work->isHidden());
+    QCOMPARE(work->text(), QStringLiteral("Lecture des préférences globales en cours…"));
+    QVERIFY(!field->isEnabled() && !ok->isEnabled());
+    QVERIFY(OwnedWorkEnd::wait(dialog.data()));
+    QCOMPARE(field->text(), QStringLiteral("/stored/user"));
+    QVERIFY(work->isHidden());
+    QVERIFY(field->isEnabled() && ok->isEnabled());
+
+    dialog->setProgramFolder(path(QStringLiteral("install/bin")));
+    field->setText(path(QStringLiteral("home/config")));
+    dialog->findChild<QLineEdit*>(QStringLiteral("importSavePathLineEdit"))->setText(path(QStringLiteral("home/save")));
+    dialog->findChild<QLineEdit*>(QStringLiteral("importModelsPathLineEdit"))->setText(path(QStringLiteral("home/models")));
+    dialog->setResult(QDialog::Rejected);
+    {
+        const NestedLoopProbe probe;
+        ok->click();
+        QVERIFY2(!probe.fired(), "the acceptance ran an event loop inside the click");
+    }
+    QCOMPARE(work->text(),
+             QStringLiteral("Préparation des répertoires et enregistrement des préférences globales en cours…"));
+    QVERIFY(!work->isHidden() && !field->isEnabled() && !ok->isEnabled());
+    const QList<OffWindowWork*> writing = FilesBeingWritten::works();
+    QVERIFY(std::any_of(writing.cbegin(), writing.cend(),
+                        [&file](const OffWindowWork* write) { return write->fileBeingWritten() == file; }));
+    // Escape meanwhile lets the store end: the dialog tells how it went.
+    dialog->reject();
+    QVERIFY(OwnedWorkEnd::wait(dialog.data()));
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QVERIFY(work->isHidden());
+
+    // Closed during its read.
+    dialog.reset(new GlobalSettingDialog);
+    QElapsedTimer closing;
+    closing.start();
+    dialog.reset();
+    const qint64 closed = closing.elapsed();
+    QVERIFY2(closed < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the close took %1 ms").arg(closed)));
+    // What the read started ends with the program's event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(FilesBeingWritten::works().isEmpty()
+                                 && QCoreApplication::instance()->findChildren<OffWindowWork*>().isEmpty(),
+                             10000);
+
+    const qint64 stall = window.longestMSecs();
+    QVERIFY2(stall < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the window stood still %1 ms").arg(stall)));
+    QVERIFY(disk->slowedCalls() > 0);
+    QCOMPARE(disk->slowedCallsOnThisThread(), 0);
+    disk.reset();
+    QCOMPARE(GlobalSettings().getUserSettingsPath(), path(QStringLiteral("home/config")));
 }
 
 void TestGlobalSettingDialog::browsingReplacesFieldOnlyWithChosenFolder_data()
@@ -154,6 +243,7 @@ void TestGlobalSettingDialog::browsingReplacesFieldOnlyWithChosenFolder()
     if (!chosen.isEmpty())
         prompter.answerFile(chosen);
     GlobalSettingDialog dialog;
+    QVERIFY(OwnedWorkEnd::wait(&dialog));
     auto* edit = dialog.findChild<QLineEdit*>(field);
     const QString before = edit->text();
 

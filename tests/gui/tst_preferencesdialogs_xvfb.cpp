@@ -1,4 +1,5 @@
 #include "FailingDisk.h"
+#include "OwnedWorkEnd.h"
 #include "Screenshots.h"
 #include "TestSetup.h"
 
@@ -41,6 +42,7 @@ private Q_SLOTS:
 
         GlobalSettingDialog dialog;
         dialog.setProgramFolder(install + QStringLiteral("/bin"));
+        QVERIFY(OwnedWorkEnd::wait(&dialog));
         dialog.findChild<QLineEdit*>(QStringLiteral("importUserPathLineEdit"))->setText(root.filePath("config"));
         dialog.findChild<QLineEdit*>(QStringLiteral("importSavePathLineEdit"))->setText(root.filePath("save"));
         dialog.findChild<QLineEdit*>(QStringLiteral("importModelsPathLineEdit"))->setText(root.filePath("models"));
@@ -49,6 +51,7 @@ private Q_SLOTS:
         {
             FailingDisk::SizeLimit limit(2048);
             dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+            QVERIFY(OwnedWorkEnd::wait(&dialog));
         }
         QVERIFY(dialog.isVisible());
         auto* labelError = dialog.findChild<QLabel*>(QStringLiteral("labelError"));

@@ -32,6 +32,9 @@ public:
     // True only when the three keys are stored and their three folders exist.
     bool isGlobalSettings() const;
 
+    // The per-user file the folders are stored in.
+    QString fileName() const;
+
     // Puts the changes on disk now; false with the cause when they could not be kept there.
     // Changes not flushed go when the instance is destroyed, a failure then told in the log.
     bool flush(QString* cause);

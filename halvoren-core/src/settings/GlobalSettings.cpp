@@ -14,7 +14,8 @@ public:
         // store so that a failing disk never leaves it cut.
         const QSettings location(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"),
                                  QStringLiteral("HALVOREN"));
-        m_settings.loadFile(location.fileName(), false);
+        m_fileName = location.fileName();
+        m_settings.loadFile(m_fileName, false);
     }
 
     void setPath(const QString& key, const QString& path)
@@ -31,6 +32,7 @@ public:
     }
 
     FileSettings m_settings;
+    QString m_fileName;
     const QString m_userSettingsPathKey = QStringLiteral("UserSettingsPath");
     const QString m_saveSettingsPathKey = QStringLiteral("SaveSettingsPath");
     const QString m_modelsSettingsPathKey = QStringLiteral("ModelsSettingsPath");
@@ -93,6 +95,11 @@ bool GlobalSettings::isGlobalSettings() const
     return d->isExistingFolder(d->m_userSettingsPathKey)
         && d->isExistingFolder(d->m_saveSettingsPathKey)
         && d->isExistingFolder(d->m_modelsSettingsPathKey);
+}
+
+QString GlobalSettings::fileName() const
+{
+    return d->m_fileName;
 }
 
 bool GlobalSettings::flush(QString* cause)

@@ -9,13 +9,18 @@
 #include "io/WriteFailureCause.h"
 #include "log/LoggerFactory.h"
 #include "settings/GlobalSettings.h"
+#include "utils/qt/OffWindowWork.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <initializer_list>
+#include <memory>
 
 using namespace Halvoren::Core::Log;
 
@@ -83,10 +88,30 @@ bool isInside(const QString& path, const QString& folder)
 
 } // namespace
 
+// The folders stored in the per-user file, as the dialog's read found them.
+struct StoredGlobalFolders
+{
+    bool userSet = false;
+    bool saveSet = false;
+    bool modelsSet = false;
+    QString user;
+    QString save;
+    QString models;
+    QString file;
+};
+
 class GlobalSettingDialogPrivate
 {
 public:
     Ui_GlobalSettingDialog m_ui;
+    // The read of the stored folders, off the window's thread: the per-user file may lie on a
+    // slow network home. It outlives a dialog closed meanwhile.
+    QPointer<OffWindowWork> m_reading;
+    // The acceptance's preparing and storing, waited for by the dialog and the program's quit.
+    OffWindowWork* m_storingWork = nullptr;
+    bool m_storing = false;
+    // The per-user file, as the read found it: named to the operator while it is written.
+    QString m_settingsFile;
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("GlobalSettingDialog"));
     QString m_programFolder = QCoreApplication::applicationDirPath();
 
@@ -203,6 +228,53 @@ public:
         return createFolder(target) && copyRecursively(patternSource(), target + QStringLiteral("/pattern"), m_logger);
     }
 
+    // Checks every field, then prepares the folders and stores their paths; the errors, in
+    // order, empty when the choice is stored. Nothing is written for a refused field.
+    QStringList prepareAndStore(const QString& userFolder, const QString& saveFolder,
+                                const QString& modelsFolder) const
+    {
+        const auto userError = [&userFolder](const QString& cause) {
+            return GlobalSettingDialog::tr("Erreur lors de la copie de la configuration dans %1 : %2")
+                .arg(QDir::toNativeSeparators(userFolder), cause);
+        };
+        const QString saveError = GlobalSettingDialog::tr("Erreur lors de la création du répertoire des sauvegardes");
+        const QString modelsError = GlobalSettingDialog::tr("Erreur lors de la copie des fichiers modèles");
+
+        QStringList errors;
+        const QString userRefusal = userFolder.isEmpty() ? QString() : userFolderRefusal(userFolder);
+        if (!userRefusal.isEmpty())
+            errors << userError(userRefusal);
+        if (!saveFolder.isEmpty() && !folderRefusal(saveFolder).isEmpty())
+            errors << saveError;
+        if (modelsFolder.isEmpty())
+            errors << GlobalSettingDialog::tr("Le répertoire des fichiers modèles doit être renseigné");
+        else if (!canPrepareModelsFolder(modelsFolder))
+            errors << modelsError;
+
+        if (errors.isEmpty()) {
+            // The copy's own cause is in the log, where copyRecursively told it.
+            if (!userFolder.isEmpty() && !prepareUserFolder(userFolder))
+                errors << userError(GlobalSettingDialog::tr("voir le journal"));
+            if (!saveFolder.isEmpty() && !createFolder(saveFolder))
+                errors << saveError;
+            if (!prepareModelsFolder(modelsFolder))
+                errors << modelsError;
+        }
+        // Nothing is stored then: the program keeps using folders that are known to be ready.
+        if (!errors.isEmpty())
+            return errors;
+
+        GlobalSettings settings;
+        settings.setUserSettingsPath(userFolder);
+        settings.setSaveSettingsPath(saveFolder);
+        settings.setModelsSettingsPath(modelsFolder);
+        // A choice that would not come back at the next start is told now, the dialog kept open.
+        QString cause;
+        if (!settings.flush(&cause))
+            errors << GlobalSettingDialog::tr("Les préférences globales n'ont pas pu être enregistrées (%1)").arg(cause);
+        return errors;
+    }
+
     void browse(QLineEdit* field, const QString& caption, QWidget* parent) const
     {
         // The chooser goes with the dialog, and its field with it.
@@ -220,26 +292,66 @@ GlobalSettingDialog::GlobalSettingDialog(QWidget* parent)
     d->m_ui.setupUi(this);
     d->m_ui.labelError->hide();
 
-    const QString documents = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation)
-                                  .value(0, QDir::homePath());
-    const GlobalSettings settings;
-    d->m_ui.importUserPathLineEdit->setText(settings.isUserSettingsPathSet()
-                                                ? settings.getUserSettingsPath()
-                                                : documents + QStringLiteral("/Halvoren/config"));
-    d->m_ui.importSavePathLineEdit->setText(settings.isSaveSettingsPathSet()
-                                                ? settings.getSaveSettingsPath()
-                                                : documents + QStringLiteral("/Halvoren/save"));
-    d->m_ui.importModelsPathLineEdit->setText(settings.isModelsSettingsPathSet()
-                                                  ? settings.getModelsSettingsPath()
-                                                  : documents + QStringLiteral("/Halvoren/models"));
-
     connect(d->m_ui.importUserPathToolButton, &QToolButton::clicked, this, &GlobalSettingDialog::onImportUserPathClicked);
     connect(d->m_ui.importSavePathToolButton, &QToolButton::clicked, this, &GlobalSettingDialog::onImportSavePathClicked);
     connect(d->m_ui.importModelsPathToolButton, &QToolButton::clicked, this,
             &GlobalSettingDialog::onImportModelsPathClicked);
+
+    d->m_storingWork = new OffWindowWork(this);
+    // Nothing to edit or accept until the stored folders are shown.
+    setFieldsEnabled(false);
+    const auto stored = std::make_shared<StoredGlobalFolders>();
+    const QPointer<GlobalSettingDialog> dialog(this);
+    OffWindowWork* reading = new OffWindowWork(this);
+    d->m_reading = reading;
+    reading->start(
+        [stored] {
+            const GlobalSettings settings;
+            stored->userSet = settings.isUserSettingsPathSet();
+            stored->saveSet = settings.isSaveSettingsPathSet();
+            stored->modelsSet = settings.isModelsSettingsPathSet();
+            stored->user = settings.getUserSettingsPath();
+            stored->save = settings.getSaveSettingsPath();
+            stored->models = settings.getModelsSettingsPath();
+            stored->file = QDir::toNativeSeparators(settings.fileName());
+        },
+        [dialog, reading, stored] {
+            reading->deleteLater();
+            if (dialog)
+                dialog->showStored(*stored);
+        });
 }
 
-GlobalSettingDialog::~GlobalSettingDialog() = default;
+GlobalSettingDialog::~GlobalSettingDialog()
+{
+    // Its work reads this dialog's own settings: it ends first.
+    delete d->m_storingWork;
+    // A read still under way ends on its own: closing the dialog does not wait for the disk.
+    if (d->m_reading && d->m_reading->isUnderWay())
+        d->m_reading->setParent(QCoreApplication::instance());
+}
+
+void GlobalSettingDialog::setFieldsEnabled(bool enabled)
+{
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             d->m_ui.importUserPathLineEdit, d->m_ui.importUserPathToolButton, d->m_ui.importSavePathLineEdit,
+             d->m_ui.importSavePathToolButton, d->m_ui.importModelsPathLineEdit, d->m_ui.importModelsPathToolButton,
+             d->m_ui.buttonBox->button(QDialogButtonBox::Ok)})
+        field->setEnabled(enabled);
+}
+
+void GlobalSettingDialog::showStored(const StoredGlobalFolders& stored)
+{
+    const QString documents = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation)
+                                  .value(0, QDir::homePath());
+    d->m_ui.importUserPathLineEdit->setText(stored.userSet ? stored.user : documents + QStringLiteral("/Halvoren/config"));
+    d->m_ui.importSavePathLineEdit->setText(stored.saveSet ? stored.save : documents + QStringLiteral("/Halvoren/save"));
+    d->m_ui.importModelsPathLineEdit->setText(stored.modelsSet ? stored.models
+                                                               : documents + QStringLiteral("/Halvoren/models"));
+    d->m_settingsFile = stored.file;
+    d->m_ui.labelWork->hide();
+    setFieldsEnabled(true);
+}
 
 void GlobalSettingDialog::setProgramFolder(const QString& folder)
 {
@@ -248,60 +360,45 @@ void GlobalSettingDialog::setProgramFolder(const QString& folder)
 
 void GlobalSettingDialog::accept()
 {
+    if (d->m_storing)
+        return;
     const auto folderOf = [this](const QLineEdit* field) {
         return field->text().isEmpty() ? QString() : d->absolute(field->text());
     };
     const QString userFolder = folderOf(d->m_ui.importUserPathLineEdit);
     const QString saveFolder = folderOf(d->m_ui.importSavePathLineEdit);
     const QString modelsFolder = folderOf(d->m_ui.importModelsPathLineEdit);
-    const auto userError = [&userFolder](const QString& cause) {
-        return tr("Erreur lors de la copie de la configuration dans %1 : %2")
-            .arg(QDir::toNativeSeparators(userFolder), cause);
-    };
-    const QString saveError = tr("Erreur lors de la création du répertoire des sauvegardes");
-    const QString modelsError = tr("Erreur lors de la copie des fichiers modèles");
+    // The folders and the per-user file may lie on a slow network home: prepared and stored
+    // off the window's thread, the dialog saying so and waiting for the end.
+    const auto errors = std::make_shared<QStringList>();
+    const GlobalSettingDialogPrivate* const prepared = d.data();
+    d->m_storing = true;
+    setFieldsEnabled(false);
+    d->m_ui.labelWork->setText(tr("Préparation des répertoires et enregistrement des préférences globales en cours…"));
+    d->m_ui.labelWork->show();
+    d->m_storingWork->start(
+        [prepared, userFolder, saveFolder, modelsFolder, errors] {
+            *errors = prepared->prepareAndStore(userFolder, saveFolder, modelsFolder);
+        },
+        [this, errors] {
+            d->m_storing = false;
+            d->m_ui.labelWork->hide();
+            setFieldsEnabled(true);
+            if (errors->isEmpty()) {
+                QDialog::accept();
+                return;
+            }
+            d->m_ui.labelError->setText(errors->join(QStringLiteral("\r\n")));
+            d->m_ui.labelError->show();
+        },
+        d->m_settingsFile);
+}
 
-    // Every field first: a refused dialog has written nothing.
-    QStringList errors;
-    const QString userRefusal = userFolder.isEmpty() ? QString() : d->userFolderRefusal(userFolder);
-    if (!userRefusal.isEmpty())
-        errors << userError(userRefusal);
-    if (!saveFolder.isEmpty() && !GlobalSettingDialogPrivate::folderRefusal(saveFolder).isEmpty())
-        errors << saveError;
-    if (modelsFolder.isEmpty())
-        errors << tr("Le répertoire des fichiers modèles doit être renseigné");
-    else if (!d->canPrepareModelsFolder(modelsFolder))
-        errors << modelsError;
-
-    if (errors.isEmpty()) {
-        // The copy's own cause is in the log, where copyRecursively told it.
-        if (!userFolder.isEmpty() && !d->prepareUserFolder(userFolder))
-            errors << userError(tr("voir le journal"));
-        if (!saveFolder.isEmpty() && !d->createFolder(saveFolder))
-            errors << saveError;
-        if (!d->prepareModelsFolder(modelsFolder))
-            errors << modelsError;
-    }
-
-    if (!errors.isEmpty()) {
-        // Nothing is stored: the program keeps using folders that are known to be ready.
-        d->m_ui.labelError->setText(errors.join(QStringLiteral("\r\n")));
-        d->m_ui.labelError->show();
-        return;
-    }
-
-    GlobalSettings settings;
-    settings.setUserSettingsPath(userFolder);
-    settings.setSaveSettingsPath(saveFolder);
-    settings.setModelsSettingsPath(modelsFolder);
-    // A choice that would not come back at the next start is told now, the dialog kept open.
-    QString cause;
-    if (!settings.flush(&cause)) {
-        d->m_ui.labelError->setText(tr("Les préférences globales n'ont pas pu être enregistrées (%1)").arg(cause));
-        d->m_ui.labelError->show();
-        return;
-    }
-    QDialog::accept();
+void GlobalSettingDialog::reject()
+{
+    // What is being stored is let end: the dialog tells how it went.
+    if (!d->m_storing)
+        QDialog::reject();
 }
 
 void GlobalSettingDialog::onImportUserPathClicked()

@@ -5,11 +5,13 @@
 #include <QScopedPointer>
 
 class GlobalSettingDialogPrivate;
+struct StoredGlobalFolders;
 
 // Lets the operator choose the three per-user folders (user settings, saved validations,
 // models) and prepares them: creates them, copies the default configuration files and the
 // default pattern tree. The paths are stored only once every folder is ready; otherwise the
-// errors are shown and the dialog stays open.
+// errors are shown and the dialog stays open. The stored folders are read, and the chosen ones
+// prepared and stored, off the window's thread, the dialog saying so meanwhile.
 class GlobalSettingDialog : public QDialog
 {
     Q_OBJECT
@@ -24,6 +26,7 @@ public:
 
 public slots:
     void accept() override;
+    void reject() override;
 
 private slots:
     void onImportUserPathClicked();
@@ -31,6 +34,9 @@ private slots:
     void onImportModelsPathClicked();
 
 private:
+    void setFieldsEnabled(bool enabled);
+    void showStored(const StoredGlobalFolders& stored);
+
     QScopedPointer<GlobalSettingDialogPrivate> d;
 };
 
