@@ -1,4 +1,5 @@
 #include "EventLoopStallMeter.h"
+#include "LogCapture.h"
 #include "NestedLoopProbe.h"
 #include "OwnedWorkEnd.h"
 #include "ScriptedVR7Prompter.h"
@@ -11,6 +12,7 @@
 #include "utils/qt/OffWindowWork.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+
+using namespace Halvoren::Core::Log;
 
 // The configuration page's INI file on a folder of a slow network disk: the save and the load
 // run off the window's thread, the page says they are under way and what they did, what the
@@ -199,6 +203,52 @@ private Q_SLOTS:
         QCOMPARE(m_prompter->texts(QStringLiteral("warning")), QStringList());
         QVERIFY(device.connectSource());
         QTRY_VERIFY_WITH_TIMEOUT(editors.apply->isEnabled() && editors.station->text() == QStringLiteral("SX"), 5000);
+    }
+
+    void pageGoneDuringASaveLetsItEndAndTellsIt_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("saved") << "vr7.ini" << int(LogLevels::InfoToast) << "Configuration sauvegardée dans %1.";
+        QTest::newRow("refused") << "plain/vr7.ini" << int(LogLevels::ErrorToast)
+                                 << "La configuration n'a pas été sauvegardée : ";
+    }
+
+    // The page goes while it saves (the device switched, its pages made anew): it goes at once,
+    // the save ends on its own, the quit still waits for it, and its end is told once.
+    void pageGoneDuringASaveLetsItEndAndTellsIt()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, level);
+        QFETCH(QString, told);
+
+        writeFile(QStringLiteral("plain"), "not a folder");
+        const QString path = m_folder->filePath(name);
+        const QString shown = QDir::toNativeSeparators(path);
+        QScopedPointer<VR7InternalConfigurationWidget> page(new VR7InternalConfigurationWidget);
+        FilePage editors(*page);
+        editors.station->setText(QStringLiteral("AB"));
+        m_prompter->fileNames << path;
+        LogCapture log;
+        QScopedPointer<SlowDisk> disk(new SlowDisk(m_folder->path(), 200, 400, 200));
+        QTest::mouseClick(editors.save, Qt::LeftButton);
+        QElapsedTimer closing;
+        closing.start();
+        page.reset();
+        const qint64 closed = closing.elapsed();
+        QVERIFY2(closed < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the page's end took %1 ms").arg(closed)));
+        QTRY_VERIFY_WITH_TIMEOUT(!quitWaitsFor(shown) && log.count(level) > 0, 30000);
+        disk.reset();
+        QCOMPARE(log.count(level), 1);
+        QVERIFY2(log.contains(level, told.arg(shown)), qPrintable(told.arg(shown)));
+        if (level == int(LogLevels::ErrorToast))
+            QVERIFY(log.contains(level, QStringLiteral("un élément du chemin n'est pas un dossier")));
+        QCOMPARE(m_prompter->texts(QStringLiteral("warning")), QStringList());
+        // What the save started is gone with it.
+        QTRY_VERIFY(QCoreApplication::instance()->findChildren<OffWindowWork*>().isEmpty());
+        if (level == int(LogLevels::InfoToast))
+            QCOMPARE(QSettings(path, QSettings::IniFormat).value(QStringLiteral("Station")).toString(), QStringLiteral("AB"));
     }
 
 private:

@@ -10,11 +10,13 @@
 #include "Utils/VR7Prompter.h"
 #include "VR7DataSource.h"
 #include "io/ReplaceQuestion.h"
+#include "log/LoggerFactory.h"
 #include "utils/qt/FocusChain.h"
 #include "utils/qt/OffWindowWork.h"
 #include "utils/qt/TypedNumberSpinBox.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,6 +28,8 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+
+using namespace Halvoren::Core::Log;
 
 namespace {
 
@@ -264,7 +268,14 @@ VR7InternalConfigurationWidget::VR7InternalConfigurationWidget(QWidget* parent)
     ui->restorePushButton->setEnabled(false);
 }
 
-VR7InternalConfigurationWidget::~VR7InternalConfigurationWidget() = default;
+VR7InternalConfigurationWidget::~VR7InternalConfigurationWidget()
+{
+    // A save or load under way ends on its own: the page's end (another device, the program's
+    // quit, which waits for a save) does not wait for the disk, and a save's end is then told
+    // in the log.
+    if (d->m_fileWork->isUnderWay())
+        d->m_fileWork->setParent(QCoreApplication::instance());
+}
 
 void VR7InternalConfigurationWidget::setDataSource(VR7DataSource* dataSource)
 {
@@ -552,19 +563,28 @@ void VR7InternalConfigurationWidget::saveConfiguration(const QString& path, cons
     const QString shownName = QDir::toNativeSeparators(path);
     const auto error = std::make_shared<QString>();
     const auto writtenName = std::make_shared<QString>();
-    d->m_fileWork->start(
+    const QPointer<VR7InternalConfigurationWidget> page(this);
+    OffWindowWork* const work = d->m_fileWork;
+    work->start(
         [path, values, answered, error, writtenName] {
             if (VR7InternalConfigurationFile::save(path, values, error.get(), answered))
                 *writtenName = ReplaceQuestion::writtenName(path);
         },
-        [this, error, writtenName] {
-            if (error->isEmpty())
-                showFileWork(tr("Configuration sauvegardée dans %1.").arg(*writtenName));
-            else
-                showFileWork(QString());
-            updateEditingActions();
+        [page, work, error, writtenName] {
+            const QString saved = tr("Configuration sauvegardée dans %1.").arg(*writtenName);
+            const QString failure = tr("La configuration n'a pas été sauvegardée : %1").arg(*error);
+            if (!page) {
+                const HalvorenLogger logger =
+                    LoggerFactory::instance().getLogger(QStringLiteral("VR7InternalConfigurationWidget"));
+                HALVOREN_LOG(logger, error->isEmpty() ? LogLevels::InfoToast : LogLevels::ErrorToast,
+                             error->isEmpty() ? saved : failure);
+                work->deleteLater();
+                return;
+            }
+            page->showFileWork(error->isEmpty() ? saved : QString());
+            page->updateEditingActions();
             if (!error->isEmpty())
-                d->reportFailure(this, tr("La configuration n'a pas été sauvegardée : %1").arg(*error));
+                page->d->reportFailure(page, failure);
         },
         shownName);
     showFileWork(tr("Sauvegarde de la configuration dans %1 en cours…").arg(shownName));
@@ -586,8 +606,15 @@ void VR7InternalConfigurationWidget::loadConfiguration(const QString& path)
     const auto loaded = std::make_shared<VR7InternalConfigurationFile::LoadResult>();
     const auto error = std::make_shared<QString>();
     d->m_loading = true;
-    d->m_fileWork->start([path, loaded, error] { VR7InternalConfigurationFile::load(path, loaded.get(), error.get()); },
-                         [this, shownName, loaded, error] { onLoadEnded(shownName, *loaded, *error); });
+    const QPointer<VR7InternalConfigurationWidget> page(this);
+    OffWindowWork* const work = d->m_fileWork;
+    work->start([path, loaded, error] { VR7InternalConfigurationFile::load(path, loaded.get(), error.get()); },
+                [page, work, shownName, loaded, error] {
+                    if (page)
+                        page->onLoadEnded(shownName, *loaded, *error);
+                    else
+                        work->deleteLater();
+                });
     showFileWork(tr("Chargement de la configuration depuis %1 en cours…").arg(shownName));
     updateEditingActions();
     updatePanelState();
