@@ -187,14 +187,17 @@ void TestScenarioOperatorEnd::operatorEndOfADownloadIsToldAsHis()
             toast = entry.message;
         }
     }
-    QFile file(output);
+    // Kept under a name of their own: only a whole window takes the chosen file's place.
+    QVERIFY(!QFile::exists(output));
+    const QString partial = m_folder->filePath(QStringLiteral("memory (partiel).mseed"));
+    QFile file(partial);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray records = file.readAll();
     QVERIFY(records.size() >= 512);
     QCOMPARE(records.size() % 512, 0);
     QVERIFY2(toast.contains(QStringLiteral("%1 enregistrements écrits dans le fichier partiel %2 (BDF : %1 du ")
                                 .arg(records.size() / 512)
-                                .arg(output)),
+                                .arg(partial)),
              qPrintable(toast));
     QVERIFY2(toast.endsWith(QStringLiteral(" ; les données restent dans le VR7 : téléchargez de nouveau la plage")),
              qPrintable(toast));

@@ -194,7 +194,9 @@ void TestVR7Download::stopKeepsTheRecordsReceived()
     QCOMPARE(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF);
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->simulator->receivedSentences().last(), QByteArray("BYE"), 5000);
 
-    const QByteArray file = readFile(path);
+    // Kept under a name of their own: only a whole window takes the chosen file's place.
+    QVERIFY(!QFile::exists(path));
+    const QByteArray file = readFile(m_folder->filePath(QStringLiteral("memory (partiel).mseed")));
     QVERIFY(file.size() >= 2 * 512);
     QCOMPARE(file.size() % 512, 0);
     QVERIFY(expectedRecords(*m_fixture->simulator, {"BDF"}, utcMs(1, 0)).startsWith(file));
@@ -209,7 +211,8 @@ void TestVR7Download::lostLinkEndsTheDownload()
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 5000);
     QCOMPARE(m_fixture->source->getConnectionState(), DISCONNECTED);
     QVERIFY(capture.contains(LogLevels::WarnToast, QStringLiteral("Téléchargement interrompu, liaison avec le VR7 perdue")));
-    QCOMPARE(readFile(path).size() % 512, 0);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(readFile(m_folder->filePath(QStringLiteral("memory (partiel).mseed"))).size() % 512, 0);
 
     // Nothing is left behind: the source connects again.
     QVERIFY(m_fixture->connectSource());
@@ -237,13 +240,16 @@ void TestVR7Download::disconnectionEndsTheDownloadAsAsked()
             told = entry.message;
     }
     QCOMPARE(failures.join(QLatin1Char('\n')), QString());
-    const QByteArray file = readFile(path);
+    // A download stopped short keeps its records under a name of its own.
+    const QString partial = m_folder->filePath(QStringLiteral("memory (partiel).mseed"));
+    QVERIFY(!QFile::exists(path));
+    const QByteArray file = readFile(partial);
     QVERIFY(file.size() >= 512);
     QCOMPARE(file.size() % 512, 0);
     QVERIFY2(told.startsWith(QStringLiteral("Téléchargement arrêté à la demande : %1 enregistrements écrits dans le "
                                             "fichier partiel %2 (BDF : %1 du ")
                                  .arg(file.size() / 512)
-                                 .arg(path)),
+                                 .arg(partial)),
              qPrintable(told));
     QVERIFY2(told.endsWith(QStringLiteral(" ; les données restent dans le VR7 : téléchargez de nouveau la plage")),
              qPrintable(told));
@@ -302,7 +308,8 @@ void TestVR7Download::endTellsWhatTheFileHolds_data()
     QTest::addColumn<int>("closeAfterRecords");
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("toast");
-    QTest::addColumn<bool>("replaced");
+    // Where the records went: the chosen file, a file of their own beside it, or nowhere.
+    QTest::addColumn<QString>("recordsIn");
 
     using Damage = Vr7SimulatorState::RecordDamage;
     // 00:01:01 + 20 s: the pressure records of 00:01:00 to 00:01:20 and the environment
@@ -312,20 +319,20 @@ void TestVR7Download::endTellsWhatTheFileHolds_data()
                                   << "Téléchargement terminé : 13 enregistrements écrits dans %1 (BDF : 11 du 01/06/2014 00:01:00.000 au "
                                      "01/06/2014 00:01:21.990, LKO : 1 du 01/06/2014 00:00:00.000 au 01/06/2014 "
                                      "00:03:19.000, LDO : 1 du 01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000)"
-                                  << true;
+                                  << "memory.mseed";
     QTest::newRow("damaged check bytes")
         << utcMs(0, 0) << QList<int>({2, 5}) << Damage::CheckByteOnly << 0 << int(LogLevels::WarnToast)
         << "Téléchargement terminé : 11 enregistrements écrits dans %1 (BDF : 10 du 01/06/2014 00:01:00.000 au "
            "01/06/2014 00:01:21.990 (aucune donnée du 01/06/2014 00:01:04.000 au 01/06/2014 00:01:06.000), LKO : 1 du 01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000, LDO : 0) ; "
            "2 enregistrements endommagés ignorés : le VR7 les conserve, téléchargez de nouveau la plage"
-        << true;
+        << "memory.mseed";
     QTest::newRow("damaged samples")
         << utcMs(0, 0) << QList<int>({4}) << Damage::SamplesWithMatchingCheckByte << 0 << int(LogLevels::WarnToast)
         << "Téléchargement terminé : 12 enregistrements écrits dans %1 (BDF : 10 du 01/06/2014 00:01:00.000 au "
            "01/06/2014 00:01:21.990 (aucune donnée du 01/06/2014 00:01:02.000 au 01/06/2014 00:01:04.000), LKO : 1 du 01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000, LDO : 1 du "
            "01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000) ; "
            "1 enregistrements endommagés ignorés : le VR7 les conserve, téléchargez de nouveau la plage"
-        << true;
+        << "memory.mseed";
     // The memory starts inside the window: the window's start is missing, and told so.
     QTest::newRow("memory starting inside the window")
         << utcMs(1, 10) << QList<int>() << Damage::CheckByteOnly << 0 << int(LogLevels::WarnToast)
@@ -334,20 +341,20 @@ void TestVR7Download::endTellsWhatTheFileHolds_data()
            "01/06/2014 00:01:10.000 au 01/06/2014 00:04:29.000) ; la mémoire du VR7 ne tient pas le début de la "
            "fenêtre de temps : aucune donnée du 01/06/2014 00:01:01.000 au 01/06/2014 00:01:10.000 UTC (voies BDF, "
            "LDO, LKO, à l'heure du VR7)"
-        << true;
+        << "memory.mseed";
     // The memory starts after the window.
     QTest::newRow("empty window") << utcMs(5, 0) << QList<int>() << Damage::CheckByteOnly << 0 << int(LogLevels::WarnToast)
                                   << "Téléchargement terminé : aucune donnée dans la fenêtre [01/06/2014 00:01:01.000 - "
                                      "01/06/2014 00:01:21.000], %1 n'a pas été écrit"
-                                  << false;
+                                  << "";
     QTest::newRow("link lost") << utcMs(0, 0) << QList<int>() << Damage::CheckByteOnly << 5 << int(LogLevels::WarnToast)
                                << "Téléchargement interrompu, liaison avec le VR7 perdue (connexion fermée par 127.0.0.1:<port>) : "
-                                  "5 enregistrements écrits dans %1 "
+                                  "5 enregistrements écrits dans le fichier partiel %2 "
                                   "(BDF : 3 du 01/06/2014 00:01:00.000 au 01/06/2014 00:01:05.990, LKO : 1 du "
                                   "01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000, LDO : 1 du 01/06/2014 "
-                                  "00:00:00.000 au 01/06/2014 00:03:19.000) ; téléchargez de nouveau la plage pour "
-                                  "la compléter"
-                               << true;
+                                  "00:00:00.000 au 01/06/2014 00:03:19.000) ; %1 n'a pas été remplacé ; téléchargez "
+                                  "de nouveau la plage pour la compléter"
+                               << "memory (partiel).mseed";
 }
 
 void TestVR7Download::endTellsWhatTheFileHolds()
@@ -358,7 +365,7 @@ void TestVR7Download::endTellsWhatTheFileHolds()
     QFETCH(int, closeAfterRecords);
     QFETCH(int, level);
     QFETCH(QString, toast);
-    QFETCH(bool, replaced);
+    QFETCH(QString, recordsIn);
     Vr7SimulatorState& state = m_fixture->simulator->state();
     state.memoryBeginMs = memoryBeginMs;
     state.damagedRecords = damagedRecords;
@@ -380,16 +387,20 @@ void TestVR7Download::endTellsWhatTheFileHolds()
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getAcquisitionState(), ACQUISITION_OFF, 10000);
 
     // The link's cause names the simulator's port.
-    const QString text =
-        toast.arg(path).replace(QStringLiteral("<port>"), QString::number(m_fixture->simulator->tcpPort()));
+    const QString partial = m_folder->filePath(QStringLiteral("memory (partiel).mseed"));
+    const QString text = toast.arg(path, partial)
+                             .replace(QStringLiteral("<port>"), QString::number(m_fixture->simulator->tcpPort()));
     QVERIFY2(capture.count(level, text) == 1, qPrintable(toasts(capture).join(QLatin1Char('\n'))));
-    const QByteArray file = readFile(path);
-    if (replaced) {
-        QCOMPARE(file, expectedRecords(*m_fixture->simulator, {"BDF", "LKO", "LDO"}, static_cast<double>(start.toMSecsSinceEpoch())));
-    } else {
-        QCOMPARE(file, QByteArray("former download"));
+    const QByteArray records =
+        expectedRecords(*m_fixture->simulator, {"BDF", "LKO", "LDO"}, static_cast<double>(start.toMSecsSinceEpoch()));
+    // The former file is replaced only by the whole window.
+    QCOMPARE(readFile(path), recordsIn == QLatin1String("memory.mseed") ? records : QByteArray("former download"));
+    QStringList files{QStringLiteral("memory.mseed")};
+    if (recordsIn == QLatin1String("memory (partiel).mseed")) {
+        QCOMPARE(readFile(partial), records);
+        files.prepend(recordsIn);
     }
-    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), QStringList({"memory.mseed"}));
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), files);
 }
 
 void TestVR7Download::refusedDownloadWarnsAndSendsNothing()

@@ -58,6 +58,10 @@ public:
     // Puts the written content on disk in the target's place; on failure the target stays as
     // it was.
     bool commit();
+    // Puts the written content in a new file named `fileName` instead, the target left as it
+    // was (a work stopped short keeps what it wrote beside the file it was to replace). On
+    // failure, with the cause, the content is dropped.
+    bool commitAs(const QString& fileName);
 
     // Why the last step failed, a write refused by the device included; empty while none did.
     QString errorString() const;

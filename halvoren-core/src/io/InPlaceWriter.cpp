@@ -58,6 +58,11 @@ int InPlaceWriter::writeError() const
     return m_gathered ? m_gathered->systemError() : 0;
 }
 
+int InPlaceWriter::contentDescriptor() const
+{
+    return m_gathered ? m_gathered->descriptor() : -1;
+}
+
 QString InPlaceWriter::commit()
 {
     if (writeError() != 0)

@@ -25,6 +25,8 @@ public:
     QIODevice* device() const;
     // The system's error of the first write refused; 0 while none was.
     int writeError() const;
+    // The file holding what device() took, open for reading; -1 before open().
+    int contentDescriptor() const;
     // Writes what device() took; empty, or the cause.
     QString commit();
     // Writes the content of the file open on `source` instead; empty, or the cause.

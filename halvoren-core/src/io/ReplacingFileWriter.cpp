@@ -11,6 +11,7 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 class ReplacingFileWriterPrivate
@@ -97,6 +98,38 @@ public:
         return cause.isEmpty() || fail(cause);
     }
 
+    bool commitAs(const QString& fileName)
+    {
+        const int source = beside ? beside->descriptor() : inPlace ? inPlace->contentDescriptor() : -1;
+        if (source < 0)
+            return false;
+        const int refused = beside ? beside->writeError() : inPlace->writeError();
+        if (refused != 0)
+            return fail(WriteFailureCause::ofWriting(refused));
+        struct stat content {};
+        if (::fstat(source, &content) != 0)
+            return fail(WriteFailureCause::ofWriting(errno));
+        ReplacingFileWriter other(fileName);
+        if (!other.open())
+            return fail(other.errorString());
+        QByteArray block(64 * 1024, '\0');
+        for (qint64 done = 0; done < content.st_size;) {
+            const qint64 wanted = qMin<qint64>(block.size(), content.st_size - done);
+            const ssize_t got = ::pread(source, block.data(), size_t(wanted), done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return fail(WriteFailureCause::ofWriting(got < 0 ? errno : EIO));
+            if (other.device()->write(block.constData(), got) != got)
+                return fail(other.errorString());
+            done += got;
+        }
+        if (!other.commit())
+            return fail(other.errorString());
+        discard();
+        return true;
+    }
+
     WriteTarget target;
     // One of the two while open.
     QScopedPointer<BesideWriter> beside;
@@ -137,6 +170,11 @@ QIODevice* ReplacingFileWriter::device() const
 bool ReplacingFileWriter::commit()
 {
     return d->commit();
+}
+
+bool ReplacingFileWriter::commitAs(const QString& fileName)
+{
+    return d->commitAs(fileName);
 }
 
 QString ReplacingFileWriter::errorString() const

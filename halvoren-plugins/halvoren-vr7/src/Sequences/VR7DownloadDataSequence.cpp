@@ -9,6 +9,8 @@
 
 #include "HalvorenPluginTypes.h"
 
+#include <QFileInfo>
+
 using namespace Halvoren::Core::Log;
 
 namespace {
@@ -48,6 +50,8 @@ public:
     bool m_windowEndRecorded = false;
     // Why the file could not be written; empty when it was, or was not to be.
     QString m_writeFailure;
+    // Where the records of a download stopped short went.
+    QString m_partialFilePath;
     bool m_stoppedByWriteFailure = false;
     // The thousandths of the window the records reached, as last told; -1 before any.
     int m_reachedPermille = -1;
@@ -129,7 +133,7 @@ void VR7DownloadDataSequence::start()
         return;
     }
     if (!d->m_ended) {
-        leave(false);
+        leave(Keep::Nothing);
         Q_EMIT finished();
     }
     Q_EMIT error();
@@ -239,7 +243,9 @@ void VR7DownloadDataSequence::stopAcquisition()
     // A download stopped before the device was asked for anything leaves any former file
     // alone and has nothing to tell.
     const bool wasRunning = d->m_acqRunning;
-    const bool saved = leave(wasRunning);
+    const bool saved = leave(!wasRunning ? Keep::Nothing
+                             : d->m_windowComplete ? Keep::WholeWindow
+                                                   : Keep::PartOfTheWindow);
     if (!wasRunning) {
         Q_EMIT finished();
         return;
@@ -253,18 +259,18 @@ void VR7DownloadDataSequence::stopAcquisition()
     Q_EMIT finished();
 }
 
-bool VR7DownloadDataSequence::leave(bool keepFile)
+bool VR7DownloadDataSequence::leave(Keep keep)
 {
     d->m_ended = true;
     d->m_acqRunning = false;
     m_deviceManager->setLossTeller(nullptr);
-    const bool saved = closeOutput(keepFile);
+    const bool saved = closeOutput(keep);
     m_deviceManager->sendCommand(m_frameManager->sentences().getLeaveSEEDLinkCommand(), 0);
     m_frameManager->setBufferType(NMEA);
     return saved;
 }
 
-bool VR7DownloadDataSequence::closeOutput(bool keepFile)
+bool VR7DownloadDataSequence::closeOutput(Keep keep)
 {
     VR7DownloadFile* file = d->outputDevice;
     if (!file)
@@ -272,8 +278,14 @@ bool VR7DownloadDataSequence::closeOutput(bool keepFile)
     d->outputDevice = nullptr;
     d->m_recordsWritten = file->recordsPerChannel();
     bool saved = true;
-    if (keepFile && (file->recordCount() > 0 || file->hasWriteFailed())) {
+    if (keep == Keep::WholeWindow && (file->recordCount() > 0 || file->hasWriteFailed())) {
         saved = file->commit();
+        if (!saved)
+            d->m_writeFailure = file->errorString();
+    } else if (keep == Keep::PartOfTheWindow && (file->recordCount() > 0 || file->hasWriteFailed())) {
+        // The former file is replaced only by a whole window.
+        d->m_partialFilePath = file->commitPartial();
+        saved = !d->m_partialFilePath.isEmpty();
         if (!saved)
             d->m_writeFailure = file->errorString();
     } else {
@@ -292,7 +304,7 @@ void VR7DownloadDataSequence::onLinkLost()
     const bool wasRunning = d->m_acqRunning;
     d->m_acqRunning = false;
     m_deviceManager->setLossTeller(nullptr);
-    closeOutput(wasRunning);
+    closeOutput(wasRunning ? Keep::PartOfTheWindow : Keep::Nothing);
     m_frameManager->setBufferType(NMEA);
     // A link closed on request is the operator's own end of the download, not a loss.
     const bool requested = m_deviceManager->linkFailureCause().isEmpty();
@@ -404,10 +416,12 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
     int written = 0;
     const QString perChannel = channelsText(written);
     QStringList parts;
-    if (written > 0 && outcome == Outcome::StoppedOnRequest) {
+    if (written > 0 && outcome != Outcome::Complete) {
         parts << tr("%1 enregistrements écrits dans le fichier partiel %2 (%3)")
                      .arg(written)
-                     .arg(d->outputFilePath, perChannel);
+                     .arg(d->m_partialFilePath, perChannel);
+        if (QFileInfo::exists(d->outputFilePath))
+            parts << tr("%1 n'a pas été remplacé").arg(d->outputFilePath);
     } else if (written > 0) {
         parts << tr("%1 enregistrements écrits dans %2 (%3)").arg(written).arg(d->outputFilePath, perChannel);
     } else if (outcome == Outcome::Complete) {

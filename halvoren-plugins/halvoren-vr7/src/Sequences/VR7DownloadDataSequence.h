@@ -14,8 +14,9 @@ class VR7DownloadDataSequencePrivate;
 
 // Copies a time window of the device's flash memory into a local file: the raw 512-byte
 // records of the chosen channels, as the device sent them, in arrival order. The file is
-// written aside and takes the place of any former one only once records arrived. At its
-// end the operator is told what the file holds.
+// written aside and takes the place of any former one only once the whole window came; a
+// download stopped short (■, a disconnection, the quit, a lost link) keeps its records under
+// a name of its own. At its end the operator is told what the file holds.
 class VR7DownloadDataSequence : public VR7Sequence
 {
     Q_OBJECT
@@ -59,10 +60,20 @@ private:
         Interrupted
     };
 
+    // What the end does with the records written.
+    enum class Keep
+    {
+        Nothing,
+        // In the chosen file's place.
+        WholeWindow,
+        // Under a name of their own.
+        PartOfTheWindow
+    };
+
     bool openOutput();
     // Leaves the stream; false when records came but could not be saved.
-    bool leave(bool keepFile);
-    bool closeOutput(bool keepFile);
+    bool leave(Keep keep);
+    bool closeOutput(Keep keep);
     void onLinkLost();
     void onFrameReceived(VR7Frame frame);
     // Counts what the codec dropped as damaged while it took one item of `consumed` bytes.

@@ -4,9 +4,29 @@
 
 #include "io/ReplacingFileWriter.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 const int RecordSize = 512;
+
+// A name beside `path` that no file, folder or link takes yet.
+QString freePartialName(const QString& path)
+{
+    const QFileInfo chosen(path);
+    const QString suffix = chosen.suffix().isEmpty() ? QString() : QLatin1Char('.') + chosen.suffix();
+    const QString base = chosen.dir().filePath(chosen.suffix().isEmpty() ? chosen.fileName()
+                                                                         : chosen.completeBaseName());
+    for (int number = 1;; ++number) {
+        // One arg() call: a "%" of the path is no place holder.
+        const QString name = number == 1 ? VR7DownloadFile::tr("%1 (partiel)%2").arg(base, suffix)
+                                         : VR7DownloadFile::tr("%1 (partiel %2)%3")
+                                               .arg(base, QString::number(number), suffix);
+        if (!QFileInfo(name).exists() && !QFileInfo(name).isSymLink())
+            return name;
+    }
+}
 
 } // namespace
 
@@ -121,6 +141,22 @@ bool VR7DownloadFile::commit()
         return true;
     setErrorString(d->m_file->errorString());
     return false;
+}
+
+QString VR7DownloadFile::commitPartial()
+{
+    if (d->m_writeFailed) {
+        const QString cause = errorString();
+        discard();
+        setErrorString(cause);
+        return QString();
+    }
+    QIODevice::close();
+    const QString name = freePartialName(d->m_path);
+    if (d->m_file->commitAs(name))
+        return name;
+    setErrorString(d->m_file->errorString());
+    return QString();
 }
 
 void VR7DownloadFile::discard()

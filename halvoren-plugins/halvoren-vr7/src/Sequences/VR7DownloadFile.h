@@ -12,9 +12,9 @@
 class VR7DownloadFilePrivate;
 
 // The file of a memory download. The device's 512-byte records are written aside, and take
-// the place of the chosen file (and of any former file of that name) only when the download
-// keeps them and at least one record came: an empty, failed or refused download leaves the
-// former file alone. Counts the records written, per channel, with the span of samples they
+// the place of the chosen file (and of any former file of that name) only when the whole
+// window came: an empty, failed or refused download leaves the former file alone, and one
+// stopped short keeps its records under a name of its own beside it. Counts the records written, per channel, with the span of samples they
 // hold. The first write that fails ends the writing: what follows is refused.
 class VR7DownloadFile : public QIODevice
 {
@@ -30,6 +30,10 @@ public:
     // Replaces the chosen file with the records written. False, with errorString() set,
     // when a write or the replacement failed; the former file is then left as it was.
     bool commit();
+    // Keeps the records written in a new file beside the chosen one, which stays as it was:
+    // "<name> (partiel).<suffix>", numbered when that is taken. Its name, or empty with
+    // errorString() set.
+    QString commitPartial();
     // Drops the records written; the chosen file stays as it was.
     void discard();
 
