@@ -1235,6 +1235,22 @@
         <source>Impossible d&apos;écrire le journal %1 : son dossier n&apos;est pas accessible en écriture</source>
         <translation>Cannot write the log %1: its folder is not writable</translation>
     </message>
+    <message>
+        <source>%1 : HALVOREN se ferme déjà</source>
+        <translation>%1: HALVOREN is already closing</translation>
+    </message>
+    <message>
+        <source>%1 : HALVOREN se ferme comme par « Quitter », sans rien demander</source>
+        <translation>%1: HALVOREN closes as by “Quit”, without asking anything</translation>
+    </message>
+    <message>
+        <source>Signal %1 reçu</source>
+        <translation>Signal %1 received</translation>
+    </message>
+    <message>
+        <source>HALVOREN se ferme sans attendre davantage : sa fenêtre ne s&apos;est pas fermée en %1 s</source>
+        <translation>HALVOREN closes without waiting any longer: its window did not close within %1 s</translation>
+    </message>
 </context>
 <context>
     <name>HalvorenDspMarkerManager</name>
@@ -2383,6 +2399,10 @@ Click Ok once this is done.</translation>
     <message>
         <source>%1 (attend son tour)</source>
         <translation>%1 (waiting its turn)</translation>
+    </message>
+    <message>
+        <source>« Quitter sans attendre » arrête les téléchargements en cours : leurs enregistrements sont gardés dans un fichier partiel, le fichier choisi n&apos;est pas remplacé.</source>
+        <translation>“Quit without waiting” stops the downloads under way: their records are kept in a partial file, the chosen file is not replaced.</translation>
     </message>
 </context>
 <context>
@@ -3581,6 +3601,21 @@ p, li { white-space: pre-wrap; }
         <source>la mémoire du VR7 ne tient pas le début de la fenêtre de temps : aucune donnée %1</source>
         <translation>the VR7 memory does not hold the start of the time window: no data %1</translation>
     </message>
+    <message>
+        <source>%1 n&apos;a pas été remplacé</source>
+        <translation>%1 was not replaced</translation>
+    </message>
+</context>
+<context>
+    <name>VR7DownloadFile</name>
+    <message>
+        <source>%1 (partiel)%2</source>
+        <translation>%1 (partial)%2</translation>
+    </message>
+    <message>
+        <source>%1 (partiel %2)%3</source>
+        <translation>%1 (partial %2)%3</translation>
+    </message>
 </context>
 <context>
     <name>VR7FirmwareImage</name>
@@ -4401,6 +4436,10 @@ management</translation>
     <message>
         <source>Le dossier du fichier de sortie n&apos;existe pas.</source>
         <translation>The output file&apos;s folder does not exist.</translation>
+    </message>
+    <message>
+        <source>Téléchargement de la mémoire du VR7 dans %1 (en cours)</source>
+        <translation>Download of the VR7&apos;s memory into %1 (under way)</translation>
     </message>
 </context>
 <context>

@@ -1235,6 +1235,22 @@
         <source>Impossible d&apos;écrire le journal %1 : son dossier n&apos;est pas accessible en écriture</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 : HALVOREN se ferme déjà</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 : HALVOREN se ferme comme par « Quitter », sans rien demander</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signal %1 reçu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HALVOREN se ferme sans attendre davantage : sa fenêtre ne s&apos;est pas fermée en %1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HalvorenDspMarkerManager</name>
@@ -2379,6 +2395,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
     <message>
         <source>%1 (attend son tour)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« Quitter sans attendre » arrête les téléchargements en cours : leurs enregistrements sont gardés dans un fichier partiel, le fichier choisi n&apos;est pas remplacé.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3574,6 +3594,21 @@ p, li { white-space: pre-wrap; }
         <source>la mémoire du VR7 ne tient pas le début de la fenêtre de temps : aucune donnée %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 n&apos;a pas été remplacé</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VR7DownloadFile</name>
+    <message>
+        <source>%1 (partiel)%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (partiel %2)%3</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7FirmwareImage</name>
@@ -4389,6 +4424,10 @@ mémoire</source>
     </message>
     <message>
         <source>Le dossier du fichier de sortie n&apos;existe pas.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Téléchargement de la mémoire du VR7 dans %1 (en cours)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

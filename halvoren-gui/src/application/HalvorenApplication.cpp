@@ -2,6 +2,7 @@
 
 #include "actions/ActionManager.h"
 
+#include "EndSignalWatch.h"
 #include "StartupPaths.h"
 #include "i18n/I18NManager.h"
 #include "log/LogFileLocations.h"
@@ -25,9 +26,12 @@
 #include "validation/ValidationManager.h"
 #include "visualization/VisualizationController.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
+#include <QWidget>
 
 #include <memory>
 
@@ -79,12 +83,21 @@ public:
 };
 
 HalvorenApplication::HalvorenApplication(int& argc, char** argv)
-    : QApplication(usingHighDpiPixmaps(argc), argv), d(new HalvorenApplicationPrivate)
+    : QApplication(usingHighDpiPixmaps(argc), argv)
+    , d(new HalvorenApplicationPrivate)
+    , m_endSignals(new EndSignalWatch(this))
+    , m_endSteps(new QTimer(this))
 {
+    connect(m_endSignals, &EndSignalWatch::received, this, &HalvorenApplication::onEndSignal);
+    m_endSteps->setInterval(50);
+    connect(m_endSteps, &QTimer::timeout, this, &HalvorenApplication::continueEnd);
+    // Once the loop has ended, the teardown's own waits must not be ended by a step.
+    connect(this, &QCoreApplication::aboutToQuit, m_endSteps, &QTimer::stop);
 }
 
 HalvorenApplication::~HalvorenApplication()
 {
+    m_endSteps->stop();
     m_eventDetectors.clear();
     // The pool workers stopped by aboutToQuit announce the end of their runs by queued
     // signals, on which they are deleted: deliver them while the application still can.
@@ -306,6 +319,50 @@ bool HalvorenApplication::notify(QObject* receiver, QEvent* event)
     for (EventDetector* detector : detectors)
         detector->postNotify(receiver, event);
     return result;
+}
+
+void HalvorenApplication::endWithoutQuestion(const QString& cause)
+{
+    const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("HalvorenApplication"));
+    if (isEndingWithoutQuestion()) {
+        HALVOREN_LOG(logger, LogLevels::Info, tr("%1 : HALVOREN se ferme déjà").arg(cause));
+        return;
+    }
+    HALVOREN_LOG(logger, LogLevels::Warn,
+                 tr("%1 : HALVOREN se ferme comme par « Quitter », sans rien demander").arg(cause));
+    m_endDeadline = QDateTime::currentMSecsSinceEpoch() + UnaskedEndTimeout;
+    m_endSteps->start();
+    continueEnd();
+}
+
+bool HalvorenApplication::isEndingWithoutQuestion() const
+{
+    return m_endDeadline != 0;
+}
+
+void HalvorenApplication::onEndSignal(int signal)
+{
+    endWithoutQuestion(tr("Signal %1 reçu").arg(EndSignalWatch::name(signal)));
+}
+
+void HalvorenApplication::continueEnd()
+{
+    // A question open now ends with its loop: its asker takes it as unanswered.
+    bool shown = false;
+    const QWidgetList windows = topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->isVisible() && !window->parentWidget()) {
+            window->close();
+            shown = shown || window->isVisible();
+        }
+    }
+    if (shown && QDateTime::currentMSecsSinceEpoch() < m_endDeadline)
+        return;
+    if (shown)
+        HALVOREN_LOG(LoggerFactory::instance().getLogger(QStringLiteral("HalvorenApplication")), LogLevels::Error,
+                     tr("HALVOREN se ferme sans attendre davantage : sa fenêtre ne s'est pas fermée en %1 s")
+                         .arg(UnaskedEndTimeout / 1000));
+    QCoreApplication::exit(0);
 }
 
 void HalvorenApplication::onParamAcquisitionChanged()

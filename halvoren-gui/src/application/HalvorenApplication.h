@@ -10,6 +10,7 @@ class ActionManager;
 class CalibrationManager;
 class ConnectionConfigurationManager;
 class DspPatternManager;
+class EndSignalWatch;
 class EventDetector;
 class HalvorenApplicationPrivate;
 class HalvorenSettings;
@@ -19,6 +20,7 @@ class ImportDataController;
 class RecordDataController;
 class RecordingController;
 class SaveDataController;
+class QTimer;
 class ValidationManager;
 class VisualizationController;
 
@@ -26,13 +28,17 @@ class VisualizationController;
 // manager once, in a fixed order, and the rest of the program reaches them through the
 // getters (qobject_cast the application instance). It owns them, and ends them in an order
 // of its own before it goes itself. It also runs the event detectors the main window
-// installs.
+// installs. SIGTERM, SIGHUP and SIGINT end it as "Quitter" does, without a question
+// (endWithoutQuestion()).
 class HalvorenApplication : public QApplication
 {
     Q_OBJECT
 public:
     // How long the application waits, when it ends, for the pool workers to finish.
     static const int WorkerShutdownTimeout = 10000; // ms
+    // How long an end without question lets the windows close (their saves end) before the
+    // event loop ends regardless.
+    static const int UnaskedEndTimeout = 45000; // ms
 
     HalvorenApplication(int& argc, char** argv);
     ~HalvorenApplication() override;
@@ -67,6 +73,13 @@ public:
     // that type reached target.
     void installEventDetector(QObject* target, QEvent::Type type, QObject* receiver, const char* slot);
 
+    // Ends the program as its quit command does, but asks nothing: every window is closed,
+    // what it waits for bounded, then the event loop ends with status 0. A signal asking the
+    // program to end comes here.
+    void endWithoutQuestion(const QString& cause);
+    // Whether such an end is under way: nothing may ask the operator anything any more.
+    bool isEndingWithoutQuestion() const;
+
     bool notify(QObject* receiver, QEvent* event) override;
 
 private Q_SLOTS:
@@ -74,12 +87,22 @@ private Q_SLOTS:
     void onLanguageChanged();
 
 private:
+    void onEndSignal(int signal);
+    // One step of the end without question: closes the windows still shown, and ends the
+    // loop once none is left or the time is up.
+    void continueEnd();
+
     void checkLogFiles(const QString& logConfigurationFile) const;
 
     // The parts initialize() makes, and the order they end in.
     QScopedPointer<HalvorenApplicationPrivate> d;
     QList<EventDetector*> m_eventDetectors;
     QString m_programFolder;
+    EndSignalWatch* m_endSignals = nullptr;
+    // Runs the end without question's steps in whatever loop runs (a first start's dialog,
+    // then the program's own) until the loop ends.
+    QTimer* m_endSteps = nullptr;
+    qint64 m_endDeadline = 0;
 };
 
 #endif // HALVORENAPPLICATION_H

@@ -1,10 +1,12 @@
 #include "SavesAtQuit.h"
 
+#include "application/HalvorenApplication.h"
 #include "log/LoggerFactory.h"
 #include "settings/HalvorenSettings.h"
 #include "utils/qt/FilesBeingWritten.h"
 #include "utils/qt/OffWindowWork.h"
 #include "utils/qt/ShownQuestions.h"
+#include "utils/qt/WorkNamedAtQuit.h"
 #include "validation/ValidationWidget.h"
 
 #include <QMessageBox>
@@ -16,7 +18,13 @@ using namespace Halvoren::Core::Log;
 namespace
 {
 const int boxDelayMSecs = 300;
+
+bool endingUnasked()
+{
+    const HalvorenApplication* application = HalvorenApplication::instance();
+    return application && application->isEndingWithoutQuestion();
 }
+} // namespace
 
 SavesAtQuit::SavesAtQuit(QWidget* window)
     : QObject(window)
@@ -31,7 +39,9 @@ bool SavesAtQuit::allowsClose(HalvorenSettings* settings, ValidationWidget* vali
         return true;
     }
     if (m_waiting) {
-        if (m_box)
+        if (endingUnasked())
+            waitUnasked();
+        else if (m_box)
             ShownQuestions::instance().show(m_box);
         return false;
     }
@@ -55,12 +65,35 @@ bool SavesAtQuit::allowsClose(HalvorenSettings* settings, ValidationWidget* vali
         m_waiting = false;
         return true;
     }
+    if (endingUnasked()) {
+        waitUnasked();
+        return false;
+    }
     // Saves that end at once close the window without a box flashing by.
     QTimer::singleShot(boxDelayMSecs, this, [this] {
-        if (m_waiting && (!m_box || !m_box->isVisible()))
+        if (m_waiting && !endingUnasked() && (!m_box || !m_box->isVisible()))
             showBox(underWayText());
     });
     return false;
+}
+
+void SavesAtQuit::waitUnasked()
+{
+    if (m_box)
+        m_box->hide();
+    if (m_unaskedWait)
+        return;
+    // A download may last hours: it is stopped at once, its records kept.
+    stopNamedWorks();
+    const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("SavesAtQuit"));
+    HALVOREN_LOG(logger, LogLevels::Warn, underWayText());
+    m_unaskedWait = new QTimer(this);
+    m_unaskedWait->setSingleShot(true);
+    connect(m_unaskedWait, &QTimer::timeout, this, [this] {
+        if (m_waiting)
+            giveUpAndClose();
+    });
+    m_unaskedWait->start(UnaskedWaitMSecs);
 }
 
 void SavesAtQuit::onSettingsSaveEnded(bool stored, const QString& cause, bool retrying)
@@ -72,6 +105,17 @@ void SavesAtQuit::onSettingsSaveEnded(bool stored, const QString& cause, bool re
         // Within the close's own call, the close answers for itself.
         if (!m_asking)
             closeWhenEveryoneEnded();
+        return;
+    }
+    if (endingUnasked()) {
+        // Nobody to answer: a save that failed is told and given up, one to be retried
+        // is waited for as long as the end allows.
+        if (!retrying) {
+            HALVOREN_LOG(LoggerFactory::instance().getLogger(QStringLiteral("SavesAtQuit")), LogLevels::ErrorToast,
+                         tr("Les préférences n'ont pas pu être enregistrées (%1).").arg(cause));
+            m_settingsPending = false;
+            closeWhenEveryoneEnded();
+        }
         return;
     }
     if (retrying)
@@ -110,7 +154,10 @@ bool SavesAtQuit::watchWrites()
         connect(work, &OffWindowWork::writesEnded, this, &SavesAtQuit::onWritesEnded, Qt::UniqueConnection);
         connect(work, &QObject::destroyed, this, &SavesAtQuit::onWritesEnded, Qt::UniqueConnection);
     }
-    return !works.isEmpty();
+    const QList<WorkNamedAtQuit*> named = WorkNamedAtQuit::underWay();
+    for (WorkNamedAtQuit* work : named)
+        connect(work, &QObject::destroyed, this, &SavesAtQuit::onWritesEnded, Qt::UniqueConnection);
+    return !works.isEmpty() || !named.isEmpty();
 }
 
 void SavesAtQuit::giveUpWrites()
@@ -132,6 +179,15 @@ void SavesAtQuit::giveUpWrites()
         HALVOREN_LOG(logger, LogLevels::ErrorToast,
                      tr("Fichiers non écrits, abandonnés à la fermeture de HALVOREN : %1")
                          .arg(dropped.join(QStringLiteral(", "))));
+    stopNamedWorks();
+}
+
+void SavesAtQuit::stopNamedWorks()
+{
+    // Each tells its own end, and where what it wrote was kept.
+    const QList<WorkNamedAtQuit*> named = WorkNamedAtQuit::underWay();
+    for (WorkNamedAtQuit* work : named)
+        work->stopShort();
 }
 
 void SavesAtQuit::closeWhenEveryoneEnded()
@@ -165,6 +221,8 @@ QString SavesAtQuit::underWayText() const
             for (const QString& waiting : work->filesWaiting())
                 files << tr("%1 (attend son tour)").arg(waiting);
         }
+        for (const WorkNamedAtQuit* work : WorkNamedAtQuit::underWay())
+            files << work->description();
         texts << tr("Les fichiers suivants sont en cours d'écriture : HALVOREN se fermera dès qu'ils seront "
                     "écrits.\n%1")
                      .arg(files.join(QLatin1Char('\n')));
@@ -192,9 +250,12 @@ void SavesAtQuit::showBox(const QString& text)
                       "écrites.");
     if (m_settingsPending)
         givenUp << tr("« Quitter sans attendre » abandonne les derniers changements des préférences.");
-    if (m_writesPending)
+    if (m_writesPending && !FilesBeingWritten::works().isEmpty())
         givenUp << tr("« Quitter sans attendre » abandonne les fichiers qui attendent leur tour ; celui en cours "
                       "d'écriture s'achève sans que son issue soit vérifiée.");
+    if (m_writesPending && !WorkNamedAtQuit::underWay().isEmpty())
+        givenUp << tr("« Quitter sans attendre » arrête les téléchargements en cours : leurs enregistrements sont "
+                      "gardés dans un fichier partiel, le fichier choisi n'est pas remplacé.");
     m_box->setInformativeText(givenUp.join(QLatin1Char('\n')));
     // Shown without waiting for an answer: the window's thread goes on, and a close given
     // meanwhile comes to the window, which leaves it to this box.
@@ -205,9 +266,16 @@ void SavesAtQuit::onBoxButtonClicked(QAbstractButton* button)
 {
     if (!m_waiting)
         return;
-    m_waiting = false;
-    if (button != m_giveUpButton)
+    if (button != m_giveUpButton) {
+        m_waiting = false;
         return;
+    }
+    giveUpAndClose();
+}
+
+void SavesAtQuit::giveUpAndClose()
+{
+    m_waiting = false;
     // Told in the log and its banner before the window goes.
     if (m_settingsPending && m_settings)
         m_settings->dropUnsavedChanges();

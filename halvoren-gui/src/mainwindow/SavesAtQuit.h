@@ -7,6 +7,7 @@
 class HalvorenSettings;
 class QAbstractButton;
 class QMessageBox;
+class QTimer;
 class QWidget;
 class ValidationWidget;
 
@@ -16,11 +17,14 @@ class ValidationWidget;
 // stays, a small box saying what is saved and offering to quit without waiting (what is not
 // saved then given up, knowingly, and told). A failure is told there, in the program's language, before the
 // window goes. Nothing waits on the window's thread: the window is closed again once the
-// saves ended.
+// saves ended. In an end without question (HalvorenApplication::endWithoutQuestion) no box
+// shows: the saves are waited for up to UnaskedWaitMSecs, then given up as that button does.
 class SavesAtQuit : public QObject
 {
     Q_OBJECT
 public:
+    static const int UnaskedWaitMSecs = 30000;
+
     explicit SavesAtQuit(QWidget* window);
 
     // Whether the window may close now; when not, its close comes back once the saves ended
@@ -36,6 +40,13 @@ private:
     // Follows the works writing files now; false when there are none.
     bool watchWrites();
     void giveUpWrites();
+    // Stops short the works that write as their data come (WorkNamedAtQuit).
+    void stopNamedWorks();
+    // What "Quitter sans attendre" does: the saves still going on given up and told, the
+    // window closed.
+    void giveUpAndClose();
+    // In an end without question: gives the saves up once the wait is over.
+    void waitUnasked();
     void closeWhenEveryoneEnded();
     void onBoxButtonClicked(QAbstractButton* button);
     void showBox(const QString& text);
@@ -46,6 +57,7 @@ private:
     QPointer<ValidationWidget> m_validations;
     QMessageBox* m_box = nullptr;
     QAbstractButton* m_giveUpButton = nullptr;
+    QTimer* m_unaskedWait = nullptr;
     // A close waits for the saves.
     bool m_waiting = false;
     bool m_settingsPending = false;

@@ -108,14 +108,7 @@ void ScenarioFixture::initTestCase()
 void ScenarioFixture::initTestCase(const std::function<void(const TestInstallation&)>& prepare)
 {
     m_program.reset(new ProgramFixture([&prepare](const TestInstallation& installation) {
-        const QString plugins = installation.path(QStringLiteral("plugins"));
-        QFile::remove(plugins);
-        QDir().mkpath(plugins);
-        QFile::link(QStringLiteral(HALVOREN_STAGE_DIR "/plugins/libHalvoren-VR7.so"),
-                    plugins + QStringLiteral("/libHalvoren-VR7.so"));
-        const QDir models(QStringLiteral(HALVOREN_STAGE_DIR "/models/pattern"));
-        for (const QString& file : models.entryList(QDir::Files))
-            QFile::copy(models.filePath(file), installation.path(QStringLiteral("models/pattern/") + file));
+        installation.useStagedVr7Driver();
         if (prepare)
             prepare(installation);
     }));

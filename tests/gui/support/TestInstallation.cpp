@@ -48,6 +48,18 @@ void TestInstallation::useShippedLogging() const
     QFile::copy(QStringLiteral(HALVOREN_STAGE_DIR "/config/log4cplus.properties"), file);
 }
 
+void TestInstallation::useStagedVr7Driver() const
+{
+    const QString plugins = path(QStringLiteral("plugins"));
+    QFile::remove(plugins);
+    QDir().mkpath(plugins);
+    QFile::link(QStringLiteral(HALVOREN_STAGE_DIR "/plugins/libHalvoren-VR7.so"),
+                plugins + QStringLiteral("/libHalvoren-VR7.so"));
+    const QDir models(QStringLiteral(HALVOREN_STAGE_DIR "/models/pattern"));
+    for (const QString& file : models.entryList(QDir::Files))
+        QFile::copy(models.filePath(file), path(QStringLiteral("models/pattern/") + file));
+}
+
 void TestInstallation::writeFile(const QString& relativePath, const QByteArray& content) const
 {
     const QString file = path(relativePath);

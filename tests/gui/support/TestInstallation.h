@@ -21,6 +21,8 @@ public:
     void writeFile(const QString& relativePath, const QByteArray& content) const;
     // The logging configuration the program ships in place of the quiet one.
     void useShippedLogging() const;
+    // The staged VR7 plug-in alone in plugins/, and the shipped noise models in models/pattern.
+    void useStagedVr7Driver() const;
 
 private:
     QTemporaryDir m_root;

@@ -8,6 +8,9 @@
 #include "VR7DataSource.h"
 #include "io/ReplaceQuestion.h"
 #include "utils/qt/RefusedFields.h"
+#include "utils/qt/WorkNamedAtQuit.h"
+
+#include "DataSourceController.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -82,6 +85,10 @@ public:
     // The operator set the start: the page offers none any more.
     bool m_startSet = false;
     bool m_offeringStart = false;
+    // The file of the last download asked for.
+    QString m_downloadOutput;
+    // The download under way, for the program's quit to name; null when none runs.
+    QPointer<WorkNamedAtQuit> m_downloadAtQuit;
 };
 
 QList<QTreeWidgetItem*> VR7MemoryWidgetPrivate::leaves(QTreeWidget* tree)
@@ -157,6 +164,8 @@ void VR7MemoryWidget::setDataSource(VR7DataSource* dataSource)
         return;
     connect(dataSource, &VR7DataSource::dataSourceEvent, this, &VR7MemoryWidget::onDataSourceEvent);
     connect(dataSource, &VR7DataSource::availableStateChanged, this, &VR7MemoryWidget::updatePanelState);
+    // A source unloaded in the middle of a download tells no end of it.
+    connect(dataSource, &QObject::destroyed, this, &VR7MemoryWidget::followDownload);
     // The memory holds the device's hours, which may run days apart from the computer's.
     connect(dataSource, &VR7DataSource::deviceClockTold, this, &VR7MemoryWidget::offerDefaultStart);
     offerDefaultStart();
@@ -206,8 +215,27 @@ void VR7MemoryWidget::onDataSourceEvent(DataSourceEventType dataSourceEventType,
     }
 }
 
+void VR7MemoryWidget::followDownload()
+{
+    const bool downloading = d->m_dataSource && d->m_dataSource->isDownloadingData();
+    if (downloading && !d->m_downloadAtQuit) {
+        // Stopped short as by ■: the records come are kept, under a name of their own.
+        d->m_downloadAtQuit = new WorkNamedAtQuit(
+            tr("Téléchargement de la mémoire du VR7 dans %1 (en cours)").arg(d->m_downloadOutput),
+            [] {
+                DataSourceController* controller = DataSourceController::instance();
+                if (controller->getDataSourceAcquisitionState() == ACQUISITION_ON)
+                    controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
+            },
+            this);
+    } else if (!downloading && d->m_downloadAtQuit) {
+        delete d->m_downloadAtQuit.data();
+    }
+}
+
 void VR7MemoryWidget::updatePanelState()
 {
+    followDownload();
     if (!d->m_dataSource)
         return;
     if (d->m_dataSource->getConnectionState() == CONNECTED) {
@@ -296,8 +324,10 @@ void VR7MemoryWidget::on_downloadPushButton_clicked()
     const double durationMs = double(ui->durationSpinBox->value()) * MillisecondsPerHour;
     const auto download = [this, channels, start, durationMs, outputPath](bool go, const AnsweredTarget&) {
         // The source may have gone while the question was open.
-        if (go && d->m_dataSource)
-            QMetaObject::invokeMethod(d->m_dataSource, "downloadData", Qt::QueuedConnection,
+        if (!go || !d->m_dataSource)
+            return;
+        d->m_downloadOutput = outputPath;
+        QMetaObject::invokeMethod(d->m_dataSource, "downloadData", Qt::QueuedConnection,
                                       Q_ARG(QStringList, channels), Q_ARG(QDateTime, start),
                                       Q_ARG(double, durationMs), Q_ARG(QString, outputPath));
     };

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void on_eraseAllPushButton_clicked();
 
 private:
+    // A download under way is named by the program's quit (WorkNamedAtQuit) until it ends.
+    void followDownload();
     // Why the output path cannot take the download, as the operator reads it; empty when it can.
     QString outputRefusal() const;
 

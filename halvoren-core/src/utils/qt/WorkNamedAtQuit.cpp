@@ -1,0 +1,45 @@
+#include "utils/qt/WorkNamedAtQuit.h"
+
+namespace {
+// Touched on the window's thread only.
+QList<WorkNamedAtQuit*>& listed()
+{
+    static QList<WorkNamedAtQuit*> works;
+    return works;
+}
+} // namespace
+
+class WorkNamedAtQuitPrivate
+{
+public:
+    QString m_description;
+    std::function<void()> m_stopShort;
+};
+
+WorkNamedAtQuit::WorkNamedAtQuit(const QString& description, std::function<void()> stopShort, QObject* parent)
+    : QObject(parent)
+    , d(new WorkNamedAtQuitPrivate{description, std::move(stopShort)})
+{
+    listed().append(this);
+}
+
+WorkNamedAtQuit::~WorkNamedAtQuit()
+{
+    listed().removeAll(this);
+}
+
+QString WorkNamedAtQuit::description() const
+{
+    return d->m_description;
+}
+
+void WorkNamedAtQuit::stopShort()
+{
+    if (d->m_stopShort)
+        d->m_stopShort();
+}
+
+QList<WorkNamedAtQuit*> WorkNamedAtQuit::underWay()
+{
+    return listed();
+}
