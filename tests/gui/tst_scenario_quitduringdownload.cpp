@@ -59,7 +59,8 @@ private Q_SLOTS:
             MessageBoxAnswerer replace(QMessageBox::Yes);
             downloadFromTheMemoryPage({QStringLiteral("BDF")}, QDateTime::fromMSecsSinceEpoch(utcMs(0, 0), Qt::UTC),
                                       output);
-            QVERIFY(replace.text().contains(QStringLiteral("Voulez-vous le remplacer")));
+            // The question waits for its answer without holding the window.
+            QTRY_VERIFY_WITH_TIMEOUT(replace.text().contains(QStringLiteral("Voulez-vous le remplacer")), 10000);
         }
         QTRY_VERIFY_WITH_TIMEOUT(m_simulator->sentRecords().size() >= 3, 20000);
         LogCapture log;
