@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -342,8 +344,11 @@ void TestScenarioDownload::lostLinkCutsTheDownloadToldOnce()
     const QString told = docked.first().message;
     QVERIFY2(told.startsWith(head + cause), qPrintable(told));
     if (phase.isEmpty()) {
-        QVERIFY2(told.contains(QStringLiteral(" enregistrements écrits dans %1 (BDF : ").arg(output())), qPrintable(told));
-        QVERIFY(QFile::exists(output()));
+        // A download cut short keeps its records under a name of its own.
+        const QString partial = QFileInfo(output()).dir().filePath(QStringLiteral("memory (partiel).mseed"));
+        QVERIFY2(told.contains(QStringLiteral(" enregistrements écrits dans le fichier partiel %1 (BDF : ").arg(partial)),
+                 qPrintable(told));
+        QVERIFY(QFile::exists(partial));
     } else {
         QVERIFY2(told.contains(QStringLiteral("aucun enregistrement reçu, %1 n'a pas été écrit").arg(output())),
                  qPrintable(told));

@@ -171,8 +171,10 @@ void TestVR7ClockSteps::downloadReportTellsOnlyTheTimesRepeated()
     QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
                               10000);
 
-    // Where the file's records step back, and how many of them hold times written before.
-    const QList<Block> blocks = decodeFile(path).value(QStringLiteral("BDF"));
+    // Where the file's records step back, and how many of them hold times written before: the
+    // download stopped short keeps them under a name of its own.
+    const QList<Block> blocks =
+        decodeFile(folder.filePath(QStringLiteral("memory (partiel).mseed"))).value(QStringLiteral("BDF"));
     double beforeBackEndMs = 0.0, backStartMs = 0.0, endMs = 0.0;
     int repeated = 0;
     for (const Block& block : blocks) {

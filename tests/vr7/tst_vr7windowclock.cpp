@@ -423,9 +423,11 @@ void TestVR7WindowClock::downloadReportTellsTheHolesAStepBackLeft()
     QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
                               10000);
 
-    // Where the records written step ahead and back, and where the last one ends.
+    // Where the records written step ahead and back, and where the last one ends: the download
+    // stopped short keeps them under a name of its own.
     double beforeAheadEndMs = 0.0, aheadStartMs = 0.0, backStartMs = 0.0, endMs = 0.0;
-    for (const Block& block : decodeFile(path).value(QStringLiteral("BDF"))) {
+    const QString partial = folder.filePath(QStringLiteral("memory (partiel).mseed"));
+    for (const Block& block : decodeFile(partial).value(QStringLiteral("BDF"))) {
         if (endMs > 0.0 && block.startMs > endMs + 1000.0) {
             beforeAheadEndMs = endMs;
             aheadStartMs = block.startMs;
