@@ -1,4 +1,5 @@
 #include "HalvorenGuiTest.h"
+#include "OwnedWorkEnd.h"
 #include "ProgramFixture.h"
 #include "ScenarioFixture.h"
 
@@ -52,10 +53,15 @@ void TestScenarioFirstDay::firstStartLiveAcquisitionRecordedAndImportedBack()
     const QString saves = folder(QStringLiteral("saves"));
     const QString models = folder(QStringLiteral("models"));
     m_prompter->answerDialog([&](QDialog* dialog) {
+        // The stored folders are read off the window's thread first; typed before, they would
+        // come over the text.
+        if (!OwnedWorkEnd::wait(dialog))
+            return int(QDialog::Rejected);
         child<QLineEdit>(dialog, "importUserPathLineEdit")->setText(user);
         child<QLineEdit>(dialog, "importSavePathLineEdit")->setText(saves);
         child<QLineEdit>(dialog, "importModelsPathLineEdit")->setText(models);
         child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+        OwnedWorkEnd::wait(dialog);
         return dialog->result();
     });
     commands()->globalSettingsAction()->trigger();
