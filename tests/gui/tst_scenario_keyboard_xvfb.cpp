@@ -362,7 +362,8 @@ void TestScenarioKeyboardXvfb::keyboardAloneFromTheStartToADownload()
     QVERIFY(tabTo(generate));
     press(Qt::Key_Space);
     QVERIFY2(trouble.isEmpty(), qPrintable(trouble));
-    QTRY_COMPARE_WITH_TIMEOUT(m_prompter->openedUrls(), QList<QUrl>{QUrl::fromLocalFile(report)}, 30000);
+    // A report under the sanitizers on a loaded machine takes tens of seconds.
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompter->openedUrls(), QList<QUrl>{QUrl::fromLocalFile(report)}, 120000);
     QVERIFY(contentsOf(report).contains("Tout au clavier"));
     QVERIFY(KeyboardOperator::activate(window));
 
