@@ -237,9 +237,10 @@ bool SettingsFileWriter::update(const QString& fileName, const QVariantMap& chan
     if (stopping())
         return false;
     QTextCodec* const codec = codecOfText(former);
-    // The first place's failure is told: the others are tried only for want of it.
+    // The last place's failure is told: the folder nearest the file, where the others are
+    // tried first only for speed.
     QString failure;
-    const QStringList places = SettingsWorkingFolder::places();
+    const QStringList places = SettingsWorkingFolder::places(fileName, lockable);
     for (const QString& place : places) {
         if (stopping())
             return false;
@@ -267,7 +268,7 @@ bool SettingsFileWriter::update(const QString& fileName, const QVariantMap& chan
             }
             placeFailure = causeOfAnUnreadText(fileName, staged, values);
         }
-        if (failure.isEmpty())
+        if (!placeFailure.isEmpty())
             failure = placeFailure;
     }
     if (failure.isEmpty())

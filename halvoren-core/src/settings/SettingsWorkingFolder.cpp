@@ -13,7 +13,7 @@ SettingsWorkingFolder::SettingsWorkingFolder() = default;
 
 SettingsWorkingFolder::~SettingsWorkingFolder() = default;
 
-QStringList SettingsWorkingFolder::places()
+QStringList SettingsWorkingFolder::places(const QString& fileName, bool besideAllowed)
 {
     QStringList places;
     // Asked of the environment alone: Qt would make a folder of its own when it is not set.
@@ -24,6 +24,8 @@ QStringList SettingsWorkingFolder::places()
     // The temporary folder as the environment names it: Qt's answer is empty when it is missing.
     const QByteArray temporary = qgetenv("TMPDIR");
     places << (temporary.isEmpty() ? QStringLiteral("/tmp") : QFile::decodeName(temporary));
+    if (besideAllowed)
+        places << QFileInfo(fileName).absolutePath();
     places.removeDuplicates();
     return places;
 }
@@ -35,7 +37,7 @@ std::unique_ptr<SettingsWorkingFolder> SettingsWorkingFolder::make(const QString
     // Only in a folder that exists: a template in a missing one would be made elsewhere. Made
     // for this user alone, whoever else may write the place.
     if (QFileInfo(place).isDir())
-        made->m_folder.reset(new QTemporaryDir(QDir(place).filePath(QStringLiteral("halvoren-settings-XXXXXX"))));
+        made->m_folder.reset(new QTemporaryDir(QDir(place).filePath(QStringLiteral(".halvoren-settings-XXXXXX"))));
     else
         errno = ENOENT;
     if (!made->m_folder || !made->m_folder->isValid()) {

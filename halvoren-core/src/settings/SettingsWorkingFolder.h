@@ -10,9 +10,9 @@
 class QTemporaryDir;
 
 // Where QSettings makes the text of a settings file: a private folder in memory (the user's
-// runtime folder, /dev/shm), else in the temporary folder. Never beside the file: the file's
-// disk may be a network home where every open and flush waits, and it takes only the one
-// write that replaces the file.
+// runtime folder, /dev/shm), else in the temporary folder, and beside the file only when none
+// of them takes a folder: the file's disk may be a network home where every open and flush
+// waits, but a setting is still stored where memory and the temporary folder refuse.
 class SettingsWorkingFolder
 {
     Q_DECLARE_TR_FUNCTIONS(SettingsFileWriter)
@@ -20,8 +20,8 @@ class SettingsWorkingFolder
 public:
     ~SettingsWorkingFolder();
 
-    // The places, in order.
-    static QStringList places();
+    // The places, in order; the folder of `fileName` last, when `besideAllowed`.
+    static QStringList places(const QString& fileName, bool besideAllowed);
     // A new folder of this process's own in `place`; null with the cause naming the place.
     static std::unique_ptr<SettingsWorkingFolder> make(const QString& place, QString* failure);
 
