@@ -12,6 +12,7 @@
 #include "calibration/CalibrationManager.h"
 #include "mainwindow/MainWindow.h"
 #include "tree/SelectionTreeWidgetItem.h"
+#include "validation/ValidationManager.h"
 #include "validation/ValidationWidget.h"
 #include "widgets/docks/CustomDockWidget.h"
 
@@ -359,11 +360,17 @@ void TestScenarioKeyboardXvfb::keyboardAloneFromTheStartToADownload()
     });
     auto* generate = child<QPushButton>(validation, "generateReportPushButton");
     QTRY_VERIFY_WITH_TIMEOUT(generate->isEnabled(), 20000);
+    // The save folder is read again off the window's thread once the validation is written: the
+    // report offers what that reading listed.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !m_program->application()->getValidationManager()->getSaveAvailableNodesItemsRoot().isEmpty(), 30000);
+    LogCapture reportLog;
     QVERIFY(tabTo(generate));
     press(Qt::Key_Space);
     QVERIFY2(trouble.isEmpty(), qPrintable(trouble));
     // A report under the sanitizers on a loaded machine takes tens of seconds.
-    QTRY_COMPARE_WITH_TIMEOUT(m_prompter->openedUrls(), QList<QUrl>{QUrl::fromLocalFile(report)}, 120000);
+    QTRY_VERIFY2_WITH_TIMEOUT(m_prompter->openedUrls() == QList<QUrl>{QUrl::fromLocalFile(report)},
+                              qPrintable(reportLog.linesFrom(LogLevels::InfoToast)), 120000);
     QVERIFY(contentsOf(report).contains("Tout au clavier"));
     QVERIFY(KeyboardOperator::activate(window));
 
