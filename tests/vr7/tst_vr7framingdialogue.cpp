@@ -17,6 +17,8 @@ class TestVR7FramingDialogue : public QObject
 private Q_SLOTS:
     void damagedLineEndsCostTheDialogueNothing_data();
     void damagedLineEndsCostTheDialogueNothing();
+    void streamLeftRunningIsLeftWhateverCarriesTheAnswers_data();
+    void streamLeftRunningIsLeftWhateverCarriesTheAnswers();
 };
 
 void TestVR7FramingDialogue::damagedLineEndsCostTheDialogueNothing_data()
@@ -71,6 +73,51 @@ void TestVR7FramingDialogue::damagedLineEndsCostTheDialogueNothing()
         QVERIFY2(entry.level < LogLevels::Warn, qPrintable(entry.message));
     fixture.source->stopAcquisition();
     QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+}
+
+void TestVR7FramingDialogue::streamLeftRunningIsLeftWhateverCarriesTheAnswers_data()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::newRow("TCP") << false;
+    QTest::newRow("serial") << true;
+}
+
+// A device a crashed program left streaming, which missed the first BYE: no data record fills
+// during the handshake, and every answer comes inside a log record. The stream runs all the
+// same: the handshake tells it and leaves it, and the acquisition that follows starts.
+void TestVR7FramingDialogue::streamLeftRunningIsLeftWhateverCarriesTheAnswers()
+{
+    QFETCH(bool, serial);
+    VR7SourceFixture fixture;
+    Vr7SimulatorState& state = fixture.simulator->state();
+    state.speed = 1.0;
+    state.sampleRate = "1";
+    state.environmentSampleRate = 0.0;
+    state.logPeriodMs = 0;
+    QVERIFY(fixture.createSourceOver(serial, 5000));
+    Vr7Simulator* simulator = fixture.simulator.data();
+    if (serial)
+        simulator->streamLeftByACrash();
+    else
+        connect(simulator, &Vr7Simulator::peerConnected, simulator, &Vr7Simulator::streamLeftByACrash);
+    LogCapture capture;
+    QVERIFY(fixture.connectSource());
+    QVERIFY(capture.contains(LogLevels::Warn,
+                             QStringLiteral("La transaction SEEDLink semble toujours en cours..., réenvoi de la "
+                                            "commande pour quitter la transaction SEEDLink courante")));
+    QVERIFY(simulator->receivedSentences().contains("BYE"));
+    QTRY_VERIFY_WITH_TIMEOUT(!simulator->isInSeedLink() && !simulator->isStreaming(), 5000);
+    QCOMPARE(fixture.source->getConnectionState(), CONNECTED);
+
+    state.samplesPerRecord = 1;
+    state.speed = 20.0;
+    QVERIFY(fixture.startRealTimeAcquisition());
+    fixture.source->stopAcquisition();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+    for (const LogCapture::Entry& entry : capture.entries()) {
+        if (!entry.message.startsWith(QStringLiteral("La transaction SEEDLink semble toujours en cours")))
+            QVERIFY2(entry.level < LogLevels::Error, qPrintable(entry.message));
+    }
 }
 
 HALVOREN_TEST_MAIN(TestVR7FramingDialogue)

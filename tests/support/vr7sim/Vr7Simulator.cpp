@@ -208,6 +208,13 @@ void Vr7Simulator::endStream()
     d->m_link->write("END");
 }
 
+void Vr7Simulator::streamLeftByACrash()
+{
+    d->m_inSeedLink = true;
+    d->m_stream->startRealTime();
+    d->m_link->holdUnfinishedLine("$PVR7QST");
+}
+
 void Vr7Simulator::setClockOffset(qint64 offsetMs)
 {
     qint64& clockOffsetMs = d->m_device.state().clockOffsetMs;

@@ -54,6 +54,11 @@ public:
     void sendLogRecord();
     // The device closes the stream it is sending: no more records, then "END".
     void endStream();
+    // The device streams live inside SeedLink, as a host that asked for it and went without a
+    // word (a crash) left it, and the sentence that host was writing lies half-written in its
+    // input: the next sentence it reads is spoilt. A new TCP peer starts a session of its own:
+    // call it once the peer came (peerConnected); a terminal's next reader finds it as left.
+    void streamLeftByACrash();
     // The device's clock is set to run this far from the computer's (ms, see
     // Vr7SimulatorState::clockOffsetMs), as when its time board locks or its clock steps: a
     // live stream under way, or a window still being recorded, dates its next records by it.

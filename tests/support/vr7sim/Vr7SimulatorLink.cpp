@@ -144,6 +144,11 @@ void Vr7SimulatorLink::writeRaw(const QByteArray& bytes)
     m_paced += bytes;
 }
 
+void Vr7SimulatorLink::holdUnfinishedLine(const QByteArray& bytes)
+{
+    m_input = bytes;
+}
+
 void Vr7SimulatorLink::deliverPaced()
 {
     m_paceCreditBytes += m_paceClock.restart() * std::max(0, m_state.lineBytesPerSecond) / 1000.0;

@@ -42,6 +42,8 @@ public:
     void writeLine(const QByteArray& line);
     // Bytes as they are, for noise and damaged frames.
     void writeRaw(const QByteArray& bytes);
+    // Bytes the device received without their line end: the next line read starts with them.
+    void holdUnfinishedLine(const QByteArray& bytes);
     // "SL" + six hexadecimal digits counting the packets + record.
     QByteArray seedLinkPacket(const QByteArray& record);
 

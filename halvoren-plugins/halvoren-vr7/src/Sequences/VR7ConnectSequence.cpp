@@ -110,8 +110,11 @@ void VR7ConnectSequence::doConnect()
 bool VR7ConnectSequence::processFrameBuffer()
 {
     const RunningScope running(this);
+    // A device inside SeedLink answers in log records: the packet of the one a sentence is cut
+    // out of goes with the bytes in front of it, and tells a stream running as any other does.
+    const int passedOverBefore = m_frameManager->packetsPassedOver();
     const bool decodedSentence = m_frameManager->processNMEAFrame().type != UNKNOWN_FRAME;
-    int drained = 0;
+    int drained = m_frameManager->packetsPassedOver() - passedOverBefore;
     for (;;) {
         DataPacket packet;
         packet.nodeId = UnknownNodeIdentifier;

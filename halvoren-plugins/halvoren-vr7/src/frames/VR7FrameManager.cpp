@@ -190,6 +190,11 @@ int VR7FrameManager::refusedSentenceCount() const
     return d->m_refusedSentenceCount;
 }
 
+int VR7FrameManager::packetsPassedOver() const
+{
+    return d->m_packetsPassedOver;
+}
+
 VR7Frame VR7FrameManager::decodeSentence(const QByteArray& frame, qint64 timestamp, bool periodicLog)
 {
     const QString sentence = VR7FrameManagerPrivate::sentenceText(frame);

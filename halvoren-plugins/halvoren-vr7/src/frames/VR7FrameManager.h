@@ -85,6 +85,9 @@ public:
     // Sentences refused so far because their checksum did not match: an answer that came
     // damaged, rather than none.
     int refusedSentenceCount() const;
+    // SeedLink packets passed over so far while a sentence was cut out (processNMEAFrame): a
+    // stream the device still sends, whose log records may carry the very answers taken.
+    int packetsPassedOver() const;
     // Takes the next SeedLink packet or text answer out of the buffer without decoding the
     // record, and announces it; UNKNOWN_FRAME when nothing complete is there. A control
     // sentence the device answered between records is decoded as any answer, its type

@@ -95,12 +95,25 @@ QByteArray VR7FrameManagerPrivate::extractFrame()
         if (start > m_readOffset) {
             HALVOREN_LOG(m_logger, LogLevels::Debug,
                          QStringLiteral("%1 octets ignorés devant la trame").arg(start - m_readOffset));
+            countPacketsPassedOver(start);
         }
         const QByteArray frame = m_buffer.mid(start, end - start);
         consume(end - m_readOffset);
         return frame;
     }
     return QByteArray();
+}
+
+void VR7FrameManagerPrivate::countPacketsPassedOver(int sentenceStart)
+{
+    // The sentence may be the text of a log record: the packet around it went with the bytes
+    // in front of it.
+    static const QByteArray packetMark = QByteArrayLiteral("SL");
+    for (int position = m_buffer.indexOf(packetMark, m_readOffset); position >= 0 && position < sentenceStart;
+         position = m_buffer.indexOf(packetMark, position + 1)) {
+        if (packetStartAt(position) == ItemStart::Whole)
+            ++m_packetsPassedOver;
+    }
 }
 
 VR7FrameManagerPrivate::VR7FrameStruct VR7FrameManagerPrivate::decodeFrame(QByteArray frame) const

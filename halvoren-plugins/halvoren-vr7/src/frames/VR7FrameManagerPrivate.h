@@ -53,6 +53,8 @@ public:
     // The next complete sentence, consumed from the buffer with the noise in front of it;
     // empty when none is complete yet.
     QByteArray extractFrame();
+    // Counts the SeedLink packets that start in front of a sentence about to be taken.
+    void countPacketsPassedOver(int sentenceStart);
     VR7FrameStruct decodeFrame(QByteArray frame) const;
     // A sentence without "*" carries no checksum and passes.
     bool hasValidChecksum(const QByteArray& frame) const;
@@ -151,6 +153,8 @@ public:
     // Sentences refused for their checksum, counted for the sequences, which tell a
     // refused answer from a missing one.
     int m_refusedSentenceCount = 0;
+    // SeedLink packets consumed with the bytes in front of a sentence taken in NMEA mode.
+    int m_packetsPassedOver = 0;
     SerialBufferMode m_bufferMode = NMEA;
     // The greeting's line, taken before it wholly came: how many more bytes of text it may
     // hold (0 when none), and whether its CR came last, its LF possibly behind.
