@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 // Steps of the simulated VR7's clock during a live stream, a time window and a download: each
 // told once, and what the program waits for and reports judged on the clock as it now is.
 
@@ -27,6 +29,8 @@ private Q_SLOTS:
     void slowChannelsCloseTheWindowOnTheClockSetBack_data();
     void slowChannelsCloseTheWindowOnTheClockSetBack();
     void downloadReportTellsOnlyTheTimesRepeated();
+    void leapSecondIsNoClockStep_data();
+    void leapSecondIsNoClockStep();
 };
 
 void TestVR7ClockSteps::cleanup()
@@ -192,6 +196,86 @@ void TestVR7ClockSteps::downloadReportTellsOnlyTheTimesRepeated()
                                    .arg(utcText(receivedFromMs), utcText(beforeBackEndMs))),
              1);
     QVERIFY(!capture.contains(-1, QStringLiteral("aucune donnée du")));
+}
+
+void TestVR7ClockSteps::leapSecondIsNoClockStep_data()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<bool>("download");
+    QTest::newRow("live stream, TCP") << false << false;
+    QTest::newRow("live stream, serial") << true << false;
+    QTest::newRow("download, TCP") << false << true;
+}
+
+// The device's clock passes a leap second: the record it dates 23:59:60 and the next one,
+// dated 00:00:00, follow each other. Nothing is told as a step of its clock, each record keeps
+// the time it was dated, and a download writes them as they came.
+void TestVR7ClockSteps::leapSecondIsNoClockStep()
+{
+    QFETCH(bool, serial);
+    QFETCH(bool, download);
+    const qint64 dayMs = 24 * 3600 * 1000LL;
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    // A live stream passes a midnight of the device's clock, three seconds ahead; a download
+    // reads one of its memory.
+    const qint64 leapMs = download ? (nowMs / dayMs - 1) * dayMs : (nowMs / dayMs + 2) * dayMs;
+    VR7SourceFixture fixture;
+    Vr7SimulatorState& state = fixture.simulator->state();
+    // Records of a second, at whole seconds.
+    state.recordsAtFixedPlaces = true;
+    state.environmentSampleRate = 0.0;
+    state.logPeriodMs = 0;
+    state.leapSecondBeforeMs = leapMs;
+    if (!download)
+        state.clockOffsetMs = leapMs - nowMs - 3000;
+    state.memoryBeginMs = leapMs - 60000;
+    state.memoryEndMs = leapMs + 60000;
+    QVERIFY(fixture.createSourceOver(serial, 2000));
+    QVERIFY(fixture.connectSource());
+    LogCapture capture;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("memory.mseed"));
+    QList<double> delivered;
+    if (download) {
+        fixture.source->downloadData({"BDF"}, QDateTime::fromMSecsSinceEpoch(leapMs - 4000, Qt::UTC), 8000.0, path);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.states(AcquisitionStateChanged), QList<int>({ACQUISITION_ON, ACQUISITION_OFF}),
+                                  10000);
+    } else {
+        const DataSourceNode pressure = fixture.channelNode(QStringLiteral("BDF"));
+        QVERIFY(pressure);
+        connect(fixture.source.data(), &VR7DataSource::dataAvailable, this,
+                [&delivered](const DataPacket& packet) { delivered << packet.timestamp; });
+        ParamAcquisitionData realTime;
+        realTime.mode = REAL_TIME_ACQ_MODE;
+        fixture.source->startAcquisition(realTime, {{7, pressure}});
+        QTRY_VERIFY_WITH_TIMEOUT(std::count_if(delivered.cbegin(), delivered.cend(),
+                                               [leapMs](double ms) { return ms >= leapMs; }) >= 3,
+                                 15000);
+        fixture.source->stopAcquisition();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.source->getAcquisitionState(), ACQUISITION_OFF, 5000);
+    }
+
+    QVERIFY(!capture.contains(LogLevels::WarnToast, QStringLiteral("L'horloge du VR7 a sauté")));
+    QVERIFY(!capture.contains(-1, QStringLiteral("répètent les temps")));
+    // The record of the leap second is read at the midnight after it, as the library counts
+    // time, and so is the next one.
+    QList<Vr7SimulatorRecord> leapRecords;
+    for (const Vr7SimulatorRecord& record : fixture.simulator->sentRecords()) {
+        if (record.leapSecond)
+            leapRecords << record;
+    }
+    QCOMPARE(leapRecords.size(), 1);
+    if (!download) {
+        QCOMPARE(delivered.count(double(leapMs)), 2);
+        QCOMPARE(delivered.count(double(leapMs - 1000)), 1);
+        QCOMPARE(delivered.count(double(leapMs + 1000)), 1);
+        return;
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray records = file.readAll();
+    QVERIFY(records.contains(leapRecords.first().packet.mid(8)));
+    QVERIFY(capture.contains(LogLevels::InfoToast, QStringLiteral("Téléchargement terminé")));
 }
 
 HALVOREN_TEST_MAIN(TestVR7ClockSteps)

@@ -44,7 +44,12 @@ QByteArray pack(const MiniSeedRecordHeader& header, void* samples, int64_t count
     msr_free(&msr);
     if (recordCount != 1 || packed != count || records.size() != 1)
         return QByteArray();
-    return records.first();
+    QByteArray record = records.first();
+    // The library dates no leap second: second 59 becomes 60 in the header's start time.
+    const int secondOffset = 26;
+    if (header.inLeapSecond && record.at(secondOffset) == 59)
+        record[secondOffset] = 60;
+    return record;
 }
 
 quint16 readBigEndian16(const QByteArray& record, int offset)

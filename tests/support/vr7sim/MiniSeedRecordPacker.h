@@ -13,6 +13,9 @@ struct MiniSeedRecordHeader
     QByteArray channel;
     double sampleRate = 0.0;
     qint64 startTimeUs = 0; // µs since 1970-01-01 UTC
+    // The first sample lies in a leap second: the record is dated second 60 of the minute
+    // before startTimeUs's, which then holds the time of that sample less a second.
+    bool inLeapSecond = false;
     int sequenceNumber = 1;
 };
 

@@ -14,6 +14,7 @@ struct Vr7SimulatorRecord
     QByteArray text;          // log channel
     QByteArray packet;        // the 520 bytes sent
     bool damaged = false;     // sent damaged (Vr7SimulatorState::damagedRecords)
+    bool leapSecond = false;  // dated second 60 (Vr7SimulatorState::leapSecondBeforeMs)
 };
 
 #endif // HALVOREN_VR7SIMULATORRECORD_H

@@ -28,7 +28,9 @@ Vr7MadeRecord Vr7SimulatorRecordMaker::dataRecord(const QByteArray& channel, Vr7
     const MiniSeedRecordHeader recordHeader = header(channel, rate, Vr7KnownSignal::sampleTimeMs(firstIndex, rate));
     Vr7MadeRecord made;
     made.entry.channel = channel;
-    made.entry.startTimeMs = recordHeader.startTimeUs / 1000.0;
+    // As the library reads it back: second 60 is the first second of the next minute.
+    made.entry.startTimeMs = recordHeader.startTimeUs / 1000.0 + (recordHeader.inLeapSecond ? 1000.0 : 0.0);
+    made.entry.leapSecond = recordHeader.inLeapSecond;
     made.entry.sampleRate = rate;
     made.entry.samples = samples;
     made.entry.damaged = damaged;
@@ -43,7 +45,8 @@ Vr7MadeRecord Vr7SimulatorRecordMaker::logRecord(double timeMs, const QByteArray
     const MiniSeedRecordHeader recordHeader = header("LOG", 0.0, timeMs);
     Vr7MadeRecord made;
     made.entry.channel = "LOG";
-    made.entry.startTimeMs = recordHeader.startTimeUs / 1000.0;
+    made.entry.startTimeMs = recordHeader.startTimeUs / 1000.0 + (recordHeader.inLeapSecond ? 1000.0 : 0.0);
+    made.entry.leapSecond = recordHeader.inLeapSecond;
     made.entry.text = text.left(MiniSeedRecordPacker::MaxTextLength);
     made.record = MiniSeedRecordPacker::packText(recordHeader, made.entry.text);
     return made;
@@ -70,8 +73,16 @@ MiniSeedRecordHeader Vr7SimulatorRecordMaker::header(const QByteArray& channel, 
     header.location = settings.location;
     header.channel = channel;
     header.sampleRate = rate;
+    // From the leap second on, the device's clock dates every sample a second earlier; the
+    // leap second itself is second 60 of the minute before.
+    const qint64 leapMs = m_device.state().leapSecondBeforeMs;
+    double datedMs = startMs;
+    if (leapMs > 0 && startMs >= leapMs) {
+        datedMs -= 1000.0;
+        header.inLeapSecond = startMs < leapMs + 1000.0;
+    }
     // Record times have a resolution of 100 µs.
-    header.startTimeUs = std::llround(startMs * 10.0) * 100;
+    header.startTimeUs = std::llround(datedMs * 10.0) * 100;
     m_recordSequence = m_recordSequence % 999999 + 1;
     header.sequenceNumber = m_recordSequence;
     return header;

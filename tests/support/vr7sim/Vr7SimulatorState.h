@@ -118,6 +118,11 @@ struct Vr7SimulatorState
     // The device's clock less the computer's, in ms: a device without its time reference
     // runs ahead (positive) or behind. It dates what it records and serves by it.
     qint64 clockOffsetMs = 0;
+    // A positive leap second the device's clock inserts before this UTC midnight (ms since
+    // the epoch, which counts no leap second; 0 for none): 23:59:60 follows 23:59:59, and
+    // 00:00:00 comes a second later. The record whose first sample falls in that second is
+    // dated second 60; every later sample is dated a second earlier than it would have been.
+    qint64 leapSecondBeforeMs = 0;
     // A damaged line: every lineEndLossPeriod-th text line the device writes (greeting,
     // SeedLink answers, control sentences outside SeedLink), counted from 1, loses the end
     // of its CR LF that lineEndLoss names, as the last bytes before the device waits.

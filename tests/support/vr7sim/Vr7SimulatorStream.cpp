@@ -61,9 +61,16 @@ bool Vr7SimulatorStream::startWindow(const QList<QByteArray>& arguments)
     if (!begin.isValid() || !end.isValid() || end <= begin)
         return false;
     stop();
-    m_clockMs = static_cast<double>(begin.toMSecsSinceEpoch());
+    // The window is asked in the device's dates, which from its leap second on lag its
+    // samples by a second.
+    const qint64 leapMs = m_device.state().leapSecondBeforeMs;
+    const auto sampledMs = [leapMs](const QDateTime& dated) {
+        const qint64 ms = dated.toMSecsSinceEpoch();
+        return static_cast<double>(leapMs > 0 && ms >= leapMs ? ms + 1000 : ms);
+    };
+    m_clockMs = sampledMs(begin);
     m_windowBeginMs = m_clockMs;
-    m_windowEndMs = static_cast<double>(end.toMSecsSinceEpoch());
+    m_windowEndMs = sampledMs(end);
     m_channels = channels(m_clockMs);
     const Vr7SimulatorState& state = m_device.state();
     if (state.memoryEndMs > state.memoryBeginMs)

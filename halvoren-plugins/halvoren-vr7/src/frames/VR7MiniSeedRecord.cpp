@@ -239,7 +239,28 @@ qint64 VR7MiniSeedRecord::startTimeUs() const
 
 qint64 VR7MiniSeedRecord::lastSampleTimeUs() const
 {
-    return m_record ? msr_endtime(m_record) : 0;
+    if (!m_record)
+        return 0;
+    // The library shortens a record by the leap second its header flags; a record dated in
+    // the leap second holds it as well, flagged or not.
+    const hptime_t end = msr_endtime(m_record);
+    return startsInLeapSecond() && !isFlaggedLeapSecond() ? end - HPTMODULUS : end;
+}
+
+bool VR7MiniSeedRecord::holdsLeapSecond() const
+{
+    return isFlaggedLeapSecond() || startsInLeapSecond();
+}
+
+bool VR7MiniSeedRecord::isFlaggedLeapSecond() const
+{
+    // Activity flag bit 4: a positive leap second happened during the record.
+    return m_record && m_record->fsdh && (m_record->fsdh->act_flags & 0x10) != 0;
+}
+
+bool VR7MiniSeedRecord::startsInLeapSecond() const
+{
+    return m_record && m_record->fsdh && m_record->fsdh->start_time.sec == 60;
 }
 
 double VR7MiniSeedRecord::sampleRate() const

@@ -44,8 +44,12 @@ public:
     bool hasSeedCodes() const;
     // Time of the first sample, µs since 1970-01-01 UTC.
     qint64 startTimeUs() const;
-    // Time of the last sample, µs since 1970-01-01 UTC.
+    // Time of the last sample, µs since 1970-01-01 UTC. These times count no leap second: a
+    // record holding one spans, on them, a second less than its samples last.
     qint64 lastSampleTimeUs() const;
+    // A positive leap second lies among the samples: the header says so, or dates the first
+    // sample in it (second 60, which the library reads as the next minute's second 0).
+    bool holdsLeapSecond() const;
     double sampleRate() const;
     int sequenceNumber() const;
     // The count the header announces, and the count the library decoded.
@@ -85,6 +89,8 @@ private:
     bool isSteimCompressed() const;
     // Compares the last decoded sample with the first frame's reverse-integration constant.
     bool steimSamplesEndOnTheirConstant(const char* record) const;
+    bool isFlaggedLeapSecond() const;
+    bool startsInLeapSecond() const;
     MSRecord_s* m_record = nullptr;
     Integrity m_integrity = Integrity::Intact;
 };
