@@ -5,6 +5,7 @@
 #include "transports/SystemSerialPortLister.h"
 #include "VR7Configuration.h"
 #include "utils/qt/RefusedFields.h"
+#include "utils/qt/TypedNumberSpinBox.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -33,6 +34,13 @@ bool isValidIPv4Address(const QString& address)
             return false;
     }
     return true;
+}
+
+// The number the field shows, as typed so far: the box itself takes it only when the typing
+// ends, and OK is judged, and may be pressed, before that.
+int shownValue(const IntegerSpinBox* field)
+{
+    return field->valueFromText(field->text());
 }
 
 } // namespace
@@ -135,7 +143,7 @@ DataSourceConnectionConfiguration VR7ConfigurationWidget::createDisplayedConfigu
     switch (protocol) {
     case VR7Configuration::TCPIP:
         configuration->setIPAddress(ui->ipAddressLineEdit->text());
-        configuration->setTcpPort(ui->tcpPortSpinBox->value());
+        configuration->setTcpPort(shownValue(ui->tcpPortSpinBox));
         break;
     case VR7Configuration::USB:
         configuration->setPortCom(ui->serialPortComboBox->currentText().trimmed());
@@ -145,7 +153,7 @@ DataSourceConnectionConfiguration VR7ConfigurationWidget::createDisplayedConfigu
         configuration->setBaudRate(ui->vitesseComboBox->currentText().toInt());
         break;
     }
-    configuration->setTimeout(ui->timeoutSpinBox->value());
+    configuration->setTimeout(shownValue(ui->timeoutSpinBox));
     configuration->setAutoConnect(!ui->demarrageCheckBox->isChecked());
     return configuration;
 }
@@ -185,5 +193,5 @@ bool VR7ConfigurationWidget::isValid() const
     // Without a port the link would open the devices folder itself.
     if (ui->protocolComboBox->currentData().toInt() != VR7Configuration::TCPIP)
         return !ui->serialPortComboBox->currentText().trimmed().isEmpty();
-    return ui->tcpPortSpinBox->value() > 0 && isValidIPv4Address(ui->ipAddressLineEdit->text());
+    return shownValue(ui->tcpPortSpinBox) > 0 && isValidIPv4Address(ui->ipAddressLineEdit->text());
 }
