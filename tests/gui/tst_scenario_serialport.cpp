@@ -2,6 +2,8 @@
 #include "ProgramFixture.h"
 #include "ScenarioFixture.h"
 
+#include "LogCapture.h"
+
 #include "actions/ActionManager.h"
 
 #include <QAction>
@@ -12,15 +14,19 @@
 #include <QMenu>
 #include <QPushButton>
 
+using namespace Halvoren::Core::Log;
+
 // A serial port the system does not list, as the simulated VR7's pseudo-terminal: the operator
 // types its path in the connection dialog, connects, and finds it again among the recent
-// connections.
+// connections. A change of source between the links is no error.
 class TestScenarioSerialPort : public ScenarioFixture
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void typedPortPathConnectsAndIsKept();
+    void switchingBetweenTheLinksLogsNoError_data();
+    void switchingBetweenTheLinksLogsNoError();
 };
 
 void TestScenarioSerialPort::typedPortPathConnectsAndIsKept()
@@ -62,6 +68,41 @@ void TestScenarioSerialPort::typedPortPathConnectsAndIsKept()
              qPrintable(recentMenu()->actions().first()->text()));
     disconnectWithTheCommand();
     connectFromRecentMenu();
+}
+
+void TestScenarioSerialPort::switchingBetweenTheLinksLogsNoError_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("TCP to the serial link") << "tcp" << "serial";
+    QTest::newRow("serial link to TCP") << "serial" << "tcp";
+    // The terminal typed under "USB", the connection dialog's first link.
+    QTest::newRow("TCP to a terminal typed as a USB port") << "tcp" << "usb";
+}
+
+// The operator takes the other link to the same device from the recent sources: the former
+// source goes and the new one connects, and the log tells no error nor warning (the dock
+// counts both among its errors).
+void TestScenarioSerialPort::switchingBetweenTheLinksLogsNoError()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    connectOver(from);
+    LogCapture log;
+    if (to == QLatin1String("usb")) {
+        QVERIFY(m_simulator->openPty());
+        addRecentSource({{QStringLiteral("Timeout"), 5000},
+                         {QStringLiteral("AutoConnect"), true},
+                         {QStringLiteral("Protocol"), QStringLiteral("USB")},
+                         {QStringLiteral("PortCom"), m_simulator->ptyPath()}});
+        connectFromRecentMenu();
+    } else {
+        connectOver(to);
+    }
+    QVERIFY(received("PVR7QRUN"));
+    QTRY_VERIFY_WITH_TIMEOUT(deviceItem(channelPath(QStringLiteral("BDF"))), 5000);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY2(log.linesFrom(LogLevels::Warn).isEmpty(), qPrintable(log.linesFrom(LogLevels::Warn)));
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioSerialPort)

@@ -142,9 +142,8 @@ void TestVR7SerialLink::bootMonitorDetection_data()
                                      << int(VR7SerialDevice::DeviceProductIdentifier) << false << QStringList();
     QTest::newRow("other device") << true << true << 0x0403 << 0x6001 << false
                                   << QStringList{"Identifiant produit et vendeur inconnu !"};
-    QTest::newRow("no identifiers") << true << false << 0 << 0 << false
-                                    << QStringList{"Numéro de produit non disponible.", "Numéro de vendeur non disponible.",
-                                                   "Identifiant produit et vendeur inconnu !"};
+    // A port that is no USB device (a pseudo-terminal typed under USB) is nothing to warn of.
+    QTest::newRow("no identifiers") << true << false << 0 << 0 << false << QStringList();
 }
 
 void TestVR7SerialLink::bootMonitorDetection()

@@ -100,6 +100,14 @@ bool VR7SerialDevice::isManufactoryFirmware() const
         }
     }
 
+    // A port the system gives no USB identifiers (a pseudo-terminal, a plain serial line typed
+    // under USB) is no USB device: nothing tells of a boot monitor, and nothing is wrong.
+    if (!port.hasProductIdentifier && !port.hasVendorIdentifier) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("Port %1 sans identifiant USB : logiciel interne supposé installé").arg(d->m_port));
+        return false;
+    }
+
     bool isDeviceProduct = false;
     bool isBootMonitorProduct = false;
     if (!port.hasProductIdentifier) {
