@@ -2670,6 +2670,10 @@ p, li { white-space: pre-wrap; }
         <source>pas encore d&apos;échantillon reçu, unité encore inconnue</source>
         <translation>no sample received yet, unit not known yet</translation>
     </message>
+    <message>
+        <source>voie de texte, aucun échantillon à tracer</source>
+        <translation>text channel, no sample to draw</translation>
+    </message>
 </context>
 <context>
     <name>SpectrumPatternChoice</name>

@@ -2663,6 +2663,10 @@ p, li { white-space: pre-wrap; }
         <source>pas encore d&apos;échantillon reçu, unité encore inconnue</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>voie de texte, aucun échantillon à tracer</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SpectrumPatternChoice</name>

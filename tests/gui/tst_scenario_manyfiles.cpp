@@ -42,6 +42,7 @@ private Q_SLOTS:
     void filesOfOneChannelHaveTitlesOfTheirOwn_data();
     void filesOfOneChannelHaveTitlesOfTheirOwn();
     void filesOfOneNameInTwoFoldersNameTheirFolder();
+    void aFileTextChannelIsToldAsText();
 
 private:
     // A file of 100 s at 20 Hz under its own station: "mseed", or "zelvo:<unit>".
@@ -318,6 +319,39 @@ void TestScenarioManyFiles::filesOfOneNameInTwoFoldersNameTheirFolder()
         const QString file = QFileInfo(path).canonicalFilePath();
         QVERIFY2(told.filter(file).size() == 1, qPrintable(told.join(QStringLiteral(" | "))));
     }
+}
+
+// A day file with the device's log channel beside its samples, read to its end: the log's
+// records hold text, which the spectral view says, never that samples are still to come.
+void TestScenarioManyFiles::aFileTextChannelIsToldAsText()
+{
+    startWindow();
+    DSPWidget* spectra = showSpectra();
+    QVERIFY(spectra);
+    const QString path = folder(QStringLiteral("files")) + QStringLiteral("/XX.ZTXT.00.2026.349.mseed");
+    QVERIFY(writeMiniSeed(path, "ZTXT", "BDF", 0));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        for (int line = 0; line < 3; ++line) {
+            const MiniSeedRecordHeader header{"XX", "ZTXT", "00", "LOG", 0.0, FileStartUs + line * 10000000LL,
+                                              100 + line};
+            file.write(MiniSeedRecordPacker::packText(
+                header, QByteArray("$PVR7LOG,") + QByteArray::number(line) + QByteArray(",OK*00\r\n")));
+        }
+    }
+    const QMap<QString, NodeIdentifier> nodes = importFile(path);
+    QVERIFY2(nodes.contains(QStringLiteral("LOG")) && nodes.contains(QStringLiteral("BDF")),
+             qPrintable(QStringList(nodes.keys()).join(QLatin1Char(' '))));
+    QTRY_VERIFY_WITH_TIMEOUT(dataManager()->getData(nodes.value(QStringLiteral("BDF")))->pointsCount() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(spectra->curve(nodes.value(QStringLiteral("LOG"))), 10000);
+
+    const QString log = dataManager()->getCompleteName(nodes.value(QStringLiteral("LOG")));
+    const QString told = log + QStringLiteral(" : voie de texte, aucun échantillon à tracer");
+    // The samples' channel waits for its unit only until its samples are drawn.
+    QTRY_VERIFY2_WITH_TIMEOUT(spectra->notes().contains(told)
+                                  && spectra->notes().filter(QStringLiteral("pas encore")).isEmpty(),
+                              qPrintable(spectra->notes().join(QLatin1Char('\n'))), 10000);
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioManyFiles)

@@ -41,6 +41,9 @@ public:
     // them to the node's container; taking them leaves none behind.
     void holdDecodedPackets(const QList<DataPacket>& packets);
     QList<DataPacket> takeDecodedPackets();
+    // A channel whose records all hold text (a log): it has no samples to draw.
+    void setTextChannel(bool text);
+    bool isTextChannel() const;
 
 protected:
     explicit ImportFileNode(ImportFileNodePrivate& dd);

@@ -91,6 +91,16 @@ void ImportFileNode::holdDecodedPackets(const QList<DataPacket>& packets)
     d_ptr->m_decodedPackets = packets;
 }
 
+void ImportFileNode::setTextChannel(bool text)
+{
+    d_ptr->m_textChannel = text;
+}
+
+bool ImportFileNode::isTextChannel() const
+{
+    return d_ptr->m_textChannel;
+}
+
 QList<DataPacket> ImportFileNode::takeDecodedPackets()
 {
     QList<DataPacket> packets;

@@ -23,6 +23,7 @@ public:
     QWeakPointer<ImportFileNode> m_nodeParent;
     IDataSourceNode::NodeType m_nodeType = IDataSourceNode::BASE;
     QList<DataPacket> m_decodedPackets;
+    bool m_textChannel = false;
 };
 
 #endif // HALVOREN_IMPORTFILENODEPRIVATE_H

@@ -373,9 +373,13 @@ void DSPWidget::replot()
 void DSPWidget::updateNotes()
 {
     QStringList notes;
-    for (const QSharedPointer<DSPCurve>& curve : d->m_curves.byNode()) {
-        // A channel shown under no unit yet is told under whichever unit is chosen.
-        if (curve->isAwaitingSamples())
+    const QMap<NodeIdentifier, QSharedPointer<DSPCurve>>& curves = d->m_curves.byNode();
+    for (auto it = curves.cbegin(); it != curves.cend(); ++it) {
+        const QSharedPointer<DSPCurve>& curve = it.value();
+        // A channel shown under no unit is told under whichever unit is chosen.
+        if (d->m_curves.isTextChannel(it.key()))
+            notes << SpectrumNote::textChannel(curve->title());
+        else if (curve->isAwaitingSamples())
             notes << SpectrumNote::awaitingSamples(curve->title());
         else if (curve->isVisible() && !curve->note().isEmpty())
             notes << curve->note();

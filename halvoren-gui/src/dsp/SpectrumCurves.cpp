@@ -62,6 +62,9 @@ QList<QSharedPointer<DSPCurve>> SpectrumCurves::followVisualizedNodes(const QStr
             m_dataManager ? add(it.key(), m_dataManager->getCompleteName(it.key()), m_dataManager->getData(it.key()))
                           : add(it.key(), QString(), PDataContainer());
         curve->setVisible(curve->unit() == shownUnit);
+        const auto file = it.value().dynamicCast<ImportFileNode>();
+        if (file && file->isTextChannel())
+            m_textChannels.insert(it.key());
         // A new curve has no spectrum yet.
         curve->invalidateDSP();
         added << curve;
@@ -112,6 +115,7 @@ void SpectrumCurves::remove(NodeIdentifier node)
 {
     HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Suppression de la DSP associée au noeud %1").arg(node));
     const QSharedPointer<DSPCurve> curve = m_curves.take(node);
+    m_textChannels.remove(node);
     if (!curve)
         return;
     emit curveRemoved(curve);
@@ -132,6 +136,11 @@ void SpectrumCurves::showUnit(const QString& unit)
 QSharedPointer<DSPCurve> SpectrumCurves::curve(NodeIdentifier node) const
 {
     return m_curves.value(node);
+}
+
+bool SpectrumCurves::isTextChannel(NodeIdentifier node) const
+{
+    return m_textChannels.contains(node);
 }
 
 const QMap<NodeIdentifier, QSharedPointer<DSPCurve>>& SpectrumCurves::byNode() const

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 
@@ -41,6 +42,8 @@ public:
     void showUnit(const QString& unit);
 
     QSharedPointer<DSPCurve> curve(NodeIdentifier node) const;
+    // Whether the node is a file's channel of text records, with nothing to draw.
+    bool isTextChannel(NodeIdentifier node) const;
     // By node, in the nodes' order.
     const QMap<NodeIdentifier, QSharedPointer<DSPCurve>>& byNode() const;
 
@@ -62,6 +65,7 @@ private:
     const IDataManager* m_dataManager = nullptr;
     QList<QColor> m_colors;
     QMap<NodeIdentifier, QSharedPointer<DSPCurve>> m_curves;
+    QSet<NodeIdentifier> m_textChannels;
 };
 
 #endif // HALVOREN_SPECTRUMCURVES_H

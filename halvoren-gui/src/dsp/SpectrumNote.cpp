@@ -68,6 +68,11 @@ QString SpectrumNote::awaitingSamples(const QString& channel)
     return tr("%1 : %2").arg(channel, tr("pas encore d'échantillon reçu, unité encore inconnue"));
 }
 
+QString SpectrumNote::textChannel(const QString& channel)
+{
+    return tr("%1 : %2").arg(channel, tr("voie de texte, aucun échantillon à tracer"));
+}
+
 QString SpectrumNote::shortRunsLeftOut(const QVector<DSPResult::Run>& runs)
 {
     const int count = runs.size();

@@ -19,6 +19,9 @@ public:
     // A channel shown whose first samples have not come: its unit, which places it under
     // one unit of the view, is not known yet (a slow live channel fills its first record).
     static QString awaitingSamples(const QString& channel);
+    // A file's channel whose records hold text (a log): it has no samples, nor unit, and
+    // never will.
+    static QString textChannel(const QString& channel);
 
 private:
     // Runs too short for a window are named by their spans while they are few.

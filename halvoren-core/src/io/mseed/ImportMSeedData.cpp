@@ -211,6 +211,8 @@ struct ChannelPass
     DataPacket packet;
     hptime_t packetStart = 0;
     bool gathering = false;
+    // Every record of the channel so far holds text.
+    bool text = true;
 };
 
 // Appends the record's decoded samples as doubles; false, with nothing appended, for a sample
@@ -292,6 +294,7 @@ std::vector<ChannelPass> decodeRecords(ImportMSeedDataPrivate* d, Resolve resolv
             }
         }
         ChannelPass& channel = channels[current];
+        channel.text = channel.text && record->sampletype == 'a';
         if (!channel.wanted)
             continue;
         if (continuesPacket(channel, record) && channel.packet.values.size() + record->numsamples <= MaxSamplesPerPacket
@@ -469,7 +472,10 @@ void ImportMSeedData::readInfo()
                 channel.decoded.append(packet);
         });
     for (ChannelPass& channel : channels) {
-        if (channel.node && heldSamples <= MaxHeldSamples)
+        if (!channel.node)
+            continue;
+        channel.node->setTextChannel(channel.text);
+        if (heldSamples <= MaxHeldSamples)
             channel.node->holdDecodedPackets(channel.decoded);
     }
     emit newNodeDetected();
