@@ -11,6 +11,10 @@
 #include <QSignalSpy>
 #include <QThreadPool>
 
+#include <QLayout>
+
+#include <qwt_legend.h>
+#include <qwt_legend_label.h>
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
 
@@ -101,6 +105,7 @@ private Q_SLOTS:
     void chosenUnitAsTheOfferChanges();
     void curvesFollowTheVisualizedNodes();
     void filesOfOneNameAreToldApartByTheirFolder();
+    void legendFollowsTheOrderOfThePlots();
 };
 
 void TestSpectrumCurves::initTestCase()
@@ -274,14 +279,59 @@ void TestSpectrumCurves::filesOfOneNameAreToldApartByTheirFolder()
     SpectrumCurves curves(&plot);
     curves.setDataManager(&manager);
     curves.followVisualizedNodes(QStringLiteral("Pa"));
-    QCOMPARE(curves.curve(1)->title(), QStringLiteral("/data/a/") + name);
-    QCOMPARE(curves.curve(2)->title(), QStringLiteral("/data/b/") + name);
+    QCOMPARE(curves.curve(1)->title(), QStringLiteral("a/") + name);
+    QCOMPARE(curves.curve(2)->title(), QStringLiteral("b/") + name);
     QCOMPARE(curves.curve(3)->title(), QStringLiteral("other.mseed/XX/ZTST/00/BDF"));
 
     // The other file goes: the one left needs no folder.
     manager.dropNode(2);
     curves.followVisualizedNodes(QStringLiteral("Pa"));
     QCOMPARE(curves.curve(1)->title(), name);
+}
+
+// Curves are made in the order of the time-series view's plots; one whose samples, and unit,
+// come after the others' is shown last, yet takes its place in the legend, before a
+// pattern's lines.
+void TestSpectrumCurves::legendFollowsTheOrderOfThePlots()
+{
+    QwtPlot plot;
+    QwtLegend legend;
+    connect(&plot, &QwtPlot::legendDataChanged, &legend, &QwtLegend::updateLegend);
+    const auto legendLines = [&legend] {
+        QStringList lines;
+        QLayout* layout = legend.contentsWidget()->layout();
+        for (int i = 0; i < layout->count(); ++i) {
+            if (auto* label = qobject_cast<QwtLegendLabel*>(layout->itemAt(i)->widget()))
+                lines << label->data().title().text();
+        }
+        return lines;
+    };
+    VisualizationTestDataManager manager;
+    for (NodeIdentifier node : {1u, 2u, 3u})
+        manager.addNode(node, VisualizationTestDataManager::File);
+    for (NodeIdentifier node : {2u, 3u})
+        manager.addSamples(node, T0, 20.0, QVector<double>(112, 1.0), QStringLiteral("Pa"));
+    SpectrumCurves curves(&plot);
+    curves.setDataManager(&manager);
+    curves.followVisualizedNodes(QStringLiteral("Pa"));
+    QwtPlotCurve pattern(QStringLiteral("gabarit"));
+    pattern.attach(&plot);
+    QCOMPARE(legendLines(), (QStringList{"VR7/XX/STA_00/voie2", "VR7/XX/STA_00/voie3", "gabarit"}));
+
+    // The first channel's samples come last.
+    manager.addSamples(1, T0, 20.0, QVector<double>(112, 1.0), QStringLiteral("Pa"));
+    curves.curve(1)->update();
+    curves.showUnit(QStringLiteral("Pa"));
+    QCOMPARE(legendLines(),
+             (QStringList{"VR7/XX/STA_00/voie1", "VR7/XX/STA_00/voie2", "VR7/XX/STA_00/voie3", "gabarit"}));
+
+    // Another unit and back: the same order.
+    curves.showUnit(QStringLiteral("V"));
+    QCOMPARE(legendLines(), QStringList{"gabarit"});
+    curves.showUnit(QStringLiteral("Pa"));
+    QCOMPARE(legendLines(),
+             (QStringList{"VR7/XX/STA_00/voie1", "VR7/XX/STA_00/voie2", "VR7/XX/STA_00/voie3", "gabarit"}));
+    pattern.detach();
 }
 
 HALVOREN_TEST_MAIN(TestSpectrumCurves)

@@ -5,11 +5,10 @@
 #include "IDataManager.h"
 #include "io/ImportFileNode.h"
 #include "log/LoggerFactory.h"
-
-#include <QFileInfo>
-#include <QHash>
+#include "visualization/TellingFolders.h"
 
 #include <qwt_plot.h>
+#include <qwt_plot_curve.h>
 
 using namespace Halvoren::Core::Log;
 
@@ -70,6 +69,7 @@ QList<QSharedPointer<DSPCurve>> SpectrumCurves::followVisualizedNodes(const QStr
         added << curve;
     }
     nameCurves(nodes);
+    keepLegendInOrder();
     return added;
 }
 
@@ -77,16 +77,20 @@ void SpectrumCurves::nameCurves(const AcquisitionNodes& nodes)
 {
     if (!m_dataManager)
         return;
-    QHash<QString, int> uses;
-    for (auto it = m_curves.cbegin(); it != m_curves.cend(); ++it)
-        ++uses[m_dataManager->getCompleteName(it.key())];
+    QMap<NodeIdentifier, QString> names;
+    QMap<NodeIdentifier, QString> files;
+    for (auto it = m_curves.cbegin(); it != m_curves.cend(); ++it) {
+        names.insert(it.key(), m_dataManager->getCompleteName(it.key()));
+        const auto file = nodes.value(it.key()).dynamicCast<ImportFileNode>();
+        if (file && !file->getCompleteFileName().isEmpty())
+            files.insert(it.key(), file->getCompleteFileName());
+    }
+    const QMap<NodeIdentifier, QString> folders = TellingFolders::of(names, files);
     for (auto it = m_curves.cbegin(); it != m_curves.cend(); ++it) {
         if (!it.value()->getAssociatedDataContainer())
             continue;
-        QString name = m_dataManager->getCompleteName(it.key());
-        const auto file = nodes.value(it.key()).dynamicCast<ImportFileNode>();
-        if (uses.value(name) > 1 && file && !file->getCompleteFileName().isEmpty())
-            name = QFileInfo(file->getCompleteFileName()).absolutePath() + QLatin1Char('/') + name;
+        const QString folder = folders.value(it.key());
+        const QString name = folder.isEmpty() ? names.value(it.key()) : folder + QLatin1Char('/') + names.value(it.key());
         if (it.value()->title() != name)
             it.value()->setTitle(name);
     }
@@ -107,6 +111,7 @@ QSharedPointer<DSPCurve> SpectrumCurves::add(NodeIdentifier node, const QString&
     }
     curve->setPlot(m_plot);
     m_curves.insert(node, curve);
+    m_order << node;
     emit curveAdded(curve);
     return curve;
 }
@@ -116,6 +121,7 @@ void SpectrumCurves::remove(NodeIdentifier node)
     HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Suppression de la DSP associée au noeud %1").arg(node));
     const QSharedPointer<DSPCurve> curve = m_curves.take(node);
     m_textChannels.remove(node);
+    m_order.removeAll(node);
     if (!curve)
         return;
     emit curveRemoved(curve);
@@ -130,6 +136,32 @@ void SpectrumCurves::showUnit(const QString& unit)
         if (traceEnabled())
             HALVOREN_LOG(m_logger, LogLevels::Trace,
                          QStringLiteral(" DSP %1 %2").arg(it.key()).arg(visible ? tr("visible") : tr("masquée")));
+    }
+    keepLegendInOrder();
+}
+
+void SpectrumCurves::keepLegendInOrder()
+{
+    if (!m_plot)
+        return;
+    QList<QwtPlotItem*> ordered;
+    for (NodeIdentifier node : qAsConst(m_order)) {
+        QwtPlotCurve* curve = m_curves.value(node)->getPlotCurve();
+        if (curve->plot() == m_plot)
+            ordered << curve;
+    }
+    // The plot lists its curves in the order they were attached, as the legend does.
+    const QwtPlotItemList attached = m_plot->itemList(QwtPlotItem::Rtti_PlotCurve);
+    if (attached.mid(0, ordered.size()) == ordered)
+        return;
+    for (QwtPlotItem* item : attached)
+        item->detach();
+    for (QwtPlotItem* item : qAsConst(ordered))
+        item->attach(m_plot);
+    // A pattern's curves follow the spectra.
+    for (QwtPlotItem* item : attached) {
+        if (!ordered.contains(item))
+            item->attach(m_plot);
     }
 }
 

@@ -22,6 +22,9 @@ class QwtPlot;
 
 // The spectral view's curves, one per data node the time-series view shows, on the view's
 // plot, each in the next of the view's colours. Colours are handed out in turn, never reset.
+// The legend lists the curves shown in the order they were made, which is the order of the
+// time-series view's plots: a curve shown late (its unit known after the others') takes its
+// place among them.
 class SpectrumCurves : public QObject
 {
     Q_OBJECT
@@ -57,8 +60,9 @@ private:
     QColor pickColor();
     void remove(NodeIdentifier node);
     // Names the curves after their nodes; nodes of one name (files of one name in two
-    // folders) are told apart by their file's folder.
+    // folders) are told apart by their file's folder, as the plots' titles tell them.
     void nameCurves(const AcquisitionNodes& nodes);
+    void keepLegendInOrder();
 
     HalvorenLogger m_logger;
     QPointer<QwtPlot> m_plot;
@@ -66,6 +70,8 @@ private:
     QList<QColor> m_colors;
     QMap<NodeIdentifier, QSharedPointer<DSPCurve>> m_curves;
     QSet<NodeIdentifier> m_textChannels;
+    // The nodes in the order their curves were made.
+    QList<NodeIdentifier> m_order;
 };
 
 #endif // HALVOREN_SPECTRUMCURVES_H

@@ -8,13 +8,20 @@ const QChar Separator = QLatin1Char('/');
 const QString Ellipsis = QStringLiteral("…");
 } // namespace
 
-QString NodeTitleElider::elided(const QString& completeName, const QFontMetrics& metrics, int width, int tellingFrom)
+QString NodeTitleElider::elided(const QString& completeName, const QFontMetrics& metrics, int width, int tellingFrom,
+                                const QString& folder)
 {
+    const QString whole = folder.isEmpty() ? completeName : folder + Separator + completeName;
     const QStringList names = completeName.split(Separator);
-    if (names.size() < 2 || metrics.horizontalAdvance(completeName) <= width)
-        return completeName;
+    if (names.size() < 2 || metrics.horizontalAdvance(whole) <= width)
+        return whole;
     QString head = Ellipsis;
-    if (tellingFrom >= 0) {
+    if (!folder.isEmpty()) {
+        const QString fileGivenWay = Separator + Ellipsis;
+        head = metrics.elidedText(folder, Qt::ElideLeft,
+                                  width - metrics.horizontalAdvance(fileGivenWay + Separator))
+            + fileGivenWay;
+    } else if (tellingFrom >= 0) {
         const QString telling = (tellingFrom > 0 ? Ellipsis : QString()) + names.first().mid(tellingFrom);
         const QString fitted =
             metrics.elidedText(telling, Qt::ElideRight, width - metrics.horizontalAdvance(Separator));

@@ -18,7 +18,10 @@ public:
     // The lines to show, separated by "\n". tellingFrom is where the first name starts to differ
     // from that of another node of the same codes: from there it is kept, cut at its end only
     // when a whole line cannot hold it; -1 when no other node shares the codes.
-    static QString elided(const QString& completeName, const QFontMetrics& metrics, int width, int tellingFrom = -1);
+    // folder: the end of the file's folder that tells it from a file of the same name
+    // (TellingFolders), shown before the name; the file's name, alike, gives way first.
+    static QString elided(const QString& completeName, const QFontMetrics& metrics, int width, int tellingFrom = -1,
+                          const QString& folder = QString());
     // The tellingFrom of completeName among the others shown: the start of the word (after
     // ".", "_" or "-") where its first name first differs from that of a name of the same
     // codes, the furthest over those names; -1 when none shares the codes, or when the first

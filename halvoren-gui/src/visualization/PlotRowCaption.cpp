@@ -33,6 +33,14 @@ void PlotRowCaption::setFilePath(const QString& path)
     fitTitle();
 }
 
+void PlotRowCaption::setTellingFolder(const QString& folder)
+{
+    if (folder == m_tellingFolder)
+        return;
+    m_tellingFolder = folder;
+    fitTitle();
+}
+
 void PlotRowCaption::setDisplayInfo(const DisplayInfo& info)
 {
     m_displayInfo = info;
@@ -56,7 +64,7 @@ void PlotRowCaption::fitTitle()
     const QFontMetrics metrics(label->font());
     int room = label->width();
     forever {
-        m_shownName = NodeTitleElider::elided(m_nodeName, metrics, room, m_tellingFrom);
+        m_shownName = NodeTitleElider::elided(m_nodeName, metrics, room, m_tellingFrom, m_tellingFolder);
         m_shownUnit = metrics.elidedText(m_unit, Qt::ElideRight, room);
         label->setText(QStringLiteral("<html><head/><body>%1<br><center>%2</center></body></html>")
                            .arg(m_shownName.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")),

@@ -27,6 +27,9 @@ public:
     // The file the plot's channel was read from, named in the title's tool tip (two files of
     // one name from two folders have alike titles); empty for a device's channel.
     void setFilePath(const QString& path);
+    // The end of that file's folder, shown before the name where another plot's file bears
+    // the same name (TellingFolders); empty otherwise.
+    void setTellingFolder(const QString& folder);
     // The display drawn: its unit in the title, its information below.
     void setDisplayInfo(const DisplayInfo& info);
     const DisplayInfo& displayInfo() const;
@@ -48,6 +51,7 @@ private:
     QString m_nodeName = QStringLiteral("-");
     int m_tellingFrom = -1;
     QString m_filePath;
+    QString m_tellingFolder;
     QString m_unit = QStringLiteral("-");
     // The title's two lines as shown, elided to its box.
     QString m_shownName;

@@ -244,6 +244,11 @@ void VisualizationPlotWidget::setNameTellingFrom(int position)
     d->m_caption.setTellingFrom(position);
 }
 
+void VisualizationPlotWidget::setNameTellingFolder(const QString& folder)
+{
+    d->m_caption.setTellingFolder(folder);
+}
+
 void VisualizationPlotWidget::updateLeftOutNote()
 {
     if (d->m_leftOutNote->update(d->m_data, d->m_caption.displayInfo().m_nonFiniteOnly))

@@ -51,6 +51,9 @@ public:
     // Where the name's first part (its file's) differs from that of another plot of the same
     // station and channel, kept in the title; -1 when no other plot shares them.
     void setNameTellingFrom(int position);
+    // The end of the file's folder that tells it from another plot's file of the same name,
+    // shown before the name (TellingFolders); empty when none shares it.
+    void setNameTellingFolder(const QString& folder);
 
     void setSeletected(bool selected);
     bool needReplot() const;

@@ -3,6 +3,7 @@
 
 #include "visualization/NodeTitleElider.h"
 #include "visualization/PageImageLayout.h"
+#include "visualization/TellingFolders.h"
 #include "visualization/VisualizationPlotWidget.h"
 
 #include "actions/ActionManager.h"
@@ -10,6 +11,7 @@
 #include "selection/SelectionNodeMimeData.h"
 
 #include "IDataManager.h"
+#include "io/ImportFileNode.h"
 #include "log/LoggerFactory.h"
 #include "tree/SelectionTreeWidgetItem.h"
 #include "visualization/IVisualizationController.h"
@@ -53,13 +55,22 @@ public:
 
 void VisualizationWidgetPrivate::tellSharedNamesApart()
 {
+    const AcquisitionNodes nodes =
+        m_dataManager ? m_dataManager->getNodesToVisualizes(IDataSourceNode::DATA) : AcquisitionNodes();
     QMap<NodeIdentifier, QString> names;
-    for (auto it = m_plots.cbegin(); it != m_plots.cend(); ++it)
+    QMap<NodeIdentifier, QString> files;
+    for (auto it = m_plots.cbegin(); it != m_plots.cend(); ++it) {
         names.insert(it.key(), completeName(it.key()));
+        const auto file = nodes.value(it.key()).dynamicCast<ImportFileNode>();
+        if (file && !file->getCompleteFileName().isEmpty())
+            files.insert(it.key(), file->getCompleteFileName());
+    }
+    const QMap<NodeIdentifier, QString> folders = TellingFolders::of(names, files);
     for (auto it = m_plots.cbegin(); it != m_plots.cend(); ++it) {
         QMap<NodeIdentifier, QString> others = names;
         const QString name = others.take(it.key());
         it.value()->setNameTellingFrom(NodeTitleElider::tellingFrom(name, others.values()));
+        it.value()->setNameTellingFolder(folders.value(it.key()));
     }
 }
 
