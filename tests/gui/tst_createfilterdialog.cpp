@@ -2,6 +2,7 @@
 #include "dialogs/CreateFilterDialog.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -102,6 +103,32 @@ private slots:
         dialog.setFilterType(LowPass);
         QVERIFY(okButton(dialog)->isEnabled());
         QCOMPARE(error(dialog), QString());
+    }
+
+    // A cut-off typed and still in its field is checked at once: OK and the red label follow
+    // the typing, and the dialog gives what the field shows.
+    void typedCutOffIsCheckedAtOnce()
+    {
+        CreateFilterDialog dialog;
+        dialog.setFilterType(HighPass);
+        QVERIFY(!okButton(dialog)->isEnabled());
+        auto* fmin = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxFMin"));
+        QLineEdit* typed = fmin->findChild<QLineEdit*>();
+        fmin->setFocus();
+        typed->selectAll();
+        QTest::keyClicks(typed, QStringLiteral("0.5"));
+        QCOMPARE(error(dialog), QString());
+        QVERIFY(okButton(dialog)->isEnabled());
+        QCOMPARE(dialog.getFMin(), 0.5);
+
+        // A band-pass whose low cut-off is typed above its high one.
+        dialog.setFilterType(BandPass);
+        dialog.setFMax(10.0);
+        typed->selectAll();
+        QTest::keyClicks(typed, QStringLiteral("20"));
+        QCOMPARE(error(dialog),
+                 QStringLiteral("La fréquence de coupure haute ne peut être inférieure à la fréquence de coupure basse."));
+        QVERIFY(!okButton(dialog)->isEnabled());
     }
 
     void fieldsKeepToTheirRangeAndFiveDecimals()

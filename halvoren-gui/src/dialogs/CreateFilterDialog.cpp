@@ -71,14 +71,16 @@ FilterType CreateFilterDialog::getFilterType() const
     return FilterType(ui->comboBoxType->currentData().toInt());
 }
 
+// The cut-offs as their fields show them: the check follows the typing, and OK may be pressed
+// before it ends.
 double CreateFilterDialog::getFMin() const
 {
-    return ui->doubleSpinBoxFMin->value();
+    return ui->doubleSpinBoxFMin->shownValue();
 }
 
 double CreateFilterDialog::getFMax() const
 {
-    return ui->doubleSpinBoxFMax->value();
+    return ui->doubleSpinBoxFMax->shownValue();
 }
 
 void CreateFilterDialog::on_comboBoxType_currentIndexChanged(int index)

@@ -36,13 +36,6 @@ bool isValidIPv4Address(const QString& address)
     return true;
 }
 
-// The number the field shows, as typed so far: the box itself takes it only when the typing
-// ends, and OK is judged, and may be pressed, before that.
-int shownValue(const IntegerSpinBox* field)
-{
-    return field->valueFromText(field->text());
-}
-
 } // namespace
 
 class VR7ConfigurationWidgetPrivate
@@ -143,7 +136,7 @@ DataSourceConnectionConfiguration VR7ConfigurationWidget::createDisplayedConfigu
     switch (protocol) {
     case VR7Configuration::TCPIP:
         configuration->setIPAddress(ui->ipAddressLineEdit->text());
-        configuration->setTcpPort(shownValue(ui->tcpPortSpinBox));
+        configuration->setTcpPort(ui->tcpPortSpinBox->shownValue());
         break;
     case VR7Configuration::USB:
         configuration->setPortCom(ui->serialPortComboBox->currentText().trimmed());
@@ -153,7 +146,8 @@ DataSourceConnectionConfiguration VR7ConfigurationWidget::createDisplayedConfigu
         configuration->setBaudRate(ui->vitesseComboBox->currentText().toInt());
         break;
     }
-    configuration->setTimeout(shownValue(ui->timeoutSpinBox));
+    // The numbers as the fields show them: OK may be pressed before their typing ends.
+    configuration->setTimeout(ui->timeoutSpinBox->shownValue());
     configuration->setAutoConnect(!ui->demarrageCheckBox->isChecked());
     return configuration;
 }
@@ -193,5 +187,5 @@ bool VR7ConfigurationWidget::isValid() const
     // Without a port the link would open the devices folder itself.
     if (ui->protocolComboBox->currentData().toInt() != VR7Configuration::TCPIP)
         return !ui->serialPortComboBox->currentText().trimmed().isEmpty();
-    return shownValue(ui->tcpPortSpinBox) > 0 && isValidIPv4Address(ui->ipAddressLineEdit->text());
+    return ui->tcpPortSpinBox->shownValue() > 0 && isValidIPv4Address(ui->ipAddressLineEdit->text());
 }

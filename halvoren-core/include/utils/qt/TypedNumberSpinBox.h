@@ -48,6 +48,11 @@ public:
     // Why the current text is not taken; empty when it is.
     QString refusal() const { return reading(this->lineEdit()->text()).refusal; }
 
+    // The value the text shows, as typed so far: the box takes it only when the typing ends,
+    // and whoever judges the field while it is typed (a dialog's OK) reads this. The value
+    // held while the text is refused.
+    Value shownValue() const { return valueFromText(this->text()); }
+
     QValidator::State validate(QString& input, int& pos) const override
     {
         Q_UNUSED(pos)
