@@ -6,6 +6,7 @@
 #include "dsp/SpectrumCurves.h"
 #include "dsp/SpectrumUnitChoice.h"
 #include "io/zelvo/ImportZelvoChannelNode.h"
+#include "visualization/TellingFolders.h"
 
 #include <QComboBox>
 #include <QSignalSpy>
@@ -106,6 +107,8 @@ private Q_SLOTS:
     void curvesFollowTheVisualizedNodes();
     void filesOfOneNameAreToldApartByTheirFolder();
     void legendFollowsTheOrderOfThePlots();
+    void foldersTellFilesApart_data();
+    void foldersTellFilesApart();
 };
 
 void TestSpectrumCurves::initTestCase()
@@ -332,6 +335,52 @@ void TestSpectrumCurves::legendFollowsTheOrderOfThePlots()
     QCOMPARE(legendLines(),
              (QStringList{"VR7/XX/STA_00/voie1", "VR7/XX/STA_00/voie2", "VR7/XX/STA_00/voie3", "gabarit"}));
     pattern.detach();
+}
+
+void TestSpectrumCurves::foldersTellFilesApart_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("told");
+
+    const QString day = QStringLiteral("XX.TST.00.2026.349.mseed/XX/TST/00/BDF");
+    QTest::newRow("two disks") << QStringList{"/data/a/day.mseed", "/data/b/day.mseed"} << QStringList{day, day}
+                               << QStringList{"a", "b"};
+    QTest::newRow("folders alike at their end")
+        << QStringList{"/mnt/x/2026/day.mseed", "/mnt/y/2026/day.mseed"} << QStringList{day, day}
+        << QStringList{"x/2026", "y/2026"};
+    QTest::newRow("three files, two alike at their end")
+        << QStringList{"/p/a/day/r.mseed", "/q/b/day/r.mseed", "/q/b/other/r.mseed"} << QStringList{day, day, day}
+        << QStringList{"a/day", "b/day", "other"};
+    QTest::newRow("one file opened twice") << QStringList{"/d/e/r.mseed", "/d/e/r.mseed"} << QStringList{day, day}
+                                           << QStringList{"d/e", "d/e"};
+    QTest::newRow("names of their own") << QStringList{"/data/a/day.mseed", "/data/b/day.mseed"}
+                                        << QStringList{day, QStringLiteral("other.mseed/XX/TST/00/BDF")}
+                                        << QStringList{QString(), QString()};
+    QTest::newRow("a device's channel of the same name") << QStringList{"/data/a/day.mseed", QString()}
+                                                         << QStringList{day, day} << QStringList{QString(), QString()};
+}
+
+// The end of a file's folder that no other file of the same channels' name ends with: as
+// short as tells it apart.
+void TestSpectrumCurves::foldersTellFilesApart()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, told);
+
+    QMap<NodeIdentifier, QString> namesByNode;
+    QMap<NodeIdentifier, QString> filesByNode;
+    for (int i = 0; i < names.size(); ++i) {
+        namesByNode.insert(NodeIdentifier(i + 1), names.at(i));
+        if (!files.at(i).isEmpty())
+            filesByNode.insert(NodeIdentifier(i + 1), files.at(i));
+    }
+    const QMap<NodeIdentifier, QString> folders = TellingFolders::of(namesByNode, filesByNode);
+    QStringList got;
+    for (int i = 0; i < names.size(); ++i)
+        got << folders.value(NodeIdentifier(i + 1));
+    QCOMPARE(got, told);
 }
 
 HALVOREN_TEST_MAIN(TestSpectrumCurves)
