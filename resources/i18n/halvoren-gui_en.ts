@@ -1695,10 +1695,6 @@
         <translation>Halvoren %1.%2.%3</translation>
     </message>
     <message>
-        <source>Sources de données récentes</source>
-        <translation>Recent data sources</translation>
-    </message>
-    <message>
         <source>Langues</source>
         <translation>Languages</translation>
     </message>
@@ -1709,26 +1705,6 @@
     <message>
         <source>Le changement de langue s&apos;effectuera au prochain démarrage de HALVOREN</source>
         <translation>The language will change at the next start of HALVOREN</translation>
-    </message>
-    <message>
-        <source>Impossible de sauvegarder la disposition de la fenêtre : aucune préférence chargée</source>
-        <translation>Cannot save the window layout: no settings loaded</translation>
-    </message>
-    <message>
-        <source>Impossible de restaurer la disposition de la fenêtre : aucune préférence chargée</source>
-        <translation>Cannot restore the window layout: no settings loaded</translation>
-    </message>
-    <message>
-        <source>Géométrie de la fenêtre enregistrée illisible : la fenêtre prend sa taille par défaut</source>
-        <translation>Saved window geometry unreadable: the window takes its default size</translation>
-    </message>
-    <message>
-        <source>Disposition de la fenêtre enregistrée illisible : la disposition courante est conservée</source>
-        <translation>Saved window layout unreadable: the current layout is kept</translation>
-    </message>
-    <message>
-        <source>Disposition usine illisible : la disposition courante est conservée</source>
-        <translation>Factory layout unreadable: the current layout is kept</translation>
     </message>
     <message>
         <source>Connexion - %1 - %2</source>
@@ -1759,19 +1735,31 @@
         <translation>Downloading the device&apos;s memory</translation>
     </message>
     <message>
-        <source>L&apos;appareil %1 exécute peut-être encore son excitation d&apos;étalonnage : l&apos;arrêt lui sera envoyé dès la prochaine connexion.</source>
-        <translation>Device %1 may still be running its calibration excitation: it will be sent the stop at the next connection.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Les %n appareils %1 exécutent peut-être encore leur excitation d&apos;étalonnage : l&apos;arrêt sera envoyé à chacun dès sa prochaine connexion.</source>
-        <translation>
-            <numerusform>The %n device %1 may still be running its calibration excitation: it will be sent the stop at the next connection.</numerusform>
-            <numerusform>The %n devices %1 may still be running their calibration excitation: each will be sent the stop at its next connection.</numerusform>
-        </translation>
-    </message>
-    <message>
         <source>Reçu jusqu&apos;au %1 UTC (horloge de l&apos;appareil)</source>
         <translation>Received up to %1 UTC (device&apos;s clock)</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowLayout</name>
+    <message>
+        <source>Impossible de sauvegarder la disposition de la fenêtre : aucune préférence chargée</source>
+        <translation>Cannot save the window layout: no settings loaded</translation>
+    </message>
+    <message>
+        <source>Impossible de restaurer la disposition de la fenêtre : aucune préférence chargée</source>
+        <translation>Cannot restore the window layout: no settings loaded</translation>
+    </message>
+    <message>
+        <source>Géométrie de la fenêtre enregistrée illisible : la fenêtre prend sa taille par défaut</source>
+        <translation>Saved window geometry unreadable: the window takes its default size</translation>
+    </message>
+    <message>
+        <source>Disposition de la fenêtre enregistrée illisible : la disposition courante est conservée</source>
+        <translation>Saved window layout unreadable: the current layout is kept</translation>
+    </message>
+    <message>
+        <source>Disposition usine illisible : la disposition courante est conservée</source>
+        <translation>Factory layout unreadable: the current layout is kept</translation>
     </message>
 </context>
 <context>
@@ -1909,6 +1897,20 @@ Click Ok once this is done.</translation>
     </message>
 </context>
 <context>
+    <name>OwedStopsWarning</name>
+    <message>
+        <source>L&apos;appareil %1 exécute peut-être encore son excitation d&apos;étalonnage : l&apos;arrêt lui sera envoyé dès la prochaine connexion.</source>
+        <translation>Device %1 may still be running its calibration excitation: it will be sent the stop at the next connection.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Les %n appareils %1 exécutent peut-être encore leur excitation d&apos;étalonnage : l&apos;arrêt sera envoyé à chacun dès sa prochaine connexion.</source>
+        <translation>
+            <numerusform>The %n device %1 may still be running its calibration excitation: it will be sent the stop at the next connection.</numerusform>
+            <numerusform>The %n devices %1 may still be running their calibration excitation: each will be sent the stop at its next connection.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>PauseVisualizationAction</name>
     <message>
         <source>Figer le défilement automatique</source>
@@ -2023,6 +2025,13 @@ Click Ok once this is done.</translation>
     <message>
         <source>Format de données inconnu : %1</source>
         <translation>Unknown data format: %1</translation>
+    </message>
+</context>
+<context>
+    <name>RecentSourcesMenu</name>
+    <message>
+        <source>Sources de données récentes</source>
+        <translation>Recent data sources</translation>
     </message>
 </context>
 <context>

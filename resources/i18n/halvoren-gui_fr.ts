@@ -1695,10 +1695,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Sources de données récentes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Langues</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1708,26 +1704,6 @@
     </message>
     <message>
         <source>Le changement de langue s&apos;effectuera au prochain démarrage de HALVOREN</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Impossible de sauvegarder la disposition de la fenêtre : aucune préférence chargée</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Impossible de restaurer la disposition de la fenêtre : aucune préférence chargée</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Géométrie de la fenêtre enregistrée illisible : la fenêtre prend sa taille par défaut</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Disposition de la fenêtre enregistrée illisible : la disposition courante est conservée</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Disposition usine illisible : la disposition courante est conservée</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1759,18 +1735,30 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>L&apos;appareil %1 exécute peut-être encore son excitation d&apos;étalonnage : l&apos;arrêt lui sera envoyé dès la prochaine connexion.</source>
+        <source>Reçu jusqu&apos;au %1 UTC (horloge de l&apos;appareil)</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>Les %n appareils %1 exécutent peut-être encore leur excitation d&apos;étalonnage : l&apos;arrêt sera envoyé à chacun dès sa prochaine connexion.</source>
-        <translation>
-            <numerusform>L&apos;appareil %1 exécute peut-être encore son excitation d&apos;étalonnage : l&apos;arrêt lui sera envoyé dès la prochaine connexion.</numerusform>
-            <numerusform>Les %n appareils %1 exécutent peut-être encore leur excitation d&apos;étalonnage : l&apos;arrêt sera envoyé à chacun dès sa prochaine connexion.</numerusform>
-        </translation>
+</context>
+<context>
+    <name>MainWindowLayout</name>
+    <message>
+        <source>Impossible de sauvegarder la disposition de la fenêtre : aucune préférence chargée</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Reçu jusqu&apos;au %1 UTC (horloge de l&apos;appareil)</source>
+        <source>Impossible de restaurer la disposition de la fenêtre : aucune préférence chargée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Géométrie de la fenêtre enregistrée illisible : la fenêtre prend sa taille par défaut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disposition de la fenêtre enregistrée illisible : la disposition courante est conservée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disposition usine illisible : la disposition courante est conservée</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1908,6 +1896,20 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
 </context>
 <context>
+    <name>OwedStopsWarning</name>
+    <message>
+        <source>L&apos;appareil %1 exécute peut-être encore son excitation d&apos;étalonnage : l&apos;arrêt lui sera envoyé dès la prochaine connexion.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Les %n appareils %1 exécutent peut-être encore leur excitation d&apos;étalonnage : l&apos;arrêt sera envoyé à chacun dès sa prochaine connexion.</source>
+        <translation>
+            <numerusform>L&apos;appareil %1 exécute peut-être encore son excitation d&apos;étalonnage : l&apos;arrêt lui sera envoyé dès la prochaine connexion.</numerusform>
+            <numerusform>Les %n appareils %1 exécutent peut-être encore leur excitation d&apos;étalonnage : l&apos;arrêt sera envoyé à chacun dès sa prochaine connexion.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>PauseVisualizationAction</name>
     <message>
         <source>Figer le défilement automatique</source>
@@ -2021,6 +2023,13 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
     <message>
         <source>Format de données inconnu : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecentSourcesMenu</name>
+    <message>
+        <source>Sources de données récentes</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

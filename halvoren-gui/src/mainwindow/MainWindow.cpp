@@ -2,16 +2,18 @@
 #include "ui_MainWindow.h"
 
 #include "AcquisitionProgressWidget.h"
+#include "CloseAfterQuestion.h"
 #include "FlagsUtils.h"
 #include "KeyboardFocusMarker.h"
+#include "MainWindowLayout.h"
+#include "OwedStopsWarning.h"
+#include "RecentSourcesMenu.h"
 #include "ReturnPressesFocusedButton.h"
 #include "SavesAtQuit.h"
 #include "SeenFocusChain.h"
-#include "WindowPlacement.h"
 #include "WindowsSettings.h"
 #include "actions/ActionManager.h"
 #include "actions/Calibration/ExecuteCalibrationAction.h"
-#include "actions/CreateDataSourceAction.h"
 #include "application/HalvorenApplication.h"
 #include "application/StartupPaths.h"
 #include "connection/ConnectionWidget.h"
@@ -37,7 +39,6 @@
 #include "io/ImportDataController.h"
 #include "model/pattern/DspPatternManager.h"
 #include "log/LoggerFactory.h"
-#include "utils/qt/ShownQuestions.h"
 #include "settings/HalvorenSettings.h"
 #include "utils/qt/FocusChain.h"
 #include "visualization/VisualizationController.h"
@@ -46,7 +47,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -119,12 +119,6 @@ public:
         return app ? app->getSettings() : nullptr;
     }
 
-    QList<CustomDockWidget*> docksInSavedOrder() const
-    {
-        return {m_selectionDockWidget, m_connectionDockWidget, m_healthStateDockWigdet, m_dspDockWidget,
-                m_validationDockWidget};
-    }
-
     // Until its own panel lands, a dock shows an empty page titled as that panel.
     QWidget* createPanel(const QString& title) const
     {
@@ -186,15 +180,6 @@ public:
                                                  + m_leftMinimizationArea->sizeHint().width());
         m_bottomMinimizationArea->setLastMargin(widestDock(dockOnArea(Qt::RightDockWidgetArea))
                                                 + m_rightMinimizationArea->sizeHint().width());
-    }
-
-    void reloadDockWidgetMinimizationState(HalvorenSettings* settings, CustomDockWidget* dock)
-    {
-        const bool minimized = settings->GetDockMiminized(dock->objectName());
-        if (minimized && dock->isExpanded())
-            dock->collapse();
-        else if (!minimized && !dock->isExpanded())
-            dock->expand();
     }
 
     void hideMenuHelper()
@@ -269,13 +254,13 @@ public:
     CustomDockWidget* m_healthStateDockWigdet = nullptr;
     CustomDockWidget* m_dspDockWidget = nullptr;
     CustomDockWidget* m_validationDockWidget = nullptr;
-    QMenu* m_recentMenu = nullptr;
     ToastWidget* m_toastWidget = nullptr;
     ValidationWidget* m_validationWidget = nullptr;
     SeenFocusChain* m_seenFocusChain = nullptr;
     SavesAtQuit* m_savesAtQuit = new SavesAtQuit(q);
-    // A close given while a question showed, to come once it is answered.
-    bool m_closeHeld = false;
+    CloseAfterQuestion* m_closeAfterQuestion = new CloseAfterQuestion(q);
+    OwedStopsWarning* m_owedStopsWarning = nullptr;
+    QScopedPointer<MainWindowLayout> m_layout;
     QToolBar* m_toastDockWidget = nullptr;
     AcquisitionProgressWidget* m_progress = nullptr;
 };
@@ -300,18 +285,10 @@ MainWindow::MainWindow(QWidget* parent)
         d->placeCommandsBeforeRecentMenu(commands);
     ui->menuFile->addAction(ui->actionQuit);
 
-    d->m_recentMenu = new QMenu(tr("Sources de données récentes"), ui->menuDataSource);
-    d->m_recentMenu->setIcon(QIcon(QStringLiteral(":/icones/setting.png")));
-    ui->menuDataSource->addMenu(d->m_recentMenu);
+    ui->menuDataSource->addMenu(
+        new RecentSourcesMenu(app ? app->getConnectionConfigurationManager() : nullptr, ui->menuDataSource));
     if (commands)
         d->placeCommandsAfterRecentMenu(commands);
-    if (ConnectionConfigurationManager* recent = app ? app->getConnectionConfigurationManager() : nullptr) {
-        // Queued: the entry the operator chose is still running its trigger when the list
-        // changes, and the rebuild deletes it.
-        connect(recent, &ConnectionConfigurationManager::recentConfigurationsChanged, this,
-                &MainWindow::updateRecentMenu, Qt::QueuedConnection);
-    }
-    updateRecentMenu();
 
     QMenu* languagesMenu = new QMenu(tr("Langues"), this);
     languagesMenu->setObjectName(QStringLiteral("menuLanguages"));
@@ -425,6 +402,15 @@ MainWindow::MainWindow(QWidget* parent)
                     &ValidationWidget::setCalibrationParameters);
     }
 
+    MainWindowLayout::Toggles toggles;
+    toggles.hideMenuBar = ui->actionHideMenuBar;
+    toggles.banFloatingDocks = ui->actionBanFloattingDocks;
+    toggles.timeSeriesToolBar = ui->visualization->toggleViewToolBarAction();
+    d->m_layout.reset(new MainWindowLayout(this, toggles,
+                                           {d->m_selectionDockWidget, d->m_connectionDockWidget,
+                                            d->m_healthStateDockWigdet, d->m_dspDockWidget, d->m_validationDockWidget},
+                                           {d->m_selectionDockWidget, d->m_connectionDockWidget}));
+
     d->m_seenFocusChain = new SeenFocusChain(this);
     new KeyboardFocusMarker(this);
     new ReturnPressesFocusedButton(this);
@@ -447,22 +433,7 @@ MainWindow::MainWindow(QWidget* parent)
     d->buildToastBar();
     // A device left running its calibration excitation stays in the banner until it took
     // its stop.
-    connect(controller, &IDataSourceController::dataSourceCalibrationStopsOwed, this,
-            [this](const QStringList& devices) {
-                const QString names = devices.join(QStringLiteral(", "));
-                // The French source texts read right without a translation: one device is
-                // told in the singular.
-                d->m_toastWidget->setStandingWarning(
-                    devices.isEmpty()      ? QString()
-                    : devices.size() == 1 ? tr("L'appareil %1 exécute peut-être encore son excitation d'étalonnage : "
-                                               "l'arrêt lui sera envoyé dès la prochaine connexion.")
-                                                .arg(names)
-                                          : tr("Les %n appareils %1 exécutent peut-être encore leur excitation "
-                                               "d'étalonnage : l'arrêt sera envoyé à chacun dès sa prochaine "
-                                               "connexion.",
-                                               nullptr, devices.size())
-                                                .arg(names));
-            });
+    d->m_owedStopsWarning = new OwedStopsWarning(controller, d->m_toastWidget, this);
 
     if (app) {
         app->installEventDetector(ui->menuBar, QEvent::MouseButtonPress, this,
@@ -484,7 +455,8 @@ MainWindow::~MainWindow()
     DataSourceController* controller = DataSourceController::instance();
     if (controller->parent() == this)
         controller->setParent(nullptr);
-    for (const QObject* receiver : {static_cast<QObject*>(this), static_cast<QObject*>(d->m_progress)}) {
+    for (const QObject* receiver :
+         {static_cast<QObject*>(this), static_cast<QObject*>(d->m_progress), static_cast<QObject*>(d->m_owedStopsWarning)}) {
         disconnect(controller, nullptr, receiver, nullptr);
         if (const IDataManager* dataManager = controller->getDataManager())
             disconnect(dataManager, nullptr, receiver, nullptr);
@@ -593,19 +565,10 @@ void MainWindow::on_actionQuit_triggered()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // A close while a question shows waits for its answer, then for what the answer started
-    // (a save, a write), as for the saves under way. A close while the quit's own box shows is
-    // the question that box answers: the operator's answer there holds.
-    if (!d->m_savesAtQuit->isWaiting() && !ShownQuestions::instance().isEmpty()) {
+    // A close while the quit's own box shows is the question that box answers: the operator's
+    // answer there holds.
+    if (!d->m_savesAtQuit->isWaiting() && d->m_closeAfterQuestion->holds()) {
         event->ignore();
-        ShownQuestions::instance().raiseCurrent();
-        if (!d->m_closeHeld) {
-            d->m_closeHeld = true;
-            ShownQuestions::instance().whenAnswered(this, [this] {
-                d->m_closeHeld = false;
-                close();
-            });
-        }
         return;
     }
     if (!d->m_savesAtQuit->allowsClose(d->settings(), d->m_validationWidget)) {
@@ -657,20 +620,7 @@ void MainWindow::on_actionBanFloattingDocks_triggered(bool enable)
 
 void MainWindow::on_actionSaveLayout_triggered()
 {
-    HalvorenSettings* settings = d->settings();
-    if (!settings) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de sauvegarder la disposition de la fenêtre : aucune préférence chargée"));
-        return;
-    }
-    settings->setMainWindowGeometryAsQRect(geometry());
-    settings->setMainWindowsIsMaximized(isMaximized());
-    settings->setMainWindowsMenuBarIsVisible(!ui->actionHideMenuBar->isChecked());
-    settings->setMainWindowsVisualizationBarIsVisible(ui->visualization->toggleViewToolBarAction()->isChecked());
-    settings->setMainWindowsFloatingDocksIsBan(ui->actionBanFloattingDocks->isChecked());
-    settings->setMainWindowState(saveState(0));
-    for (CustomDockWidget* dock : d->docksInSavedOrder())
-        settings->SetDockMinimized(dock->objectName(), !dock->isExpanded());
+    d->m_layout->save(d->settings());
 }
 
 void MainWindow::on_actionLoadLayout_triggered()
@@ -680,76 +630,12 @@ void MainWindow::on_actionLoadLayout_triggered()
 
 void MainWindow::loadUserDisplaySettings()
 {
-    HalvorenSettings* settings = d->settings();
-    if (!settings) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Impossible de restaurer la disposition de la fenêtre : aucune préférence chargée"));
-        return;
-    }
-    QRect geometry = settings->getMainWindowGeometryAsQRect();
-    if (!geometry.isValid()) {
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Géométrie de la fenêtre enregistrée illisible : la fenêtre prend sa taille par défaut"));
-        geometry = QRect(0, 0, 800, 600);
-    }
-    // A place saved on a screen no longer there is not restored out of sight.
-    placeOnAScreen(geometry, Placement::AsSaved);
-    if (settings->getMainWindowsIsMaximized())
-        showMaximized();
-
-    const QByteArray state = settings->getMainWindowState();
-    if (!state.isEmpty() && !restoreState(state, 0))
-        HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                     tr("Disposition de la fenêtre enregistrée illisible : la disposition courante est conservée"));
-
-    if (ui->actionHideMenuBar->isChecked() == settings->getMainWindowsMenuBarIsVisible())
-        ui->actionHideMenuBar->trigger();
-    if (ui->actionBanFloattingDocks->isChecked() != settings->getMainWindowsFloatingDocksIsBan())
-        ui->actionBanFloattingDocks->trigger();
-    QAction* timeSeriesToolBar = ui->visualization->toggleViewToolBarAction();
-    if (timeSeriesToolBar->isChecked() != settings->getMainWindowsVisualizationBarIsVisible())
-        timeSeriesToolBar->trigger();
-    for (CustomDockWidget* dock : d->docksInSavedOrder())
-        d->reloadDockWidgetMinimizationState(settings, dock);
-}
-
-void MainWindow::placeOnAScreen(const QRect& place, Placement placement)
-{
-    // The screens show the window with its frame; `place` is its position and inner size.
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    const QRect framed(place.topLeft(), place.size().grownBy(frame));
-    const QRect placed = placement == Placement::Whole ? WindowPlacement::whollyOnAScreen(framed)
-                                                       : WindowPlacement::onScreens(framed);
-    move(placed.topLeft());
-    resize(placed.size().shrunkBy(frame));
+    d->m_layout->load(d->settings());
 }
 
 void MainWindow::on_actionLoadDefaultLayout_triggered()
 {
-    for (CustomDockWidget* dock : d->docksInSavedOrder()) {
-        if (!dock->toggleMinimizeAction()->isChecked())
-            dock->toggleMinimizeAction()->trigger();
-        dock->toggleShowAction()->setChecked(dock == d->m_selectionDockWidget || dock == d->m_connectionDockWidget);
-    }
-    if (HalvorenSettings* settings = d->settings()) {
-        const QByteArray factoryState = settings->getMainWindowStateUsine();
-        if (!factoryState.isEmpty() && !restoreState(factoryState, 0))
-            HALVOREN_LOG(d->m_logger, LogLevels::Error,
-                         tr("Disposition usine illisible : la disposition courante est conservée"));
-    }
-    showNormal();
-    // The factory layout shows the whole window, wherever it was moved to.
-    placeOnAScreen(QRect(pos(), QSize(800, 600)), Placement::Whole);
-    if (ui->actionHideMenuBar->isChecked())
-        ui->actionHideMenuBar->trigger();
-    QAction* timeSeriesToolBar = ui->visualization->toggleViewToolBarAction();
-    if (!timeSeriesToolBar->isChecked())
-        timeSeriesToolBar->trigger();
-    if (ui->actionBanFloattingDocks->isChecked())
-        ui->actionBanFloattingDocks->trigger();
+    d->m_layout->loadFactory(d->settings());
 }
 
 void MainWindow::onDataSourceChanged()
@@ -778,28 +664,6 @@ void MainWindow::onDataSourceChanged()
     if (configuration)
         title = tr("Connexion - %1 - %2").arg(controller->getActiveDataSourceName(), configuration->getDescription());
     d->m_connectionDockWidget->setWindowTitle(title);
-}
-
-void MainWindow::updateRecentMenu()
-{
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Mise a jour du menu des sources de données récentes"));
-    d->m_recentMenu->clear();
-    HalvorenApplication* app = d->application();
-    ConnectionConfigurationManager* manager = app ? app->getConnectionConfigurationManager() : nullptr;
-    const QList<ConfigurationObject> recent =
-        manager ? manager->getConnectionConfigurationInfos() : QList<ConfigurationObject>();
-    HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("%1 sources de données dispos").arg(recent.size()));
-
-    const QFontMetrics metrics(QApplication::font());
-    for (const ConfigurationObject& configuration : recent) {
-        const QString text = configuration.name + QStringLiteral(": ")
-            + metrics.elidedText(configuration.description, Qt::ElideRight, 500);
-        auto* action = new CreateDataSourceAction(text, d->m_recentMenu);
-        action->setConnectionConfigurationManager(manager);
-        action->setConfiguration(configuration);
-        d->m_recentMenu->addAction(action);
-    }
-    d->m_recentMenu->setEnabled(!d->m_recentMenu->actions().isEmpty());
 }
 
 void MainWindow::runLastAcquisition()

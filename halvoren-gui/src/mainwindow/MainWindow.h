@@ -44,7 +44,8 @@ public:
     void runLastAcquisition();
 
 protected:
-    // Waits for the settings and validations still being saved, the window staying (SavesAtQuit).
+    // Waits for the answer to a question showing (CloseAfterQuestion), then for the settings
+    // and validations still being saved, the window staying (SavesAtQuit).
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -52,7 +53,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private Q_SLOTS:
-    void updateRecentMenu();
     void on_actionAbout_triggered();
     void onLanguageChanged();
     void onDataSourceChanged();
@@ -68,12 +68,6 @@ private Q_SLOTS:
 
 private:
     CustomDockWidget* createDockWidget(QWidget* widget, MainWindow::DockWidgetOptions options);
-    // How much of the window a screen must show: a saved place is kept while a screen shows
-    // its top-left corner; the whole window otherwise.
-    enum class Placement { AsSaved, Whole };
-    // Moves and sizes the window to that place (its position and inner size), on a screen
-    // that shows it.
-    void placeOnAScreen(const QRect& place, Placement placement);
 
     Ui::MainWindow* ui;
     QScopedPointer<MainWindowPrivate> d;
