@@ -37,6 +37,20 @@ bool ageByAnHour(const QString& path)
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), written, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+// Stores "i18n=en" into the settings file as an ordinary user, whom permissions bind; false,
+// with the cause in `told`, when the store fails.
+bool storeLanguageAsUser(const QString& path, QString* told)
+{
+    const FailingDisk::AsUser user;
+    FileSettings settings;
+    settings.loadFile(path, false);
+    if (!settings.setValue("i18n", "en")) {
+        *told = QStringLiteral("the value was refused before the store");
+        return false;
+    }
+    return settings.flush(told);
+}
+
 } // namespace
 
 // The disk under the settings file: one that refuses, fills, stalls or keeps no temporary
@@ -262,15 +276,8 @@ void TestSettingsDisks::changesAreStoredWithoutATemporaryFolder()
     const QByteArray formerTemporary = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temporary));
     LogCapture log;
-    bool flushed = false;
     QString told;
-    {
-        const FailingDisk::AsUser user;
-        FileSettings settings;
-        settings.loadFile(path, false);
-        QVERIFY(settings.setValue("i18n", "en"));
-        flushed = settings.flush(&told);
-    }
+    const bool flushed = storeLanguageAsUser(path, &told);
     qputenv("TMPDIR", formerTemporary);
     QVERIFY2(flushed, qPrintable(told));
     QCOMPARE(SettingsFiles::read(path), QByteArray("[General]\ni18n=en\nrecordingFolder=/data\n"));
@@ -338,15 +345,8 @@ void TestSettingsDisks::folderTakingNoEntryNeedsNoTemporaryFolder()
     QVERIFY(FailingDisk::giveTo(runtime, FailingDisk::userId(), FailingDisk::groupId()) || !FailingDisk::canGiveAway());
     const QByteArray formerRuntime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-    bool flushed = false;
     QString told;
-    {
-        const FailingDisk::AsUser user;
-        FileSettings settings;
-        settings.loadFile(path, false);
-        QVERIFY(settings.setValue("i18n", "en"));
-        flushed = settings.flush(&told);
-    }
+    const bool flushed = storeLanguageAsUser(path, &told);
     qputenv("TMPDIR", formerTemporary);
     if (formerRuntime.isEmpty())
         qunsetenv("XDG_RUNTIME_DIR");
