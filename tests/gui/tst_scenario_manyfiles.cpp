@@ -1,6 +1,7 @@
 #include "HalvorenGuiTest.h"
 #include "ScenarioFixture.h"
 
+#include "LogCapture.h"
 #include "MiniSeedRecordPacker.h"
 #include "ProgramFixture.h"
 
@@ -26,6 +27,8 @@
 #include <qwt_plot_curve.h>
 
 #include <cmath>
+
+using namespace Halvoren::Core::Log;
 
 // Recordings compared side by side: files opened one after the other with the open command or
 // at once on the program's command line, of one unit
@@ -340,18 +343,21 @@ void TestScenarioManyFiles::aFileTextChannelIsToldAsText()
                 header, QByteArray("$PVR7LOG,") + QByteArray::number(line) + QByteArray(",OK*00\r\n")));
         }
     }
+    LogCapture log;
     const QMap<QString, NodeIdentifier> nodes = importFile(path);
     QVERIFY2(nodes.contains(QStringLiteral("LOG")) && nodes.contains(QStringLiteral("BDF")),
              qPrintable(QStringList(nodes.keys()).join(QLatin1Char(' '))));
     QTRY_VERIFY_WITH_TIMEOUT(dataManager()->getData(nodes.value(QStringLiteral("BDF")))->pointsCount() > 0, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(spectra->curve(nodes.value(QStringLiteral("LOG"))), 10000);
 
-    const QString log = dataManager()->getCompleteName(nodes.value(QStringLiteral("LOG")));
-    const QString told = log + QStringLiteral(" : voie de texte, aucun échantillon à tracer");
+    const QString text = dataManager()->getCompleteName(nodes.value(QStringLiteral("LOG")));
+    const QString told = text + QStringLiteral(" : voie de texte, aucun échantillon à tracer");
     // The samples' channel waits for its unit only until its samples are drawn.
     QTRY_VERIFY2_WITH_TIMEOUT(spectra->notes().contains(told)
                                   && spectra->notes().filter(QStringLiteral("pas encore")).isEmpty(),
                               qPrintable(spectra->notes().join(QLatin1Char('\n'))), 10000);
+    // The text is no sample refused: nothing for the dock's errors.
+    QVERIFY2(log.linesFrom(LogLevels::Warn).isEmpty(), qPrintable(log.linesFrom(LogLevels::Warn)));
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioManyFiles)

@@ -202,6 +202,13 @@ void ImportDataController::loadSelectedNodes()
     for (auto it = nodes.constBegin(); it != nodes.constEnd(); ++it) {
         const auto fileNode = it.value().staticCast<ImportFileNode>();
         QList<DataPacket> decoded = fileNode->takeDecodedPackets();
+        // A log's text is no sample: handed on, every record would be refused, and counted
+        // among the operator's errors. The channel stays shown, told as text by the views.
+        if (fileNode->isTextChannel()) {
+            HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                         QStringLiteral("Voie de texte %1 : aucun échantillon à charger").arg(fileNode->getName()));
+            continue;
+        }
         if (decoded.isEmpty()) {
             nodesByFile[fileNode->getCompleteFileName()].insert(it.key(), it.value());
             continue;
