@@ -2800,6 +2800,18 @@ p, li { white-space: pre-wrap; }
         <source>Notification message</source>
         <translation>Notification message</translation>
     </message>
+    <message>
+        <source>Les autres messages de ce bandeau</source>
+        <translation>The other messages of this banner</translation>
+    </message>
+    <message>
+        <source>Fermer le message</source>
+        <translation>Close the message</translation>
+    </message>
+    <message>
+        <source>Derniers messages</source>
+        <translation>Latest messages</translation>
+    </message>
 </context>
 <context>
     <name>TypedDateTimeReader</name>

@@ -2793,6 +2793,18 @@ p, li { white-space: pre-wrap; }
         <source>Notification message</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Les autres messages de ce bandeau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fermer le message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Derniers messages</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TypedDateTimeReader</name>

@@ -3,6 +3,7 @@
 
 #include "ProgramFixture.h"
 #include "mainwindow/MainWindow.h"
+#include "widgets/ToastWidget.h"
 #include "widgets/docks/CustomDockWidget.h"
 #include "widgets/docks/MinimizationArea.h"
 
@@ -68,6 +69,7 @@ protected:
     }
 
     QToolBar* toastBar() const { return child<QToolBar>(QStringLiteral("toastWidget")); }
+    ToastWidget* banner() const { return child<ToastWidget>(QStringLiteral("toast")); }
     QString toastText() const { return toastBar()->findChild<QLabel*>(QStringLiteral("labelMessage"))->text(); }
 };
 

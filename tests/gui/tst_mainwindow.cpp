@@ -1,15 +1,19 @@
 #include "HalvorenGuiTest.h"
 #include "LogCapture.h"
 #include "MainWindowFixture.h"
+#include "log/LoggerFactory.h"
 #include "mainwindow/WindowPlacement.h"
 #include "widgets/docks/CustomTitleBar.h"
 
 #include <QAbstractButton>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 
 using namespace Halvoren::Core::Log;
@@ -65,7 +69,7 @@ private slots:
         auto* mainToolBar = child<QToolBar>(QStringLiteral("mainToolBar"));
         QVERIFY(mainToolBar && mainToolBar->isVisible() && !mainToolBar->isFloatable());
         QCOMPARE(window()->toolBarArea(mainToolBar), Qt::TopToolBarArea);
-        QVERIFY(toastBar() && toastBar()->isHidden());
+        QVERIFY(toastBar() && toastBar()->isVisible() && !banner()->isShowingMessage());
         QCOMPARE(window()->toolBarArea(toastBar()), Qt::TopToolBarArea);
         QVERIFY(window()->toolBarBreak(toastBar()));
         QVERIFY(window()->findChild<QWidget*>(QStringLiteral("toast")));
@@ -354,6 +358,24 @@ private slots:
         QTEST(WindowPlacement::whollyOnAScreen(window, screens), "placed");
     }
 
+    // With no place saved the window takes a roomy share of the screen, centred; a small screen
+    // still gets the classic size it has room for.
+    void firstPlaceIsAShareOfTheScreen_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("office screen") << QRect(0, 0, 1920, 1080) << QRect(192, 81, 1536, 918);
+        QTest::newRow("second screen with a panel") << QRect(1920, 30, 2560, 1410) << QRect(2176, 136, 2048, 1198);
+        QTest::newRow("netbook") << QRect(0, 0, 1024, 600) << QRect(102, 0, 819, 600);
+        QTest::newRow("smaller than classic") << QRect(0, 0, 640, 480) << QRect(0, 0, 640, 480);
+    }
+
+    void firstPlaceIsAShareOfTheScreen()
+    {
+        QFETCH(QRect, screen);
+        QTEST(WindowPlacement::firstPlace(screen), "placed");
+    }
+
     // The window of a layout saved on a screen there is no more, and the factory layout's.
     void windowComesBackOnTheScreen()
     {
@@ -384,10 +406,61 @@ private slots:
         LogCapture capture;
         m_program->startWindow();
         QVERIFY(window()->isVisible());
-        QCOMPARE(window()->size(), QSize(800, 600));
+        // The place of a first start, as far as the screen shows it with the window's frame.
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        const QSize frame = window()->frameGeometry().size() - window()->size();
+        QTRY_COMPARE(window()->size(), WindowPlacement::firstPlace().size().boundedTo(screen - frame));
         QVERIFY(dock(QStringLiteral("selectionDockWidget"))->isVisible());
         QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Disposition de la fenêtre enregistrée illisible")));
         QVERIFY(capture.contains(LogLevels::Error, QStringLiteral("Géométrie de la fenêtre enregistrée illisible")));
+    }
+
+    // The banner's row is kept between messages: the controls below it stay under the pointer
+    // when a message shows and when it goes, in the layout a session saved while the row came
+    // and went too. Its close button is there only with a message, the list once one came.
+    void bannerMovesNoControl()
+    {
+        QWidget* connectionDock = dock(QStringLiteral("connectionDockWidget"));
+        QWidget* central = window()->centralWidget();
+        const auto places = [&] {
+            window()->layout()->activate();
+            return QList<QPoint>{central->mapTo(window(), QPoint()), connectionDock->mapTo(window(), QPoint())};
+        };
+        const auto bannerButtonsShown = [this] {
+            int shown = 0;
+            for (const QAbstractButton* button : banner()->findChildren<QAbstractButton*>())
+                shown += button->isVisibleTo(window()) ? 1 : 0;
+            return shown;
+        };
+        const QList<QPoint> before = places();
+        QCOMPARE(bannerButtonsShown(), 0);
+
+        const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("TestMainWindow"));
+        HALVOREN_LOG(logger, LogLevels::ErrorToast, QStringLiteral("Connexion au VR7 impossible"));
+        QVERIFY(banner()->isShowingMessage());
+        QCOMPARE(places(), before);
+        QCOMPARE(bannerButtonsShown(), 1);
+        HALVOREN_LOG(logger, LogLevels::ErrorToast, QStringLiteral("Liaison perdue"));
+        QCOMPARE(places(), before);
+        QCOMPARE(bannerButtonsShown(), 2);
+
+        // A layout saved while the row was hidden, as every earlier version saved it.
+        toastBar()->hide();
+        action(QStringLiteral("actionSaveLayout"))->trigger();
+        toastBar()->show();
+        banner()->findChild<QPushButton*>(QStringLiteral("pushButtonClose"))->click();
+        QVERIFY(!banner()->isShowingMessage());
+        QCOMPARE(places(), before);
+        QCOMPARE(bannerButtonsShown(), 1);
+        action(QStringLiteral("actionLoadLayout"))->trigger();
+        QVERIFY(toastBar()->isVisible());
+        QCOMPARE(places(), before);
+        action(QStringLiteral("actionLoadDefaultLayout"))->trigger();
+        QVERIFY(toastBar()->isVisible());
+        // Nothing offers to hide the row.
+        QScopedPointer<QMenu> toolBars(window()->createPopupMenu());
+        QVERIFY(!toolBars->actions().contains(toastBar()->toggleViewAction())
+                || !toastBar()->toggleViewAction()->isVisible());
     }
 };
 

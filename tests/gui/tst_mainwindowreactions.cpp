@@ -193,7 +193,7 @@ private slots:
         const QUrl opened = prompter.openedUrls().value(0);
         QVERIFY(opened.isLocalFile());
         QCOMPARE(opened.toLocalFile(), installation.path(QStringLiteral("manuals/halvoren-mu_fr.pdf")));
-        QVERIFY(toastBar()->isHidden());
+        QVERIFY(!banner()->isShowingMessage());
     }
 
     void aboutShowsTheAboutBoxModally()
@@ -321,7 +321,7 @@ private slots:
         QTRY_VERIFY(toastBar()->isVisible());
         QTRY_COMPARE(toastText(), warning);
         fake->sendEvent(CalibrationStopsOwed, {{CalibrationStopsOwedArgs::DEVICES_KEY, QStringList()}});
-        QTRY_VERIFY(toastBar()->isHidden());
+        QTRY_VERIFY(!banner()->isShowingMessage());
         controller->destroyActiveDataSource();
     }
 };

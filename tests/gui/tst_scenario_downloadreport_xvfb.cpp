@@ -4,6 +4,7 @@
 #include "Screenshots.h"
 
 #include "mainwindow/MainWindow.h"
+#include "widgets/ToastWidget.h"
 
 #include "LogCapture.h"
 #include "SimulatedVr7Memory.h"
@@ -82,7 +83,7 @@ void TestScenarioDownloadReportXvfb::longReportKeepsTheWindowWidth()
 
     // The whole report stays in the log, and the window as it was once the banner goes.
     QVERIFY2(log.count(LogLevels::InfoToast, report) == 1, qPrintable(report));
-    QTRY_VERIFY_WITH_TIMEOUT(!banner->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!banner->findChild<ToastWidget*>()->isShowingMessage(), 10000);
     QCOMPARE(window->width(), screen.width());
 }
 

@@ -8,7 +8,9 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
@@ -37,6 +39,18 @@ class TestToastWidget : public QObject
             QObject::connect(toast, &ToastWidget::showRequested, &bar, &QWidget::show);
         }
         QString message() const { return toast->findChild<QLabel*>(QStringLiteral("labelMessage"))->text(); }
+        QToolButton* others() const { return toast->findChild<QToolButton*>(QStringLiteral("toolButtonOthers")); }
+        QPushButton* close() const { return toast->findChild<QPushButton*>(QStringLiteral("pushButtonClose")); }
+        // The others' list as the operator opens it.
+        QStringList othersListed() const
+        {
+            QMenu* list = others()->menu();
+            emit list->aboutToShow();
+            QStringList lines;
+            for (const QAction* entry : list->actions())
+                lines << entry->toolTip();
+            return lines;
+        }
         const QPixmap* icon() const { return toast->findChild<QLabel*>(QStringLiteral("labelIcon"))->pixmap(); }
         QColor background() const { return toast->palette().color(QPalette::Window); }
     };
@@ -146,13 +160,14 @@ private slots:
         QSignalSpy hidden(banner.toast, &ToastWidget::hideRequested);
         banner.toast->showNotification(QStringLiteral("un"), ToastWidget::InformationToast, 400);
         QElapsedTimer sinceSecond;
+        QString shownWithTheSecond;
         QTimer::singleShot(250, banner.toast, [&] {
-            banner.toast->showNotification(QStringLiteral("deux"), ToastWidget::ErrorToast, 400);
+            banner.toast->showNotification(QStringLiteral("deux"), ToastWidget::WarningToast, 400);
+            shownWithTheSecond = banner.message();
             sinceSecond.start();
         });
         QVERIFY(hidden.wait(3000));
-        QCOMPARE(banner.message(), QStringLiteral("deux"));
-        QCOMPARE(banner.background(), QColor(254, 219, 217));
+        QCOMPARE(shownWithTheSecond, QStringLiteral("deux"));
         // Well past the first toast's end (150 ms after the second), allowing a coarse timer's 5 %.
         QVERIFY2(sinceSecond.elapsed() >= 350, qPrintable(QString::number(sinceSecond.elapsed())));
         QCOMPARE(hidden.count(), 1);
@@ -191,7 +206,7 @@ private slots:
 
     // A device's state the operator must keep in sight: it stands past any duration, a
     // lesser message does not replace it, an error shows over it for its own time, and it
-    // goes only when withdrawn.
+    // goes only when withdrawn. What waits is counted and listed meanwhile.
     void standingWarningStaysUntilWithdrawn()
     {
         Banner banner;
@@ -199,24 +214,101 @@ private slots:
         banner.toast->showNotification(QStringLiteral("Liaison perdue"), ToastWidget::ErrorToast, 200);
         banner.toast->setStandingWarning(standing);
         QCOMPARE(banner.message(), QStringLiteral("Liaison perdue"));
+        QCOMPARE(banner.others()->text(), QStringLiteral("+1"));
+        QCOMPARE(banner.othersListed(), QStringList{standing});
         QTRY_COMPARE_WITH_TIMEOUT(banner.message(), standing, 3000);
         QCOMPARE(banner.background(), QColor(254, 219, 217));
         QSignalSpy hidden(banner.toast, &ToastWidget::hideRequested);
         QVERIFY(!hidden.wait(1000));
-        QVERIFY(banner.bar.isVisible());
+        QVERIFY(banner.toast->isShowingMessage());
 
         banner.toast->showNotification(QStringLiteral("Connecté"), ToastWidget::InformationToast, 200);
         QCOMPARE(banner.message(), standing);
         banner.toast->showNotification(QStringLiteral("Connexion au VR7 impossible"), ToastWidget::ErrorToast, 200);
         QCOMPARE(banner.message(), QStringLiteral("Connexion au VR7 impossible"));
+        QCOMPARE(banner.othersListed(),
+                 (QStringList{QStringLiteral("Liaison perdue"), standing, QStringLiteral("Connecté")}));
         // The waiting message has its turn, then the warning stands again.
         QTRY_COMPARE_WITH_TIMEOUT(banner.message(), QStringLiteral("Connecté"), 3000);
         QTRY_COMPARE_WITH_TIMEOUT(banner.message(), standing, 3000);
-        QVERIFY(banner.bar.isVisible());
+        QVERIFY(banner.toast->isShowingMessage());
 
         banner.toast->setStandingWarning(QString());
         QCOMPARE(hidden.count(), 1);
-        QVERIFY(banner.bar.isHidden());
+        QVERIFY(!banner.toast->isShowingMessage());
+        QCOMPARE(banner.message(), QString());
+    }
+
+    // An error goes in its time like any message; what it said stays readable from the
+    // banner's row, with the latest others, and only the latest.
+    void latestMessagesStayReadableOnceGone()
+    {
+        Banner banner;
+        banner.bar.show();
+        QSignalSpy hidden(banner.toast, &ToastWidget::hideRequested);
+        banner.toast->showNotification(QStringLiteral("Échec de l'écriture"), ToastWidget::ErrorToast, 200);
+        QVERIFY(hidden.wait(3000));
+        QVERIFY(!banner.toast->isShowingMessage());
+        QVERIFY(banner.others()->isVisibleTo(&banner.bar));
+        QCOMPARE(banner.others()->text(), QStringLiteral("Derniers messages"));
+        QCOMPARE(banner.othersListed(), QStringList{QStringLiteral("Échec de l'écriture")});
+
+        QStringList latest;
+        for (int message = 0; message < 25; ++message) {
+            latest << QStringLiteral("message %1").arg(message);
+            banner.toast->showNotification(latest.last(), ToastWidget::InformationToast, 5000);
+        }
+        banner.close()->click();
+        QCOMPARE(banner.othersListed(), latest.mid(5));
+    }
+
+    // A message replacing another, or waiting behind it, is counted on the banner and
+    // readable from its list, until the banner is empty again; its buttons are there, and
+    // in the Tab chain, only with a message.
+    void otherMessagesAreCountedAndListed_data()
+    {
+        QTest::addColumn<int>("firstType");
+        QTest::addColumn<int>("secondType");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("information replaced") << int(ToastWidget::InformationToast)
+                                              << int(ToastWidget::InformationToast) << QStringLiteral("deuxième");
+        QTest::newRow("error replaced by an error") << int(ToastWidget::ErrorToast) << int(ToastWidget::ErrorToast)
+                                                    << QStringLiteral("deuxième");
+        QTest::newRow("information waiting behind a warning")
+            << int(ToastWidget::WarningToast) << int(ToastWidget::InformationToast) << QStringLiteral("premier");
+    }
+
+    void otherMessagesAreCountedAndListed()
+    {
+        QFETCH(int, firstType);
+        QFETCH(int, secondType);
+        QFETCH(QString, shown);
+        Banner banner;
+        banner.bar.show();
+        QVERIFY(!banner.others()->isVisibleTo(&banner.bar));
+        QVERIFY(!banner.close()->isVisibleTo(&banner.bar));
+
+        banner.toast->showNotification(QStringLiteral("premier"), ToastWidget::ToastType(firstType), 5000);
+        QVERIFY(banner.close()->isVisibleTo(&banner.bar));
+        QVERIFY(!banner.others()->isVisibleTo(&banner.bar));
+        banner.toast->showNotification(QStringLiteral("deuxième"), ToastWidget::ToastType(secondType), 5000);
+        QCOMPARE(banner.message(), shown);
+        QVERIFY(banner.others()->isVisibleTo(&banner.bar));
+        QCOMPARE(banner.others()->text(), QStringLiteral("+1"));
+        QCOMPARE(banner.othersListed(),
+                 QStringList{shown == QStringLiteral("premier") ? QStringLiteral("deuxième") : QStringLiteral("premier")});
+        QVERIFY(banner.others()->focusPolicy() & Qt::TabFocus);
+
+        // Seen through, the banner is empty: its close button leaves the Tab chain, the count
+        // starts again, the latest messages stay listed.
+        for (int closes = 0; closes < 2 && banner.toast->isShowingMessage(); ++closes)
+            banner.close()->click();
+        QVERIFY(!banner.toast->isShowingMessage());
+        QVERIFY(!banner.close()->isVisibleTo(&banner.bar));
+        QCOMPARE(banner.others()->text(), QStringLiteral("Derniers messages"));
+        banner.toast->showNotification(QStringLiteral("troisième"), ToastWidget::InformationToast, 5000);
+        QCOMPARE(banner.others()->text(), QStringLiteral("Derniers messages"));
+        QCOMPARE(banner.othersListed().size(), 2);
     }
 
     void closeButtonHidesAtOnceAndTheTimeoutFollowsHarmlessly()

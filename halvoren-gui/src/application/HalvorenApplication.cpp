@@ -110,6 +110,15 @@ HalvorenApplication::~HalvorenApplication()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void HalvorenApplication::speakLanguage(const QString& translationsFolder, const QString& code)
+{
+    // The manager holds the translators it installs: the one made before a question asked
+    // ahead of initialize() keeps them until initialize() replaces it with the settings' own.
+    d->m_i18nManager.reset(new I18NManager);
+    d->m_i18nManager->initialize(translationsFolder);
+    d->m_i18nManager->initializeCurrentLanguage(code);
+}
+
 HalvorenApplication* HalvorenApplication::instance()
 {
     return qobject_cast<HalvorenApplication*>(QCoreApplication::instance());
@@ -138,9 +147,7 @@ void HalvorenApplication::initialize(const QString& programFolder)
     d->m_settingsFactory->initialize(paths.settingsDefaultsFile(), paths.userSettingsFile(globalSettings));
     HalvorenSettings* settings = d->m_settingsFactory->getSettings();
 
-    d->m_i18nManager.reset(new I18NManager);
-    d->m_i18nManager->initialize(paths.translationsFolder());
-    d->m_i18nManager->initializeCurrentLanguage(settings->getLanguage());
+    speakLanguage(paths.translationsFolder(), settings->getLanguage());
     connect(d->m_i18nManager.get(), &I18NManager::languageChanged, this, &HalvorenApplication::onLanguageChanged);
 
     d->m_dataManager.reset(new DataManager);

@@ -51,6 +51,10 @@ public:
     // The same, as if the program lay in programFolder (tests and benchmarks use a
     // staged tree of their own).
     void initialize(const QString& programFolder);
+    // Installs the translations of a language for as long as the program runs, or until
+    // called again: initialize() calls it with the settings' language, the start before it
+    // for the questions it asks first.
+    void speakLanguage(const QString& translationsFolder, const QString& code);
 
     VisualizationController* getVisualizationController() const;
     ImportDataController* getImportDataController() const;

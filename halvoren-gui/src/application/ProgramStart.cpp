@@ -8,9 +8,11 @@
 #include "mainwindow/MainWindow.h"
 
 #include "log/LoggerFactory.h"
+#include "settings/FileSettings.h"
 #include "settings/GlobalSettings.h"
 #include "settings/HalvorenSettings.h"
 #include "settings/ISettings.h"
+#include "settings/SettingsKeys.h"
 
 #include <QFileInfo>
 
@@ -22,6 +24,22 @@ bool canStore(const QString& userSettingsFile)
 {
     const QFileInfo file(userSettingsFile);
     return file.exists() ? file.isFile() && file.isWritable() : QFileInfo(file.absolutePath()).isWritable();
+}
+
+// The language the settings name, read without making any file: the user's file when there is
+// one, the shipped defaults otherwise.
+QString settingsLanguage(const GlobalSettings& global, const StartupPaths& paths)
+{
+    for (const QString& path : {paths.userSettingsFile(global), paths.settingsDefaultsFile()}) {
+        if (!QFileInfo::exists(path))
+            continue;
+        FileSettings file;
+        file.loadFile(path, true);
+        const QString code = file.getValue(SettingsKeys::I18N, QString()).toString();
+        if (!code.isEmpty())
+            return code;
+    }
+    return QStringLiteral("fr");
 }
 
 void offerFolders(const QString& programFolder, std::function<void()> then)
@@ -63,10 +81,15 @@ void ProgramStart::offerGlobalSettings(const GlobalSettings& global, const QStri
                                        std::function<void()> then)
 {
     // A folder that takes no change is offered again at each start.
-    if (global.isGlobalSettings() && canStore(StartupPaths(programFolder).userSettingsFile(global))) {
+    const StartupPaths paths(programFolder);
+    if (global.isGlobalSettings() && canStore(paths.userSettingsFile(global))) {
         then();
         return;
     }
+    // The application's initialisation comes once this dialog is answered: without its
+    // language now, Qt's own buttons would speak the system's language in a French window.
+    if (HalvorenApplication* application = HalvorenApplication::instance())
+        application->speakLanguage(paths.translationsFolder(), settingsLanguage(global, paths));
     offerFolders(programFolder, std::move(then));
 }
 

@@ -196,9 +196,13 @@ public:
         q->addToolBarBreak(Qt::TopToolBarArea);
         q->addToolBar(Qt::TopToolBarArea, m_toastDockWidget);
         m_toastDockWidget->addWidget(m_toastWidget);
-        QObject::connect(m_toastWidget, &ToastWidget::hideRequested, m_toastDockWidget, &QWidget::hide);
-        QObject::connect(m_toastWidget, &ToastWidget::showRequested, m_toastDockWidget, &QWidget::show);
-        m_toastDockWidget->hide();
+        // The banner's row stays, empty between messages: a message showing or going would
+        // otherwise move every control below it under the operator's pointer. Neither the
+        // operator nor a layout hides or moves it.
+        m_toastDockWidget->setMovable(false);
+        m_toastDockWidget->setFloatable(false);
+        m_toastDockWidget->toggleViewAction()->setVisible(false);
+        m_layout->keepShown(m_toastDockWidget);
     }
 
     void removeDriverTabs()

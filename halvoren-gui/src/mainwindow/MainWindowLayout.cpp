@@ -2,6 +2,8 @@
 
 #include "WindowPlacement.h"
 #include "settings/HalvorenSettings.h"
+#include "settings/ISettings.h"
+#include "settings/SettingsKeys.h"
 #include "widgets/docks/CustomDockWidget.h"
 
 #include <QAction>
@@ -43,14 +45,19 @@ void MainWindowLayout::load(HalvorenSettings* settings)
                      tr("Impossible de restaurer la disposition de la fenêtre : aucune préférence chargée"));
         return;
     }
-    QRect geometry = settings->getMainWindowGeometryAsQRect();
-    if (!geometry.isValid()) {
+    // With no place saved (the first start), or one unreadable, the window takes a roomy share
+    // of the screen rather than the form's cramped size.
+    const ISettings* store = settings->getSettings();
+    if (store && !store->isValueDefined(SettingsKeys::MainWindowGeometryAsQRect)) {
+        placeOnAScreen(WindowPlacement::firstPlace(), Placement::Whole);
+    } else if (const QRect geometry = settings->getMainWindowGeometryAsQRect(); geometry.isValid()) {
+        // A place saved on a screen no longer there is not restored out of sight.
+        placeOnAScreen(geometry, Placement::AsSaved);
+    } else {
         HALVOREN_LOG(m_logger, LogLevels::Error,
                      tr("Géométrie de la fenêtre enregistrée illisible : la fenêtre prend sa taille par défaut"));
-        geometry = QRect(0, 0, 800, 600);
+        placeOnAScreen(WindowPlacement::firstPlace(), Placement::Whole);
     }
-    // A place saved on a screen no longer there is not restored out of sight.
-    placeOnAScreen(geometry, Placement::AsSaved);
     if (settings->getMainWindowsIsMaximized())
         m_window->showMaximized();
 
@@ -58,6 +65,7 @@ void MainWindowLayout::load(HalvorenSettings* settings)
     if (!state.isEmpty() && !m_window->restoreState(state, 0))
         HALVOREN_LOG(m_logger, LogLevels::Error,
                      tr("Disposition de la fenêtre enregistrée illisible : la disposition courante est conservée"));
+    showKept();
 
     if (m_toggles.hideMenuBar->isChecked() == settings->getMainWindowsMenuBarIsVisible())
         m_toggles.hideMenuBar->trigger();
@@ -74,6 +82,17 @@ void MainWindowLayout::load(HalvorenSettings* settings)
     }
 }
 
+void MainWindowLayout::keepShown(QWidget* toolBar)
+{
+    m_keptShown << toolBar;
+}
+
+void MainWindowLayout::showKept()
+{
+    for (QWidget* toolBar : m_keptShown)
+        toolBar->show();
+}
+
 void MainWindowLayout::loadFactory(HalvorenSettings* settings)
 {
     for (CustomDockWidget* dock : m_docks) {
@@ -87,9 +106,10 @@ void MainWindowLayout::loadFactory(HalvorenSettings* settings)
             HALVOREN_LOG(m_logger, LogLevels::Error,
                          tr("Disposition usine illisible : la disposition courante est conservée"));
     }
+    showKept();
     m_window->showNormal();
     // The factory layout shows the whole window, wherever it was moved to.
-    placeOnAScreen(QRect(m_window->pos(), QSize(800, 600)), Placement::Whole);
+    placeOnAScreen(QRect(m_window->pos(), WindowPlacement::firstPlace().size()), Placement::Whole);
     if (m_toggles.hideMenuBar->isChecked())
         m_toggles.hideMenuBar->trigger();
     if (!m_toggles.timeSeriesToolBar->isChecked())

@@ -11,6 +11,7 @@ class CustomDockWidget;
 class HalvorenSettings;
 class QAction;
 class QMainWindow;
+class QWidget;
 
 // The main window's layout as the operator saves it, reloads it or takes the factory's: the
 // window's place and size on the screens there are now, maximized or not, where its docks and
@@ -36,6 +37,9 @@ public:
     void save(HalvorenSettings* settings) const;
     void load(HalvorenSettings* settings);
     void loadFactory(HalvorenSettings* settings);
+    // A tool bar every layout shows (the banner's row): one saved while it came and went may
+    // hold it hidden.
+    void keepShown(QWidget* toolBar);
 
 private:
     // How much of the window a screen must show: a saved place is kept while a screen shows
@@ -44,11 +48,13 @@ private:
     // Moves and sizes the window to that place (its position and inner size), on a screen
     // that shows it.
     void placeOnAScreen(const QRect& place, Placement placement);
+    void showKept();
 
     QMainWindow* const m_window;
     const Toggles m_toggles;
     const QList<CustomDockWidget*> m_docks;
     const QList<CustomDockWidget*> m_shownByFactory;
+    QList<QWidget*> m_keptShown;
     HalvorenLogger m_logger;
 };
 

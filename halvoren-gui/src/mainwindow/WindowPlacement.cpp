@@ -51,6 +51,21 @@ QRect WindowPlacement::whollyOnAScreen(const QRect& window, const QList<QRect>& 
     return placed;
 }
 
+QRect WindowPlacement::firstPlace(const QRect& screen)
+{
+    const QSize share(screen.width() * FirstShareWidthPercent / 100, screen.height() * FirstShareHeightPercent / 100);
+    const QSize size = share.expandedTo(QSize(ClassicWidth, ClassicHeight)).boundedTo(screen.size());
+    QRect placed(QPoint(), size);
+    placed.moveCenter(screen.center());
+    return placed;
+}
+
+QRect WindowPlacement::firstPlace()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return firstPlace(primary ? primary->availableGeometry() : QRect(0, 0, ClassicWidth, ClassicHeight));
+}
+
 QRect WindowPlacement::whollyOnAScreen(const QRect& window)
 {
     return whollyOnAScreen(window, sessionScreens());

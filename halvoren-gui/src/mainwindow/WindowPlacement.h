@@ -20,11 +20,21 @@ public:
     static QRect whollyOnAScreen(const QRect& window, const QList<QRect>& screens);
     // The same on the screens of this session.
     static QRect whollyOnAScreen(const QRect& window);
+    // Where the window opens with no place saved (the first start, the factory layout): a
+    // large share of the screen's room, centred, so the docks are not cramped; never smaller
+    // than the window's classic size when the screen has room for it.
+    static QRect firstPlace(const QRect& screen);
+    // The same on the primary screen of this session.
+    static QRect firstPlace();
 
 private:
     // How much of the window's top-left corner a screen must show for its place to be kept.
     static constexpr int ShownWidth = 200;
     static constexpr int ShownHeight = 40;
+    static constexpr int FirstShareWidthPercent = 80;
+    static constexpr int FirstShareHeightPercent = 85;
+    static constexpr int ClassicWidth = 800;
+    static constexpr int ClassicHeight = 600;
 };
 
 #endif // HALVOREN_WINDOWPLACEMENT_H

@@ -3,9 +3,16 @@
 
 #include "log/ToastWidgetAppender.h"
 
+#include <algorithm>
+
+#include <QGuiApplication>
+#include <QIcon>
 #include <QMap>
+#include <QMenu>
 #include <QPixmap>
 #include <QQueue>
+#include <QScreen>
+#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 
@@ -34,6 +41,7 @@ public:
         QString message;
         ToastWidget::ToastType type;
         int duration;
+        QTime arrived;
     };
 
     QMap<ToastWidget::ToastType, sToastFormat> m_formats;
@@ -43,9 +51,55 @@ public:
     ToastWidget::ToastType m_shownType = ToastWidget::InformationToast;
     // Lesser toasts that came while a graver one showed, in their order: each gets its turn.
     QQueue<Toast> m_waiting;
-    // The standing warning, empty when none stands, and whether it is the toast shown.
+    // The latest toasts shown, each once where it last came, the newest last: what a toast
+    // said stays readable from the banner's row once it went.
+    static const int RecentCount = 20;
+    QList<Toast> m_recent;
+    // The messages shown since the banner was last empty, the one shown last.
+    QStringList m_run;
+    // The standing warning, empty when none stands, since when, and whether it is the toast shown.
     QString m_standing;
+    QTime m_standingSince;
     bool m_showingStanding = false;
+    QMenu* m_othersMenu = nullptr;
+
+    bool isStandingListed(const QList<Toast>& list) const
+    {
+        return std::any_of(list.cbegin(), list.cend(), [this](const Toast& toast) { return toast.message == m_standing; });
+    }
+
+    // What the banner holds besides the toast it shows, in their order of arrival.
+    QList<Toast> others() const
+    {
+        QList<Toast> list = m_recent;
+        if (m_showing && !m_run.isEmpty())
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [this](const Toast& toast) { return toast.message == m_run.last(); }),
+                       list.end());
+        list += m_waiting;
+        if (!m_standing.isEmpty() && !m_showingStanding && !isStandingListed(list))
+            list.append({m_standing, ToastWidget::ErrorToast, 0, m_standingSince});
+        std::stable_sort(list.begin(), list.end(), [](const Toast& a, const Toast& b) { return a.arrived < b.arrived; });
+        return list;
+    }
+
+    // How many messages came besides the shown one since the banner was last empty.
+    int othersOfTheRun() const
+    {
+        if (!m_showing)
+            return 0;
+        const bool standingWaits = !m_standing.isEmpty() && !m_showingStanding && !m_run.contains(m_standing);
+        return m_run.size() - 1 + m_waiting.size() + (standingWaits ? 1 : 0);
+    }
+
+    static void keepOnce(QList<Toast>& list, const Toast& toast)
+    {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&toast](const Toast& listed) { return listed.message == toast.message; }),
+                   list.end());
+        list.append(toast);
+    }
+
     // Held so the banner can detach it from the root logger when it goes.
     log4cplus::SharedAppenderPtr m_appender;
 };
@@ -56,7 +110,6 @@ ToastWidget::ToastWidget(QWidget* parent)
     , d(new ToastWidgetPrivate)
 {
     setObjectName(QStringLiteral("toast"));
-    setAutoFillBackground(true);
     ui = new Ui::ToastWidget;
     ui->setupUi(this);
 
@@ -78,6 +131,18 @@ ToastWidget::ToastWidget(QWidget* parent)
     d->m_timer.setSingleShot(true);
     connect(&d->m_timer, &QTimer::timeout, this, &ToastWidget::showNextOrHide);
     connect(ui->pushButtonClose, &QPushButton::clicked, this, &ToastWidget::showNextOrHide);
+    d->m_othersMenu = new QMenu(ui->toolButtonOthers);
+    d->m_othersMenu->setToolTipsVisible(true);
+    ui->toolButtonOthers->setMenu(d->m_othersMenu);
+    // Under the messages' style sheets the count would sit under the menu's arrow.
+    ui->toolButtonOthers->setStyleSheet(QStringLiteral("padding-right: 12px;"));
+    connect(d->m_othersMenu, &QMenu::aboutToShow, this, &ToastWidget::listOthers);
+
+    // The row keeps the height of a message while empty: nothing below it moves when one
+    // shows or goes.
+    ui->toolButtonOthers->setText(QStringLiteral("+99"));
+    setMinimumHeight(sizeHint().height());
+    showNextOrHide();
 
     auto* appender = new ToastWidgetAppender;
     d->m_appender = log4cplus::SharedAppenderPtr(appender);
@@ -100,7 +165,8 @@ void ToastWidget::showNotification(const QString& message, ToastWidget::ToastTyp
 {
     // A warning is not hidden by a lesser message: that one waits for its turn.
     if (d->m_showing && type < d->m_shownType) {
-        d->m_waiting.enqueue({message, type, duration});
+        d->m_waiting.enqueue({message, type, duration, QTime::currentTime()});
+        updateOthers();
         return;
     }
     display(message, type, duration);
@@ -108,10 +174,21 @@ void ToastWidget::showNotification(const QString& message, ToastWidget::ToastTyp
 
 void ToastWidget::setStandingWarning(const QString& message)
 {
+    if (message == d->m_standing)
+        return;
     d->m_standing = message;
-    // Shown at once when nothing else shows; otherwise once the toasts shown and waiting ended.
+    d->m_standingSince = QTime::currentTime();
+    // Shown at once when nothing else shows; otherwise once the toasts shown and waiting ended,
+    // counted on the banner meanwhile.
     if (!d->m_showing || d->m_showingStanding)
         showNextOrHide();
+    else
+        updateOthers();
+}
+
+bool ToastWidget::isShowingMessage() const
+{
+    return d->m_showing;
 }
 
 void ToastWidget::showNextOrHide()
@@ -127,7 +204,43 @@ void ToastWidget::showNextOrHide()
     }
     d->m_showing = false;
     d->m_showingStanding = false;
+    d->m_run.clear();
+    ui->labelMessage->clear();
+    ui->labelMessage->setToolTip(QString());
+    ui->labelIcon->clear();
+    // Hidden, the close button is out of the Tab chain; the empty text keeps the list of the
+    // latest messages where it shows with a message.
+    ui->labelIcon->hide();
+    ui->pushButtonClose->hide();
+    updateOthers();
+    setAutoFillBackground(false);
+    // The empty row keeps the shape the messages' style sheets give it, in the window's colour.
+    if (auto* toolBar = qobject_cast<QToolBar*>(parentWidget()))
+        toolBar->setStyleSheet(
+            QStringLiteral(" background: palette(window); border-radius:5px; border-color: palette(window);"));
     emit hideRequested();
+}
+
+void ToastWidget::updateOthers()
+{
+    // While a message shows, the count of those that came with it says it was not alone.
+    const int ofTheRun = d->othersOfTheRun();
+    ui->toolButtonOthers->setText(ofTheRun > 0 ? QStringLiteral("+%1").arg(ofTheRun) : tr("Derniers messages"));
+    ui->toolButtonOthers->setVisible(!d->others().isEmpty());
+}
+
+void ToastWidget::listOthers()
+{
+    d->m_othersMenu->clear();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int width = screen ? screen->availableGeometry().width() * 3 / 4 : 800;
+    const QFontMetrics metrics(d->m_othersMenu->font());
+    for (const ToastWidgetPrivate::Toast& toast : d->others()) {
+        const QString line = toast.arrived.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + toast.message;
+        QAction* entry = d->m_othersMenu->addAction(QIcon(d->m_formats.value(toast.type).pixmap),
+                                                    metrics.elidedText(line, Qt::ElideMiddle, width));
+        entry->setToolTip(toast.message);
+    }
 }
 
 void ToastWidget::display(const QString& message, ToastWidget::ToastType type, int duration, bool standing)
@@ -135,6 +248,15 @@ void ToastWidget::display(const QString& message, ToastWidget::ToastType type, i
     d->m_showing = true;
     d->m_showingStanding = standing;
     d->m_shownType = type;
+    const QTime arrived = standing ? d->m_standingSince : QTime::currentTime();
+    ToastWidgetPrivate::keepOnce(d->m_recent, {message, type, duration, arrived});
+    if (d->m_recent.size() > ToastWidgetPrivate::RecentCount)
+        d->m_recent.removeFirst();
+    d->m_run.removeAll(message);
+    d->m_run.append(message);
+    setAutoFillBackground(true);
+    ui->labelIcon->show();
+    ui->pushButtonClose->show();
     // Shortened when the window is narrower than the message: whole in the tool tip.
     ui->labelMessage->setText(message);
     ui->labelMessage->setToolTip(message);
@@ -147,6 +269,7 @@ void ToastWidget::display(const QString& message, ToastWidget::ToastType type, i
     colours.setColor(QPalette::Window, format.backgroundColor);
     setPalette(colours);
     ui->labelIcon->setPixmap(format.pixmap);
+    updateOthers();
     emit showRequested();
     if (d->m_showingStanding)
         d->m_timer.stop();

@@ -10,15 +10,17 @@ class ToastWidget;
 class ToastWidgetPrivate;
 
 // The banner that shows the operator's messages (the toast levels of the log) for a few
-// seconds, coloured by their type. It sits in a tool bar of its own, which the main
-// window shows on showRequested() and hides on hideRequested(). A new toast replaces the
+// seconds, coloured by their type. It sits in a tool bar of its own, whose row it keeps while
+// empty: a message showing or going moves nothing under the pointer. A new toast replaces the
 // shown one at once and gets the full duration again, unless it is of a lesser type: a
 // warning or an error is not hidden by a later lesser message, which shows once the graver
-// one ended (its time passed or the operator closed it). A standing warning (a device's state
-// the operator must keep in sight) shows whenever no other toast does, for as long as it
-// stands: it never times out, and lesser messages wait behind it until the operator closes
-// it for their turn. A message wider than the window loses its middle and never widens the
-// window; the log keeps it whole.
+// one ended (its time passed or the operator closed it). The messages that came besides the
+// shown one are counted on it; the latest ones, errors included, stay readable from the
+// banner's list once they went. A standing warning (a device's state the operator must keep
+// in sight) shows whenever no other toast does, for as long as it stands: it never times out,
+// and lesser messages wait behind it until the operator closes it for their turn. A message
+// wider than the window loses its middle and never widens the window; the log keeps it whole.
+// The close button is there, and in the Tab chain, only with a message.
 class ToastWidget : public QWidget
 {
     Q_OBJECT
@@ -35,6 +37,8 @@ public:
     void showNotification(const QString& message, ToastWidget::ToastType type, int duration);
     // Shown as an error until withdrawn with an empty message.
     void setStandingWarning(const QString& message);
+    // Whether a message shows (the row stays either way).
+    bool isShowingMessage() const;
 
 public Q_SLOTS:
     void showToastInfo(QString message);
@@ -50,6 +54,9 @@ private:
     void display(const QString& message, ToastWidget::ToastType type, int duration, bool standing = false);
     // The next waiting toast, or the banner hidden when none waits.
     void showNextOrHide();
+    // The others of the banner's messages, on its button and in its list.
+    void updateOthers();
+    void listOthers();
 
     Ui::ToastWidget* ui;
     QScopedPointer<ToastWidgetPrivate> d;
