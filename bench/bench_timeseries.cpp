@@ -1,7 +1,7 @@
 // The time-series display pipeline, each figure beside its limit measured in the same run:
 // one display's reduction of 312,500 to 5,000,000 samples to 1,920 columns against one packed
 // min/max pass over the same doubles (one read of them in four lanes; target within 2x), with the
-// history filed as the device files it (records of about 100 samples) and in 10,000-sample
+// history filed as the device files it (records of 112 samples) and in 10,000-sample
 // blocks; filing a record while a prepared display holds its samples, against filing it
 // alone (target within 2x); the upsampled reduction per output column; the GUI thread's time
 // per 25 ms tick while 8 curves of 5,000,000 samples replot (target under 5 ms, the
@@ -48,7 +48,7 @@ using BenchSupport::threadCpuSeconds;
 constexpr int NodeSamples = 5000000;
 constexpr int Columns = 1920;
 constexpr int BlockSize = 10000;
-constexpr int RecordSize = 100; // samples in one of the device's records
+constexpr int RecordSize = 112; // samples in one of the device's records
 constexpr double Frequency = 100.0; // Hz
 constexpr double Period = 1000.0 / Frequency; // ms
 constexpr double Start = 1.7e12; // ms since the epoch
@@ -471,10 +471,27 @@ BENCHMARK(BM_ReplotEightCurves)
     ->Iterations(1)
     ->ArgsProduct({{0, 1}, {RecordSize, BlockSize}});
 
+// Whether every column of a picture but its edges holds the curve's black.
+bool showsTheEnvelope(const QImage& picture)
+{
+    int inked = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            if (picture.pixel(x, y) == qRgb(0, 0, 0)) {
+                ++inked;
+                break;
+            }
+        }
+    }
+    return picture.width() > 4 && inked >= picture.width() - 4;
+}
+
 // One plot of a ten-minute 100 Hz day file drawn into the canvas's picture at the screen's
 // device pixel ratio state.range(0) / 10, alternating with the same draw at ratio 1, in this
 // thread's CPU time: a scaled screen must not leave the one-pixel path of the raster engine.
-// Target: within the growth of the pixels to write (ratio_to_scale_1 at most ratio squared).
+// Target: within the growth of the pixels to write (ratio_to_scale_1 at most ratio squared);
+// the run fails past half as much again, a margin for a loaded machine, or when either
+// picture does not show the curve.
 void BM_DrawDayFileAtScale(benchmark::State& state)
 {
     const double ratio = state.range(0) / 10.0;
@@ -508,29 +525,26 @@ void BM_DrawDayFileAtScale(benchmark::State& state)
     };
     double scaled = 0.0;
     double plain = 0.0;
-    QImage picture;
+    QImage plainPicture;
+    QImage scaledPicture;
     for (auto _ : state) {
-        plain += draw(1.0, nullptr);
-        const double elapsed = draw(ratio, &picture);
+        plain += draw(1.0, &plainPicture);
+        const double elapsed = draw(ratio, &scaledPicture);
         scaled += elapsed;
         state.SetIterationTime(elapsed);
     }
-    // Every column of the picture but its edges holds the curve's black.
-    int inked = 0;
-    for (int x = 0; x < picture.width(); ++x) {
-        for (int y = 0; y < picture.height(); ++y) {
-            if (picture.pixel(x, y) == qRgb(0, 0, 0)) {
-                ++inked;
-                break;
-            }
-        }
-    }
-    if (inked < picture.width() - 4)
-        state.SkipWithError("the picture does not show the curve's envelope");
     const double iterations = double(state.iterations());
     state.counters["draw_ms"] = benchmark::Counter(scaled * 1e3 / iterations);
     state.counters["draw_scale_1_ms"] = benchmark::Counter(plain * 1e3 / iterations);
     state.counters["ratio_to_scale_1"] = benchmark::Counter(scaled / plain);
+    if (!showsTheEnvelope(plainPicture))
+        state.SkipWithError("the picture at scale 1 does not show the curve's envelope");
+    else if (!showsTheEnvelope(scaledPicture))
+        state.SkipWithError("the scaled picture does not show the curve's envelope");
+    else if (scaled / plain > 1.5 * ratio * ratio)
+        state.SkipWithError(("the scaled draw costs " + std::to_string(scaled / plain)
+                             + " times the draw at scale 1, past the growth of its pixels")
+                                .c_str());
 }
 BENCHMARK(BM_DrawDayFileAtScale)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(10)->Arg(15)->Arg(20);
 
