@@ -69,14 +69,11 @@ std::vector<bool> chainsComparedWithOthers(const QList<ContinuousDataPacket*>& c
 
 } // namespace
 
-ComputeDisplayJob::ComputeDisplayJob()
-    : m_logger(LoggerFactory::instance().getLogger(QStringLiteral("ComputeDisplayJob")))
-{
-}
+ComputeDisplayJob::ComputeDisplayJob() = default;
 
 ComputeDisplayJob::~ComputeDisplayJob()
 {
-    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Destruction du ComputeDisplayJob"));
+    HALVOREN_LOG(ComputeSubDisplayJob::logger(), LogLevels::Debug, QStringLiteral("Destruction du ComputeDisplayJob"));
 }
 
 void ComputeDisplayJob::compute(PDataContainer container)
@@ -89,7 +86,7 @@ void ComputeDisplayJob::compute(PDataContainer container)
     container->lockForRead();
     const QString unit = container->unit();
     const QList<ContinuousDataPacket*> chains = container->packetsForRange(m_tstart, m_tend);
-    HALVOREN_LOG(m_logger, LogLevels::Debug,
+    HALVOREN_LOG(ComputeSubDisplayJob::logger(), LogLevels::Debug,
                  QStringLiteral("Mise à jour de la vue avec TStart = %1, TEnd = %2, time per pixel = %3 ms")
                      .arg(UtcText::toMillisecond(m_tstart), UtcText::toMillisecond(m_tend))
                      .arg(m_timePerPixel));
@@ -117,10 +114,10 @@ void ComputeDisplayJob::compute(PDataContainer container)
 
     const int n = static_cast<int>(jobs.size());
     for (int i = 0; i < n; ++i) {
-        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Compute sub display %1/%2").arg(i).arg(n));
+        HALVOREN_LOG(ComputeSubDisplayJob::logger(), LogLevels::Debug, QStringLiteral("Compute sub display %1/%2").arg(i).arg(n));
         jobs[static_cast<size_t>(i)].compute(m_tstart, m_tend, m_timePerPixel);
     }
-    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Affichage calculées en %1 ms").arg(m_timer.elapsed()));
+    HALVOREN_LOG(ComputeSubDisplayJob::logger(), LogLevels::Debug, QStringLiteral("Affichage calculées en %1 ms").arg(m_timer.elapsed()));
 
     QList<double> frequencies;
     QList<double> sensitivities;
@@ -172,9 +169,9 @@ void ComputeDisplayJob::compute(PDataContainer container)
         info.m_amplitude = info.m_maxValue - info.m_minValue;
         info.m_offset = totalSum / double(totalCount);
     }
-    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Informations calculées en %1 ms").arg(m_timer.elapsed()));
+    HALVOREN_LOG(ComputeSubDisplayJob::logger(), LogLevels::Debug, QStringLiteral("Informations calculées en %1 ms").arg(m_timer.elapsed()));
     computeRegions(datas);
-    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral("Regions calculées en %1 ms").arg(m_timer.elapsed()));
+    HALVOREN_LOG(ComputeSubDisplayJob::logger(), LogLevels::Debug, QStringLiteral("Regions calculées en %1 ms").arg(m_timer.elapsed()));
     m_computed = true;
 }
 

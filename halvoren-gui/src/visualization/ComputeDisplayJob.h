@@ -28,7 +28,6 @@ public:
     // the chains holding samples there.
     void computeRegions(const Array<SubDisplayData>& datas);
 
-    HalvorenLogger m_logger;
     QElapsedTimer m_timer;
     bool m_computed = false;
     qint64 m_displayUpdate = 0;

@@ -270,12 +270,15 @@ private:
 
 } // namespace
 
-ComputeSubDisplayJob::ComputeSubDisplayJob()
-    : m_logger(LoggerFactory::instance().getLogger(QStringLiteral("ComputeDisplayJob")))
-{
-}
+ComputeSubDisplayJob::ComputeSubDisplayJob() = default;
 
 ComputeSubDisplayJob::~ComputeSubDisplayJob() = default;
+
+const HalvorenLogger& ComputeSubDisplayJob::logger()
+{
+    static const HalvorenLogger shared = LoggerFactory::instance().getLogger(QStringLiteral("ComputeDisplayJob"));
+    return shared;
+}
 
 Range ComputeSubDisplayJob::takenRange(const ContinuousDataPacket& packet, const Range& bracketing)
 {
@@ -356,13 +359,22 @@ void ComputeSubDisplayJob::compute(const double& tstart, const double& tend, con
     QElapsedTimer timer;
     timer.start();
     const int n = samples.count();
-    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral(" nb datas = %1").arg(n));
+    HALVOREN_LOG(logger(), LogLevels::Debug, QStringLiteral(" nb datas = %1").arg(n));
     if (n < 2)
         return;
 
     const int columns = columnCount(tstart, tend, timePerPixel);
     const double timeFactor = 1.0 / timePerPixel;
     pixels = Array<DisplayPixel>(columns);
+    // Timed while the columns just made are still in the cache: after the reduction, whose
+    // samples pass through it, they would be fetched again, a cost per display whatever its
+    // samples.
+    for (int p = 0; p < columns; ++p) {
+        DisplayPixel& pixel = pixels[p];
+        pixel.t2 = tstart + p * timePerPixel;
+        pixel.t1 = pixel.t2 - timePerPixel;
+        pixel.t3 = pixel.t2 + timePerPixel;
+    }
     if (columns > 0) {
         // The streaming upsampler needs 24 samples; a shorter chain is reduced as it is.
         if (doUpscale && n >= Upscaler::MinimumInputCount) {
@@ -372,13 +384,7 @@ void ComputeSubDisplayJob::compute(const double& tstart, const double& tend, con
             reducePlain(tstart, timeFactor);
         }
     }
-    for (int p = 0; p < columns; ++p) {
-        DisplayPixel& pixel = pixels[p];
-        pixel.t2 = tstart + p * timePerPixel;
-        pixel.t1 = pixel.t2 - timePerPixel;
-        pixel.t3 = pixel.t2 + timePerPixel;
-    }
-    HALVOREN_LOG(m_logger, LogLevels::Debug,
+    HALVOREN_LOG(logger(), LogLevels::Debug,
                  QStringLiteral(" préparation des données pour l'affichage effectué en %1 ms")
                      .arg(timer.elapsed()));
 }
@@ -553,7 +559,7 @@ void ComputeSubDisplayJob::reduceUpsampled(const double& tstart, const double& t
 
     QElapsedTimer timer;
     timer.start();
-    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral(" start middle upscale : %1 ms").arg(timer.elapsed()));
+    HALVOREN_LOG(logger(), LogLevels::Debug, QStringLiteral(" start middle upscale : %1 ms").arg(timer.elapsed()));
     Upscaler upscaler(yData);
     UpsampledReader reader(upscaler);
     const float* y = yData.data();
@@ -568,7 +574,7 @@ void ComputeSubDisplayJob::reduceUpsampled(const double& tstart, const double& t
         if (keepSampleValues && first <= last)
             pixels[p].values = finiteSamples(y, first, last);
     }
-    HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral(" end middle upscale : %1 ms").arg(timer.elapsed()));
+    HALVOREN_LOG(logger(), LogLevels::Debug, QStringLiteral(" end middle upscale : %1 ms").arg(timer.elapsed()));
 
     setNeighbourPointsFromUpsampled(leftDataIdx, rightDataIdx);
 }
@@ -586,12 +592,12 @@ void ComputeSubDisplayJob::setNeighbourPointsFromUpsampled(int leftDataIdx, int 
     if (leftDataIdx != -1) {
         timer.start();
         leftPoint = pointAt(leftDataIdx);
-        HALVOREN_LOG(m_logger, LogLevels::Debug, QStringLiteral(" left point computed in : %1 ms").arg(timer.elapsed()));
+        HALVOREN_LOG(logger(), LogLevels::Debug, QStringLiteral(" left point computed in : %1 ms").arg(timer.elapsed()));
     }
     if (rightDataIdx != -1 && rightDataIdx < 8 * n - 8) {
         timer.start();
         rightPoint = pointAt(rightDataIdx);
-        HALVOREN_LOG(m_logger, LogLevels::Debug,
+        HALVOREN_LOG(logger(), LogLevels::Debug,
                      QStringLiteral(" right point computed in : %1 ms").arg(timer.elapsed()));
     }
 }

@@ -62,7 +62,10 @@ public:
     // derived from one scale map, leave the quotient a rounding error short of that number.
     static int columnCount(const double& tstart, const double& tend, const double& timePerPixel);
 
-    HalvorenLogger m_logger;
+    // The display jobs' logger, fetched once: fetching a logger takes the logging library's
+    // lock, which every display on every pool worker took again, one job per chain.
+    static const HalvorenLogger& logger();
+
     // The samples around the range, read in place; only the plain path without sample dots
     // and comparisons takes summaries.
     ChainSamples samples;

@@ -15,6 +15,14 @@ namespace {
 constexpr int WindowCapacity = 4096;
 constexpr int KeptValues = 32;
 
+// Fetched once: fetching a logger takes the logging library's lock, and an upscaler is made
+// for every upsampled display.
+const HalvorenLogger& upscalerLogger()
+{
+    static const HalvorenLogger shared = LoggerFactory::instance().getLogger(QStringLiteral("UspcaleCache"));
+    return shared;
+}
+
 } // namespace
 
 void Upscaler::Stage::reset()
@@ -36,7 +44,7 @@ void Upscaler::Stage::append(float v)
 }
 
 Upscaler::Upscaler(Array<float> input)
-    : m_input(input), m_logger(LoggerFactory::instance().getLogger(QStringLiteral("UspcaleCache")))
+    : m_input(input)
 {
     const int n = m_input.count();
     m_x2.length = n > 0 ? 2 * n - 1 : 0;
@@ -65,7 +73,7 @@ void Upscaler::initialize()
 void Upscaler::checkIndex(const char* operation, int idx)
 {
     if (idx != m_expectedIdx) {
-        HALVOREN_LOG(m_logger, LogLevels::Warn,
+        HALVOREN_LOG(upscalerLogger(), LogLevels::Warn,
                      QStringLiteral("Upscaler::%1, unexpected idx %2 vs %3")
                          .arg(QLatin1String(operation))
                          .arg(m_expectedIdx)

@@ -3,7 +3,6 @@
 
 #include "visualization/Array.h"
 
-#include "ILogger.h"
 
 #include <QtGlobal>
 
@@ -67,7 +66,6 @@ private:
     Stage m_x2;
     Stage m_x4;
     int m_expectedIdx = -1;
-    HalvorenLogger m_logger;
 };
 
 #endif // HALVOREN_UPSCALER_H
