@@ -82,8 +82,10 @@ VisualizationPlotWidget* TestScenarioCalibrationReconnection::shownPlot(const QS
     VisualizationPlotWidget* plot = nullptr;
     [&] {
         QVERIFY(series);
+        // Laid out: no taller than the view, or at its least height in a view shorter than that.
         QTRY_VERIFY_WITH_TIMEOUT((plot = series->plotWidget(deviceNode(code))) && plot->isVisible()
-                                     && plot->width() > series->width() / 2 && plot->height() < series->height(),
+                                     && plot->width() > series->width() / 2
+                                     && plot->height() <= qMax(series->height() - 1, plot->minimumSizeHint().height()),
                                  5000);
     }();
     return plot;
