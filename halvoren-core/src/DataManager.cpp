@@ -222,6 +222,9 @@ void DataManager::waitForHealthState()
 
 void DataManager::updateSavePath()
 {
+    // Read here, not by whoever listens: a report asked once the reading ends finds what it lists.
+    if (d->m_saveDataController)
+        d->m_saveDataController->loadSaveNodes();
     Q_EMIT updateSavePathRequested();
 }
 

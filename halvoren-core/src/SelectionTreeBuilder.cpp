@@ -36,9 +36,17 @@ void SelectionTreeBuilder::update(DataNodesManager& origin, ItemSource source)
     }
 
     for (SelectionTreeWidgetItem* item : qAsConst(stale)) {
+        untick(item, source);
         origin.removeAvailableNodeItem(item);
         delete item;
     }
+}
+
+void SelectionTreeBuilder::untick(SelectionTreeWidgetItem* item, ItemSource source) const
+{
+    // A saved validation another program removed is shown no more: its plot goes with its item.
+    if (source == SaveItem && item->checkState(0) != Qt::Unchecked)
+        item->setData(0, Qt::CheckStateRole, Qt::Unchecked);
 }
 
 SelectionTreeWidgetItem* SelectionTreeBuilder::createRootItem(DataNodesManager& origin, const DataSourceNode& node, ItemSource source)
@@ -114,6 +122,7 @@ void SelectionTreeBuilder::addNodesTreeWidgetItemRecurse(SelectionTreeWidgetItem
     }
 
     for (SelectionTreeWidgetItem* item : qAsConst(stale)) {
+        untick(item, source);
         parent->removeChild(item);
         delete item;
     }

@@ -30,6 +30,8 @@ private:
     // A saved validation's row, and a row above saved validations, show a validation's
     // description as tool tip; other rows are left alone.
     void describeSaved(SelectionTreeWidgetItem* item, const DataSourceNode& node, ItemSource source) const;
+    // Unticks an item about to go, so that what it showed goes with it.
+    void untick(SelectionTreeWidgetItem* item, ItemSource source) const;
 
     DataManagerPrivate* d;
 };

@@ -1138,6 +1138,10 @@
         <source>Une validation est en cours d&apos;enregistrement ou un rapport en cours d&apos;écriture : le rapport pourra être demandé à sa fin</source>
         <translation>A validation is being saved or a report written: the report can be asked for once it ends</translation>
     </message>
+    <message>
+        <source>La liste des validations enregistrées est en cours de lecture : le rapport pourra être demandé à sa fin</source>
+        <translation>The list of saved validations is being read: the report can be asked for once it ends</translation>
+    </message>
 </context>
 <context>
     <name>GlobalSettingDialog</name>
@@ -2123,6 +2127,10 @@ Click Ok once this is done.</translation>
         <source>La liaison avec la source de données a été perdue pendant l&apos;acquisition : elle est arrêtée.</source>
         <translation>The link with the data source was lost during the acquisition: it is stopped.</translation>
     </message>
+    <message>
+        <source>Aucun dossier d&apos;enregistrement n&apos;a été choisi : les données sont enregistrées dans %1 (« Configurer l&apos;enregistrement des données... » en choisit un autre)</source>
+        <translation>No recording folder was chosen: the data are recorded in %1 (“Configure data recording...” chooses another)</translation>
+    </message>
 </context>
 <context>
     <name>RefusedFields</name>
@@ -2292,6 +2300,17 @@ Click Ok once this is done.</translation>
         <source>Impossible d&apos;obtenir la description d&apos;une validation à partir d&apos;un noeud null</source>
         <translation>Cannot get a validation&apos;s description from a null node</translation>
     </message>
+    <message numerus="yes">
+        <source>%n validation(s) ne sont plus dans le dossier de sauvegarde, supprimées par un autre programme : %1</source>
+        <translation>
+            <numerusform>%n validation is no longer in the save folder, removed by another program: %1</numerusform>
+            <numerusform>%n validations are no longer in the save folder, removed by another program: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>La validation %1 n&apos;est plus dans le dossier de sauvegarde, supprimée par un autre programme : elle n&apos;est pas affichée</source>
+        <translation>The validation %1 is no longer in the save folder, removed by another program: it is not shown</translation>
+    </message>
 </context>
 <context>
     <name>SaveMSeedSDSData</name>
@@ -2341,6 +2360,10 @@ Click Ok once this is done.</translation>
     <message>
         <source>Echec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (%3) : le fichier temporaire est conservé</source>
         <translation>Converting the temporary file %1 into the Zelvo file %2 failed (%3): the temporary file is kept</translation>
+    </message>
+    <message>
+        <source>Le nom %1 est déjà pris par un fichier qui n&apos;est pas de cet enregistrement : les échantillons sont écrits dans %2</source>
+        <translation>The name %1 is taken by a file that is not this recording&apos;s: the samples are written in %2</translation>
     </message>
 </context>
 <context>
@@ -2412,6 +2435,32 @@ Click Ok once this is done.</translation>
     <message>
         <source>« Quitter sans attendre » arrête les téléchargements en cours : leurs enregistrements sont gardés dans un fichier partiel, le fichier choisi n&apos;est pas remplacé.</source>
         <translation>“Quit without waiting” stops the downloads under way: their records are kept in a partial file, the chosen file is not replaced.</translation>
+    </message>
+    <message>
+        <source>La suppression de %1, en cours à la fermeture de HALVOREN, s&apos;achève sans que son issue soit vérifiée</source>
+        <translation>The removal of %1, under way when HALVOREN closed, ends without its outcome being checked</translation>
+    </message>
+    <message>
+        <source>Suppressions abandonnées à la fermeture de HALVOREN, ces validations restent : %1</source>
+        <translation>Removals given up when HALVOREN closed, these validations stay: %1</translation>
+    </message>
+    <message>
+        <source>%1 (suppression en cours)</source>
+        <translation>%1 (being removed)</translation>
+    </message>
+    <message>
+        <source>%1 (suppression qui attend son tour)</source>
+        <translation>%1 (removal waiting its turn)</translation>
+    </message>
+    <message>
+        <source>Les fichiers suivants sont en cours d&apos;écriture ou de suppression : HALVOREN se fermera dès que ce sera fait.
+%1</source>
+        <translation>The following files are being written or removed: HALVOREN will close as soon as this is done.
+%1</translation>
+    </message>
+    <message>
+        <source>« Quitter sans attendre » abandonne les suppressions qui attendent leur tour : leurs validations restent.</source>
+        <translation>“Quit without waiting” gives up the removals waiting their turn: their validations stay.</translation>
     </message>
 </context>
 <context>
@@ -4916,10 +4965,6 @@ management</translation>
         <translation>Results</translation>
     </message>
     <message>
-        <source>Impossible de récupèrer le contenu d&apos;une validation d&apos;un fichier qui n&apos;éxite pas %1</source>
-        <translation>Cannot read a validation from a file that does not exist: %1</translation>
-    </message>
-    <message>
         <source>Type de l&apos;étallonage</source>
         <translation>Calibration type</translation>
     </message>
@@ -5071,6 +5116,21 @@ management</translation>
         <source>Aucune validation dans ce rapport</source>
         <translation>No validation in this report</translation>
     </message>
+    <message>
+        <source>Impossible de récupérer la description de la validation %1 : le fichier %2 n&apos;existe pas</source>
+        <translation>Cannot read the description of the validation %1: the file %2 does not exist</translation>
+    </message>
+    <message>
+        <source>Aucun rapport n&apos;a été écrit : les validations choisies ne sont plus dans le dossier de sauvegarde, supprimées par un autre programme (%1)</source>
+        <translation>No report was written: the validations chosen are no longer in the save folder, removed by another program (%1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n validation(s) choisie(s) ne sont plus dans le dossier de sauvegarde, supprimées par un autre programme, et manquent au rapport %1 : %2</source>
+        <translation>
+            <numerusform>%n validation chosen is no longer in the save folder, removed by another program, and is missing from the report %1: %2</numerusform>
+            <numerusform>%n validations chosen are no longer in the save folder, removed by another program, and are missing from the report %1: %2</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ValidationSelectionDialog</name>
@@ -5205,6 +5265,14 @@ management</translation>
     <message>
         <source>La validation a déjà été enregistrée et n&apos;a pas changé depuis : il n&apos;y a rien de nouveau à enregistrer</source>
         <translation>The validation has already been saved and has not changed since: there is nothing new to save</translation>
+    </message>
+    <message>
+        <source>La validation n&apos;a pas été enregistrée : la sauvegarde précédente est conservée</source>
+        <translation>The validation was not saved: the earlier save is kept</translation>
+    </message>
+    <message>
+        <source>La validation n&apos;a été enregistrée qu&apos;en partie : la sauvegarde précédente est conservée pour %1</source>
+        <translation>The validation was saved only in part: the earlier save is kept for %1</translation>
     </message>
 </context>
 <context>

@@ -1138,6 +1138,10 @@
         <source>Une validation est en cours d&apos;enregistrement ou un rapport en cours d&apos;écriture : le rapport pourra être demandé à sa fin</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>La liste des validations enregistrées est en cours de lecture : le rapport pourra être demandé à sa fin</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GlobalSettingDialog</name>
@@ -2122,6 +2126,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>La liaison avec la source de données a été perdue pendant l&apos;acquisition : elle est arrêtée.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Aucun dossier d&apos;enregistrement n&apos;a été choisi : les données sont enregistrées dans %1 (« Configurer l&apos;enregistrement des données... » en choisit un autre)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RefusedFields</name>
@@ -2291,6 +2299,17 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>Impossible d&apos;obtenir la description d&apos;une validation à partir d&apos;un noeud null</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>%n validation(s) ne sont plus dans le dossier de sauvegarde, supprimées par un autre programme : %1</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>La validation %1 n&apos;est plus dans le dossier de sauvegarde, supprimée par un autre programme : elle n&apos;est pas affichée</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SaveMSeedSDSData</name>
@@ -2339,6 +2358,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
     <message>
         <source>Echec de la conversion du fichier temporaire %1 en fichier Zelvo %2 (%3) : le fichier temporaire est conservé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Le nom %1 est déjà pris par un fichier qui n&apos;est pas de cet enregistrement : les échantillons sont écrits dans %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2408,6 +2431,31 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
     </message>
     <message>
         <source>« Quitter sans attendre » arrête les téléchargements en cours : leurs enregistrements sont gardés dans un fichier partiel, le fichier choisi n&apos;est pas remplacé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La suppression de %1, en cours à la fermeture de HALVOREN, s&apos;achève sans que son issue soit vérifiée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suppressions abandonnées à la fermeture de HALVOREN, ces validations restent : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (suppression en cours)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (suppression qui attend son tour)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Les fichiers suivants sont en cours d&apos;écriture ou de suppression : HALVOREN se fermera dès que ce sera fait.
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« Quitter sans attendre » abandonne les suppressions qui attendent leur tour : leurs validations restent.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4905,10 +4953,6 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de récupèrer le contenu d&apos;une validation d&apos;un fichier qui n&apos;éxite pas %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Type de l&apos;étallonage</source>
         <translation type="unfinished"></translation>
     </message>
@@ -5060,6 +5104,21 @@ mémoire</source>
         <source>Aucune validation dans ce rapport</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Impossible de récupérer la description de la validation %1 : le fichier %2 n&apos;existe pas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aucun rapport n&apos;a été écrit : les validations choisies ne sont plus dans le dossier de sauvegarde, supprimées par un autre programme (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n validation(s) choisie(s) ne sont plus dans le dossier de sauvegarde, supprimées par un autre programme, et manquent au rapport %1 : %2</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ValidationSelectionDialog</name>
@@ -5192,6 +5251,14 @@ mémoire</source>
     </message>
     <message>
         <source>La validation a déjà été enregistrée et n&apos;a pas changé depuis : il n&apos;y a rien de nouveau à enregistrer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La validation n&apos;a pas été enregistrée : la sauvegarde précédente est conservée</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La validation n&apos;a été enregistrée qu&apos;en partie : la sauvegarde précédente est conservée pour %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -189,8 +189,6 @@ inline void ValidationManagerFixture::setUp()
     m_browser->setDataManager(m_dataManager);
     m_browser->setSaveDirectoryPath(m_saves);
     m_dataManager->setSaveDataController(m_browser);
-    // The selection dock's part: a save-path refresh rescans at once.
-    QObject::connect(m_dataManager.data(), &IDataManager::updateSavePathRequested, m_browser, &SaveDataController::loadSaveNodes);
 
     m_visualization = new VisualizationController;
     m_visualization->setDataManager(m_dataManager);
@@ -202,6 +200,7 @@ inline void ValidationManagerFixture::setUp()
     m_manager->setSettings(m_settings.data());
     m_manager->setSaveDirectoryPath(m_saves);
     m_manager->setDataManager(m_dataManager);
+    m_manager->setSaveDataController(m_browser);
     m_manager->setVisualizationController(m_visualization);
     m_manager->setDspPatternManager(m_patterns);
     m_calibrations = new CalibrationManager;

@@ -22,6 +22,11 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 using namespace Halvoren::Core::Log;
 
 // The browser of the save folder with the real data manager: scans, merges into lasting view
@@ -39,8 +44,12 @@ private Q_SLOTS:
     void scanLooksAtTwoLevelsOnlyAndFollowsNoLink();
     void selectingAChannelLoadsItsSamples();
     void loadedFileSurvivesARescan();
+    void validationRemovedByAnotherProgramLeavesTheList_data();
+    void validationRemovedByAnotherProgramLeavesTheList();
+    void tickingAValidationRemovedMeanwhileShowsNothing();
     void removalPrunesAndDeletes();
     void removalRefusesFilesOutsideTheSaveFolder();
+    void removalTheDiskRefusesIsToldInTheWindowsLanguage();
     void readingUnderWayAtARemovalGivesWayToTheOneAfterIt();
     void scanAndRemovalOnASlowDiskLeaveTheWindowAnswering();
 
@@ -97,8 +106,6 @@ void TestSavedValidationBrowser::init()
     m_browser->setDataManager(m_manager);
     m_manager->setSaveDataController(m_browser);
     m_browser->setSaveDirectoryPath(m_saves.path());
-    // The selection dock's part: a save-path refresh rescans at once.
-    connect(m_manager.data(), &IDataManager::updateSavePathRequested, m_browser, &SaveDataController::loadSaveNodes);
 }
 
 void TestSavedValidationBrowser::cleanup()
@@ -194,10 +201,11 @@ void TestSavedValidationBrowser::rescanKeepsViewNodeIdentity()
     QCOMPARE(day->getViewNodes().at(1)->getName(), QStringLiteral("ST02"));
     QCOMPARE(viewNode({"2014", "03", "12", "ST01", "BHZ-10-30"}), channel);
 
-    // A folder deleted outside the program keeps its view nodes.
+    // A folder deleted outside the program goes; what stays keeps its view nodes.
     QDir(m_saves.path() + "/ST02").removeRecursively();
     rescan();
-    QVERIFY(viewNode({"2014", "03", "12", "ST02"}));
+    QVERIFY(!viewNode({"2014", "03", "12", "ST02"}));
+    QCOMPARE(viewNode({"2014", "03", "12", "ST01", "BHZ-10-30"}), channel);
 }
 
 void TestSavedValidationBrowser::scanLooksAtTwoLevelsOnlyAndFollowsNoLink()
@@ -262,6 +270,74 @@ void TestSavedValidationBrowser::loadedFileSurvivesARescan()
     QCOMPARE(m_manager->getData(id)->pointsCount(), 3);
 }
 
+// Another program (another account's, a shell's rm -r) removes a validation the list shows, its
+// plot shown or not: the next reading shows what the folder holds, tells what went once, and
+// the validation's plot goes with its item.
+void TestSavedValidationBrowser::validationRemovedByAnotherProgramLeavesTheList_data()
+{
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("validation folder") << "ST02/20140312.1100.ST02.BHZ" << false;
+    QTest::newRow("station folder") << "ST02" << false;
+    QTest::newRow("miniSEED file alone") << "ST02/20140312.1100.ST02.BHZ/BHZ-11-00.mseed" << false;
+    QTest::newRow("validation folder, its plot shown") << "ST02/20140312.1100.ST02.BHZ" << true;
+    QTest::newRow("station folder, its plot shown") << "ST02" << true;
+}
+
+void TestSavedValidationBrowser::validationRemovedByAnotherProgramLeavesTheList()
+{
+    QFETCH(QString, removed);
+    QFETCH(bool, ticked);
+    writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed");
+    writeValidation("ST02", "20140312.1100.ST02.BHZ", "BHZ-11-00.mseed");
+    rescan();
+    SelectionTreeWidgetItem* item = saveItem({"2014", "03", "12", "ST02", "BHZ-11-00"});
+    QVERIFY(item);
+    if (ticked) {
+        item->setCheckState(0, Qt::Checked);
+        const AcquisitionNodes selected = m_manager->getSaveAcquiredNodes(IDataSourceNode::DATA);
+        QCOMPARE(selected.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager->getData(selected.firstKey())->pointsCount(), 3, 5000);
+    }
+    const QString path = m_saves.path() + QLatin1Char('/') + removed;
+    QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+
+    LogCapture log;
+    rescan();
+    QVERIFY(!viewNode({"2014", "03", "12", "ST02"}));
+    QVERIFY(!saveItem({"2014", "03", "12", "ST02"}));
+    QVERIFY(saveItem({"2014", "03", "12", "ST01", "BHZ-10-30"}));
+    QVERIFY(m_manager->getSaveAcquiredNodes(IDataSourceNode::DATA).isEmpty());
+    QCOMPARE(log.count(LogLevels::WarnToast, "supprimées par un autre programme"), 1);
+    QVERIFY(log.contains(LogLevels::WarnToast, "20140312.1100.ST02.BHZ"));
+
+    rescan();
+    QCOMPARE(log.count(LogLevels::WarnToast, "supprimées par un autre programme"), 1);
+}
+
+// Ticked before the list was read again: nothing of it is shown, the operator is told why, and
+// the list read again leaves it out.
+void TestSavedValidationBrowser::tickingAValidationRemovedMeanwhileShowsNothing()
+{
+    writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed");
+    writeValidation("ST02", "20140312.1100.ST02.BHZ", "BHZ-11-00.mseed");
+    rescan();
+    SelectionTreeWidgetItem* item = saveItem({"2014", "03", "12", "ST02", "BHZ-11-00"});
+    QVERIFY(item);
+    QVERIFY(QDir(m_saves.path() + "/ST02").removeRecursively());
+
+    LogCapture log;
+    QSignalSpy loaded(m_browser, &SaveDataController::saveNodesLoaded);
+    item->setCheckState(0, Qt::Checked);
+    QVERIFY(loaded.wait(10000));
+    QVERIFY(m_manager->getSaveAcquiredNodes(IDataSourceNode::DATA).isEmpty());
+    QVERIFY(!saveItem({"2014", "03", "12", "ST02"}));
+    QVERIFY(saveItem({"2014", "03", "12", "ST01", "BHZ-10-30"}));
+    QCOMPARE(log.count(LogLevels::WarnToast, "supprimée par un autre programme : elle n'est pas affichée"), 1);
+    QVERIFY(log.contains(LogLevels::WarnToast, "20140312.1100.ST02.BHZ"));
+    QCOMPARE(log.count(LogLevels::WarnToast, "supprimées par un autre programme"), 0);
+}
+
 void TestSavedValidationBrowser::removalPrunesAndDeletes()
 {
     const QString removed = writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed");
@@ -304,6 +380,34 @@ void TestSavedValidationBrowser::removalRefusesFilesOutsideTheSaveFolder()
     QVERIFY(log.contains(LogLevels::Error, "Suppression refusée"));
 }
 
+// The validation's folder takes no removal (append-only: even root's is refused): the cause is
+// told in the window's language, and the validation stays listed.
+void TestSavedValidationBrowser::removalTheDiskRefusesIsToldInTheWindowsLanguage()
+{
+    const QString file = writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed");
+    rescan();
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).path());
+    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(descriptor >= 0);
+    int flags = FS_APPEND_FL;
+    const bool appendOnly = ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+    if (!appendOnly) {
+        ::close(descriptor);
+        QSKIP("this disk takes no append-only flag");
+    }
+    LogCapture log;
+    remove(viewNode({"2014", "03", "12", "ST01", "BHZ-10-30"}));
+    flags = 0;
+    ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags);
+    ::close(descriptor);
+
+    QVERIFY(QFile::exists(file));
+    QVERIFY(log.contains(LogLevels::ErrorToast, "Impossible de supprimer la validation"));
+    QVERIFY2(log.contains(LogLevels::ErrorToast, "permission refusée"), qPrintable(log.linesFrom(LogLevels::Warn)));
+    QVERIFY(!log.linesFrom(LogLevels::Trace).contains("not permitted"));
+    QVERIFY(saveItem({"2014", "03", "12", "ST01", "BHZ-10-30"}));
+}
+
 // ⟳ then ⊗: the reading under way looked at the folder before the removal. It gives way to the
 // reading the removal makes once done; the removed validation leaves the tree at once, with the
 // branch it empties, and the quit meanwhile sees the removal waiting its turn. The rows above
@@ -330,7 +434,7 @@ void TestSavedValidationBrowser::readingUnderWayAtARemovalGivesWayToTheOneAfterI
     QVERIFY(saveItem({"2014", "03", "12", kept, channels.value(kept)}));
     QStringList waiting;
     for (const OffWindowWork* work : FilesBeingWritten::works())
-        waiting << work->filesWaiting();
+        waiting << work->removalsWaiting();
     QCOMPARE(waiting.size(), 1);
     QCOMPARE(QFileInfo(waiting.first()).fileName(), QFileInfo(files.value(removed)).fileName());
 

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void numbersAndVerdictsAsTheInterfaceShowsThem_data();
     void numbersAndVerdictsAsTheInterfaceShowsThem();
     void emptySelectionStillWritesADocument();
+    void validationsRemovedByAnotherProgramAreLeftOut_data();
+    void validationsRemovedByAnotherProgramAreLeftOut();
     void reportThatCannotBeWrittenKeepsTheFormerOne_data();
     void reportThatCannotBeWrittenKeepsTheFormerOne();
     void reportOnEveryDisk_data();
@@ -320,6 +322,61 @@ void TestValidationReport::emptySelectionStillWritesADocument()
     QVERIFY(content.startsWith("{\\rtf1"));
     QVERIFY(!content.contains("Date d"));
     QVERIFY(content.contains("Aucune validation dans ce rapport"));
+}
+
+// Validations listed, then removed by another program before the report is asked: none is
+// reported on, each is told; with none left no report is written. A description missing beside
+// a validation still there is told in plain words.
+void TestValidationReport::validationsRemovedByAnotherProgramAreLeftOut_data()
+{
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<int>("level");
+
+    const QString second = QStringLiteral("ST02/20140312.1100.ST02.BHZ");
+    QTest::newRow("one validation folder of two") << QStringList{second} << true << "manquent au rapport"
+                                                  << int(LogLevels::WarnToast);
+    QTest::newRow("one miniSEED file of two") << QStringList{second + "/BHZ-11-00.mseed"} << true
+                                              << "manquent au rapport" << int(LogLevels::WarnToast);
+    QTest::newRow("every validation chosen") << QStringList{"ST01", "ST02"} << false << "Aucun rapport n'a été écrit"
+                                             << int(LogLevels::ErrorToast);
+    QTest::newRow("a description alone") << QStringList{second + "/validation.ini"} << true
+                                         << "le fichier validation.ini n'existe pas" << int(LogLevels::ErrorToast);
+}
+
+void TestValidationReport::validationsRemovedByAnotherProgramAreLeftOut()
+{
+    QFETCH(QStringList, removed);
+    QFETCH(bool, written);
+    QFETCH(QString, told);
+    QFETCH(int, level);
+    writeValidation("ST01", "20140312.1030.ST01.BHZ", "BHZ-10-30.mseed", "premier", Qt::blue);
+    writeValidation("ST02", "20140312.1100.ST02.BHZ", "BHZ-11-00.mseed", "second", Qt::red);
+    selectChannels({"2014/03/12/ST01/BHZ-10-30", "2014/03/12/ST02/BHZ-11-00"});
+    for (const QString& path : removed) {
+        const QString entry = m_saves + '/' + path;
+        QVERIFY(QFileInfo(entry).isDir() ? QDir(entry).removeRecursively() : QFile::remove(entry));
+    }
+    const bool secondGone = !QFileInfo::exists(m_saves + "/ST02/20140312.1100.ST02.BHZ/BHZ-11-00.mseed");
+
+    const QString rtfPath = m_folder->filePath("rapport.rtf");
+    ValidationManager manager;
+    manager.setGenerateReportDirectoryPath(rtfPath);
+    LogCapture log;
+    QCOMPARE(generate(manager), written);
+    QCOMPARE(QFileInfo::exists(rtfPath), written);
+    QCOMPARE(log.count(level, told), 1);
+    QVERIFY(!log.linesFrom(LogLevels::Error).contains(QStringLiteral("récupèrer")));
+    if (secondGone)
+        QVERIFY(log.contains(level, QDir::toNativeSeparators(m_saves + "/ST02/20140312.1100.ST02.BHZ")));
+    if (!written)
+        return;
+    QFile rtf(rtfPath);
+    QVERIFY(rtf.open(QIODevice::ReadOnly));
+    const QByteArray content = rtf.readAll();
+    QVERIFY(content.contains("ST01"));
+    QCOMPARE(content.contains("ST02"), !secondGone);
 }
 
 void TestValidationReport::reportThatCannotBeWrittenKeepsTheFormerOne_data()

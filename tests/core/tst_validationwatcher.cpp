@@ -17,7 +17,31 @@ private Q_SLOTS:
 
     void watcherFollowsTheSaveFolder();
     void watcherKeepsTheWindowAnsweringOnASlowDisk();
+    void anotherProgramsSaveOrRemovalIsListed_data();
+    void anotherProgramsSaveOrRemovalIsListed();
+    void reportIsOfferedOnceTheListHoldsTheSave();
+
+private:
+    // The channel rows of the save tree.
+    int listedChannels() const;
 };
+
+int TestValidationWatcher::listedChannels() const
+{
+    int channels = 0;
+    QList<QTreeWidgetItem*> items;
+    for (SelectionTreeWidgetItem* root : m_dataManager->getSaveAvailableNodesItemsRoot())
+        items << root;
+    while (!items.isEmpty()) {
+        QTreeWidgetItem* item = items.takeFirst();
+        const auto* row = dynamic_cast<SelectionTreeWidgetItem*>(item);
+        if (row && row->getDataSourceNode() && row->getDataSourceNode()->getNodes().isEmpty())
+            ++channels;
+        for (int i = 0; i < item->childCount(); ++i)
+            items << item->child(i);
+    }
+    return channels;
+}
 
 void TestValidationWatcher::watcherFollowsTheSaveFolder()
 {
@@ -43,8 +67,9 @@ void TestValidationWatcher::watcherFollowsTheSaveFolder()
     QVERIFY(save(m_manager->createValidations(panelConfiguration()).first()));
     saveable.clear();
     lookAtTheSaveFolder();
+    // Offered once the list holds it.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager->canGenerateReport(), 10000);
     QCOMPARE(report.count(), 1);
-    QVERIFY(m_manager->canGenerateReport());
     QCOMPARE(saveable.count(), 0);
 
     QVERIFY(QDir(m_saves + "/STA").removeRecursively());
@@ -64,12 +89,71 @@ void TestValidationWatcher::watcherKeepsTheWindowAnsweringOnASlowDisk()
     SlowDisk disk(m_saves, 50, 200, 1000);
     EventLoopStallMeter window;
     lookAtTheSaveFolder();
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager->canGenerateReport(), 30000);
     QCOMPARE(report.count(), 1);
-    QVERIFY(m_manager->canGenerateReport());
     const qint64 stall = window.longestMSecs();
     QVERIFY2(stall < EventLoopStallMeter::boundMSecs, qPrintable(QStringLiteral("the window stood still %1 ms").arg(stall)));
     QVERIFY(disk.slowedCalls() >= 3);
     QCOMPARE(disk.slowedCallsOnThisThread(), 0);
+}
+
+// Another program (another account's, a script) saves into or removes from the save folder: the
+// look at the folder has the list read again, so that it shows what the folder holds, and the
+// report is offered once the list holds a validation.
+void TestValidationWatcher::anotherProgramsSaveOrRemovalIsListed_data()
+{
+    QTest::addColumn<bool>("savedHere");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<int>("listed");
+    QTest::newRow("saved there, none here") << false << "OTH/20240305.0704.OTH.BDF" << QString() << 1;
+    QTest::newRow("saved there beside one saved here") << true << "OTH/20240305.0704.OTH.BDF" << QString() << 2;
+    QTest::newRow("the one saved here removed there") << true << QString() << "STA" << 0;
+}
+
+void TestValidationWatcher::anotherProgramsSaveOrRemovalIsListed()
+{
+    QFETCH(bool, savedHere);
+    QFETCH(QString, written);
+    QFETCH(QString, removed);
+    QFETCH(int, listed);
+    if (savedHere) {
+        runOnOneChannel(0, 1900, 1);
+        QVERIFY(save(m_manager->createValidations(panelConfiguration()).first()));
+        QTRY_COMPARE_WITH_TIMEOUT(listedChannels(), 1, 10000);
+    }
+    lookAtTheSaveFolder();
+    if (!written.isEmpty()) {
+        QVERIFY(QDir().mkpath(m_saves + '/' + written));
+        QFile file(m_saves + '/' + written + "/BDF-07-04.mseed");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+    }
+    if (!removed.isEmpty())
+        QVERIFY(QDir(m_saves + '/' + removed).removeRecursively());
+
+    lookAtTheSaveFolder();
+    QTRY_COMPARE_WITH_TIMEOUT(listedChannels(), listed, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager->canGenerateReport(), listed > 0, 10000);
+}
+
+// The report asked right after a save, the list being read again on a slow disk: it is not
+// offered before the list holds the validation saved.
+void TestValidationWatcher::reportIsOfferedOnceTheListHoldsTheSave()
+{
+    runOnOneChannel(0, 1900, 1);
+    const QSharedPointer<Validation> record = m_manager->createValidations(panelConfiguration()).first();
+    QList<int> listedWhenOffered;
+    connect(m_manager, &ValidationManager::canGenerateReportChanged, this, [this, &listedWhenOffered] {
+        if (m_manager->canGenerateReport())
+            listedWhenOffered << listedChannels();
+    });
+    // Opens are slow, listings are not: the list's reading (the descriptions) takes longer than the look.
+    SlowDisk disk(m_saves, 300, 0, 0);
+    QVERIFY(save(record));
+    lookAtTheSaveFolder();
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager->canGenerateReport(), 30000);
+    QCOMPARE(listedWhenOffered, QList<int>{1});
 }
 
 HALVOREN_TEST_MAIN(TestValidationWatcher)

@@ -23,6 +23,7 @@
 #include "data/DataContainer.h"
 #include "io/ImportDataController.h"
 #include "io/SaveDataController.h"
+#include "validation/ValidationManager.h"
 #include "io/mseed/WriterMSeed.h"
 #include "log/LoggerFactory.h"
 #include "tree/SelectionTreeWidgetItem.h"
@@ -107,6 +108,7 @@ protected:
         m_simulator.reset(new Vr7Simulator);
         QDir().mkpath(m_folder->filePath("saves"));
         m_program->application()->getSaveDataController()->setSaveDirectoryPath(m_folder->filePath("saves"));
+        m_program->application()->getValidationManager()->setSaveDirectoryPath(m_folder->filePath("saves"));
         m_widget.reset(new SelectionWidget);
         m_widget->show();
     }

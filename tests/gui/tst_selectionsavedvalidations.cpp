@@ -53,6 +53,20 @@ private slots:
         QCOMPARE(tabTexts().size(), 3);
     }
 
+    // Another program saves into the folder of a program started without any saved validation:
+    // the tab comes without ⟳ nor a restart, and goes once that program removes it.
+    void anotherProgramsSaveBringsTheTab()
+    {
+        const QString saves = m_folder->filePath("saves");
+        QTRY_COMPARE_WITH_TIMEOUT(tabTexts(), QStringList{QStringLiteral("Fichiers")}, 10000);
+        writeValidation(saves, QStringLiteral("STA"), QStringLiteral("essai d'un autre programme"));
+        // The program looks at its save folder every few seconds.
+        QTRY_COMPARE_WITH_TIMEOUT(tabTexts(), (QStringList{QStringLiteral("Fichiers"), QStringLiteral("Sauvegardes")}),
+                                  20000);
+        QVERIFY(QDir(saves + QStringLiteral("/STA")).removeRecursively());
+        QTRY_COMPARE_WITH_TIMEOUT(tabTexts(), QStringList{QStringLiteral("Fichiers")}, 20000);
+    }
+
     void removalLeavesOnlyListedValidationsDescribed_data()
     {
         // What is selected when ⊗ is clicked, the STC validation being the one described.

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QScopedPointer>
+#include <QStringList>
 
 class IDataManager;
 class QTreeWidgetItem;
@@ -24,11 +25,16 @@ public:
     void setDataManager(IDataManager* dataManager);
     // Used by the next scan; nothing is scanned now.
     void setSaveDirectoryPath(const QString& saveDirectoryPath);
+    QString getSaveDirectoryPath() const;
     // Rescans the save folder: the miniSEED files of its validation folders (two levels
     // down) and their descriptions, read off the window's thread and merged into the view
     // trees later, on the window's. Announces a change once, when there was one, then
     // saveNodesLoaded().
     void loadSaveNodes();
+    // The miniSEED files of the validations listed, as the last reading found them.
+    QStringList listedFiles() const;
+    // A reading of the folder runs or waits: what is listed may be about to change.
+    bool isReading() const;
     // The top nodes (years) of the saved validations.
     QList<DataSourceNode> getImportDataNodes();
     // Loads the data of the newly selected saved nodes and forgets the deselected ones.
@@ -50,6 +56,7 @@ Q_SIGNALS:
 
 private:
     void loadFile(const QString& filePath, NodeIdentifier nodeId);
+    void onLoadedFileGone(const QString& filePath, NodeIdentifier nodeId);
 
     QScopedPointer<SaveDataControllerPrivate> d;
 };

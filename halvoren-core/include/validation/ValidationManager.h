@@ -21,6 +21,7 @@ class ImportFileNode;
 class IDataSourceController;
 class IDspPatternManager;
 class IVisualizationController;
+class SaveDataController;
 class SavedValidationsScan;
 class SelectionTreeWidgetItem;
 class ValidationManagerPrivate;
@@ -45,6 +46,9 @@ public:
     void setSaveDirectoryPath(const QString& path);
     const QString& getSaveDirectoryPath() const;
     void setDataManager(IDataManager* dataManager);
+    // The browser of the save folder: what it lists is what a report is asked about. The
+    // folder's looks have it read again when the folder holds other validations.
+    void setSaveDataController(SaveDataController* browser);
     // Must be a VisualizationController, whose plot images the records take.
     void setVisualizationController(IVisualizationController* visualizationController);
     // Must be a DspPatternManager, whose spectrum image the records take.
@@ -56,11 +60,14 @@ public:
 
     bool canRegister() const;
     bool canExecuteCalibration() const;
-    // Saved validations are listed, and no save nor report is under way.
+    // Saved validations are listed, and no save, report nor reading of the list is under way.
     bool canGenerateReport() const;
     // A save (from its first question to its last write) or a report is under way: a report
     // asked now would wait for it unseen, and leave out the record being saved.
     bool isSaveOrReportUnderWay() const;
+    // The list of saved validations is being read again: a validation just saved, or saved
+    // or removed by another program, is not in it yet.
+    bool isListingUnderWay() const;
 
     // Why the last run cannot be recorded now, for the operator; empty when it can.
     QString saveRefusal() const;

@@ -10,8 +10,10 @@
 #include "tree/SelectionTreeWidgetItem.h"
 #include "utils/qt/OffWindowWork.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QThread>
 
 #include <memory>
@@ -27,15 +29,18 @@ public:
     }
 
     // Takes what a reading of the save folder found: the trees of the files in use at its start
-    // stay as they are, the others are replaced. Announces a change once, when there was one.
+    // stay as they are while their files do, the others are replaced. Announces a change once,
+    // when there was one, and tells the validations another program removed.
     void takeReading(const SaveFolderReading& reading, const QStringList& filesInUse)
     {
+        const QStringList listedBefore = listedFiles();
         bool changed = !reading.fileTrees().isEmpty();
         QList<DataSourceNode> kept;
         QHash<QString, QString> descriptions = reading.descriptions();
         for (const DataSourceNode& root : qAsConst(m_saveDataNodes)) {
             const auto fileNode = root.dynamicCast<ImportFileNode>();
-            if (!fileNode || !filesInUse.contains(fileNode->getCompleteFileName())) {
+            if (!fileNode || !filesInUse.contains(fileNode->getCompleteFileName())
+                || reading.goneFilesInUse().contains(fileNode->getCompleteFileName())) {
                 changed = true;
                 continue;
             }
@@ -44,12 +49,42 @@ public:
             if (!descriptions.contains(folder) && m_descriptions.contains(folder))
                 descriptions.insert(folder, m_descriptions.value(folder));
         }
+        for (const QString& gone : reading.goneFilesInUse())
+            m_validationOnAcquisition.removeAll(gone);
         m_saveDataNodes = kept + reading.fileTrees();
         m_descriptions = descriptions;
+
+        const QStringList listedNow = listedFiles();
+        QStringList vanished;
+        for (const QString& file : listedBefore) {
+            const QString folder = QDir::toNativeSeparators(QFileInfo(file).path());
+            if (!listedNow.contains(file) && !m_removedHere.contains(file) && !vanished.contains(folder))
+                vanished.append(folder);
+        }
+        m_removedHere.clear();
+        if (!vanished.isEmpty())
+            HALVOREN_LOG(m_logger, LogLevels::WarnToast,
+                         SaveDataController::tr("%n validation(s) ne sont plus dans le dossier de sauvegarde, "
+                                                "supprimées par un autre programme : %1",
+                                                nullptr, vanished.size())
+                             .arg(vanished.join(QStringLiteral(", "))));
         if (changed) {
             computeViewDataNodes();
             Q_EMIT q->saveAvailableNodesChanged();
         }
+    }
+
+    // The miniSEED files the listed validations stand for.
+    QStringList listedFiles() const
+    {
+        QStringList files;
+        for (const DataSourceNode& root : qAsConst(m_saveDataNodes)) {
+            // A file whose tree holds nothing is no listed validation.
+            const auto fileNode = root.dynamicCast<ImportFileNode>();
+            if (fileNode && !root->getNodes().isEmpty())
+                files.append(fileNode->getCompleteFileName());
+        }
+        return files;
     }
 
     // The folder of a node's miniSEED file, from its path alone.
@@ -58,11 +93,14 @@ public:
         return QFileInfo(fileNode->getCompleteFileName()).absolutePath();
     }
 
+    // Merges the per-file trees into the view trees, then takes out the view nodes no file
+    // stands for any more: what another program removed is no longer shown.
     void computeViewDataNodes();
     void computeViewDataNodesChildRecurse(QSharedPointer<SaveMSeedViewNode> node,
                                           QList<QSharedPointer<ImportFileNode> > nodesGroup);
     QSharedPointer<SaveMSeedViewNode> getViewDataNode(const QString& nodeName);
     QSharedPointer<SaveMSeedViewNode> getChildViewNode(QSharedPointer<SaveMSeedViewNode> node, const QString& nodeName);
+    void pruneUnmerged(const QSharedPointer<SaveMSeedViewNode>& node);
 
     SaveDataController* q;
     IDataManager* m_dataManager = nullptr;
@@ -73,6 +111,10 @@ public:
     QList<QString> m_validationOnAcquisition;
     // The descriptions read with the trees, by validation folder.
     QHash<QString, QString> m_descriptions;
+    // The view nodes the current merge reached.
+    QSet<const IDataSourceNode*> m_merged;
+    // The files this program removed since the last reading: no other program's doing.
+    QStringList m_removedHere;
     QString m_saveDirectoryPath;
     bool m_reading = false;
     bool m_readAgain = false;
@@ -131,11 +173,34 @@ void SaveDataControllerPrivate::computeViewDataNodes()
                  QStringLiteral("%1 years node au niveau top lvl ont été frabiqués à partir des voies de sauvegardes")
                      .arg(years.size()));
 
+    m_merged.clear();
     while (!years.isEmpty()) {
         const QSharedPointer<ImportFileNode> first = years.first();
         const QSharedPointer<SaveMSeedViewNode> viewNode = getViewDataNode(first->getName());
+        m_merged.insert(viewNode.data());
         copyAttributes(viewNode, first);
         computeViewDataNodesChildRecurse(viewNode, takeGroup(years, first->getName()));
+    }
+    for (auto it = m_viewDataNodes.begin(); it != m_viewDataNodes.end();) {
+        const auto viewNode = it->dynamicCast<SaveMSeedViewNode>();
+        if (!m_merged.contains(it->data())) {
+            it = m_viewDataNodes.erase(it);
+            continue;
+        }
+        if (viewNode)
+            pruneUnmerged(viewNode);
+        ++it;
+    }
+    m_merged.clear();
+}
+
+void SaveDataControllerPrivate::pruneUnmerged(const QSharedPointer<SaveMSeedViewNode>& node)
+{
+    for (const QSharedPointer<SaveMSeedViewNode>& child : node->getViewNodes()) {
+        if (m_merged.contains(child.data()))
+            pruneUnmerged(child);
+        else
+            node->removeNode(child);
     }
 }
 
@@ -153,6 +218,7 @@ void SaveDataControllerPrivate::computeViewDataNodesChildRecurse(QSharedPointer<
     while (!children.isEmpty()) {
         const QSharedPointer<ImportFileNode> first = children.first();
         const QSharedPointer<SaveMSeedViewNode> viewNode = getChildViewNode(node, first->getName());
+        m_merged.insert(viewNode.data());
         copyAttributes(viewNode, first);
         computeViewDataNodesChildRecurse(viewNode, takeGroup(children, first->getName()));
     }
@@ -215,6 +281,11 @@ void SaveDataController::setSaveDirectoryPath(const QString& saveDirectoryPath)
     d->m_saveDirectoryPath = saveDirectoryPath;
 }
 
+QString SaveDataController::getSaveDirectoryPath() const
+{
+    return d->m_saveDirectoryPath;
+}
+
 void SaveDataController::loadSaveNodes()
 {
     // The save folder may lie on a slow disk: it is read off the window's thread, which goes on
@@ -245,6 +316,16 @@ void SaveDataController::loadSaveNodes()
                                               .arg(d->m_saveDataNodes.size()));
                              Q_EMIT saveNodesLoaded();
                          });
+}
+
+QStringList SaveDataController::listedFiles() const
+{
+    return d->listedFiles();
+}
+
+bool SaveDataController::isReading() const
+{
+    return d->m_reading;
 }
 
 QList<DataSourceNode> SaveDataController::getImportDataNodes()
@@ -296,8 +377,16 @@ void SaveDataController::loadFile(const QString& filePath, NodeIdentifier nodeId
     auto* thread = new QThread(this);
     reader->moveToThread(thread);
     // The unit and sensitivity come from the validation.ini beside: read with the records, off
-    // the window's thread.
-    connect(thread, &QThread::started, reader, [reader, filePath] {
+    // the window's thread. A validation another program removed since the last reading is not
+    // shown: its item is unticked and the folder read again.
+    // This controller waits for the thread before it goes.
+    connect(thread, &QThread::started, reader, [this, reader, filePath, nodeId] {
+        if (!QFileInfo::exists(filePath)) {
+            QMetaObject::invokeMethod(
+                this, [this, filePath, nodeId] { onLoadedFileGone(filePath, nodeId); }, Qt::QueuedConnection);
+            Q_EMIT reader->fileAtEnd();
+            return;
+        }
         reader->initialize(QFileInfo(filePath));
         reader->computeUnitAndSentivity();
         reader->read();
@@ -310,6 +399,19 @@ void SaveDataController::loadFile(const QString& filePath, NodeIdentifier nodeId
     connect(thread, &QThread::finished, reader, [reader]() { delete reader; }, Qt::DirectConnection);
     connect(reader, &ImportData::dataProduced, this, &SaveDataController::dataAvailable);
     thread->start(QThread::InheritPriority);
+}
+
+void SaveDataController::onLoadedFileGone(const QString& filePath, NodeIdentifier nodeId)
+{
+    HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                 tr("La validation %1 n'est plus dans le dossier de sauvegarde, supprimée par un autre programme : "
+                    "elle n'est pas affichée")
+                     .arg(QDir::toNativeSeparators(QFileInfo(filePath).path())));
+    // Told here: the reading that follows does not tell it again.
+    d->m_removedHere.append(filePath);
+    if (d->m_dataManager && d->m_nodeIdsToNodes.contains(nodeId))
+        d->m_dataManager->removeNodesFromAcquisition({nodeId});
+    loadSaveNodes();
 }
 
 void SaveDataController::removeValidation(QList<QTreeWidgetItem*> selectedItems)
@@ -365,6 +467,7 @@ void SaveDataController::removeValidation(QList<DataSourceNode> nodesToRemove)
         }
         const QString filePath = fileNode->getCompleteFileName();
         d->m_validationOnAcquisition.removeAll(filePath);
+        d->m_removedHere.append(filePath);
         filePaths.append(filePath);
     }
 
@@ -375,7 +478,7 @@ void SaveDataController::removeValidation(QList<DataSourceNode> nodesToRemove)
         d->m_readingOutdated = true;
     const auto removal = std::make_shared<SavedValidationRemoval>(d->m_saveDirectoryPath, filePaths);
     d->m_diskWork.start([removal] { removal->run(); }, [this] { loadSaveNodes(); },
-                         filePaths.join(QStringLiteral(", ")));
+                         filePaths.join(QStringLiteral(", ")), OffWindowWork::FileWork::Removal);
 }
 
 QString SaveDataController::getValidationDescription(DataSourceNode node)

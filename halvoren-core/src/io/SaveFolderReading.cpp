@@ -7,6 +7,7 @@
 #include "log/LoggerFactory.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 using namespace Halvoren::Core::Log;
@@ -20,6 +21,10 @@ SaveFolderReading::SaveFolderReading(const QString& saveFolder, const QStringLis
 void SaveFolderReading::run()
 {
     const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("SaveDataController"));
+    for (const QString& fileInUse : qAsConst(m_filesInUse)) {
+        if (!QFileInfo::exists(fileInUse) && !m_goneFilesInUse.contains(fileInUse))
+            m_goneFilesInUse.append(fileInUse);
+    }
     const QFileInfoList files = SavedValidationFiles::list(m_saveFolder);
     for (const QFileInfo& file : files) {
         const QString filePath = file.canonicalFilePath();

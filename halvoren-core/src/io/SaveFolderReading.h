@@ -20,6 +20,8 @@ public:
     void run();
 
     const QList<DataSourceNode>& fileTrees() const { return m_fileTrees; }
+    // The files in use that another program removed: their trees go with them.
+    const QStringList& goneFilesInUse() const { return m_goneFilesInUse; }
     // By validation folder, links resolved.
     const QHash<QString, QString>& descriptions() const { return m_descriptions; }
 
@@ -27,6 +29,7 @@ private:
     QString m_saveFolder;
     QStringList m_filesInUse;
     QList<DataSourceNode> m_fileTrees;
+    QStringList m_goneFilesInUse;
     QHash<QString, QString> m_descriptions;
 };
 

@@ -6,6 +6,7 @@
 #include "validation/SavedValidationWords.h"
 #include "validation/ValidationRecordWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -59,8 +60,9 @@ ValidationConfiguration SavedValidationReportReader::configurationOf(const QStri
     QFile file;
     ValidationConfiguration configuration;
     if (!QFileInfo::exists(iniPath)) {
-        HALVOREN_LOG(m_logger, LogLevels::Error,
-                     tr("Impossible de récupèrer le contenu d'une validation d'un fichier qui n'éxite pas %1").arg(fileName));
+        HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
+                     tr("Impossible de récupérer la description de la validation %1 : le fichier %2 n'existe pas")
+                         .arg(QDir::toNativeSeparators(folderOf(fileName)), iniFileName));
         return configuration;
     }
     if (!RegularFileOpening::open(file, iniPath, QIODevice::Text))

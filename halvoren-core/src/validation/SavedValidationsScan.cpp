@@ -17,5 +17,8 @@ void SavedValidationsScan::run()
     for (const QFileInfo& file : files) {
         if (QDir::cleanPath(file.absoluteFilePath()) == m_lastFileName)
             m_lastFound = true;
+        const QString canonical = file.canonicalFilePath();
+        if (!canonical.isEmpty())
+            m_files.append(canonical);
     }
 }

@@ -8,6 +8,7 @@
 #include "data/ContinuousDataPacket.h"
 #include "data/DataContainer.h"
 #include "io/ImportFileNode.h"
+#include "io/SaveDataController.h"
 #include "log/LoggerFactory.h"
 #include "model/pattern/DspPatternManager.h"
 #include "settings/HalvorenSettings.h"
@@ -33,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <QTextStream>
 #include <QThreadPool>
 #include <QTimer>
@@ -90,6 +92,7 @@ public:
     IVisualizationController* m_visualizationController = nullptr;
     CalibrationManager* m_calibrationManager = nullptr;
     QPointer<IDataSourceController> m_dataSourceController;
+    QPointer<SaveDataController> m_browser;
     HalvorenSettings* m_settings = nullptr;
     // The last completed run, the run under way, and the data source in place: each change
     // of source counts one. A run that does not complete leaves the last completed one.
@@ -314,6 +317,13 @@ const QString& ValidationManager::getSaveDirectoryPath() const { return d->m_sav
 
 void ValidationManager::setDataManager(IDataManager* dataManager) { d->m_dataManager = dataManager; }
 
+void ValidationManager::setSaveDataController(SaveDataController* browser)
+{
+    d->m_browser = browser;
+    if (browser)
+        connect(browser, &SaveDataController::saveNodesLoaded, this, &ValidationManager::tellReportOffer);
+}
+
 void ValidationManager::setVisualizationController(IVisualizationController* visualizationController)
 {
     d->m_visualizationController = visualizationController;
@@ -414,9 +424,14 @@ bool ValidationManager::canRegister() const
 
 bool ValidationManager::canExecuteCalibration() const { return canRegister(); }
 
-bool ValidationManager::canGenerateReport() const { return d->m_isExistValidations && !isSaveOrReportUnderWay(); }
+bool ValidationManager::canGenerateReport() const
+{
+    return d->m_isExistValidations && !isSaveOrReportUnderWay() && !isListingUnderWay();
+}
 
 bool ValidationManager::isSaveOrReportUnderWay() const { return d->m_savingDepth > 0 || d->m_reportsUnderWay > 0; }
+
+bool ValidationManager::isListingUnderWay() const { return d->m_browser && d->m_browser->isReading(); }
 
 void ValidationManager::tellReportOffer()
 {
@@ -585,8 +600,19 @@ void ValidationManager::createSave(QSharedPointer<Validation> validation)
     // written off the window's thread.
     d->m_diskWork.start([writer, validation, codes, written] { *written = writer->write(validation, codes); },
                         [this, writer, validation, written, fileName] {
+                            const bool givenUp = writer->wasGivenUp();
+                            if (!givenUp && *written) {
+                                d->m_lastValidationFileName =
+                                    QDir::cleanPath(QFileInfo(writer->mseedFileName()).absoluteFilePath());
+                                if (validation->getTStart() == d->m_source.tStart()
+                                    && validation->getTEnd() == d->m_source.tEnd())
+                                    d->m_sourceSaved = true;
+                                // The list is read again before the save is told over: a report
+                                // asked from then on waits for the list that holds it.
+                                d->m_dataManager->updateSavePath();
+                            }
                             endSaving();
-                            if (writer->wasGivenUp()) {
+                            if (givenUp) {
                                 HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                                              QStringLiteral("Sauvegarde de la validation %1 abandonnée").arg(fileName));
                                 Q_EMIT saveWritten(false);
@@ -599,12 +625,6 @@ void ValidationManager::createSave(QSharedPointer<Validation> validation)
                                 Q_EMIT saveWritten(false);
                                 return;
                             }
-                            d->m_lastValidationFileName =
-                                QDir::cleanPath(QFileInfo(writer->mseedFileName()).absoluteFilePath());
-                            if (validation->getTStart() == d->m_source.tStart()
-                                && validation->getTEnd() == d->m_source.tEnd())
-                                d->m_sourceSaved = true;
-                            d->m_dataManager->updateSavePath();
                             Q_EMIT saveWritten(true);
                         });
 }
@@ -684,6 +704,14 @@ void ValidationManager::onSavedValidationsScanned(const SavedValidationsScan& sc
         d->m_isExistValidations = scan.anyFound();
         tellReportOffer();
     }
+    // Another program saved or removed validations: the list is read again to show them.
+    if (d->m_browser && d->m_browser->getSaveDirectoryPath() == scan.saveFolder() && !d->m_browser->isReading()) {
+        const QStringList listed = d->m_browser->listedFiles();
+        if (QSet<QString>(listed.cbegin(), listed.cend()) != QSet<QString>(scan.files().cbegin(), scan.files().cend())) {
+            d->m_browser->loadSaveNodes();
+            tellReportOffer();
+        }
+    }
     // Only the saved record's own files gone make it to be saved again: before any save
     // there is nothing of it to miss.
     if (!scan.lastFileName().isEmpty() && !scan.lastFound())
@@ -731,25 +759,52 @@ void ValidationManager::generateReport(const QList<QSharedPointer<ImportFileNode
     const auto written = std::make_shared<bool>(false);
     // The manager's words outlive the work: the manager waits for it before it goes.
     const SavedValidationReportReader reader(d->m_words);
+    // The validations another program removed since they were listed: left out, and told.
+    const auto gone = std::make_shared<QStringList>();
     ++d->m_reportsUnderWay;
     tellReportOffer();
     d->m_diskWork.start(
-        [reader, nodes, reportPath, answered, document, written] {
+        [reader, nodes, reportPath, answered, document, written, gone] {
             Report report;
-            for (const QSharedPointer<ImportFileNode>& node : nodes)
+            for (const QSharedPointer<ImportFileNode>& node : nodes) {
+                if (!QFileInfo::exists(node->getCompleteFileName())) {
+                    gone->append(QDir::toNativeSeparators(QFileInfo(node->getCompleteFileName()).path()));
+                    continue;
+                }
                 report.addValidation(reader.entryOf(node));
+            }
+            // None left: no report at all, rather than an empty one taken for the one asked.
+            if (!nodes.isEmpty() && gone->size() == nodes.size())
+                return;
             if (document->Open(reportPath, answered)) {
                 report.exportToDoc(*document);
                 *written = document->Close();
             }
         },
-        [this, reportPath, document, written] {
+        [this, reportPath, document, written, gone, nodes] {
             --d->m_reportsUnderWay;
             tellReportOffer();
-            // A file held by another program never refuses a write here: the system's cause is the one.
-            if (!*written)
+            const QString goneNames = gone->join(QStringLiteral(", "));
+            if (!gone->isEmpty() && gone->size() == nodes.size()) {
                 HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
-                             tr("Impossible de générer le document %1 : %2").arg(reportPath, document->errorString()));
+                             tr("Aucun rapport n'a été écrit : les validations choisies ne sont plus dans le dossier "
+                                "de sauvegarde, supprimées par un autre programme (%1)")
+                                 .arg(goneNames));
+            } else {
+                if (!gone->isEmpty())
+                    HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                                 tr("%n validation(s) choisie(s) ne sont plus dans le dossier de sauvegarde, "
+                                    "supprimées par un autre programme, et manquent au rapport %1 : %2",
+                                    nullptr, gone->size())
+                                     .arg(reportPath, goneNames));
+                // A file held by another program never refuses a write here: the system's cause is the one.
+                if (!*written)
+                    HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
+                                 tr("Impossible de générer le document %1 : %2").arg(reportPath, document->errorString()));
+            }
+            // The list shows what the folder holds.
+            if (!gone->isEmpty() && d->m_dataManager)
+                d->m_dataManager->updateSavePath();
             Q_EMIT reportGenerated(reportPath, *written);
         },
         QDir::toNativeSeparators(reportPath));

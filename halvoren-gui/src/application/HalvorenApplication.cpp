@@ -198,6 +198,7 @@ void HalvorenApplication::initialize(const QString& programFolder)
     d->m_validationManager->setTranslationsFolder(paths.translationsFolder());
     d->m_validationManager->setSaveDirectoryPath(saveFolder);
     d->m_validationManager->setDataManager(dataManager);
+    d->m_validationManager->setSaveDataController(d->m_saveDataController.get());
     d->m_validationManager->setVisualizationController(d->m_visualizationController.get());
     d->m_validationManager->setDspPatternManager(d->m_dspPatternManager.get());
     d->m_validationManager->setDataSourceController(d->m_dataSourceController.get());

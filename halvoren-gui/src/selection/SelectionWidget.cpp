@@ -142,7 +142,6 @@ SelectionWidget::SelectionWidget(QWidget* parent)
     if (const IDataManager* manager = d->dataManager()) {
         connect(manager, &IDataManager::availableNodesChanged, this,
                 &SelectionWidget::updateDataSourceAcquiredNodesTreeWidget);
-        connect(manager, &IDataManager::updateSavePathRequested, this, &SelectionWidget::reloadSaveRepository);
     }
     connect(DataSourceController::instance(), &IDataSourceController::dataSourceConnectionStateChanged, this,
             &SelectionWidget::onInitializeTabWidget);

@@ -21,6 +21,13 @@ class HALVOREN_CORE_EXPORT OffWindowWork : public QObject
 {
     Q_OBJECT
 public:
+    // What a work does to the files it names.
+    enum class FileWork
+    {
+        Writing,
+        Removal
+    };
+
     explicit OffWindowWork(QObject* parent = nullptr);
     // Waits for the work running, so that what it uses may go after it; what would have
     // followed it, and the works not started, are dropped.
@@ -29,14 +36,19 @@ public:
     // `work` runs off the window's thread and touches only what it owns; `then` runs on this
     // object's thread once the work ended. `writtenFile` names, for the operator, the file the
     // work writes: the work is then among FilesBeingWritten, which the program's quit waits
-    // for.
-    void start(std::function<void()> work, std::function<void()> then = {}, const QString& writtenFile = QString());
+    // for. A removal names the files it removes the same way.
+    void start(std::function<void()> work, std::function<void()> then = {}, const QString& writtenFile = QString(),
+               FileWork fileWork = FileWork::Writing);
     bool isUnderWay() const;
 
-    // The file the work running now writes, empty when it names none.
+    // The file the work running now writes (or removes), empty when it names none.
     QString fileBeingWritten() const;
-    // The files of the works waiting their turn, in order.
+    // The work running now removes the files it names.
+    bool isRemoving() const;
+    // The files of the writes waiting their turn, in order.
     QStringList filesWaiting() const;
+    // The files of the removals waiting their turn, in order.
+    QStringList removalsWaiting() const;
     // Drops the waiting works that name a file, and what would have followed them; the work
     // running goes on.
     void dropWaitingWrites();
@@ -49,6 +61,7 @@ private:
     void startNext();
     void onWorkFinished();
     void unlistOnceNothingWrites();
+    QStringList filesWaiting(FileWork fileWork) const;
 
     QScopedPointer<OffWindowWorkPrivate> d;
 };

@@ -16,6 +16,7 @@ struct Step
     std::function<void()> work;
     std::function<void()> then;
     QString writtenFile;
+    OffWindowWork::FileWork fileWork = OffWindowWork::FileWork::Writing;
 };
 } // namespace
 
@@ -26,6 +27,7 @@ public:
     std::unique_ptr<QThread> m_thread;
     std::function<void()> m_then;
     QString m_writtenFile;
+    OffWindowWork::FileWork m_fileWork = OffWindowWork::FileWork::Writing;
     // In FilesBeingWritten: only works of the window's thread ever are, as works elsewhere
     // run in place.
     bool m_listed = false;
@@ -45,7 +47,8 @@ OffWindowWork::~OffWindowWork()
         d->m_thread->wait();
 }
 
-void OffWindowWork::start(std::function<void()> work, std::function<void()> then, const QString& writtenFile)
+void OffWindowWork::start(std::function<void()> work, std::function<void()> then, const QString& writtenFile,
+                          FileWork fileWork)
 {
     const QCoreApplication* application = QCoreApplication::instance();
     if (!application || thread() != application->thread()) {
@@ -54,7 +57,7 @@ void OffWindowWork::start(std::function<void()> work, std::function<void()> then
             then();
         return;
     }
-    d->m_waiting.enqueue({std::move(work), std::move(then), writtenFile});
+    d->m_waiting.enqueue({std::move(work), std::move(then), writtenFile, fileWork});
     if (!writtenFile.isEmpty() && !d->m_listed) {
         d->m_listed = true;
         FilesBeingWritten::enlist(this);
@@ -74,6 +77,7 @@ void OffWindowWork::startNext()
     Step step = d->m_waiting.dequeue();
     d->m_then = std::move(step.then);
     d->m_writtenFile = step.writtenFile;
+    d->m_fileWork = step.fileWork;
     d->m_thread.reset(QThread::create(std::move(step.work)));
     // Emitted by the work's thread: the call comes back queued to this object's.
     connect(d->m_thread.get(), &QThread::finished, this, &OffWindowWork::onWorkFinished);
@@ -98,11 +102,26 @@ QString OffWindowWork::fileBeingWritten() const
     return d->m_writtenFile;
 }
 
+bool OffWindowWork::isRemoving() const
+{
+    return !d->m_writtenFile.isEmpty() && d->m_fileWork == FileWork::Removal;
+}
+
 QStringList OffWindowWork::filesWaiting() const
+{
+    return filesWaiting(FileWork::Writing);
+}
+
+QStringList OffWindowWork::removalsWaiting() const
+{
+    return filesWaiting(FileWork::Removal);
+}
+
+QStringList OffWindowWork::filesWaiting(FileWork fileWork) const
 {
     QStringList files;
     for (const Step& step : d->m_waiting) {
-        if (!step.writtenFile.isEmpty())
+        if (!step.writtenFile.isEmpty() && step.fileWork == fileWork)
             files << step.writtenFile;
     }
     return files;
@@ -121,7 +140,7 @@ void OffWindowWork::dropWaitingWrites()
 
 void OffWindowWork::unlistOnceNothingWrites()
 {
-    if (!d->m_listed || !d->m_writtenFile.isEmpty() || !filesWaiting().isEmpty())
+    if (!d->m_listed || !d->m_writtenFile.isEmpty() || !filesWaiting().isEmpty() || !removalsWaiting().isEmpty())
         return;
     d->m_listed = false;
     FilesBeingWritten::unlist(this);

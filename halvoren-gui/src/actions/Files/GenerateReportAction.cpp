@@ -57,6 +57,14 @@ void GenerateReportAction::onActionTriggered()
                         "pourra être demandé à sa fin"));
         return;
     }
+    // A validation just saved, or saved or removed by another program, is listed once the
+    // save folder is read again.
+    if (d->m_manager->isListingUnderWay()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
+                     tr("La liste des validations enregistrées est en cours de lecture : le rapport pourra être "
+                        "demandé à sa fin"));
+        return;
+    }
     // An empty list with a grey "Exporter" would leave the operator guessing.
     if (d->m_manager->getSaveAvailableNodesItemsRoot().isEmpty()) {
         HALVOREN_LOG(d->m_logger, LogLevels::WarnToast,
