@@ -34,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QFile>
+#include <QStandardPaths>
 
 using namespace RecordingFixtures;
 using namespace Halvoren::Core::Log;
@@ -446,7 +448,7 @@ private Q_SLOTS:
         controller.setSettings(&settings);
         controller.loadSettings();
         QCOMPARE(int(controller.getFormat()), format);
-        QCOMPARE(controller.getFolder(), QStringLiteral("/"));
+        QCOMPARE(controller.getFolder(), HalvorenSettings::defaultRecordingFolder());
         QVERIFY(!controller.isEnableHealthStateRecording());
 
         controller.setFormat(FormatType(format));
@@ -463,6 +465,51 @@ private Q_SLOTS:
         controller.setFormat(FormatType(9));
         controller.updateSettings();
         QCOMPARE(settings.getRecordingFormat(), QStringLiteral("UNKNOWN_FORMAT"));
+    }
+
+    // A recording started without a folder chosen (nothing stored, or the root the program
+    // once stored by default) goes to a folder the operator can write and is told which; one
+    // chosen is kept as it is, unsaid.
+    void folderNotChosenIsTheDocumentsFolderAndTold_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("nothing stored") << QString() << false;
+        QTest::newRow("the root, the former default") << QStringLiteral("/") << false;
+        QTest::newRow("empty") << QStringLiteral("") << false;
+        QTest::newRow("chosen") << QStringLiteral("/data/station") << true;
+    }
+
+    void folderNotChosenIsTheDocumentsFolderAndTold()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, chosen);
+        QTemporaryDir dir;
+        RecordedChannel channel(QStringLiteral("STA"));
+        RecordDataController records;
+        const QByteArray formerHome = qgetenv("HOME");
+        // The documents folder lies in a home of the test's own.
+        qputenv("HOME", QFile::encodeName(dir.path()));
+        const QString documents =
+            QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0, QDir::homePath());
+        RecordingPreferences preferences(dir.filePath(QStringLiteral("user.properties")));
+        if (!stored.isNull())
+            preferences.settings.saveRecordingFolder(stored);
+        preferences.controller.loadSettings();
+        const QString folder = preferences.controller.getFolder();
+        QCOMPARE(folder, chosen ? stored : documents + QStringLiteral("/Halvoren/recordings"));
+        QVERIFY(folder != QStringLiteral("/"));
+
+        channel.prepare(records, MSEED_SINGLE_FILE, QString());
+        preferences.controller.setRecordDataController(&records);
+        LogCapture log;
+        preferences.controller.startRecording();
+        preferences.controller.stopRecording();
+        qputenv("HOME", formerHome);
+        QCOMPARE(log.count(LogLevels::InfoToast, QStringLiteral("Aucun dossier d'enregistrement n'a été choisi")),
+                 chosen ? 0 : 1);
+        if (!chosen)
+            QVERIFY(log.contains(LogLevels::InfoToast, QDir::toNativeSeparators(folder)));
     }
 
     void choiceTheDiskRefusesIsTold()

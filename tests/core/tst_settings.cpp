@@ -111,7 +111,7 @@ void TestSettings::defaultsOfEveryAccessor()
     QCOMPARE(settings.getMainWindowsVisualizationBarIsVisible(), true);
     QCOMPARE(settings.GetDockMiminized("dock"), false);
     QCOMPARE(settings.getRecordingFormat(), QStringLiteral("Fichier Zelvo"));
-    QCOMPARE(settings.getRecordingFolder(), QStringLiteral("/"));
+    QCOMPARE(settings.getRecordingFolder(), HalvorenSettings::defaultRecordingFolder());
     QCOMPARE(settings.getRecordingHealthStateEnable(), false);
     QCOMPARE(settings.getGenerateRapportFileName(), QStringLiteral("rapport.rtf"));
     QVERIFY(settings.getConnexions().isEmpty());

@@ -184,6 +184,51 @@ private Q_SLOTS:
         QCOMPARE(log.count(LogLevels::Warn, QStringLiteral("son ABBR fera donc plus de 4")), 1);
     }
 
+    // The recording's own name already taken by a file that is not its own (another account's
+    // file, a link planted there): the samples go under the next name, which is told, and the
+    // other file is left as it was.
+    void takenNameIsToldAndLeftAlone_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("another's file") << false;
+        QTest::newRow("a link to another's file") << true;
+    }
+
+    void takenNameIsToldAndLeftAlone()
+    {
+        QFETCH(bool, link);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("2024-123/05"))));
+        const QString taken = dir.filePath(QStringLiteral("2024-123/05/ABC13015.00c"));
+        const QString others = link ? elsewhere.filePath(QStringLiteral("others")) : taken;
+        QFile file(others);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not this recording's");
+        file.close();
+        if (link)
+            QVERIFY(QFile::link(others, taken));
+
+        Tree tree = deviceTree(QStringLiteral("XX"), QStringLiteral("ABCDEF"), QString(), QStringLiteral("PDF"));
+        LogCapture log;
+        SaveZelvoData writer;
+        writer.setRecordFolder(dir.path());
+        writer.updateAcquisitionMap({{1, tree.channel}});
+        const double t0 = utcMs(QStringLiteral("2024-05-02T05:30:15.250"));
+        writer.onDataPacketToSave(packet(1, t0, 100, 100.0, QStringLiteral("°C"), 0.5, 0.0));
+        writer.onStopRecording();
+
+        QCOMPARE(readSignal(dir.filePath(QStringLiteral("2024-123/05/ABC13015.01c"))).samples.size(), 100);
+        QFile kept(others);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("not this recording's"));
+        QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("est déjà pris par un fichier qui n'est pas de cet "
+                                                                "enregistrement")),
+                 1);
+        QVERIFY(log.contains(LogLevels::WarnToast, QDir::toNativeSeparators(taken)));
+        QVERIFY(log.contains(LogLevels::WarnToast, QStringLiteral("ABC13015.01c")));
+    }
+
     void channelLeavingIsConvertedAtOnceAndKeepsItsAbbreviation()
     {
         QTemporaryDir dir;

@@ -11,6 +11,8 @@
 #include "connection/ConnectionWidget.h"
 #include "mainwindow/MainWindow.h"
 
+#include "io/SaveDataController.h"
+#include "io/mseed/SaveMSeedViewNode.h"
 #include "log/LoggerFactory.h"
 #include "utils/qt/FilesBeingWritten.h"
 #include "utils/qt/OffWindowWork.h"
@@ -23,6 +25,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <algorithm>
 
 using namespace Halvoren::Core::Log;
 
@@ -173,6 +177,80 @@ private Q_SLOTS:
             else
                 QVERIFY2(QFileInfo(file).isFile(), qPrintable(file + " not written"));
         }
+        m_program->closeWindow();
+    }
+
+    // Removals of saved validations on a slow disk, the one running and the one waiting its
+    // turn, are named as removals in the quit's box; given up, the waiting one's validation stays.
+    void closeDuringARemovalNamesTheRemoval_data()
+    {
+        QTest::addColumn<bool>("givenUp");
+        QTest::newRow("waited for") << false;
+        QTest::newRow("given up") << true;
+    }
+
+    void closeDuringARemovalNamesTheRemoval()
+    {
+        QFETCH(bool, givenUp);
+        MainWindow* window = m_program->startWindow();
+        QTemporaryDir saves;
+        SaveDataController* browser = m_program->application()->getSaveDataController();
+        const QString formerFolder = browser->getSaveDirectoryPath();
+        browser->setSaveDirectoryPath(saves.path());
+        QStringList files;
+        QList<DataSourceNode> nodes;
+        for (const QString& station : {QStringLiteral("STA"), QStringLiteral("STB")}) {
+            const QString folder = saves.path() + QLatin1Char('/') + station + QStringLiteral("/20140312.1030.") + station
+                + QStringLiteral(".BDF");
+            QVERIFY(QDir().mkpath(folder));
+            QFile file(folder + QStringLiteral("/BDF-10-30.mseed"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            files << file.fileName();
+            auto node = QSharedPointer<SaveMSeedViewNode>::create(QStringLiteral("BDF-10-30"));
+            node->setCompletFileName(file.fileName());
+            nodes << node;
+        }
+        LogCapture log;
+        // Listing a folder takes seconds: the box shows while the first removal runs.
+        QScopedPointer<SlowDisk> disk(new SlowDisk(saves.path(), 0, 0, 2000));
+        for (const DataSourceNode& node : qAsConst(nodes))
+            browser->removeValidation(QList<DataSourceNode>{node});
+        // A reading of the folder asked before may run first.
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(FilesBeingWritten::works().cbegin(), FilesBeingWritten::works().cend(),
+                                             [](const OffWindowWork* work) { return work->isRemoving(); }),
+                                 20000);
+        QVERIFY2(!window->close(), "the window closed while validations were removed");
+
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = window->findChild<QMessageBox*>(QStringLiteral("savesAtQuitBox")))
+                                     && box->isVisible(),
+                                 10000);
+        const QStringList lines = box->text().split(QLatin1Char('\n'));
+        QVERIFY2(box->text().contains(QStringLiteral("Les fichiers suivants sont en cours d'écriture ou de suppression")),
+                 qPrintable(box->text()));
+        QVERIFY2(lines.contains(QStringLiteral("%1 (suppression en cours)").arg(files.first())), qPrintable(box->text()));
+        QVERIFY2(lines.contains(QStringLiteral("%1 (suppression qui attend son tour)").arg(files.last())),
+                 qPrintable(box->text()));
+        QVERIFY2(!box->text().contains(QStringLiteral("(en cours d'écriture)")), qPrintable(box->text()));
+        QVERIFY(box->informativeText().contains(QStringLiteral("abandonne les suppressions qui attendent leur tour")));
+
+        if (givenUp) {
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == QStringLiteral("Quitter sans attendre"))
+                    button->click();
+            }
+            QVERIFY(!window->isVisible());
+            QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("La suppression de %1, en cours").arg(files.first())), 1);
+            QCOMPARE(log.count(LogLevels::WarnToast, QStringLiteral("Suppressions abandonnées")), 1);
+            QVERIFY(log.contains(LogLevels::WarnToast, files.last()));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(FilesBeingWritten::works().isEmpty(), 60000);
+        disk.reset();
+        QVERIFY(!QFileInfo::exists(files.first()));
+        QCOMPARE(QFileInfo::exists(files.last()), givenUp);
+        browser->setSaveDirectoryPath(formerFolder);
         m_program->closeWindow();
     }
 

@@ -348,7 +348,9 @@ void TestScenarioCalibrationSine::validationDescribesTheRunOfItsData()
     QCOMPARE(m_prompter->prompts(ScriptedPrompter::Kind::Question).size(), 2);
     QVERIFY(m_prompter->prompts(ScriptedPrompter::Kind::Question).last().text.contains(
         QStringLiteral("(étalonnage Sinus commencé le ")));
-    QCOMPARE(state->text(), QStringLiteral("La validation n'a pas été enregistrée"));
+    // The operator's "Non" kept the earlier save, which he is told.
+    QCOMPARE(state->text(), QStringLiteral("La validation n'a pas été enregistrée : la sauvegarde précédente est "
+                                           "conservée"));
     QCOMPARE(contentsOf(ini), sineIni);
     QCOMPARE(contentsOf(mseed), sineData);
 

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QToolBar>
 
 using namespace Halvoren::Core::Log;
@@ -94,6 +95,27 @@ private slots:
                                  10000);
         QVERIFY(!log.contains(LogLevels::InfoToast, QStringLiteral("Préférences d'enregistrement enregistrées")));
         QVERIFY(!QFile::exists(m_program->installation().path(QStringLiteral("bin/halvoren.properties"))));
+    }
+
+    // A change refused, and told so when it was made: the quit, with no change since, asks
+    // nothing and speaks of no wait; the window goes at once.
+    void theQuitAsksNothingOfWhatWasToldUnstored()
+    {
+        ScriptedPrompter prompter;
+        prompter.answerMessage(QMessageBox::No);
+        MainWindow* window = m_program->startWindow();
+        LogCapture log;
+        RecordingController* recording = m_program->application()->getRecordingController();
+        recording->setFolder(m_program->installation().path(QStringLiteral("records2")));
+        recording->updateSettings();
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(LogLevels::ErrorToast,
+                                              QStringLiteral("Les préférences d'enregistrement n'ont pas pu être "
+                                                             "enregistrées")),
+                                 10000);
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 5000);
+        const QMessageBox* box = window->findChild<QMessageBox*>(QStringLiteral("savesAtQuitBox"));
+        QVERIFY2(!box || !box->isVisible(), qPrintable(box ? box->text() : QString()));
     }
 
     void theNextStartOffersTheFolderAgain()

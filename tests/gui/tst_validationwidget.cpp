@@ -164,8 +164,11 @@ private Q_SLOTS:
         QCOMPARE(questions.first().defaultButton, QMessageBox::No);
         QVERIFY(readText(bdf).contains(QStringLiteral("Capteur revu")));
         QVERIFY(readText(ldo).contains(QStringLiteral("Capteur neuf")));
-        // One channel was left as it was: the validation is not recorded as a whole.
-        QVERIFY(stateText() != QStringLiteral("La validation a été enregistrée"));
+        // One channel was left as it was: the validation is not recorded as a whole, and the
+        // earlier save the operator kept is named.
+        QCOMPARE(stateText(), QStringLiteral("La validation n'a été enregistrée qu'en partie : la sauvegarde "
+                                             "précédente est conservée pour %1")
+                                  .arg(ldo));
 
         prompter.answerMessage(QMessageBox::Yes);
         prompter.answerMessage(QMessageBox::Yes);

@@ -38,6 +38,7 @@ public:
     bool flush(QString* cause) override;
     void save(QObject* context, const SaveEnd& ended) override;
     void dropUnsavedChanges() override;
+    bool hasChangesToStore() const override;
 
     // Takes the key out of the file; true when the store could take the change.
     bool removeValue(const QString& key);

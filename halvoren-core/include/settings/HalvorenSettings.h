@@ -61,7 +61,11 @@ public:
     virtual void saveRecordingFormat(const QString& format);
     virtual QString getRecordingFormat() const;
     virtual void saveRecordingFolder(const QString& folder);
+    // The folder chosen, or the default one when none was.
     virtual QString getRecordingFolder() const;
+    bool isRecordingFolderChosen() const;
+    // In the user's documents folder.
+    static QString defaultRecordingFolder();
     virtual void saveRecordingHealthStateEnable(bool enabled);
     virtual bool getRecordingHealthStateEnable() const;
     virtual void saveGenerateRapportFileName(const QString& fileName);

@@ -41,6 +41,9 @@ public:
     // Gives up the changes not yet stored, for a program that ends without them: a write under
     // way stops at its next step (or is done), and the store's end writes nothing more.
     virtual void dropUnsavedChanges() {}
+    // Changes wait to be stored that no failure told the operator were not: the program's quit
+    // waits for them. Changes already told unstorable do not hold it again.
+    virtual bool hasChangesToStore() const { return true; }
 };
 
 #endif // HALVOREN_ISETTINGS_H

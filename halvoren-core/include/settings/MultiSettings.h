@@ -30,6 +30,7 @@ public:
     // refusal is told).
     void save(QObject* context, const SaveEnd& ended) override;
     void dropUnsavedChanges() override;
+    bool hasChangesToStore() const override;
 
 private:
     QScopedPointer<MultiSettingsPrivate> d;

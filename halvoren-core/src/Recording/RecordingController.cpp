@@ -5,6 +5,8 @@
 #include "log/LoggerFactory.h"
 #include "settings/HalvorenSettings.h"
 
+#include <QDir>
+
 
 using namespace Halvoren::Core::Log;
 
@@ -268,6 +270,12 @@ void RecordingController::startRecording()
         return;
     }
     d->forgetRequests();
+    if (d->m_settings && !d->m_settings->isRecordingFolderChosen()
+        && d->m_folder == HalvorenSettings::defaultRecordingFolder())
+        HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
+                     tr("Aucun dossier d'enregistrement n'a été choisi : les données sont enregistrées dans %1 "
+                        "(« Configurer l'enregistrement des données... » en choisit un autre)")
+                         .arg(QDir::toNativeSeparators(d->m_folder)));
     d->m_recordDataController->setHealthStateRecordingEnabled(d->m_enableHealthStateRecord);
     d->m_recordDataController->setFormat(d->m_format);
     d->m_recordDataController->setFolder(d->m_folder);

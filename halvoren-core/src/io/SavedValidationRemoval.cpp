@@ -1,11 +1,15 @@
 #include "io/SavedValidationRemoval.h"
 
 #include "io/SaveDataController.h"
+#include "io/WriteFailureCause.h"
 #include "log/LoggerFactory.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <unistd.h>
 
 using namespace Halvoren::Core::Log;
 
@@ -14,6 +18,16 @@ namespace
 HalvorenLogger logger()
 {
     return LoggerFactory::instance().getLogger(QStringLiteral("SaveDataController"));
+}
+
+// Removes the file; when it cannot, says why in the program's language (the system's own text
+// is English whatever the language chosen).
+bool removeFile(const QString& path, QString* cause)
+{
+    if (::unlink(QFile::encodeName(path).constData()) == 0)
+        return true;
+    *cause = WriteFailureCause::reason(errno);
+    return false;
 }
 }
 
@@ -50,19 +64,18 @@ void SavedValidationRemoval::remove(const QString& filePath) const
     }
     // The miniSEED file is the validation: it goes first, so a failure leaves the validation
     // whole rather than stripped of its description and pictures.
-    QFile file(filePath);
-    if (!file.remove()) {
+    QString cause;
+    if (!removeFile(filePath, &cause)) {
         HALVOREN_LOG(logger(), LogLevels::ErrorToast,
-                     SaveDataController::tr("Impossible de supprimer la validation %1 : %2").arg(filePath, file.errorString()));
+                     SaveDataController::tr("Impossible de supprimer la validation %1 : %2").arg(filePath, cause));
         return;
     }
     const QString folder = QFileInfo(filePath).absolutePath();
     for (const QString& name : {QStringLiteral("dsp.png"), QStringLiteral("plot.png"), QStringLiteral("validation.ini")}) {
-        QFile companion(folder + QLatin1Char('/') + name);
-        if (companion.exists() && !companion.remove())
+        const QString companion = folder + QLatin1Char('/') + name;
+        if (QFileInfo::exists(companion) && !removeFile(companion, &cause))
             HALVOREN_LOG(logger(), LogLevels::ErrorToast,
-                         SaveDataController::tr("Impossible de supprimer le fichier %1 : %2")
-                             .arg(companion.fileName(), companion.errorString()));
+                         SaveDataController::tr("Impossible de supprimer le fichier %1 : %2").arg(companion, cause));
     }
     // Succeeds only when nothing else is left in the folder.
     QDir().rmdir(folder);

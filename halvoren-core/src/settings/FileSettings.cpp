@@ -237,6 +237,14 @@ void FileSettings::dropUnsavedChanges()
                      .arg(d->m_fileName));
 }
 
+bool FileSettings::hasChangesToStore() const
+{
+    // A file another program holds is written again by itself: the quit waits for it.
+    if (d->m_failureTold && !d->m_writing && !d->m_retryTimer->isActive())
+        return false;
+    return d->m_writing || !d->m_changes.isEmpty() || d->m_refused;
+}
+
 bool FileSettingsPrivate::write(QString* cause)
 {
     m_flushTimer->stop();

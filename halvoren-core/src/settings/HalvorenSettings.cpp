@@ -5,6 +5,8 @@
 #include "settings/SettingsKeys.h"
 #include "utils/qt/TypedNumberReader.h"
 
+#include <QStandardPaths>
+#include <QDir>
 #include <QStringList>
 
 using namespace Halvoren::Core::Log;
@@ -214,7 +216,22 @@ void HalvorenSettings::saveRecordingFolder(const QString& folder)
 
 QString HalvorenSettings::getRecordingFolder() const
 {
-    return d->getValue(SettingsKeys::RecordingFolder, QStringLiteral("/")).toString();
+    return isRecordingFolderChosen() ? d->getValue(SettingsKeys::RecordingFolder, QString()).toString()
+                                     : defaultRecordingFolder();
+}
+
+bool HalvorenSettings::isRecordingFolderChosen() const
+{
+    // The root was the default once: nobody chose it, and only root could write there.
+    const QString folder = d->getValue(SettingsKeys::RecordingFolder, QString()).toString();
+    return !folder.isEmpty() && QDir::cleanPath(folder) != QStringLiteral("/");
+}
+
+QString HalvorenSettings::defaultRecordingFolder()
+{
+    // Beside the folders the global preferences propose.
+    return QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0, QDir::homePath())
+        + QStringLiteral("/Halvoren/recordings");
 }
 
 void HalvorenSettings::saveRecordingHealthStateEnable(bool enabled)

@@ -92,6 +92,15 @@ void MultiSettings::save(QObject* context, const SaveEnd& ended)
         d->m_settings.first()->save(context, ended);
 }
 
+bool MultiSettings::hasChangesToStore() const
+{
+    for (const ISettings* settings : d->m_settings) {
+        if (settings->hasChangesToStore())
+            return true;
+    }
+    return false;
+}
+
 void MultiSettings::dropUnsavedChanges()
 {
     for (ISettings* settings : d->m_settings)

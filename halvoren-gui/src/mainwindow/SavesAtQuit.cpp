@@ -3,6 +3,7 @@
 #include "application/HalvorenApplication.h"
 #include "log/LoggerFactory.h"
 #include "settings/HalvorenSettings.h"
+#include "settings/ISettings.h"
 #include "utils/qt/FilesBeingWritten.h"
 #include "utils/qt/OffWindowWork.h"
 #include "utils/qt/ShownQuestions.h"
@@ -18,6 +19,15 @@ using namespace Halvoren::Core::Log;
 namespace
 {
 const int boxDelayMSecs = 300;
+
+bool removalsWaiting()
+{
+    for (const OffWindowWork* work : FilesBeingWritten::works()) {
+        if (!work->removalsWaiting().isEmpty())
+            return true;
+    }
+    return false;
+}
 
 bool endingUnasked()
 {
@@ -53,8 +63,10 @@ bool SavesAtQuit::allowsClose(HalvorenSettings* settings, ValidationWidget* vali
                 Qt::UniqueConnection);
     m_writesPending = watchWrites();
     m_settings = settings;
-    m_settingsPending = settings != nullptr;
-    if (settings) {
+    // Changes the operator was told could not be stored hold the quit no more: the box would
+    // speak of a wait and of changes that are not there.
+    m_settingsPending = settings && (!settings->getSettings() || settings->getSettings()->hasChangesToStore());
+    if (m_settingsPending) {
         m_asking = true;
         settings->save(this, [this](bool stored, const QString& cause, bool retrying) {
             onSettingsSaveEnded(stored, cause, retrying);
@@ -164,21 +176,32 @@ void SavesAtQuit::giveUpWrites()
 {
     const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("SavesAtQuit"));
     QStringList dropped;
+    QStringList removalsDropped;
     const QList<OffWindowWork*> works = FilesBeingWritten::works();
     for (OffWindowWork* work : works) {
         const QString now = work->fileBeingWritten();
-        if (!now.isEmpty())
+        if (!now.isEmpty() && work->isRemoving())
+            HALVOREN_LOG(logger, LogLevels::WarnToast,
+                         tr("La suppression de %1, en cours à la fermeture de HALVOREN, s'achève sans que son issue "
+                            "soit vérifiée")
+                             .arg(now));
+        else if (!now.isEmpty())
             HALVOREN_LOG(logger, LogLevels::WarnToast,
                          tr("Le fichier %1, en cours d'écriture à la fermeture de HALVOREN, s'achève sans que son "
                             "issue soit vérifiée")
                              .arg(now));
         dropped << work->filesWaiting();
+        removalsDropped << work->removalsWaiting();
         work->dropWaitingWrites();
     }
     if (!dropped.isEmpty())
         HALVOREN_LOG(logger, LogLevels::ErrorToast,
                      tr("Fichiers non écrits, abandonnés à la fermeture de HALVOREN : %1")
                          .arg(dropped.join(QStringLiteral(", "))));
+    if (!removalsDropped.isEmpty())
+        HALVOREN_LOG(logger, LogLevels::WarnToast,
+                     tr("Suppressions abandonnées à la fermeture de HALVOREN, ces validations restent : %1")
+                         .arg(removalsDropped.join(QStringLiteral(", "))));
     stopNamedWorks();
 }
 
@@ -213,18 +236,25 @@ QString SavesAtQuit::underWayText() const
                     "enregistrées.");
     if (m_writesPending) {
         QStringList files;
+        bool removing = false;
         const QList<OffWindowWork*> works = FilesBeingWritten::works();
         // Which one "Quitter sans attendre" lets end and which it drops, as the box's note says.
         for (const OffWindowWork* work : works) {
             if (!work->fileBeingWritten().isEmpty())
-                files << tr("%1 (en cours d'écriture)").arg(work->fileBeingWritten());
+                files << (work->isRemoving() ? tr("%1 (suppression en cours)") : tr("%1 (en cours d'écriture)"))
+                             .arg(work->fileBeingWritten());
             for (const QString& waiting : work->filesWaiting())
                 files << tr("%1 (attend son tour)").arg(waiting);
+            for (const QString& waiting : work->removalsWaiting())
+                files << tr("%1 (suppression qui attend son tour)").arg(waiting);
+            removing = removing || work->isRemoving() || !work->removalsWaiting().isEmpty();
         }
         for (const WorkNamedAtQuit* work : WorkNamedAtQuit::underWay())
             files << work->description();
-        texts << tr("Les fichiers suivants sont en cours d'écriture : HALVOREN se fermera dès qu'ils seront "
-                    "écrits.\n%1")
+        texts << (removing ? tr("Les fichiers suivants sont en cours d'écriture ou de suppression : HALVOREN se "
+                                "fermera dès que ce sera fait.\n%1")
+                           : tr("Les fichiers suivants sont en cours d'écriture : HALVOREN se fermera dès qu'ils "
+                                "seront écrits.\n%1"))
                      .arg(files.join(QLatin1Char('\n')));
     }
     return texts.join(QStringLiteral("\n\n"));
@@ -253,6 +283,9 @@ void SavesAtQuit::showBox(const QString& text)
     if (m_writesPending && !FilesBeingWritten::works().isEmpty())
         givenUp << tr("« Quitter sans attendre » abandonne les fichiers qui attendent leur tour ; celui en cours "
                       "d'écriture s'achève sans que son issue soit vérifiée.");
+    if (m_writesPending && removalsWaiting())
+        givenUp << tr("« Quitter sans attendre » abandonne les suppressions qui attendent leur tour : leurs "
+                      "validations restent.");
     if (m_writesPending && !WorkNamedAtQuit::underWay().isEmpty())
         givenUp << tr("« Quitter sans attendre » arrête les téléchargements en cours : leurs enregistrements sont "
                       "gardés dans un fichier partiel, le fichier choisi n'est pas remplacé.");

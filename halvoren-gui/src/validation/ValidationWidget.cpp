@@ -58,6 +58,9 @@ public:
     QList<QSharedPointer<Validation>> m_toSave;
     // The first of m_toSave is being written.
     bool m_writing = false;
+    // The records whose earlier save the operator chose to keep.
+    QStringList m_keptEarlier;
+    int m_writtenCount = 0;
     QStringList m_saveFailures;
     bool m_everyValidationWritten = false;
     quint64 m_staleningBeforeSave = 0;
@@ -186,6 +189,8 @@ void ValidationWidget::saveCalibration()
     d->m_staleningBeforeSave = d->m_staleningCount;
     d->m_toSave = d->m_validationManager->createValidations(createValidationConfiguration());
     d->m_saveFailures.clear();
+    d->m_keptEarlier.clear();
+    d->m_writtenCount = 0;
     d->m_everyValidationWritten = !d->m_toSave.isEmpty();
     showSaveUnderWay(true);
     saveNextValidation();
@@ -222,6 +227,7 @@ void ValidationWidget::onEarlierSaveLooked(bool exists, const QString& descripti
                                      return;
                                  }
                                  d->m_everyValidationWritten = false;
+                                 d->m_keptEarlier << validation->getFileName();
                                  d->m_toSave.removeFirst();
                                  saveNextValidation();
                              });
@@ -242,6 +248,8 @@ void ValidationWidget::onSaveWritten(bool written)
     if (!written) {
         d->m_saveFailures << validation->getFileName();
         d->m_everyValidationWritten = false;
+    } else {
+        ++d->m_writtenCount;
     }
     saveNextValidation();
 }
@@ -262,7 +270,7 @@ void ValidationWidget::endSave()
         setValidationRecordingState(Saved);
     } else {
         setValidationRecordingState(Modified);
-        ui->validationStateLabel->setText(tr("La validation n'a pas été enregistrée"));
+        ui->validationStateLabel->setText(keptEarlierText());
     }
     emit saveEnded();
 }
@@ -270,6 +278,17 @@ void ValidationWidget::endSave()
 bool ValidationWidget::isSaving() const
 {
     return d->m_saving;
+}
+
+QString ValidationWidget::keptEarlierText() const
+{
+    // The operator's "Non" kept an earlier save: nothing was lost, and he is told so.
+    if (d->m_keptEarlier.isEmpty() || !d->m_saveFailures.isEmpty())
+        return tr("La validation n'a pas été enregistrée");
+    if (d->m_writtenCount == 0)
+        return tr("La validation n'a pas été enregistrée : la sauvegarde précédente est conservée");
+    return tr("La validation n'a été enregistrée qu'en partie : la sauvegarde précédente est conservée pour %1")
+        .arg(d->m_keptEarlier.join(QStringLiteral(", ")));
 }
 
 QStringList ValidationWidget::validationsBeingSaved() const

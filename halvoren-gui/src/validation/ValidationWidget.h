@@ -92,6 +92,8 @@ private:
     void saveNextValidation();
     void writeValidation(const QSharedPointer<Validation>& validation);
     void endSave();
+    // What the panel says of a save that did not write every record.
+    QString keptEarlierText() const;
     QString computeValidationStatus() const;
     ValidationConfiguration createValidationConfiguration() const;
 

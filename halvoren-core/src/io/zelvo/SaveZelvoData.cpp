@@ -221,6 +221,14 @@ bool SaveZelvoDataPrivate::convertTempFileToZelvo(QSharedPointer<IOPackets> ioPa
         return false;
     }
     ioPackets->destroy();
+    // Another file holds the recording's own name (another account's, a link planted there):
+    // the samples went under the next one, which the operator is told.
+    const QString ownName = tempName.chopped(TempSuffix.size()) + QLatin1Char('c');
+    if (signalName != ownName)
+        HALVOREN_LOG(m_logger, LogLevels::WarnToast,
+                     tr("Le nom %1 est déjà pris par un fichier qui n'est pas de cet enregistrement : les échantillons "
+                        "sont écrits dans %2")
+                         .arg(QDir::toNativeSeparators(ownName), QDir::toNativeSeparators(signalName)));
     return true;
 }
 
