@@ -359,11 +359,8 @@ void TestScenarioKeyboardXvfb::keyboardAloneFromTheStartToADownload()
         });
     });
     auto* generate = child<QPushButton>(validation, "generateReportPushButton");
-    QTRY_VERIFY_WITH_TIMEOUT(generate->isEnabled(), 20000);
-    // The save folder is read again off the window's thread once the validation is written: the
-    // report offers what that reading listed.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !m_program->application()->getValidationManager()->getSaveAvailableNodesItemsRoot().isEmpty(), 30000);
+    // Offered once the save folder, read again off the window's thread, lists the validation.
+    QTRY_VERIFY_WITH_TIMEOUT(generate->isEnabled(), 30000);
     LogCapture reportLog;
     QVERIFY(tabTo(generate));
     press(Qt::Key_Space);
