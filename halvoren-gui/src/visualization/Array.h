@@ -37,7 +37,9 @@ public:
         return *this;
     }
 
-    virtual ~Array() { deref(); }
+    // Not virtual: nothing derives from it, and a table pointer would cost every display
+    // column (each holds one for its sample dots) 8 bytes to write.
+    ~Array() { deref(); }
 
     T& operator[](const int& i) { return m_data[i]; }
     const T& operator[](const int& i) const { return m_data[i]; }
