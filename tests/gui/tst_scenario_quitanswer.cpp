@@ -18,17 +18,28 @@
 
 // The operator's answer to the quit's own box ("Fermeture de HALVOREN", shown while files are
 // written) holds: a close given while it shows is the question that box answers, never a
-// quit of its own once the box is answered.
+// quit of its own once the box is answered, whichever way "Ne pas quitter" is given.
 class TestScenarioQuitAnswer : public ScenarioFixture
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void secondCloseDuringTheQuitBoxThenStay_data();
     void secondCloseDuringTheQuitBoxThenStay();
 };
 
+void TestScenarioQuitAnswer::secondCloseDuringTheQuitBoxThenStay_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("its button") << QStringLiteral("button");
+    QTest::newRow("Escape") << QStringLiteral("Escape");
+    // The box's own title bar, or Alt+F4 with the box in front.
+    QTest::newRow("the box closed") << QStringLiteral("box closed");
+}
+
 void TestScenarioQuitAnswer::secondCloseDuringTheQuitBoxThenStay()
 {
+    QFETCH(QString, answer);
     connectOverTcp();
     selectForAcquisition({QStringLiteral("BDF")});
     commands()->startAcquisitionAction()->trigger();
@@ -55,13 +66,19 @@ void TestScenarioQuitAnswer::secondCloseDuringTheQuitBoxThenStay()
     // Closed again while the box shows, then "Ne pas quitter".
     QVERIFY(!WindowSystemClose::of(window));
     QVERIFY(window->isVisible());
-    QAbstractButton* stay = nullptr;
-    for (QAbstractButton* button : box->buttons()) {
-        if (button->text() == QStringLiteral("Ne pas quitter"))
-            stay = button;
+    if (answer == QLatin1String("button")) {
+        QAbstractButton* stay = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == QStringLiteral("Ne pas quitter"))
+                stay = button;
+        }
+        QVERIFY(stay);
+        stay->click();
+    } else if (answer == QLatin1String("Escape")) {
+        QTest::keyClick(box, Qt::Key_Escape);
+    } else {
+        QVERIFY(WindowSystemClose::of(box));
     }
-    QVERIFY(stay);
-    stay->click();
     QVERIFY(!box->isVisible());
 
     // The write ends; the window, the acquisition and its recording go on.

@@ -272,6 +272,8 @@ void SavesAtQuit::showBox(const QString& text)
         m_box->setDefaultButton(stay);
         m_box->setEscapeButton(stay);
         connect(m_box, &QMessageBox::buttonClicked, this, &SavesAtQuit::onBoxButtonClicked);
+        // Closed by its title bar or Alt+F4, the box is answered as by Escape.
+        connect(m_box, &QDialog::finished, this, &SavesAtQuit::onBoxFinished);
     }
     m_box->setText(text);
     QStringList givenUp;
@@ -304,6 +306,12 @@ void SavesAtQuit::onBoxButtonClicked(QAbstractButton* button)
         return;
     }
     giveUpAndClose();
+}
+
+void SavesAtQuit::onBoxFinished()
+{
+    if (m_waiting && m_box->clickedButton() != m_giveUpButton)
+        m_waiting = false;
 }
 
 void SavesAtQuit::giveUpAndClose()

@@ -49,6 +49,9 @@ private:
     void waitUnasked();
     void closeWhenEveryoneEnded();
     void onBoxButtonClicked(QAbstractButton* button);
+    // The box went by an answer, or by its own close: anything but "Quitter sans attendre"
+    // keeps the window.
+    void onBoxFinished();
     void showBox(const QString& text);
     QString underWayText() const;
 
