@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -34,15 +35,33 @@ enum Operation
     LiveAcquisition
 };
 
-// The device's time and the computer's that the warning names, in ms since 1970-01-01 UTC;
-// false when it names them otherwise.
-bool namedTimes(const QString& warning, qint64* deviceMs, qint64* computerMs)
+// The difference worded "2 jours, 3 heures, 0 min, 5 sec", in ms.
+qint64 toldDifferenceMs(const QString& text)
+{
+    static const QRegularExpression part(QStringLiteral("(\\d+) (jours?|heures?|min|sec)"));
+    const QHash<QString, qint64> unitMs{{QStringLiteral("jour"), DayMs},   {QStringLiteral("jours"), DayMs},
+                                        {QStringLiteral("heure"), 3600000}, {QStringLiteral("heures"), 3600000},
+                                        {QStringLiteral("min"), MinuteMs},  {QStringLiteral("sec"), 1000}};
+    qint64 ms = 0;
+    QRegularExpressionMatchIterator parts = part.globalMatch(text);
+    while (parts.hasNext()) {
+        const QRegularExpressionMatch match = parts.next();
+        ms += match.captured(1).toLongLong() * unitMs.value(match.captured(2));
+    }
+    return ms;
+}
+
+// The device's time and the computer's that the warning names, in ms since 1970-01-01 UTC,
+// and the difference it words between them; false when it names them otherwise.
+bool namedTimes(const QString& warning, qint64* deviceMs, qint64* computerMs, qint64* toldMs)
 {
     static const QRegularExpression times(QStringLiteral("il est (\\S+ \\S+) UTC à l'heure du VR7 et (\\S+ \\S+) UTC à "
-                                                         "l'heure de l'ordinateur \\(le VR7 est en (avance|retard) de "));
+                                                         "l'heure de l'ordinateur \\(le VR7 est en (avance|retard) de "
+                                                         "([^)]*)\\)"));
     const QRegularExpressionMatch match = times.match(warning);
     if (!match.hasMatch())
         return false;
+    *toldMs = toldDifferenceMs(match.captured(4));
     const auto read = [](const QString& text) {
         QDateTime time = QDateTime::fromString(text, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
         time.setTimeSpec(Qt::UTC);
@@ -220,9 +239,12 @@ void TestVR7ClockApart::windowsFollowTheDevicesClock()
     QCOMPARE(warnings.size(), 1);
     qint64 deviceMs = 0;
     qint64 computerMs = 0;
-    QVERIFY2(namedTimes(warnings.first(), &deviceMs, &computerMs), qPrintable(warnings.first()));
+    qint64 toldMs = 0;
+    QVERIFY2(namedTimes(warnings.first(), &deviceMs, &computerMs, &toldMs), qPrintable(warnings.first()));
     // The answer is read to the second, and the test's machine may be slow.
     QVERIFY2(qAbs(deviceMs - computerMs - clockOffsetMs) <= 3000, qPrintable(warnings.first()));
+    // The difference worded is the one between the two times named, never a second short.
+    QVERIFY2(toldMs == qAbs(deviceMs - computerMs), qPrintable(warnings.first()));
     QVERIFY2(qAbs(computerMs - computerNowMs) <= 60000, qPrintable(warnings.first()));
 }
 
