@@ -278,19 +278,17 @@ bool VR7DownloadDataSequence::closeOutput(Keep keep)
     d->outputDevice = nullptr;
     d->m_recordsWritten = file->recordsPerChannel();
     bool saved = true;
-    if (keep == Keep::WholeWindow && (file->recordCount() > 0 || file->hasWriteFailed())) {
+    if (keep == Keep::Nothing || (file->recordCount() == 0 && !file->hasWriteFailed())) {
+        file->discard();
+    } else if (keep == Keep::WholeWindow) {
         saved = file->commit();
-        if (!saved)
-            d->m_writeFailure = file->errorString();
-    } else if (keep == Keep::PartOfTheWindow && (file->recordCount() > 0 || file->hasWriteFailed())) {
+    } else {
         // The former file is replaced only by a whole window.
         d->m_partialFilePath = file->commitPartial();
         saved = !d->m_partialFilePath.isEmpty();
-        if (!saved)
-            d->m_writeFailure = file->errorString();
-    } else {
-        file->discard();
     }
+    if (!saved)
+        d->m_writeFailure = file->errorString();
     delete file;
     return saved;
 }

@@ -129,6 +129,17 @@ bool VR7DownloadFile::isSequential() const
 
 bool VR7DownloadFile::commit()
 {
+    return commitTo(QString());
+}
+
+QString VR7DownloadFile::commitPartial()
+{
+    const QString name = freePartialName(d->m_path);
+    return commitTo(name) ? name : QString();
+}
+
+bool VR7DownloadFile::commitTo(const QString& name)
+{
     if (d->m_writeFailed) {
         // The cause is the write's, not the cancelled commit's.
         const QString cause = errorString();
@@ -137,26 +148,10 @@ bool VR7DownloadFile::commit()
         return false;
     }
     QIODevice::close();
-    if (d->m_file->commit())
+    if (name.isEmpty() ? d->m_file->commit() : d->m_file->commitAs(name))
         return true;
     setErrorString(d->m_file->errorString());
     return false;
-}
-
-QString VR7DownloadFile::commitPartial()
-{
-    if (d->m_writeFailed) {
-        const QString cause = errorString();
-        discard();
-        setErrorString(cause);
-        return QString();
-    }
-    QIODevice::close();
-    const QString name = freePartialName(d->m_path);
-    if (d->m_file->commitAs(name))
-        return name;
-    setErrorString(d->m_file->errorString());
-    return QString();
 }
 
 void VR7DownloadFile::discard()

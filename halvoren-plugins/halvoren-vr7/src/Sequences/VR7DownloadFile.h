@@ -14,8 +14,9 @@ class VR7DownloadFilePrivate;
 // The file of a memory download. The device's 512-byte records are written aside, and take
 // the place of the chosen file (and of any former file of that name) only when the whole
 // window came: an empty, failed or refused download leaves the former file alone, and one
-// stopped short keeps its records under a name of its own beside it. Counts the records written, per channel, with the span of samples they
-// hold. The first write that fails ends the writing: what follows is refused.
+// stopped short keeps its records under a name of its own beside it. Counts the records
+// written, per channel, with the span of samples they hold. The first write that fails ends
+// the writing: what follows is refused.
 class VR7DownloadFile : public QIODevice
 {
     Q_OBJECT
@@ -71,6 +72,9 @@ protected:
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
+    // Puts the records written in the chosen file's place, or in the file `name` when given.
+    bool commitTo(const QString& name);
+
     QScopedPointer<VR7DownloadFilePrivate> d;
 };
 
