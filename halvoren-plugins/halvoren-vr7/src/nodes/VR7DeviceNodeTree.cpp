@@ -18,6 +18,34 @@ const QString VR7DeviceNodeTree::CHANNELLOG = QStringLiteral("LOG");
 class VR7DeviceNodeTreePrivate
 {
 public:
+    // Nodes the core chose by their identifiers, set from its thread and read by the
+    // records' decoding, under a lock of their own. A node is found by identity, not by name.
+    class NodeMap
+    {
+    public:
+        void set(const AcquisitionNodes& nodes)
+        {
+            const QMutexLocker locker(&m_mutex);
+            m_nodes = nodes;
+        }
+
+        NodeIdentifier idOf(const DataSourceNode& node) const
+        {
+            if (!node)
+                return UnknownNodeIdentifier;
+            const QMutexLocker locker(&m_mutex);
+            for (auto it = m_nodes.cbegin(); it != m_nodes.cend(); ++it) {
+                if (it.value().data() == node.data())
+                    return it.key();
+            }
+            return UnknownNodeIdentifier;
+        }
+
+    private:
+        mutable QMutex m_mutex;
+        AcquisitionNodes m_nodes;
+    };
+
     // Keeps a node added to the tree under its names; the first node of a name is the one
     // found.
     void registerChannelNode(const QString& network, const QString& stationLoc, const DataSourceNode& channel)
@@ -46,27 +74,10 @@ public:
     QHash<QList<QString>, DataSourceNode> m_channelNodesByName;
     QHash<QList<QString>, DataSourceNode> m_stationNodesByName;
     DataSourceNode m_liveStation;
-    mutable QMutex m_acquiredMutex;
-    AcquisitionNodes m_acquired;
-    mutable QMutex m_healthStatesMutex;
-    AcquisitionNodes m_healthStates;
+    NodeMap m_acquired;
+    NodeMap m_healthStates;
     QAtomicInteger<unsigned int> m_revision{0};
 };
-
-namespace {
-
-NodeIdentifier lookUp(const AcquisitionNodes& map, const DataSourceNode& node)
-{
-    if (!node)
-        return UnknownNodeIdentifier;
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        if (it.value().data() == node.data())
-            return it.key();
-    }
-    return UnknownNodeIdentifier;
-}
-
-} // namespace
 
 VR7DeviceNodeTree::VR7DeviceNodeTree(QObject* parent)
     : QObject(parent), d(new VR7DeviceNodeTreePrivate)
@@ -95,10 +106,7 @@ void VR7DeviceNodeTree::resetNodes()
         d->m_stationNodesByName.clear();
         d->m_root->removeAllNodes();
     }
-    {
-        const QMutexLocker locker(&d->m_acquiredMutex);
-        d->m_acquired.clear();
-    }
+    d->m_acquired.set(AcquisitionNodes());
     d->changed();
 }
 
@@ -198,32 +206,24 @@ DataSourceNode VR7DeviceNodeTree::liveStation() const
 
 void VR7DeviceNodeTree::setAcquiredNodesMap(AcquisitionNodes nodes)
 {
-    {
-        const QMutexLocker locker(&d->m_acquiredMutex);
-        d->m_acquired = nodes;
-    }
+    d->m_acquired.set(nodes);
     d->changed();
 }
 
 NodeIdentifier VR7DeviceNodeTree::getAcquiredNodeId(DataSourceNode node) const
 {
-    const QMutexLocker locker(&d->m_acquiredMutex);
-    return lookUp(d->m_acquired, node);
+    return d->m_acquired.idOf(node);
 }
 
 void VR7DeviceNodeTree::setHealthStateNodesMap(AcquisitionNodes nodes)
 {
-    {
-        const QMutexLocker locker(&d->m_healthStatesMutex);
-        d->m_healthStates = nodes;
-    }
+    d->m_healthStates.set(nodes);
     d->changed();
 }
 
 NodeIdentifier VR7DeviceNodeTree::getHealthStateNodeId(DataSourceNode node) const
 {
-    const QMutexLocker locker(&d->m_healthStatesMutex);
-    return lookUp(d->m_healthStates, node);
+    return d->m_healthStates.idOf(node);
 }
 
 bool VR7DeviceNodeTree::isLiveStationHealthStatesRegistered() const
