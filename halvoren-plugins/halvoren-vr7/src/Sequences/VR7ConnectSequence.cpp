@@ -156,42 +156,37 @@ void VR7ConnectSequence::sendOwedCalibrationStop()
     stop.setCommand(m_frameManager->sentences().getStopCalibCommand());
     stop.setExpectedFrameType(OK_FRAME, false);
     executeCmd(stop);
+    // Nothing was written: the device heard nothing, and is asked again at the next connection.
+    if (stop.result() == VR7Command::SendError)
+        return;
     // The run as the operator knows it: how it was left running.
     const QString run = VR7OwedCalibrationStops::causeText(owed.cause);
     // Only an OK says the device stopped, or the run's own end: a refusal (a damaged line
     // gives one too, and a device that runs nothing may give one) or no answer leaves the stop
     // owed, asked again at the next connection.
-    if (stop.result() == VR7Command::Ok) {
-        m_owedStops->settle(device);
-        HALVOREN_LOG(m_logger, LogLevels::InfoToast,
-                     tr("L'étalonnage %2 est arrêté sur le VR7 %1 : il n'exécute plus son excitation.").arg(device, run));
-        Q_EMIT owedCalibrationStopsChanged();
-        return;
-    }
-    if (stop.result() != VR7Command::SendError && hasOwedRunEnded(device)) {
-        m_owedStops->settle(device);
-        HALVOREN_LOG(m_logger, LogLevels::InfoToast,
-                     tr("L'étalonnage %2 est terminé de lui-même sur le VR7 %1 : sa durée est écoulée à l'horloge du "
-                        "VR7, qui n'exécute plus son excitation.")
+    const bool stopped = stop.result() == VR7Command::Ok;
+    if (!stopped && !hasOwedRunEnded(owed)) {
+        HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
+                     (stop.result() == VR7Command::Error
+                          ? tr("Le VR7 %1 a refusé l'arrêt de l'étalonnage %2 : il exécute peut-être encore son "
+                               "excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion.")
+                          : tr("Le VR7 %1 n'a pas répondu à l'arrêt de l'étalonnage %2 : il exécute peut-être encore "
+                               "son excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion."))
                          .arg(device, run));
-        Q_EMIT owedCalibrationStopsChanged();
         return;
     }
-    if (stop.result() == VR7Command::SendError)
-        return;
-    HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
-                 (stop.result() == VR7Command::Error
-                      ? tr("Le VR7 %1 a refusé l'arrêt de l'étalonnage %2 : il exécute peut-être encore son "
-                           "excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion.")
-                      : tr("Le VR7 %1 n'a pas répondu à l'arrêt de l'étalonnage %2 : il exécute peut-être encore "
-                           "son excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion."))
+    m_owedStops->settle(device);
+    HALVOREN_LOG(m_logger, LogLevels::InfoToast,
+                 (stopped ? tr("L'étalonnage %2 est arrêté sur le VR7 %1 : il n'exécute plus son excitation.")
+                          : tr("L'étalonnage %2 est terminé de lui-même sur le VR7 %1 : sa durée est écoulée à "
+                               "l'horloge du VR7, qui n'exécute plus son excitation."))
                      .arg(device, run));
+    Q_EMIT owedCalibrationStopsChanged();
 }
 
-bool VR7ConnectSequence::hasOwedRunEnded(const QString& device)
+bool VR7ConnectSequence::hasOwedRunEnded(const VR7OwedCalibrationStops::Entry& owed)
 {
-    VR7OwedCalibrationStops::Entry owed;
-    if (!m_deviceClock || !m_owedStops->entry(device, &owed) || owed.runLengthMs < 0)
+    if (!m_deviceClock || owed.runLengthMs < 0)
         return false;
     // The answer sets the device's clock as it is decoded.
     VR7Command time;

@@ -2,11 +2,11 @@
 #define VR7CONNECTSEQUENCE_H
 
 #include "Sequences/VR7Sequence.h"
+#include "Utils/VR7OwedCalibrationStops.h"
 
 #include <QString>
 
 class VR7DeviceClock;
-class VR7OwedCalibrationStops;
 
 // Opens the link and identifies the device: leaves any SeedLink transaction, then asks
 // for the operating configuration, the status, the digitizer environment and the serial
@@ -43,7 +43,7 @@ private:
     void sendOwedCalibrationStop();
     // The device did not take its owed stop: whether its run has ended by itself, its known
     // length elapsed on the device's clock, which it is asked.
-    bool hasOwedRunEnded(const QString& device);
+    bool hasOwedRunEnded(const VR7OwedCalibrationStops::Entry& owed);
 
     QString m_failureCause;
     VR7OwedCalibrationStops* m_owedStops = nullptr;
