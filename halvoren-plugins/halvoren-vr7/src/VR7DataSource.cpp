@@ -100,6 +100,7 @@ VR7DataSource::~VR7DataSource()
     // Nothing the link or the codec still announces reaches a source being destroyed.
     QObject::disconnect(d->m_deviceMgr, nullptr, this, nullptr);
     QObject::disconnect(d->m_frameMgr, nullptr, this, nullptr);
+    QObject::disconnect(&d->m_frameMgr->nodes(), nullptr, this, nullptr);
     // A sequence may wait for an answer in a nested event loop that returns only after
     // this destructor: it must neither be destroyed with its parent nor lose its link and
     // codec under it. It keeps them, and they go with the last such sequence. One released
