@@ -144,9 +144,9 @@ QString VR7DeviceClock::describe(qint64 deviceMs) const
     // runs from the computer's: the time is the device's all the same.
     if (!m_known && m_windowKnown)
         return tr("le %1 UTC à l'heure du VR7").arg(UtcText::toSecond(deviceMs));
-    const qint64 aheadMs = nowMs() - computerNowMs();
-    // A second apart is the same time for the operator.
-    if (!m_known || qAbs(aheadMs) < 1000)
+    const qint64 aheadMs = aheadOfComputerMs();
+    // A second apart is the same time for the operator; an untold clock is the computer's.
+    if (qAbs(aheadMs) < 1000)
         return tr("le %1 UTC").arg(UtcText::toSecond(deviceMs));
     return tr("le %1 UTC à l'heure du VR7 (le %2 UTC à l'heure de l'ordinateur)")
         .arg(UtcText::toSecond(deviceMs), UtcText::toSecond(deviceMs - aheadMs));
