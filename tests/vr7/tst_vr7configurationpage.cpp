@@ -1,6 +1,7 @@
 #include "FirmwareImageFiles.h"
 #include "LogCapture.h"
 #include "OwnedWorkEnd.h"
+#include "QueuedSignalSpy.h"
 #include "TestSetup.h"
 #include "VR7ConfigurationPageFixture.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QSet>
 #include <QSettings>
-#include <QSignalSpy>
 
 using namespace Halvoren::Core::Log;
 
@@ -522,7 +522,7 @@ void TestVR7ConfigurationPage::immediateCommandLeavesThePageFollowingTheDevice()
 
     if (refused)
         state.answerBodyOverrides.insert("PVR7SCONF", "PVR7ERROR,SCONF");
-    QSignalSpy finished(m_device->source, &VR7DataSource::changeLEDStateFinished);
+    QueuedSignalSpy finished(m_device->source, &VR7DataSource::changeLEDStateFinished);
     QTest::mouseClick(editors.led, Qt::LeftButton);
     QVERIFY(finished.wait(10000));
     QTRY_COMPARE_WITH_TIMEOUT(editors.led->isChecked(), refused, 10000);

@@ -1,5 +1,7 @@
 #include "VR7MaintenancePageFixture.h"
 
+#include "QueuedSignalSpy.h"
+
 // The page container binds its pages to one data source; what every device page shows and offers
 // of a device, a failed connection and a boot monitor; a failure of a page left.
 class TestVR7PageContainer : public QObject, protected VR7MaintenancePageFixture
@@ -259,7 +261,8 @@ void TestVR7PageContainer::failureOfAPageLeftIsOnlyLogged()
     // Past the source's 2 s time-out.
     m_device->simulator->state().answerDelaysMs.insert("PVR7SCONF", 3000);
     LogCapture log;
-    QSignalSpy failed(m_device->source, led ? SIGNAL(changeLEDStateFinished(bool)) : SIGNAL(configureSequenceFailed(bool)));
+    QueuedSignalSpy failed(m_device->source,
+                           led ? &VR7DataSource::changeLEDStateFinished : &VR7DataSource::configureSequenceFailed);
     const int first = m_device->sentenceCount();
     if (led) {
         QTest::mouseClick(ledButton, Qt::LeftButton);
@@ -272,7 +275,7 @@ void TestVR7PageContainer::failureOfAPageLeftIsOnlyLogged()
     QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(container.findChild<VR7RebootWidget*>()));
 
     QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 10000);
-    // The page took the news, posted before the spy heard it.
+    // The page took the news, queued before the spy's.
     QCoreApplication::processEvents();
     QVERIFY(log.contains(LogLevels::Error, logged));
     QTRY_COMPARE_WITH_TIMEOUT(log.count(LogLevels::WarnToast, told), 1, 5000);

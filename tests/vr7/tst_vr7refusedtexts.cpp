@@ -1,5 +1,6 @@
 #include "VR7MaintenancePageFixture.h"
 
+#include "QueuedSignalSpy.h"
 #include "TypedNumberCases.h"
 #include "VR7ConfigurationWidget.h"
 #include "utils/qt/RefusedFields.h"
@@ -71,8 +72,8 @@ class TestVR7RefusedTexts : public QObject, protected VR7MaintenancePageFixture
         auto* apply = child<QPushButton>(page, "applyPushButton");
         if (!QTest::qWaitFor([&] { return apply->isEnabled() && parameterEditor(page); }, 5000))
             return false;
-        QSignalSpy changed(m_device->source->getVR7PeriodicCalibrationParameters(),
-                           &VR7PeriodicCalibrationParameters::changed);
+        QueuedSignalSpy changed(m_device->source->getVR7PeriodicCalibrationParameters(),
+                                &VR7PeriodicCalibrationParameters::changed);
         QMetaObject::invokeMethod(m_device->source, "refreshPeriodicCalibrationParameters", Qt::QueuedConnection);
         if (!QTest::qWaitFor([&] { return changed.count() >= 4; }, 5000))
             return false;

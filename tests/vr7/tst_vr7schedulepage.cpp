@@ -1,5 +1,7 @@
 #include "VR7MaintenancePageFixture.h"
 
+#include "QueuedSignalSpy.h"
+
 // The calibration schedule page: the device's schedule shown, sent, answered late, and its editor.
 class TestVR7SchedulePage : public QObject, protected VR7MaintenancePageFixture
 {
@@ -150,7 +152,7 @@ void TestVR7SchedulePage::lateScheduleAnswerIsTold()
     QTRY_COMPARE_WITH_TIMEOUT(periodicity->currentIndex(), 2, 5000);
 
     // Told once: the device's next answers say nothing new.
-    QSignalSpy answered(m_device->source->getVR7PeriodicCalibrationParameters(), &VR7PeriodicCalibrationParameters::changed);
+    QueuedSignalSpy answered(m_device->source->getVR7PeriodicCalibrationParameters(), &VR7PeriodicCalibrationParameters::changed);
     QMetaObject::invokeMethod(m_device->source, "refreshPeriodicCalibrationParameters", Qt::QueuedConnection);
     QTRY_VERIFY_WITH_TIMEOUT(!answered.isEmpty(), 5000);
     QCOMPARE(log.count(LogLevels::WarnToast), 1);
@@ -281,10 +283,10 @@ void TestVR7SchedulePage::typedScheduleStaysThroughDeviceAnswers()
     }
     VR7PeriodicCalibrationParameters* schedule = m_device->source->getVR7PeriodicCalibrationParameters();
     for (int answer = 0; answer < 2; ++answer) {
-        QSignalSpy answered(schedule, &VR7PeriodicCalibrationParameters::changed);
+        QueuedSignalSpy answered(schedule, &VR7PeriodicCalibrationParameters::changed);
         QMetaObject::invokeMethod(m_device->source, "refreshPeriodicCalibrationParameters", Qt::QueuedConnection);
         // One signal per value of the answer, each handed to the page.
-        QTRY_VERIFY_WITH_TIMEOUT(answered.size() >= 4, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(answered.count() >= 4, 5000);
         QCoreApplication::processEvents();
         QCOMPARE(periodicity->currentText(), QStringLiteral("Valeur personnalisée"));
         QCOMPARE(minutes->value(), 90);
