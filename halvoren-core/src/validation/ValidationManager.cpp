@@ -1,11 +1,10 @@
 #include "validation/ValidationManager.h"
+#include "validation/ValidationManagerPrivate.h"
 
 #include "IDataManager.h"
 #include "IDataSourceController.h"
-#include "NodeSeedCodeProperties.h"
 #include "ValidationTreeWidgetItem.h"
 #include "calibration/CalibrationManager.h"
-#include "data/ContinuousDataPacket.h"
 #include "data/DataContainer.h"
 #include "io/ImportFileNode.h"
 #include "io/SaveDataController.h"
@@ -14,11 +13,9 @@
 #include "settings/HalvorenSettings.h"
 #include "utils/qt/OffWindowWork.h"
 #include "utils/rtf/CRTFDocument.h"
-#include "utils/timeConversion/TimeConversion.h"
 #include "validation/Report.h"
 #include "validation/SavedValidationReportReader.h"
 #include "validation/SavedValidationWords.h"
-#include "utils/qt/OperatorLocale.h"
 #include "validation/SavedValidationsScan.h"
 #include "validation/ValidationRecordWriter.h"
 #include "validation/ValidationSource.h"
@@ -28,9 +25,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFont>
-#include <QFontMetrics>
-#include <QPainter>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -48,229 +42,6 @@ using namespace ValidationRecordFiles;
 namespace
 {
 const int watcherInterval = 5000;
-
-// Node names become folder names: a name must stay one folder inside its parent.
-QString folderSafeName(QString name)
-{
-    for (QChar& c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QChar(0))
-            c = QLatin1Char('_');
-    }
-    if (!name.isEmpty() && name.count(QLatin1Char('.')) == name.size())
-        name.fill(QLatin1Char('_'));
-    return name;
-}
-}
-
-class ValidationManagerPrivate
-{
-    Q_DECLARE_TR_FUNCTIONS(ValidationManager)
-
-public:
-    QString getNodeName(DataSourceNode node, IDataSourceNode::NodeType type) const;
-    // The station or location code of the node's records: a node that stands for station
-    // and location at once gives each apart.
-    QString getSeedCode(DataSourceNode node, IDataSourceNode::NodeType type) const;
-    // The channel's place in the run's source, read from its node and the node's parents.
-    ValidationSource::Place placeOf(DataSourceNode node) const;
-    QString computeValidationFileName(const ValidationSource::Place& place, double tStart) const;
-    double getDefaultSensitivity(NodeIdentifier id) const;
-    // The unit and sensitivity a picture is drawn in when the operator overrode the device's
-    // (the record keeps the device's, as stored files expect); empty without an override.
-    // The override is the one the run's own samples are drawn in, whatever node stands for
-    // the channel now.
-    QString overrideNote(const OverridingParameters& overriding, const QString& deviceUnit,
-                         double deviceSensitivity) const;
-    // The picture with these notes below it, and in its text for a reader of the file.
-    QImage withNotes(const QImage& picture, const QStringList& notes) const;
-    // The codes the run's place gives the records of the channel.
-    ValidationRecordWriter::SeedCodes seedCodes(NodeIdentifier id) const;
-
-    HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("ValidationManager"));
-    IDataManager* m_dataManager = nullptr;
-    IDspPatternManager* m_dspPatternManager = nullptr;
-    IVisualizationController* m_visualizationController = nullptr;
-    CalibrationManager* m_calibrationManager = nullptr;
-    QPointer<IDataSourceController> m_dataSourceController;
-    QPointer<SaveDataController> m_browser;
-    HalvorenSettings* m_settings = nullptr;
-    // The last completed run, the run under way, and the data source in place: each change
-    // of source counts one. A run that does not complete leaves the last completed one.
-    ValidationSource m_source;
-    ValidationSource m_runUnderWay;
-    // A record of the last completed run was saved.
-    bool m_sourceSaved = false;
-    quint64 m_sourceGeneration = 0;
-    // Each news of the link's state counts one: the link a run streamed over stays open
-    // without any, and its news may come late, together (a closing and an opening read as
-    // the state they found).
-    quint64 m_linkGeneration = 0;
-    // Each acquisition begun counts one: it releases the samples of the runs before it.
-    quint64 m_acquisitionGeneration = 0;
-    QTimer* m_validationWatcherTimer = nullptr;
-    // The looks at the save folder, one at a time; another is asked for while one runs.
-    QThreadPool m_scanner;
-    bool m_scanning = false;
-    bool m_scanAgain = false;
-    // A save replaces its record's folder while the window goes on: a look at the save
-    // folder that overlapped one (each start and end counts one) saw a passing state.
-    int m_savingDepth = 0;
-    quint64 m_saveGeneration = 0;
-    bool m_isExistValidations = false;
-    // The reports asked and not yet written.
-    int m_reportsUnderWay = 0;
-    // What canGenerateReport() last told, so that its signal says a change only.
-    bool m_reportOffered = false;
-    QString m_lastValidationFileName;
-    QString m_saveDirectoryPath;
-    QString m_generateReportDirectoryPath;
-    SavedValidationWords m_words;
-    // The record's writer while it writes, to give it up.
-    std::weak_ptr<ValidationRecordWriter> m_writer;
-    // The saves' looks, writes and the reports, one after another, off the window's thread;
-    // the last member, so that it waits for its work before the others go.
-    OffWindowWork m_diskWork;
-};
-
-// ---------------------------------------------------------------------------------------
-// Names and paths
-
-QString ValidationManagerPrivate::getNodeName(DataSourceNode node, IDataSourceNode::NodeType type) const
-{
-    const QString startName = node ? node->getName() : QString();
-    QString name;
-    bool found = false;
-    // The walk goes to the root: the wanted node nearest the root gives the name.
-    for (DataSourceNode current = node; current; current = current->getParent()) {
-        if (current->getProperty(IDataSourceNode::NodeTypeProperty).toInt() != type)
-            continue;
-        if (!found)
-            HALVOREN_LOG(m_logger, LogLevels::Debug,
-                         QStringLiteral("Le noeud parent %1 du noeud %2 a été trouvé avec le type recherché %3")
-                             .arg(current->getName(), startName)
-                             .arg(int(type)));
-        else
-            HALVOREN_LOG(m_logger, LogLevels::Debug,
-                         QStringLiteral("Attention: plusieurs noeuds parent du noeud %1 sont de même type %2")
-                             .arg(startName)
-                             .arg(int(type)));
-        name = current->getName();
-        found = true;
-    }
-    if (found)
-        return name;
-
-    HALVOREN_LOG(m_logger, LogLevels::Debug,
-                 QStringLiteral("Attention: Aucun noeud parent du noeud %1 a été trouvé avec le type recherché %2")
-                     .arg(startName)
-                     .arg(int(type)));
-    if (type == IDataSourceNode::NETWORK)
-        return QStringLiteral("XX");
-    if (type == IDataSourceNode::LOCALISATION)
-        return QStringLiteral("00");
-    return QString();
-}
-
-QString ValidationManagerPrivate::getSeedCode(DataSourceNode node, IDataSourceNode::NodeType type) const
-{
-    DataSourceNode station;
-    bool hasLocationNode = false;
-    for (DataSourceNode current = node; current; current = current->getParent()) {
-        const int currentType = current->getProperty(IDataSourceNode::NodeTypeProperty).toInt();
-        if (currentType == IDataSourceNode::STATION)
-            station = current;
-        hasLocationNode = hasLocationNode || currentType == IDataSourceNode::LOCALISATION;
-    }
-    if (station && !(type == IDataSourceNode::LOCALISATION && hasLocationNode)) {
-        const QVariant code = station->getProperty(type == IDataSourceNode::STATION
-                                                       ? NodeSeedCodeProperties::StationCode
-                                                       : NodeSeedCodeProperties::LocationCode);
-        if (code.isValid())
-            return code.toString();
-    }
-    return getNodeName(node, type);
-}
-
-ValidationSource::Place ValidationManagerPrivate::placeOf(DataSourceNode node) const
-{
-    return {getNodeName(node, IDataSourceNode::STATION),      getNodeName(node, IDataSourceNode::CHANNEL),
-            getNodeName(node, IDataSourceNode::NETWORK),      getSeedCode(node, IDataSourceNode::STATION),
-            getSeedCode(node, IDataSourceNode::LOCALISATION), getNodeName(node, IDataSourceNode::CHANNEL)};
-}
-
-QString ValidationManagerPrivate::computeValidationFileName(const ValidationSource::Place& place, double tStart) const
-{
-    const QString station = folderSafeName(place.stationName);
-    const QString channel = folderSafeName(place.channelName);
-    const QString folder = TimeConversion::getFileNameYear(tStart) + TimeConversion::getFileNameMonth(tStart)
-        + TimeConversion::getFileNameDayOfMonth(tStart) + QLatin1Char('.') + TimeConversion::getFileNameHour(tStart)
-        + TimeConversion::getFileNameMin(tStart) + QLatin1Char('.') + station + QLatin1Char('.') + channel;
-    return m_saveDirectoryPath + QLatin1Char('/') + station + QLatin1Char('/') + folder + QLatin1Char('/') + iniFileName;
-}
-
-// ---------------------------------------------------------------------------------------
-// Saving
-
-double ValidationManagerPrivate::getDefaultSensitivity(NodeIdentifier id) const
-{
-    const PDataContainer container = m_dataManager ? m_dataManager->getData(id) : PDataContainer();
-    if (!container)
-        return 1.0;
-    double sensitivity = 1.0;
-    container->lockForRead();
-    const QList<ContinuousDataPacket*> chains = container->packets();
-    if (!chains.isEmpty() && chains.first()->datasCount() > 0)
-        sensitivity = chains.first()->datas().first().defaultSensitivity();
-    container->unlock();
-    return sensitivity;
-}
-
-QString ValidationManagerPrivate::overrideNote(const OverridingParameters& overriding, const QString& deviceUnit,
-                                               double deviceSensitivity) const
-{
-    if (!overriding.isOverriddenUnit && !overriding.isOverriddenSensitivity)
-        return QString();
-    const QString unit = overriding.isOverriddenUnit ? overriding.unit : deviceUnit;
-    const double sensitivity = overriding.isOverriddenSensitivity ? overriding.sensitivity : deviceSensitivity;
-    return tr("Tracé en %1 avec la sensibilité %2 choisies par l'opérateur ; données enregistrées en %3 "
-              "avec la sensibilité %4 de l'appareil")
-        .arg(unit, OperatorLocale::number(sensitivity, 15), deviceUnit, OperatorLocale::number(deviceSensitivity, 15));
-}
-
-QImage ValidationManagerPrivate::withNotes(const QImage& picture, const QStringList& notes) const
-{
-    if (picture.isNull() || notes.isEmpty())
-        return picture;
-    const QString note = notes.join(QLatin1Char('\n'));
-    QFont font;
-    font.setPixelSize(12);
-    const QFontMetrics metrics(font);
-    const int margin = 6;
-    const int width = std::max(1, picture.width() - 2 * margin);
-    const QRect text = metrics.boundingRect(QRect(0, 0, width, 10 * metrics.height()), Qt::TextWordWrap, note);
-    QImage noted(picture.width(), picture.height() + text.height() + 2 * margin, QImage::Format_RGB32);
-    noted.fill(Qt::white);
-    QPainter painter(&noted);
-    painter.drawImage(0, 0, picture);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(margin, picture.height() + margin, width, text.height()), Qt::TextWordWrap, note);
-    painter.end();
-    // The picture's own words (its title) kept, the note beside them for a reader of the file.
-    for (const QString& key : picture.textKeys())
-        noted.setText(key, picture.text(key));
-    noted.setText(QStringLiteral("Description"), note);
-    return noted;
-}
-
-ValidationRecordWriter::SeedCodes ValidationManagerPrivate::seedCodes(NodeIdentifier id) const
-{
-    for (const ValidationSource::Channel& channel : m_source.channels()) {
-        if (channel.id == id)
-            return {channel.place.network, channel.place.station, channel.place.location, channel.place.channel};
-    }
-    const ValidationSource::Place place = placeOf(m_dataManager->getDataSourceAcquiredNode(id));
-    return {place.network, place.station, place.location, place.channel};
 }
 
 // ---------------------------------------------------------------------------------------
