@@ -20,16 +20,19 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTextDocument>
+#include <QTreeWidget>
 
 #include <qwt_legend.h>
 #include <qwt_legend_label.h>
 
 // Day files of one name copied from two disks, compared side by side on a real X server:
-// their channels bear one complete name, so the plots' titles and the spectral legend both
-// name the folder each file came from, and the legend lists the curves in the order of the
-// plots. The window's picture is left in <build>/screenshots/samenamefiles.png for review.
+// their channels bear one complete name, so the selection dock's file rows, the plots' titles
+// and the spectral legend all name the folder each file came from, and the legend lists the
+// curves in the order of the plots. The window's picture is left in <build>/screenshots/samenamefiles.png for review.
 class TestScenarioSameNameFilesXvfb : public ScenarioFixture
 {
     Q_OBJECT
@@ -45,6 +48,25 @@ QString plainText(const QString& html)
     QTextDocument document;
     document.setHtml(html);
     return document.toPlainText();
+}
+
+// The text the tree's delegate draws on each top-level row shown.
+QStringList shownRows(const QTreeWidget* tree)
+{
+    struct Drawn : QStyledItemDelegate
+    {
+        using QStyledItemDelegate::initStyleOption;
+    };
+    QStringList rows;
+    const auto* delegate = qobject_cast<const QStyledItemDelegate*>(tree->itemDelegate());
+    for (int row = 0; delegate && row < tree->topLevelItemCount(); ++row) {
+        if (tree->topLevelItem(row)->isHidden())
+            continue;
+        QStyleOptionViewItem option;
+        (delegate->*(&Drawn::initStyleOption))(&option, tree->model()->index(row, 0));
+        rows << option.text;
+    }
+    return rows;
 }
 
 QStringList legendLines(const DSPWidget* spectra)
@@ -88,6 +110,23 @@ void TestScenarioSameNameFilesXvfb::plotsAndSpectraNameTheirFolder()
         QTRY_COMPARE_WITH_TIMEOUT(dataManager()->getImportAvailableNodesItemsRoot().size(), disks.indexOf(disk) + 1,
                                   20000);
     }
+    // The dock's rows name the folders as the plots do; its search box, reached by the
+    // keyboard, still filters on the stations' names.
+    const QString name = QStringLiteral("XX.TST.00.2026.349.mseed");
+    const QStringList rows{disks.at(0) + QLatin1Char('/') + name, disks.at(1) + QLatin1Char('/') + name};
+    auto* fileRows = child<QTreeWidget>(window, "importedTreeWidget");
+    auto* search = child<QLineEdit>(window, "importSearchBoxlineEdit");
+    QVERIFY(fileRows && search);
+    QCOMPARE(shownRows(fileRows), rows);
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("tst"));
+    QCOMPARE(shownRows(fileRows), rows);
+    QTest::keyClicks(search, QStringLiteral("x"));
+    QCOMPARE(shownRows(fileRows), QStringList());
+    QTest::keyClick(search, Qt::Key_Backspace);
+    QCOMPARE(shownRows(fileRows), rows);
+    search->clear();
+
     // The second disk's file ticked first: the plots stand in the order of the ticks.
     const QList<SelectionTreeWidgetItem*> roots = dataManager()->getImportAvailableNodesItemsRoot();
     auto* view = window->findChild<VisualizationWidget*>();

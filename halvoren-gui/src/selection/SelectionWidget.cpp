@@ -9,6 +9,7 @@
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
 #include "selection/SelectionTabPage.h"
+#include "selection/TellingFolderDelegate.h"
 
 #include "DataSourceController.h"
 #include "IDataManager.h"
@@ -102,6 +103,7 @@ public:
 
     SelectionWidget* q;
     Ui::SelectionWidget* ui = nullptr;
+    TellingFolderDelegate* m_fileRows = nullptr;
     QPersistentModelIndex m_described;
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("SelectionWidget"));
 };
@@ -149,6 +151,7 @@ SelectionWidget::SelectionWidget(QWidget* parent)
     initStartAndDurationTime();
     onDifferedTimeRadioStateChanged(false);
 
+    d->m_fileRows = new TellingFolderDelegate(ui->importedTreeWidget);
     ui->importedTreeWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     ui->saveTreeWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->importedTreeWidget, &QWidget::customContextMenuRequested, this,
@@ -236,6 +239,7 @@ void SelectionWidget::updateDataSourceAcquiredNodesTreeWidget()
     }
 
     SelectionWidgetPrivate::updateTopLevelItems(ui->importedTreeWidget, manager->getImportAvailableNodesItemsRoot());
+    d->m_fileRows->update();
 
     const QList<SelectionTreeWidgetItem*> saves = manager->getSaveAvailableNodesItemsRoot();
     if (d->m_logger->isLevelEnabled(LogLevels::Debug))

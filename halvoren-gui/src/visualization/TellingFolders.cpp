@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QList>
-#include <QStringList>
 
 #include <algorithm>
 
@@ -20,28 +19,20 @@ QString lastFolders(const QStringList& folders, int count)
 
 } // namespace
 
-QMap<NodeIdentifier, QString> TellingFolders::of(const QMap<NodeIdentifier, QString>& names,
-                                                 const QMap<NodeIdentifier, QString>& files)
+QString TellingFolders::telling(const QString& file, const QStringList& others)
 {
-    QMap<NodeIdentifier, QString> told;
-    for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        const QString name = names.value(it.key());
-        const QStringList folders = foldersOf(it.value());
-        QList<QStringList> others;
-        for (auto other = files.cbegin(); other != files.cend(); ++other) {
-            if (other.key() != it.key() && names.value(other.key()) == name)
-                others << foldersOf(other.value());
-        }
-        if (others.isEmpty() || folders.isEmpty())
-            continue;
-        // As few folders as tell it from every other; all of them when none can.
-        int count = 1;
-        const auto alike = [&folders, &count](const QStringList& other) {
-            return lastFolders(other, count) == lastFolders(folders, count);
-        };
-        while (count < folders.size() && std::any_of(others.cbegin(), others.cend(), alike))
-            ++count;
-        told.insert(it.key(), lastFolders(folders, count));
-    }
-    return told;
+    const QStringList folders = foldersOf(file);
+    if (others.isEmpty() || folders.isEmpty())
+        return QString();
+    QList<QStringList> othersFolders;
+    for (const QString& other : others)
+        othersFolders << foldersOf(other);
+    // As few folders as tell it from every other; all of them when none can.
+    int count = 1;
+    const auto alike = [&folders, &count](const QStringList& other) {
+        return lastFolders(other, count) == lastFolders(folders, count);
+    };
+    while (count < folders.size() && std::any_of(othersFolders.cbegin(), othersFolders.cend(), alike))
+        ++count;
+    return lastFolders(folders, count);
 }
