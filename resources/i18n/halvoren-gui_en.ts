@@ -1997,6 +1997,10 @@ Click Ok once this is done.</translation>
         <source>Aucune valeur finie dans la plage affichée (NaN ou infini)</source>
         <translation>No finite value in the range shown (NaN or infinite)</translation>
     </message>
+    <message>
+        <source>Voie de texte, aucun échantillon à tracer</source>
+        <translation>Text channel, no sample to draw</translation>
+    </message>
 </context>
 <context>
     <name>PrintVisualizationAction</name>

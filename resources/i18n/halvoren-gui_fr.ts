@@ -1996,6 +1996,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>Aucune valeur finie dans la plage affichée (NaN ou infini)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Voie de texte, aucun échantillon à tracer</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PrintVisualizationAction</name>

@@ -25,6 +25,7 @@
 
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
+#include <qwt_plot_textlabel.h>
 
 #include <cmath>
 
@@ -325,7 +326,8 @@ void TestScenarioManyFiles::filesOfOneNameInTwoFoldersNameTheirFolder()
 }
 
 // A day file with the device's log channel beside its samples, read to its end: the log's
-// records hold text, which the spectral view says, never that samples are still to come.
+// records hold text, which the spectral view and the log's plot say, never that samples are
+// still to come.
 void TestScenarioManyFiles::aFileTextChannelIsToldAsText()
 {
     startWindow();
@@ -356,6 +358,23 @@ void TestScenarioManyFiles::aFileTextChannelIsToldAsText()
     QTRY_VERIFY2_WITH_TIMEOUT(spectra->notes().contains(told)
                                   && spectra->notes().filter(QStringLiteral("pas encore")).isEmpty(),
                               qPrintable(spectra->notes().join(QLatin1Char('\n'))), 10000);
+    // The log's plot, an empty frame with no value in its caption, says why on its face;
+    // the samples' plot says nothing there.
+    auto* view = m_program->window()->findChild<VisualizationWidget*>();
+    QVERIFY(view);
+    QTRY_COMPARE_WITH_TIMEOUT(view->plotWidgets().size(), 2, 20000);
+    for (const VisualizationPlotWidget* plot : view->plotWidgets()) {
+        const bool text = plot->getNodeId() == nodes.value(QStringLiteral("LOG"));
+        const auto face = [plot] {
+            QStringList notes;
+            for (const QwtPlotItem* item : plot->plot()->itemList(QwtPlotItem::Rtti_PlotTextLabel))
+                notes << static_cast<const QwtPlotTextLabel*>(item)->text().text().simplified();
+            return notes.join(QLatin1Char('\n'));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(face().contains(QStringLiteral("Voie de texte, aucun échantillon à tracer")) == text,
+                                  qPrintable(face()), 10000);
+        QVERIFY2(text || face().isEmpty(), qPrintable(face()));
+    }
     // The text is no sample refused: nothing for the dock's errors.
     QVERIFY2(log.linesFrom(LogLevels::Warn).isEmpty(), qPrintable(log.linesFrom(LogLevels::Warn)));
 }

@@ -31,14 +31,16 @@ PointLimitNote::PointLimitNote(QwtPlot* plot, double z) : m_plot(plot), m_label(
     m_label->attach(plot);
 }
 
-bool PointLimitNote::update(const PDataContainer& data, bool noFiniteValue)
+bool PointLimitNote::update(const PDataContainer& data, Emptiness emptiness)
 {
     const QString spans = data ? data->leftOutDescription() : QString();
     QFont font = m_plot->axisFont(QwtPlot::xBottom);
     const int width = m_plot->width() - m_plot->axisWidget(QwtPlot::yLeft)->width();
     QStringList paragraphs;
-    if (noFiniteValue)
+    if (emptiness == Emptiness::NoFiniteValue)
         paragraphs << wrappedText(tr("Aucune valeur finie dans la plage affichée (NaN ou infini)"), font, width);
+    else if (emptiness == Emptiness::TextChannel)
+        paragraphs << wrappedText(tr("Voie de texte, aucun échantillon à tracer"), font, width);
     if (!spans.isEmpty())
         paragraphs << wrappedText(tr("Limite de points atteinte : %1").arg(spans), font, width);
     const QString note = paragraphs.join(QLatin1Char('\n'));

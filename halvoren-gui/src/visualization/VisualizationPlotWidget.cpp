@@ -59,6 +59,8 @@ public:
     PlotRowCaption m_caption;
     QScopedPointer<PlotRowAxes> m_axes;
     QScopedPointer<PointLimitNote> m_leftOutNote;
+    // A file's channel of text records: its frame stays empty.
+    bool m_textChannel = false;
     const IDataManager* m_dataManager = nullptr;
     IVisualizationController* m_visualizationController = nullptr;
     QwtPlot* m_plot = nullptr;
@@ -225,8 +227,10 @@ void VisualizationPlotWidget::initialize()
     if (!(node->getFeatures() & IDataSourceNode::DATA))
         return;
     HALVOREN_LOG(d->m_logger, LogLevels::Debug, QStringLiteral("Création du graphique associé au noeud %1").arg(d->m_nodeId));
-    if (const auto file = node.dynamicCast<ImportFileNode>())
+    const auto file = node.dynamicCast<ImportFileNode>();
+    if (file)
         d->m_caption.setFilePath(file->getCompleteFileName());
+    d->m_textChannel = file && file->isTextChannel();
     showData(d->m_dataManager->getCompleteName(d->m_nodeId), d->m_dataManager->getData(d->m_nodeId));
 }
 
@@ -251,7 +255,13 @@ void VisualizationPlotWidget::setNameTellingFolder(const QString& folder)
 
 void VisualizationPlotWidget::updateLeftOutNote()
 {
-    if (d->m_leftOutNote->update(d->m_data, d->m_caption.displayInfo().m_nonFiniteOnly))
+    using Emptiness = PointLimitNote::Emptiness;
+    Emptiness emptiness = Emptiness::None;
+    if (d->m_textChannel)
+        emptiness = Emptiness::TextChannel;
+    else if (d->m_caption.displayInfo().m_nonFiniteOnly)
+        emptiness = Emptiness::NoFiniteValue;
+    if (d->m_leftOutNote->update(d->m_data, emptiness))
         d->doReplot = true;
 }
 

@@ -119,7 +119,7 @@ private Q_SLOTS:
 private:
     void initPlot(QwtPlot* plot);
     void updateZoomStack();
-    // Names on the plot itself the span its point limit left out.
+    // Names on the plot itself why its frame is empty and the span its point limit left out.
     void updateLeftOutNote();
     QRectF currentRect() const;
     void computeExtraMarkerMovement(const QPointF& pos);
