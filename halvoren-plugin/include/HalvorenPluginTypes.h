@@ -36,6 +36,10 @@ struct DataPacket
     QString unit;
     double sensibility = 0.0; // physical value = raw value * sensibility
     QVector<double> values;   // raw samples in time order
+    // A positive leap second (23:59:60 UTC) lies among the samples. The times count none, as
+    // the miniSEED library's do: the samples last a second longer than the times say, and a
+    // first sample taken in the leap second is timed at the midnight after it.
+    bool leapSecond = false;
 };
 
 // One group of health-state values, named in the interface's language.

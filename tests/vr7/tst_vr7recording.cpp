@@ -15,10 +15,12 @@
 #include "tree/SelectionTreeWidgetItem.h"
 
 #include <QDirIterator>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Halvoren::Core::Log;
@@ -262,6 +264,101 @@ private Q_SLOTS:
             for (const RecordingFixtures::Record& record : RecordingFixtures::readMSeed(file))
                 recordedSamples += record.samples.size();
         }
+        QCOMPARE(recordedSamples, sentSamples);
+    }
+
+    void leapSecondIsRecordedAsTheDeviceDatedIt_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("one file") << int(MSEED_SINGLE_FILE);
+        QTest::newRow("day files") << int(MSEED_SDS);
+    }
+
+    // The device's clock passes a leap second during a recording: the files hold the second
+    // it dated 23:59:60 under that date, in the day it ends, and the next one under 00:00:00;
+    // no second twice.
+    void leapSecondIsRecordedAsTheDeviceDatedIt()
+    {
+        QFETCH(int, format);
+        QTemporaryDir dir;
+        Vr7Simulator simulator;
+        Vr7SimulatorState& state = simulator.state();
+        state.speed = 20.0;
+        state.streamTickMs = 20;
+        // Records of a second at whole seconds, of the pressure alone.
+        state.recordsAtFixedPlaces = true;
+        state.environmentSampleRate = 0.0;
+        state.logPeriodMs = 0;
+        const qint64 dayMs = 24 * 3600 * 1000LL;
+        const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+        const qint64 leapMs = (nowMs / dayMs + 2) * dayMs;
+        state.leapSecondBeforeMs = leapMs;
+        state.clockOffsetMs = leapMs - nowMs - 3000;
+        QVERIFY(simulator.listenTcp());
+        {
+            RecordedVr7Link link(FormatType(format), dir.path());
+            QVERIFY(link.startRecordingPressure(simulator.tcpPort()));
+            ScopedController& controller = link.controller;
+            simulator.clearHistory();
+            controller.startAcquisition(ParamAcquisitionData());
+            QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceAcquisitionState(), ACQUISITION_ON, 5000);
+            const auto pastTheLeap = [&simulator, leapMs] {
+                const QList<Vr7SimulatorRecord> records = sent(simulator);
+                return std::count_if(records.cbegin(), records.cend(),
+                                     [leapMs](const Vr7SimulatorRecord& record) { return record.startTimeMs >= leapMs; });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(pastTheLeap() >= 3, 15000);
+            controller.stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
+            QTRY_VERIFY_WITH_TIMEOUT(!link.recording.isRecording(), 5000);
+            controller.disconnectDataSource();
+            QTRY_COMPARE_WITH_TIMEOUT(controller.getDataSourceConnectedState(), DISCONNECTED, 5000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
+        QCoreApplication::sendPostedEvents();
+
+        const QDateTime dayBefore = QDateTime::fromMSecsSinceEpoch(leapMs - dayMs, Qt::UTC);
+        const QStringList files = filesUnder(
+            dir.path(), format == MSEED_SINGLE_FILE ? QStringLiteral("save_*.mseed") : QStringLiteral("*BDF*"));
+        QVERIFY(!files.isEmpty());
+        // Each record's start as its header holds it: year, day, hour, minute, second, fraction.
+        QSet<QByteArray> starts;
+        QList<QByteArray> leapStarts;
+        QList<RecordingFixtures::Record> records;
+        for (const QString& path : files) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            const QList<RecordingFixtures::Record> fileRecords = RecordingFixtures::readMSeed(path);
+            QVERIFY(!fileRecords.isEmpty());
+            QCOMPARE(bytes.size() % fileRecords.size(), 0);
+            records += fileRecords;
+            const int recordLength = bytes.size() / fileRecords.size();
+            for (int offset = 0; offset < bytes.size(); offset += recordLength) {
+                const QByteArray start = bytes.mid(offset + 20, 10);
+                QVERIFY2(!starts.contains(start), "a record dated twice");
+                starts.insert(start);
+                if (start.at(6) != 60)
+                    continue;
+                leapStarts << start;
+                // A day file holds the day the device dated.
+                if (format == MSEED_SDS)
+                    QVERIFY2(path.endsWith(QStringLiteral(".%1").arg(dayBefore.date().dayOfYear(), 3, 10, QLatin1Char('0'))),
+                             qPrintable(path));
+            }
+        }
+        QCOMPARE(leapStarts.size(), 1);
+        QCOMPARE(int(quint8(leapStarts.first().at(0))) * 256 + quint8(leapStarts.first().at(1)), dayBefore.date().year());
+        QCOMPARE(int(quint8(leapStarts.first().at(2))) * 256 + quint8(leapStarts.first().at(3)),
+                 dayBefore.date().dayOfYear());
+        QCOMPARE(int(leapStarts.first().at(4)), 23);
+        QCOMPARE(int(leapStarts.first().at(5)), 59);
+        // Every sample the device sent, once.
+        int sentSamples = 0;
+        for (const Vr7SimulatorRecord& record : sent(simulator))
+            sentSamples += record.samples.size();
+        int recordedSamples = 0;
+        for (const RecordingFixtures::Record& record : records)
+            recordedSamples += record.samples.size();
         QCOMPARE(recordedSamples, sentSamples);
     }
 

@@ -1,5 +1,6 @@
 #include "io/mseed/SaveMSeedSDSData.h"
 
+#include "io/mseed/LeapSecondDating.h"
 #include "io/mseed/SaveMSeedSDSDataPrivate.h"
 #include "io/mseed/WriterMSeed.h"
 #include "log/LoggerFactory.h"
@@ -31,13 +32,15 @@ SdsCodes sdsCodes(const SaveDataPrivate::NodeInfo& info)
 QString SaveMSeedSDSDataPrivate::computeFileName(const DataPacket& packet)
 {
     const SdsCodes c = sdsCodes(m_nodeIdsToNodeInfo.value(packet.nodeId));
-    const QString year = getFileNameYear(packet.timestamp);
+    // The day the device dated the packet: a second 60 belongs to the day it ends.
+    const double dayTime = LeapSecondDating::datedDayTime(packet);
+    const QString year = getFileNameYear(dayTime);
     const QString d = QStringLiteral("D");
     const QString dot = QStringLiteral(".");
     // Exactly the name SDS readers build from the codes and the day: no suffix.
     return baseName() + year + QLatin1Char('/') + c.net + QLatin1Char('/') + c.sta + QLatin1Char('/') + c.chan + dot
            + d + QLatin1Char('/') + c.net + dot + c.sta + dot + c.loc + dot + c.chan + dot + d + dot + year + dot
-           + getFileNameDayOfYear(packet.timestamp);
+           + getFileNameDayOfYear(dayTime);
 }
 
 void SaveMSeedSDSDataPrivate::noteNewFile(const QString& fileName)

@@ -2,6 +2,7 @@
 
 #include "io/LinkFollowRule.h"
 #include "io/WriteFailureCause.h"
+#include "io/mseed/LeapSecondDating.h"
 #include "log/LoggerFactory.h"
 
 #include <QFile>
@@ -31,6 +32,7 @@ struct RecordOutput
 {
     FILE* file = nullptr;
     int error = 0;
+    const LeapSecondDating* dating = nullptr;
 };
 
 // Each record is written whole and at once (the stream is unbuffered), so a shared file stays
@@ -42,6 +44,8 @@ void writeRecord(char* record, int length, void* handlerData)
     auto* output = static_cast<RecordOutput*>(handlerData);
     if (output->error != 0)
         return;
+    // The library dates no leap second: each record is dated as the device dated its samples.
+    output->dating->dateRecord(record);
     const int descriptor = fileno(output->file);
     struct stat before = {};
     if (fstat(descriptor, &before) == 0 && std::fwrite(record, size_t(length), 1, output->file) == 1)
@@ -252,7 +256,8 @@ bool WriterMSeed::write()
 
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                  QStringLiteral("Ecriture du paquet de samplecnt %1, de numsamples %2").arg(n).arg(n));
-    RecordOutput output{d->ofp, 0};
+    const LeapSecondDating dating(packet);
+    RecordOutput output{d->ofp, 0, &dating};
     int records = -1;
     if (n > 0) {
         records = mst_pack(trace, &writeRecord, &output, RecordLength, Float64Encoding, BigEndian, nullptr, 1, -1,

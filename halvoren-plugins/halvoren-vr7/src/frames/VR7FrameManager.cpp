@@ -452,6 +452,7 @@ std::optional<qint64> VR7FrameManager::decodeRecord(const char* data, DataPacket
     dp.sensibility = source.sensitivity;
     dp.frequency = record.sampleRate();
     dp.timestamp = static_cast<double>(recordTime);
+    dp.leapSecond = record.holdsLeapSecond();
     dp.values += record.values();
     HALVOREN_LOG(d->m_logger, LogLevels::Trace, QStringLiteral("Unité du Paquet = %1").arg(dp.unit));
     HALVOREN_LOG(d->m_logger, LogLevels::Debug,

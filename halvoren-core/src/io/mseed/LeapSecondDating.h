@@ -1,0 +1,33 @@
+#ifndef LEAPSECONDDATING_H
+#define LEAPSECONDDATING_H
+
+#include "HalvorenPluginTypes.h"
+
+#include <QtGlobal>
+
+// How a device dates samples around a positive leap second (23:59:60 UTC). A packet's times
+// count no leap second, as the miniSEED library's do: a packet that holds one
+// (DataPacket::leapSecond) lasts a second longer than its times say, and a sample taken in it
+// is timed at the midnight after it. The device dates a record by its first sample: second 60
+// within the leap second, a second earlier than its time after it.
+class LeapSecondDating
+{
+public:
+    // The dating of the packet's records; it changes nothing of a packet without a leap second.
+    explicit LeapSecondDating(const DataPacket& packet);
+
+    // A time of the day the device dated the packet's first sample (ms since 1970-01-01 UTC):
+    // the day before the midnight for a first sample taken in the leap second.
+    static double datedDayTime(const DataPacket& packet);
+    // Dates one record the library packed from the packet (its header big-endian) as the
+    // device dated its first sample, and flags the record that holds the leap second, so that
+    // readers count its samples a second shorter.
+    void dateRecord(char* record) const;
+
+private:
+    bool m_active = false;
+    // The midnight the leap second comes before, µs since 1970-01-01 UTC as the library counts.
+    qint64 m_midnightUs = 0;
+};
+
+#endif // LEAPSECONDDATING_H
