@@ -333,15 +333,16 @@ void TestVR7Download::endTellsWhatTheFileHolds_data()
            "01/06/2014 00:00:00.000 au 01/06/2014 00:03:19.000) ; "
            "1 enregistrements endommagés ignorés : le VR7 les conserve, téléchargez de nouveau la plage"
         << "memory.mseed";
-    // The memory starts inside the window: the window's start is missing, and told so.
+    // The memory starts inside the window: the window's start is missing, and told so; the
+    // former file is kept.
     QTest::newRow("memory starting inside the window")
         << utcMs(1, 10) << QList<int>() << Damage::CheckByteOnly << 0 << int(LogLevels::WarnToast)
-        << "Téléchargement incomplet : 8 enregistrements écrits dans %1 (BDF : 6 du 01/06/2014 00:01:10.000 au "
+        << "Téléchargement incomplet : 8 enregistrements écrits dans le fichier partiel %2 (BDF : 6 du 01/06/2014 00:01:10.000 au "
            "01/06/2014 00:01:21.990, LKO : 1 du 01/06/2014 00:01:10.000 au 01/06/2014 00:04:29.000, LDO : 1 du "
-           "01/06/2014 00:01:10.000 au 01/06/2014 00:04:29.000) ; la mémoire du VR7 ne tient pas le début de la "
-           "fenêtre de temps : aucune donnée du 01/06/2014 00:01:01.000 au 01/06/2014 00:01:10.000 UTC (voies BDF, "
-           "LDO, LKO, à l'heure du VR7)"
-        << "memory.mseed";
+           "01/06/2014 00:01:10.000 au 01/06/2014 00:04:29.000) ; %1 n'a pas été remplacé ; la mémoire du VR7 ne "
+           "tient pas le début de la fenêtre de temps : aucune donnée du 01/06/2014 00:01:01.000 au 01/06/2014 "
+           "00:01:10.000 UTC (voies BDF, LDO, LKO, à l'heure du VR7)"
+        << "memory (partiel).mseed";
     // The memory starts after the window.
     QTest::newRow("empty window") << utcMs(5, 0) << QList<int>() << Damage::CheckByteOnly << 0 << int(LogLevels::WarnToast)
                                   << "Téléchargement terminé : aucune donnée dans la fenêtre [01/06/2014 00:01:01.000 - "

@@ -50,7 +50,10 @@ public:
     bool m_windowEndRecorded = false;
     // Why the file could not be written; empty when it was, or was not to be.
     QString m_writeFailure;
-    // Where the records of a download stopped short went.
+    // What a window the device closed itself lacks of its start and of its end, as told.
+    QString m_missingStart;
+    QString m_missingEnd;
+    // Where the records of a download stopped short or lacking part of its window went.
     QString m_partialFilePath;
     bool m_stoppedByWriteFailure = false;
     // The thousandths of the window the records reached, as last told; -1 before any.
@@ -243,9 +246,11 @@ void VR7DownloadDataSequence::stopAcquisition()
     // A download stopped before the device was asked for anything leaves any former file
     // alone and has nothing to tell.
     const bool wasRunning = d->m_acqRunning;
-    const bool saved = leave(!wasRunning ? Keep::Nothing
-                             : d->m_windowComplete ? Keep::WholeWindow
-                                                   : Keep::PartOfTheWindow);
+    if (d->m_windowComplete)
+        noteWindowGaps();
+    // A window the device closed without its start or its end is no whole window either.
+    const bool whole = d->m_windowComplete && d->m_missingStart.isEmpty() && d->m_missingEnd.isEmpty();
+    const bool saved = leave(!wasRunning ? Keep::Nothing : whole ? Keep::WholeWindow : Keep::PartOfTheWindow);
     if (!wasRunning) {
         Q_EMIT finished();
         return;
@@ -376,17 +381,21 @@ bool VR7DownloadDataSequence::hasTimeLineBreak() const
     return false;
 }
 
-void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
+void VR7DownloadDataSequence::noteWindowGaps()
 {
     // A window the device closed itself may still lack its start, older than its memory, or
     // its end, when the device's clock stepped ahead past the window's end before its records
     // reached it. A tail lacking once the device had passed the end is a hole of its memory.
     const qint64 windowStartMs = d->startDateTime.toMSecsSinceEpoch();
     const qint64 windowEndMs = d->endDateTime.toMSecsSinceEpoch();
-    const bool complete = outcome == Outcome::Complete;
-    const QString missingStart = complete ? d->m_coverage.missingStartSpan(windowStartMs, windowEndMs) : QString();
-    const QString missing =
-        complete && !d->m_windowEndRecorded ? d->m_coverage.missingSpan(windowStartMs, windowEndMs) : QString();
+    d->m_missingStart = d->m_coverage.missingStartSpan(windowStartMs, windowEndMs);
+    d->m_missingEnd = d->m_windowEndRecorded ? QString() : d->m_coverage.missingSpan(windowStartMs, windowEndMs);
+}
+
+void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
+{
+    const QString& missingStart = d->m_missingStart;
+    const QString& missing = d->m_missingEnd;
     QString head;
     switch (outcome) {
     case Outcome::Complete:
@@ -414,7 +423,7 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
     int written = 0;
     const QString perChannel = channelsText(written);
     QStringList parts;
-    if (written > 0 && outcome != Outcome::Complete) {
+    if (written > 0 && !d->m_partialFilePath.isEmpty()) {
         parts << tr("%1 enregistrements écrits dans le fichier partiel %2 (%3)")
                      .arg(written)
                      .arg(d->m_partialFilePath, perChannel);

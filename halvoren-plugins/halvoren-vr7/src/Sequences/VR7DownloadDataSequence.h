@@ -15,8 +15,9 @@ class VR7DownloadDataSequencePrivate;
 // Copies a time window of the device's flash memory into a local file: the raw 512-byte
 // records of the chosen channels, as the device sent them, in arrival order. The file is
 // written aside and takes the place of any former one only once the whole window came; a
-// download stopped short (■, a disconnection, the quit, a lost link) keeps its records under
-// a name of its own. At its end the operator is told what the file holds.
+// download stopped short (■, a disconnection, the quit, a lost link) or whose window the
+// device closed without its start or its end keeps its records under a name of its own. At
+// its end the operator is told what the file holds.
 class VR7DownloadDataSequence : public VR7Sequence
 {
     Q_OBJECT
@@ -85,6 +86,8 @@ private:
     // What a channel's records repeat or leave out of their time line: empty when they follow.
     static QString timeLineText(const VR7DownloadFile::ChannelSpan& span);
     bool hasTimeLineBreak() const;
+    // Notes what a window the device closed itself lacks of its start and its end.
+    void noteWindowGaps();
     void reportOutcome(Outcome outcome);
 
     QScopedPointer<VR7DownloadDataSequencePrivate> d;
