@@ -17,7 +17,9 @@ class HALVOREN_CORE_EXPORT DataSourceController : public IDataSourceController
 {
     Q_OBJECT
 public:
-    // How long disposing of a source may wait for its disconnection, and then for its thread.
+    // How long disposing of a source may wait for its disconnection, and then for its thread;
+    // the disconnection may take longer by what the source awaits of its device before its
+    // link closes (IDataSource::DisconnectionAwaitProperty).
     static const int DefaultShutdownTimeout = 10000; // ms
 
     static DataSourceController* instance();

@@ -12,6 +12,8 @@
 
 #include <QDeadlineTimer>
 
+#include <limits>
+
 using namespace Halvoren::Core::Log;
 
 DataSourceController* DataSourceController::s_instance = nullptr;
@@ -27,7 +29,11 @@ public:
     void createActiveDataSource(const QString& driverName, IDataSourceDriver* driver, bool autoConnect,
                                 DataSourceConnectionConfiguration configuration);
     void disposeActiveDataSource(bool deferredDeletion);
-    bool waitForDisconnectionAnnounced(const DataSourceThread* dataSource);
+    // False when the source did not announce its disconnection within `boundMs`.
+    bool waitForDisconnectionAnnounced(const DataSourceThread* dataSource, int boundMs);
+    // The controller's own bound, and beyond it what the source awaits of its device before
+    // its link closes (a running calibration's stop, whose answer settles it).
+    int disconnectionBound(const DataSourceThread* dataSource) const;
     AcquisitionNodes acquiredNodes(IDataSourceNode::NodeFeatures features) const;
     // False, with the failure logged at the level, when no source is active; `failure` is the
     // source text, translated only when it is logged.
@@ -120,8 +126,9 @@ void DataSourceControllerPrivate::disposeActiveDataSource(bool deferredDeletion)
                      DataSourceController::tr("La source de données est connectée : déconnexion de la source de "
                                               "données"));
         m_announcedConnectionState = state;
+        const int boundMs = disconnectionBound(dataSource);
         q->disconnectDataSource();
-        disconnectionAnnounced = waitForDisconnectionAnnounced(dataSource);
+        disconnectionAnnounced = waitForDisconnectionAnnounced(dataSource, boundMs);
         // Other requests run during the wait; one of them may already have disposed of it.
         if (m_activeDataSource != dataSource)
             return;
@@ -129,7 +136,7 @@ void DataSourceControllerPrivate::disposeActiveDataSource(bool deferredDeletion)
             HALVOREN_LOG(m_logger, LogLevels::Error,
                          DataSourceController::tr("La source de données ne s'est pas déconnectée dans les %1 ms : "
                                                   "elle est déchargée malgré tout")
-                             .arg(m_shutdownTimeout));
+                             .arg(boundMs));
         }
     }
 
@@ -157,9 +164,15 @@ void DataSourceControllerPrivate::disposeActiveDataSource(bool deferredDeletion)
     emit q->dataSourceChanged();
 }
 
-bool DataSourceControllerPrivate::waitForDisconnectionAnnounced(const DataSourceThread* dataSource)
+int DataSourceControllerPrivate::disconnectionBound(const DataSourceThread* dataSource) const
 {
-    const QDeadlineTimer deadline(m_shutdownTimeout);
+    const qint64 awaitedMs = qMax(0, dataSource->getProperty(IDataSource::DisconnectionAwaitProperty).toInt());
+    return static_cast<int>(qMin<qint64>(m_shutdownTimeout + awaitedMs, std::numeric_limits<int>::max()));
+}
+
+bool DataSourceControllerPrivate::waitForDisconnectionAnnounced(const DataSourceThread* dataSource, int boundMs)
+{
+    const QDeadlineTimer deadline(boundMs);
     while (m_activeDataSource == dataSource && m_announcedConnectionState != DISCONNECTED) {
         const qint64 remaining = deadline.remainingTime();
         if (remaining <= 0)

@@ -130,7 +130,11 @@ public:
         // QStringList: the serial numbers of the devices the driver still owes a calibration
         // stop (see CalibrationStopsOwed), as the source last knew them; read when the source
         // is made. Invalid for a source that never owes one.
-        CalibrationStopsOwedProperty = 1
+        CalibrationStopsOwedProperty = 1,
+        // int, milliseconds: how long a requested disconnection may await the device's
+        // answers before its link closes (a running calibration's stop, whose answer alone
+        // settles it); the core waits that long beyond its own bound. Invalid: none.
+        DisconnectionAwaitProperty = 2
     };
 
     explicit IDataSource(QObject* parent = nullptr) : QObject(parent) {}

@@ -110,12 +110,10 @@ void TestScenarioCalibrationCancel::operatorEndLeavesTheCompletedRun()
         QTRY_VERIFY_WITH_TIMEOUT(!calibrations()->isCalibrationRunning()
                                      && calibrations()->findChildren<QThread*>().isEmpty(),
                                  20000);
-        // The disconnection may close the link before the device answers the stop: then the run
-        // ends here only, its stop owed to the next connection.
-        const bool cancelled = log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage annulée"));
-        const bool endedHereOnly =
-            log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage arrêtée dans le programme"));
-        QVERIFY(end == QLatin1String("disconnection") ? cancelled != endedHereOnly : cancelled);
+        // The disconnection reads the device's answer to the stop before the link closes: the
+        // run is cancelled on the device too, never ended here only.
+        QVERIFY(log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage annulée")));
+        QVERIFY(!log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage arrêtée dans le programme")));
         QTRY_VERIFY_WITH_TIMEOUT(!instructionBox(), 5000);
     }
     QVERIFY(completed.isEmpty());

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QSettings>
 #include <QThread>
 #include <QToolBar>
 
@@ -141,11 +142,15 @@ void TestScenarioOperationEnds::calibrationEndLeavesTheDeviceIdle()
     }
     QCOMPARE(sent, (QList<QByteArray>{"PVR7CALSTOP", "BYE"}));
     QVERIFY(!m_simulator->isInSeedLink());
-    // A stop written as the link closes is never confirmed: the run is over here, not known
-    // over on the device, which the next connection tells again.
-    QVERIFY(log.contains(LogLevels::Info, end == QLatin1String("stop")
-                                              ? QStringLiteral("Opération d'étalonnage annulée")
-                                              : QStringLiteral("Opération d'étalonnage a")));
+    // The device's OK was read before its link closed, whichever end carried the stop: the run
+    // is cancelled, nothing is owed to the device and no banner says it may still excite.
+    QVERIFY(log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage annulée")));
+    QVERIFY(!log.contains(LogLevels::Info, QStringLiteral("Opération d'étalonnage arrêtée dans le programme")));
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"),
+                       QStringLiteral("HALVOREN"));
+    settings.beginGroup(QStringLiteral("VR7OwedCalibrationStops"));
+    QCOMPARE(settings.childGroups(), QStringList());
+    QVERIFY(!log.contains(LogLevels::ErrorToast, QStringLiteral("arrêt de l'étalonnage")));
     QCoreApplication::sendPostedEvents();
     QCOMPARE(log.linesFrom(LogLevels::Error), QString());
 }

@@ -15,9 +15,10 @@ using namespace Halvoren::Core::Log;
 
 // The stops a calibration run owes the simulated VR7, which excites its sensor on its own
 // clock: the operator's stop and its answer, a stop the device refuses, a start it did not
-// answer, a run cut by a lost link, and a run cancelled between its steps; a later stop the
-// device takes, a run ended by itself, an entry an earlier version wrote, and a settings
-// file that cannot be written.
+// answer, a run cut by a lost link, a run the operator's disconnection ends, a source unloaded
+// during a run, and a run cancelled between its steps; a later stop the device takes, a run
+// ended by itself, an entry an earlier version wrote, and a settings file that cannot be
+// written.
 
 namespace {
 
@@ -45,6 +46,10 @@ private Q_SLOTS:
     void unansweredStartIsStopped();
     void stopCutByALostLinkStaysOwed_data();
     void stopCutByALostLinkStaysOwed();
+    void operatorsCloseReadsTheStopAnswer_data();
+    void operatorsCloseReadsTheStopAnswer();
+    void unloadedSourceAwaitsTheStopAnswer_data();
+    void unloadedSourceAwaitsTheStopAnswer();
     void runCutByALostLinkIsStoppedAtTheNextConnection_data();
     void runCutByALostLinkIsStoppedAtTheNextConnection();
     void cancelBetweenStepsSendsNothingMore_data();
@@ -287,6 +292,156 @@ void TestVR7CalibrationStops::stopCutByALostLinkStaysOwed()
     QCOMPARE(capture.count(LogLevels::InfoToast, QStringLiteral("L'étalonnage que la perte de la liaison avait "
                                                                 "interrompu est arrêté sur le VR7 VR7SIM000042")),
              1);
+}
+
+void TestVR7CalibrationStops::operatorsCloseReadsTheStopAnswer_data()
+{
+    QTest::addColumn<bool>("serial");
+    // As the core closes a streaming source: the acquisition's stop, then the disconnection,
+    // both queued at once, the second run while the first awaits the device's answer.
+    QTest::addColumn<bool>("stopAskedFirst");
+    // The device's answer to the stop; empty: none.
+    QTest::addColumn<QByteArray>("answer");
+
+    for (const bool serial : {false, true}) {
+        for (const bool stopAskedFirst : {false, true}) {
+            for (const QByteArray& answer : {QByteArray("PVR7OK"), QByteArray("PVR7ERROR,CAL"), QByteArray()}) {
+                QTest::addRow("%s, %s, %s", serial ? "serial" : "TCP",
+                              stopAskedFirst ? "stop then disconnection" : "disconnection",
+                              answer.isEmpty() ? "silent" : answer.constData())
+                    << serial << stopAskedFirst << answer;
+            }
+        }
+    }
+}
+
+// The operator closes the link during a run: the stop goes first and the device's answer is
+// read before the link goes, bounded by the command's time-out. Its OK settles what the run
+// owed; a refusal or silence leaves it owed, with its cause, to the next connection.
+void TestVR7CalibrationStops::operatorsCloseReadsTheStopAnswer()
+{
+    QFETCH(bool, serial);
+    QFETCH(bool, stopAskedFirst);
+    QFETCH(QByteArray, answer);
+    const bool taken = answer == "PVR7OK";
+    const int timeoutMs = 3000;
+    m_fixture.reset(new VR7SourceFixture);
+    QVERIFY(m_fixture->createSourceOver(serial, timeoutMs));
+    QVERIFY(m_fixture->connectSource());
+    Vr7Simulator& device = *m_fixture->simulator;
+    startSine(60);
+    if (answer.isEmpty())
+        device.state().answerOverrides.insert("PVR7CALSTOP", QByteArray());
+    else if (!taken)
+        device.state().answerBodyOverrides.insert("PVR7CALSTOP", answer);
+
+    LogCapture capture;
+    const int before = device.receivedSentences().size();
+    QElapsedTimer wall;
+    wall.start();
+    if (stopAskedFirst)
+        QMetaObject::invokeMethod(m_fixture->source.data(), "stopAcquisition", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_fixture->source.data(), "disconnectDataSource", Qt::QueuedConnection);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getConnectionState(), DISCONNECTED, timeoutMs + 10000);
+    // The answer read as it came, a silence waited out once.
+    QVERIFY2(wall.elapsed() < (answer.isEmpty() ? timeoutMs + 2000 : timeoutMs), qPrintable(QString::number(wall.elapsed())));
+    const QVariantMap ended = waitForCalibrationEvent(1);
+    QCOMPARE(ended.value(QStringLiteral("State")).toInt(), int(CALIBRATION_OFF));
+    QCOMPARE(ended.value(QStringLiteral("LeftRunning")).toBool(), !taken);
+    QCOMPARE(device.isCalibrating(), !taken);
+    // The stop once, before the stream's goodbye, which the device reads after the close.
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->sentencesSince(before).contains("BYE"), 5000);
+    const QList<QByteArray> sent = m_fixture->sentencesSince(before);
+    QVERIFY2(sent.count("PVR7CALSTOP") == 1 && sent.indexOf("PVR7CALSTOP") < sent.indexOf("BYE"),
+             sent.join(' ').constData());
+    VR7OwedCalibrationStops::Entry owed;
+    QCOMPARE(m_fixture->owedStops->entry(QStringLiteral("VR7SIM000042"), &owed), !taken);
+    QCOMPARE(m_fixture->source->getProperty(IDataSource::CalibrationStopsOwedProperty).toStringList(),
+             taken ? QStringList() : QStringList{QStringLiteral("VR7SIM000042")});
+    if (!taken) {
+        QCOMPARE(owed.cause, answer.isEmpty() ? VR7OwedCalibrationStops::Cause::StopUnanswered
+                                              : VR7OwedCalibrationStops::Cause::StopRefused);
+        QCOMPARE(capture.count(LogLevels::ErrorToast, answer.isEmpty()
+                                                          ? QStringLiteral("Le VR7 n'a pas répondu à l'arrêt")
+                                                          : QStringLiteral("Le VR7 a refusé l'arrêt")),
+                 1);
+    }
+    QCOMPARE(capture.count(LogLevels::ErrorToast), taken ? 0 : 1);
+
+    device.state().answerOverrides.clear();
+    device.state().answerBodyOverrides.clear();
+    if (!taken) {
+        reconnectAndExpectTheOwedStop(device);
+        return;
+    }
+    const int reconnected = device.receivedSentences().size();
+    QVERIFY(m_fixture->connectSource());
+    QVERIFY2(!m_fixture->sentencesSince(reconnected).contains("PVR7CALSTOP"),
+             m_fixture->sentencesSince(reconnected).join(' ').constData());
+}
+
+void TestVR7CalibrationStops::unloadedSourceAwaitsTheStopAnswer_data()
+{
+    // The program's end: the controller goes, its source with it.
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("another source") << false;
+    QTest::newRow("quit") << true;
+}
+
+// The core unloads the source during a run: its wait for the disconnection covers the
+// device's answer to the stop, which comes after the core's own bound but within the
+// command's time-out, and settles the stop.
+void TestVR7CalibrationStops::unloadedSourceAwaitsTheStopAnswer()
+{
+    QFETCH(bool, quit);
+    const int ownBoundMs = 500;
+    const int answerDelayMs = 2500;
+    m_fixture.reset();
+    Vr7Simulator simulator;
+    simulator.state().speed = 20.0;
+    simulator.state().streamTickMs = 20;
+    QVERIFY(simulator.listenTcp());
+    QScopedPointer<ScopedController> controller(new ScopedController);
+    controller->setShutdownTimeout(ownBoundMs);
+    controller->initialize(QStringLiteral(HALVOREN_STAGE_DIR "/plugins"));
+    controller->createDataSource(QStringLiteral("VR7 Driver"), false,
+                                 Configuration{{QStringLiteral("Protocol"), QStringLiteral("TCP/IP")},
+                                               {QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1")},
+                                               {QStringLiteral("TCPPort"), int(simulator.tcpPort())},
+                                               {QStringLiteral("Timeout"), 10000}});
+    controller->connectDataSource();
+    QTRY_COMPARE_WITH_TIMEOUT(controller->getDataSourceConnectedState(), CONNECTED, 10000);
+    controller->startCalibration(realTime(), SinusCalibrationIdentifier,
+                                 {{SinusCalibrationParameter::FREQUENCY_KEY, 1000},
+                                  {SinusCalibrationParameter::AMPLITUDE_KEY, 100},
+                                  {SinusCalibrationParameter::REPEAT_KEY, 60}});
+    QTRY_VERIFY_WITH_TIMEOUT(simulator.isCalibrating() && controller->getDataSourceCalibrationState() == CALIBRATION_ON,
+                             10000);
+    simulator.state().answerDelaysMs.insert("PVR7CALSTOP", answerDelayMs);
+
+    LogCapture log;
+    QElapsedTimer wall;
+    wall.start();
+    if (quit) {
+        controller.reset();
+    } else {
+        controller->createDataSource(QStringLiteral("VR7 Driver"), false,
+                                     Configuration{{QStringLiteral("Protocol"), QStringLiteral("TCP/IP")},
+                                                   {QStringLiteral("IPAddress"), QStringLiteral("127.0.0.1")},
+                                                   {QStringLiteral("TCPPort"), 1}});
+    }
+    const qint64 elapsed = wall.elapsed();
+    // Waited for the answer (a timer may fire a little early), well beyond the core's own bound.
+    QVERIFY2(elapsed >= answerDelayMs - 500 && elapsed < 10000 + ownBoundMs, qPrintable(QString::number(elapsed)));
+    QCOMPARE(log.count(LogLevels::Error), 0);
+    QCOMPARE(log.count(LogLevels::ErrorToast), 0);
+    QVERIFY(!simulator.isCalibrating());
+    const QList<QByteArray> sent = simulator.receivedSentences();
+    QVERIFY2(sent.lastIndexOf("PVR7CALSTOP") < sent.lastIndexOf("BYE"), sent.join(' ').constData());
+    // Nothing owed to the device: the stop is settled in the plug-in's own settings file.
+    VR7OwedCalibrationStops stops;
+    stops.reload();
+    QVERIFY(stops.owedDevices().isEmpty());
 }
 
 void TestVR7CalibrationStops::runCutByALostLinkIsStoppedAtTheNextConnection_data()

@@ -4,6 +4,7 @@
 
 #include "DataSourceController.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QSocketNotifier>
@@ -20,7 +21,8 @@ using namespace Halvoren::Core::Log;
 // to no other: the program's part runs in a child process of this test (the same executable),
 // killed, crashed, quit or left by its operator against the simulated VR7 of this process,
 // which then connects again as the next program would. A run the device completes and a stop
-// it takes owe nothing.
+// it takes owe nothing, whichever end carried the stop: the operator's disconnection, a switch
+// of source and the quit read the device's answer before the link goes.
 
 namespace {
 
@@ -44,7 +46,8 @@ void tell(const QByteArray& line)
 // The program's part: the core's controller with the staged plug-in, its source in a thread of
 // its own, connected to the device, running the calibration, then doing what the test says on
 // its standard input ("stop", "disconnect", "switch", "quit"). Tells "started", "finished" or
-// "ended", and "disconnected", on its standard output.
+// "ended", "disconnected", "switched", and "owed:" followed by the devices the banner names, on
+// its standard output.
 int runProgram(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -55,10 +58,11 @@ int runProgram(int argc, char** argv)
     const QString address = QString::fromLocal8Bit(argv[3]);
     const bool mls = qstrcmp(argv[4], "mls") == 0;
     const bool shortRun = qstrcmp(argv[5], "short") == 0;
+    const int timeoutMs = QByteArray(argv[6]).toInt();
 
     auto* controller = new ProgramController;
     controller->initialize(QStringLiteral(HALVOREN_STAGE_DIR "/plugins"));
-    Configuration link{{QStringLiteral("Timeout"), 10000}};
+    Configuration link{{QStringLiteral("Timeout"), timeoutMs}};
     if (serial) {
         link.insert(QStringLiteral("Protocol"), QStringLiteral("RS232"));
         link.insert(QStringLiteral("PortCom"), address);
@@ -73,6 +77,9 @@ int runProgram(int argc, char** argv)
             tell("started");
         else
             tell(args.contains(CalibrationStateChangedArgs::TIMESTAMP_KEY) ? "finished" : "ended");
+    });
+    QObject::connect(controller, &DataSourceController::dataSourceCalibrationStopsOwed, [](const QStringList& devices) {
+        tell("owed:" + devices.join(QLatin1Char(',')).toLatin1());
     });
     QObject::connect(controller, &DataSourceController::dataSourceConnectionStateChanged, [controller] {
         if (controller->getDataSourceConnectedState() == DISCONNECTED)
@@ -141,7 +148,7 @@ private Q_SLOTS:
 
 private:
     // Starts the program's part against the simulator; false when it did not start its run.
-    bool startProgram(bool serial, const QString& calibration, bool shortRun);
+    bool startProgram(bool serial, const QString& calibration, bool shortRun, int timeoutMs);
     // Waits for a line of the program's output.
     bool awaitLine(const QByteArray& line, int timeoutMs);
     void order(const QByteArray& line);
@@ -152,7 +159,7 @@ private:
     QList<QByteArray> m_lines;
 };
 
-bool TestVR7OwedStopEnds::startProgram(bool serial, const QString& calibration, bool shortRun)
+bool TestVR7OwedStopEnds::startProgram(bool serial, const QString& calibration, bool shortRun, int timeoutMs)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home->path());
@@ -166,7 +173,8 @@ bool TestVR7OwedStopEnds::startProgram(bool serial, const QString& calibration, 
     const QString address = serial ? m_fixture->simulator->ptyPath() : QString::number(m_fixture->simulator->tcpPort());
     m_program->start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--program"), serial ? QStringLiteral("serial") : QStringLiteral("tcp"), address,
-                      calibration, shortRun ? QStringLiteral("short") : QStringLiteral("long")});
+                      calibration, shortRun ? QStringLiteral("short") : QStringLiteral("long"),
+                      QString::number(timeoutMs)});
     return m_program->waitForStarted(30000) && awaitLine("started", 60000);
 }
 
@@ -192,21 +200,33 @@ void TestVR7OwedStopEnds::everyEndLeavesTheStopToTheNextProcess_data()
     QTest::addColumn<bool>("serial");
     QTest::addColumn<QString>("calibration");
     QTest::addColumn<QString>("end");
+    // How the device answers the stop the end sends: "OK", "refused", "silent"; empty for an
+    // end that sends none of its own.
+    QTest::addColumn<QString>("answer");
     // The stop stays owed; a signal leaves it as it was written at the start.
     QTest::addColumn<bool>("owed");
 
     const QList<QPair<QString, bool>> ends = {{QStringLiteral("SIGKILL"), true},
                                               {QStringLiteral("SIGSEGV"), true},
-                                              {QStringLiteral("quit, stop unanswered"), true},
-                                              {QStringLiteral("disconnection, stop refused"), true},
-                                              {QStringLiteral("switch, stop refused"), true},
+                                              {QStringLiteral("quit during the stop's wait"), true},
                                               {QStringLiteral("run completed"), false},
                                               {QStringLiteral("stop taken"), false}};
+    const QList<QPair<QString, bool>> answers = {
+        {QStringLiteral("OK"), false}, {QStringLiteral("refused"), true}, {QStringLiteral("silent"), true}};
     for (const bool serial : {false, true}) {
-        for (const QString calibration : {QStringLiteral("sine"), QStringLiteral("mls")}) {
+        for (const QString& calibration : {QStringLiteral("sine"), QStringLiteral("mls")}) {
+            const char* link = serial ? "serial" : "TCP";
             for (const auto& end : ends) {
-                QTest::addRow("%s, %s, %s", serial ? "serial" : "TCP", qPrintable(calibration), qPrintable(end.first))
-                    << serial << calibration << end.first << end.second;
+                QTest::addRow("%s, %s, %s", link, qPrintable(calibration), qPrintable(end.first))
+                    << serial << calibration << end.first << QString() << end.second;
+            }
+            // The operator's own ends, the device answering their stop in each way it can.
+            for (const QString& end : {QStringLiteral("disconnection"), QStringLiteral("switch"), QStringLiteral("quit")}) {
+                for (const auto& answer : answers) {
+                    QTest::addRow("%s, %s, %s, stop %s", link, qPrintable(calibration), qPrintable(end),
+                                  qPrintable(answer.first))
+                        << serial << calibration << end << answer.first << answer.second;
+                }
             }
         }
     }
@@ -217,22 +237,31 @@ void TestVR7OwedStopEnds::everyEndLeavesTheStopToTheNextProcess()
     QFETCH(bool, serial);
     QFETCH(QString, calibration);
     QFETCH(QString, end);
+    QFETCH(QString, answer);
     QFETCH(bool, owed);
     const bool signalled = end.startsWith(QStringLiteral("SIG"));
+    const bool silent = answer == QLatin1String("silent") || end == QLatin1String("quit during the stop's wait");
+    // Short where the device's silence is waited out, long enough elsewhere for a loaded
+    // machine.
+    const int timeoutMs = silent ? 4000 : 10000;
 
     m_home.reset(new QTemporaryDir);
     m_fixture.reset(new VR7SourceFixture);
     Vr7Simulator& device = *m_fixture->simulator;
     QVERIFY(serial ? device.openPty() : device.listenTcp());
-    if (end.startsWith(QStringLiteral("quit")))
+    if (silent)
         device.state().answerOverrides.insert("PVR7CALSTOP", QByteArray());
-    else if (end.contains(QStringLiteral("refused")))
+    else if (answer == QLatin1String("refused"))
         device.state().answerBodyOverrides.insert("PVR7CALSTOP", "PVR7ERROR,CAL");
+    // A device answers its stop a moment later, not within the few milliseconds a close takes.
+    if (!answer.isEmpty() && !silent)
+        device.state().answerDelaysMs.insert("PVR7CALSTOP", 500);
 
     const bool completes = end == QLatin1String("run completed");
-    QVERIFY(startProgram(serial, calibration, completes));
+    QVERIFY(startProgram(serial, calibration, completes, timeoutMs));
     if (!completes)
         QVERIFY(device.isCalibrating());
+    QElapsedTimer operatorsEnd;
     if (signalled) {
         ::kill(pid_t(m_program->processId()), end == QLatin1String("SIGKILL") ? SIGKILL : SIGSEGV);
         QVERIFY(QTest::qWaitFor([this] { return m_program->state() == QProcess::NotRunning; }, 30000));
@@ -240,19 +269,36 @@ void TestVR7OwedStopEnds::everyEndLeavesTheStopToTheNextProcess()
     } else {
         if (completes) {
             QVERIFY(awaitLine("finished", 60000));
-        } else if (end.startsWith(QStringLiteral("quit"))) {
-            // The quit while the stop's answer is awaited.
+        } else if (end == QLatin1String("quit during the stop's wait")) {
             order("stop");
             QVERIFY(QTest::qWaitFor([&] { return device.receivedSentences().contains("PVR7CALSTOP"); }, 30000));
         } else if (end == QLatin1String("stop taken")) {
             order("stop");
             QVERIFY(awaitLine("ended", 30000));
-        } else {
-            order(end.startsWith(QStringLiteral("switch")) ? "switch" : "disconnect");
-            QVERIFY(awaitLine("disconnected", 30000));
+        } else if (end != QLatin1String("quit")) {
+            const bool switched = end == QLatin1String("switch");
+            operatorsEnd.start();
+            order(switched ? "switch" : "disconnect");
+            QVERIFY(awaitLine(switched ? "switched" : "disconnected", timeoutMs + 30000));
+            const qint64 elapsed = operatorsEnd.elapsed();
+            // The device's answer was read, its silence waited out once, no longer.
+            QVERIFY2(elapsed < (silent ? timeoutMs + 3000 : timeoutMs), qPrintable(QString::number(elapsed)));
+            QVERIFY(awaitLine("ended", 10000));
+            // The banner names the device while, and only while, its stop is owed.
+            const QByteArray banner = "owed:" + Device.toLatin1();
+            if (owed)
+                QVERIFY(awaitLine(banner, 10000));
+            else
+                QVERIFY2(!m_lines.contains(banner), m_lines.join(' ').constData());
         }
+        operatorsEnd.start();
         order("quit");
         QVERIFY(QTest::qWaitFor([this] { return m_program->state() == QProcess::NotRunning; }, 60000));
+        if (end == QLatin1String("quit")) {
+            // The quit waited for the device's answer, or its silence once.
+            const qint64 elapsed = operatorsEnd.elapsed();
+            QVERIFY2(elapsed < (silent ? timeoutMs + 5000 : timeoutMs), qPrintable(QString::number(elapsed)));
+        }
         QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_program->exitCode(), 0);
     }
@@ -272,6 +318,10 @@ void TestVR7OwedStopEnds::everyEndLeavesTheStopToTheNextProcess()
         QVERIFY(entry.owedSince.isValid());
         if (signalled)
             QCOMPARE(entry.cause, VR7OwedCalibrationStops::Cause::RunUnderWay);
+        else if (silent)
+            QCOMPARE(entry.cause, VR7OwedCalibrationStops::Cause::StopUnanswered);
+        else if (answer == QLatin1String("refused"))
+            QCOMPARE(entry.cause, VR7OwedCalibrationStops::Cause::StopRefused);
     }
     QCOMPARE(m_fixture->owedStops->owedDevices(), owed ? QStringList{Device} : QStringList());
 
@@ -284,7 +334,8 @@ void TestVR7OwedStopEnds::everyEndLeavesTheStopToTheNextProcess()
         QList<QByteArray> asked = m_fixture->sentencesSince(before);
         asked.removeAll("BYE");
         m_fixture->source->disconnectDataSource();
-        QTest::qWaitFor([&] { return m_fixture->source->getConnectionState() == DISCONNECTED; }, 5000);
+        if (!QTest::qWaitFor([&] { return m_fixture->source->getConnectionState() == DISCONNECTED; }, 5000))
+            asked << "not disconnected";
         return asked;
     };
     // Another device answers first on the same port or address: it runs nothing of ours.
@@ -311,7 +362,7 @@ int main(int argc, char** argv)
 {
     TestSetup::prepareEnvironment();
     // The program's part, in a process of its own with the home it was given.
-    if (argc > 5 && qstrcmp(argv[1], "--program") == 0)
+    if (argc > 6 && qstrcmp(argv[1], "--program") == 0)
         return runProgram(argc, argv);
     QApplication app(argc, argv);
     TestSetup setup;

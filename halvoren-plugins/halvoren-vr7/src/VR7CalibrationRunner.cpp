@@ -142,6 +142,7 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
             m_owedStops->setRunStart(m_runDevice, deviceStartMs);
     });
     connect(calibration.data(), &ICalibration::stopTaken, this, &VR7CalibrationRunner::settleOwedStop);
+    connect(calibration.data(), &ICalibration::deviceAwaitEnded, this, &VR7CalibrationRunner::deviceAwaitEnded);
     connect(calibration.data(), &ICalibration::started, this, &VR7CalibrationRunner::onCalibrationStarted);
     connect(calibration.data(), &ICalibration::finished, this, &VR7CalibrationRunner::onCalibrationFinished);
     connect(calibration.data(), &ICalibration::error, this, &VR7CalibrationRunner::onCalibrationError);
@@ -175,8 +176,14 @@ void VR7CalibrationRunner::start(const ParamAcquisitionData& paramAcquisition, c
 
 void VR7CalibrationRunner::stopOnTheDeviceBeforeClose()
 {
-    if (m_current)
-        m_current->stopOnTheDeviceBeforeClose();
+    // The run may end, and be released, during the wait.
+    if (const QSharedPointer<ICalibration> current = m_current)
+        current->stopOnTheDeviceBeforeClose();
+}
+
+bool VR7CalibrationRunner::isAwaitingTheDevice() const
+{
+    return m_current && m_current->isAwaitingTheDevice();
 }
 
 void VR7CalibrationRunner::stopOnDisconnection(bool linkLost)

@@ -42,8 +42,13 @@ public:
     void start(const ParamAcquisitionData& paramAcquisition, const AcquisitionNodes& nodes,
                CalibrationOperationIdentifier calibrationOperationIdentifier,
                const CalibrationConfiguration& calibrationConfiguration);
-    // The operator closes the link: the device stops the run's excitation first.
+    // The operator closes the link: the device is told to stop the run's excitation first,
+    // and its answer awaited in a nested loop of this thread, bounded by the command's
+    // time-out.
     void stopOnTheDeviceBeforeClose();
+    // The current run awaits an answer of the device (its start's, its stop's) in a nested
+    // loop below the caller: the link must not close before deviceAwaitEnded().
+    bool isAwaitingTheDevice() const;
     // A calibration cannot outlive its link; its end tells whether the link was lost.
     void stopOnDisconnection(bool linkLost);
     // One of the source's streams ended; told before the stream's end is announced, so that
@@ -60,6 +65,8 @@ Q_SIGNALS:
     // The devices owed a stop changed: a run left its device possibly exciting, or a device
     // took its stop.
     void owedStopsChanged();
+    // The answer isAwaitingTheDevice() told of came, or its time-out ran out.
+    void deviceAwaitEnded();
 
 private Q_SLOTS:
     void onCalibrationStarted(double timestamp);

@@ -17,6 +17,9 @@
 #include "VR7MemoryTransfers.h"
 
 #include <QMutexLocker>
+#include <QPointer>
+
+#include <utility>
 
 using namespace Halvoren::Core::Log;
 
@@ -48,6 +51,11 @@ VR7DataSource::VR7DataSource(QSharedPointer<VR7OwedCalibrationStops> owedStops, 
             Qt::DirectConnection);
     connect(d->m_calibration, &VR7CalibrationRunner::owedStopsChanged, this,
             [this] { d->announceOwedCalibrationStops(); }, Qt::DirectConnection);
+    // Queued: the run first goes on from its answer (a stop ends it, a start starts it).
+    connect(d->m_calibration, &VR7CalibrationRunner::deviceAwaitEnded, this, [this] {
+        if (std::exchange(d->m_closeAfterAwait, false))
+            disconnectDataSource();
+    }, Qt::QueuedConnection);
     // The progress display shows how much of a download's window has come.
     connect(d->m_transfers, &VR7MemoryTransfers::downloadReached, this,
             [this](qint64 reachedMs, qint64 windowStartMs, qint64 windowEndMs) {
@@ -204,6 +212,11 @@ QVariant VR7DataSource::getProperty(IDataSource::DataSourceProperty property) co
         return d->m_device.internalState()->mode() != VR7InternalState::MANUFACTORY_MODE;
     case CalibrationStopsOwedProperty:
         return d->m_owedStops->owedDevices();
+    case DisconnectionAwaitProperty: {
+        // A run's stop is answered within the command's time-out.
+        const QSharedPointer<VR7Configuration> configuration = d->configuration();
+        return configuration ? configuration->getTimeout() : VR7Configuration().getTimeout();
+    }
     }
     return QVariant();
 }
@@ -231,6 +244,7 @@ void VR7DataSource::connectDataSource()
         return;
     }
     d->m_device.forget();
+    d->m_closeAfterAwait = false;
     d->m_states->setClosedOnRequest(false);
     d->m_states->setConnectionState(INITIALISING_CONNECTION);
     QSharedPointer<VR7ConnectSequence> sequence = d->m_dialogue->newSequence<VR7ConnectSequence>();
@@ -248,10 +262,22 @@ void VR7DataSource::disconnectDataSource()
         return;
     d->m_dialogue->dropDeferredWork();
     d->m_states->setClosedOnRequest(true);
+    // Only the device's OK settles the stop a run owes: an answer of the run's already
+    // awaited below this call (its stop asked for just before, its start) is read before the
+    // link goes, which then closes.
+    if (d->m_calibration->isAwaitingTheDevice()) {
+        HALVOREN_LOG(d->m_logger, LogLevels::Debug,
+                     QStringLiteral("Déconnexion après la réponse attendue du VR7 à l'étalonnage"));
+        d->m_closeAfterAwait = true;
+        return;
+    }
     // What the device runs is ended on the device before its link closes: the excitation
-    // first, then the stream. A stop already asked for may still wait for the device's
-    // answer (a calibration's stop does) and would only come after the close.
+    // first, its answer awaited here (bounded by the command's time-out), then the stream.
+    const QPointer<VR7DataSource> self(this);
     d->m_calibration->stopOnTheDeviceBeforeClose();
+    if (!self || d->m_states->isDisconnected())
+        return;
+    d->m_closeAfterAwait = false;
     const QSharedPointer<VR7AcquireSequence> acquisition = d->m_dialogue->activeSequence().dynamicCast<VR7AcquireSequence>();
     if (acquisition)
         acquisition->leaveBeforeClose();
@@ -448,6 +474,7 @@ void VR7DataSource::uploadFirmware(const QString& firmwareFilePath, QObject* cal
 
 void VR7DataSource::onDeviceDisconnected()
 {
+    d->m_closeAfterAwait = false;
     d->m_dialogue->dropDeferredWork();
     // The run's end, and whether the device may still run its excitation, is told before the
     // link's: whoever ends the run on the lost link knows it then, in whatever order the

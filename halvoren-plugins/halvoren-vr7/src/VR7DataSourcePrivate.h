@@ -61,6 +61,9 @@ public:
     VR7LinkStates* m_states;
     VR7LinkDialogue* m_dialogue;
     VR7DeviceTimeQuestion m_timeQuestion;
+    // The operator's close came while the run awaited an answer of the device in a nested
+    // loop: the link closes once that answer came or its time-out ran out.
+    bool m_closeAfterAwait = false;
     // The duties, owned by the source as its children so that they follow it into its
     // thread; the source's destructor deletes them first, before the parts they reach.
     VR7CalibrationRunner* m_calibration;

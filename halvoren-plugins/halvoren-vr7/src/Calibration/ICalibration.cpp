@@ -81,6 +81,11 @@ bool ICalibration::endsItsOwnStreamWhenFinished() const
     return false;
 }
 
+bool ICalibration::isAwaitingTheDevice() const
+{
+    return false;
+}
+
 void ICalibration::setLogger(HalvorenLogger logger)
 {
     m_logger = SilentLogger::orSilent(logger);

@@ -51,6 +51,9 @@ public:
     // records all delivered; a sine leaves its live signal to the operator's ■, and a
     // polarity's records may still come.
     virtual bool endsItsOwnStreamWhenFinished() const;
+    // An answer of the device to what the procedure sent (its start, its stop) is awaited in
+    // a nested loop of the data-source thread: the link must not close under it.
+    virtual bool isAwaitingTheDevice() const;
     void setLogger(HalvorenLogger logger);
 
 public Q_SLOTS:
@@ -58,7 +61,8 @@ public Q_SLOTS:
     // Sends nothing: marks the procedure canceled and says so.
     virtual void stopCalib();
     // The link is about to close under the procedure: what the device runs for it is told
-    // to stop now, without waiting for an answer. Nothing to stop by default.
+    // to stop now, and its answer awaited, so that the device's OK settles what the run owes.
+    // Nothing to stop by default.
     virtual void stopOnTheDeviceBeforeClose();
 
 Q_SIGNALS:
@@ -73,6 +77,8 @@ Q_SIGNALS:
     void startTaken(qint64 deviceStartMs);
     // The device answered OK to a stop: it runs nothing of the calibration any more.
     void stopTaken();
+    // The answer isAwaitingTheDevice() told of came, or its time-out ran out.
+    void deviceAwaitEnded();
 
 protected:
     // A record of the run's stream. False, the step told, when the device's clock stepped

@@ -71,7 +71,12 @@ void TimedCalibration::exec()
     m_startWritten = true;
     // Owed before it is written: nothing that ends the program from here forgets it.
     Q_EMIT startAboutToBeSent(m_expectedDuration);
+    m_startAwaited = true;
     const VR7Command::Result result = runOkExchange(m_frameManager, m_deviceManager, command, &answer);
+    if (!self)
+        return;
+    m_startAwaited = false;
+    Q_EMIT deviceAwaitEnded();
     if (!self || m_bCanceled)
         return;
     if (result == VR7Command::Timeout) {
@@ -144,26 +149,34 @@ void TimedCalibration::stopCalib()
         // heard it, and hears of it again at the next connection.
         m_leftRunningCause = VR7OwedCalibrationStops::Cause::LinkLost;
     } else if (!m_stopWritten) {
-        const VR7Command::Result stopped = exchangeStop();
-        if (!self || m_bCanceled)
+        if (!stopOnTheDevice())
             return;
-        // Only an OK says the excitation stopped: refused or unanswered, the stop stays owed
-        // to the device, sent again at the next connection to it.
-        if (stopped != VR7Command::Ok && m_startWritten) {
-            m_leftRunningCause = causeOfUntakenStop(stopped);
-            if (stopped == VR7Command::Error || stopped == VR7Command::Timeout) {
-                HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
-                             stopped == VR7Command::Error
-                                 ? tr("Le VR7 a refusé l'arrêt de l'étalonnage : il exécute peut-être encore son "
-                                      "excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion.")
-                                 : tr("Le VR7 n'a pas répondu à l'arrêt de l'étalonnage : il exécute peut-être "
-                                      "encore son excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine "
-                                      "connexion."));
-            }
-        }
     }
     m_bCanceled = true;
     Q_EMIT canceled();
+}
+
+bool TimedCalibration::stopOnTheDevice()
+{
+    const QPointer<TimedCalibration> self(this);
+    const VR7Command::Result stopped = exchangeStop();
+    if (!self || m_bCanceled)
+        return false;
+    // Only an OK says the excitation stopped: refused or unanswered, the stop stays owed to
+    // the device, sent again at the next connection to it.
+    if (stopped != VR7Command::Ok && m_startWritten) {
+        m_leftRunningCause = causeOfUntakenStop(stopped);
+        if (stopped == VR7Command::Error || stopped == VR7Command::Timeout) {
+            HALVOREN_LOG(m_logger, Halvoren::Core::Log::LogLevels::ErrorToast,
+                         stopped == VR7Command::Error
+                             ? tr("Le VR7 a refusé l'arrêt de l'étalonnage : il exécute peut-être encore son "
+                                  "excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine connexion.")
+                             : tr("Le VR7 n'a pas répondu à l'arrêt de l'étalonnage : il exécute peut-être "
+                                  "encore son excitation ; l'arrêt lui sera envoyé de nouveau à la prochaine "
+                                  "connexion."));
+        }
+    }
+    return true;
 }
 
 VR7Command::Result TimedCalibration::exchangeStop()
@@ -179,6 +192,8 @@ VR7Command::Result TimedCalibration::exchangeStop()
     m_stopAwaited = false;
     if (stopped == VR7Command::Ok)
         Q_EMIT stopTaken();
+    if (self)
+        Q_EMIT deviceAwaitEnded();
     return stopped;
 }
 
@@ -212,14 +227,19 @@ bool TimedCalibration::isRefusedByTheDevice() const
     return m_startRefused;
 }
 
+bool TimedCalibration::isAwaitingTheDevice() const
+{
+    return m_startAwaited || m_stopAwaited;
+}
+
 void TimedCalibration::stopOnTheDeviceBeforeClose()
 {
-    if (!m_startWritten || m_stopWritten || m_bCanceled || !m_frameManager || !m_deviceManager)
+    if (!m_startWritten || m_stopWritten || m_bCanceled || !m_frameManager || !m_deviceManager
+        || !m_deviceManager->hasOpenLink())
         return;
-    m_stopWritten = true;
-    // Its answer is never read: the device may not have taken it.
-    m_leftRunningCause = VR7OwedCalibrationStops::Cause::LinkClosed;
-    m_deviceManager->sendBeforeClose(m_frameManager->sentences().getStopCalibCommand());
+    // Whoever closes the link, only the device's OK settles the stop: its answer is read
+    // before the link goes.
+    stopOnTheDevice();
 }
 
 void TimedCalibration::fireFinished()

@@ -26,12 +26,15 @@ public:
     bool canRun() const override;
     VR7OwedCalibrationStops::Cause leftRunningCause() const override;
     bool isRefusedByTheDevice() const override;
+    bool isAwaitingTheDevice() const override;
 
 public Q_SLOTS:
     void exec() override;
     // Asks the device to stop, waits for its answer, then reports the calibration
     // canceled; a stop written already is not written again.
     void stopCalib() override;
+    // Asks the device to stop and waits for its answer, as stopCalib() does; the run ends
+    // with the link.
     void stopOnTheDeviceBeforeClose() override;
 
 protected Q_SLOTS:
@@ -56,6 +59,9 @@ private:
     // Writes the stop and waits for the device's answer, telling an OK; the run may end
     // meanwhile.
     VR7Command::Result exchangeStop();
+    // exchangeStop(), then a stop the device did not take is told and its cause kept; false
+    // when the procedure went or was canceled during the wait.
+    bool stopOnTheDevice();
     // Why a stop the device did not take with OK leaves its excitation possibly running.
     VR7OwedCalibrationStops::Cause causeOfUntakenStop(VR7Command::Result stopped) const;
 
@@ -66,6 +72,8 @@ private:
     bool m_awaitingRunEnd = false;
     // The start sentence was written: the device may run the excitation.
     bool m_startWritten = false;
+    // The start was written and its answer not yet come.
+    bool m_startAwaited = false;
     // The stop sentence was written: one is enough, and none may follow a closed link.
     bool m_stopWritten = false;
     // The stop was written and its answer not yet come: a run that ends meanwhile owes it.

@@ -187,10 +187,12 @@ void VR7AcquireSequence::stopAcquisition()
         leaveSeedLink();
         return;
     }
-    m_deviceManager->sendCommand(m_frameManager->sentences().getLeaveSEEDLinkCommand(), 0);
+    // Leaving before the write: a serial write waits in a nested loop, where a close may come
+    // and must not say goodbye a second time.
     d->m_leaving = true;
     d->m_leaveClock.start();
     d->m_quietTimer.start();
+    m_deviceManager->sendCommand(m_frameManager->sentences().getLeaveSEEDLinkCommand(), 0);
 }
 
 void VR7AcquireSequence::leaveBeforeClose()

@@ -29,8 +29,8 @@ public:
         // The run was going when the program ended (killed, crashed, the power cut).
         RunUnderWay,
         LinkLost,
-        // The link was closed on request (a disconnection, another source, the quit) right
-        // after the stop was written: the device's answer was never read.
+        // Written by earlier versions, which closed the link on request (a disconnection,
+        // another source, the quit) right after writing the stop, its answer never read.
         LinkClosed,
         StopRefused,
         StopUnanswered
