@@ -17,8 +17,8 @@ using namespace Halvoren::Core::Log;
 // clock: the operator's stop and its answer, a stop the device refuses, a start it did not
 // answer, a run cut by a lost link, a run the operator's disconnection ends, a source unloaded
 // during a run, and a run cancelled between its steps; a later stop the device takes, a run
-// ended by itself, an entry an earlier version wrote, and a settings file that cannot be
-// written.
+// ended by itself, an entry an earlier version wrote, a settings file that cannot be written,
+// and two programs sharing it.
 
 namespace {
 
@@ -59,6 +59,7 @@ private Q_SLOTS:
     void runEndedByItselfSettlesARefusedStop();
     void entryOfAnEarlierVersionIsHonoured();
     void unwritableSettingsFileIsToldOnceAndTheStopKept();
+    void twoProgramsKeepEachOthersEntries();
 
 private:
     // A sine of the given repetitions (1 Hz) started on the connected source, told started.
@@ -798,5 +799,36 @@ void TestVR7CalibrationStops::unwritableSettingsFileIsToldOnceAndTheStopKept()
     QVERIFY(m_fixture->owedStops->owedDevices().isEmpty());
 }
 
+// Two programs with the same home, each running on a device of its own: what one writes, in
+// any order, keeps the other's entry, which it never read.
+void TestVR7CalibrationStops::twoProgramsKeepEachOthersEntries()
+{
+    const QString file = m_fixture->settingsFile();
+    VR7OwedCalibrationStops first(file);
+    VR7OwedCalibrationStops second(file);
+    first.reload();
+    second.reload();
+    first.oweFromStart(QStringLiteral("VR7SIM000001"), -1, 60000);
+    second.oweFromStart(QStringLiteral("VR7SIM000002"), -1, 60000);
+    first.leave(QStringLiteral("VR7SIM000001"), VR7OwedCalibrationStops::Cause::StopRefused);
+    second.leave(QStringLiteral("VR7SIM000002"), VR7OwedCalibrationStops::Cause::LinkLost);
+    VR7OwedCalibrationStops restarted(file);
+    restarted.reload();
+    QCOMPARE(restarted.owedDevices(), (QStringList{QStringLiteral("VR7SIM000001"), QStringLiteral("VR7SIM000002")}));
+
+    // The second settles its device: the first's entry stays, and the other way round.
+    second.settle(QStringLiteral("VR7SIM000002"));
+    restarted.reload();
+    QCOMPARE(restarted.owedDevices(), QStringList{QStringLiteral("VR7SIM000001")});
+    VR7OwedCalibrationStops::Entry entry;
+    QVERIFY(restarted.entry(QStringLiteral("VR7SIM000001"), &entry));
+    QCOMPARE(entry.cause, VR7OwedCalibrationStops::Cause::StopRefused);
+    second.oweFromStart(QStringLiteral("VR7SIM000002"), -1, 60000);
+    first.settle(QStringLiteral("VR7SIM000001"));
+    restarted.reload();
+    QCOMPARE(restarted.owedDevices(), QStringList{QStringLiteral("VR7SIM000002")});
+}
+
 HALVOREN_TEST_MAIN(TestVR7CalibrationStops)
+
 #include "tst_vr7calibrationstops.moc"
