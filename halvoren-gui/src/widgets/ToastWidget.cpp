@@ -12,7 +12,7 @@
 #include <QPixmap>
 #include <QQueue>
 #include <QScreen>
-#include <QTime>
+#include <QDateTime>
 #include <QTimer>
 #include <QToolBar>
 
@@ -41,7 +41,7 @@ public:
         QString message;
         ToastWidget::ToastType type;
         int duration;
-        QTime arrived;
+        QDateTime arrived;
     };
 
     QMap<ToastWidget::ToastType, sToastFormat> m_formats;
@@ -59,7 +59,7 @@ public:
     QStringList m_run;
     // The standing warning, empty when none stands, since when, and whether it is the toast shown.
     QString m_standing;
-    QTime m_standingSince;
+    QDateTime m_standingSince;
     bool m_showingStanding = false;
     QMenu* m_othersMenu = nullptr;
 
@@ -165,7 +165,7 @@ void ToastWidget::showNotification(const QString& message, ToastWidget::ToastTyp
 {
     // A warning is not hidden by a lesser message: that one waits for its turn.
     if (d->m_showing && type < d->m_shownType) {
-        d->m_waiting.enqueue({message, type, duration, QTime::currentTime()});
+        d->m_waiting.enqueue({message, type, duration, QDateTime::currentDateTime()});
         updateOthers();
         return;
     }
@@ -177,7 +177,7 @@ void ToastWidget::setStandingWarning(const QString& message)
     if (message == d->m_standing)
         return;
     d->m_standing = message;
-    d->m_standingSince = QTime::currentTime();
+    d->m_standingSince = QDateTime::currentDateTime();
     // Shown at once when nothing else shows; otherwise once the toasts shown and waiting ended,
     // counted on the banner meanwhile.
     if (!d->m_showing || d->m_showingStanding)
@@ -248,7 +248,7 @@ void ToastWidget::display(const QString& message, ToastWidget::ToastType type, i
     d->m_showing = true;
     d->m_showingStanding = standing;
     d->m_shownType = type;
-    const QTime arrived = standing ? d->m_standingSince : QTime::currentTime();
+    const QDateTime arrived = standing ? d->m_standingSince : QDateTime::currentDateTime();
     ToastWidgetPrivate::keepOnce(d->m_recent, {message, type, duration, arrived});
     if (d->m_recent.size() > ToastWidgetPrivate::RecentCount)
         d->m_recent.removeFirst();
