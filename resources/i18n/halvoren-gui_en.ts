@@ -2466,6 +2466,24 @@ Click Ok once this is done.</translation>
         <source>« Quitter sans attendre » abandonne les suppressions qui attendent leur tour : leurs validations restent.</source>
         <translation>“Quit without waiting” gives up the removals waiting their turn: their validations stay.</translation>
     </message>
+    <message>
+        <source>Abandonné à la fermeture de HALVOREN, non appliqué : %1</source>
+        <translation>Given up when HALVOREN closed, not applied: %1</translation>
+    </message>
+    <message>
+        <source>Ce que vous avez préparé n&apos;est pas appliqué : quitter l&apos;abandonne.
+%1</source>
+        <translation>What you prepared is not applied: quitting gives it up.
+%1</translation>
+    </message>
+    <message>
+        <source>Quitter quand même</source>
+        <translation>Quit anyway</translation>
+    </message>
+    <message>
+        <source>« %1 » abandonne ce que vous avez préparé et pas appliqué.</source>
+        <translation>“%1” gives up what you prepared and did not apply.</translation>
+    </message>
 </context>
 <context>
     <name>SelectAllGraphVisualizationAction</name>
@@ -4302,6 +4320,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>La configuration de %1 n&apos;est pas chargée : la page ne montre plus de VR7.</source>
         <translation>The configuration of %1 is not loaded: the page no longer shows a VR7.</translation>
+    </message>
+    <message>
+        <source>Configuration du VR7 %1 saisie ou chargée sur sa page Configuration, non appliquée</source>
+        <translation>VR7 %1 configuration typed or loaded on its Configuration page, not applied</translation>
     </message>
 </context>
 <context>

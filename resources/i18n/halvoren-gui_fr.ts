@@ -2462,6 +2462,23 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>« Quitter sans attendre » abandonne les suppressions qui attendent leur tour : leurs validations restent.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Abandonné à la fermeture de HALVOREN, non appliqué : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ce que vous avez préparé n&apos;est pas appliqué : quitter l&apos;abandonne.
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quitter quand même</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>« %1 » abandonne ce que vous avez préparé et pas appliqué.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SelectAllGraphVisualizationAction</name>
@@ -4291,6 +4308,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>La configuration de %1 n&apos;est pas chargée : la page ne montre plus de VR7.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration du VR7 %1 saisie ou chargée sur sa page Configuration, non appliquée</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

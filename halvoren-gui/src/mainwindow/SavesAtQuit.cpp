@@ -6,6 +6,7 @@
 #include "settings/ISettings.h"
 #include "utils/qt/FilesBeingWritten.h"
 #include "utils/qt/OffWindowWork.h"
+#include "utils/qt/PreparedAtQuit.h"
 #include "utils/qt/ShownQuestions.h"
 #include "utils/qt/WorkNamedAtQuit.h"
 #include "validation/ValidationWidget.h"
@@ -49,10 +50,18 @@ bool SavesAtQuit::allowsClose(HalvorenSettings* settings, ValidationWidget* vali
         return true;
     }
     if (m_waiting) {
-        if (endingUnasked())
+        if (endingUnasked()) {
+            giveUpPreparedUnasked();
+            if (!m_settingsPending && !m_validationsPending && !m_writesPending) {
+                m_waiting = false;
+                if (m_box)
+                    m_box->hide();
+                return true;
+            }
             waitUnasked();
-        else if (m_box)
+        } else if (m_box) {
             ShownQuestions::instance().show(m_box);
+        }
         return false;
     }
     m_waiting = true;
@@ -73,12 +82,21 @@ bool SavesAtQuit::allowsClose(HalvorenSettings* settings, ValidationWidget* vali
         });
         m_asking = false;
     }
-    if (!m_settingsPending && !m_validationsPending && !m_writesPending) {
+    m_prepared = PreparedAtQuit::now();
+    m_preparedPending = !m_prepared.isEmpty();
+    if (endingUnasked())
+        giveUpPreparedUnasked();
+    if (!m_settingsPending && !m_validationsPending && !m_writesPending && !m_preparedPending) {
         m_waiting = false;
         return true;
     }
     if (endingUnasked()) {
         waitUnasked();
+        return false;
+    }
+    // Only the operator's answer gives up what he prepared: asked at once.
+    if (m_preparedPending) {
+        showBox(underWayText());
         return false;
     }
     // Saves that end at once close the window without a box flashing by.
@@ -106,6 +124,21 @@ void SavesAtQuit::waitUnasked()
             giveUpAndClose();
     });
     m_unaskedWait->start(UnaskedWaitMSecs);
+}
+
+void SavesAtQuit::giveUpPreparedUnasked()
+{
+    if (!m_preparedPending)
+        return;
+    m_preparedPending = false;
+    tellPreparedGivenUp();
+}
+
+void SavesAtQuit::tellPreparedGivenUp() const
+{
+    HALVOREN_LOG(LoggerFactory::instance().getLogger(QStringLiteral("SavesAtQuit")), LogLevels::Warn,
+                 tr("Abandonné à la fermeture de HALVOREN, non appliqué : %1")
+                     .arg(m_prepared.join(QStringLiteral(", "))));
 }
 
 void SavesAtQuit::onSettingsSaveEnded(bool stored, const QString& cause, bool retrying)
@@ -217,6 +250,12 @@ void SavesAtQuit::closeWhenEveryoneEnded()
 {
     if (m_settingsPending || m_validationsPending || m_writesPending)
         return;
+    if (m_preparedPending) {
+        // The saves ended: the question of what was prepared stays the operator's.
+        if (m_box)
+            showBox(underWayText());
+        return;
+    }
     m_waiting = false;
     m_done = true;
     if (m_box)
@@ -227,6 +266,9 @@ void SavesAtQuit::closeWhenEveryoneEnded()
 QString SavesAtQuit::underWayText() const
 {
     QStringList texts;
+    if (m_preparedPending)
+        texts << tr("Ce que vous avez préparé n'est pas appliqué : quitter l'abandonne.\n%1")
+                     .arg(m_prepared.join(QLatin1Char('\n')));
     if (m_validationsPending && m_validations)
         texts << tr("Les validations suivantes sont en cours d'enregistrement : HALVOREN se fermera dès qu'elles "
                     "seront enregistrées.\n%1")
@@ -276,7 +318,11 @@ void SavesAtQuit::showBox(const QString& text)
         connect(m_box, &QDialog::finished, this, &SavesAtQuit::onBoxFinished);
     }
     m_box->setText(text);
+    const bool waits = m_settingsPending || m_validationsPending || m_writesPending;
+    m_giveUpButton->setText(waits ? tr("Quitter sans attendre") : tr("Quitter quand même"));
     QStringList givenUp;
+    if (m_preparedPending)
+        givenUp << tr("« %1 » abandonne ce que vous avez préparé et pas appliqué.").arg(m_giveUpButton->text());
     if (m_validationsPending)
         givenUp << tr("« Quitter sans attendre » abandonne l'enregistrement des validations qui ne sont pas encore "
                       "écrites.");
@@ -324,6 +370,9 @@ void SavesAtQuit::giveUpAndClose()
         m_validations->giveUpSave();
     if (m_writesPending)
         giveUpWrites();
+    if (m_preparedPending)
+        tellPreparedGivenUp();
+    m_preparedPending = false;
     m_settingsPending = false;
     m_validationsPending = false;
     m_writesPending = false;

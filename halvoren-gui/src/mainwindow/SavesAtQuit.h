@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 class HalvorenSettings;
 class QAbstractButton;
@@ -17,7 +18,8 @@ class ValidationWidget;
 // stays, a small box saying what is saved and offering to quit without waiting (what is not
 // saved then given up, knowingly, and told). A failure is told there, in the program's language, before the
 // window goes. Nothing waits on the window's thread: the window is closed again once the
-// saves ended. In an end without question (HalvorenApplication::endWithoutQuestion) no box
+// saves ended. What the operator prepared and has not applied (PreparedAtQuit) holds the close
+// until he answers the same box. In an end without question (HalvorenApplication::endWithoutQuestion) no box
 // shows: the saves are waited for up to UnaskedWaitMSecs, then given up as that button does.
 class SavesAtQuit : public QObject
 {
@@ -45,6 +47,9 @@ private:
     // What "Quitter sans attendre" does: the saves still going on given up and told, the
     // window closed.
     void giveUpAndClose();
+    // In an end without question: what the operator prepared goes, told in the log.
+    void giveUpPreparedUnasked();
+    void tellPreparedGivenUp() const;
     // In an end without question: gives the saves up once the wait is over.
     void waitUnasked();
     void closeWhenEveryoneEnded();
@@ -66,6 +71,10 @@ private:
     bool m_settingsPending = false;
     bool m_validationsPending = false;
     bool m_writesPending = false;
+    // What the operator prepared and has not applied (PreparedAtQuit), named when the close
+    // came: held until he answers.
+    QStringList m_prepared;
+    bool m_preparedPending = false;
     // Within the call to save(): an end told at once answers the close itself.
     bool m_asking = false;
     // The saves ended or were given up: the next close goes on.

@@ -13,6 +13,7 @@
 #include "log/LoggerFactory.h"
 #include "utils/qt/FocusChain.h"
 #include "utils/qt/OffWindowWork.h"
+#include "utils/qt/PreparedAtQuit.h"
 #include "utils/qt/TypedNumberSpinBox.h"
 
 #include <QComboBox>
@@ -264,6 +265,7 @@ VR7InternalConfigurationWidget::VR7InternalConfigurationWidget(QWidget* parent)
     connect(d->m_typeBDFComboBox, &QComboBox::currentTextChanged, this,
             &VR7InternalConfigurationWidget::onTypeBDFChanged);
     d->m_fileWork = new OffWindowWork(this);
+    new PreparedAtQuit([this] { return preparedText(); }, this);
     ui->applyPushButton->setEnabled(false);
     ui->restorePushButton->setEnabled(false);
 }
@@ -384,6 +386,14 @@ Configuration VR7InternalConfigurationWidget::pageReading()
     QSharedPointer<VR7InternalConfiguration> page(new VR7InternalConfiguration);
     ihmToConfig(page);
     return page->getConfiguration();
+}
+
+QString VR7InternalConfigurationWidget::preparedText()
+{
+    if (!d->m_showsDevice || pageReading() == d->m_shownPage)
+        return QString();
+    return tr("Configuration du VR7 %1 saisie ou chargée sur sa page Configuration, non appliquée")
+        .arg(d->m_savedConfiguration ? d->m_savedConfiguration->getSerialNumber() : QString());
 }
 
 void VR7InternalConfigurationWidget::showConfiguration(QSharedPointer<VR7InternalConfiguration> configuration)

@@ -67,6 +67,9 @@ private:
     void showConfiguration(QSharedPointer<VR7InternalConfiguration> configuration);
     // The configuration the page's editors read.
     Configuration pageReading();
+    // Names what the operator typed or loaded and has not applied, for the program's quit;
+    // empty when the page reads as the device's configuration it showed.
+    QString preparedText();
 
     QScopedPointer<Ui::VR7InternalConfigurationWidget> ui;
     QScopedPointer<VR7InternalConfigurationWidgetPrivate> d;
