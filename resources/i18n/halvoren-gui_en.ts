@@ -3446,10 +3446,6 @@ p, li { white-space: pre-wrap; }
         <translation>Cannot download the data: the requested time window is empty, it must last at least one second</translation>
     </message>
     <message>
-        <source>Impossible de télécharger les données : la fenêtre de temps demandée commence le %1 UTC, après l&apos;heure actuelle ; le VR7 n&apos;en a encore rien enregistré</source>
-        <translation>Cannot download the data: the requested time window begins on %1 UTC, after the current time; the VR7 has recorded nothing of it yet</translation>
-    </message>
-    <message>
         <source>Etats de santé indisponibles : le VR7 n&apos;a pas de logiciel interne</source>
         <translation>Health states unavailable: the VR7 has no firmware</translation>
     </message>
@@ -3512,6 +3508,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Le VR7 n&apos;a pas répondu à la commande SeedLink %1 qui ouvre le flux de données de l&apos;étalonnage : l&apos;étalonnage n&apos;a pas commencé.</source>
         <translation>The VR7 did not answer the SeedLink command %1 that opens the calibration&apos;s data stream: the calibration did not start.</translation>
+    </message>
+    <message>
+        <source>Impossible de télécharger les données : la fenêtre de temps demandée commence le %1 UTC, après l&apos;heure du VR7 ; le VR7 n&apos;en a encore rien enregistré</source>
+        <translation>Cannot download the data: the requested time window begins on %1 UTC, after the VR7&apos;s time; the VR7 has recorded nothing of it yet</translation>
     </message>
 </context>
 <context>

@@ -3437,10 +3437,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Impossible de télécharger les données : la fenêtre de temps demandée commence le %1 UTC, après l&apos;heure actuelle ; le VR7 n&apos;en a encore rien enregistré</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Etats de santé indisponibles : le VR7 n&apos;a pas de logiciel interne</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3502,6 +3498,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Le VR7 n&apos;a pas répondu à la commande SeedLink %1 qui ouvre le flux de données de l&apos;étalonnage : l&apos;étalonnage n&apos;a pas commencé.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Impossible de télécharger les données : la fenêtre de temps demandée commence le %1 UTC, après l&apos;heure du VR7 ; le VR7 n&apos;en a encore rien enregistré</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -161,9 +161,10 @@ void TestVR7ClockApart::windowsFollowTheDevicesClock()
     const QString startText = start.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     const double durationMs = 10000.0;
     const bool apart = qAbs(clockOffsetMs) > 10000;
-    // A device ahead sends at once a window the computer's clock has not reached.
+    // A device ahead sends at once a deferred window the computer's clock has not reached; a
+    // download is always sent from the memory, and is not said so.
     const bool servedAhead =
-        operation != LiveAcquisition && apart && held && start.toMSecsSinceEpoch() + durationMs > computerNowMs;
+        operation == DeferredWindow && apart && held && start.toMSecsSinceEpoch() + durationMs > computerNowMs;
     int packets = 0;
     connect(fixture.source.data(), &VR7DataSource::dataAvailable, this, [&packets] { ++packets; });
     const int first = fixture.simulator->receivedSentences().size();
@@ -183,7 +184,7 @@ void TestVR7ClockApart::windowsFollowTheDevicesClock()
             QCOMPARE(QFileInfo(path).size(), 10 * 512);
         } else {
             const QString refusal = QStringLiteral("Impossible de télécharger les données : la fenêtre de temps "
-                                                   "demandée commence le %1 UTC, après l'heure actuelle ; le VR7 n'en "
+                                                   "demandée commence le %1 UTC, après l'heure du VR7 ; le VR7 n'en "
                                                    "a encore rien enregistré (heure du VR7 : ")
                                         .arg(startText);
             QCOMPARE(capture.count(LogLevels::WarnToast, refusal), 1);

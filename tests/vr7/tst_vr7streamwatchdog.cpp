@@ -109,7 +109,7 @@ void TestVR7StreamWatchdog::silenceAroundTheWindowsEnd()
     clock.endStream();
     watchdog.start();
     clock.startStream(VR7DeviceClock::Stream::Window);
-    watchdog.setWindow(endMs - 3600000, endMs);
+    watchdog.setWindow(endMs - 3600000, endMs, VR7StreamWatchdog::WindowUse::DeferredAcquisition);
     watchdog.onBytesReceived();
     const auto record = [&](const QString& channel, double startMs, double recordEndMs) {
         clock.onRecord(channel, startMs, recordEndMs);
@@ -157,7 +157,7 @@ void TestVR7StreamWatchdog::silenceIsMeasuredAgainstTheFastestChannel()
         watchdog.start();
         // A window far from its end: nothing of its closing excuses the silence.
         if (window)
-            watchdog.setWindow(nowMs - 3600000, nowMs + 3600000);
+            watchdog.setWindow(nowMs - 3600000, nowMs + 3600000, VR7StreamWatchdog::WindowUse::DeferredAcquisition);
         watchdog.onBytesReceived();
         for (int i = 0; i < spansMs.size(); ++i)
             watchdog.onRecordReceived(QStringLiteral("CH%1").arg(i), nowMs - spansMs.at(i), nowMs);
@@ -188,7 +188,7 @@ void TestVR7StreamWatchdog::awaitedChannelsFollowTheRecords()
     record("BDF", FastSpanMs, 1000.0);
     QVERIFY(awaited.isEmpty());
 
-    watchdog.setWindow(endMs - 3600000, endMs);
+    watchdog.setWindow(endMs - 3600000, endMs, VR7StreamWatchdog::WindowUse::DeferredAcquisition);
     record("LDO", 1120000.0, -20000.0);
     record("LKO", 112000.0, -50000.0);
     record("BDF", FastSpanMs, -100.0);
@@ -201,7 +201,7 @@ void TestVR7StreamWatchdog::awaitedChannelsFollowTheRecords()
     QCOMPARE(told(), QList<QStringList>({{"LDO", "LKO"}, {"LDO"}, {}}));
 
     // A new window starts from nothing.
-    watchdog.setWindow(endMs - 60000, endMs);
+    watchdog.setWindow(endMs - 60000, endMs, VR7StreamWatchdog::WindowUse::DeferredAcquisition);
     record("LKO", 112000.0, -50000.0);
     record("BDF", FastSpanMs, 460.0);
     QCOMPARE(told().last(), QStringList({"LKO"}));
@@ -213,7 +213,7 @@ void TestVR7StreamWatchdog::awaitedChannelsFollowTheRecords()
     // short window lies inside their first record.
     watchdog.setStreamChannels({{"BDF", 200.0}, {"LDO", 0.0}, {"LKO", 0.0}});
     watchdog.start();
-    watchdog.setWindow(endMs - 60000, endMs);
+    watchdog.setWindow(endMs - 60000, endMs, VR7StreamWatchdog::WindowUse::DeferredAcquisition);
     record("BDF", FastSpanMs, -100.0);
     QCOMPARE(awaited.size(), 4);
     record("BDF", FastSpanMs, 460.0);
@@ -235,7 +235,7 @@ void TestVR7StreamWatchdog::closingOnAClockOnlyTheWindowTold()
     watchdog.setStreamChannels({{"BDF", 200.0}, {"LDO", 0.0}, {"LKO", 0.0}});
     watchdog.start();
     clock.startStream(VR7DeviceClock::Stream::Window);
-    watchdog.setWindow(endMs - 60000, endMs);
+    watchdog.setWindow(endMs - 60000, endMs, VR7StreamWatchdog::WindowUse::DeferredAcquisition);
     watchdog.onBytesReceived();
     const auto record = [&](const QString& channel, double startMs, double recordEndMs) {
         clock.onRecord(channel, startMs, recordEndMs);
@@ -266,7 +266,7 @@ void TestVR7StreamWatchdog::silenceBeforeTheWindowAfterAClockSetBack()
     watchdog.setStreamChannels({{"BDF", 200.0}});
     watchdog.start();
     clock.startStream(VR7DeviceClock::Stream::Window);
-    watchdog.setWindow(startMs, startMs + 3600000);
+    watchdog.setWindow(startMs, startMs + 3600000, VR7StreamWatchdog::WindowUse::DeferredAcquisition);
     watchdog.onBytesReceived();
     // The records before the window, up to the device's time then.
     const double recordEndMs = double(nowMs + 3600000);

@@ -326,7 +326,7 @@ void TestVR7TimeWindows::emptyWindowIsRefusedBeforeAnythingIsSent_data()
     QTest::newRow("download of 0 s") << true << 0.0 << download << 0;
     // The device holds nothing of a window that has not begun.
     const QString future = QStringLiteral("Impossible de télécharger les données : la fenêtre de temps demandée commence "
-                                          "le %1 UTC, après l'heure actuelle ; le VR7 n'en a encore rien enregistré");
+                                          "le %1 UTC, après l'heure du VR7 ; le VR7 n'en a encore rien enregistré");
     QTest::newRow("download 14 h ahead") << true << 3600000.0 << future << 14 * 3600;
     QTest::newRow("download starting in 2 s") << true << 3600000.0 << future << 2;
 }

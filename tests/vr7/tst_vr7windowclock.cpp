@@ -197,7 +197,7 @@ void TestVR7WindowClock::downloadIsJudgedOnTheDevicesClock()
         return;
     }
     const QString refusal = QStringLiteral("Impossible de télécharger les données : la fenêtre de temps demandée commence le "
-                                           "%1 UTC, après l'heure actuelle ; le VR7 n'en a encore rien enregistré (heure du "
+                                           "%1 UTC, après l'heure du VR7 ; le VR7 n'en a encore rien enregistré (heure du "
                                            "VR7 : ")
                                 .arg(start.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
     QCOMPARE(capture.count(LogLevels::WarnToast, refusal), 1);
@@ -277,7 +277,7 @@ void TestVR7WindowClock::clockSetRightDuringTheConnectionIsFollowed()
     fixture.source->downloadData({"BDF"}, start, 60000.0, path);
     QCOMPARE(capture.count(LogLevels::WarnToast,
                            QStringLiteral("Impossible de télécharger les données : la fenêtre de temps demandée commence "
-                                          "le %1 UTC, après l'heure actuelle ; le VR7 n'en a encore rien enregistré")
+                                          "le %1 UTC, après l'heure du VR7 ; le VR7 n'en a encore rien enregistré")
                                .arg(start.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))),
              1);
     // What the device told may be out of date once nothing streams: its time is asked.
@@ -354,7 +354,7 @@ void TestVR7WindowClock::clockSteppingDuringALiveStreamIsFollowed()
     fixture.source->downloadData({"BDF"}, start, 60000.0, path);
     QCOMPARE(capture.count(LogLevels::WarnToast,
                            QStringLiteral("Impossible de télécharger les données : la fenêtre de temps demandée commence "
-                                          "le %1 UTC, après l'heure actuelle ; le VR7 n'en a encore rien enregistré")
+                                          "le %1 UTC, après l'heure du VR7 ; le VR7 n'en a encore rien enregistré")
                                .arg(start.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))),
              1);
 }
@@ -611,7 +611,7 @@ void TestVR7WindowClock::timeAnswerThatDoesNotReadIsNoAnswer()
         if (download) {
             QCOMPARE(capture.count(LogLevels::WarnToast,
                                    QStringLiteral("Impossible de télécharger les données : la fenêtre de temps "
-                                                  "demandée commence le %1 UTC, après l'heure actuelle")
+                                                  "demandée commence le %1 UTC, après l'heure du VR7")
                                        .arg(startText)),
                      1);
             QVERIFY(fixture.states(AcquisitionStateChanged).isEmpty());

@@ -68,7 +68,10 @@ QSharedPointer<VR7AcquireSequence> VR7DataSourcePrivate::newAcquireSequence(cons
         const qint64 windowStartMs = paramAcquisition.startDateTime.toMSecsSinceEpoch();
         const qint64 windowEndMs = VR7TimeWindow::endMs(paramAcquisition.startDateTime, paramAcquisition.durationTime);
         QObject::connect(sequence.data(), &VR7AcquireSequence::acqStarted, q,
-                         [this, windowStartMs, windowEndMs] { m_device.watchWindow(windowStartMs, windowEndMs); });
+                         [this, windowStartMs, windowEndMs] {
+                             m_device.watchWindow(windowStartMs, windowEndMs,
+                                                  VR7StreamWatchdog::WindowUse::DeferredAcquisition);
+                         });
     }
     // A calibration that waited for this stream hears of its end first.
     QObject::connect(sequence.data(), &VR7Sequence::finished, q, [this, stream = sequence.data()] {

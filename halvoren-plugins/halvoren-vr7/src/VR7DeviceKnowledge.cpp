@@ -66,13 +66,13 @@ void VR7DeviceKnowledge::expectStream()
     m_streamWatchdog->setStreamChannels(streamChannelRates());
 }
 
-void VR7DeviceKnowledge::watchWindow(qint64 windowStartMs, qint64 windowEndMs)
+void VR7DeviceKnowledge::watchWindow(qint64 windowStartMs, qint64 windowEndMs, VR7StreamWatchdog::WindowUse use)
 {
     m_deviceClock.startStream(VR7DeviceClock::Stream::Window);
     m_clockStepWatch.restart();
     // A window's records may come from the memory, as fast as the link carries them.
     m_streamLagWatch.stop();
-    m_streamWatchdog->setWindow(windowStartMs, windowEndMs);
+    m_streamWatchdog->setWindow(windowStartMs, windowEndMs, use);
 }
 
 void VR7DeviceKnowledge::followAcquisitionState(AcquisitionState state)

@@ -6,6 +6,7 @@
 #include "Utils/VR7ClockStepWatch.h"
 #include "Utils/VR7DeviceClock.h"
 #include "Utils/VR7StreamLagWatch.h"
+#include "Utils/VR7StreamWatchdog.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -21,7 +22,6 @@ class VR7FrameManager;
 class VR7InternalConfiguration;
 class VR7InternalState;
 class VR7PeriodicCalibrationParameters;
-class VR7StreamWatchdog;
 
 // What the device told over one connection: its records (configuration, state, periodic
 // calibration), its clock, and the stream it sends as its watchdog judges it. The data source
@@ -58,7 +58,7 @@ public:
     void expectStream();
     // The stream under way serves a time window (ms since 1970-01-01 UTC, on the device's
     // clock): its records may come from the device's memory.
-    void watchWindow(qint64 windowStartMs, qint64 windowEndMs);
+    void watchWindow(qint64 windowStartMs, qint64 windowEndMs, VR7StreamWatchdog::WindowUse use);
     // The device's stream starts or ends with the acquisition state.
     void followAcquisitionState(AcquisitionState state);
     // What the device sent tells its time: its time answer, a record of its stream. True when

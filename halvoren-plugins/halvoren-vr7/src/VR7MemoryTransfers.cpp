@@ -99,7 +99,9 @@ void VR7MemoryTransfers::downloadData(const QStringList& selectedChannels, const
     sequence->setWindowEndRecorded(m_device->deviceClock().hasReached(windowEndMs) == VR7DeviceClock::Reached::Yes);
     m_device->expectStream();
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this,
-            [this, windowStartMs, windowEndMs] { m_device->watchWindow(windowStartMs, windowEndMs); });
+            [this, windowStartMs, windowEndMs] {
+                m_device->watchWindow(windowStartMs, windowEndMs, VR7StreamWatchdog::WindowUse::MemoryDownload);
+            });
     connect(sequence.data(), &VR7DownloadDataSequence::downloadStarted, this,
             [this, windowEndMs] { announceWindowToCome(windowEndMs); });
     // An error ends the download as its end does.
@@ -123,7 +125,7 @@ bool VR7MemoryTransfers::refusesWindowNotBegun(const QDateTime& startDateTime) c
     const QString start = UtcText::toSecond(startDateTime.toMSecsSinceEpoch());
     QString refusal = QCoreApplication::translate("VR7DataSource",
                                                   "Impossible de télécharger les données : la fenêtre de temps "
-                                                  "demandée commence le %1 UTC, après l'heure actuelle ; le VR7 "
+                                                  "demandée commence le %1 UTC, après l'heure du VR7 ; le VR7 "
                                                   "n'en a encore rien enregistré")
                           .arg(start);
     const qint64 computerNowMs = clock.computerNowMs();

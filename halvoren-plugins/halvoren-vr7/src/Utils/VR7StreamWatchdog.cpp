@@ -183,7 +183,7 @@ void VR7StreamWatchdog::start()
     d->m_timer->start(d->delayMs());
 }
 
-void VR7StreamWatchdog::setWindow(qint64 windowStartMs, qint64 windowEndMs)
+void VR7StreamWatchdog::setWindow(qint64 windowStartMs, qint64 windowEndMs, WindowUse use)
 {
     d->m_windowStartMs = windowStartMs;
     d->m_windowEndMs = windowEndMs;
@@ -191,9 +191,10 @@ void VR7StreamWatchdog::setWindow(qint64 windowStartMs, qint64 windowEndMs)
     d->m_timeAsked = false;
     switch (d->m_clock->hasReached(windowStartMs)) {
     case VR7DeviceClock::Reached::Yes:
-        // A device ahead of the computer sends at once, from its memory, a window the
+        // A device ahead of the computer sends at once, from its memory, a deferred window the
         // computer's clock has not passed: the operator would await it as it is recorded.
-        if (d->m_clock->differsFromComputer() && d->m_clock->computerNowMs() < windowEndMs) {
+        if (use == WindowUse::DeferredAcquisition && d->m_clock->differsFromComputer()
+            && d->m_clock->computerNowMs() < windowEndMs) {
             HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
                          tr("La fenêtre de temps commence %1, que l'horloge du VR7 a déjà atteint : il l'envoie de "
                             "sa mémoire sans attendre l'heure de l'ordinateur")

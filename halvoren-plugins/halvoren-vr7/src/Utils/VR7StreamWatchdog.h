@@ -26,6 +26,14 @@ class VR7StreamWatchdog : public QObject
 {
     Q_OBJECT
 public:
+    // What a time window's stream is for: a deferred window awaits the device's clock, a
+    // memory download is always sent from the device's memory.
+    enum class WindowUse
+    {
+        DeferredAcquisition,
+        MemoryDownload
+    };
+
     // The device's records of slow channels hold about this many samples.
     static constexpr int SamplesPerRecord = 112;
     // A channel whose rate nothing told yet is awaited as at the slowest rate the device
@@ -49,7 +57,7 @@ public:
     // on the device's clock); until the next stop. Never called for a live stream. A window
     // that has not begun, or may not have (the device's time unknown), is announced: the
     // device sends it as it records it, and says nothing before.
-    void setWindow(qint64 windowStartMs, qint64 windowEndMs);
+    void setWindow(qint64 windowStartMs, qint64 windowEndMs, WindowUse use);
     // A record of this channel came, whose samples end at endMs (just past its last one).
     void onRecordReceived(const QString& channel, double startMs, double endMs);
     void stop();
