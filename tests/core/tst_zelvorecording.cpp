@@ -286,6 +286,62 @@ private Q_SLOTS:
         QVERIFY(log.contains(LogLevels::Debug, QStringLiteral("Changement d'horaire détecter pour le nodeId 1: 05 -> 06")));
     }
 
+    void leapSecondEndsTheFileOfItsDay_data()
+    {
+        QTest::addColumn<bool>("tree");
+        // Where the leap second falls in the packets, as times counting none give them.
+        QTest::addColumn<QList<double> >("startsFromMidnightMs");
+        QTest::addColumn<QList<bool> >("leapSecond");
+        QTest::addColumn<QString>("dayBeforeFile");
+        QTest::addColumn<int>("dayBeforeSamples");
+        const QList<double> whole({-2000.0, -1000.0, 0.0, 0.0, 1000.0});
+        const QList<bool> wholeLeap({false, false, true, false, false});
+        // The leap second ends in the middle of the fourth packet.
+        const QList<double> halves({-2500.0, -1500.0, -500.0, 500.0, 500.0});
+        const QList<bool> halvesLeap({false, false, true, true, false});
+        for (const bool tree : {false, true}) {
+            const QByteArray format = tree ? "hour files, " : "one file, ";
+            QTest::newRow(format + "records at whole seconds")
+                << tree << whole << wholeLeap
+                << QStringLiteral("2016-366/23/STA15958.00c") << 300;
+            QTest::newRow(format + "records across the leap second")
+                << tree << halves << halvesLeap
+                << QStringLiteral("2016-366/23/STA15957.00c") << 350;
+        }
+    }
+
+    // A signal file's time line has no second 60: the samples the device dated in it end the
+    // file of the day before, right after second 59, and the next day's file starts with the
+    // first sample of 00:00:00 at that time; every sample once, in order.
+    void leapSecondEndsTheFileOfItsDay()
+    {
+        QFETCH(bool, tree);
+        QFETCH(QList<double>, startsFromMidnightMs);
+        QFETCH(QList<bool>, leapSecond);
+        QFETCH(QString, dayBeforeFile);
+        QFETCH(int, dayBeforeSamples);
+        QTemporaryDir dir;
+        Tree channel = deviceTree(QStringLiteral("XX"), QStringLiteral("STA"), QString(), QStringLiteral("BDF"));
+        QScopedPointer<SaveZelvoData> writer(tree ? new SaveZelvoTreeData : new SaveZelvoData);
+        writer->setRecordFolder(dir.path());
+        writer->updateAcquisitionMap({{1, channel.channel}});
+        const double midnight = utcMs(QStringLiteral("2017-01-01T00:00:00.000"));
+        for (int i = 0; i < startsFromMidnightMs.size(); ++i) {
+            DataPacket p = packet(1, midnight + startsFromMidnightMs[i], 100, 100.0, QStringLiteral("Pa"), 0.5, i * 100.0);
+            p.leapSecond = leapSecond[i];
+            writer->onDataPacketToSave(p);
+        }
+        writer->onStopRecording();
+        const QString nextDayFile = QStringLiteral("2017-001/00/STA10000.00c");
+        QCOMPARE(filesUnder(dir.path()), QStringList({dayBeforeFile, nextDayFile}));
+        const Signal before = readSignal(dir.filePath(dayBeforeFile));
+        QCOMPARE(qRound64(before.begin * 1000.0), qRound64(midnight + startsFromMidnightMs.first()));
+        QCOMPARE(before.samples, range(0, dayBeforeSamples));
+        const Signal after = readSignal(dir.filePath(nextDayFile));
+        QCOMPARE(qRound64(after.begin * 1000.0), qRound64(midnight));
+        QCOMPARE(after.samples, range(dayBeforeSamples, 500 - dayBeforeSamples));
+    }
+
     void failedConversionKeepsTheTemporaryFile()
     {
         QTemporaryDir dir;

@@ -272,6 +272,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("format");
         QTest::newRow("one file") << int(MSEED_SINGLE_FILE);
         QTest::newRow("day files") << int(MSEED_SDS);
+        QTest::newRow("Zelvo") << int(ZELVO_SINGLE_FILE);
+        QTest::newRow("Zelvo hours") << int(ZELVO_TREE);
     }
 
     // The device's clock passes a leap second during a recording: the files hold the second
@@ -316,6 +318,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 5000);
         QCoreApplication::sendPostedEvents();
 
+        if (format == ZELVO_SINGLE_FILE || format == ZELVO_TREE) {
+            checkZelvoLeapSecond(dir.path(), sent(simulator), leapMs);
+            return;
+        }
         const QDateTime dayBefore = QDateTime::fromMSecsSinceEpoch(leapMs - dayMs, Qt::UTC);
         const QStringList files = filesUnder(
             dir.path(), format == MSEED_SINGLE_FILE ? QStringLiteral("save_*.mseed") : QStringLiteral("*BDF*"));
@@ -363,6 +369,43 @@ private Q_SLOTS:
     }
 
 private:
+    // A signal file's time line counts no second 60: the leap second's samples end the file of
+    // the day the device dated them, right after its second 59, and the next day's first file
+    // starts with the second the device dated 00:00:00; every sample once, in order.
+    static void checkZelvoLeapSecond(const QString& folder, const QList<Vr7SimulatorRecord>& records, qint64 leapMs)
+    {
+        QList<DataPacket> files;
+        for (const QString& path : filesUnder(folder, QStringLiteral("*c")))
+            files += importNode(new ImportZelvoData, path, QString());
+        QVERIFY(!files.isEmpty());
+        std::stable_sort(files.begin(), files.end(),
+                         [](const DataPacket& a, const DataPacket& b) { return a.timestamp < b.timestamp; });
+        QVector<double> sentSamples;
+        for (const Vr7SimulatorRecord& record : records)
+            sentSamples += QVector<double>(record.samples.cbegin(), record.samples.cend());
+        QVector<double> recorded;
+        for (const DataPacket& file : qAsConst(files))
+            recorded += file.values;
+        QCOMPARE(recorded, sentSamples);
+
+        const auto leap = std::find_if(records.cbegin(), records.cend(),
+                                       [](const Vr7SimulatorRecord& record) { return record.leapSecond; });
+        QVERIFY(leap != records.cend() && leap + 1 != records.cend());
+        const QVector<double> leapSamples(leap->samples.cbegin(), leap->samples.cend());
+        const QVector<double> midnightSamples((leap + 1)->samples.cbegin(), (leap + 1)->samples.cend());
+        const auto atMidnight = std::find_if(files.cbegin(), files.cend(),
+                                             [leapMs](const DataPacket& file) { return file.timestamp >= leapMs; });
+        QVERIFY(atMidnight != files.cbegin() && atMidnight != files.cend());
+        QCOMPARE(std::count_if(files.cbegin(), files.cend(),
+                               [leapMs](const DataPacket& file) { return file.timestamp == leapMs; }),
+                 1);
+        QCOMPARE(atMidnight->timestamp, double(leapMs));
+        QCOMPARE(atMidnight->values.mid(0, midnightSamples.size()), midnightSamples);
+        const DataPacket& dayBefore = *(atMidnight - 1);
+        QVERIFY(dayBefore.values.size() > leapSamples.size());
+        QCOMPARE(dayBefore.values.mid(dayBefore.values.size() - leapSamples.size()), leapSamples);
+    }
+
     static QList<Vr7SimulatorRecord> sent(const Vr7Simulator& simulator)
     {
         QList<Vr7SimulatorRecord> records;

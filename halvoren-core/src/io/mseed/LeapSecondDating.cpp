@@ -68,6 +68,24 @@ double LeapSecondDating::datedDayTime(const DataPacket& packet)
     return packet.timestamp - 1000.0;
 }
 
+DataPacket LeapSecondDating::takeSamplesAfterLeapSecond(DataPacket& packet)
+{
+    DataPacket after = packet;
+    after.values.clear();
+    after.leapSecond = false;
+    if (!packet.leapSecond || packet.frequency <= 0.0)
+        return after;
+    // On the packet's times the leap second runs from the midnight to a second after it.
+    const double periodMs = 1000.0 / packet.frequency;
+    const double leapEndMs = leapMidnightMs(packet.timestamp) + 1000.0;
+    const int kept = qBound(0, static_cast<int>(std::ceil((leapEndMs - packet.timestamp) / periodMs - 1e-6)),
+                            packet.values.size());
+    after.timestamp = packet.timestamp + kept * periodMs - 1000.0;
+    after.values = packet.values.mid(kept);
+    packet.values.resize(kept);
+    return after;
+}
+
 void LeapSecondDating::dateRecord(char* record) const
 {
     if (!m_active)

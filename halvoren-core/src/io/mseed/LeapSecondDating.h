@@ -19,6 +19,10 @@ public:
     // A time of the day the device dated the packet's first sample (ms since 1970-01-01 UTC):
     // the day before the midnight for a first sample taken in the leap second.
     static double datedDayTime(const DataPacket& packet);
+    // Keeps in the packet its samples up to the end of the leap second and answers the others,
+    // timed as the packet's times count (no leap second) and without the leap second's mark;
+    // the answer holds no sample when the packet ends within the leap second or holds none.
+    static DataPacket takeSamplesAfterLeapSecond(DataPacket& packet);
     // Dates one record the library packed from the packet (its header big-endian) as the
     // device dated its first sample, and flags the record that holds the leap second, so that
     // readers count its samples a second shorter.

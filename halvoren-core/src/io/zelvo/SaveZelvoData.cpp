@@ -1,6 +1,7 @@
 #include "io/zelvo/SaveZelvoData.h"
 
 #include "io/WriteFailureCause.h"
+#include "io/mseed/LeapSecondDating.h"
 #include "io/packet/IOPackets.h"
 #include "io/zelvo/SaveZelvoDataPrivate.h"
 #include "io/zelvo/WriterZelvo.h"
@@ -29,7 +30,8 @@ SaveDataPrivate::PacketInfo SaveZelvoDataPrivate::getInfo(const DataPacket& pack
     info.unit = packet.unit;
     info.sensitivity = packet.sensibility;
     info.frequency = packet.frequency;
-    info.start = packet.timestamp;
+    // The day and hour rules follow the day the device dated the packet: a second 60 ends its day.
+    info.start = LeapSecondDating::datedDayTime(packet);
     info.end = packet.timestamp + (packet.values.size() - 1) * 1000.0 / packet.frequency;
     return info;
 }
@@ -371,8 +373,9 @@ bool SaveZelvoData::needNewFile(DataPacket packet)
         return true;
     // A signal file spans at most 23 days: at a low rate the size limit comes too late, so a
     // file also ends with its UTC day.
-    if (d->getFileNameDayOfYear(packet.timestamp) != d->getFileNameDayOfYear(last->start)
-        || d->getFileNameYear(packet.timestamp) != d->getFileNameYear(last->start)) {
+    const double dayTime = LeapSecondDating::datedDayTime(packet);
+    if (d->getFileNameDayOfYear(dayTime) != d->getFileNameDayOfYear(last->start)
+        || d->getFileNameYear(dayTime) != d->getFileNameYear(last->start)) {
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                      QStringLiteral("Besoin d'un nouveau fichier: changement de jour pour le noeud %1").arg(packet.nodeId));
         return true;
@@ -381,6 +384,19 @@ bool SaveZelvoData::needNewFile(DataPacket packet)
 }
 
 void SaveZelvoData::onDataPacketToSave(DataPacket packet)
+{
+    // A signal file's time line counts no second 60: the leap second's samples end the file of
+    // the day the device dated them, right after its second 59, and the samples after the leap
+    // second start the next file at their own time. So the next day starts once, at 00:00:00,
+    // with its own samples, and no sample after the leap second moves.
+    const DataPacket afterLeapSecond = LeapSecondDating::takeSamplesAfterLeapSecond(packet);
+    if (!packet.values.isEmpty() || afterLeapSecond.values.isEmpty())
+        writePacket(packet);
+    if (!afterLeapSecond.values.isEmpty())
+        writePacket(afterLeapSecond);
+}
+
+void SaveZelvoData::writePacket(const DataPacket& packet)
 {
     SaveZelvoDataPrivate* d = d_func();
     d->convertLeftovers();

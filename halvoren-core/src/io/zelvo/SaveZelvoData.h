@@ -26,6 +26,9 @@ public Q_SLOTS:
 
 protected:
     SaveZelvoDataPrivate* d_func() const;
+
+private:
+    void writePacket(const DataPacket& packet);
 };
 
 #endif // HALVOREN_SAVEZELVODATA_H

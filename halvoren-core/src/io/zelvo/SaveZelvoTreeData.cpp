@@ -1,5 +1,6 @@
 #include "io/zelvo/SaveZelvoTreeData.h"
 
+#include "io/mseed/LeapSecondDating.h"
 #include "io/zelvo/SaveZelvoDataPrivate.h"
 #include "log/LoggerFactory.h"
 
@@ -40,7 +41,7 @@ bool SaveZelvoTreeData::needNewFile(DataPacket packet)
     if (packet.frequency != last->frequency || packet.sensibility != last->sensitivity || packet.unit != last->unit)
         return true;
     const QString previousHour = d->getFileNameHour(last->start);
-    const QString hour = d->getFileNameHour(packet.timestamp);
+    const QString hour = d->getFileNameHour(LeapSecondDating::datedDayTime(packet));
     if (hour != previousHour) {
         HALVOREN_LOG(d->m_logger, LogLevels::Debug,
                      QStringLiteral("Changement d'horaire détecter pour le nodeId %1: %2 -> %3 démarrant a %4")
