@@ -104,9 +104,10 @@ void TestVR7Command::settlingFrames_data()
     QTest::newRow("restrictive, periodic log lines pass by")
         << true << int(PERCAL_FRAME) << true << QList<int>{PeriodicLog + STAT_FRAME, PeriodicLog + CONF_FRAME, PERCAL_FRAME} << int(VR7Command::Ok)
         << int(PERCAL_FRAME);
-    QTest::newRow("restrictive, answered by the periodic log") << true << int(STAT_FRAME) << true
-                                                               << QList<int>{PeriodicLog + STAT_FRAME} << int(VR7Command::Ok)
-                                                               << int(STAT_FRAME);
+    // The record may have been written before the device took the sentence.
+    QTest::newRow("restrictive, the periodic log answers nothing")
+        << true << int(STAT_FRAME) << true << QList<int>{PeriodicLog + STAT_FRAME} << int(VR7Command::Timeout)
+        << int(UNKNOWN_FRAME);
     QTest::newRow("restrictive, awaited stream answer") << true << int(SEEDLINK_ENTER_OK) << true
                                                         << QList<int>{SEEDLINK_FRAME, SEEDLINK_ENTER_OK}
                                                         << int(VR7Command::Ok) << int(SEEDLINK_ENTER_OK);

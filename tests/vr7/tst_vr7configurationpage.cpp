@@ -500,8 +500,13 @@ void TestVR7ConfigurationPage::preparedConfigurationOutlivesTheLogRecords()
 void TestVR7ConfigurationPage::immediateCommandLeavesThePageFollowingTheDevice_data()
 {
     QTest::addColumn<bool>("refused");
-    QTest::newRow("LED switched") << false;
-    QTest::newRow("LED switch refused") << true;
+    // The device takes the switch and answers this long after: the log records streamed
+    // meanwhile still tell the LED's former state, and answer nothing.
+    QTest::addColumn<int>("answerDelayMs");
+    QTest::newRow("LED switched") << false << 0;
+    QTest::newRow("LED switched behind log records") << false << 600;
+    QTest::newRow("LED switch refused") << true << 0;
+    QTest::newRow("LED switch refused behind log records") << true << 600;
 }
 
 // The LED goes to the device at once: switched with nothing typed, the page holds nothing
@@ -509,6 +514,7 @@ void TestVR7ConfigurationPage::immediateCommandLeavesThePageFollowingTheDevice_d
 void TestVR7ConfigurationPage::immediateCommandLeavesThePageFollowingTheDevice()
 {
     QFETCH(bool, refused);
+    QFETCH(int, answerDelayMs);
     VR7InternalConfigurationWidget page;
     Editors editors(page);
     QVERIFY(bind(page));
@@ -522,6 +528,8 @@ void TestVR7ConfigurationPage::immediateCommandLeavesThePageFollowingTheDevice()
 
     if (refused)
         state.answerBodyOverrides.insert("PVR7SCONF", "PVR7ERROR,SCONF");
+    if (answerDelayMs > 0)
+        state.answerDelaysMs.insert("PVR7SCONF", answerDelayMs);
     QueuedSignalSpy finished(m_device->source, &VR7DataSource::changeLEDStateFinished);
     QTest::mouseClick(editors.led, Qt::LeftButton);
     QVERIFY(finished.wait(10000));

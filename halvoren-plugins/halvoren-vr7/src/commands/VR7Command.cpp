@@ -18,17 +18,6 @@ public:
     VR7Frame m_response;
 };
 
-namespace {
-
-// Packets, SeedLink answers and the periodic log flow beside the control dialogue while
-// data streams; they never answer a control sentence.
-bool isStreamFrame(const VR7Frame& frame)
-{
-    return frame.periodicLog || isSeedLinkItem(frame.type);
-}
-
-} // namespace
-
 VR7Command::VR7Command(QObject* parent)
     : QObject(parent), d(new VR7CommandPrivate)
 {
@@ -103,7 +92,9 @@ void VR7Command::execute()
 
 void VR7Command::onFrameReceived(VR7Frame frame)
 {
-    if (!d->m_waitResponse)
+    // A log record's line tells what the device was when it wrote the record, which may be
+    // before it took the sentence: it never answers, even of the type awaited.
+    if (!d->m_waitResponse || frame.periodicLog)
         return;
     d->m_response = frame;
     if (frame.type == d->m_expectedFrameType) {
@@ -111,9 +102,10 @@ void VR7Command::onFrameReceived(VR7Frame frame)
         return;
     }
     if (d->m_bRestrictive) {
-        // A SeedLink command is answered in SeedLink: a control answer read meanwhile (a late
-        // one, or another exchange's) is not its refusal.
-        if (frame.type != UNKNOWN_FRAME && !isStreamFrame(frame) && !isSeedLinkItem(d->m_expectedFrameType))
+        // Packets and SeedLink answers flow beside the control dialogue while data streams:
+        // they never answer a control sentence. A SeedLink command is answered in SeedLink: a
+        // control answer read meanwhile (a late one, or another exchange's) is not its refusal.
+        if (frame.type != UNKNOWN_FRAME && !isSeedLinkItem(frame.type) && !isSeedLinkItem(d->m_expectedFrameType))
             settle(Error);
         return;
     }
