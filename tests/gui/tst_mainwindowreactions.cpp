@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTreeWidgetItem>
@@ -276,19 +277,27 @@ private slots:
         m_fake = nullptr;
     }
 
+    // The bar comes and goes in the tool bar's row: the controls below stay under the pointer.
     void realTimeAcquisitionShowsTheBusyBar()
     {
         DataSourceController* controller = DataSourceController::instance();
         controller->createDataSource(QStringLiteral("FakeDriver"), true, Configuration{{"port", "A"}});
         QTRY_COMPARE(controller->getDataSourceConnectedState(), CONNECTED);
         QProgressBar* bar = child<QToolBar>(QStringLiteral("mainToolBar"))->findChild<QProgressBar*>();
+        const auto centralPlace = [this] {
+            window()->layout()->activate();
+            return window()->centralWidget()->mapTo(window(), QPoint());
+        };
+        const QPoint before = centralPlace();
         ParamAcquisitionData realTime;
         realTime.mode = REAL_TIME_ACQ_MODE;
         controller->startAcquisition(realTime);
         QTRY_VERIFY(bar->isVisible());
         QCOMPARE(bar->maximum(), 0);
+        QCOMPARE(centralPlace(), before);
         controller->stopAcquisition(IDataSourceController::RequestOrigin::operatorCommand());
         QTRY_VERIFY(bar->isHidden());
+        QCOMPARE(centralPlace(), before);
     }
 
     void standingWarningNamesEveryOwedDevice_data()

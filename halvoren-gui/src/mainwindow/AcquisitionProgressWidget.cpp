@@ -26,6 +26,13 @@ AcquisitionProgressWidget::AcquisitionProgressWidget(QWidget* parent)
     m_progressBar->setValue(-1);
     layout->addWidget(m_progressLabel);
     layout->addWidget(m_progressBar);
+    // The tool bar keeps its height while they come and go: nothing below moves under the
+    // pointer when an acquisition starts or ends.
+    for (QWidget* shownWhileAcquiring : {static_cast<QWidget*>(m_progressLabel), static_cast<QWidget*>(m_progressBar)}) {
+        QSizePolicy policy = shownWhileAcquiring->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        shownWhileAcquiring->setSizePolicy(policy);
+    }
     m_progressLabel->hide();
     m_progressBar->hide();
 }
