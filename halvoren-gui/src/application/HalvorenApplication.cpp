@@ -27,6 +27,7 @@
 #include "visualization/VisualizationController.h"
 
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QThread>
 #include <QThreadPool>
@@ -355,9 +356,15 @@ void HalvorenApplication::onEndSignal(int signal)
 
 void HalvorenApplication::continueEnd()
 {
-    // A question open now ends with its loop: its asker takes it as unanswered.
-    bool shown = false;
+    // A question open now ends with its loop: its asker takes it as unanswered. The questions
+    // a window asks (its file choosers, its boxes) go first: that window keeps its close
+    // until they are answered.
     const QWidgetList windows = topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->isVisible() && window->parentWidget() && qobject_cast<QDialog*>(window))
+            window->close();
+    }
+    bool shown = false;
     for (QWidget* window : windows) {
         if (window->isVisible() && !window->parentWidget()) {
             window->close();
