@@ -2023,6 +2023,10 @@ Click Ok once this is done.</translation>
         <source>Choisir un dossier des préférences accessible en écriture ? Il servira dès le prochain démarrage.</source>
         <translation>Choose a preferences folder that can be written? It will be used from the next start.</translation>
     </message>
+    <message>
+        <source>À la dernière fermeture de HALVOREN : %1</source>
+        <translation>When HALVOREN last closed: %1</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

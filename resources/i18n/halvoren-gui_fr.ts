@@ -2022,6 +2022,10 @@ Cliquer sur Ok, une fois l&apos;opération effectuée.</source>
         <source>Choisir un dossier des préférences accessible en écriture ? Il servira dès le prochain démarrage.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>À la dernière fermeture de HALVOREN : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

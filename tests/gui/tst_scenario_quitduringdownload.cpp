@@ -22,7 +22,8 @@ using SimulatedVr7Memory::utcMs;
 // The operator ends the program, or the download itself, while the device's memory is
 // downloaded over a file he agreed to replace: the quit is asked, the download named in its
 // box as the files written are, and his answer holds; the former file is replaced only by a
-// whole download, one stopped short keeps its records under a name of its own, told.
+// whole download, one stopped short keeps its records under a name of its own, told, and told
+// again by the next start when the quit stopped it.
 class TestScenarioQuitDuringDownload : public ScenarioFixture
 {
     Q_OBJECT
@@ -133,6 +134,17 @@ private Q_SLOTS:
                                    .arg(partial)),
                  qPrintable(told));
         QVERIFY2(told.contains(QStringLiteral(" ; %1 n'a pas été remplacé ; ").arg(output)), qPrintable(told));
+
+        // Told as the window went, the partial file is told once more by the next start, where
+        // the operator looks, and by none after; a download stopped by ■ was told in the window.
+        const QString again = QStringLiteral("À la dernière fermeture de HALVOREN : ") + told;
+        for (const int start : {1, 2}) {
+            LogCapture next;
+            m_program->startWindow();
+            QCOMPARE(next.count(LogLevels::WarnToast, again), end != QLatin1String("stop") && start == 1 ? 1 : 0);
+            QCOMPARE(next.count(-1, QStringLiteral("À la dernière fermeture de HALVOREN")),
+                     end != QLatin1String("stop") && start == 1 ? 1 : 0);
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "log/LoggerFactory.h"
 #include "settings/SettingsFileWriter.h"
+#include "utils/qt/LeftAtEnd.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -231,10 +232,12 @@ void FileSettings::dropUnsavedChanges()
         return;
     d->m_changes.clear();
     d->m_refused = false;
-    HALVOREN_LOG(d->m_logger, LogLevels::Warn,
-                 tr("Fichier de préférences %1 : les derniers changements ne sont pas enregistrés, abandonnés à la "
-                    "fermeture du programme")
-                     .arg(d->m_fileName));
+    const QString told = tr("Fichier de préférences %1 : les derniers changements ne sont pas enregistrés, abandonnés "
+                            "à la fermeture du programme")
+                             .arg(d->m_fileName);
+    HALVOREN_LOG(d->m_logger, LogLevels::Warn, told);
+    // Given up by the program's end: the next start tells it again.
+    LeftAtEnd::note(told);
 }
 
 bool FileSettings::hasChangesToStore() const

@@ -13,6 +13,7 @@
 #include "settings/HalvorenSettings.h"
 #include "settings/ISettings.h"
 #include "settings/SettingsKeys.h"
+#include "utils/qt/LeftAtEnd.h"
 
 #include <QFileInfo>
 
@@ -104,6 +105,11 @@ void ProgramStart::showMainWindow(MainWindow& window)
         if (const HalvorenSettings* settings = application->getSettings())
             settings->tellRefusedNumbers();
     tellUnstoredSettings(window);
+    // What the last end gave up or left behind was told as its window went, or to no window
+    // at all: told once more, here.
+    for (const QString& left : LeftAtEnd::take())
+        HALVOREN_LOG(LoggerFactory::instance().getLogger(QStringLiteral("ProgramStart")), LogLevels::WarnToast,
+                     tr("À la dernière fermeture de HALVOREN : %1").arg(left));
 }
 
 void ProgramStart::openCommandLine(MainWindow& window, QStringList arguments)

@@ -5,6 +5,7 @@
 #include "settings/HalvorenSettings.h"
 #include "settings/ISettings.h"
 #include "utils/qt/FilesBeingWritten.h"
+#include "utils/qt/LeftAtEnd.h"
 #include "utils/qt/OffWindowWork.h"
 #include "utils/qt/PreparedAtQuit.h"
 #include "utils/qt/ShownQuestions.h"
@@ -28,6 +29,13 @@ bool removalsWaiting()
             return true;
     }
     return false;
+}
+
+// Told as the window goes, and again by the next start, where the operator looks.
+void tellGivenUp(LogLevel level, const QString& text)
+{
+    HALVOREN_LOG(LoggerFactory::instance().getLogger(QStringLiteral("SavesAtQuit")), level, text);
+    LeftAtEnd::note(text);
 }
 
 bool endingUnasked()
@@ -136,9 +144,8 @@ void SavesAtQuit::giveUpPreparedUnasked()
 
 void SavesAtQuit::tellPreparedGivenUp() const
 {
-    HALVOREN_LOG(LoggerFactory::instance().getLogger(QStringLiteral("SavesAtQuit")), LogLevels::Warn,
-                 tr("Abandonné à la fermeture de HALVOREN, non appliqué : %1")
-                     .arg(m_prepared.join(QStringLiteral(", "))));
+    tellGivenUp(LogLevels::Warn,
+                tr("Abandonné à la fermeture de HALVOREN, non appliqué : %1").arg(m_prepared.join(QStringLiteral(", "))));
 }
 
 void SavesAtQuit::onSettingsSaveEnded(bool stored, const QString& cause, bool retrying)
@@ -156,8 +163,7 @@ void SavesAtQuit::onSettingsSaveEnded(bool stored, const QString& cause, bool re
         // Nobody to answer: a save that failed is told and given up, one to be retried
         // is waited for as long as the end allows.
         if (!retrying) {
-            HALVOREN_LOG(LoggerFactory::instance().getLogger(QStringLiteral("SavesAtQuit")), LogLevels::ErrorToast,
-                         tr("Les préférences n'ont pas pu être enregistrées (%1).").arg(cause));
+            tellGivenUp(LogLevels::ErrorToast, tr("Les préférences n'ont pas pu être enregistrées (%1).").arg(cause));
             m_settingsPending = false;
             closeWhenEveryoneEnded();
         }
@@ -207,34 +213,32 @@ bool SavesAtQuit::watchWrites()
 
 void SavesAtQuit::giveUpWrites()
 {
-    const HalvorenLogger logger = LoggerFactory::instance().getLogger(QStringLiteral("SavesAtQuit"));
     QStringList dropped;
     QStringList removalsDropped;
     const QList<OffWindowWork*> works = FilesBeingWritten::works();
     for (OffWindowWork* work : works) {
         const QString now = work->fileBeingWritten();
         if (!now.isEmpty() && work->isRemoving())
-            HALVOREN_LOG(logger, LogLevels::WarnToast,
-                         tr("La suppression de %1, en cours à la fermeture de HALVOREN, s'achève sans que son issue "
-                            "soit vérifiée")
-                             .arg(now));
+            tellGivenUp(LogLevels::WarnToast,
+                        tr("La suppression de %1, en cours à la fermeture de HALVOREN, s'achève sans que son issue "
+                           "soit vérifiée")
+                            .arg(now));
         else if (!now.isEmpty())
-            HALVOREN_LOG(logger, LogLevels::WarnToast,
-                         tr("Le fichier %1, en cours d'écriture à la fermeture de HALVOREN, s'achève sans que son "
-                            "issue soit vérifiée")
-                             .arg(now));
+            tellGivenUp(LogLevels::WarnToast,
+                        tr("Le fichier %1, en cours d'écriture à la fermeture de HALVOREN, s'achève sans que son "
+                           "issue soit vérifiée")
+                            .arg(now));
         dropped << work->filesWaiting();
         removalsDropped << work->removalsWaiting();
         work->dropWaitingWrites();
     }
     if (!dropped.isEmpty())
-        HALVOREN_LOG(logger, LogLevels::ErrorToast,
-                     tr("Fichiers non écrits, abandonnés à la fermeture de HALVOREN : %1")
-                         .arg(dropped.join(QStringLiteral(", "))));
+        tellGivenUp(LogLevels::ErrorToast, tr("Fichiers non écrits, abandonnés à la fermeture de HALVOREN : %1")
+                                               .arg(dropped.join(QStringLiteral(", "))));
     if (!removalsDropped.isEmpty())
-        HALVOREN_LOG(logger, LogLevels::WarnToast,
-                     tr("Suppressions abandonnées à la fermeture de HALVOREN, ces validations restent : %1")
-                         .arg(removalsDropped.join(QStringLiteral(", "))));
+        tellGivenUp(LogLevels::WarnToast,
+                    tr("Suppressions abandonnées à la fermeture de HALVOREN, ces validations restent : %1")
+                        .arg(removalsDropped.join(QStringLiteral(", "))));
     stopNamedWorks();
 }
 

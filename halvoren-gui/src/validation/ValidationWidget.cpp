@@ -4,6 +4,7 @@
 #include "calibration/CalibrationConfigurationEditor.h"
 #include "dialogs/IPrompter.h"
 #include "dialogs/Prompter.h"
+#include "utils/qt/LeftAtEnd.h"
 
 #include "ICalibrationConfigurationWidget.h"
 #include "utils/qt/FocusChain.h"
@@ -309,9 +310,11 @@ void ValidationWidget::giveUpSave()
     if (d->m_writing && d->m_validationManager)
         d->m_validationManager->giveUpWriting();
     if (!notSaved.isEmpty()) {
-        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
-                     tr("Validations non enregistrées, abandonnées à la fermeture de HALVOREN : %1")
-                         .arg(notSaved.join(QStringLiteral(", "))));
+        const QString told = tr("Validations non enregistrées, abandonnées à la fermeture de HALVOREN : %1")
+                                 .arg(notSaved.join(QStringLiteral(", ")));
+        HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast, told);
+        // The window goes: the next start tells it again.
+        LeftAtEnd::note(told);
     }
     d->m_toSave.clear();
     d->m_writing = false;

@@ -1,11 +1,14 @@
 #include "ScenarioFixture.h"
 
+#include "utils/qt/LeftAtEnd.h"
+
 #include "ProgramFixture.h"
 
 #include "actions/ActionManager.h"
 #include "actions/CreateDataSourceAction.h"
 #include "application/HalvorenApplication.h"
 #include "mainwindow/MainWindow.h"
+#include "utils/qt/LeftAtEnd.h"
 
 #include "ConnectionConfigurationManager.h"
 #include "ICalibrationConfigurationWidget.h"
@@ -120,8 +123,10 @@ void ScenarioFixture::init()
     m_program->resetState();
     // A calibration stop an earlier test left owed to the simulated device (kept with the
     // plug-in's settings) is no concern of the next.
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"), QStringLiteral("HALVOREN"))
-        .remove(QStringLiteral("VR7OwedCalibrationStops"));
+    // Nor is what an earlier test's quit gave up, told by the next start.
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("HALVOREN"), QStringLiteral("HALVOREN"));
+    store.remove(QStringLiteral("VR7OwedCalibrationStops"));
+    store.remove(LeftAtEnd::Group);
     m_folder.reset(new QTemporaryDir);
     QVERIFY(m_folder->isValid());
     m_prompter.reset(new ScriptedPrompter);

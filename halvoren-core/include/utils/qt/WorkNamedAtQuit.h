@@ -24,7 +24,11 @@ public:
     ~WorkNamedAtQuit() override;
 
     QString description() const;
+    // Called by the program's quit only.
     void stopShort();
+    // Whether the program's quit stopped a work short since the last work began: what such a
+    // work leaves is for the next start to tell (LeftAtEnd). Readable from any thread.
+    static bool quitStoppedWorks();
 
     // The works under way on the window's thread, oldest first.
     static QList<WorkNamedAtQuit*> underWay();

@@ -1,5 +1,7 @@
 #include "utils/qt/WorkNamedAtQuit.h"
 
+#include <atomic>
+
 namespace {
 // Touched on the window's thread only.
 QList<WorkNamedAtQuit*>& listed()
@@ -7,6 +9,8 @@ QList<WorkNamedAtQuit*>& listed()
     static QList<WorkNamedAtQuit*> works;
     return works;
 }
+
+std::atomic<bool> stoppedByTheQuit{false};
 } // namespace
 
 class WorkNamedAtQuitPrivate
@@ -21,6 +25,8 @@ WorkNamedAtQuit::WorkNamedAtQuit(const QString& description, std::function<void(
     , d(new WorkNamedAtQuitPrivate{description, std::move(stopShort)})
 {
     listed().append(this);
+    // A work begun after a quit's stop is no part of that end (a window opened again).
+    stoppedByTheQuit = false;
 }
 
 WorkNamedAtQuit::~WorkNamedAtQuit()
@@ -35,6 +41,7 @@ QString WorkNamedAtQuit::description() const
 
 void WorkNamedAtQuit::stopShort()
 {
+    stoppedByTheQuit = true;
     if (d->m_stopShort)
         d->m_stopShort();
 }
@@ -42,4 +49,9 @@ void WorkNamedAtQuit::stopShort()
 QList<WorkNamedAtQuit*> WorkNamedAtQuit::underWay()
 {
     return listed();
+}
+
+bool WorkNamedAtQuit::quitStoppedWorks()
+{
+    return stoppedByTheQuit;
 }

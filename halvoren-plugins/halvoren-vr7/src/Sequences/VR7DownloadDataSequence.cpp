@@ -4,6 +4,8 @@
 #include "Sequences/VR7DownloadFile.h"
 #include "transports/VR7DeviceManager.h"
 #include "Utils/VR7OperatorEnd.h"
+#include "utils/qt/LeftAtEnd.h"
+#include "utils/qt/WorkNamedAtQuit.h"
 #include "utils/timeConversion/UtcText.h"
 #include "Utils/VR7WindowCoverage.h"
 
@@ -409,14 +411,21 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
         head = tr("Téléchargement interrompu, liaison avec le VR7 perdue (%1)").arg(m_deviceManager->linkFailureCause());
         break;
     }
+    // A download the program's quit stopped short is told as the window goes: the next start
+    // tells it again, where the operator looks.
+    const auto tell = [this, outcome](LogLevel level, const QString& text) {
+        HALVOREN_LOG(m_logger, level, text);
+        if (outcome != Outcome::Complete && WorkNamedAtQuit::quitStoppedWorks())
+            LeftAtEnd::note(text);
+    };
     // The records went nowhere: whatever else happened, that is what the operator must know.
     if (!d->m_writeFailure.isEmpty()) {
         if (d->m_stoppedByWriteFailure)
             head = tr("Téléchargement interrompu");
-        HALVOREN_LOG(m_logger, LogLevels::ErrorToast,
-                     tr("%1 : impossible d'écrire le fichier de sortie %2 : %3 ; il n'a pas été modifié, les données "
-                        "restent dans le VR7")
-                         .arg(head, d->outputFilePath, d->m_writeFailure));
+        tell(LogLevels::ErrorToast,
+             tr("%1 : impossible d'écrire le fichier de sortie %2 : %3 ; il n'a pas été modifié, les données "
+                "restent dans le VR7")
+                 .arg(head, d->outputFilePath, d->m_writeFailure));
         return;
     }
 
@@ -457,6 +466,5 @@ void VR7DownloadDataSequence::reportOutcome(Outcome outcome)
     // The operator's own end is no fault, whatever the file lacks; damaged records still are.
     const bool sound = d->m_damagedRecords == 0 && !hasTimeLineBreak() && missing.isEmpty() && missingStart.isEmpty()
                        && (outcome == Outcome::StoppedOnRequest || (outcome != Outcome::Interrupted && written > 0));
-    HALVOREN_LOG(m_logger, sound ? LogLevels::InfoToast : LogLevels::WarnToast,
-                 tr("%1 : %2").arg(head, parts.join(QStringLiteral(" ; "))));
+    tell(sound ? LogLevels::InfoToast : LogLevels::WarnToast, tr("%1 : %2").arg(head, parts.join(QStringLiteral(" ; "))));
 }
