@@ -251,6 +251,16 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(files.first()));
         QCOMPARE(QFileInfo::exists(files.last()), givenUp);
         browser->setSaveDirectoryPath(formerFolder);
+        // What the quit gave up is told once more by the next start, and by none after.
+        for (const int start : {1, 2}) {
+            LogCapture next;
+            m_program->startWindow();
+            QCOMPARE(next.count(LogLevels::WarnToast,
+                                QStringLiteral("À la dernière fermeture de HALVOREN : Suppressions abandonnées à la "
+                                               "fermeture de HALVOREN, ces validations restent : %1")
+                                    .arg(files.last())),
+                     givenUp && start == 1 ? 1 : 0);
+        }
         m_program->closeWindow();
     }
 
