@@ -18,7 +18,7 @@ using namespace Halvoren::Core::Log;
 // answer, a run cut by a lost link, a run the operator's disconnection ends, a source unloaded
 // during a run, and a run cancelled between its steps; a later stop the device takes, a run
 // ended by itself, an entry an earlier version wrote, a settings file that cannot be written,
-// and two programs sharing it.
+// the stop the operator types in the console, and two programs sharing it.
 
 namespace {
 
@@ -55,6 +55,8 @@ private Q_SLOTS:
     void cancelBetweenStepsSendsNothingMore_data();
     void cancelBetweenStepsSendsNothingMore();
     void laterTakenStopSettlesWhatTheDeviceOwed();
+    void typedStopSettlesWhatTheDeviceOwed_data();
+    void typedStopSettlesWhatTheDeviceOwed();
     void runEndedByItselfSettlesARefusedStop_data();
     void runEndedByItselfSettlesARefusedStop();
     void entryOfAnEarlierVersionIsHonoured();
@@ -703,6 +705,77 @@ void TestVR7CalibrationStops::laterTakenStopSettlesWhatTheDeviceOwed()
     QVERIFY(m_fixture->connectSource());
     QVERIFY2(!m_fixture->sentencesSince(before).contains("PVR7CALSTOP"),
              m_fixture->sentencesSince(before).join(' ').constData());
+}
+
+void TestVR7CalibrationStops::typedStopSettlesWhatTheDeviceOwed_data()
+{
+    QTest::addColumn<bool>("serial");
+    QTest::addColumn<QByteArray>("typed");
+    // The device's answer to a stop; empty: its own OK.
+    QTest::addColumn<QByteArray>("stopAnswer");
+    QTest::addColumn<bool>("settled");
+    for (const bool serial : {false, true}) {
+        const char* link = serial ? "pty" : "tcp";
+        QTest::addRow("%s: the stop, taken", link) << serial << Vr7Simulator::controlSentence("PVR7CALSTOP")
+                                                   << QByteArray() << true;
+        QTest::addRow("%s: the stop ended by a line feed, taken", link)
+            << serial << QByteArray("$PVR7CALSTOP*35\n") << QByteArray() << true;
+        QTest::addRow("%s: the stop, refused", link) << serial << Vr7Simulator::controlSentence("PVR7CALSTOP")
+                                                     << QByteArray("PVR7ERROR,PARAM") << false;
+        // The device takes no sentence without its checksum: no answer comes.
+        QTest::addRow("%s: the stop without checksum, unanswered", link)
+            << serial << QByteArray("$PVR7CALSTOP\r\n") << QByteArray() << false;
+        QTest::addRow("%s: another sentence", link) << serial << Vr7Simulator::controlSentence("PVR7QID")
+                                                    << QByteArray() << false;
+    }
+}
+
+// The operator types the stop in the console while the device owes one: its OK settles it
+// as the program's own stop would, in memory, in the banner and in the file; a refusal, no
+// answer or another sentence leaves it owed.
+void TestVR7CalibrationStops::typedStopSettlesWhatTheDeviceOwed()
+{
+    QFETCH(bool, serial);
+    QFETCH(QByteArray, typed);
+    QFETCH(QByteArray, stopAnswer);
+    QFETCH(bool, settled);
+    const QString owedDevice = QStringLiteral("VR7SIM000042");
+    m_fixture.reset(new VR7SourceFixture);
+    {
+        QSettings earlier(m_fixture->settingsFile(), QSettings::IniFormat);
+        earlier.setValue(VR7OwedCalibrationStops::Group + QStringLiteral("/") + owedDevice,
+                         QStringLiteral("2026-03-01T10:00:00Z stop-refused"));
+    }
+    m_fixture->restartProgram();
+    QVERIFY(m_fixture->createSourceOver(serial, 2000));
+    Vr7Simulator& device = *m_fixture->simulator;
+    // The connection's own stop is refused: the device still owes it.
+    device.state().answerBodyOverrides.insert("PVR7CALSTOP", "PVR7ERROR,PARAM");
+    QVERIFY(m_fixture->connectSource());
+    QCOMPARE(m_fixture->source->getProperty(IDataSource::CalibrationStopsOwedProperty).toStringList(),
+             QStringList{owedDevice});
+
+    device.state().answerBodyOverrides.clear();
+    if (!stopAnswer.isEmpty())
+        device.state().answerBodyOverrides.insert("PVR7CALSTOP", stopAnswer);
+    const int toldBefore = m_fixture->events.size();
+    m_fixture->source->sendManualCommand(typed);
+    const QStringList owed = settled ? QStringList() : QStringList{owedDevice};
+    // Read once the answer came or its time ran out.
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->source->getProperty(IDataSource::CalibrationStopsOwedProperty).toStringList(),
+                              owed, 5000);
+    QCOMPARE(m_fixture->owedStops->owedDevices(), owed);
+    QStringList told = {owedDevice};
+    for (const auto& event : m_fixture->events.mid(toldBefore)) {
+        if (event.first == CalibrationStopsOwed)
+            told = event.second.value(CalibrationStopsOwedArgs::DEVICES_KEY).toStringList();
+    }
+    QCOMPARE(told, owed);
+    VR7OwedCalibrationStops restarted(m_fixture->settingsFile());
+    restarted.reload();
+    QCOMPARE(restarted.owedDevices(), owed);
+    // The link goes on.
+    QCOMPARE(m_fixture->source->getConnectionState(), CONNECTED);
 }
 
 void TestVR7CalibrationStops::runEndedByItselfSettlesARefusedStop_data()

@@ -2,6 +2,7 @@
 
 #include "Calibration/CalibrationFactory.h"
 #include "Calibration/ICalibration.h"
+#include "commands/VR7Command.h"
 #include "frames/VR7FrameManager.h"
 #include "records/VR7InternalConfiguration.h"
 #include "Sequences/VR7AcquireSequence.h"
@@ -181,9 +182,36 @@ void VR7CalibrationRunner::stopOnTheDeviceBeforeClose()
         current->stopOnTheDeviceBeforeClose();
 }
 
+void VR7CalibrationRunner::exchangeTypedStop(const QByteArray& sentence)
+{
+    const QString device = m_device->internalConfiguration()->getSerialNumber();
+    const QPointer<VR7CalibrationRunner> self(this);
+    ++m_typedStopsAwaited;
+    const VR7Command::Result stopped = VR7Command::runOkExchange(m_frameManager, m_deviceManager, sentence);
+    // The source went during the wait: what the device owed stays owed.
+    if (!self)
+        return;
+    --m_typedStopsAwaited;
+    // Refused or unanswered, the stop stays owed, as the device's own answer shows.
+    if (stopped == VR7Command::Ok && !device.isEmpty()) {
+        HALVOREN_LOG(m_logger, LogLevels::Debug,
+                     QStringLiteral("Arrêt d'étalonnage saisi accepté par le VR7 %1").arg(device));
+        if (m_runOwesStop && m_runDevice == device) {
+            settleOwedStop();
+        } else {
+            VR7OwedCalibrationStops::Entry owed;
+            if (m_owedStops->entry(device, &owed)) {
+                m_owedStops->settle(device);
+                Q_EMIT owedStopsChanged();
+            }
+        }
+    }
+    Q_EMIT deviceAwaitEnded();
+}
+
 bool VR7CalibrationRunner::isAwaitingTheDevice() const
 {
-    return m_current && m_current->isAwaitingTheDevice();
+    return m_typedStopsAwaited > 0 || (m_current && m_current->isAwaitingTheDevice());
 }
 
 void VR7CalibrationRunner::stopOnDisconnection(bool linkLost)

@@ -46,8 +46,12 @@ public:
     // and its answer awaited in a nested loop of this thread, bounded by the command's
     // time-out.
     void stopOnTheDeviceBeforeClose();
-    // The current run awaits an answer of the device (its start's, its stop's) in a nested
-    // loop below the caller: the link must not close before deviceAwaitEnded().
+    // The operator typed the calibration stop himself: it is written as typed and its answer
+    // read as a run's stop's, in a nested loop of this thread bounded by the command's
+    // time-out; an OK settles what the connected device owes, a run's stop included.
+    void exchangeTypedStop(const QByteArray& sentence);
+    // A stop, or the current run, awaits an answer of the device (its start's, its stop's)
+    // in a nested loop below the caller: the link must not close before deviceAwaitEnded().
     bool isAwaitingTheDevice() const;
     // A calibration cannot outlive its link; its end tells whether the link was lost.
     void stopOnDisconnection(bool linkLost);
@@ -111,6 +115,8 @@ private:
     // The current run sent a start the device may run on its own: its stop is owed until
     // settled.
     bool m_runOwesStop = false;
+    // Typed stops awaiting their answer.
+    int m_typedStopsAwaited = 0;
     // The current run's link was lost: its end says so.
     bool m_linkLost = false;
     // Read from any thread.

@@ -380,6 +380,11 @@ void VR7DataSource::sendManualCommand(QByteArray command)
         }
         return;
     }
+    // The device's OK to the stop settles what it owed, whoever typed it.
+    if (d->m_frameMgr->sentences().isStopCalibCommand(command)) {
+        d->m_calibration->exchangeTypedStop(command);
+        return;
+    }
     d->m_deviceMgr->sendCommand(command, 1);
 }
 

@@ -11,26 +11,6 @@
 
 #include <limits>
 
-namespace {
-
-// Runs one exchange awaiting the device's OK; a refusal ends it at once.
-VR7Command::Result runOkExchange(VR7FrameManager* frameManager, VR7DeviceManager* deviceManager,
-                                 const QByteArray& sentence, VR7Frame* answer = nullptr)
-{
-    VR7Command command;
-    command.setCommand(sentence);
-    command.setExpectedFrameType(OK_FRAME, false);
-    if (frameManager)
-        QObject::connect(frameManager, &VR7FrameManager::frameReceived, &command, &VR7Command::onFrameReceived);
-    command.setDeviceManager(deviceManager);
-    command.execute();
-    if (answer)
-        *answer = command.response();
-    return command.result();
-}
-
-} // namespace
-
 TimedCalibration::TimedCalibration(QObject* parent)
     : ICalibration(parent)
 {
@@ -72,7 +52,7 @@ void TimedCalibration::exec()
     // Owed before it is written: nothing that ends the program from here forgets it.
     Q_EMIT startAboutToBeSent(m_expectedDuration);
     m_startAwaited = true;
-    const VR7Command::Result result = runOkExchange(m_frameManager, m_deviceManager, command, &answer);
+    const VR7Command::Result result = VR7Command::runOkExchange(m_frameManager, m_deviceManager, command, &answer);
     if (!self)
         return;
     m_startAwaited = false;
@@ -185,8 +165,8 @@ VR7Command::Result TimedCalibration::exchangeStop()
     m_stopWritten = true;
     m_stopAwaited = true;
     const VR7Command::Result stopped =
-        runOkExchange(m_frameManager, m_deviceManager,
-                      m_frameManager ? m_frameManager->sentences().getStopCalibCommand() : QByteArray());
+        VR7Command::runOkExchange(m_frameManager, m_deviceManager,
+                                  m_frameManager ? m_frameManager->sentences().getStopCalibCommand() : QByteArray());
     if (!self)
         return stopped;
     m_stopAwaited = false;

@@ -1,5 +1,6 @@
 #include "commands/VR7Command.h"
 
+#include "frames/VR7FrameManager.h"
 #include "transports/VR7DeviceManager.h"
 
 #include "utils/qt/SignalWaiter.h"
@@ -26,6 +27,21 @@ VR7Command::VR7Command(QObject* parent)
 VR7Command::~VR7Command()
 {
     delete d;
+}
+
+VR7Command::Result VR7Command::runOkExchange(VR7FrameManager* frameManager, VR7DeviceManager* deviceManager,
+                                             const QByteArray& sentence, VR7Frame* answer)
+{
+    VR7Command command;
+    command.setCommand(sentence);
+    command.setExpectedFrameType(OK_FRAME, false);
+    if (frameManager)
+        QObject::connect(frameManager, &VR7FrameManager::frameReceived, &command, &VR7Command::onFrameReceived);
+    command.setDeviceManager(deviceManager);
+    command.execute();
+    if (answer)
+        *answer = command.response();
+    return command.result();
 }
 
 void VR7Command::setCommand(const QByteArray& command)

@@ -8,6 +8,7 @@
 
 class VR7CommandPrivate;
 class VR7DeviceManager;
+class VR7FrameManager;
 
 // One request to the VR7 and the wait for its answer: execute() writes the sentence and
 // waits, in a nested event loop of the data-source thread, until a decoded frame settles
@@ -27,6 +28,11 @@ public:
 
     explicit VR7Command(QObject* parent = nullptr);
     ~VR7Command() override;
+
+    // Writes the sentence and awaits the device's OK among the frames the frame manager
+    // decodes; a refusal ends it at once. answer: the last frame offered.
+    static Result runOkExchange(VR7FrameManager* frameManager, VR7DeviceManager* deviceManager,
+                                const QByteArray& sentence, VR7Frame* answer = nullptr);
 
     void setCommand(const QByteArray& command);
     QByteArray command() const;

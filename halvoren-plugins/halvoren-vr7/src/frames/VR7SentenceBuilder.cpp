@@ -174,6 +174,19 @@ QByteArray VR7SentenceBuilder::getStopCalibCommand() const
     return buildNMEACommand(VR7Frames::STOP_CALIB_COMMAND);
 }
 
+bool VR7SentenceBuilder::isStopCalibCommand(const QByteArray& sentence) const
+{
+    const QByteArray start = VR7Frames::NMEA_START_CMD + VR7Frames::STOP_CALIB_COMMAND;
+    const QByteArray line = sentence.trimmed();
+    if (!line.startsWith(start))
+        return false;
+    const QByteArray checksum = line.mid(start.size());
+    return checksum.isEmpty()
+           || checksum.toUpper() == buildSEEDLinkCommand(VR7Frames::STOP_CALIB_COMMAND)
+                                        .mid(VR7Frames::STOP_CALIB_COMMAND.size())
+                                        .chopped(VR7Frames::CMD_END.size());
+}
+
 QByteArray VR7SentenceBuilder::getRequestPeriodicCalCommand() const
 {
     return buildNMEACommand(VR7Frames::REQUEST_PERIODIC_CAL_COMMAND);

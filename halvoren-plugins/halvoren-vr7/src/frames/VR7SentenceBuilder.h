@@ -41,6 +41,9 @@ public:
     QByteArray getStartSinusCalibrationCommand(int frequency, int amplitude, int repeat) const;
     QByteArray getStartMLSCalibrationCommand(int order, int amplitude, int repeat) const;
     QByteArray getStopCalibCommand() const;
+    // Whether bytes the operator typed are that stop as the device takes it: its body exactly,
+    // between "$" and a line end, with its checksum (either case of hexadecimal digits) or none.
+    bool isStopCalibCommand(const QByteArray& sentence) const;
     QByteArray getRequestPeriodicCalCommand() const;
     QByteArray getApplyPeriodicCalCommand(VR7PeriodicCalibrationParameters* parameters) const;
     QByteArray getRequestWorkConfCommand() const;
