@@ -477,6 +477,80 @@ private Q_SLOTS:
         }
     }
 
+    // Records around the leap second before 2015-07-01 00:00:00 UTC, one second of 100 Hz each,
+    // as a device dates them: by their first sample, in second 60 within the leap second. The
+    // library reads second 60 as the next minute's first, flag (activity bit 4) or not: the
+    // samples of the leap second come in a packet that says it holds one, and the next second
+    // in its own, never joined on a grid that counts no leap second.
+    void leapSecondRecordsAreToldAsSuch_data()
+    {
+        QTest::addColumn<qint64>("firstFromMidnightUs");
+        QTest::addColumn<bool>("flagged");
+        QTest::addColumn<QList<int> >("packetSizes");
+        QTest::addColumn<QList<bool> >("packetLeapSeconds");
+        QTest::addColumn<QList<qint64> >("packetStartsFromMidnightUs");
+        // 23:59:59, 23:59:60, 00:00:00.
+        QTest::newRow("second 60 not flagged") << qint64(-1000000) << false << QList<int>({200, 100})
+                                               << QList<bool>({true, false}) << QList<qint64>({-1000000, 0});
+        QTest::newRow("second 60 flagged") << qint64(-1000000) << true << QList<int>({200, 100})
+                                           << QList<bool>({true, false}) << QList<qint64>({-1000000, 0});
+        // 23:59:59.5, 23:59:60.5, 00:00:00.5: the first two records hold part of the leap second each.
+        QTest::newRow("across the leap second") << qint64(-500000) << true << QList<int>({200, 100})
+                                                << QList<bool>({true, false}) << QList<qint64>({-500000, 500000});
+    }
+
+    void leapSecondRecordsAreToldAsSuch()
+    {
+        QFETCH(qint64, firstFromMidnightUs);
+        QFETCH(bool, flagged);
+        QFETCH(QList<int>, packetSizes);
+        QFETCH(QList<bool>, packetLeapSeconds);
+        QFETCH(QList<qint64>, packetStartsFromMidnightUs);
+        const qint64 midnightUs = QDateTime(QDate(2015, 7, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch() * 1000;
+        const Codes codes{"XX", "STA1", "", "HHZ"};
+        // The second record starts in the leap second: packed at the time the library gives
+        // it, then dated as the device dates it, in second 60 of the day before.
+        // The third record follows the leap second: the library times it as the second one.
+        QList<QByteArray> records;
+        QVector<double> samples;
+        for (int i = 0; i < 3; ++i) {
+            const QVector<qint32> values = rampSamples(100, i * 1000);
+            records += packRecords(codes, values, midnightUs + firstFromMidnightUs + qMin(i, 1) * 1000000);
+            samples += QVector<double>(values.cbegin(), values.cend());
+        }
+        QCOMPARE(records.size(), 3);
+        QByteArray& leap = records[1];
+        auto* header = reinterpret_cast<uchar*>(leap.data());
+        QCOMPARE(header[24], uchar(0));
+        qToBigEndian<quint16>(qFromBigEndian<quint16>(header + 22) - 1, header + 22);
+        header[24] = 23;
+        header[25] = 59;
+        header[26] = 60;
+        // Each record that holds part of the leap second.
+        if (flagged) {
+            leap[36] = char(leap[36] | 0x10);
+            if (firstFromMidnightUs > -1000000)
+                records[0][36] = char(records[0][36] | 0x10);
+        }
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("leap.mseed"), records.join());
+
+        ImportMSeedData reader;
+        const QList<DataPacket> read = readNode(&reader, path, QStringLiteral("leap.mseed/XX/STA1//HHZ"));
+        QCOMPARE(valuesOf(read), samples);
+        QList<int> sizes;
+        QList<bool> leapSeconds;
+        QList<qint64> starts;
+        for (const DataPacket& packet : read) {
+            sizes << packet.values.size();
+            leapSeconds << packet.leapSecond;
+            starts << qRound64(packet.timestamp * 1000.0) - midnightUs;
+        }
+        QCOMPARE(sizes, packetSizes);
+        QCOMPARE(leapSeconds, packetLeapSeconds);
+        QCOMPARE(starts, packetStartsFromMidnightUs);
+    }
+
     // Interleaved channels, one of them with a "/" in its station code, are told apart by
     // their codes: each node asked for receives its own samples, from one pass over the file.
     void channelsAreToldByTheirCodes()

@@ -247,10 +247,21 @@ bool appendSamples(const MSRecord* record, QVector<double>& values)
     }
 }
 
+// Whether the record holds a positive leap second: its header flags one (activity flag bit 4),
+// or dates its first sample in second 60, which the library reads as the next minute's first.
+bool holdsLeapSecond(const MSRecord* record)
+{
+    return record->fsdh && ((record->fsdh->act_flags & 0x10) != 0 || record->fsdh->start_time.sec == 60);
+}
+
 // Whether the record, at the packet's rate, starts on the packet's sample grid right after it.
+// The times count no leap second: past a packet that holds one, only a record of the same leap
+// second continues it on that grid.
 bool continuesPacket(const ChannelPass& channel, const MSRecord* record)
 {
     if (!channel.gathering || record->numsamples <= 0 || record->samprate != channel.packet.frequency)
+        return false;
+    if (channel.packet.leapSecond && !holdsLeapSecond(record))
         return false;
     const double period = double(HPTMODULUS) / record->samprate;
     const double expected = double(channel.packetStart) + channel.packet.values.size() * period;
@@ -298,8 +309,10 @@ std::vector<ChannelPass> decodeRecords(ImportMSeedDataPrivate* d, Resolve resolv
         if (!channel.wanted)
             continue;
         if (continuesPacket(channel, record) && channel.packet.values.size() + record->numsamples <= MaxSamplesPerPacket
-            && appendSamples(record, channel.packet.values))
+            && appendSamples(record, channel.packet.values)) {
+            channel.packet.leapSecond = channel.packet.leapSecond || holdsLeapSecond(record);
             continue;
+        }
         finish(channel);
         // Room for the whole packet at once: the samples joined to it are never copied again.
         if (record->samprate > 0.0 && record->numsamples > 0 && record->numsamples < MaxSamplesPerPacket)
@@ -333,6 +346,7 @@ void ImportMSeedDataPrivate::fillDataPacket(MSRecord* record, DataPacket& packet
     // Microseconds kept: truncating each record's start to the millisecond would shift records
     // against each other by up to a sample period at high rates.
     packet.timestamp = double(record->starttime) / 1000.0;
+    packet.leapSecond = holdsLeapSecond(record);
     packet.unit = m_unit;
     packet.sensibility = m_sensitivity;
     packet.values.clear();
