@@ -299,6 +299,12 @@ private Q_SLOTS:
         // The leap second ends in the middle of the fourth packet.
         const QList<double> halves({-2500.0, -1500.0, -500.0, 500.0, 500.0});
         const QList<bool> halvesLeap({false, false, true, true, false});
+        // The recording starts in the leap second, at its start or in its middle: its first
+        // file is named by the second 60 the device dated it.
+        const QList<double> fromLeap({0.0, 0.0, 1000.0});
+        const QList<bool> fromLeapLeap({true, false, false});
+        const QList<double> fromHalfLeap({500.0, 500.0});
+        const QList<bool> fromHalfLeapLeap({true, false});
         for (const bool tree : {false, true}) {
             const QByteArray format = tree ? "hour files, " : "one file, ";
             QTest::newRow(format + "records at whole seconds")
@@ -307,6 +313,10 @@ private Q_SLOTS:
             QTest::newRow(format + "records across the leap second")
                 << tree << halves << halvesLeap
                 << QStringLiteral("2016-366/23/STA15957.00c") << 350;
+            QTest::newRow(format + "starting with the leap second")
+                << tree << fromLeap << fromLeapLeap << QStringLiteral("2016-366/23/STA15960.00c") << 100;
+            QTest::newRow(format + "starting within the leap second")
+                << tree << fromHalfLeap << fromHalfLeapLeap << QStringLiteral("2016-366/23/STA15960.00c") << 50;
         }
     }
 
@@ -339,7 +349,7 @@ private Q_SLOTS:
         QCOMPARE(before.samples, range(0, dayBeforeSamples));
         const Signal after = readSignal(dir.filePath(nextDayFile));
         QCOMPARE(qRound64(after.begin * 1000.0), qRound64(midnight));
-        QCOMPARE(after.samples, range(dayBeforeSamples, 500 - dayBeforeSamples));
+        QCOMPARE(after.samples, range(dayBeforeSamples, 100 * startsFromMidnightMs.size() - dayBeforeSamples));
     }
 
     void failedConversionKeepsTheTemporaryFile()

@@ -63,9 +63,12 @@ LeapSecondDating::LeapSecondDating(const DataPacket& packet)
 
 double LeapSecondDating::datedDayTime(const DataPacket& packet)
 {
-    if (!packet.leapSecond || packet.timestamp < leapMidnightMs(packet.timestamp))
-        return packet.timestamp;
-    return packet.timestamp - 1000.0;
+    return startsInLeapSecond(packet) ? packet.timestamp - 1000.0 : packet.timestamp;
+}
+
+bool LeapSecondDating::startsInLeapSecond(const DataPacket& packet)
+{
+    return packet.leapSecond && packet.timestamp >= leapMidnightMs(packet.timestamp);
 }
 
 DataPacket LeapSecondDating::takeSamplesAfterLeapSecond(DataPacket& packet)

@@ -19,6 +19,8 @@ public:
     // A time of the day the device dated the packet's first sample (ms since 1970-01-01 UTC):
     // the day before the midnight for a first sample taken in the leap second.
     static double datedDayTime(const DataPacket& packet);
+    // Whether the device dated the packet's first sample in second 60.
+    static bool startsInLeapSecond(const DataPacket& packet);
     // Keeps in the packet its samples up to the end of the leap second and answers the others,
     // timed as the packet's times count (no leap second) and without the leap second's mark;
     // the answer holds no sample when the packet ends within the leap second or holds none.

@@ -56,9 +56,12 @@ QString SaveZelvoDataPrivate::computeFileName(const DataPacket& packet)
         HALVOREN_LOG(m_logger, LogLevels::Error,
                      tr("Impossible de trouver les information associée au noeud %1").arg(packet.nodeId));
     } else {
-        const double t = packet.timestamp;
+        // Named by the time the device dated its first sample: a file that starts in the leap
+        // second belongs to the day before, at second 60.
+        const double t = LeapSecondDating::datedDayTime(packet);
+        const QString second = LeapSecondDating::startsInLeapSecond(packet) ? QStringLiteral("60") : getFileNameSec(t);
         name += getFileNameYear(t) + QLatin1Char('-') + getFileNameDayOfYear(t) + QLatin1Char('/') + getFileNameHour(t)
-                + QLatin1Char('/') + getAbbr(info->station, info->channel) + getFileNameMin(t) + getFileNameSec(t)
+                + QLatin1Char('/') + getAbbr(info->station, info->channel) + getFileNameMin(t) + second
                 + QStringLiteral(".00") + TempSuffix;
     }
     return incrementFileNameRecurse(name);
