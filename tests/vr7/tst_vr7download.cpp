@@ -459,7 +459,7 @@ void TestVR7Download::windowRunningIntoTheFutureIsAnnounced()
     const QString end = QDateTime::fromMSecsSinceEpoch(nowMs + 1800 * 1000, Qt::UTC)
                             .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     QCOMPARE(capture.count(LogLevels::InfoToast,
-                           QStringLiteral("La fenêtre de temps se termine le %1 UTC, après l'heure actuelle : le VR7 "
+                           QStringLiteral("La fenêtre de temps se termine le %1 UTC, après l'heure du VR7 : le VR7 "
                                           "enverra ses derniers enregistrements à mesure qu'il les enregistrera, "
                                           "le téléchargement dure jusque-là")
                                .arg(end)),

@@ -301,7 +301,7 @@ void TestVR7WindowClock::clockSetRightDuringTheConnectionIsFollowed()
                               15000);
     // The clocks agree again: the times are told as they are.
     QCOMPARE(capture.count(LogLevels::InfoToast,
-                           QStringLiteral("La fenêtre de temps commence le %1 UTC, après l'heure actuelle")
+                           QStringLiteral("La fenêtre de temps commence le %1 UTC, après l'heure du VR7")
                                .arg(window.startDateTime.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")))),
              1);
     QCOMPARE(capture.count(LogLevels::Info, QStringLiteral("(voies attendues : LDO, LKO, au plus tard le ")), 1);

@@ -209,7 +209,7 @@ void VR7MemoryTransfers::announceWindowToCome(qint64 windowEndMs) const
         return;
     HALVOREN_LOG(m_logger, LogLevels::InfoToast,
                  QCoreApplication::translate("VR7DataSource",
-                                             "La fenêtre de temps se termine %1, après l'heure actuelle : le VR7 "
+                                             "La fenêtre de temps se termine %1, après l'heure du VR7 : le VR7 "
                                              "enverra ses derniers enregistrements à mesure qu'il les enregistrera, "
                                              "le téléchargement dure jusque-là")
                      .arg(clock.describe(windowEndMs)));

@@ -204,7 +204,7 @@ void VR7StreamWatchdog::setWindow(qint64 windowStartMs, qint64 windowEndMs, Wind
     case VR7DeviceClock::Reached::No:
         d->m_windowAheadTold = true;
         HALVOREN_LOG(d->m_logger, LogLevels::InfoToast,
-                     tr("La fenêtre de temps commence %1, après l'heure actuelle : le VR7 enverra ses "
+                     tr("La fenêtre de temps commence %1, après l'heure du VR7 : le VR7 enverra ses "
                         "enregistrements à mesure qu'il les enregistrera")
                          .arg(d->m_clock->describe(windowStartMs)));
         break;
