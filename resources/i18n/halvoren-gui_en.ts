@@ -3498,10 +3498,6 @@ p, li { white-space: pre-wrap; }
         <translation>QPPS command sent, no answer from the VR7 within %1 ms</translation>
     </message>
     <message>
-        <source>La fenêtre de temps se termine %1, après l&apos;heure actuelle : le VR7 enverra ses derniers enregistrements à mesure qu&apos;il les enregistrera, le téléchargement dure jusque-là</source>
-        <translation>The time window ends %1, after the current time: the VR7 will send its last records as it records them, the download lasts until then</translation>
-    </message>
-    <message>
         <source>commande QPPS envoyée, le VR7 a répondu par une autre trame</source>
         <translation>QPPS command sent, the VR7 answered with another sentence</translation>
     </message>
@@ -3516,6 +3512,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Impossible de télécharger les données : la fenêtre de temps demandée commence le %1 UTC, après l&apos;heure du VR7 ; le VR7 n&apos;en a encore rien enregistré</source>
         <translation>Cannot download the data: the requested time window begins on %1 UTC, after the VR7&apos;s time; the VR7 has recorded nothing of it yet</translation>
+    </message>
+    <message>
+        <source>La fenêtre de temps se termine %1, après l&apos;heure du VR7 : le VR7 enverra ses derniers enregistrements à mesure qu&apos;il les enregistrera, le téléchargement dure jusque-là</source>
+        <translation>The time window ends %1, after the VR7&apos;s time: the VR7 will send its last records as it records them, the download lasts until then</translation>
     </message>
 </context>
 <context>
@@ -3704,6 +3704,10 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>%1 n&apos;a pas été remplacé</source>
         <translation>%1 was not replaced</translation>
+    </message>
+    <message>
+        <source>la mémoire du VR7 ne tient pas la fin de la fenêtre de temps : aucune donnée %1</source>
+        <translation>the VR7 memory does not hold the end of the time window: no data %1</translation>
     </message>
 </context>
 <context>
@@ -4796,10 +4800,6 @@ management</translation>
         <translation>The VR7 sends data again, after %1 s of silence</translation>
     </message>
     <message>
-        <source>La fenêtre de temps commence %1, après l&apos;heure actuelle : le VR7 enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
-        <translation>The time window begins %1, after the current time: the VR7 will send its records as it records them</translation>
-    </message>
-    <message>
         <source>Le VR7 n&apos;envoie rien : son horloge n&apos;a pas encore atteint la fenêtre de temps, qui commence %1 ; il enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
         <translation>The VR7 sends nothing: its clock has not reached the time window yet, which begins %1; it will send its records as it records them</translation>
     </message>
@@ -4818,6 +4818,10 @@ management</translation>
     <message>
         <source>La fenêtre de temps commence %1, que l&apos;horloge du VR7 a déjà atteint : il l&apos;envoie de sa mémoire sans attendre l&apos;heure de l&apos;ordinateur</source>
         <translation>The time window begins %1, which the VR7 clock has already reached: it sends it from its memory without waiting for the computer&apos;s time</translation>
+    </message>
+    <message>
+        <source>La fenêtre de temps commence %1, après l&apos;heure du VR7 : le VR7 enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
+        <translation>The time window begins %1, after the VR7&apos;s time: the VR7 will send its records as it records them</translation>
     </message>
 </context>
 <context>

@@ -3489,10 +3489,6 @@ p, li { white-space: pre-wrap; }
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>La fenêtre de temps se termine %1, après l&apos;heure actuelle : le VR7 enverra ses derniers enregistrements à mesure qu&apos;il les enregistrera, le téléchargement dure jusque-là</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>commande QPPS envoyée, le VR7 a répondu par une autre trame</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3506,6 +3502,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>Impossible de télécharger les données : la fenêtre de temps demandée commence le %1 UTC, après l&apos;heure du VR7 ; le VR7 n&apos;en a encore rien enregistré</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La fenêtre de temps se termine %1, après l&apos;heure du VR7 : le VR7 enverra ses derniers enregistrements à mesure qu&apos;il les enregistrera, le téléchargement dure jusque-là</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3694,6 +3694,10 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>%1 n&apos;a pas été remplacé</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>la mémoire du VR7 ne tient pas la fin de la fenêtre de temps : aucune donnée %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4783,10 +4787,6 @@ mémoire</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>La fenêtre de temps commence %1, après l&apos;heure actuelle : le VR7 enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Fin de la fenêtre de temps atteinte : le VR7 la clôt quand les enregistrements de ses voies lentes qui la couvrent sont complets (voies attendues : %1, au plus tard %2)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4804,6 +4804,10 @@ mémoire</source>
     </message>
     <message>
         <source>La fenêtre de temps commence %1, que l&apos;horloge du VR7 a déjà atteint : il l&apos;envoie de sa mémoire sans attendre l&apos;heure de l&apos;ordinateur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La fenêtre de temps commence %1, après l&apos;heure du VR7 : le VR7 enverra ses enregistrements à mesure qu&apos;il les enregistrera</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
