@@ -51,6 +51,7 @@ public:
     bool isDataSourceActive() const override;
     bool isSourceTransferRunning() const override;
     bool isLinkLost() const override;
+    QDateTime getDataSourceDeviceTime() const override;
     QList<IDataSourceInternalWidget*> createDataSourceInternalWidgets(QWidget* parent) override;
     void connectDataSource() override;
     void disconnectDataSource() override;

@@ -9,6 +9,7 @@
 #include "IDataSourceNode.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
@@ -103,6 +104,8 @@ public:
     // The source's last disconnection was a lost link, not one closed on request; until it
     // connects again.
     virtual bool isLinkLost() const = 0;
+    // The device's time now (UTC), as its source knows it; invalid while it told none.
+    virtual QDateTime getDataSourceDeviceTime() const = 0;
 
 Q_SIGNALS:
     void dataSourceChanged();
@@ -126,6 +129,8 @@ Q_SIGNALS:
     // A transfer of the source's own reached that time of its window [start, end], on the
     // device's clock (ms since 1970-01-01 UTC).
     void dataSourceTransferReached(qint64 reachedMs, qint64 windowStartMs, qint64 windowEndMs);
+    // The device told its time (see getDataSourceDeviceTime).
+    void dataSourceDeviceClockTold();
 };
 
 Q_DECLARE_METATYPE(IDataSourceController::RequestOrigin)

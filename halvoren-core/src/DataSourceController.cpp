@@ -571,6 +571,9 @@ void DataSourceController::onDataSourceEvent(DataSourceEventType type, QVariantM
     case CalibrationStopsOwed:
         emit dataSourceCalibrationStopsOwed(args.value(CalibrationStopsOwedArgs::DEVICES_KEY).toStringList());
         break;
+    case DeviceClockTold:
+        emit dataSourceDeviceClockTold();
+        break;
     }
 }
 
@@ -646,6 +649,14 @@ void DataSourceController::onDataSourceAcquisitionStateChanged()
 bool DataSourceController::isSourceTransferRunning() const
 {
     return d->m_sourceTransferRunning;
+}
+
+QDateTime DataSourceController::getDataSourceDeviceTime() const
+{
+    if (!d->m_activeDataSource)
+        return QDateTime();
+    const QVariant deviceMs = d->m_activeDataSource->getProperty(IDataSource::DeviceTimeProperty);
+    return deviceMs.isValid() ? QDateTime::fromMSecsSinceEpoch(deviceMs.toLongLong(), Qt::UTC) : QDateTime();
 }
 
 bool DataSourceController::isLinkLost() const

@@ -45,7 +45,10 @@ enum DataSourceEventType
     CalibrationWindowAwaited = 5,
     // The devices owed a calibration stop (left running an excitation when their link was
     // lost, or their stop refused) changed; see CalibrationStopsOwedArgs.
-    CalibrationStopsOwed = 6
+    CalibrationStopsOwed = 6,
+    // The device told its time: IDataSource::DeviceTimeProperty may follow another difference
+    // from the computer's clock.
+    DeviceClockTold = 7
 };
 
 // Keys of the argument map of a ConnectionStateChanged event.
@@ -134,7 +137,11 @@ public:
         // int, milliseconds: how long a requested disconnection may await the device's
         // answers before its link closes (a running calibration's stop, whose answer alone
         // settles it); the core waits that long beyond its own bound. Invalid: none.
-        DisconnectionAwaitProperty = 2
+        DisconnectionAwaitProperty = 2,
+        // qint64, ms since 1970-01-01 UTC: the device's time now, as the computer's clock
+        // runs from the difference the device last told between the two; invalid while the
+        // device told none on this connection, or for a source without a clock of its own.
+        DeviceTimeProperty = 3
     };
 
     explicit IDataSource(QObject* parent = nullptr) : QObject(parent) {}

@@ -2595,6 +2595,14 @@ p, li { white-space: pre-wrap; }
         <source>l&apos;action actionStartAcquisition est inexistante !</source>
         <translation>the actionStartAcquisition action does not exist!</translation>
     </message>
+    <message>
+        <source>Début proposé à l&apos;heure de l&apos;appareil</source>
+        <translation>Start proposed in the device&apos;s time</translation>
+    </message>
+    <message>
+        <source>Début proposé à l&apos;heure de l&apos;ordinateur (heure de l&apos;appareil inconnue)</source>
+        <translation>Start proposed in the computer&apos;s time (device time unknown)</translation>
+    </message>
 </context>
 <context>
     <name>SettingsFactory</name>

@@ -2586,6 +2586,14 @@ p, li { white-space: pre-wrap; }
         <source>l&apos;action actionStartAcquisition est inexistante !</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Début proposé à l&apos;heure de l&apos;appareil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Début proposé à l&apos;heure de l&apos;ordinateur (heure de l&apos;appareil inconnue)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SettingsFactory</name>

@@ -7,7 +7,10 @@
 #include "actions/StartAcquisitionAction.h"
 #include "application/HalvorenApplication.h"
 #include "mainwindow/MainWindow.h"
+#include "selection/SelectionWidget.h"
 
+#include <QDateTimeEdit>
+#include <QLabel>
 #include <QPushButton>
 
 #include <cmath>
@@ -23,6 +26,8 @@ class TestScenarioDeferred : public ScenarioFixture
 private Q_SLOTS:
     void deferredWindowAndMemoryDownloadAgree_data();
     void deferredWindowAndMemoryDownloadAgree();
+    void defaultStartFollowsTheDeviceClock_data();
+    void defaultStartFollowsTheDeviceClock();
 };
 
 void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree_data()
@@ -147,6 +152,58 @@ void TestScenarioDeferred::deferredWindowAndMemoryDownloadAgree()
         QCOMPARE(downloaded.offGrid, 0);
         QVERIFY2(inWindow(downloaded) == inWindow(deferred), qPrintable(channel.code));
     }
+}
+
+void TestScenarioDeferred::defaultStartFollowsTheDeviceClock_data()
+{
+    QTest::addColumn<qint64>("aheadMs");
+    QTest::addColumn<bool>("typed");
+    const qint64 day = 24 * 3600 * 1000LL;
+    QTest::newRow("device days ahead") << 3 * day << false;
+    QTest::newRow("device days behind") << -2 * day << false;
+    QTest::newRow("device an hour ahead, a start typed") << 3600 * 1000LL << true;
+}
+
+// The deferred window is served by the device's clock: the dock proposes its default start by
+// that clock once the device told it, and says by which clock it proposes; a start the
+// operator typed stays as typed.
+void TestScenarioDeferred::defaultStartFollowsTheDeviceClock()
+{
+    QFETCH(qint64, aheadMs);
+    QFETCH(bool, typed);
+    m_simulator->state().clockOffsetMs = aheadMs;
+    // The proposal made between two moments, by a clock running offsetMs from the computer's:
+    // the hour may turn meanwhile.
+    const auto proposedBetween = [](const QDateTime& proposal, const QDateTime& before, qint64 offsetMs) {
+        return proposal == SelectionWidget::defaultDeferredStart(before.addMSecs(offsetMs))
+               || proposal == SelectionWidget::defaultDeferredStart(QDateTime::currentDateTimeUtc().addMSecs(offsetMs));
+    };
+    const QDateTime beforeWindow = QDateTime::currentDateTimeUtc();
+    startWindow();
+    auto* start = child<QDateTimeEdit>(m_program->window(), "startDateTimeEdit");
+    auto* clock = child<QLabel>(m_program->window(), "startClockLabel");
+    QVERIFY(start && clock);
+    // Proposed by the computer's clock while no device told its time.
+    QVERIFY(proposedBetween(start->dateTime(), beforeWindow, 0));
+    QCOMPARE(clock->text(), QStringLiteral("Début proposé à l'heure de l'ordinateur (heure de l'appareil inconnue)"));
+    const QDateTime typedStart(QDate(2014, 6, 1), QTime(10, 0), Qt::UTC);
+    if (typed)
+        start->setDateTime(typedStart);
+
+    const QDateTime beforeConnection = QDateTime::currentDateTimeUtc();
+    connectOverTcp();
+    // Ticking a channel asks the device its time.
+    selectForAcquisition({QStringLiteral("BDF")});
+    if (typed) {
+        QTRY_VERIFY_WITH_TIMEOUT(controller()->getDataSourceDeviceTime().isValid(), 10000);
+        QCOMPARE(start->dateTime(), typedStart);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(proposedBetween(start->dateTime(), beforeConnection, aheadMs), 10000);
+    QCOMPARE(clock->text(), QStringLiteral("Début proposé à l'heure de l'appareil"));
+    // The device's time is the computer's run by the difference told, within the answer's second.
+    const qint64 toldAheadMs = QDateTime::currentDateTimeUtc().msecsTo(controller()->getDataSourceDeviceTime());
+    QVERIFY2(qAbs(toldAheadMs - aheadMs) < 5000, qPrintable(QString::number(toldAheadMs)));
 }
 
 HALVOREN_GUI_TEST_MAIN(TestScenarioDeferred)

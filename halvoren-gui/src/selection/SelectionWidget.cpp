@@ -105,6 +105,9 @@ public:
     Ui::SelectionWidget* ui = nullptr;
     TellingFolderDelegate* m_fileRows = nullptr;
     QPersistentModelIndex m_described;
+    // The operator set the start: the dock proposes none any more.
+    bool m_startSet = false;
+    bool m_offeringStart = false;
     HalvorenLogger m_logger = LoggerFactory::instance().getLogger(QStringLiteral("SelectionWidget"));
 };
 
@@ -147,8 +150,17 @@ SelectionWidget::SelectionWidget(QWidget* parent)
     }
     connect(DataSourceController::instance(), &IDataSourceController::dataSourceConnectionStateChanged, this,
             &SelectionWidget::onInitializeTabWidget);
+    // The window is sent to the device, which serves it by its own clock: another device,
+    // or one that told its time, may run apart from the computer.
+    connect(DataSourceController::instance(), &IDataSourceController::dataSourceConnectionStateChanged, this,
+            &SelectionWidget::offerDefaultStart);
+    connect(DataSourceController::instance(), &IDataSourceController::dataSourceChanged, this,
+            &SelectionWidget::offerDefaultStart);
+    connect(DataSourceController::instance(), &IDataSourceController::dataSourceDeviceClockTold, this,
+            &SelectionWidget::offerDefaultStart);
 
-    initStartAndDurationTime();
+    offerDefaultStart();
+    ui->durationTimeEdit->setTime(QTime(1, 0));
     onDifferedTimeRadioStateChanged(false);
 
     d->m_fileRows = new TellingFolderDelegate(ui->importedTreeWidget);
@@ -283,6 +295,10 @@ void SelectionWidget::onDifferedTimeRadioStateChanged(bool toggled)
 void SelectionWidget::onStartTimeEditChangedChanged(QDateTime startDateTime)
 {
     Q_UNUSED(startDateTime)
+    if (!d->m_offeringStart) {
+        d->m_startSet = true;
+        ui->startClockLabel->hide();
+    }
     updateActionStartAcquisition();
 }
 
@@ -338,10 +354,18 @@ void SelectionWidget::onValidationSearchBoxTextChanged(QString text)
     SelectionWidgetPrivate::filterTreeWidgetItem(ui->saveTreeWidget, text);
 }
 
-void SelectionWidget::initStartAndDurationTime()
+void SelectionWidget::offerDefaultStart()
 {
-    ui->startDateTimeEdit->setDateTime(defaultDeferredStart(QDateTime::currentDateTimeUtc()));
-    ui->durationTimeEdit->setTime(QTime(1, 0));
+    if (d->m_startSet)
+        return;
+    const QDateTime deviceNow = DataSourceController::instance()->getDataSourceDeviceTime();
+    ui->startClockLabel->setText(deviceNow.isValid()
+                                     ? tr("Début proposé à l'heure de l'appareil")
+                                     : tr("Début proposé à l'heure de l'ordinateur (heure de l'appareil inconnue)"));
+    d->m_offeringStart = true;
+    ui->startDateTimeEdit->setDateTime(
+        defaultDeferredStart(deviceNow.isValid() ? deviceNow : QDateTime::currentDateTimeUtc()));
+    d->m_offeringStart = false;
 }
 
 void SelectionWidget::updateActionStartAcquisition()

@@ -47,7 +47,9 @@ private Q_SLOTS:
     void onValidationSearchBoxTextChanged(QString text);
 
 private:
-    void initStartAndDurationTime();
+    // Proposes the default start by the device's clock when its source knows it, else by
+    // the computer's, until the operator sets a start; the label says which clock.
+    void offerDefaultStart();
     void updateActionStartAcquisition();
     void updateSaveSelectionPage();
 

@@ -16,6 +16,7 @@
 #include "VR7LinkStates.h"
 #include "VR7MemoryTransfers.h"
 
+#include <QDateTime>
 #include <QMutexLocker>
 #include <QPointer>
 
@@ -88,8 +89,10 @@ VR7DataSource::VR7DataSource(QSharedPointer<VR7OwedCalibrationStops> owedStops, 
     // record of the window's end is full; its records and its time answers tell its clock.
     connect(d->m_frameMgr, &VR7FrameManager::frameReceived, this,
             [this](const VR7Frame& frame) {
-                if (d->m_device.onDeviceFrame(frame))
+                if (d->m_device.onDeviceFrame(frame)) {
                     Q_EMIT deviceClockTold();
+                    Q_EMIT dataSourceEvent(DeviceClockTold, {});
+                }
             });
     // A window's silence is judged on the device's time as it answers.
     connect(d->m_device.streamWatchdog(), &VR7StreamWatchdog::deviceTimeWanted, this,
@@ -216,6 +219,13 @@ QVariant VR7DataSource::getProperty(IDataSource::DataSourceProperty property) co
         // A run's stop is answered within the command's time-out.
         const QSharedPointer<VR7Configuration> configuration = d->configuration();
         return configuration ? configuration->getTimeout() : VR7Configuration().getTimeout();
+    }
+    case DeviceTimeProperty: {
+        // The difference last told, not a time a record or an answer stated of its moment.
+        qint64 aheadMs = 0;
+        if (!d->m_device.toldClockAhead(&aheadMs))
+            return QVariant();
+        return QDateTime::currentMSecsSinceEpoch() + aheadMs;
     }
     }
     return QVariant();
