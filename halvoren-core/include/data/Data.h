@@ -46,6 +46,10 @@ public:
     const double& maxValue() const { return m_maxValue; }
     const double& meanValue() const { return m_meanValue; }
     const int& count() const { return m_count; }
+    // The block holds samples of a positive leap second (23:59:60 UTC) only. The times count
+    // none, as the packet's do: they lie in the first second after the next midnight, over
+    // that second's own samples.
+    bool isLeapSecond() const { return m_leapSecond; }
 
     // Exclusive bound on the start time of a block that continues this one.
     double tNextMaxStart() const { return m_tEnd + m_tEndRange; }
@@ -85,6 +89,7 @@ private:
     Statistics m_rawStatistics;
     int m_count = 0;
     bool m_isFiltered = false;
+    bool m_leapSecond = false;
 
     QVector<double> m_rawValues;
     // The filtered values; empty while the physical values are served.

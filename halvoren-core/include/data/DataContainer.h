@@ -140,6 +140,9 @@ Q_SIGNALS:
 
 private:
     Q_DISABLE_COPY(DataContainer)
+    // Files the samples of a packet as one block.
+    void fileSamples(const DataPacket& packet);
+
     QScopedPointer<DataContainerPrivate> d;
 };
 

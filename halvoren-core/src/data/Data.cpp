@@ -30,6 +30,7 @@ Data::Data(const DataPacket& packet)
     , m_sensitivity(packet.sensibility)
     , m_frequency(packet.frequency)
     , m_count(packet.values.size())
+    , m_leapSecond(packet.leapSecond)
     , m_rawValues(packet.values)
     , m_defaultSensitivity(packet.sensibility)
 {

@@ -3,6 +3,7 @@
 #include "data/ContinuousDataPacket.h"
 #include "data/Data.h"
 #include "data/DataContainerPrivate.h"
+#include "io/mseed/LeapSecondDating.h"
 #include "log/LoggerFactory.h"
 #include "processing/filter/IFilter.h"
 #include "utils/timeConversion/UtcText.h"
@@ -195,6 +196,26 @@ void DataContainer::addPackets(QList<DataPacket>& packets)
 }
 
 void DataContainer::addPacket(DataPacket packet)
+{
+    // The times count no leap second: its samples lie over the next second's. They go into a
+    // block of their own that says so, the samples before and after it into blocks of theirs.
+    if (packet.leapSecond) {
+        const DataPacket after = LeapSecondDating::takeSamplesAfterLeapSecond(packet);
+        const DataPacket leap = LeapSecondDating::takeSamplesOfLeapSecond(packet);
+        bool filed = false;
+        for (const DataPacket* part : {static_cast<const DataPacket*>(&packet), &leap, &after}) {
+            if (!part->values.isEmpty()) {
+                fileSamples(*part);
+                filed = true;
+            }
+        }
+        if (filed)
+            return;
+    }
+    fileSamples(packet);
+}
+
+void DataContainer::fileSamples(const DataPacket& packet)
 {
     const QString reason = d->rejectionReason(packet);
     if (!reason.isEmpty()) {

@@ -21,6 +21,20 @@ constexpr int PrefetchDistance = 8;
 // No column: the column map gives -1 before the columns and their count after them.
 constexpr int NoColumn = -2;
 
+constexpr double DayMs = 24 * 3600 * 1000.0;
+
+// Where the samples of a block of the leap second are drawn. Their times lie in the first
+// second after the midnight that follows the leap second, over that second's own samples:
+// the time axis has no second 60. They are drawn squeezed, in order, into the last half
+// sample period before the midnight, after every sample of second 59.
+void placeInLeapSecond(const Data& block, double* tStart, double* dt)
+{
+    const double midnight = std::floor(block.tStart() / DayMs) * DayMs;
+    const double squeeze = block.dt() / 2.0 / 1000.0;
+    *tStart = midnight - block.dt() / 2.0 + (block.tStart() - midnight) * squeeze;
+    *dt = block.dt() * squeeze;
+}
+
 // The fields of a block the walk reads lie in its first 64 bytes: one or two cache lines.
 void prefetch(const Data& block)
 {
@@ -56,6 +70,8 @@ ChainSamples::ChainSamples(const ContinuousDataPacket& chain, int first, int las
         segment.offset = m_count;
         segment.m_tStart = block->tStart();
         segment.m_dt = block->dt();
+        if (block->isLeapSecond())
+            placeInLeapSecond(*block, &segment.m_tStart, &segment.m_dt);
         const int column = columns ? (*columns)(segment.time(segment.first)) : NoColumn;
         if (columns && segment.first == 0 && segment.last == block->count() - 1
             && (*columns)(segment.time(segment.last)) == column) {

@@ -89,6 +89,25 @@ DataPacket LeapSecondDating::takeSamplesAfterLeapSecond(DataPacket& packet)
     return after;
 }
 
+DataPacket LeapSecondDating::takeSamplesOfLeapSecond(DataPacket& packet)
+{
+    DataPacket leap = packet;
+    leap.values.clear();
+    if (!packet.leapSecond || packet.frequency <= 0.0) {
+        leap.leapSecond = false;
+        return leap;
+    }
+    // On the packet's times the leap second starts at the midnight.
+    const double periodMs = 1000.0 / packet.frequency;
+    const int before = qBound(0, static_cast<int>(std::ceil((leapMidnightMs(packet.timestamp) - packet.timestamp) / periodMs - 1e-6)),
+                              packet.values.size());
+    leap.timestamp = packet.timestamp + before * periodMs;
+    leap.values = packet.values.mid(before);
+    packet.values.resize(before);
+    packet.leapSecond = false;
+    return leap;
+}
+
 void LeapSecondDating::dateRecord(char* record) const
 {
     if (!m_active)

@@ -25,6 +25,10 @@ public:
     // timed as the packet's times count (no leap second) and without the leap second's mark;
     // the answer holds no sample when the packet ends within the leap second or holds none.
     static DataPacket takeSamplesAfterLeapSecond(DataPacket& packet);
+    // Keeps in the packet its samples before the leap second, without the leap second's mark,
+    // and answers those taken in it (up to the end of the packet, which the samples after
+    // the leap second were taken from first), timed as the packet's times count and marked.
+    static DataPacket takeSamplesOfLeapSecond(DataPacket& packet);
     // Dates one record the library packed from the packet (its header big-endian) as the
     // device dated its first sample, and flags the record that holds the leap second, so that
     // readers count its samples a second shorter.
