@@ -4553,6 +4553,14 @@ management</translation>
         <source>Téléchargement de la mémoire du VR7 dans %1 (en cours)</source>
         <translation>Download of the VR7&apos;s memory into %1 (under way)</translation>
     </message>
+    <message>
+        <source>Début proposé à l&apos;heure du VR7</source>
+        <translation>Start proposed in the VR7&apos;s time</translation>
+    </message>
+    <message>
+        <source>Début proposé à l&apos;heure de l&apos;ordinateur (heure du VR7 inconnue)</source>
+        <translation>Start proposed in the computer&apos;s time (VR7 time unknown)</translation>
+    </message>
 </context>
 <context>
     <name>VR7MiniSeedRecord</name>

@@ -4540,6 +4540,14 @@ mémoire</source>
         <source>Téléchargement de la mémoire du VR7 dans %1 (en cours)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Début proposé à l&apos;heure du VR7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Début proposé à l&apos;heure de l&apos;ordinateur (heure du VR7 inconnue)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>VR7MiniSeedRecord</name>

@@ -119,8 +119,10 @@ void TestVR7MemoryPage::memoryPageFollowsTheDevicesClock()
     VR7MemoryWidget page;
     VR7MemoryWidget untouched;
     auto* untouchedStart = child<QDateTimeEdit>(untouched, "startDateTimeEdit");
+    auto* untouchedClock = child<QLabel>(untouched, "startClockLabel");
     QVERIFY(connectThrough(page, untouched));
     QVERIFY(isDefaultStart(0, untouchedStart->dateTime(), beforeThePages, QDateTime::currentDateTimeUtc()));
+    QCOMPARE(untouchedClock->text(), QStringLiteral("Début proposé à l'heure de l'ordinateur (heure du VR7 inconnue)"));
 
     // The device's last hour but half an hour, weeks ahead of the computer's.
     auto* tree = child<QTreeWidget>(page, "treeWidget");
@@ -129,6 +131,7 @@ void TestVR7MemoryPage::memoryPageFollowsTheDevicesClock()
     const qint64 startMs = (QDateTime::currentMSecsSinceEpoch() + aheadMs - 90 * 60 * 1000LL) / 1000 * 1000;
     auto* startEdit = child<QDateTimeEdit>(page, "startDateTimeEdit");
     startEdit->setDateTime(QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC));
+    QVERIFY(child<QLabel>(page, "startClockLabel")->isHidden());
     child<QSpinBox>(page, "durationSpinBox")->setValue(1);
     const QString output = m_folder->filePath(QStringLiteral("memory.mseed"));
     child<QLineEdit>(page, "lineEditOutput")->setText(output);
@@ -150,6 +153,7 @@ void TestVR7MemoryPage::memoryPageFollowsTheDevicesClock()
     QTRY_VERIFY_WITH_TIMEOUT(isDefaultStart(aheadMs, untouchedStart->dateTime(), beforeThePages,
                                             QDateTime::currentDateTimeUtc()),
                              5000);
+    QCOMPARE(untouchedClock->text(), QStringLiteral("Début proposé à l'heure du VR7"));
     QCOMPARE(startEdit->dateTime().toUTC(), QDateTime::fromMSecsSinceEpoch(startMs, Qt::UTC));
     // So does a page made again.
     const QDateTime beforeAgain = QDateTime::currentDateTimeUtc();

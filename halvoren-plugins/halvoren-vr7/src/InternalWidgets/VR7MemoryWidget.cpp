@@ -147,8 +147,11 @@ VR7MemoryWidget::VR7MemoryWidget(QWidget* parent)
     ui->startDateTimeEdit->setTimeSpec(Qt::UTC);
     offerDefaultStart();
     connect(ui->startDateTimeEdit, &QDateTimeEdit::dateTimeChanged, this, [this] {
-        if (!d->m_offeringStart)
-            d->m_startSet = true;
+        if (d->m_offeringStart)
+            return;
+        d->m_startSet = true;
+        // The start is the operator's: no clock proposed it.
+        ui->startClockLabel->hide();
     });
     ui->eraseDataPushButton->setEnabled(false);
     ui->eraseAllPushButton->setEnabled(false);
@@ -177,8 +180,11 @@ void VR7MemoryWidget::offerDefaultStart()
         return;
     qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
     qint64 aheadMs = 0;
-    if (d->m_dataSource && d->m_dataSource->deviceClockAhead(&aheadMs))
+    const bool deviceTime = d->m_dataSource && d->m_dataSource->deviceClockAhead(&aheadMs);
+    if (deviceTime)
         nowMs += aheadMs;
+    ui->startClockLabel->setText(deviceTime ? tr("Début proposé à l'heure du VR7")
+                                            : tr("Début proposé à l'heure de l'ordinateur (heure du VR7 inconnue)"));
     d->m_offeringStart = true;
     ui->startDateTimeEdit->setDateTime(defaultStart(nowMs));
     d->m_offeringStart = false;
