@@ -94,6 +94,8 @@ class TestConnectionWidget : public QObject
         createSource();
         DataSourceController::instance()->connectDataSource();
         QTRY_COMPARE_WITH_TIMEOUT(DataSourceController::instance()->getDataSourceConnectedState(), CONNECTED, 10000);
+        // The command line is offered once the connection is told.
+        QTRY_VERIFY(child<QPushButton>("execFilePushButton")->isEnabled());
     }
 
     // Types a command and sends it the way `how` says.
@@ -195,16 +197,80 @@ private slots:
         QVERIFY2(protocol->hasFocus(), qPrintable(focusName()));
     }
 
-    void commandAreaFollowsTheActiveSource()
+    // The line can be prepared as soon as a source is chosen; only a connected device is sent
+    // to. What was typed stays in the line through a link lost and a reconnection, and after a
+    // send, selected, so that it can be sent again or typed over.
+    void sendingFollowsTheConnection()
     {
         QWidget* area = child<QWidget>("inputCmdWidget");
+        auto* line = child<QLineEdit>("inputCmdLineEdit");
+        auto* send = child<QPushButton>("inputCmdSendpushButton");
+        auto* sendFile = child<QPushButton>("execFilePushButton");
+        const auto sendable = [&] { return send->isEnabled() && sendFile->isEnabled(); };
         QVERIFY(!area->isEnabled());
         QCOMPARE(child<QComboBox>("comboBox")->currentText(), QStringLiteral("\\r\\n"));
         createSource();
-        // Enabled before any connection.
-        QVERIFY(area->isEnabled());
-        DataSourceController::instance()->destroyActiveDataSource();
+        QVERIFY(area->isEnabled() && line->isEnabled());
+        QVERIFY(!send->isEnabled() && !sendFile->isEnabled());
+
+        // Return in the line with no device sends nothing, says nothing and keeps the text.
+        LogCapture log;
+        ScriptedPrompter prompter;
+        QTest::keyClicks(line, QStringLiteral("PVR7,ETAT,1"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QCOMPARE(line->text(), QStringLiteral("PVR7,ETAT,1"));
+        QCOMPARE(log.count(LogLevels::Error), 0);
+        QVERIFY(prompter.prompts().isEmpty());
+
+        DataSourceController* controller = DataSourceController::instance();
+        controller->connectDataSource();
+        QTRY_VERIFY_WITH_TIMEOUT(sendable(), 10000);
+        QCOMPARE(controller->getDataSourceConnectedState(), CONNECTED);
+        QCOMPARE(line->text(), QStringLiteral("PVR7,ETAT,1"));
+
+        m_simulator->closeConnection();
+        QTRY_VERIFY_WITH_TIMEOUT(!send->isEnabled() && !sendFile->isEnabled(), 10000);
+        QVERIFY(line->isEnabled());
+        QCOMPARE(line->text(), QStringLiteral("PVR7,ETAT,1"));
+
+        controller->connectDataSource();
+        QTRY_VERIFY_WITH_TIMEOUT(sendable(), 10000);
+        send->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_simulator->receivedBytes().contains("PVR7,ETAT,1\r\n"), 10000);
+        QCOMPARE(line->text(), QStringLiteral("PVR7,ETAT,1"));
+        QCOMPARE(line->selectedText(), line->text());
+        QCOMPARE(log.count(LogLevels::Error), 0);
+
+        // Closed on request: the same.
+        controller->disconnectDataSource();
+        QTRY_VERIFY_WITH_TIMEOUT(!send->isEnabled() && !sendFile->isEnabled(), 10000);
+        QCOMPARE(line->text(), QStringLiteral("PVR7,ETAT,1"));
+        controller->destroyActiveDataSource();
         QVERIFY(!area->isEnabled());
+        QCOMPARE(line->text(), QStringLiteral("PVR7,ETAT,1"));
+    }
+
+    // A link lost while the operator is asked about a command file: his Yes sends nothing into
+    // a link that is not there, and he is told the file was not sent.
+    void aCommandFileWaitsForNoLostLink()
+    {
+        connectSource();
+        ScriptedPrompter prompter;
+        prompter.answerFile(writeFile(QStringLiteral("commands.bin"), QByteArray("FILESTART")));
+        prompter.answerMessageAfter(
+            [this] {
+                m_simulator->closeConnection();
+                QTest::qWaitFor(
+                    [] { return DataSourceController::instance()->getDataSourceConnectedState() == DISCONNECTED; },
+                    10000);
+            },
+            QMessageBox::Yes);
+        LogCapture log;
+        child<QPushButton>("execFilePushButton")->click();
+        QCOMPARE(prompter.prompts(ScriptedPrompter::Kind::Question).size(), 1);
+        QTRY_COMPARE(log.count(LogLevels::ErrorToast, QStringLiteral("Le fichier « commands.bin » n'a pas été envoyé")),
+                     1);
+        QVERIFY(!m_simulator->receivedBytes().contains("FILESTART"));
     }
 
     void manualCommandReachesTheDeviceWithItsLineEnd_data()
@@ -228,7 +294,7 @@ private slots:
         // Latin-1 on the wire, whatever the text.
         const QByteArray command("PVR7 \xC9TAT 1");
         typeCommand(QString::fromLatin1(command), lineEndIndex, how);
-        QCOMPARE(child<QLineEdit>("inputCmdLineEdit")->text(), QString());
+        QCOMPARE(child<QLineEdit>("inputCmdLineEdit")->text(), QString::fromLatin1(command));
         QTRY_VERIFY_WITH_TIMEOUT(m_simulator->receivedBytes().contains(command), 10000);
         const QByteArray received = receivedUpToMarker();
         const QByteArray after = received.mid(received.indexOf(command) + command.size());

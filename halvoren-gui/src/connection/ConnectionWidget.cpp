@@ -63,6 +63,12 @@ void fitRowsOfLines(QTableView* view, int first, int last)
     }
 }
 
+// Only a connected device is sent to: a command sent otherwise goes nowhere.
+bool isSourceConnected()
+{
+    return DataSourceController::instance()->getDataSourceConnectedState() == CONNECTED;
+}
+
 } // namespace
 
 class ConnectionWidgetPrivate
@@ -189,6 +195,8 @@ ConnectionWidget::ConnectionWidget(QWidget* parent)
     connect(ui->execFilePushButton, &QPushButton::clicked, this, &ConnectionWidget::onExecFileButtonPushed);
     connect(DataSourceController::instance(), &IDataSourceController::dataSourceChanged, this,
             &ConnectionWidget::updateCmdLayoutState);
+    connect(DataSourceController::instance(), &IDataSourceController::dataSourceConnectionStateChanged, this,
+            &ConnectionWidget::updateCmdLayoutState);
     updateCmdLayoutState();
 
     ui->comboBox->clear();
@@ -221,11 +229,13 @@ bool ConnectionWidget::eventFilter(QObject* obj, QEvent* evt)
 void ConnectionWidget::onNewManualCommandReceived()
 {
     const QString text = ui->inputCmdLineEdit->text();
-    if (text.isEmpty())
+    if (text.isEmpty() || !isSourceConnected())
         return;
     const QByteArray lineEnd = ui->comboBox->currentData().toByteArray();
     DataSourceController::instance()->sendNewManualCommand((text + QString::fromLatin1(lineEnd)).toLatin1());
-    ui->inputCmdLineEdit->clear();
+    // Kept, selected: a link that goes before the device has it loses nothing typed, and the
+    // same command is sent again by Return or typed over.
+    ui->inputCmdLineEdit->selectAll();
 }
 
 void ConnectionWidget::updateLogCounts()
@@ -337,13 +347,26 @@ void ConnectionWidget::sendCommandFile(const QString& title, const QString& file
                              tr("Envoyer les %n octets du fichier « %1 » à la source de données ?", nullptr,
                                 content.size())
                                  .arg(QFileInfo(fileName).fileName()),
-                             QMessageBox::No, [content](bool yes) {
-                                 if (yes)
-                                     DataSourceController::instance()->sendNewManualCommand(content);
+                             QMessageBox::No, [this, fileName, content](bool yes) {
+                                 if (!yes)
+                                     return;
+                                 // The link may have gone while the operator read the question.
+                                 if (!isSourceConnected()) {
+                                     HALVOREN_LOG(d->m_logger, LogLevels::ErrorToast,
+                                                  tr("Le fichier « %1 » n'a pas été envoyé : la source de données "
+                                                     "n'est pas connectée")
+                                                      .arg(QFileInfo(fileName).fileName()));
+                                     return;
+                                 }
+                                 DataSourceController::instance()->sendNewManualCommand(content);
                              });
 }
 
 void ConnectionWidget::updateCmdLayoutState()
 {
+    // The line is prepared once a source is chosen; it is sent only to a connected one.
     ui->inputCmdWidget->setEnabled(DataSourceController::instance()->isDataSourceActive());
+    const bool connected = isSourceConnected();
+    ui->inputCmdSendpushButton->setEnabled(connected);
+    ui->execFilePushButton->setEnabled(connected);
 }
