@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Halvoren::Core::Log;
@@ -125,8 +126,44 @@ private slots:
                                    QStringLiteral("banner-others-1920x1080"))
                      .isEmpty());
         others->menu()->close();
+
+        // Long messages in a window near the screen's right edge: the list, opened from the
+        // keyboard, stays inside the window, its lines cut.
+        const QRect placed = window->geometry();
+        window->setGeometry(screen.right() - 1000, placed.y(), 980, placed.height());
+        QTRY_COMPARE(window->width(), 980);
+        HALVOREN_LOG(logger, LogLevels::WarnToast,
+                     QStringLiteral("Le VR7 n'a pas répondu dans le délai d'attente : il a peut-être pris la "
+                                    "configuration, mais ne l'a pas mise en service (il n'a pas redémarré). "
+                                    "Appliquez-la de nouveau pour l'enregistrer et la mettre en service."));
+        HALVOREN_LOG(logger, LogLevels::ErrorToast,
+                     QStringLiteral("Impossible d'importer le fichier zelvo /home/terrain/relevés/") + QString(120, QLatin1Char('x'))
+                         + QStringLiteral("/ABC13015.00c car le chemin est trop long"));
+        QTRY_COMPARE(others->text(), QStringLiteral("+3"));
+        QRect listed;
+        QTimer::singleShot(0, others->menu(), [&] {
+            QMenu* list = others->menu();
+            if (QTest::qWaitFor([list] { return list->isVisible(); }, 5000)) {
+                QTest::qWaitForWindowExposed(list);
+                QCoreApplication::processEvents();
+                listed = list->geometry();
+                const QRect frame = window->frameGeometry();
+                Screenshots::save(window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                                      .toImage(),
+                                  QStringLiteral(HALVOREN_SCREENSHOT_DIR), QStringLiteral("banner-list-right-edge"));
+            }
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        others->setFocus();
+        QTest::keyClick(others, Qt::Key_Space);
+        QVERIFY(!listed.isNull());
+        QVERIFY2(window->geometry().contains(listed),
+                 qPrintable(QStringLiteral("list %1,%2 %3x%4").arg(listed.x()).arg(listed.y()).arg(listed.width()).arg(listed.height())));
+        window->setGeometry(placed);
+        QTRY_COMPARE(window->geometry(), placed);
         // Closed, the banner leaves its row empty but for the list of the latest messages.
-        window->findChild<ToastWidget*>()->findChild<QAbstractButton*>(QStringLiteral("pushButtonClose"))->click();
+        for (int closes = 0; closes < 5 && window->findChild<ToastWidget*>()->isShowingMessage(); ++closes)
+            window->findChild<ToastWidget*>()->findChild<QAbstractButton*>(QStringLiteral("pushButtonClose"))->click();
         QVERIFY(!window->findChild<ToastWidget*>()->isShowingMessage());
         QCoreApplication::processEvents();
         QCOMPARE(connectionDock->mapTo(window, QPoint()), dockPlace);

@@ -6,7 +6,13 @@
 
 #include "log/LoggerFactory.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -15,6 +21,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include <log4cplus/logger.h>
 
@@ -48,12 +55,19 @@ class TestToastWidget : public QObject
             emit list->aboutToShow();
             QStringList lines;
             for (const QAction* entry : list->actions())
-                lines << entry->toolTip();
+                lines << shownToolTip(entry->toolTip());
             return lines;
         }
         const QPixmap* icon() const { return toast->findChild<QLabel*>(QStringLiteral("labelIcon"))->pixmap(); }
         QColor background() const { return toast->palette().color(QPalette::Window); }
     };
+
+    // A tool tip's text as it reads: a long one wraps, as rich text, its paths broken after
+    // their separators.
+    static QString shownToolTip(const QString& tip)
+    {
+        return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText().remove(QChar(0x200B)) : tip;
+    }
 
     static void log(LogLevel level, const QString& text)
     {
@@ -309,6 +323,78 @@ private slots:
         banner.toast->showNotification(QStringLiteral("troisième"), ToastWidget::InformationToast, 5000);
         QCOMPARE(banner.others()->text(), QStringLiteral("Derniers messages"));
         QCOMPARE(banner.othersListed().size(), 2);
+    }
+
+    void theListStaysInsideTheWindow_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("counted beside a message") << false;
+        QTest::newRow("latest messages, the banner empty") << true;
+    }
+
+    // Long messages in a window near the screen's right edge: the list opened from the
+    // keyboard stands inside the window, its lines cut, each whole in a tool tip that stays
+    // within the window's width.
+    void theListStaysInsideTheWindow()
+    {
+        QFETCH(bool, closed);
+        // The banner's row at the top of a window, as in the program's.
+        QWidget frame;
+        Banner banner;
+        auto* rows = new QVBoxLayout(&frame);
+        rows->addWidget(&banner.bar);
+        rows->addStretch();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        frame.resize(qMin(500, screen.width() * 2 / 3), qMin(400, screen.height() * 2 / 3));
+        frame.move(screen.right() - frame.width() - 20, screen.top() + 40);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QRect window = frame.geometry();
+        const QStringList messages{
+            QStringLiteral("Impossible d'importer le fichier zelvo /data/") + QString(200, QLatin1Char('x'))
+                + QStringLiteral("/ABC13015.00c car le chemin est trop long"),
+            QStringLiteral("Le VR7 n'a pas répondu dans le délai d'attente : il a peut-être pris la configuration, "
+                           "mais ne l'a pas mise en service (il n'a pas redémarré). Appliquez-la de nouveau."),
+            QStringLiteral("court")};
+        for (const QString& message : messages)
+            banner.toast->showNotification(message, ToastWidget::ErrorToast, 60000);
+        for (int closes = 0; closed && closes < 5 && banner.toast->isShowingMessage(); ++closes)
+            banner.close()->click();
+        QCOMPARE(banner.toast->isShowingMessage(), !closed);
+        QCOMPARE(banner.others()->text(), closed ? QStringLiteral("Derniers messages") : QStringLiteral("+2"));
+
+        QMenu* list = banner.others()->menu();
+        QRect shownAt;
+        QStringList tips;
+        QTimer::singleShot(0, list, [&] {
+            if (QTest::qWaitFor([list] { return list->isVisible(); }, 5000)) {
+                shownAt = list->geometry();
+                for (const QAction* entry : list->actions())
+                    tips << entry->toolTip();
+            }
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        banner.others()->setFocus();
+        QTest::keyClick(banner.others(), Qt::Key_Space);
+        QVERIFY(!shownAt.isNull());
+        QVERIFY2(window.contains(shownAt),
+                 qPrintable(QStringLiteral("list at %1,%2 %3x%4, window at %5,%6 %7x%8")
+                                .arg(shownAt.x()).arg(shownAt.y()).arg(shownAt.width()).arg(shownAt.height())
+                                .arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())));
+        QCOMPARE(tips.size(), closed ? 3 : 2);
+        for (const QString& tip : qAsConst(tips)) {
+            QVERIFY2(messages.contains(shownToolTip(tip)), qPrintable(tip));
+            QToolTip::showText(window.topLeft(), tip, &banner.bar);
+            QWidget* shownTip = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->inherits("QTipLabel") && top->isVisible())
+                    shownTip = top;
+            }
+            QVERIFY(shownTip);
+            QVERIFY2(shownTip->width() <= window.width(),
+                     qPrintable(QStringLiteral("%1 px for %2").arg(shownTip->width()).arg(tip.left(40))));
+            QToolTip::hideText();
+        }
     }
 
     void closeButtonHidesAtOnceAndTheTimeoutFollowsHarmlessly()

@@ -2,16 +2,15 @@
 #include "ui_ToastWidget.h"
 
 #include "log/ToastWidgetAppender.h"
+#include "widgets/MenuInsideWindow.h"
 
 #include <algorithm>
 
-#include <QGuiApplication>
 #include <QIcon>
 #include <QMap>
 #include <QMenu>
 #include <QPixmap>
 #include <QQueue>
-#include <QScreen>
 #include <QDateTime>
 #include <QTimer>
 #include <QToolBar>
@@ -137,6 +136,8 @@ ToastWidget::ToastWidget(QWidget* parent)
     // Under the messages' style sheets the count would sit under the menu's arrow.
     ui->toolButtonOthers->setStyleSheet(QStringLiteral("padding-right: 12px;"));
     connect(d->m_othersMenu, &QMenu::aboutToShow, this, &ToastWidget::listOthers);
+    // Long messages, a window near the screen's right edge: the list stays inside the window.
+    MenuInsideWindow::install(d->m_othersMenu, ui->toolButtonOthers);
 
     // The row keeps the height of a message while empty: nothing below it moves when one
     // shows or goes.
@@ -231,15 +232,28 @@ void ToastWidget::updateOthers()
 
 void ToastWidget::listOthers()
 {
-    d->m_othersMenu->clear();
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const int width = screen ? screen->availableGeometry().width() * 3 / 4 : 800;
-    const QFontMetrics metrics(d->m_othersMenu->font());
-    for (const ToastWidgetPrivate::Toast& toast : d->others()) {
-        const QString line = toast.arrived.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + toast.message;
-        QAction* entry = d->m_othersMenu->addAction(QIcon(d->m_formats.value(toast.type).pixmap),
-                                                    metrics.elidedText(line, Qt::ElideMiddle, width));
-        entry->setToolTip(toast.message);
+    QMenu* list = d->m_othersMenu;
+    list->clear();
+    const QList<ToastWidgetPrivate::Toast> others = d->others();
+    QStringList lines;
+    for (const ToastWidgetPrivate::Toast& toast : others)
+        lines << toast.arrived.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + toast.message;
+    const QFontMetrics metrics(list->font());
+    const int bound = MenuInsideWindow::widthBound(ui->toolButtonOthers);
+    // The lines are cut to the window's width, less what the menu draws around them (its
+    // frame, the icon's column), measured on the lines themselves.
+    int textWidth = bound;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        list->clear();
+        for (int i = 0; i < others.size(); ++i) {
+            QAction* entry = list->addAction(QIcon(d->m_formats.value(others.at(i).type).pixmap),
+                                             metrics.elidedText(lines.at(i), Qt::ElideMiddle, textWidth));
+            entry->setToolTip(MenuInsideWindow::wrappedToolTip(others.at(i).message, metrics, bound));
+        }
+        const int excess = list->sizeHint().width() - bound;
+        if (excess <= 0)
+            break;
+        textWidth = qMax(metrics.averageCharWidth() * 8, textWidth - excess);
     }
 }
 
@@ -259,7 +273,8 @@ void ToastWidget::display(const QString& message, ToastWidget::ToastType type, i
     ui->pushButtonClose->show();
     // Shortened when the window is narrower than the message: whole in the tool tip.
     ui->labelMessage->setText(message);
-    ui->labelMessage->setToolTip(message);
+    ui->labelMessage->setToolTip(
+        MenuInsideWindow::wrappedToolTip(message, ui->labelMessage->fontMetrics(), MenuInsideWindow::widthBound(this)));
     const ToastWidgetPrivate::sToastFormat format = d->m_formats.value(type);
     if (auto* toolBar = qobject_cast<QToolBar*>(parentWidget())) {
         if (d->m_formats.contains(type))
