@@ -1,4 +1,5 @@
 #include "utils/qt/ShownQuestions.h"
+#include "utils/qt/TitleRoom.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -34,6 +35,9 @@ void ShownQuestions::show(QDialog* question, std::function<void(int)> answered)
     question->setWindowModality(Qt::NonModal);
     // Answered, a question shown before the main window (the first start's) ends nothing.
     question->setAttribute(Qt::WA_QuitOnClose, false);
+    // Wide enough for the desktop to show its whole title.
+    if (!question->isVisible())
+        TitleRoom::make(question);
     question->show();
     raiseCurrent();
 }
